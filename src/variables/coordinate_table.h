@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QMap>
+
+// The process-wide coordinate sets behind the K variables: four axis values
+// per coordinate index. Plain static storage, reached without any widget;
+// CoordinateManagerDialog exposes it under its own static names.
+class CoordinateTable {
+public:
+    struct CoordinateData {
+        double x = 0.0;
+        double y = 0.0;
+        double z = 0.0;
+        double u = 0.0;
+    };
+
+    CoordinateTable() = delete;
+
+    static CoordinateData getCoordinate(int index);
+    static void setCoordinate(int index, double x, double y, double z, double u);
+    static QMap<int, CoordinateData> getAllCoordinates();
+    static void setAllCoordinates(const QMap<int, CoordinateData>& coordinates);
+    static void clearAllCoordinates();
+
+    // The "coordinates" document: {"coordinates": [{index,x,y,z,u}, ...]}.
+    static QJsonObject serialize();
+    static void deserialize(const QJsonObject& json);
+
+    static QMap<int, CoordinateData> s_coordinateData;
+};
