@@ -1,0 +1,73 @@
+#pragma once
+
+#include "graph/Node_Serializable.h"
+
+#include <QHash>
+#include <QtGlobal>
+
+#include <memory>
+
+class Scene;
+class Socket;
+class QDMGraphicsEdge;
+
+// How an edge is drawn; stored as a number in the project file. Other values
+// read from a file are kept and drawn as a straight line.
+enum class EDGEPATHTYPE : int {
+    DIRECT = 1,   // straight line
+    BEZIER = 3,   // cubic Bezier curve
+};
+
+// Socket lookup by id, built once per load so that edges resolve in constant
+// time; with duplicate ids the socket met last in the scene's order wins.
+using SocketIndex = QHash<quint32, std::weak_ptr<Socket>>;
+
+class Edge : public std::enable_shared_from_this<Edge>, public Serializable {
+public:
+    Edge(std::weak_ptr<Scene> scene, EDGEPATHTYPE type);
+    Edge(std::weak_ptr<Scene> scene, std::weak_ptr<Socket> start, std::weak_ptr<Socket> end,
+         EDGEPATHTYPE type);
+    ~Edge();
+
+    Edge(const Edge&) = delete;
+    Edge& operator=(const Edge&) = delete;
+
+    rapidjson::Document serialize() override;
+    void deserialize(const rapidjson::Value& value) override;
+    // As deserialize(), resolving the socket ids through a prepared index.
+    void deserialize(const rapidjson::Value& value, const SocketIndex& sockets);
+
+    std::weak_ptr<Socket> getStartSocket() const;
+    std::weak_ptr<Socket> getEndSocket() const;
+    void setStartSocket(std::weak_ptr<Socket> socket);
+    void setEndSocket(std::weak_ptr<Socket> socket);
+    QDMGraphicsEdge* getGrEdge() const;
+    std::weak_ptr<Scene> getScene() const { return m_scene; }
+
+    void initUi();
+    void updatePosition();
+    void remove_from_socket();
+    void remove();
+
+    // True when both ends exist and still belong to a live node: only such
+    // an edge is written to the project file.
+    bool hasLiveEnds() const;
+
+    EDGEPATHTYPE getPathType() const { return m_pathType; }
+
+    static quint32 m_count;
+
+private:
+    template <typename Resolve>
+    void readObject(const rapidjson::Value& value, Resolve resolve);
+    void setSocketEnd(std::weak_ptr<Socket>& end, std::weak_ptr<Socket> socket);
+
+    std::weak_ptr<Scene> m_scene;
+    std::weak_ptr<Socket> m_startSocket;
+    std::weak_ptr<Socket> m_endSocket;
+    QDMGraphicsEdge* m_grEdge = nullptr;
+    EDGEPATHTYPE m_pathType;
+
+public:
+    quint32 id;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QGraphicsPathItem>
+#include <QPainterPath>
+#include <QPen>
+
+#include <memory>
+
+class Edge;
+
+// The item that draws one edge; the concrete kinds build the path.
+class QDMGraphicsEdge : public QGraphicsPathItem {
+public:
+    QDMGraphicsEdge(std::weak_ptr<Edge> edge, QGraphicsItem* parent = nullptr);
+    ~QDMGraphicsEdge() override;
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    void setPosSource(QPointF point);
+    void setPosDestination(QPointF point);
+    QPointF getPosSource() const { return m_posSource; }
+    QPointF getPosDestination() const { return m_posDestination; }
+    std::weak_ptr<Edge> getEdge() const { return m_edge; }
+    bool intersectsWith(QPointF p1, QPointF p2);
+
+    virtual void updatePath() = 0;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+    QColor m_color;
+    QColor m_colorSelected;
+    QPen m_pen;
+    QPen m_penSelected;
+    QPen m_penDragging;
+    std::weak_ptr<Edge> m_edge;
+    QPainterPath m_path;
+    QPointF m_posSource;
+    QPointF m_posDestination;
+};
+
+class QDMGraphicsEdgeDirect : public QDMGraphicsEdge {
+public:
+    using QDMGraphicsEdge::QDMGraphicsEdge;
+    ~QDMGraphicsEdgeDirect() override;
+    void updatePath() override;
+};
+
+class QDMGraphicsEdgeBezier : public QDMGraphicsEdge {
+public:
+    using QDMGraphicsEdge::QDMGraphicsEdge;
+    ~QDMGraphicsEdgeBezier() override;
+    void updatePath() override;
+};

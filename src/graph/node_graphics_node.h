@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QBrush>
+#include <QFont>
+#include <QGraphicsItem>
+#include <QPen>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsTextItem>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class Node;
+class INodeContent;
+class QDMNodeContentWidget;
+class QWidget;
+
+// The card of one node: title bar, body with the embedded content, outline.
+class QDMGraphicsNode : public QGraphicsItem {
+public:
+    QDMGraphicsNode(std::weak_ptr<Node> node, QGraphicsItem* parent = nullptr);
+    ~QDMGraphicsNode() override;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    void initTitle(const QString& title);
+    void initContent();
+    void initUI();
+    QString getTitle() const;
+    void updateTitle(const QString& title);
+    void setBackgroundColor(const QColor& color);
+    void setTitleBackgroundColor(const QColor& color);
+
+    // The content built for the node, or null when there is none or its
+    // widget is gone.
+    INodeContent* getContent() const;
+    QDMNodeContentWidget* getContentWidget() const;
+
+    QColor getBackgroundColor() const { return m_brushBackground.color(); }
+    QColor getTitleBackgroundColor() const { return m_brushTitle.color(); }
+    QGraphicsTextItem* getTitleItem() const { return m_titleItem; }
+
+    double width() const { return m_width; }
+    double height() const { return m_height; }
+    double edgeSize() const { return m_edgeSize; }
+    double titleHeight() const { return m_titleHeight; }
+    double padding() const { return m_padding; }
+
+    // Answers the colour dialogs of the context menu (title, start colour);
+    // returns an invalid colour when cancelled. Replaceable for tests.
+    using ColorPrompt = std::function<QColor(const QString& title, const QColor& initial)>;
+    static void setColorPrompt(ColorPrompt prompt);
+
+    // Entries of the context menu, also run directly by tests.
+    void chooseBackgroundColor();
+    void chooseTitleColor();
+    void applyPresetBackgroundColor(const QColor& color);
+    void applyPresetTitleColor(const QColor& color);
+    void resetColors();
+
+    std::weak_ptr<Node> node;
+
+    static QDMGraphicsNode* movingNode;
+
+protected:
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    QString m_title = QStringLiteral("undefined");
+    QColor m_titleColor = Qt::white;
+    QFont m_titleFont;
+    double m_width = 300;
+    double m_height = 400;
+    double m_edgeSize = 10;
+    double m_titleHeight = 22;
+    double m_padding = 5;
+    QPen m_penDefault;
+    QPen m_penSelected;
+    QBrush m_brushTitle;
+    QBrush m_brushBackground;
+    QPointer<QGraphicsTextItem> m_titleItem;
+    QPointer<QGraphicsProxyWidget> m_proxy;
+    INodeContent* m_content = nullptr;
+    QPointer<QWidget> m_contentWidget;
+    QPointF m_dragOffset;
+    QPointF m_lastDragPos;
+};

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "graph/Node_Serializable.h"
+#include "graph/node_content_interface.h"
+#include "graph/node_socket.h"
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointF>
+#include <QString>
+
+#include <memory>
+
+class Scene;
+class QDMGraphicsNode;
+class QDMNodeContentWidget;
+
+class Node : public QObject, public std::enable_shared_from_this<Node>, public Serializable {
+    Q_OBJECT
+
+public:
+    // Range of user input and output sockets the node editor allows.
+    static constexpr int kMinSocketCount = 0;
+    static constexpr int kMaxSocketCount = 10;
+
+    Node(std::weak_ptr<Scene> scene, QString title);
+    ~Node() override;
+
+    rapidjson::Document serialize() override;
+    void deserialize(const rapidjson::Value& value) override;  // does nothing
+    void deserializePre(const rapidjson::Value& value);
+    void deserializePost(const rapidjson::Value& value);
+
+    void initUi(QList<int> inputs, QList<int> outputs);
+
+    QString getTitle() const;
+    void setTitle(const QString& title);
+    void updateTitleInternal(const QString& title);
+    void setNodeType(const QString& type);
+    void setupNodeContent(const QString& title, const QString& description,
+                          const QString& labelText, const QString& textContent);
+
+    void setBackgroundColor(const QColor& color);
+    void setTitleColor(const QColor& color);
+    QColor getBackgroundColor() const { return m_backgroundColor; }
+    QColor getTitleColor() const { return m_titleColor; }
+    void setErrorHighlight(bool on);
+    bool isErrorHighlighted() const { return m_errorHighlighted; }
+
+    void setPos(QPointF pos);
+    void setPos(double x, double y);
+    QPointF getPos() const;
+    QPointF getSocketPos(int index, SOCKETPOS position) const;
+
+    QList<std::shared_ptr<Socket>> getInputs() const;
+    QList<std::shared_ptr<Socket>> getOutputs() const;
+    int getConfigurableInputSocketCount() const;
+
+    // The node's content as the higher layer built it, or null.
+    QDMNodeContentWidget* getContentWidget() const;
+    // The same content through the interface the graph uses, or null.
+    INodeContent* getContent() const;
+    QDMGraphicsNode* getGrNode() const { return m_grNode; }
+    std::weak_ptr<Scene> getScene() const { return m_scene; }
+
+    void updateSockets(int inputs, int outputs);
+    void updateConnectedEdge();
+    void remove();
+
+    // Display text for a type text: "暂停类型", "急停类型" or "普通类型".
+    static QString displayTextForType(const QString& type);
+
+    // Installed by the layer that owns the node content; without a factory a
+    // node has no content and keeps its "Content" object as read.
+    static void setContentFactory(NodeContentFactory factory);
+    static const NodeContentFactory& contentFactory();
+
+    static quint32 m_count;
+
+private:
+    std::shared_ptr<Socket> makeSocket(int index, SOCKETPOS position, SOCKETTYPE type);
+    void dropSocket(const std::shared_ptr<Socket>& socket);
+    void removeEdgesOf(const QList<std::shared_ptr<Socket>>& sockets);
+    void reconcileSocketCounts(bool inputsRead, bool outputsRead);
+    void applyColorsToItem();
+
+    std::weak_ptr<Scene> m_scene;
+    QString m_title;
+    QDMGraphicsNode* m_grNode = nullptr;
+    double m_socketSpacing = 25.0;
+    QColor m_backgroundColor;
+    QColor m_titleColor;
+    bool m_errorHighlighted = false;
+    QColor m_savedColor;
+    // "Content" as read while no content exists, written back unchanged.
+    std::shared_ptr<rapidjson::Document> m_rawContent;
+
+public:
+    QString nodeType = QStringLiteral("FLOWCHART");
+
+private:
+    QList<std::shared_ptr<Socket>> m_inputs;
+    QList<std::shared_ptr<Socket>> m_outputs;
+
+public:
+    quint32 id;
+
+    // Actuator id -> alias and sensor id -> alias.
+    QMap<QString, QString> actuatorReferences;
+    QMap<QString, QString> sensorReferences;
+};

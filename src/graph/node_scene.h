@@ -1,0 +1,102 @@
+#pragma once
+
+#include "graph/Node_Serializable.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Node;
+class Edge;
+class FlowChartScene;
+class QGraphicsItem;
+
+// The project document: nodes, edges, the canvas scene that draws them, the
+// system parameters, and the project JSON.
+class Scene : public QObject, public std::enable_shared_from_this<Scene>, public Serializable {
+    Q_OBJECT
+
+public:
+    explicit Scene(QObject* parent = nullptr, double width = 30000, double height = 30000);
+    ~Scene() override;
+
+    rapidjson::Document serialize() override;
+    void deserialize(const rapidjson::Value& root) override;
+
+    void initUI(QObject* parent);
+    QPointer<FlowChartScene> getFcScene() const;
+
+    QList<std::shared_ptr<Node>> getNodes() const;
+    QList<std::shared_ptr<Edge>> getEdges() const;
+    void addNode(std::shared_ptr<Node> node);
+    void removeNode(std::shared_ptr<Node> node);
+    void addEdge(std::shared_ptr<Edge> edge);
+    void removeEdge(std::shared_ptr<Edge> edge);
+    void clear();
+    void renumberNodes();
+    void deduplicateSocketIds();
+
+    bool saveToFile(std::string path);
+    bool loadFromFile(std::string path);
+    // Why the last saveToFile or loadFromFile failed (Chinese, for the
+    // user); empty after a success.
+    QString getLastError() const { return m_lastError; }
+
+    double getWidth() const { return m_width; }
+    double getHeight() const { return m_height; }
+
+    // Graphics items taken off the canvas are freed on the next pass of the
+    // event loop (or with the scene), not while a caller may still hold them.
+    void retireItem(QGraphicsItem* item);
+
+signals:
+    void nodeAdded(std::shared_ptr<Node> node);
+    void nodeRemoved(std::shared_ptr<Node> node);
+    void nodeChanged(std::shared_ptr<Node> node);
+    void nodeTitleChanged(const QString& oldTitle, const QString& newTitle, std::shared_ptr<Node> node);
+    void nodesRenumbered();
+    void edgeAdded(std::shared_ptr<Edge> edge);
+    void edgeRemoved(std::shared_ptr<Edge> edge);
+    void edgeChanged(std::shared_ptr<Edge> edge);
+    void sceneChanged();
+    void sceneCleared();
+
+public:
+    const quint32 id = 10086;
+
+private:
+    void removeAllNodes();
+    void readStores(const rapidjson::Value& root);
+    void readNodes(const rapidjson::Value& root);
+    void readSystemParams(const rapidjson::Value& root);
+    void readEdges(const rapidjson::Value& root);
+    void resetIdCounters();
+    void freeRetiredItems();
+
+    double m_width;
+    double m_height;
+    QPointer<FlowChartScene> m_fcScene;
+    QList<std::shared_ptr<Edge>> m_edges;
+    QList<std::shared_ptr<Node>> m_nodes;
+    QSet<const Edge*> m_edgeSet;
+    QSet<const Node*> m_nodeSet;
+    std::vector<QGraphicsItem*> m_retiredItems;
+    bool m_retireScheduled = false;
+    QString m_lastError;
+
+public:
+    // Power-on restore register: -1 not enabled, 0..999 select M0..M999.
+    int powerOnRestoreM = -1;
+    // Time unit of delay instructions in milliseconds: 10 or 1.
+    int delayUnitMs = 10;
+};
+
+Q_DECLARE_METATYPE(std::shared_ptr<Node>)
+Q_DECLARE_METATYPE(std::shared_ptr<Edge>)

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "graph/Node_Serializable.h"
+
+#include <QList>
+#include <QPointF>
+#include <QtGlobal>
+
+#include <memory>
+
+class Node;
+class Edge;
+class QDMGraphicsSocket;
+
+// Place of a socket on its node's card; stored as a number in the project file.
+enum class SOCKETPOS : int {
+    LEFT_TOP = 1,      // left side, counted from the top (fixed inputs)
+    LEFT_BOTTOM = 2,   // left side, counted from the bottom (user inputs)
+    RIGHT_TOP = 3,     // right side, counted from the top (outputs)
+    RIGHT_BOTTOM = 4,  // right side, counted from the bottom (only from files)
+};
+
+// Kind of socket; stored as a number. Files may carry other values (3 is a
+// socket the canvas never connects).
+enum class SOCKETTYPE : int {
+    INPUT = 1,
+    OUTPUT = 2,
+};
+
+class Socket : public std::enable_shared_from_this<Socket>, public Serializable {
+public:
+    Socket(std::weak_ptr<Node> node, int index, SOCKETPOS position, SOCKETTYPE type);
+    ~Socket();
+
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+
+    rapidjson::Document serialize() override;
+    void deserialize(const rapidjson::Value& value) override;
+
+    void initUi();
+
+    std::weak_ptr<Node> getNode() const;
+    std::weak_ptr<Edge> getEdge() const;
+    bool hasEdge();
+    void setConnectedEdge(std::weak_ptr<Edge> edge);
+    void cancelConnectedEdge();
+
+    SOCKETPOS getPosition() const;
+    void updateIndex(int index);
+    void setPosition(SOCKETPOS position);
+    QPointF getSocketPostion() const;
+
+    QDMGraphicsSocket* getGrSocket() const { return m_grSocket; }
+    // Forgets the graphics item (it is deleted with its node's item).
+    void detachGraphics() { m_grSocket = nullptr; }
+
+    // Every live edge whose start or end is this socket, in the order they
+    // were attached. The single "connected edge" above is what the rest of
+    // the system follows; this list is the bookkeeping that lets a node or
+    // a disappearing socket take all of its edges with it.
+    QList<std::shared_ptr<Edge>> getAttachedEdges() const;
+    void attachEdge(const std::weak_ptr<Edge>& edge);
+    void detachEdge(const Edge* edge);
+
+    static quint32 m_count;
+
+private:
+    void moveGraphics();
+
+    QDMGraphicsSocket* m_grSocket = nullptr;
+    std::weak_ptr<Node> m_node;
+    std::weak_ptr<Edge> m_edge;
+    QList<std::weak_ptr<Edge>> m_attached;
+
+public:
+    int index;
+    SOCKETPOS position;
+    SOCKETTYPE socketType;
+    quint32 id;
+};
