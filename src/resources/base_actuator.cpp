@@ -1,0 +1,749 @@
+#include "resources/base_actuator.h"
+
+#include "resources/component_config_dialog.h"
+#include "resources/config_value.h"
+#include "resources/device_data_encoding.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonValue>
+
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+
+namespace {
+
+const QString kWord = QStringLiteral("执行器");
+
+const char* const kTypeStrings[] = {"Motor",  "Servo",  "Pneumatic", "Hydraulic", "LED",  "Relay",
+                                    "Speaker", "Heater", "Cooler",    "Valve",     "Pump", "Custom"};
+constexpr int kTypeCount = 12;
+
+// Keys of the configuration that setConfig turns into parameters, in order.
+enum class KeyKind { Text, Integer, Boolean };
+struct ConfigKey {
+    const char* key;
+    KeyKind kind;
+};
+const ConfigKey kConfigKeys[] = {
+    {"outputIndex", KeyKind::Text},
+    {"alias", KeyKind::Text},
+    {"aoIndex", KeyKind::Integer},
+    {"axisNumber", KeyKind::Integer},
+    {"speed", KeyKind::Integer},
+    {"accelerationTime", KeyKind::Integer},
+    {"accelTime", KeyKind::Integer},
+    {"decelerationTime", KeyKind::Integer},
+    {"decelTime", KeyKind::Integer},
+    {"emergencyDeceleration", KeyKind::Integer},
+    {"emergencyDecel", KeyKind::Integer},
+    {"homingFastSpeed", KeyKind::Integer},
+    {"homingSlowSpeed", KeyKind::Integer},
+    {"homingAcceleration", KeyKind::Integer},
+    {"homingTimeout", KeyKind::Integer},
+    {"electronicGearNumerator", KeyKind::Integer},
+    {"electronicGearDenominator", KeyKind::Integer},
+    {"decimalPlaces", KeyKind::Integer},
+    {"reverseGap", KeyKind::Integer},
+    {"useLmtLimitSwitch", KeyKind::Boolean},
+    {"useLmtRecordPos", KeyKind::Boolean},
+    {"merryReg", KeyKind::Integer},
+    {"useLmtSoftLimit", KeyKind::Boolean},
+    {"spacingReg", KeyKind::Integer},
+    {"minValue", KeyKind::Integer},
+    {"maxValue", KeyKind::Integer},
+    {"defaultValue", KeyKind::Integer},
+};
+
+// Record layouts of the axis signal types: each field read from the
+// configuration with its default. The enable-flags word is assembled from
+// three boolean keys.
+enum class FieldKind { Byte, Word, Long, EnableFlags };
+struct RecordField {
+    const char* key;
+    FieldKind kind;
+    qint64 defaultValue;
+};
+
+const RecordField kStepperFields[] = {
+    {"axisNumber", FieldKind::Byte, 1},
+    {"speed", FieldKind::Long, 1000},
+    {"accelerationTime", FieldKind::Long, 1000},
+    {"decelerationTime", FieldKind::Long, 1000},
+    {"emergencyDeceleration", FieldKind::Long, 1000},
+    {"homingFastSpeed", FieldKind::Long, 2000},
+    {"homingSlowSpeed", FieldKind::Long, 500},
+    {"electronicGearNumerator", FieldKind::Long, 1},
+    {"electronicGearDenominator", FieldKind::Long, 1},
+    {"reverseGap", FieldKind::Long, 0},
+    {"enableFlags", FieldKind::EnableFlags, 0},
+    {"merryReg", FieldKind::Long, 0},
+    {"spacingReg", FieldKind::Long, 0},
+};
+
+const RecordField kServoFields[] = {
+    {"axisNumber", FieldKind::Byte, 0},
+    {"speed", FieldKind::Long, 1000},
+    {"accelTime", FieldKind::Long, 1000},
+    {"decelTime", FieldKind::Long, 1000},
+    {"emergencyDecel", FieldKind::Long, 500},
+    {"decimalPlaces", FieldKind::Word, 1},
+};
+
+const RecordField kBusAxisFields[] = {
+    {"axisNumber", FieldKind::Byte, 1},
+    {"speed", FieldKind::Long, 1000},
+    {"accelerationTime", FieldKind::Long, 1000},
+    {"decelerationTime", FieldKind::Long, 1000},
+    {"homingFastSpeed", FieldKind::Long, 2000},
+    {"homingSlowSpeed", FieldKind::Long, 500},
+    {"electronicGearNumerator", FieldKind::Long, 131072},
+    {"electronicGearDenominator", FieldKind::Long, 10000},
+    {"homingAcceleration", FieldKind::Long, 1000},
+    {"homingTimeout", FieldKind::Word, 1000},
+};
+
+struct SignalLayout {
+    const char* signalType;
+    int code;
+    const RecordField* fields;
+    int fieldCount;
+    bool stateBlock;
+};
+
+template <int N>
+constexpr int countOf(const RecordField (&)[N])
+{
+    return N;
+}
+
+const SignalLayout kLayouts[] = {
+    {"DO", 1, nullptr, 0, true},
+    {"AO", 2, nullptr, 0, true},
+    {"STEPPER", 3, kStepperFields, countOf(kStepperFields), true},
+    {"SERVO", 4, kServoFields, countOf(kServoFields), true},
+    {"ETHERCAT", 5, kBusAxisFields, countOf(kBusAxisFields), false},
+};
+const SignalLayout kOtherLayout = {"", 0, nullptr, 0, true};
+
+const SignalLayout& layoutFor(const QString& signalType)
+{
+    for (const SignalLayout& layout : kLayouts)
+        if (signalType == QLatin1String(layout.signalType))
+            return layout;
+    return kOtherLayout;
+}
+
+DeviceRecordWriter::Width widthOf(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Byte: return DeviceRecordWriter::U8;
+    case FieldKind::Word: return DeviceRecordWriter::U16;
+    case FieldKind::Long:
+    case FieldKind::EnableFlags: break;
+    }
+    return DeviceRecordWriter::U32;
+}
+
+using IoConfigList = QList<ComponentConfigDialog::IoConfig>;
+
+QJsonArray ioConfigsToJson(const IoConfigList& list)
+{
+    QJsonArray array;
+    for (const ComponentConfigDialog::IoConfig& io : list) {
+        QJsonObject entry;
+        entry.insert(QStringLiteral("address"), io.address);
+        entry.insert(QStringLiteral("note"), io.note);
+        array.append(entry);
+    }
+    return array;
+}
+
+IoConfigList ioConfigsFromJson(const QJsonArray& array)
+{
+    IoConfigList list;
+    for (const QJsonValue& element : array) {
+        if (!element.isObject())
+            continue;
+        const QJsonObject entry = element.toObject();
+        ComponentConfigDialog::IoConfig io;
+        io.address = entry.value(QStringLiteral("address")).toString();
+        io.note = entry.value(QStringLiteral("note")).toString();
+        list.append(io);
+    }
+    return list;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and types
+
+BaseActuator::BaseActuator(const QString& id, const QString& name, ActuatorType type, QObject* parent)
+    : QObject(parent), m_id(id), m_name(name), m_type(type), m_states(kWord)
+{
+}
+
+BaseActuator::~BaseActuator() = default;
+
+std::shared_ptr<BaseActuator> BaseActuator::createActuator(ActuatorType type, const QString& id,
+                                                           const QString& name)
+{
+    switch (type) {
+    case SERVO: return std::make_shared<ServoActuator>(id, name);
+    case LED: return std::make_shared<LedActuator>(id, name);
+    case MOTOR: return std::make_shared<MotorActuator>(id, name);
+    default: break;
+    }
+    // The generic implementation keeps the requested type, so a pump is
+    // saved and listed as a pump.
+    spdlog::info("创建执行器 {} ({}), 类型: {} (使用通用实现)", name.toStdString(), id.toStdString(),
+                 actuatorTypeToString(type).toStdString());
+    return std::make_shared<MotorActuator>(id, name, type);
+}
+
+QString BaseActuator::actuatorTypeToString(ActuatorType type)
+{
+    const int code = static_cast<int>(type);
+    if (code < 0 || code >= kTypeCount)
+        return QStringLiteral("Unknown");
+    return QString::fromLatin1(kTypeStrings[code]);
+}
+
+BaseActuator::ActuatorType BaseActuator::stringToActuatorType(const QString& text)
+{
+    static const QHash<QString, ActuatorType> typeMap = [] {
+        QHash<QString, ActuatorType> map;
+        for (int code = 0; code < kTypeCount; ++code)
+            map.insert(QString::fromLatin1(kTypeStrings[code]), static_cast<ActuatorType>(code));
+        return map;
+    }();
+    return typeMap.value(text, CUSTOM);
+}
+
+QString BaseActuator::getTypeString() const
+{
+    return actuatorTypeToString(m_type);
+}
+
+// ---------------------------------------------------------------------------
+// Identity and run state
+
+void BaseActuator::setName(const QString& name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    emit nameChanged(m_name);
+}
+
+void BaseActuator::setDescription(const QString& description)
+{
+    if (description == m_description)
+        return;
+    m_description = description;
+    emit descriptionChanged(m_description);
+}
+
+void BaseActuator::setLocation(const QString& location)
+{
+    if (location == m_location)
+        return;
+    m_location = location;
+    emit locationChanged(m_location);
+}
+
+void BaseActuator::setState(ActuatorState state)
+{
+    if (state == m_state)
+        return;
+    const ActuatorState old = m_state;
+    m_state = state;
+    emit stateChanged(m_state, old);
+}
+
+void BaseActuator::emitStateChanged(ActuatorState state)
+{
+    setState(state);
+}
+
+void BaseActuator::emitError(const QString& message)
+{
+    setState(ACTUATOR_ERROR);
+    emit error(message);
+}
+
+void BaseActuator::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    if (!enabled && m_state == ACTIVE)
+        setState(DISABLED);
+    emit enabledChanged(m_enabled);
+}
+
+bool BaseActuator::validate() const
+{
+    return !m_id.isEmpty() && !m_name.isEmpty();
+}
+
+bool BaseActuator::selfTest()
+{
+    setState(ACTIVE);
+    setState(IDLE);
+    return true;
+}
+
+QStringList BaseActuator::getDiagnosticInfo() const
+{
+    QStringList lines;
+    lines << QStringLiteral("ID: %1").arg(m_id) << QStringLiteral("Name: %1").arg(m_name)
+          << QStringLiteral("Type: %1").arg(getTypeString())
+          << QStringLiteral("State: %1").arg(static_cast<int>(m_state))
+          << QStringLiteral("Enabled: %1").arg(m_enabled ? QStringLiteral("Yes") : QStringLiteral("No"));
+    if (!m_description.isEmpty())
+        lines << QStringLiteral("Description: %1").arg(m_description);
+    if (!m_location.isEmpty())
+        lines << QStringLiteral("Location: %1").arg(m_location);
+    return lines;
+}
+
+// ---------------------------------------------------------------------------
+// Configuration and parameters
+
+QJsonObject BaseActuator::getConfig() const
+{
+    return m_config;
+}
+
+void BaseActuator::setConfig(const QJsonObject& config)
+{
+    m_config = config;
+    for (const ConfigKey& entry : kConfigKeys) {
+        const QString key = QString::fromLatin1(entry.key);
+        if (!config.contains(key))
+            continue;
+        const QJsonValue value = config.value(key);
+        switch (entry.kind) {
+        case KeyKind::Text: setParameter(key, value.toString()); break;
+        case KeyKind::Integer: setParameter(key, configInteger(kWord, m_id, key, value)); break;
+        case KeyKind::Boolean: setParameter(key, value.toBool(false)); break;
+        }
+    }
+    onConfigChanged();
+    emit configChanged(config);
+}
+
+void BaseActuator::setConfigValue(const QString& key, const QVariant& value)
+{
+    QJsonObject copy = m_config;
+    copy.insert(key, QJsonValue::fromVariant(value));
+    setConfig(copy);
+}
+
+QVariant BaseActuator::getConfigValue(const QString& key, const QVariant& defaultValue) const
+{
+    const auto it = m_config.constFind(key);
+    if (it == m_config.constEnd())
+        return defaultValue;
+    return it.value().toVariant();
+}
+
+void BaseActuator::setParameter(const QString& key, const QVariant& value)
+{
+    m_parameters.insert(key, value);
+    m_config.insert(key, QJsonValue::fromVariant(value));
+    onParameterChanged(key, value);
+    emit parameterChanged(key, value);
+}
+
+QVariant BaseActuator::getParameter(const QString& key, const QVariant& defaultValue) const
+{
+    const auto it = m_parameters.constFind(key);
+    if (it != m_parameters.constEnd() && it.value().isValid())
+        return it.value();
+    return getConfigValue(key, defaultValue);
+}
+
+void BaseActuator::clearParameters()
+{
+    m_parameters.clear();
+}
+
+QStringList BaseActuator::getParameterKeys() const
+{
+    return m_parameters.keys();
+}
+
+// ---------------------------------------------------------------------------
+// JSON
+
+QJsonObject BaseActuator::serialize() const
+{
+    QJsonObject json;
+    json.insert(QStringLiteral("id"), m_id);
+    json.insert(QStringLiteral("name"), m_name);
+    json.insert(QStringLiteral("type"), getTypeString());
+    json.insert(QStringLiteral("description"), m_description);
+    json.insert(QStringLiteral("location"), m_location);
+    json.insert(QStringLiteral("enabled"), m_enabled);
+    json.insert(QStringLiteral("state"), static_cast<int>(m_state));
+    if (!m_config.isEmpty())
+        json.insert(QStringLiteral("config"), m_config);
+    if (!m_parameters.isEmpty()) {
+        QJsonObject parameters;
+        for (auto it = m_parameters.constBegin(); it != m_parameters.constEnd(); ++it) {
+            if (it.key() == QLatin1String("ioConfigs")) {
+                if (it.value().canConvert<IoConfigList>())
+                    parameters.insert(it.key(), ioConfigsToJson(it.value().value<IoConfigList>()));
+                continue;
+            }
+            parameters.insert(it.key(), QJsonValue::fromVariant(it.value()));
+        }
+        json.insert(QStringLiteral("parameters"), parameters);
+    }
+    if (m_states.hasConfig()) {
+        json.insert(QStringLiteral("stateConfig"), m_states.config().toJson());
+        json.insert(QStringLiteral("currentState"), m_states.currentState());
+    }
+    return json;
+}
+
+void BaseActuator::deserialize(const QJsonObject& json)
+{
+    if (json.contains(QStringLiteral("name")))
+        setName(json.value(QStringLiteral("name")).toString());
+    if (json.contains(QStringLiteral("description")))
+        setDescription(json.value(QStringLiteral("description")).toString());
+    if (json.contains(QStringLiteral("location")))
+        setLocation(json.value(QStringLiteral("location")).toString());
+    if (json.contains(QStringLiteral("enabled")))
+        setEnabled(json.value(QStringLiteral("enabled")).toBool(false));
+    if (json.contains(QStringLiteral("state"))) {
+        const auto state = static_cast<ActuatorState>(json.value(QStringLiteral("state")).toInt(0));
+        setState(state);
+    }
+    if (json.contains(QStringLiteral("config")))
+        setConfig(json.value(QStringLiteral("config")).toObject());
+    if (json.contains(QStringLiteral("parameters"))) {
+        const QJsonObject parameters = json.value(QStringLiteral("parameters")).toObject();
+        for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it) {
+            if (it.key() == QLatin1String("ioConfigs") && it.value().isArray()) {
+                setParameter(it.key(), QVariant::fromValue(ioConfigsFromJson(it.value().toArray())));
+                continue;
+            }
+            setParameter(it.key(), it.value().toVariant());
+        }
+    }
+    if (json.contains(QStringLiteral("stateConfig"))) {
+        StateConfig config;
+        config.fromJson(json.value(QStringLiteral("stateConfig")).toObject());
+        setStateConfig(config);
+        // Only a state of the configuration just taken over may become
+        // current; a refused configuration leaves the device as it was.
+        if (config.validate() && json.contains(QStringLiteral("currentState")))
+            m_states.restoreCurrent(m_id, json.value(QStringLiteral("currentState")).toString());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Named device states
+
+void BaseActuator::setStateConfig(const StateConfig& config)
+{
+    if (!m_states.applyConfig(m_id, config))
+        return;
+    emit stateConfigChanged(config);
+}
+
+StateConfig BaseActuator::getStateConfig() const
+{
+    return m_states.config();
+}
+
+bool BaseActuator::hasStateConfig() const
+{
+    return m_states.hasConfig();
+}
+
+void BaseActuator::clearStateConfig()
+{
+    m_states.clear(m_id);
+}
+
+QString BaseActuator::getCurrentState() const
+{
+    return m_states.currentState();
+}
+
+void BaseActuator::setCurrentState(const QString& state)
+{
+    QString old;
+    if (!m_states.changeCurrent(m_id, state, &old))
+        return;
+    emit currentStateChanged(old, state);
+    onStateChanged(old, state);
+    m_states.finishChange(m_id, old, state);
+}
+
+void BaseActuator::updateStateFromValue(const QVariant& value)
+{
+    QString state;
+    if (m_states.selectFor(value, &state))
+        setCurrentState(state);
+}
+
+// ---------------------------------------------------------------------------
+// Device data encoding
+
+QByteArray BaseActuator::generateDataEncoding(int deviceIndex) const
+{
+    const QString signalType = getParameter(QStringLiteral("plcSignalType"), QStringLiteral("DO")).toString();
+    const SignalLayout& layout = layoutFor(signalType);
+    DeviceRecordWriter writer(deviceIndex, layout.code);
+
+    for (int i = 0; i < layout.fieldCount; ++i) {
+        const RecordField& field = layout.fields[i];
+        if (field.kind == FieldKind::EnableFlags) {
+            const bool limitSwitch = getConfigValue(QStringLiteral("useLmtLimitSwitch"), false).toBool();
+            const bool recordPos = getConfigValue(QStringLiteral("useLmtRecordPos"), false).toBool();
+            const bool softLimit = getConfigValue(QStringLiteral("useLmtSoftLimit"), false).toBool();
+            writer.putNumber(DeviceRecordWriter::U32, QString::fromLatin1(field.key),
+                             (limitSwitch ? 1 : 0) + (recordPos ? 2 : 0) + (softLimit ? 4 : 0));
+            continue;
+        }
+        const QString key = QString::fromLatin1(field.key);
+        writer.putValue(widthOf(field.kind), key, getConfigValue(key, field.defaultValue));
+    }
+
+    if (layout.stateBlock) {
+        const QList<StateDefinition> states =
+            m_states.hasConfig() ? m_states.config().getAllStates() : QList<StateDefinition>();
+        writer.putNumber(DeviceRecordWriter::U8, QStringLiteral("状态数量"), states.size());
+        for (const StateDefinition& state : states) {
+            const int condition = static_cast<int>(state.condition);
+            writer.putNumber(DeviceRecordWriter::U8, QStringLiteral("状态条件"),
+                             condition >= 1 && condition <= 7 ? condition : 0);
+            writer.putValue(DeviceRecordWriter::S32, QStringLiteral("状态 '%1' 的比较值").arg(state.name),
+                            state.value);
+            writer.putNumber(DeviceRecordWriter::U8, QStringLiteral("动作类型"), 0);
+            writer.putNumber(DeviceRecordWriter::U16, QStringLiteral("动作目标"), 0);
+        }
+    }
+
+    return writer.finish(kWord, m_id);
+}
+
+QString BaseActuator::getDataEncodingHex(int deviceIndex) const
+{
+    return deviceRecordHex(generateDataEncoding(deviceIndex));
+}
+
+// ---------------------------------------------------------------------------
+// MotorActuator
+
+MotorActuator::MotorActuator(const QString& id, const QString& name, QObject* parent)
+    : BaseActuator(id, name, MOTOR, parent)
+{
+}
+
+MotorActuator::MotorActuator(const QString& id, const QString& name, ActuatorType type, QObject* parent)
+    : BaseActuator(id, name, type, parent)
+{
+}
+
+bool MotorActuator::initialize()
+{
+    setState(IDLE);
+    return true;
+}
+
+bool MotorActuator::execute(const QString& command, const QVariant& value)
+{
+    if (!isEnabled())
+        return false;
+    setState(ACTIVE);
+    if (command == QLatin1String("setSpeed"))
+        setSpeed(value.toDouble());
+    else if (command == QLatin1String("setDirection"))
+        setDirection(value.toBool());
+    else {
+        emit executed(command, value, false);
+        return false;
+    }
+    emit executed(command, value, true);
+    return true;
+}
+
+bool MotorActuator::stop()
+{
+    m_speed = 0.0;
+    setState(IDLE);
+    return true;
+}
+
+bool MotorActuator::reset()
+{
+    m_direction = true;
+    m_speed = 0.0;
+    setState(IDLE);
+    return true;
+}
+
+QString MotorActuator::getStatusString() const
+{
+    return QStringLiteral("Speed: %1, Direction: %2")
+        .arg(m_speed)
+        .arg(m_direction ? QStringLiteral("CW") : QStringLiteral("CCW"));
+}
+
+void MotorActuator::setSpeed(double speed)
+{
+    m_speed = speed;
+    setParameter(QStringLiteral("speed"), speed);
+}
+
+void MotorActuator::setDirection(bool clockwise)
+{
+    m_direction = clockwise;
+    setParameter(QStringLiteral("clockwise"), clockwise);
+}
+
+// ---------------------------------------------------------------------------
+// ServoActuator
+
+ServoActuator::ServoActuator(const QString& id, const QString& name, QObject* parent)
+    : BaseActuator(id, name, SERVO, parent)
+{
+}
+
+bool ServoActuator::initialize()
+{
+    setState(IDLE);
+    return true;
+}
+
+bool ServoActuator::execute(const QString& command, const QVariant& value)
+{
+    if (!isEnabled())
+        return false;
+    setState(ACTIVE);
+    if (command == QLatin1String("setPosition"))
+        setPosition(value.toDouble());
+    else if (command == QLatin1String("setAngle"))
+        setAngle(value.toDouble());
+    else {
+        emit executed(command, value, false);
+        return false;
+    }
+    emit executed(command, value, true);
+    return true;
+}
+
+bool ServoActuator::stop()
+{
+    setState(IDLE);
+    return true;
+}
+
+bool ServoActuator::reset()
+{
+    m_angle = minAngle;
+    m_position = 0.0;
+    setState(IDLE);
+    return true;
+}
+
+QString ServoActuator::getStatusString() const
+{
+    return QStringLiteral("Position: %1, Angle: %2°").arg(m_position, 0, 'f', 2).arg(m_angle, 0, 'f', 1);
+}
+
+void ServoActuator::setPosition(double position)
+{
+    if (position > 1.0)
+        position = 1.0;
+    else if (!(position > 0.0))
+        position = 0.0;
+    m_position = position;
+    setParameter(QStringLiteral("position"), position);
+}
+
+void ServoActuator::setAngle(double angle)
+{
+    if (std::isnan(angle))
+        angle = minAngle;
+    angle = std::min(std::max(angle, minAngle), maxAngle);
+    m_angle = angle;
+    m_position = (angle - minAngle) / (maxAngle - minAngle);
+    setParameter(QStringLiteral("angle"), angle);
+}
+
+// ---------------------------------------------------------------------------
+// LedActuator
+
+LedActuator::LedActuator(const QString& id, const QString& name, QObject* parent)
+    : BaseActuator(id, name, LED, parent)
+{
+}
+
+bool LedActuator::initialize()
+{
+    setState(IDLE);
+    return true;
+}
+
+bool LedActuator::execute(const QString& command, const QVariant& value)
+{
+    if (!isEnabled())
+        return false;
+    setState(ACTIVE);
+    if (command == QLatin1String("setBrightness"))
+        setBrightness(value.toInt());
+    else if (command == QLatin1String("setColor"))
+        setColor(value.toString());
+    else if (command == QLatin1String("on"))
+        setBrightness(255);
+    else if (command == QLatin1String("off"))
+        setBrightness(0);
+    else {
+        emit executed(command, value, false);
+        return false;
+    }
+    emit executed(command, value, true);
+    return true;
+}
+
+bool LedActuator::stop()
+{
+    setBrightness(0);
+    setState(IDLE);
+    return true;
+}
+
+bool LedActuator::reset()
+{
+    m_brightness = 0;
+    m_color = QStringLiteral("white");
+    setState(IDLE);
+    return true;
+}
+
+QString LedActuator::getStatusString() const
+{
+    return QStringLiteral("Brightness: %1, Color: %2").arg(m_brightness).arg(m_color);
+}
+
+void LedActuator::setBrightness(int brightness)
+{
+    m_brightness = std::min(std::max(brightness, 0), 255);
+    setParameter(QStringLiteral("brightness"), m_brightness);
+}
+
+void LedActuator::setColor(const QString& color)
+{
+    m_color = color;
+    setParameter(QStringLiteral("color"), color);
+}
