@@ -1,0 +1,322 @@
+#include "communication/modbus_tcp_client.h"
+
+#include "communication/modbus_crc.h"
+
+#include <QDebug>
+#include <spdlog/spdlog.h>
+
+namespace {
+
+uint16_t be16(const QByteArray& bytes, int offset)
+{
+    return static_cast<uint16_t>((static_cast<uint8_t>(bytes[offset]) << 8) | static_cast<uint8_t>(bytes[offset + 1]));
+}
+
+void appendBe16(QByteArray& bytes, uint16_t value)
+{
+    bytes.append(static_cast<char>(value >> 8));
+    bytes.append(static_cast<char>(value & 0xFF));
+}
+
+// The pdu slice of a complete frame: unit identifier, function, data.
+QByteArray pduOf(const QByteArray& frame)
+{
+    return frame.mid(6, be16(frame, 4));
+}
+
+} // namespace
+
+ModbusTcpClient::ModbusTcpClient(QObject* parent) : QObject(parent) {}
+
+ModbusTcpClient::~ModbusTcpClient()
+{
+    disconnectFromDevice();
+}
+
+bool ModbusTcpClient::connectToDevice(const QString& host, quint16 port, int timeoutMs)
+{
+    if (m_connected)
+        disconnectFromDevice();
+    m_host = host;
+    m_port = port;
+    m_socket = new QTcpSocket(this);
+    connect(m_socket, &QTcpSocket::connected, this, &ModbusTcpClient::onSocketConnected);
+    connect(m_socket, &QTcpSocket::disconnected, this, &ModbusTcpClient::onSocketDisconnected);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &ModbusTcpClient::onSocketError);
+    connect(m_socket, &QTcpSocket::readyRead, this, &ModbusTcpClient::onReadyRead);
+    m_socket->connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    if (!m_socket->waitForConnected(timeoutMs)) {
+        emit errorOccurred(QStringLiteral("连接失败: %1").arg(m_socket->errorString()));
+        delete m_socket;
+        m_socket = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void ModbusTcpClient::disconnectFromDevice()
+{
+    if (m_socket) {
+        QTcpSocket* socket = m_socket;
+        m_socket = nullptr;
+        disconnect(socket, nullptr, this, nullptr);
+        socket->disconnectFromHost();
+        socket->deleteLater();
+    }
+    m_connected = false;
+    m_receiveBuffer.clear();
+}
+
+bool ModbusTcpClient::isConnected() const
+{
+    return socketConnected();
+}
+
+bool ModbusTcpClient::socketConnected() const
+{
+    return m_connected && m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void ModbusTcpClient::onSocketConnected()
+{
+    m_connected = true;
+    emit connected();
+}
+
+void ModbusTcpClient::onSocketDisconnected()
+{
+    m_connected = false;
+    emit disconnected();
+}
+
+void ModbusTcpClient::onSocketError(QAbstractSocket::SocketError)
+{
+    if (m_socket)
+        emit errorOccurred(QStringLiteral("Socket error: %1").arg(m_socket->errorString()));
+}
+
+void ModbusTcpClient::onReadyRead()
+{
+    if (!m_socket)
+        return;
+    m_receiveBuffer.append(m_socket->readAll());
+    emit dataReceived(m_receiveBuffer);
+}
+
+uint16_t ModbusTcpClient::takeTransactionId()
+{
+    return m_transactionId++;   // wraps from 65535 to 0
+}
+
+QByteArray ModbusTcpClient::mbap(uint16_t transactionId, const QByteArray& pdu) const
+{
+    QByteArray frame;
+    appendBe16(frame, transactionId);
+    appendBe16(frame, 0);
+    appendBe16(frame, static_cast<uint16_t>(pdu.size()));
+    frame.append(pdu);
+    return frame;
+}
+
+QByteArray ModbusTcpClient::buildRequestFrame(uint8_t unitId, uint8_t function, uint16_t start, uint16_t count,
+                                              const uint16_t* values)
+{
+    QByteArray pdu;
+    pdu.append(static_cast<char>(unitId));
+    pdu.append(static_cast<char>(function));
+    appendBe16(pdu, start);
+    appendBe16(pdu, count);
+    if (function == 0x10 && values) {
+        pdu.append(static_cast<char>((2 * count) & 0xFF));
+        for (int i = 0; i < count; ++i)
+            appendBe16(pdu, values[i]);
+    }
+    QByteArray frame = mbap(takeTransactionId(), pdu);
+    // The length field follows the form of the function, as the controller
+    // expects it, even when no values were given.
+    const uint16_t length = (function == 0x03 || function == 0x04) ? 6 : static_cast<uint16_t>(7 + 2 * count);
+    frame[4] = static_cast<char>(length >> 8);
+    frame[5] = static_cast<char>(length & 0xFF);
+    return frame;
+}
+
+void ModbusTcpClient::discardStaleBytes()
+{
+    m_receiveBuffer.clear();
+    if (m_socket && m_socket->bytesAvailable() > 0)
+        m_socket->readAll();
+}
+
+bool ModbusTcpClient::writeFrame(const QByteArray& frame)
+{
+    if (m_socket->write(frame) < frame.size()) {
+        spdlog::error("[ModbusTCP Tx] write() failed: wrote less bytes than frame size");
+        return false;
+    }
+    m_socket->flush();
+    return true;
+}
+
+QByteArray ModbusTcpClient::awaitReply(uint16_t transactionId, int timeoutMs, const char** reason)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        // Take every complete frame from the front of the buffer; keep the
+        // one that answers this request.
+        while (m_receiveBuffer.size() >= 6 && m_receiveBuffer.size() >= 6 + be16(m_receiveBuffer, 4)) {
+            const int total = 6 + be16(m_receiveBuffer, 4);
+            const QByteArray frame = m_receiveBuffer.left(total);
+            m_receiveBuffer.remove(0, total);
+            const uint16_t got = be16(frame, 0);
+            if (got == transactionId)
+                return frame;
+            spdlog::warn("[ModbusTCP Rx] Transaction ID mismatch: expected={}, got={}", transactionId, got);
+        }
+        const qint64 remaining = timeoutMs - clock.elapsed();
+        if (remaining < 1) {
+            *reason = "timeout(total)";
+            return {};
+        }
+        if (m_socket && m_socket->waitForReadyRead(static_cast<int>(remaining))) {
+            if (m_socket && m_socket->bytesAvailable() > 0)
+                onReadyRead();
+            continue;
+        }
+        if (!socketConnected()) {
+            *reason = "peer disconnected";
+            return {};
+        }
+        if (clock.elapsed() >= timeoutMs) {
+            *reason = "timeout(wait)";
+            return {};
+        }
+    }
+}
+
+int ModbusTcpClient::readHoldingRegisters(uint8_t unitId, uint16_t start, uint16_t count, int16_t* values,
+                                          uint16_t timeoutMs)
+{
+    if (!socketConnected())
+        return -2;
+    const QByteArray frame = buildRequestFrame(unitId, 0x03, start, count);
+    const uint16_t transactionId = be16(frame, 0);
+    spdlog::info("[ModbusTCP Tx] readHoldingRegisters stn={} start={} count={} | {}", unitId, start, count,
+                 toHexText(frame).toStdString());
+    qDebug().noquote() << "[ModbusTCP Tx]" << "stn=" << unitId << "start=" << start << "count=" << count
+                       << toHexText(frame);
+    discardStaleBytes();
+    if (!writeFrame(frame))
+        return -2;
+    const char* reason = "";
+    const QByteArray reply = awaitReply(transactionId, timeoutMs + 2000, &reason);
+    if (reply.isEmpty())
+        return -2;
+    if (reply.size() >= 9 && static_cast<uint8_t>(reply[7]) == 0x83)
+        return -10 - static_cast<uint8_t>(reply[8]);
+    return parseResponse(reply, 0x03, values, count);
+}
+
+int ModbusTcpClient::writeSingleRegister(uint8_t unitId, uint16_t address, int16_t value, uint16_t timeoutMs)
+{
+    if (!socketConnected())
+        return -2;
+    QByteArray pdu;
+    pdu.append(static_cast<char>(unitId));
+    pdu.append(static_cast<char>(0x06));
+    appendBe16(pdu, address);
+    appendBe16(pdu, static_cast<uint16_t>(value));
+    const uint16_t transactionId = takeTransactionId();
+    discardStaleBytes();
+    if (!writeFrame(mbap(transactionId, pdu)))
+        return -2;
+    const char* reason = "";
+    const QByteArray reply = awaitReply(transactionId, timeoutMs + 2000, &reason);
+    if (reply.isEmpty())
+        return -2;
+    if (reply.size() < 12)
+        return -2;
+    return (static_cast<uint8_t>(reply[7]) == 0x06 && static_cast<uint8_t>(reply[6]) == unitId) ? 1 : -1;
+}
+
+int ModbusTcpClient::writeMultipleRegisters(uint8_t unitId, uint16_t start, uint16_t count, const uint16_t* values,
+                                            uint16_t timeoutMs)
+{
+    if (!socketConnected())
+        return -2;
+    if (count > 123)
+        return -3;
+    QByteArray pdu;
+    pdu.append(static_cast<char>(unitId));
+    pdu.append(static_cast<char>(0x10));
+    appendBe16(pdu, start);
+    appendBe16(pdu, count);
+    pdu.append(static_cast<char>((2 * count) & 0xFF));
+    for (int i = 0; i < count; ++i)
+        appendBe16(pdu, values[i]);
+    const uint16_t transactionId = takeTransactionId();
+    discardStaleBytes();
+    if (!writeFrame(mbap(transactionId, pdu)))
+        return -2;
+    const char* reason = "";
+    const QByteArray reply = awaitReply(transactionId, timeoutMs + 2000, &reason);
+    if (reply.size() < 12)
+        return -2;
+    return (static_cast<uint8_t>(reply[6]) == unitId && static_cast<uint8_t>(reply[7]) == 0x10) ? 1 : -1;
+}
+
+int ModbusTcpClient::parseResponse(const QByteArray& frame, uint8_t expectedFunction, int16_t* values, uint16_t count)
+{
+    if (frame.size() < 9)
+        return -2;
+    if (static_cast<uint8_t>(frame[7]) != expectedFunction)
+        return -1;
+    if (expectedFunction != 0x03 && expectedFunction != 0x04)
+        return 1;
+    const int byteCount = static_cast<uint8_t>(frame[8]);
+    if (frame.size() < 9 + byteCount)
+        return -2;
+    if (byteCount != 2 * count)
+        return -1;
+    for (int i = 0; i < count; ++i)
+        values[i] = static_cast<int16_t>(be16(frame, 9 + 2 * i));
+    return 1;
+}
+
+int ModbusTcpClient::sendCustomPdu(const QByteArray& request, QByteArray& reply, int timeoutMs)
+{
+    reply.clear();
+    if (!socketConnected())
+        return -2;
+    if (request.size() < 2)
+        return -1;
+    const uint16_t transactionId = takeTransactionId();
+    const QByteArray frame = mbap(transactionId, request);
+    spdlog::info("[ModbusTCP Tx] TxID={} Len={} | {}", transactionId, request.size(), toHexText(frame).toStdString());
+    qDebug().noquote() << "[ModbusTCP Tx] TxID=" << transactionId << "Len=" << request.size() << toHexText(frame);
+    discardStaleBytes();
+    if (!writeFrame(frame))
+        return -2;
+
+    QElapsedTimer clock;
+    clock.start();
+    const char* reason = "";
+    const QByteArray answer = awaitReply(transactionId, timeoutMs, &reason);
+    if (answer.isEmpty()) {
+        spdlog::warn("[ModbusTCP Rx] {}: TxID={} elapsed={}ms rx={}B | {}", reason, transactionId, clock.elapsed(),
+                     m_receiveBuffer.size(), toHexText(m_receiveBuffer).toStdString());
+        return -2;
+    }
+    reply = pduOf(answer);
+    spdlog::info("[ModbusTCP Rx] RxTxID={} Len={} | {}", be16(answer, 0), be16(answer, 4),
+                 toHexText(answer).toStdString());
+    qDebug().noquote() << "[ModbusTCP Rx] RxTxID=" << be16(answer, 0) << "Len=" << be16(answer, 4) << toHexText(answer);
+
+    if (reply.size() < 2)
+        return -1;
+    const uint8_t function = static_cast<uint8_t>(request[1]);
+    const uint8_t answered = static_cast<uint8_t>(reply[1]);
+    if (answered == (function | 0x80))
+        return reply.size() < 3 ? -1 : -10 - static_cast<uint8_t>(reply[2]);
+    return answered == function ? 1 : -1;
+}

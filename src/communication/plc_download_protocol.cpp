@@ -1,0 +1,122 @@
+#include "communication/plc_download_protocol.h"
+
+namespace PlcDownloadProtocol {
+
+namespace {
+
+void appendBe16(QByteArray& bytes, uint16_t value)
+{
+    bytes.append(static_cast<char>(value >> 8));
+    bytes.append(static_cast<char>(value & 0xFF));
+}
+
+QByteArray head(uint8_t slave, uint8_t function)
+{
+    QByteArray frame;
+    frame.append(static_cast<char>(slave));
+    frame.append(static_cast<char>(function));
+    return frame;
+}
+
+} // namespace
+
+QByteArray mapFrame(uint8_t slave, const QByteArray& mapBlock60)
+{
+    QByteArray frame = head(slave, kFunctionControl);
+    frame.append(static_cast<char>(0x48));
+    appendBe16(frame, 0x0005);
+    QByteArray block = mapBlock60.left(kMapBlockSize);
+    block.append(QByteArray(kMapBlockSize - block.size(), '\0'));
+    frame.append(block);
+    return frame;
+}
+
+QByteArray startFrame(uint8_t slave, uint32_t imageSize)
+{
+    QByteArray frame = head(slave, kFunctionControl);
+    frame.append(static_cast<char>(0x06));
+    appendBe16(frame, 0x0001);
+    appendBe16(frame, static_cast<uint16_t>(imageSize >> 16));
+    appendBe16(frame, static_cast<uint16_t>(imageSize & 0xFFFF));
+    return frame;
+}
+
+QByteArray fragmentFrame(uint8_t slave, uint16_t index, const QByteArray& bytes)
+{
+    QByteArray frame = head(slave, kFunctionFragment);
+    frame.append(static_cast<char>((bytes.size() + 4) & 0xFF));
+    appendBe16(frame, index);
+    appendBe16(frame, static_cast<uint16_t>(bytes.size()));
+    frame.append(bytes);
+    return frame;
+}
+
+QByteArray endFrame(uint8_t slave)
+{
+    QByteArray frame = head(slave, kFunctionControl);
+    frame.append(static_cast<char>(0x02));
+    appendBe16(frame, 0x0003);
+    return frame;
+}
+
+QByteArray writeRegistersFrame(uint8_t slave, uint16_t reg, const QByteArray& valueBytes)
+{
+    const uint16_t count = static_cast<uint16_t>((valueBytes.size() + 1) / 2);
+    QByteArray frame = head(slave, kFunctionWriteRegisters);
+    appendBe16(frame, reg);
+    appendBe16(frame, count);
+    frame.append(static_cast<char>((2 * count) & 0xFF));
+    frame.append(valueBytes);
+    return frame;
+}
+
+QByteArray lowRegisterFirst(uint32_t value)
+{
+    QByteArray bytes;
+    appendBe16(bytes, static_cast<uint16_t>(value & 0xFFFF));
+    appendBe16(bytes, static_cast<uint16_t>(value >> 16));
+    return bytes;
+}
+
+QByteArray register32Frame(uint8_t slave, uint16_t reg, uint32_t value)
+{
+    return writeRegistersFrame(slave, reg, lowRegisterFirst(value));
+}
+
+QByteArray register16Frame(uint8_t slave, uint16_t reg, uint16_t value)
+{
+    QByteArray bytes;
+    appendBe16(bytes, value);
+    return writeRegistersFrame(slave, reg, bytes);
+}
+
+int expectedSerialReplyLength(const QByteArray& received)
+{
+    if (received.size() < 2)
+        return -1;
+    const uint8_t function = static_cast<uint8_t>(received[1]);
+    if (function & 0x80)
+        return 5;
+    if (function == 0x10 || function == 0x06 || function == 0x05 || function == 0x0F)
+        return 8;
+    if (received.size() < 3)
+        return -1;
+    return static_cast<uint8_t>(received[2]) + 5;
+}
+
+bool isAcknowledgement(const QByteArray& request, const QByteArray& reply)
+{
+    if (request.size() < 2 || reply.size() < 2)
+        return false;
+    if (reply[0] != request[0] || reply[1] != request[1])
+        return false;
+    const uint8_t function = static_cast<uint8_t>(request[1]);
+    if (function == kFunctionWriteRegisters)
+        return reply.size() == 6 && request.size() >= 6 && reply.mid(2, 4) == request.mid(2, 4);
+    if (function == kFunctionFragment)
+        return reply.size() == 5 && static_cast<uint8_t>(reply[2]) == 0x02 && request.size() >= 5
+            && reply.mid(3, 2) == request.mid(3, 2);
+    return true;
+}
+
+} // namespace PlcDownloadProtocol
