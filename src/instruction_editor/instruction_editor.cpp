@@ -1,0 +1,760 @@
+#include "instruction_editor/instruction_editor.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <spdlog/spdlog.h>
+
+#include "instruction_editor/instruction_line_frame.h"
+#include "instruction_editor/instruction_line_reader.h"
+#include "instruction_editor/instruction_line_writer.h"
+#include "instruction_editor/record_page.h"
+#include "instruction_editor/section_structure.h"
+
+qint64 InstructionEditor::s_cachedByteNodeId = -1;
+quint32 InstructionEditor::s_cachedByteHash = 0;
+int InstructionEditor::s_cachedByteCount = -1;
+qint64 InstructionEditor::s_cachedByteTsMs = 0;
+
+namespace {
+
+InstructionEditor::ByteCounter& byteCounter()
+{
+    static InstructionEditor::ByteCounter counter;
+    return counter;
+}
+
+const char* const kTypeComboStyle =
+    "QComboBox {   border: 1px solid #ccc;   border-radius: 3px;   padding: 4px 8px;   font-size: 13px;   height: 28px;   "
+    "min-width: 180px;}QComboBox:focus {   border-color: #3498db;}QComboBox::drop-down {   border: none;   width: 20px;}"
+    "QComboBox QAbstractItemView {   selection-background-color: #3498db;   selection-color: white;   font-size: 13px;   "
+    "min-height: 80px;   max-height: 200px;}";
+const char* const kCounterStyle =
+    "QLabel { font-size: 12px; color: #666; background-color: #f5f5f5; padding: 4px 8px; border-radius: 3px; }";
+
+}  // namespace
+
+void InstructionEditor::setByteCounter(ByteCounter counter)
+{
+    byteCounter() = std::move(counter);
+}
+
+InstructionEditor::InstructionEditor(QWidget* parent) : QWidget(parent)
+{
+    parseTimer = new QTimer(this);
+    parseTimer->setSingleShot(true);
+    parseTimer->setInterval(100);
+    connect(parseTimer, &QTimer::timeout, this, &InstructionEditor::parseInstructionAtCursor);
+    refreshTimer = new QTimer(this);
+    refreshTimer->setSingleShot(true);
+    refreshTimer->setInterval(500);
+    connect(refreshTimer, &QTimer::timeout, this, &InstructionEditor::refreshCurrentInstruction);
+    formatTimer = new QTimer(this);
+    formatTimer->setSingleShot(true);
+    formatTimer->setInterval(150);
+    connect(formatTimer, &QTimer::timeout, this, &InstructionEditor::flushPendingFormat);
+
+    setupUI();
+    connectSignals();
+}
+
+InstructionEditor::~InstructionEditor() = default;
+
+void InstructionEditor::setupUI()
+{
+    auto* layout = new QVBoxLayout(this);
+
+    auto* toolRow = new QHBoxLayout;
+    toolRow->setSpacing(6);
+    auto toolButton = [&](const QString& text, const QString& tip) {
+        auto* b = new QPushButton(text, this);
+        b->setToolTip(tip);
+        b->setMinimumSize(68, 44);
+        toolRow->addWidget(b);
+        return b;
+    };
+    insertSectionHeaderButton = toolButton(QStringLiteral("插入\n段头"), QStringLiteral("插入时序逻辑或组合逻辑的程序段头标记"));
+    insertActionButton = toolButton(QStringLiteral("插入\n动作"), QStringLiteral("从节点动作列表中选择动作并插入到程序代码中"));
+    insertStateButton = toolButton(QStringLiteral("插入\n状态"), QStringLiteral("从节点状态列表中选择状态并插入到程序代码中"));
+    insertModuleButton = toolButton(QStringLiteral("插入\n指令"), QStringLiteral("从指令库选择模块，填入参数后插入到程序代码中"));
+    insertCompositeBlockButton =
+        toolButton(QStringLiteral("插入\n转移"), QStringLiteral("插入复合状态或复合转移块（state NAME { ... }）"));
+    insertCompositeBlockButton->hide();
+    renumberButton = toolButton(QStringLiteral("整理\n序号"), QStringLiteral("重新整理程序中所有纯数字序号，并按线程连续重排帧号"));
+    toolRow->addStretch();
+    layout->addLayout(toolRow);
+
+    auto* typeRow = new QHBoxLayout;
+    typeRow->setSpacing(10);
+    auto* typeLabel = new QLabel(QStringLiteral("指令类型:"), this);
+    typeLabel->setMinimumWidth(70);
+    typeRow->addWidget(typeLabel);
+    typeCombo = new QComboBox(this);
+    for (InstructionType t : defaultInstructionTypeOrder())
+        typeCombo->addItem(instructionTypeName(t), int(t));
+    typeCombo->setMinimumWidth(150);
+    typeCombo->setMaximumWidth(200);
+    typeCombo->setMaximumHeight(32);
+    typeCombo->setFocusPolicy(Qt::StrongFocus);
+    typeCombo->installEventFilter(this);
+    typeCombo->setStyleSheet(QString::fromUtf8(kTypeComboStyle));
+    typeRow->addWidget(typeCombo);
+    typeRow->addStretch();
+    layout->addLayout(typeRow);
+
+    pageStack = new QStackedWidget;
+    for (int t = 0; t < kInstructionTypeCount; ++t) {
+        auto* page = new RecordPage(t);
+        connect(page, &RecordPage::fieldEdited, this, [this] {
+            fieldsEdited = true;
+            refreshTimer->start();
+        });
+        pages.append(page);
+        pageStack->addWidget(page);
+    }
+    layout->addWidget(pageStack);
+
+    auto* commentRow = new QHBoxLayout;
+    commentRow->addWidget(new QLabel(QStringLiteral("用户注解:"), this));
+    userCommentEdit = new QLineEdit(this);
+    userCommentEdit->setPlaceholderText(QStringLiteral("输入用户注解（可选）"));
+    userCommentEdit->setStyleSheet(
+        QStringLiteral("QLineEdit { padding: 4px 8px; border: 1px solid #ccc; border-radius: 3px; font-size: 13px; }"));
+    commentRow->addWidget(userCommentEdit);
+    layout->addLayout(commentRow);
+
+    auto* actionRow = new QHBoxLayout;
+    actionRow->addStretch();
+    refreshParseButton = new QPushButton(QStringLiteral("刷新解析"), this);
+    generateButton = new QPushButton(QStringLiteral("生成指令"), this);
+    insertButton = new QPushButton(QStringLiteral("插入指令"), this);
+    updateButton = new QPushButton(QStringLiteral("更新当前指令"), this);
+    for (QPushButton* b : {refreshParseButton, generateButton, insertButton, updateButton})
+        actionRow->addWidget(b);
+    layout->addLayout(actionRow);
+
+    auto* counterRow = new QHBoxLayout;
+    instructionCountLabel = new QLabel(QStringLiteral("当前指令数: 0"), this);
+    byteCountLabel = new QLabel(QStringLiteral("当前字节数: 0"), this);
+    byteCountLabel->setToolTip(QStringLiteral("当前节点所有指令编码为二进制后的总字节数"));
+    instructionCountLabel->setStyleSheet(QString::fromUtf8(kCounterStyle));
+    byteCountLabel->setStyleSheet(QString::fromUtf8(kCounterStyle));
+    counterRow->addWidget(instructionCountLabel);
+    counterRow->addWidget(byteCountLabel);
+    counterRow->addStretch();
+    layout->addLayout(counterRow);
+
+    typeCombo->setCurrentIndex(0);
+    onInstructionTypeChanged(typeCombo->itemData(0).toInt());
+    updateButton->setEnabled(false);
+    updateInstructionCount();
+}
+
+void InstructionEditor::connectSignals()
+{
+    // The selector reports its position; the slot takes the type behind it.
+    connect(typeCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const QVariant data = typeCombo->itemData(index);
+        onInstructionTypeChanged(data.isValid() ? data.toInt() : index);
+    });
+    connect(generateButton, &QPushButton::clicked, this, &InstructionEditor::onGenerateInstruction);
+    connect(insertButton, &QPushButton::clicked, this, &InstructionEditor::onInsertInstruction);
+    connect(updateButton, &QPushButton::clicked, this, &InstructionEditor::onUpdateInstruction);
+    connect(insertSectionHeaderButton, &QPushButton::clicked, this, &InstructionEditor::onInsertSectionHeader);
+    connect(insertActionButton, &QPushButton::clicked, this, &InstructionEditor::onInsertAction);
+    connect(insertStateButton, &QPushButton::clicked, this, &InstructionEditor::onInsertState);
+    connect(insertModuleButton, &QPushButton::clicked, this, &InstructionEditor::onInsertModuleInstruction);
+    connect(insertCompositeBlockButton, &QPushButton::clicked, this, &InstructionEditor::onInsertCompositeBlock);
+    connect(renumberButton, &QPushButton::clicked, this, &InstructionEditor::onRenumberInstructions);
+    connect(refreshParseButton, &QPushButton::clicked, this, &InstructionEditor::parseInstructionAtCursor);
+}
+
+// ---- node attachment ---------------------------------------------------
+
+void InstructionEditor::setNodeContentWidget(QDMNodeContentWidget* widget)
+{
+    contentWidget = widget;
+    if (!contentWidget)
+        nodeHooks = NodeHooks();
+    if (!insertActionButton)
+        return;
+    insertActionButton->setText(QStringLiteral("插入\n动作"));
+    insertActionButton->setToolTip(QStringLiteral("从节点动作列表中选择动作并插入到程序代码中"));
+    const bool stateDiagram = getNodeType() == QLatin1String("STATE_DIAGRAM");
+    insertActionButton->setVisible(!stateDiagram);
+    insertCompositeBlockButton->setVisible(stateDiagram);
+}
+
+void InstructionEditor::setNodeHooks(NodeHooks hooks)
+{
+    nodeHooks = std::move(hooks);
+    setNodeContentWidget(contentWidget);
+}
+
+QString InstructionEditor::getNodeType() const
+{
+    if (!contentWidget || !nodeHooks.nodeType)
+        return QStringLiteral("FLOWCHART");
+    const QString type = nodeHooks.nodeType();
+    return type.isEmpty() ? QStringLiteral("FLOWCHART") : type;
+}
+
+void InstructionEditor::setMotionAxisCountProvider(std::function<int()> provider)
+{
+    motionAxisCountProvider = std::move(provider);
+}
+
+int InstructionEditor::getAvailableMotionAxisCount() const
+{
+    return motionAxisCountProvider ? qMax(1, motionAxisCountProvider()) : 1;
+}
+
+void InstructionEditor::setWarningPresenter(std::function<void(const QString&, const QString&)> presenter)
+{
+    warningPresenter = std::move(presenter);
+}
+
+void InstructionEditor::showWarning(const QString& title, const QString& text)
+{
+    if (warningPresenter) {
+        warningPresenter(title, text);
+        return;
+    }
+    QMessageBox::warning(this, title, text, QMessageBox::Ok);
+}
+
+// ---- text editor, format, filter ----------------------------------------
+
+void InstructionEditor::setTextEditor(QTextEdit* editor)
+{
+    if (textEditor) {
+        disconnect(textEditor, nullptr, this, nullptr);
+        if (textEditor->document())
+            disconnect(textEditor->document(), nullptr, this, nullptr);
+        textEditor->removeEventFilter(this);
+        if (textEditor->viewport())
+            textEditor->viewport()->removeEventFilter(this);
+    }
+    textEditor = editor;
+    if (!textEditor)
+        return;
+    connect(textEditor, &QTextEdit::cursorPositionChanged, this, &InstructionEditor::onTextCursorPositionChanged);
+    connect(textEditor, &QObject::destroyed, this, [this] { textEditor = nullptr; });
+    connect(textEditor->document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+        if (!textEditor)
+            return;
+        const QTextBlock block = textEditor->document()->findBlock(position);
+        if (block.isValid())
+            pendingFormatBlocks.insert(block.blockNumber());
+        if (removed > 0 && added == 0)
+            deletionPending = true;
+        formatTimer->start();
+    });
+    textEditor->installEventFilter(this);
+    textEditor->viewport()->installEventFilter(this);
+    updateInstructionCount();
+}
+
+void InstructionEditor::setSectionHeaderFormat(const QString& format)
+{
+    sectionHeaderFormat = format;
+    const QString previous = headPrefix;
+    if (format.startsWith(QLatin1Char('L')))
+        headPrefix = QStringLiteral("L");
+    else if (format.startsWith(QLatin1Char('C')))
+        headPrefix = QStringLiteral("C");
+    if (headPrefix != previous) {
+        // The frame loop's first mode waits in a sequential editor and
+        // detects in a combinational one.
+        pages.at(FrameLoop)->setFieldItems(QStringLiteral("mode"),
+                                           {headPrefix == QLatin1String("C") ? QStringLiteral("帧环检测") : QStringLiteral("帧环等待"),
+                                            QStringLiteral("帧环跳转"), QStringLiteral("帧环控制")});
+    }
+}
+
+void InstructionEditor::setInstructionTypeFilter(const QList<InstructionType>& types)
+{
+    const QSignalBlocker blocker(typeCombo);
+    typeCombo->clear();
+    for (InstructionType t : types)
+        typeCombo->addItem(instructionTypeName(t), int(t));
+    if (typeCombo->count() > 0) {
+        typeCombo->setCurrentIndex(0);
+        onInstructionTypeChanged(typeCombo->itemData(0).toInt());
+    }
+}
+
+void InstructionEditor::setDelayUnit(int unitMs)
+{
+    delayUnit = unitMs == 1 ? 1 : 10;
+}
+
+bool InstructionEditor::checkOldNodeNames(const QString& oldTitle, const QString& newTitle)
+{
+    bool found = false;
+    if (textEditor && !oldTitle.isEmpty() && oldTitle != newTitle) {
+        for (const QString& line : documentLines()) {
+            if (SectionSyntax::lineContainsNodeReference(line, oldTitle)) {
+                found = true;
+                break;
+            }
+        }
+    }
+    if (found) {
+        if (!oldNodeNames.contains(oldTitle))
+            oldNodeNames.append(oldTitle);
+        return true;
+    }
+    oldNodeNames.removeAll(oldTitle);
+    return false;
+}
+
+bool InstructionEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- writer and reader ---------------------------------------------------
+
+int InstructionEditor::currentInstructionType() const
+{
+    const QVariant data = typeCombo->currentData();
+    return data.isValid() ? data.toInt() : typeCombo->currentIndex();
+}
+
+RecordPage* InstructionEditor::page(int type) const
+{
+    return (type >= 0 && type < pages.size()) ? pages.at(type) : nullptr;
+}
+
+QStringList InstructionEditor::documentLines() const
+{
+    if (!textEditor || !textEditor->document())
+        return QStringList();
+    return textEditor->document()->toPlainText().split(QLatin1Char('\n'));
+}
+
+int InstructionEditor::cursorBlockNumber() const
+{
+    return textEditor ? textEditor->textCursor().blockNumber() : -1;
+}
+
+QString InstructionEditor::generateCurrentInstruction()
+{
+    const int type = currentInstructionType();
+    RecordPage* p = page(type);
+    if (!p)
+        return QString();
+    InstructionRecord record = p->record();
+    const QStringList lines = documentLines();
+    record.head = processNodeHead(record.head, textEditor ? &lines : nullptr, cursorBlockNumber(), headPrefix);
+
+    WriteContext context;
+    context.delayUnit = delayUnit;
+    context.motionAxisCount = getAvailableMotionAxisCount();
+    context.isThreadOwnedByCombinational = [this](int thread) { return isThreadOwnedByCombinational(thread); };
+    const WriteResult result = writeInstructionLine(record, context);
+    if (!result.errorText.isEmpty()) {
+        showWarning(result.errorTitle, result.errorText);
+        return QString();
+    }
+    return result.line;
+}
+
+bool InstructionEditor::parseInstructionString(const QString& line)
+{
+    ReadContext context;
+    for (int i = 0; i < typeCombo->count(); ++i)
+        context.offeredTypes.append(typeCombo->itemData(i).toInt());
+    context.variables = variableLookup ? variableLookup : defaultVariableLookup();
+    context.delayUnit = delayUnit;
+    if (contentWidget && nodeHooks.nodeId) {
+        context.nodeId = nodeHooks.nodeId();
+        context.hasNode = !context.nodeId.isEmpty();
+        if (context.hasNode && nodeHooks.stateNames)
+            context.stateNames = nodeHooks.stateNames();
+    }
+    const ReadResult result = readInstructionLine(line, context);
+    if (result.outcome != ReadResult::Matched)
+        return false;
+    applyRecord(result.record, result.selectorPosition);
+    if (!result.navigateTarget.isEmpty() && contentWidget && nodeHooks.navigateToJumpTarget)
+        nodeHooks.navigateToJumpTarget(result.navigateTarget);
+    return true;
+}
+
+void InstructionEditor::applyRecord(const InstructionRecord& record, int selectorPosition)
+{
+    {
+        const QSignalBlocker blocker(typeCombo);
+        if (selectorPosition >= 0 && selectorPosition < typeCombo->count()) {
+            typeCombo->setCurrentIndex(selectorPosition);
+        } else {
+            const int index = typeCombo->findData(record.type);
+            if (index >= 0)
+                typeCombo->setCurrentIndex(index);
+        }
+    }
+    onInstructionTypeChanged(record.type);
+    if (RecordPage* p = page(record.type))
+        p->apply(record);
+}
+
+void InstructionEditor::onInstructionTypeChanged(int type)
+{
+    if (type >= 0 && type < pageStack->count())
+        pageStack->setCurrentIndex(type);
+}
+
+// ---- section queries -------------------------------------------------------
+
+bool InstructionEditor::isSectionHeader(const QString& line) const
+{
+    return SectionSyntax::isSectionHeader(line);
+}
+
+bool InstructionEditor::isSectionFooter(const QString& line) const
+{
+    return SectionSyntax::isSectionFooter(line);
+}
+
+bool InstructionEditor::extractSectionInfo(const QString& line, int& section, int& thread, QString& kind) const
+{
+    return SectionSyntax::extractSectionInfo(line, section, thread, kind);
+}
+
+QString InstructionEditor::findSectionHeaderAtCursor() const
+{
+    if (!textEditor)
+        return QString();
+    return SectionDocument(documentLines()).findSectionHeaderAt(cursorBlockNumber());
+}
+
+int InstructionEditor::getSectionThreadNumber() const
+{
+    if (!textEditor)
+        return -1;
+    return SectionDocument(documentLines()).sectionThreadNumberAt(cursorBlockNumber());
+}
+
+void InstructionEditor::autoFillSectionThreadNumber()
+{
+    const int thread = getSectionThreadNumber();
+    if (thread <= 0)
+        return;
+    const int type = typeCombo->currentData().toInt();
+    static const QList<int> kTypesWithThreadField = {Wait, Trigger, Delay, Condition, Count, Jump, If, Hold};
+    if (!kTypesWithThreadField.contains(type))
+        return;
+    if (RecordPage* p = page(type))
+        p->threadSpin()->setValue(thread);
+}
+
+int InstructionEditor::sectionIndexForBlock(QTextBlock block) const
+{
+    if (!block.isValid() || !textEditor || !textEditor->document())
+        return 0;
+    return SectionDocument(documentLines()).sectionIndexForBlock(block.blockNumber());
+}
+
+bool InstructionEditor::isInSegmentHeaderFooter(const QTextCursor& cursor) const
+{
+    if (!textEditor || cursor.blockNumber() < 0)
+        return false;
+    return SectionDocument(documentLines()).isInSection(cursor.blockNumber());
+}
+
+int InstructionEditor::detectCurrentSegmentCategory(const QTextCursor& cursor) const
+{
+    if (!textEditor || cursor.blockNumber() < 0)
+        return 0;
+    return SectionDocument(documentLines()).categoryAt(cursor.blockNumber());
+}
+
+int InstructionEditor::detectInstructionCategory(const QString& line)
+{
+    return SectionSyntax::detectInstructionCategory(line);
+}
+
+bool InstructionEditor::checkDocumentSegmentConsistency(int* errorLine, QString* errorMessage) const
+{
+    if (!textEditor)
+        return true;
+    return SectionDocument(documentLines()).checkConsistency(errorLine, errorMessage);
+}
+
+bool InstructionEditor::isThreadOwnedByCombinational(int thread) const
+{
+    if (thread <= 0 || !textEditor)
+        return false;
+    return SectionDocument(documentLines()).isThreadOwnedByCombinational(thread);
+}
+
+bool InstructionEditor::isThreadNumberUsed(int thread) const
+{
+    if (thread <= 0 || !textEditor)
+        return false;
+    return SectionDocument(documentLines()).isThreadNumberUsed(thread);
+}
+
+QList<int> InstructionEditor::getUsedThreadNumbers() const
+{
+    if (!textEditor)
+        return {};
+    return SectionDocument(documentLines()).usedThreadNumbers();
+}
+
+int InstructionEditor::suggestNextThreadNumber() const
+{
+    if (!textEditor)
+        return 1;
+    return SectionDocument(documentLines()).suggestNextThreadNumber();
+}
+
+int InstructionEditor::getMaxSectionNumber(const QString& kind) const
+{
+    if (!textEditor || kind.isEmpty())
+        return 0;
+    return SectionDocument(documentLines()).maxSectionNumber(kind);
+}
+
+bool InstructionEditor::isSectionNumberExists(const QString& kind, int section) const
+{
+    if (!textEditor || kind.isEmpty() || section <= 0)
+        return false;
+    return SectionDocument(documentLines()).sectionNumberExists(kind, section);
+}
+
+void InstructionEditor::resetNodeHeadsToDefault()
+{
+    const QString p = headPrefix;
+    const QString q = p == QLatin1String("L") ? QStringLiteral("C") : QStringLiteral("L");
+    for (int type = 0; type <= Interpolation; ++type) {
+        RecordPage* pg = page(type);
+        QLineEdit* field = pg ? pg->headEdit() : nullptr;
+        if (!field)
+            continue;
+        const QString t = field->text().trimmed();
+        if (t.isEmpty()) {
+            field->setText(p);
+            continue;
+        }
+        bool isInt = false;
+        t.toInt(&isInt);
+        QString next;
+        if (isInt)
+            next = p + t;
+        else if (t.startsWith(q))
+            next = p + t.mid(1);
+        else if (t.startsWith(p))
+            continue;
+        else
+            next = p + t;
+        const QSignalBlocker blocker(field);
+        field->setText(next);
+    }
+}
+
+void InstructionEditor::ensureCurrentPanelFieldsEditable()
+{
+    const int type = currentInstructionType();
+    static const QList<int> kUnlockable = {Wait, Trigger, Delay, Condition, Count, Jump, Stop, If, Hold, Logic, FrameLoop, Motion};
+    if (!kUnlockable.contains(type))
+        return;
+    if (RecordPage* p = page(type)) {
+        p->headEdit()->setEnabled(true);
+        p->headEdit()->setReadOnly(false);
+    }
+}
+
+void InstructionEditor::showCustomMessageBox(const QString& title, const QString& text, bool warning)
+{
+    if (warningPresenter) {
+        warningPresenter(title, text);
+        return;
+    }
+    QDialog dialog(this);
+    dialog.setWindowTitle(title);
+    dialog.setMinimumWidth(360);
+    dialog.setStyleSheet(QStringLiteral(
+        "QDialog, QLabel { background-color: white; color: black; }"
+        "QPushButton { background-color: #f0f0f0; color: black; border: 1px solid #cccccc; padding: 5px 20px; }"
+        "QPushButton:hover { background-color: #e0e0e0; }"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* textRow = new QHBoxLayout;
+    auto* icon = new QLabel(warning ? QStringLiteral("⚠️") : QStringLiteral("ℹ️"), &dialog);
+    icon->setStyleSheet(QStringLiteral("font-size: 24px; margin-right: 10px;"));
+    auto* label = new QLabel(text, &dialog);
+    label->setWordWrap(true);
+    textRow->addWidget(icon);
+    textRow->addWidget(label, 1);
+    layout->addLayout(textRow);
+    auto* buttonRow = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("确定"), &dialog);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    buttonRow->addStretch();
+    buttonRow->addWidget(ok);
+    buttonRow->addStretch();
+    layout->addLayout(buttonRow);
+    dialog.exec();
+}
+
+// ---- counters -------------------------------------------------------------
+
+void InstructionEditor::updateInstructionCount()
+{
+    if (!textEditor)
+        return;
+    const QString code = textEditor->document()->toPlainText();
+    int count = 0;
+    for (const QString& raw : code.split(QLatin1Char('\n'))) {
+        const QString t = raw.trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1String("//")) || t.startsWith(QLatin1Char('%')))
+            continue;
+        const bool bracket = t.contains(QLatin1Char('['));
+        if ((bracket && t.contains(QLatin1String("]-->"))) || (bracket && t.contains(QLatin1String("_如果_"))) ||
+            (t.contains(QLatin1String("-->|")) && (t.contains(QLatin1String("|真|")) || t.contains(QLatin1String("|假|")))) ||
+            t == QLatin1String("-->") || isSectionHeader(t) || isSectionFooter(t))
+            ++count;
+    }
+    if (instructionCountLabel)
+        instructionCountLabel->setText(QStringLiteral("当前指令数: %1").arg(count));
+    if (!byteCountLabel)
+        return;
+
+    int bytes = 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (code.trimmed().isEmpty()) {
+        s_cachedByteNodeId = -1;
+        s_cachedByteHash = 0;
+        s_cachedByteCount = 0;
+        s_cachedByteTsMs = now;
+    } else {
+        qint64 nodeId = -1;
+        QString nodeLabel = QStringLiteral("未知节点");
+        if (contentWidget && nodeHooks.nodeId) {
+            bool ok = false;
+            const qint64 id = nodeHooks.nodeId().toLongLong(&ok);
+            if (ok) {
+                nodeId = id;
+                nodeLabel = QStringLiteral("#%1").arg(id);
+            }
+        }
+        const quint32 hash = quint32(qHash(code, 0));
+        if (nodeId == s_cachedByteNodeId && hash == s_cachedByteHash && s_cachedByteCount != -1 &&
+            now - s_cachedByteTsMs <= 999) {
+            bytes = s_cachedByteCount;
+            spdlog::debug("[编码来源] InstructionEditor字节数统计 命中缓存 节点={}, 复用上次结果={}字节",
+                          nodeLabel.toStdString(), bytes);
+        } else {
+            spdlog::debug("[编码来源] InstructionEditor字节数统计 节点={}, 代码长度={}", nodeLabel.toStdString(),
+                          code.size());
+            // Without an encoder installed the program occupies no counted bytes.
+            bytes = byteCounter() ? byteCounter()(code, contentWidget) : 0;
+            s_cachedByteCount = bytes;
+            s_cachedByteNodeId = nodeId;
+            s_cachedByteHash = hash;
+            s_cachedByteTsMs = now;
+        }
+    }
+    byteCountLabel->setText(QStringLiteral("当前字节数: %1").arg(bytes));
+}
+
+// ---- commands ---------------------------------------------------------------
+
+void InstructionEditor::onGenerateInstruction()
+{
+    lastGeneratedLine = generateCurrentInstruction();
+    if (!lastGeneratedLine.isEmpty())
+        spdlog::info("[InstructionEditor::onGenerateInstruction] 生成指令: {}", lastGeneratedLine.toStdString());
+}
+
+void InstructionEditor::onInsertInstruction()
+{
+    if (!textEditor)
+        return;
+    const QString line = generateCurrentInstruction();
+    if (line.isEmpty())
+        return;
+    const QString comment = userCommentEdit->text().trimmed();
+    emit instructionAboutToInsert();
+    QTextCursor cursor = textEditor->textCursor();
+    cursor.insertText(comment.isEmpty() ? line : line + QStringLiteral("-----") + comment);
+    textEditor->setTextCursor(cursor);
+    emit instructionInserted();
+    updateInstructionCount();
+}
+
+void InstructionEditor::onUpdateInstruction()
+{
+    if (!textEditor)
+        return;
+    const QString line = generateCurrentInstruction();
+    if (line.isEmpty())
+        return;
+    const QString comment = userCommentEdit->text().trimmed();
+    emit instructionAboutToInsert();
+    QTextCursor cursor = textEditor->textCursor();
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    const QTextBlock next = cursor.block().next();
+    if (next.isValid() && next.text().trimmed().startsWith(QLatin1String("-----"))) {
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    }
+    cursor.insertText(comment.isEmpty() ? line : line + QStringLiteral("-----") + comment);
+    userCommentEdit->clear();
+    updateInstructionCount();
+}
+
+// The section, action, state, module and composite-block commands and the
+// renumbering are built with the insertion commands; until then the buttons
+// are present and do nothing.
+void InstructionEditor::onInsertSectionHeader() {}
+void InstructionEditor::onInsertAction() {}
+void InstructionEditor::onInsertState() {}
+void InstructionEditor::onInsertModuleInstruction() {}
+void InstructionEditor::onInsertCompositeBlock() {}
+void InstructionEditor::onRenumberInstructions() {}
+
+void InstructionEditor::onTextCursorPositionChanged()
+{
+    parseTimer->start();
+}
+
+void InstructionEditor::parseInstructionAtCursor()
+{
+    if (!textEditor)
+        return;
+    const QTextBlock block = textEditor->textCursor().block();
+    const QString code = stripInlineUserComment(block.text()).trimmed();
+    if (code.isEmpty() || isSectionHeader(code) || isSectionFooter(code))
+        return;
+    parseInstructionString(code);
+}
+
+void InstructionEditor::refreshCurrentInstruction()
+{
+    fieldsEdited = false;
+}
+
+void InstructionEditor::flushPendingFormat()
+{
+    pendingFormatBlocks.clear();
+    pastePending = false;
+    deletionPending = false;
+    updateInstructionCount();
+}

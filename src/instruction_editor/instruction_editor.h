@@ -1,0 +1,180 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QWidget>
+#include <functional>
+
+#include "instruction_editor/editor_hooks.h"
+#include "instruction_editor/instruction_record.h"
+#include "instruction_editor/instruction_types.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTextEdit;
+class QTimer;
+class QDMNodeContentWidget;
+class RecordPage;
+
+// The editor of one section kind of a node's program (sequential or
+// combinational): type selector, one parameter page per InstructionType,
+// the writer and reader of instruction lines and the section queries on the
+// program text of the attached text editor.
+class InstructionEditor : public QWidget {
+    Q_OBJECT
+public:
+    explicit InstructionEditor(QWidget* parent = nullptr);
+    ~InstructionEditor() override;
+
+    InstructionEditor* getInstructionEditorWidget() { return this; }
+
+    // Node content attachment. The owner stores itself here and installs
+    // the hooks through which the editor reads its node.
+    void setNodeContentWidget(QDMNodeContentWidget* widget);
+    QDMNodeContentWidget* getNodeContentWidget() const { return contentWidget; }
+    void setNodeHooks(NodeHooks hooks);
+    QString getNodeType() const;
+
+    // Variable store used by the reader; null falls back to defaultVariableLookup().
+    void setVariableLookup(const VariableLookup* lookup) { variableLookup = lookup; }
+    // Largest axis number of the motion page (resource registry), at least 1.
+    void setMotionAxisCountProvider(std::function<int()> provider);
+    int getAvailableMotionAxisCount() const;
+
+    // Seam for the modal warning boxes of the writer: (title, text).
+    void setWarningPresenter(std::function<void(const QString&, const QString&)> presenter);
+
+    void setTextEditor(QTextEdit* editor);
+    QTextEdit* getTextEditor() const { return textEditor; }
+    void setSectionHeaderFormat(const QString& format);
+    QString getSectionHeaderFormat() const { return sectionHeaderFormat; }
+    QString getHeadPrefix() const { return headPrefix; }
+    void setInstructionTypeFilter(const QList<InstructionType>& types);
+    bool checkOldNodeNames(const QString& oldTitle, const QString& newTitle);
+    QStringList getOldNodeNames() const { return oldNodeNames; }
+
+    // Byte count of a node's program: the encoder, installed by a higher
+    // layer (text, owning content widget or null) -> bytes.
+    using ByteCounter = std::function<int(const QString&, QDMNodeContentWidget*)>;
+    static void setByteCounter(ByteCounter counter);
+
+    void setDelayUnit(int unitMs);
+    int getDelayUnit() const { return delayUnit; }
+
+    // Writer and reader.
+    QString generateCurrentInstruction();
+    bool parseInstructionString(const QString& line);
+    int currentInstructionType() const;
+    RecordPage* page(int type) const;
+
+    // Section and thread queries on the attached program text.
+    bool isSectionHeader(const QString& line) const;
+    bool isSectionFooter(const QString& line) const;
+    bool extractSectionInfo(const QString& line, int& section, int& thread, QString& kind) const;
+    QString findSectionHeaderAtCursor() const;
+    int getSectionThreadNumber() const;
+    void autoFillSectionThreadNumber();
+    int sectionIndexForBlock(QTextBlock block) const;
+    bool isInSegmentHeaderFooter(const QTextCursor& cursor) const;
+    int detectCurrentSegmentCategory(const QTextCursor& cursor) const;
+    static int detectInstructionCategory(const QString& line);
+    bool checkDocumentSegmentConsistency(int* errorLine, QString* errorMessage) const;
+    bool isThreadOwnedByCombinational(int thread) const;
+    bool isThreadNumberUsed(int thread) const;
+    QList<int> getUsedThreadNumbers() const;
+    int suggestNextThreadNumber() const;
+    int getMaxSectionNumber(const QString& kind) const;
+    bool isSectionNumberExists(const QString& kind, int section) const;
+    void resetNodeHeadsToDefault();
+
+    void ensureCurrentPanelFieldsEditable();
+    void showCustomMessageBox(const QString& title, const QString& text, bool warning);
+    void updateInstructionCount();
+
+signals:
+    void instructionAboutToInsert();
+    void instructionInserted();
+
+public slots:
+    void onInstructionTypeChanged(int index);
+    void onGenerateInstruction();
+    void onInsertInstruction();
+    void onUpdateInstruction();
+    void onInsertSectionHeader();
+    void onInsertAction();
+    void onInsertState();
+    void onInsertModuleInstruction();
+    void onInsertCompositeBlock();
+    void onRenumberInstructions();
+    void onTextCursorPositionChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setupUI();
+    void connectSignals();
+    QStringList documentLines() const;
+    int cursorBlockNumber() const;
+    void showWarning(const QString& title, const QString& text);
+    void applyRecord(const InstructionRecord& record, int selectorPosition);
+    void parseInstructionAtCursor();
+    void refreshCurrentInstruction();
+    void flushPendingFormat();
+
+public:
+    // Members of the editor object (the page widgets live in the pages).
+    QComboBox* typeCombo = nullptr;
+    QStackedWidget* pageStack = nullptr;
+    QLineEdit* userCommentEdit = nullptr;
+    QPushButton* generateButton = nullptr;
+    QPushButton* insertButton = nullptr;
+    QPushButton* updateButton = nullptr;
+    QPushButton* refreshParseButton = nullptr;
+    QPushButton* insertSectionHeaderButton = nullptr;
+    QPushButton* insertActionButton = nullptr;
+    QPushButton* insertStateButton = nullptr;
+    QPushButton* insertModuleButton = nullptr;
+    QPushButton* insertCompositeBlockButton = nullptr;
+    QPushButton* renumberButton = nullptr;
+    QLabel* instructionCountLabel = nullptr;
+    QLabel* byteCountLabel = nullptr;
+
+private:
+    QTextEdit* textEditor = nullptr;
+    QDMNodeContentWidget* contentWidget = nullptr;
+    NodeHooks nodeHooks;
+    const VariableLookup* variableLookup = nullptr;
+    std::function<int()> motionAxisCountProvider;
+    std::function<void(const QString&, const QString&)> warningPresenter;
+
+    bool isEditingLine = false;
+    int editingLine = -1;
+    bool fieldsEdited = false;
+    QTimer* parseTimer = nullptr;
+    QTimer* refreshTimer = nullptr;
+    QTimer* formatTimer = nullptr;
+    QSet<int> pendingFormatBlocks;
+    bool pastePending = false;
+    bool deletionPending = false;
+    int savedVerticalScroll = -1;
+    int savedHorizontalScroll = -1;
+    QString pasteSnapshot;
+    QString sectionHeaderFormat;
+    QString headPrefix;
+    int delayUnit = 10;
+    QStringList oldNodeNames;
+    QString lastGeneratedLine;
+    QList<RecordPage*> pages;
+
+    static qint64 s_cachedByteNodeId;
+    static quint32 s_cachedByteHash;
+    static int s_cachedByteCount;
+    static qint64 s_cachedByteTsMs;
+};

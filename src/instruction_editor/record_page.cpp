@@ -1,0 +1,154 @@
+#include "instruction_editor/record_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+RecordPage::RecordPage(int type, QWidget* parent) : QWidget(parent), m_type(type)
+{
+    const PageSchema& schema = pageSchema(type);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    auto* basic = new QHBoxLayout;
+    basic->addWidget(new QLabel(QStringLiteral("节点头:"), this));
+    m_headEdit = new QLineEdit(schema.defaultHead, this);
+    m_headEdit->setFixedWidth(100);
+    basic->addWidget(m_headEdit);
+    if (schema.hasSequence) {
+        basic->addWidget(new QLabel(QStringLiteral("序号:"), this));
+        m_sequenceSpin = new QSpinBox(this);
+        m_sequenceSpin->setRange(1, 999);
+        basic->addWidget(m_sequenceSpin);
+    }
+    basic->addWidget(new QLabel(QStringLiteral("线程号:"), this));
+    m_threadSpin = new QSpinBox(this);
+    m_threadSpin->setRange(1, 99);
+    basic->addWidget(m_threadSpin);
+    basic->addWidget(new QLabel(QStringLiteral("帧号:"), this));
+    m_frameSpin = new QSpinBox(this);
+    m_frameSpin->setRange(1, 999);
+    basic->addWidget(m_frameSpin);
+    basic->addStretch();
+    outer->addLayout(basic);
+
+    auto* form = new QFormLayout;
+    for (const FieldSpec& f : schema.fields) {
+        QWidget* input = nullptr;
+        switch (f.kind) {
+        case FieldKind::Text: {
+            auto* edit = new QLineEdit(this);
+            connect(edit, &QLineEdit::textEdited, this, &RecordPage::fieldEdited);
+            input = edit;
+            break;
+        }
+        case FieldKind::Choice:
+        case FieldKind::Editable: {
+            auto* combo = new QComboBox(this);
+            combo->setEditable(f.kind == FieldKind::Editable);
+            combo->addItems(f.items);
+            connect(combo, &QComboBox::activated, this, &RecordPage::fieldEdited);
+            input = combo;
+            break;
+        }
+        case FieldKind::Number: {
+            auto* spin = new QSpinBox(this);
+            spin->setRange(int(qMax<qint64>(f.minimum, INT_MIN)), int(qMin<qint64>(f.maximum, INT_MAX)));
+            connect(spin, &QSpinBox::valueChanged, this, &RecordPage::fieldEdited);
+            input = spin;
+            break;
+        }
+        case FieldKind::Switch: {
+            auto* box = new QCheckBox(this);
+            connect(box, &QCheckBox::clicked, this, &RecordPage::fieldEdited);
+            input = box;
+            break;
+        }
+        }
+        input->setObjectName(f.key);
+        m_inputs.insert(f.key, input);
+        form->addRow(f.label, input);
+    }
+    outer->addLayout(form);
+    outer->addStretch();
+    applyDefaults();
+}
+
+QString RecordPage::fieldText(const QString& key) const
+{
+    QWidget* w = m_inputs.value(key);
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->currentText();
+    if (auto* spin = qobject_cast<QSpinBox*>(w))
+        return QString::number(spin->value());
+    if (auto* box = qobject_cast<QCheckBox*>(w))
+        return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return QString();
+}
+
+void RecordPage::setFieldText(const QString& key, const QString& text)
+{
+    QWidget* w = m_inputs.value(key);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0)
+            combo->setCurrentIndex(index);
+        else if (combo->isEditable())
+            combo->setEditText(text);
+    } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        bool ok = false;
+        const int v = text.toInt(&ok);
+        spin->setValue(ok ? v : 0);
+    } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        box->setChecked(text == QLatin1String("1"));
+    }
+}
+
+void RecordPage::setFieldItems(const QString& key, const QStringList& items)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(m_inputs.value(key))) {
+        const int index = combo->currentIndex();
+        combo->clear();
+        combo->addItems(items);
+        combo->setCurrentIndex(qBound(0, index, int(items.size()) - 1));
+    }
+}
+
+InstructionRecord RecordPage::record() const
+{
+    InstructionRecord r;
+    r.type = m_type;
+    r.head = m_headEdit->text();
+    r.thread = m_threadSpin->value();
+    r.frame = m_frameSpin->value();
+    for (auto it = m_inputs.constBegin(); it != m_inputs.constEnd(); ++it)
+        r.fields.insert(it.key(), fieldText(it.key()));
+    return r;
+}
+
+void RecordPage::apply(const InstructionRecord& record)
+{
+    m_headEdit->setText(record.head);
+    m_threadSpin->setValue(record.thread);
+    m_frameSpin->setValue(record.frame);
+    if (m_sequenceSpin && record.has(QStringLiteral("sequence")))
+        m_sequenceSpin->setValue(record.number(QStringLiteral("sequence")));
+    for (auto it = record.fields.constBegin(); it != record.fields.constEnd(); ++it)
+        if (m_inputs.contains(it.key()))
+            setFieldText(it.key(), it.value());
+}
+
+void RecordPage::applyDefaults()
+{
+    apply(defaultRecord(m_type));
+}
