@@ -1,0 +1,391 @@
+#include "node_content/node_content.h"
+
+#include "node_content/legacy_program_migration.h"
+
+#include <spdlog/spdlog.h>
+
+#include <limits>
+#include <optional>
+
+const std::array<QColor, 8> kAnnotationPalette = {
+    QColor(66, 133, 244), QColor(244, 160, 66), QColor(124, 179, 66), QColor(171, 71, 188),
+    QColor(244, 67, 54),  QColor(0, 188, 212),  QColor(255, 193, 7),  QColor(121, 85, 72),
+};
+
+namespace {
+
+using rapidjson::Value;
+using Allocator = rapidjson::Document::AllocatorType;
+
+std::string u8(const QString& s) { return s.toStdString(); }
+
+Value str(const QString& s, Allocator& a)
+{
+    const QByteArray bytes = s.toUtf8();
+    return Value(bytes.constData(), static_cast<rapidjson::SizeType>(bytes.size()), a);
+}
+
+// Readers: a member of another type than expected counts as missing.
+std::optional<QString> stringOf(const Value& obj, const char* key)
+{
+    const auto it = obj.FindMember(key);
+    if (it == obj.MemberEnd() || !it->value.IsString())
+        return std::nullopt;
+    return QString::fromUtf8(it->value.GetString(), static_cast<int>(it->value.GetStringLength()));
+}
+
+std::optional<bool> boolOf(const Value& obj, const char* key)
+{
+    const auto it = obj.FindMember(key);
+    if (it == obj.MemberEnd() || !it->value.IsBool())
+        return std::nullopt;
+    return it->value.GetBool();
+}
+
+std::optional<int> intOf(const Value& obj, const char* key)
+{
+    const auto it = obj.FindMember(key);
+    if (it == obj.MemberEnd() || !it->value.IsInt())
+        return std::nullopt;
+    return it->value.GetInt();
+}
+
+const Value* arrayOf(const Value& obj, const char* key)
+{
+    const auto it = obj.FindMember(key);
+    if (it == obj.MemberEnd() || !it->value.IsArray())
+        return nullptr;
+    return &it->value;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+void NodeContent::addProperty(const QString& name, const QString& value, const QString& type)
+{
+    m_properties.insert(name, qMakePair(value, type));
+}
+
+void NodeContent::removeProperty(const QString& name)
+{
+    m_properties.remove(name);
+}
+
+NodeContent::StateList NodeContent::getStatesInOrder() const
+{
+    StateList out;
+    QStringList seen;
+    for (const QString& name : m_stateOrder) {
+        if (!m_states.contains(name) || seen.contains(name))
+            continue;
+        seen << name;
+        out.append(qMakePair(name, m_states.value(name)));
+    }
+    return out;
+}
+
+void NodeContent::addState(const QString& name, const QString& description)
+{
+    if (!m_states.contains(name) && !m_stateOrder.contains(name))
+        m_stateOrder.append(name);
+    m_states.insert(name, description);
+}
+
+void NodeContent::removeState(const QString& name)
+{
+    m_states.remove(name);
+    m_stateOrder.removeAll(name);
+}
+
+bool NodeContent::setStateMutex(const QString& state, const QStringList& mutex)
+{
+    if (!m_states.contains(state))
+        return false;
+    m_stateMutex.insert(state, mutex);
+    return true;
+}
+
+void NodeContent::addAction(const QString& name, const QString& description)
+{
+    QString cleaned = description;
+    cleaned.remove(u'[').remove(u']');
+    if (cleaned != description)
+        spdlog::warn("动作描述中包含中括号已被移除: '{}' -> '{}'", u8(description), u8(cleaned));
+    m_actions.insert(name, cleaned);
+}
+
+void NodeContent::removeAction(const QString& name)
+{
+    m_actions.remove(name);
+}
+
+void NodeContent::addObject(const QString& name, const QString& type, const QString& description)
+{
+    m_objects.insert(name, qMakePair(type, description));
+}
+
+void NodeContent::removeObject(const QString& name)
+{
+    m_objects.remove(name);
+}
+
+void NodeContent::rebuildObjects(const QList<ConnectedNode>& inputs, const QList<ConnectedNode>& outputs)
+{
+    m_objects.clear();
+    const auto add = [this](const ConnectedNode& node, const QString& type, const QString& description) {
+        if (node.title.isEmpty())
+            return;
+        m_objects.insert(QStringLiteral("节点::") + node.title, qMakePair(type, description));
+        for (auto it = node.states.cbegin(); it != node.states.cend(); ++it)
+            m_objects.insert(node.title + QStringLiteral("::状态::") + it.key(),
+                             qMakePair(QStringLiteral("状态"), it.value()));
+    };
+    for (const ConnectedNode& node : inputs)
+        add(node, QStringLiteral("输入节点"), QStringLiteral("通过输入端口%1连接").arg(node.socketId));
+    for (const ConnectedNode& node : outputs)
+        add(node, QStringLiteral("输出节点"), QStringLiteral("通过输出端口%1连接").arg(node.socketId));
+}
+
+void NodeContent::setStateTriggered(const QString& name, bool triggered)
+{
+    m_stateTriggered.insert(name, triggered);
+    spdlog::debug("状态触发标志设置: {} = {}", u8(name), triggered);
+}
+
+void NodeContent::setActionTriggered(const QString& name, bool triggered)
+{
+    m_actionTriggered.insert(name, triggered);
+    spdlog::debug("动作触发标志设置: {} = {}", u8(name), triggered);
+}
+
+void NodeContent::setActionPriorityTriggered(const QString& name, bool triggered)
+{
+    m_actionPriorityTriggered.insert(name, triggered);
+    spdlog::debug("动作优先触发标志设置: {} = {}", u8(name), triggered);
+}
+
+void NodeContent::clearAllTriggers()
+{
+    m_stateTriggered.clear();
+    m_actionTriggered.clear();
+    m_actionPriorityTriggered.clear();
+    spdlog::info("已清除所有触发标志");
+}
+
+void NodeContent::setNodeId(int id)
+{
+    m_nodeId = id;
+    spdlog::debug("节点ID设置为: {}", id);
+}
+
+void NodeContent::setProgramCode(const QString& text)
+{
+    m_programCode = LegacyProgramMigration::migrate(text);
+}
+
+void NodeContent::setAnnotations(const QList<ProgramAnnotation>& annotations)
+{
+    m_annotations = annotations;
+}
+
+// ---------------------------------------------------------------------------
+// JSON
+
+rapidjson::Document NodeContent::toJson() const
+{
+    rapidjson::Document doc;
+    doc.SetObject();
+    Allocator& a = doc.GetAllocator();
+
+    doc.AddMember("object_title", str(m_objectTitle, a), a);
+    doc.AddMember("description", str(m_description, a), a);
+
+    Value properties(rapidjson::kArrayType);
+    for (auto it = m_properties.cbegin(); it != m_properties.cend(); ++it) {
+        Value e(rapidjson::kObjectType);
+        e.AddMember("name", str(it.key(), a), a);
+        e.AddMember("value", str(it.value().first, a), a);
+        e.AddMember("type", str(it.value().second, a), a);
+        properties.PushBack(e, a);
+    }
+    doc.AddMember("properties", properties, a);
+
+    // Each state carries its trigger flag, so it survives a save and load.
+    Value states(rapidjson::kArrayType);
+    for (const auto& [name, description] : getStatesInOrder()) {
+        Value e(rapidjson::kObjectType);
+        e.AddMember("name", str(name, a), a);
+        e.AddMember("description", str(description, a), a);
+        Value mutex(rapidjson::kArrayType);
+        for (const QString& other : m_stateMutex.value(name))
+            mutex.PushBack(str(other, a), a);
+        e.AddMember("mutex", mutex, a);
+        e.AddMember("triggered", isStateTriggered(name), a);
+        states.PushBack(e, a);
+    }
+    doc.AddMember("states", states, a);
+
+    Value actions(rapidjson::kArrayType);
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        Value e(rapidjson::kObjectType);
+        e.AddMember("name", str(it.key(), a), a);
+        e.AddMember("description", str(it.value(), a), a);
+        e.AddMember("triggered", isActionTriggered(it.key()), a);
+        e.AddMember("priorityTriggered", isActionPriorityTriggered(it.key()), a);
+        actions.PushBack(e, a);
+    }
+    doc.AddMember("actions", actions, a);
+
+    Value objects(rapidjson::kArrayType);
+    for (auto it = m_objects.cbegin(); it != m_objects.cend(); ++it) {
+        Value e(rapidjson::kObjectType);
+        e.AddMember("name", str(it.key(), a), a);
+        e.AddMember("type", str(it.value().first, a), a);
+        e.AddMember("description", str(it.value().second, a), a);
+        objects.PushBack(e, a);
+    }
+    doc.AddMember("objects", objects, a);
+
+    doc.AddMember("input_socket_count", m_inputSocketCount, a);
+    doc.AddMember("output_socket_count", m_outputSocketCount, a);
+    doc.AddMember("editing_flag", m_editingFlag, a);
+    doc.AddMember("program_code", str(m_programCode, a), a);
+
+    Value annotations(rapidjson::kArrayType);
+    for (const ProgramAnnotation& note : m_annotations) {
+        const bool valid = note.color.isValid();
+        Value e(rapidjson::kObjectType);
+        e.AddMember("id", str(note.id, a), a);
+        e.AddMember("content", str(note.content, a), a);
+        e.AddMember("start_line", note.startLine, a);
+        e.AddMember("end_line", note.endLine, a);
+        e.AddMember("color_r", valid ? note.color.red() : 0, a);
+        e.AddMember("color_g", valid ? note.color.green() : 0, a);
+        e.AddMember("color_b", valid ? note.color.blue() : 0, a);
+        annotations.PushBack(e, a);
+    }
+    doc.AddMember("program_annotations", annotations, a);
+    return doc;
+}
+
+void NodeContent::fromJson(const rapidjson::Value& content)
+{
+    if (!content.IsObject())
+        return;
+
+    if (const auto title = stringOf(content, "object_title"))
+        m_objectTitle = *title;
+    if (const auto description = stringOf(content, "description"))
+        m_description = *description;
+
+    // The mutex lists and flags are kept: a state or action read again
+    // under the same name gets them back.
+    m_properties.clear();
+    m_states.clear();
+    m_stateOrder.clear();
+    m_actions.clear();
+    m_objects.clear();
+
+    if (const Value* properties = arrayOf(content, "properties")) {
+        for (const Value& e : properties->GetArray()) {
+            if (!e.IsObject())
+                continue;
+            const auto name = stringOf(e, "name");
+            const auto value = stringOf(e, "value");
+            const auto type = stringOf(e, "type");
+            if (name && value && type)
+                addProperty(*name, *value, *type);
+        }
+    }
+
+    // "actuators" and "sensors" of older files carry nothing the content keeps.
+
+    if (const Value* states = arrayOf(content, "states")) {
+        for (const Value& e : states->GetArray()) {
+            if (!e.IsObject())
+                continue;
+            const auto name = stringOf(e, "name");
+            const auto description = stringOf(e, "description");
+            if (!name || !description)
+                continue;
+            m_states.insert(*name, *description);
+            if (!m_stateOrder.contains(*name))
+                m_stateOrder.append(*name);
+            if (const Value* mutex = arrayOf(e, "mutex")) {
+                QStringList names;
+                for (const Value& m : mutex->GetArray())
+                    if (m.IsString())
+                        names << QString::fromUtf8(m.GetString(), static_cast<int>(m.GetStringLength()));
+                m_stateMutex.insert(*name, names);
+            }
+            if (const auto triggered = boolOf(e, "triggered"))
+                m_stateTriggered.insert(*name, *triggered);
+        }
+    }
+
+    if (const Value* actions = arrayOf(content, "actions")) {
+        for (const Value& e : actions->GetArray()) {
+            if (!e.IsObject())
+                continue;
+            const auto name = stringOf(e, "name");
+            const auto description = stringOf(e, "description");
+            if (!name || !description)
+                continue;
+            if (const auto triggered = boolOf(e, "triggered"))
+                m_actionTriggered.insert(*name, *triggered);
+            if (const auto priority = boolOf(e, "priorityTriggered"))
+                m_actionPriorityTriggered.insert(*name, *priority);
+            addAction(*name, *description);
+        }
+    }
+
+    if (const Value* objects = arrayOf(content, "objects")) {
+        for (const Value& e : objects->GetArray()) {
+            if (!e.IsObject())
+                continue;
+            const auto name = stringOf(e, "name");
+            const auto type = stringOf(e, "type");
+            const auto description = stringOf(e, "description");
+            if (name && type && description)
+                addObject(*name, *type, *description);
+        }
+    }
+
+    // A negative count would ask the node for a negative number of sockets.
+    if (const auto inputs = intOf(content, "input_socket_count"))
+        setInputSocketCount(*inputs);
+    if (const auto outputs = intOf(content, "output_socket_count"))
+        setOutputSocketCount(*outputs);
+    if (const auto editing = boolOf(content, "editing_flag"))
+        m_editingFlag = *editing;
+    if (const auto program = stringOf(content, "program_code"))
+        setProgramCode(*program);
+
+    m_annotations.clear();
+    if (const Value* annotations = arrayOf(content, "program_annotations")) {
+        for (const Value& e : annotations->GetArray()) {
+            if (!e.IsObject())
+                continue;
+            ProgramAnnotation note;
+            note.id = stringOf(e, "id").value_or(QString());
+            note.content = stringOf(e, "content").value_or(QString());
+            note.startLine = intOf(e, "start_line").value_or(0);
+            note.endLine = intOf(e, "end_line").value_or(0);
+            const int r = intOf(e, "color_r").value_or(66);
+            const int g = intOf(e, "color_g").value_or(133);
+            const int b = intOf(e, "color_b").value_or(244);
+            const auto inByte = [](int v) { return v >= 0 && v <= 255; };
+            note.color = (inByte(r) && inByte(g) && inByte(b)) ? QColor(r, g, b) : QColor();
+            m_annotations.append(note);
+        }
+    }
+
+    int next = 0;
+    for (const ProgramAnnotation& note : m_annotations) {
+        for (int i = 0; i < static_cast<int>(kAnnotationPalette.size()); ++i)
+            if (note.color.isValid() && note.color == kAnnotationPalette[static_cast<size_t>(i)])
+                next = std::max(next, i + 1);
+    }
+    m_annotationColorIndex = next;
+}

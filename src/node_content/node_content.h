@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <rapidjson/document.h>
+
+#include <array>
+#include <cstdint>
+
+// An annotation of a range of program lines (0-based, inclusive).
+struct ProgramAnnotation {
+    QString id;        // a UUID as text, without braces
+    QString content;
+    int startLine = 0;
+    int endLine = 0;
+    QColor color;
+
+    bool operator==(const ProgramAnnotation& other) const
+    {
+        return id == other.id && content == other.content && startLine == other.startLine
+            && endLine == other.endLine && color == other.color;
+    }
+};
+
+// The colours handed out to new annotations, in order.
+extern const std::array<QColor, 8> kAnnotationPalette;
+
+// A node wired to one of this node's sockets, as the connected-objects
+// rebuild needs it.
+struct ConnectedNode {
+    QString title;
+    uint32_t socketId = 0;                 // id of *this* node's socket
+    QMap<QString, QString> states;         // name -> description
+    QMap<QString, QString> actions;        // name -> description
+};
+
+// What one node holds: properties, ordered states with their mutual
+// exclusions, actions, trigger flags, objects seen through connections,
+// socket counts, program text and annotations, and the node's "Content"
+// JSON object. Plain data and rules, so the encoder, the checker, the dump
+// mode and tests can use a node's content without any widget.
+class NodeContent {
+public:
+    using PropertyMap = QMap<QString, QPair<QString, QString>>;  // name -> (value, type)
+    using ObjectMap = QMap<QString, QPair<QString, QString>>;    // name -> (type, description)
+    using StateList = QList<QPair<QString, QString>>;            // (name, description)
+
+    // Title and description of the object.
+    QString objectTitle() const { return m_objectTitle; }
+    void setObjectTitle(const QString& title) { m_objectTitle = title; }
+    QString description() const { return m_description; }
+    void setDescription(const QString& text) { m_description = text; }
+
+    // Properties.
+    PropertyMap getProperties() const { return m_properties; }
+    void addProperty(const QString& name, const QString& value, const QString& type);
+    void removeProperty(const QString& name);
+
+    // States, in the order in which they were added.
+    QMap<QString, QString> getStates() const { return m_states; }
+    StateList getStatesInOrder() const;
+    void addState(const QString& name, const QString& description);
+    void removeState(const QString& name);
+    QMap<QString, QStringList> getStateMutex() const { return m_stateMutex; }
+    // Only for an existing state; returns whether the list was stored.
+    bool setStateMutex(const QString& state, const QStringList& mutex);
+
+    // Actions; square brackets are removed from a description.
+    QMap<QString, QString> getActions() const { return m_actions; }
+    void addAction(const QString& name, const QString& description);
+    void removeAction(const QString& name);
+
+    // Objects seen through the connected nodes.
+    ObjectMap getObjects() const { return m_objects; }
+    void addObject(const QString& name, const QString& type, const QString& description);
+    void removeObject(const QString& name);
+    // Replaces all objects by those of the nodes wired to the input and
+    // output sockets (inputs first, later entries win).
+    void rebuildObjects(const QList<ConnectedNode>& inputs, const QList<ConnectedNode>& outputs);
+
+    // Trigger flags, for any name.
+    QMap<QString, bool> getStateTriggered() const { return m_stateTriggered; }
+    QMap<QString, bool> getActionTriggered() const { return m_actionTriggered; }
+    QMap<QString, bool> getActionPriorityTriggered() const { return m_actionPriorityTriggered; }
+    bool isStateTriggered(const QString& name) const { return m_stateTriggered.value(name, false); }
+    bool isActionTriggered(const QString& name) const { return m_actionTriggered.value(name, false); }
+    bool isActionPriorityTriggered(const QString& name) const
+    {
+        return m_actionPriorityTriggered.value(name, false);
+    }
+    void setStateTriggered(const QString& name, bool triggered);
+    void setActionTriggered(const QString& name, bool triggered);
+    void setActionPriorityTriggered(const QString& name, bool triggered);
+    void clearAllTriggers();
+
+    // Configured socket counts (the two fixed inputs not counted); a
+    // negative count is stored as 0.
+    int getInputSocketCount() const { return m_inputSocketCount; }
+    int getOutputSocketCount() const { return m_outputSocketCount; }
+    void setInputSocketCount(int count) { m_inputSocketCount = count < 0 ? 0 : count; }
+    void setOutputSocketCount(int count) { m_outputSocketCount = count < 0 ? 0 : count; }
+
+    bool editingFlag() const { return m_editingFlag; }
+    void setEditingFlag(bool flag) { m_editingFlag = flag; }
+    int getNodeId() const { return m_nodeId; }
+    void setNodeId(int id);
+
+    // Program text: whatever is set passes the legacy migration chain.
+    QString programCode() const { return m_programCode; }
+    void setProgramCode(const QString& text);
+    // Stores the text as it is (for text that is already current).
+    void setProgramCodeVerbatim(const QString& text) { m_programCode = text; }
+
+    // Annotations, in their stored order (the editor keeps them ordered by
+    // first line, then the longer range first).
+    QList<ProgramAnnotation> annotations() const { return m_annotations; }
+    void setAnnotations(const QList<ProgramAnnotation>& annotations);
+    int annotationColorIndex() const { return m_annotationColorIndex; }
+    void setAnnotationColorIndex(int index) { m_annotationColorIndex = index; }
+
+    // The node's "Content" object.
+    rapidjson::Document toJson() const;
+    // Reads a "Content" object. Members that are missing or of another type
+    // leave what the content holds; properties, states, actions, objects and
+    // annotations are replaced. Never fails.
+    void fromJson(const rapidjson::Value& content);
+
+private:
+    QString m_objectTitle;
+    QString m_description;
+    bool m_editingFlag = false;
+    QMap<QString, bool> m_stateTriggered;
+    QMap<QString, bool> m_actionTriggered;
+    QMap<QString, bool> m_actionPriorityTriggered;
+    int m_nodeId = 0;
+    PropertyMap m_properties;
+    QMap<QString, QString> m_states;
+    QStringList m_stateOrder;
+    QMap<QString, QStringList> m_stateMutex;
+    QMap<QString, QString> m_actions;
+    ObjectMap m_objects;
+    QString m_programCode;
+    QList<ProgramAnnotation> m_annotations;
+    int m_annotationColorIndex = 0;
+    int m_inputSocketCount = 1;
+    int m_outputSocketCount = 1;
+};

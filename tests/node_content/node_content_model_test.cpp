@@ -1,0 +1,297 @@
+#include "node_content/node_content.h"
+
+#include "support/log_capture.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+rapidjson::Document parse(const QByteArray& json)
+{
+    rapidjson::Document doc;
+    doc.Parse(json.constData(), static_cast<size_t>(json.size()));
+    EXPECT_FALSE(doc.HasParseError()) << json.toStdString();
+    return doc;
+}
+
+std::string text(const rapidjson::Value& v)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    v.Accept(writer);
+    return buffer.GetString();
+}
+
+QByteArray fixture(const char* name)
+{
+    QFile file(testsupport::fixturePath(QStringLiteral("node_content/%1").arg(QString::fromUtf8(name))));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+TEST(NodeContentModel, StatesKeepTheirOrderAndComeBackWithTheirRules)
+{
+    NodeContent c;
+    c.addState(S("A"), S("x"));
+    c.addState(S("B"), S("y"));
+    c.addState(S("A"), S("z"));
+    NodeContent::StateList expected{{S("A"), S("z")}, {S("B"), S("y")}};
+    EXPECT_EQ(c.getStatesInOrder(), expected);
+
+    EXPECT_TRUE(c.setStateMutex(S("A"), {S("B")}));
+    EXPECT_FALSE(c.setStateMutex(S("无此状态"), {S("B")}));
+    EXPECT_FALSE(c.getStateMutex().contains(S("无此状态")));
+    c.setStateTriggered(S("A"), true);
+
+    c.removeState(S("A"));
+    EXPECT_EQ(c.getStatesInOrder(), (NodeContent::StateList{{S("B"), S("y")}}));
+    c.addState(S("A"), S("again"));
+    EXPECT_EQ(c.getStatesInOrder(), (NodeContent::StateList{{S("B"), S("y")}, {S("A"), S("again")}}));
+    EXPECT_EQ(c.getStateMutex().value(S("A")), QStringList{S("B")});
+    EXPECT_TRUE(c.isStateTriggered(S("A")));
+}
+
+TEST(NodeContentModel, ActionDescriptionsLoseSquareBrackets)
+{
+    testsupport::LogCapture capture;
+    NodeContent c;
+    c.addAction(S("开阀"), S("打开[主]阀"));
+    EXPECT_EQ(c.getActions().value(S("开阀")), S("打开主阀"));
+    EXPECT_TRUE(capture.contains(S("动作描述中包含中括号已被移除: '打开[主]阀' -> '打开主阀'")));
+    c.addAction(S("开阀"), S("新描述"));
+    EXPECT_EQ(c.getActions().size(), 1);
+    EXPECT_EQ(c.getActions().value(S("开阀")), S("新描述"));
+}
+
+TEST(NodeContentModel, FlagsAndCounts)
+{
+    NodeContent c;
+    EXPECT_FALSE(c.isActionTriggered(S("x")));
+    c.setActionTriggered(S("x"), true);
+    c.setActionPriorityTriggered(S("x"), true);
+    EXPECT_TRUE(c.getActionTriggered().value(S("x")));
+    EXPECT_TRUE(c.isActionPriorityTriggered(S("x")));
+    c.clearAllTriggers();
+    EXPECT_TRUE(c.getActionTriggered().isEmpty());
+
+    c.setInputSocketCount(-3);
+    EXPECT_EQ(c.getInputSocketCount(), 0);
+    c.setOutputSocketCount(4);
+    EXPECT_EQ(c.getOutputSocketCount(), 4);
+}
+
+TEST(NodeContentModel, ConnectedObjectsRebuild)
+{
+    NodeContent c;
+    c.addObject(S("手工对象"), S("类型"), S("描述"));
+    const ConnectedNode a{S("A"), 7, {{S("S1"), S("d1")}, {S("S2"), QString()}}, {{S("开"), S("动作描述")}}};
+    c.rebuildObjects({a}, {});
+    const NodeContent::ObjectMap expected{
+        {S("节点::A"), {S("输入节点"), S("通过输入端口7连接")}},
+        {S("A::状态::S1"), {S("状态"), S("d1")}},
+        {S("A::状态::S2"), {S("状态"), QString()}},
+    };
+    EXPECT_EQ(c.getObjects(), expected);
+
+    // Outputs are written after inputs, and the later socket wins.
+    ConnectedNode a9 = a;
+    a9.socketId = 9;
+    const ConnectedNode untitled{QString(), 11, {{S("S"), S("d")}}, {}};
+    c.rebuildObjects({a}, {a9, untitled});
+    EXPECT_EQ(c.getObjects().value(S("节点::A")), qMakePair(S("输出节点"), S("通过输出端口9连接")));
+    EXPECT_EQ(c.getObjects().size(), 3);
+}
+
+TEST(NodeContentJson, FixtureLoadsMigratedAndSurvivesRoundTrip)
+{
+    const rapidjson::Document doc = parse(fixture("content_old_program.json"));
+    NodeContent c;
+    c.fromJson(doc);
+
+    EXPECT_EQ(c.objectTitle(), S("主阀控制"));
+    EXPECT_EQ(c.description(), S("控制主阀的开合"));
+    EXPECT_EQ(c.getProperties().value(S("型号")), qMakePair(S("MV-20"), S("string")));
+    EXPECT_EQ(c.getStatesInOrder(),
+              (NodeContent::StateList{{S("打开"), S("阀门打开")}, {S("关闭"), S("阀门关闭")}}));
+    EXPECT_EQ(c.getStateMutex().value(S("关闭")), QStringList{S("打开")});
+    EXPECT_TRUE(c.isStateTriggered(S("关闭")));
+    EXPECT_FALSE(c.getStateTriggered().contains(S("打开")));
+    EXPECT_EQ(c.getActions().value(S("开阀")), S("打开主阀"));
+    EXPECT_TRUE(c.isActionTriggered(S("开阀")));
+    EXPECT_TRUE(c.isActionPriorityTriggered(S("关阀")));
+    EXPECT_EQ(c.getInputSocketCount(), 2);
+    EXPECT_EQ(c.getOutputSocketCount(), 3);
+    EXPECT_TRUE(c.editingFlag());
+    EXPECT_EQ(c.programCode(), S("L1_T1([时序逻辑])-->\n"
+                                 "L1_1[等待_输入_DI0.3_通_0_B0]-->\n"
+                                 "L1_2[计数_数值模式_10]-->|F5|\n"
+                                 "L1_3[触发_DO0.0~DO0.3_通]-->-----打开主阀\n"
+                                 "L1_4[条件_DI0.1]-->|通|S1-->\n"
+                                 "E1_T1([时序逻辑])"));
+    ASSERT_EQ(c.annotations().size(), 2);
+    EXPECT_EQ(c.annotations().at(0).color, QColor(244, 160, 66));
+    EXPECT_EQ(c.annotations().at(1).color, QColor(66, 133, 244));
+    EXPECT_EQ(c.annotationColorIndex(), 2);
+
+    const rapidjson::Document saved = c.toJson();
+    const std::string savedText = text(saved);
+    EXPECT_EQ(savedText.find("actuators"), std::string::npos);
+    EXPECT_EQ(savedText.find("sensors"), std::string::npos);
+
+    NodeContent again;
+    again.fromJson(saved);
+    EXPECT_EQ(text(again.toJson()), savedText);
+    for (const auto& state : c.getStatesInOrder())
+        EXPECT_EQ(again.isStateTriggered(state.first), c.isStateTriggered(state.first));
+    EXPECT_EQ(again.annotations(), c.annotations());
+}
+
+TEST(NodeContentJson, WritesMembersInOrder)
+{
+    NodeContent c;
+    c.addState(S("S"), S("d"));
+    c.addAction(S("A"), S("d"));
+    c.setAnnotations({ProgramAnnotation{S("id"), S("c"), 0, 1, QColor()}});
+    const rapidjson::Document doc = c.toJson();
+    QStringList keys;
+    for (const auto& m : doc.GetObject())
+        keys << S(m.name.GetString());
+    EXPECT_EQ(keys, (QStringList{"object_title", "description", "properties", "states", "actions", "objects",
+                                 "input_socket_count", "output_socket_count", "editing_flag", "program_code",
+                                 "program_annotations"}));
+    EXPECT_EQ(text(doc["states"][0]), S("{\"name\":\"S\",\"description\":\"d\",\"mutex\":[],\"triggered\":false}").toStdString());
+    EXPECT_EQ(text(doc["actions"][0]),
+              S("{\"name\":\"A\",\"description\":\"d\",\"triggered\":false,\"priorityTriggered\":false}").toStdString());
+    // An invalid colour is written as black.
+    EXPECT_EQ(text(doc["program_annotations"][0]),
+              S("{\"id\":\"id\",\"content\":\"c\",\"start_line\":0,\"end_line\":1,\"color_r\":0,\"color_g\":0,\"color_b\":0}")
+                  .toStdString());
+}
+
+// Wrong types count as missing; the content keeps what it had.
+TEST(NodeContentJson, WrongTypesCountAsMissing)
+{
+    struct Case {
+        const char* name;
+        const char* json;
+        std::function<void(const NodeContent&)> check;
+    };
+    const Case cases[] = {
+        {"count as fraction", R"({"input_socket_count": 2.5, "output_socket_count": "3"})",
+         [](const NodeContent& c) {
+             EXPECT_EQ(c.getInputSocketCount(), 5);
+             EXPECT_EQ(c.getOutputSocketCount(), 6);
+         }},
+        {"negative count", R"({"input_socket_count": -2})",
+         [](const NodeContent& c) { EXPECT_EQ(c.getInputSocketCount(), 0); }},
+        {"texts of other types", R"({"object_title": 1, "description": [], "program_code": 7, "editing_flag": "yes"})",
+         [](const NodeContent& c) {
+             EXPECT_EQ(c.objectTitle(), S("旧标题"));
+             EXPECT_EQ(c.description(), S("旧描述"));
+             EXPECT_EQ(c.programCode(), S("L1_1[跳转]-->A1"));
+             EXPECT_FALSE(c.editingFlag());
+         }},
+        {"state elements", R"({"states": [{"name": "A"}, {"name": "B", "description": 3}, 5,
+             {"name": "C", "description": "c", "mutex": "A"}, {"name": "D", "description": "d", "mutex": ["C", 4, null]},
+             {"name": "E", "description": "e", "triggered": "true"}]})",
+         [](const NodeContent& c) {
+             EXPECT_EQ(c.getStatesInOrder(),
+                       (NodeContent::StateList{{S("C"), S("c")}, {S("D"), S("d")}, {S("E"), S("e")}}));
+             EXPECT_FALSE(c.getStateMutex().contains(S("C")));
+             EXPECT_EQ(c.getStateMutex().value(S("D")), QStringList{S("C")});
+             EXPECT_FALSE(c.getStateTriggered().contains(S("E")));
+         }},
+        {"duplicate state", R"({"states": [{"name": "A", "description": "1"}, {"name": "B", "description": "2"},
+             {"name": "A", "description": "3"}]})",
+         [](const NodeContent& c) {
+             EXPECT_EQ(c.getStatesInOrder(), (NodeContent::StateList{{S("A"), S("3")}, {S("B"), S("2")}}));
+         }},
+        {"action flags as text", R"({"actions": [{"name": "A", "description": "d", "triggered": "true",
+             "priorityTriggered": 1}, {"name": 2, "description": "x"}, "A"]})",
+         [](const NodeContent& c) {
+             EXPECT_EQ(c.getActions().keys(), QStringList{S("A")});
+             EXPECT_FALSE(c.getActionTriggered().contains(S("A")));
+             EXPECT_FALSE(c.getActionPriorityTriggered().contains(S("A")));
+         }},
+        {"properties and objects", R"({"properties": [{"name": "p", "value": 1, "type": "int"}, {"name": "q",
+             "value": "1", "type": "int"}, []], "objects": [{"name": "o", "type": "t"}, {"name": "k", "type": "t",
+             "description": "d"}]})",
+         [](const NodeContent& c) {
+             EXPECT_EQ(c.getProperties().keys(), QStringList{S("q")});
+             EXPECT_EQ(c.getObjects().keys(), QStringList{S("k")});
+         }},
+        {"lists of other types", R"({"properties": {}, "states": "x", "actions": 1, "objects": null,
+             "program_annotations": {}})",
+         [](const NodeContent& c) {
+             EXPECT_TRUE(c.getProperties().isEmpty());
+             EXPECT_TRUE(c.getStates().isEmpty());
+             EXPECT_TRUE(c.getActions().isEmpty());
+             EXPECT_TRUE(c.annotations().isEmpty());
+             EXPECT_EQ(c.annotationColorIndex(), 0);
+         }},
+        {"annotation members", R"({"program_annotations": [{"id": 5, "content": "c", "start_line": "2",
+             "end_line": 3, "color_r": 300}, {"color_r": "x", "color_g": 193, "color_b": 7}, 7]})",
+         [](const NodeContent& c) {
+             ASSERT_EQ(c.annotations().size(), 2);
+             const ProgramAnnotation& a = c.annotations().at(0);
+             EXPECT_EQ(a.id, QString());
+             EXPECT_EQ(a.startLine, 0);
+             EXPECT_EQ(a.endLine, 3);
+             EXPECT_FALSE(a.color.isValid());
+             EXPECT_EQ(c.annotations().at(1).color, QColor(66, 193, 7));
+             EXPECT_EQ(c.annotationColorIndex(), 0);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        NodeContent c;
+        c.setObjectTitle(S("旧标题"));
+        c.setDescription(S("旧描述"));
+        c.setProgramCodeVerbatim(S("L1_1[跳转]-->A1"));
+        c.setInputSocketCount(5);
+        c.setOutputSocketCount(6);
+        c.fromJson(parse(k.json));
+        k.check(c);
+    }
+}
+
+TEST(NodeContentJson, EmptyObjectEmptiesListsOnly)
+{
+    NodeContent c;
+    c.addProperty(S("p"), S("v"), S("t"));
+    c.addState(S("S"), S("d"));
+    c.setStateMutex(S("S"), {S("T")});
+    c.addAction(S("A"), S("d"));
+    c.setAnnotations({ProgramAnnotation{S("i"), S("c"), 0, 0, kAnnotationPalette[3]}});
+    c.setAnnotationColorIndex(4);
+    c.setInputSocketCount(3);
+    c.setProgramCodeVerbatim(S("L1_1[跳转]-->A1"));
+    c.fromJson(parse("{}"));
+    EXPECT_TRUE(c.getProperties().isEmpty());
+    EXPECT_TRUE(c.getStates().isEmpty());
+    EXPECT_TRUE(c.getActions().isEmpty());
+    EXPECT_TRUE(c.annotations().isEmpty());
+    EXPECT_EQ(c.annotationColorIndex(), 0);
+    EXPECT_EQ(c.getInputSocketCount(), 3);
+    EXPECT_EQ(c.programCode(), S("L1_1[跳转]-->A1"));
+    // The mutex list stays for a state read again under its name.
+    EXPECT_EQ(c.getStateMutex().value(S("S")), QStringList{S("T")});
+}
+
+TEST(NodeContentJson, FilesWithoutStateFlagsLoadAsBefore)
+{
+    NodeContent c;
+    c.fromJson(parse(R"({"states": [{"name": "S", "description": "d", "mutex": []}]})"));
+    EXPECT_TRUE(c.getStateTriggered().isEmpty());
+    EXPECT_FALSE(c.isStateTriggered(S("S")));
+}
+
+} // namespace
