@@ -1,0 +1,261 @@
+#include "peer_fixtures.h"
+
+#include "communication/program_image_reader.h"
+#include "support/test_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QThread>
+
+namespace commtest {
+
+PtyPair::PtyPair()
+{
+    if (!m_dir.isValid())
+        return;
+    m_a = m_dir.filePath(QStringLiteral("tool"));
+    m_b = m_dir.filePath(QStringLiteral("peer"));
+    m_socat.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_socat.start(QStringLiteral("/usr/bin/socat"),
+                  {QStringLiteral("pty,raw,echo=0,link=") + m_a, QStringLiteral("pty,raw,echo=0,link=") + m_b});
+    if (!m_socat.waitForStarted(3000))
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+        if (QFileInfo::exists(m_a) && QFileInfo::exists(m_b)) {
+            m_ok = true;
+            return;
+        }
+        QThread::msleep(10);
+    }
+}
+
+PtyPair::~PtyPair()
+{
+    if (m_socat.state() != QProcess::NotRunning) {
+        m_socat.terminate();
+        if (!m_socat.waitForFinished(2000)) {
+            m_socat.kill();
+            m_socat.waitForFinished(2000);
+        }
+    }
+}
+
+PeerProcess::PeerProcess(const QString& program, const QStringList& arguments)
+{
+    m_process.start(program, arguments);
+    if (!m_process.waitForStarted(3000))
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray out;
+    while (clock.elapsed() < 10000 && m_process.state() == QProcess::Running) {
+        m_process.waitForReadyRead(100);
+        out += m_process.readAllStandardOutput();
+        for (const QByteArray& line : out.split('\n')) {
+            if (line.trimmed() == "READY") {
+                m_ok = true;
+                return;
+            }
+            if (line.startsWith("PORT ")) {
+                m_port = static_cast<quint16>(line.mid(5).trimmed().toUInt());
+                m_ok = m_port != 0;
+                return;
+            }
+        }
+    }
+}
+
+PeerProcess::~PeerProcess()
+{
+    stop();
+}
+
+void PeerProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(3000)) {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+}
+
+QString PeerProcess::errors()
+{
+    return QString::fromUtf8(m_process.readAllStandardError());
+}
+
+QString peerScript(const QString& name)
+{
+    return QDir(testsupport::sourceDir()).filePath(QStringLiteral("tests/communication/peers/") + name);
+}
+
+QString python()
+{
+    return QStringLiteral("/usr/bin/python3");
+}
+
+QString libmodbusPeer()
+{
+    return QDir(testsupport::binaryDir()).filePath(QStringLiteral("tests/communication/libmodbus_peer"));
+}
+
+std::unique_ptr<PeerProcess> startController(const QString& serialPath, const QString& dumpPath)
+{
+    return std::make_unique<PeerProcess>(
+        python(), QStringList{peerScript("controller_peer.py"), "--serial", serialPath, "--dump", dumpPath});
+}
+
+std::unique_ptr<PeerProcess> startTcpController(const QString& dumpPath)
+{
+    return std::make_unique<PeerProcess>(python(),
+                                         QStringList{peerScript("controller_peer.py"), "--tcp", "--dump", dumpPath});
+}
+
+std::unique_ptr<PeerProcess> startScripted(const QString& serialPath, const QString& behaviour,
+                                           const QString& logPath, const QStringList& extra)
+{
+    return std::make_unique<PeerProcess>(python(), QStringList{peerScript("scripted_peer.py"), "--serial", serialPath,
+                                                               "--behaviour", behaviour, "--log", logPath} + extra);
+}
+
+std::unique_ptr<PeerProcess> startScriptedTcp(const QString& behaviour, const QString& logPath,
+                                              const QStringList& extra)
+{
+    return std::make_unique<PeerProcess>(
+        python(), QStringList{peerScript("scripted_peer.py"), "--tcp", "--behaviour", behaviour, "--log", logPath} + extra);
+}
+
+QJsonObject readJson(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QStringList readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            lines << QString::fromLatin1(line.trimmed());
+    return lines;
+}
+
+QByteArray be32(uint32_t value)
+{
+    QByteArray bytes;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(static_cast<char>((value >> shift) & 0xFF));
+    return bytes;
+}
+
+namespace {
+
+QByteArray be16(uint16_t value)
+{
+    QByteArray bytes;
+    bytes.append(static_cast<char>(value >> 8));
+    bytes.append(static_cast<char>(value & 0xFF));
+    return bytes;
+}
+
+QByteArray framePart(int number, const QByteArray& data)
+{
+    QByteArray part;
+    part.append(static_cast<char>(0xFF));
+    part.append(static_cast<char>(number));
+    part.append(be32(static_cast<uint32_t>(data.size())));
+    part.append(data);
+    part.append(be32(ProgramImageReader::crc32(data)));
+    return part;
+}
+
+} // namespace
+
+QByteArray buildImage(const ImageParts& parts)
+{
+    QByteArray resources = be32(7);
+    QByteArray area;
+    for (const QByteArray& module : parts.modules) {
+        resources.append(be32(static_cast<uint32_t>(area.size())));
+        area.append(module);
+    }
+    resources.append(area);
+    const QList<QByteArray> framed = {framePart(1, resources), framePart(2, parts.part2), framePart(3, parts.part3),
+                                      framePart(4, parts.part4)};
+    QByteArray header = QByteArray::fromHex("AA550104");
+    uint32_t offset = 0;
+    for (const QByteArray& part : framed) {
+        header.append(be32(offset));
+        header.append(be32(static_cast<uint32_t>(part.size())));
+        offset += static_cast<uint32_t>(part.size());
+    }
+    header.append(be32(ProgramImageReader::crc32(header)));
+    QByteArray image = header;
+    for (const QByteArray& part : framed)
+        image.append(part);
+    return image;
+}
+
+QByteArray emptyMap()
+{
+    return QByteArray::fromHex("470000107530" "5700001088B8" "560000100FA0" "460000101194" "540000 10EE48"
+                               "430000 10EEAC" "4B0000102AF8" "4B0000102EE0" "4B00001032C8" "4B00001036B0");
+}
+
+QByteArray stepperRecord(uint8_t number, uint8_t axis, const QList<uint32_t>& fields8)
+{
+    QByteArray rest;
+    rest.append(static_cast<char>(axis));
+    for (int i = 0; i < 8; ++i)
+        rest.append(be32(i < fields8.size() ? fields8[i] : 0));
+    rest.append(QByteArray(50 - rest.size(), '\x00'));   // further fields the download does not read
+    QByteArray record;
+    record.append(static_cast<char>(number));
+    record.append(static_cast<char>(3));
+    record.append(static_cast<char>(rest.size()));
+    return record + rest;
+}
+
+QByteArray servoRecord(uint8_t number, uint8_t axis, const QList<uint32_t>& fields4, uint16_t decimalPlaces)
+{
+    QByteArray rest;
+    rest.append(static_cast<char>(axis));
+    for (int i = 0; i < 4; ++i)
+        rest.append(be32(i < fields4.size() ? fields4[i] : 0));
+    rest.append(be16(decimalPlaces));
+    rest.append(QByteArray(20 - rest.size(), '\x00'));
+    QByteArray record;
+    record.append(static_cast<char>(number));
+    record.append(static_cast<char>(4));
+    record.append(static_cast<char>(rest.size()));
+    return record + rest;
+}
+
+QByteArray ethercatRecord(uint8_t number, uint8_t axis, const QList<uint32_t>& fields8, uint16_t homingTimeout)
+{
+    QByteArray rest;
+    rest.append(static_cast<char>(axis));
+    for (int i = 0; i < 8; ++i)
+        rest.append(be32(i < fields8.size() ? fields8[i] : 0));
+    rest.append(be16(homingTimeout));
+    QByteArray record;
+    record.append(static_cast<char>(number));
+    record.append(static_cast<char>(5));
+    record.append(static_cast<char>(rest.size()));
+    return record + rest;
+}
+
+} // namespace commtest

@@ -1,0 +1,168 @@
+#include "communication/modbus_master.h"
+#include "communication/serial_config.h"
+#include "communication/serial_manager.h"
+#include "peer_fixtures.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace commtest;
+
+namespace {
+
+TEST(SerialConfig, DefaultsAndEnumerationsAreQSerialPortsOwn)
+{
+    const SerialConfig config;
+    EXPECT_TRUE(config.portName.isEmpty());
+    EXPECT_EQ(config.baudRate, 19200);
+    EXPECT_EQ(int(config.dataBits), 8);
+    EXPECT_EQ(int(config.parity), 0);
+    EXPECT_EQ(int(config.stopBits), 1);
+    EXPECT_EQ(int(config.flowControl), 0);
+
+    // Ptys drop parity, so the mapping is checked on a port that is not opened.
+    struct Case {
+        int parity, stopBits, flow, dataBits;
+    };
+    const Case cases[] = {{0, 1, 0, 8}, {2, 2, 1, 7}, {3, 3, 2, 6}, {4, 1, 0, 5}, {5, 2, 1, 8}};
+    for (const Case& c : cases) {
+        SerialConfig record;
+        record.portName = QStringLiteral("COM9");
+        record.baudRate = 115200;
+        record.parity = static_cast<QSerialPort::Parity>(c.parity);
+        record.stopBits = static_cast<QSerialPort::StopBits>(c.stopBits);
+        record.flowControl = static_cast<QSerialPort::FlowControl>(c.flow);
+        record.dataBits = static_cast<QSerialPort::DataBits>(c.dataBits);
+        QSerialPort port;
+        applySerialConfig(port, record);
+        EXPECT_EQ(port.portName(), QStringLiteral("COM9"));
+        EXPECT_EQ(port.baudRate(QSerialPort::Input), 115200);
+        EXPECT_EQ(port.baudRate(QSerialPort::Output), 115200);
+        EXPECT_EQ(int(port.parity()), c.parity);
+        EXPECT_EQ(int(port.stopBits()), c.stopBits);
+        EXPECT_EQ(int(port.flowControl()), c.flow);
+        EXPECT_EQ(int(port.dataBits()), c.dataBits);
+    }
+}
+
+TEST(SerialConfig, PortListComesFromAnInstalledSource)
+{
+    SerialPortCatalog::setSource([] { return QStringList{"/tmp/pty-a", "COM3"}; });
+    EXPECT_EQ(SerialPortCatalog::availablePorts(), (QStringList{"/tmp/pty-a", "COM3"}));
+    SerialPortCatalog::setSource({});
+    EXPECT_FALSE(SerialPortCatalog::availablePorts().contains("/tmp/pty-a"));
+}
+
+// A master bound to a manager whose port is the tool's end of a pty pair.
+class MasterOnPty : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pty.ok());
+        config.portName = pty.masterSide();
+    }
+    bool open()
+    {
+        if (!manager.openPort(config))
+            return false;
+        master.bindSerialManager(&manager);
+        return true;
+    }
+    void TearDown() override { master.unbindSerialManager(); }
+
+    PtyPair pty;
+    SerialConfig config;
+    SerialManager manager;
+    ModbusMaster master;
+};
+
+TEST_F(MasterOnPty, ReadsAndBatchWritesAgainstLibmodbus)
+{
+    PeerProcess peer(libmodbusPeer(), {"--serial", pty.peerSide()});
+    ASSERT_TRUE(peer.ok()) << peer.errors().toStdString();
+    ASSERT_TRUE(open());
+
+    const QByteArray inputs = master.readInputRegistersSync(1, 5, 2, 2000);
+    EXPECT_EQ(inputs, QByteArray::fromHex("03ED03EE"));   // 1005, 1006
+
+    QByteArray block;
+    for (int i = 0; i < 500; ++i)
+        block.append(static_cast<char>(i * 7));
+    QSignalSpy writes(&master, &ModbusMaster::writeCompleted);
+    ASSERT_TRUE(master.writeMultipleRegistersBatch(1, 100, block));
+    ASSERT_EQ(writes.count(), 4);   // one per batch, then one for the whole block
+    EXPECT_EQ(writes.last().at(1).toInt(), 500);
+
+    QByteArray back;
+    for (int start = 100; start < 350; start += 125)
+        back += master.readHoldingRegistersSync(1, static_cast<uint16_t>(start), 125, 2000);
+    EXPECT_EQ(back, block);
+}
+
+TEST_F(MasterOnPty, ExceptionReplyEndsTheReadAtOnce)
+{
+    PeerProcess peer(libmodbusPeer(), {"--serial", pty.peerSide()});
+    ASSERT_TRUE(peer.ok());
+    ASSERT_TRUE(open());
+    QSignalSpy errors(&master, &ModbusMaster::errorOccurred);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(master.readHoldingRegistersSync(1, 1990, 20, 3000).isEmpty());
+    EXPECT_LT(clock.elapsed(), 2000);
+    ASSERT_GE(errors.count(), 1);
+    EXPECT_EQ(errors.first().at(0).toString(), QStringLiteral("异常响应: 功能码=0x03, 异常码=2"));
+}
+
+TEST_F(MasterOnPty, RepliesThatAreLateBrokenOrSplit)
+{
+    struct Case {
+        const char* behaviour;
+        int timeoutMs;
+        bool succeeds;
+        const char* error;   // first error text, or null
+    };
+    const Case cases[] = {
+        {"split", 1500, true, nullptr},
+        {"badcrc", 1500, false, "CRC校验失败"},
+        {"silent", 300, false, "读取超时"},
+    };
+    ASSERT_TRUE(open());
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        PeerProcess peer(python(), {peerScript("scripted_peer.py"), "--serial", pty.peerSide(), "--behaviour",
+                                    c.behaviour, "--log", dir.filePath("log")});
+        ASSERT_TRUE(peer.ok()) << c.behaviour;
+        QSignalSpy errors(&master, &ModbusMaster::errorOccurred);
+        const QByteArray data = master.readHoldingRegistersSync(1, 0, 3, c.timeoutMs);
+        EXPECT_EQ(!data.isEmpty(), c.succeeds) << c.behaviour;
+        if (c.succeeds) {
+            EXPECT_EQ(data, QByteArray(6, '\0')) << c.behaviour;
+        }
+        if (c.error) {
+            ASSERT_GE(errors.count(), 1) << c.behaviour;
+            EXPECT_EQ(errors.first().at(0).toString(), QString::fromUtf8(c.error)) << c.behaviour;
+        }
+    }
+}
+
+TEST_F(MasterOnPty, RefusesBeforeSending)
+{
+    QSignalSpy errors(&master, &ModbusMaster::errorOccurred);
+    EXPECT_TRUE(master.readHoldingRegistersSync(1, 0, 1, 100).isEmpty());
+    EXPECT_FALSE(master.writeMultipleRegistersBatch(1, 0, "ab"));
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(master.readHoldingRegisters(1, 0, 0));
+    EXPECT_FALSE(master.readInputRegisters(1, 0, 126));
+    EXPECT_FALSE(master.writeMultipleRegisters(1, 0, QByteArray()));
+    EXPECT_FALSE(master.writeMultipleRegisters(1, 0, QByteArray(251, 'x')));
+    QStringList texts;
+    for (const QList<QVariant>& args : errors)
+        texts << args.at(0).toString();
+    EXPECT_EQ(texts, (QStringList{"串口未打开", "串口未打开", "寄存器数量无效(1-125)", "寄存器数量无效(1-125)",
+                                  "数据为空", "数据长度超过限制(最大250字节)"}));
+    EXPECT_FALSE(master.isWaiting());
+}
+
+} // namespace
