@@ -1,0 +1,61 @@
+#include "graph/graph_json.h"
+
+namespace graphjson {
+
+const rapidjson::Value* member(const rapidjson::Value& object, const char* key)
+{
+    if (!object.IsObject())
+        return nullptr;
+    const auto it = object.FindMember(key);
+    return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+bool readUint(const rapidjson::Value& object, const char* key, quint32& out)
+{
+    const rapidjson::Value* value = member(object, key);
+    if (!value || !value->IsUint())
+        return false;
+    out = value->GetUint();
+    return true;
+}
+
+bool readInt(const rapidjson::Value& object, const char* key, int& out)
+{
+    const rapidjson::Value* value = member(object, key);
+    if (!value || !value->IsInt())
+        return false;
+    out = value->GetInt();
+    return true;
+}
+
+bool readDouble(const rapidjson::Value& object, const char* key, double& out)
+{
+    const rapidjson::Value* value = member(object, key);
+    if (!value || !value->IsNumber())
+        return false;
+    out = value->GetDouble();
+    return true;
+}
+
+bool readString(const rapidjson::Value& object, const char* key, QString& out)
+{
+    const rapidjson::Value* value = member(object, key);
+    if (!value || !value->IsString())
+        return false;
+    out = QString::fromUtf8(value->GetString(), qsizetype(value->GetStringLength()));
+    return true;
+}
+
+const rapidjson::Value* arrayMember(const rapidjson::Value& object, const char* key)
+{
+    const rapidjson::Value* value = member(object, key);
+    return value && value->IsArray() ? value : nullptr;
+}
+
+const rapidjson::Value* objectMember(const rapidjson::Value& object, const char* key)
+{
+    const rapidjson::Value* value = member(object, key);
+    return value && value->IsObject() ? value : nullptr;
+}
+
+} // namespace graphjson

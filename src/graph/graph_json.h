@@ -1,0 +1,28 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <QString>
+#include <QtGlobal>
+
+// Checked readers for the project JSON: a member that is missing or holds
+// another JSON type than asked for is "absent" and leaves the target alone.
+// RapidJSON's own getters assert on a wrong type, so nothing reads a member
+// without going through these.
+namespace graphjson {
+
+const rapidjson::Value* member(const rapidjson::Value& object, const char* key);
+bool readUint(const rapidjson::Value& object, const char* key, quint32& out);
+bool readInt(const rapidjson::Value& object, const char* key, int& out);
+bool readDouble(const rapidjson::Value& object, const char* key, double& out);
+bool readString(const rapidjson::Value& object, const char* key, QString& out);
+const rapidjson::Value* arrayMember(const rapidjson::Value& object, const char* key);
+const rapidjson::Value* objectMember(const rapidjson::Value& object, const char* key);
+
+inline rapidjson::Value stringValue(const QString& text, rapidjson::Document::AllocatorType& allocator)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return rapidjson::Value(utf8.constData(), rapidjson::SizeType(utf8.size()), allocator);
+}
+
+} // namespace graphjson

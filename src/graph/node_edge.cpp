@@ -1,0 +1,240 @@
+#include "graph/node_edge.h"
+
+#include "graph/FlowChartScene.h"
+#include "graph/graph_json.h"
+#include "graph/node_graphics_edge.h"
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
+#include "graph/node_socket.h"
+
+#include <spdlog/spdlog.h>
+
+quint32 Edge::m_count = 20000;
+
+namespace {
+constexpr quint32 kEdgeIdLimit = 29999;
+
+QPointF socketScenePos(const std::shared_ptr<Socket>& socket)
+{
+    QPointF pos = socket->getSocketPostion();
+    if (std::shared_ptr<Node> node = socket->getNode().lock())
+        pos += node->getPos();
+    return pos;
+}
+} // namespace
+
+Edge::Edge(std::weak_ptr<Scene> scene, EDGEPATHTYPE type)
+    : m_scene(std::move(scene)), m_pathType(type), id(++m_count)
+{
+}
+
+Edge::Edge(std::weak_ptr<Scene> scene, std::weak_ptr<Socket> start, std::weak_ptr<Socket> end,
+           EDGEPATHTYPE type)
+    : m_scene(std::move(scene)), m_startSocket(std::move(start)), m_endSocket(std::move(end)),
+      m_pathType(type), id(++m_count)
+{
+    spdlog::info("Edge已生成");
+}
+
+Edge::~Edge()
+{
+    spdlog::info("Edge已删除");
+}
+
+std::weak_ptr<Socket> Edge::getStartSocket() const
+{
+    return m_startSocket;
+}
+
+std::weak_ptr<Socket> Edge::getEndSocket() const
+{
+    return m_endSocket;
+}
+
+QDMGraphicsEdge* Edge::getGrEdge() const
+{
+    return m_grEdge;
+}
+
+void Edge::setSocketEnd(std::weak_ptr<Socket>& end, std::weak_ptr<Socket> socket)
+{
+    // Keep the sockets' bookkeeping of attached edges in step; the sockets'
+    // connected-edge reference is the caller's business.
+    const std::shared_ptr<Socket> previous = end.lock();
+    end = std::move(socket);
+    const std::shared_ptr<Socket> other = (&end == &m_startSocket ? m_endSocket : m_startSocket).lock();
+    if (previous && previous != other)
+        previous->detachEdge(this);
+    if (std::shared_ptr<Socket> now = end.lock(); now && !weak_from_this().expired())
+        now->attachEdge(weak_from_this());
+    if (std::shared_ptr<Scene> scene = m_scene.lock()) {
+        if (std::shared_ptr<Edge> self = weak_from_this().lock())
+            emit scene->edgeChanged(self);
+    }
+}
+
+void Edge::setStartSocket(std::weak_ptr<Socket> socket)
+{
+    setSocketEnd(m_startSocket, std::move(socket));
+}
+
+void Edge::setEndSocket(std::weak_ptr<Socket> socket)
+{
+    setSocketEnd(m_endSocket, std::move(socket));
+}
+
+void Edge::initUi()
+{
+    if (id > kEdgeIdLimit)
+        spdlog::critical("警告！边ID超出上限");
+    const std::shared_ptr<Socket> start = m_startSocket.lock();
+    if (!start)
+        return;
+    start->setConnectedEdge(weak_from_this());
+    if (const std::shared_ptr<Socket> end = m_endSocket.lock())
+        end->setConnectedEdge(weak_from_this());
+
+    if (!m_grEdge) {
+        if (m_pathType == EDGEPATHTYPE::BEZIER)
+            m_grEdge = new QDMGraphicsEdgeBezier(weak_from_this());
+        else
+            m_grEdge = new QDMGraphicsEdgeDirect(weak_from_this());
+    }
+    updatePosition();
+
+    std::shared_ptr<Scene> scene = m_scene.lock();
+    if (!scene)
+        return;
+    if (FlowChartScene* canvas = scene->getFcScene())
+        canvas->addItem(m_grEdge);
+    scene->addEdge(shared_from_this());
+}
+
+void Edge::updatePosition()
+{
+    const std::shared_ptr<Socket> start = m_startSocket.lock();
+    if (!start || !m_grEdge)
+        return;
+    const QPointF source = socketScenePos(start);
+    m_grEdge->setPosSource(source);
+    if (const std::shared_ptr<Socket> end = m_endSocket.lock())
+        m_grEdge->setPosDestination(socketScenePos(end));
+    else
+        m_grEdge->setPosDestination(QPointF(source.x() + 10, source.y() + 10));
+    m_grEdge->updatePath();
+    m_grEdge->update();
+}
+
+void Edge::remove_from_socket()
+{
+    // A socket refers to one edge; another edge may have taken that place
+    // since, and must keep it.
+    for (std::weak_ptr<Socket>* end : {&m_startSocket, &m_endSocket}) {
+        if (const std::shared_ptr<Socket> socket = end->lock()) {
+            if (socket->getEdge().lock().get() == this)
+                socket->cancelConnectedEdge();
+            socket->detachEdge(this);
+        }
+    }
+    m_startSocket.reset();
+    m_endSocket.reset();
+}
+
+void Edge::remove()
+{
+    remove_from_socket();
+    std::shared_ptr<Scene> scene = m_scene.lock();
+    if (m_grEdge) {
+        m_grEdge->hide();
+        if (QGraphicsScene* canvas = m_grEdge->scene()) {
+            canvas->removeItem(m_grEdge);
+            canvas->update();
+        }
+        if (scene)
+            scene->retireItem(m_grEdge);
+        else
+            delete m_grEdge;
+        m_grEdge = nullptr;
+    }
+    if (scene) {
+        if (std::shared_ptr<Edge> self = weak_from_this().lock())
+            scene->removeEdge(self);
+    }
+}
+
+bool Edge::hasLiveEnds() const
+{
+    const std::shared_ptr<Socket> start = m_startSocket.lock();
+    const std::shared_ptr<Socket> end = m_endSocket.lock();
+    return start && end && !start->getNode().expired() && !end->getNode().expired();
+}
+
+rapidjson::Document Edge::serialize()
+{
+    const std::shared_ptr<Socket> start = m_startSocket.lock();
+    const std::shared_ptr<Socket> end = m_endSocket.lock();
+    rapidjson::Document doc;
+    doc.SetObject();
+    auto& allocator = doc.GetAllocator();
+    doc.AddMember("id", id, allocator);
+    doc.AddMember("edge_type", static_cast<int>(m_pathType), allocator);
+    doc.AddMember("strat", start ? start->id : 0u, allocator);
+    doc.AddMember("end", end ? end->id : 0u, allocator);
+    return doc;
+}
+
+template <typename Resolve>
+void Edge::readObject(const rapidjson::Value& value, Resolve resolve)
+{
+    quint32 readId = 0;
+    if (graphjson::readUint(value, "id", readId))
+        id = readId;
+    int type = 0;
+    if (graphjson::readInt(value, "edge_type", type))
+        m_pathType = static_cast<EDGEPATHTYPE>(type);
+
+    quint32 startId = 0;
+    quint32 endId = 0;
+    if (!graphjson::readUint(value, "strat", startId) || !graphjson::readUint(value, "end", endId)) {
+        spdlog::warn("[Edge::deserialize] 连线ID={} JSON中缺少strat或end字段!", id);
+        return;
+    }
+    resolve(startId, endId);
+    const bool foundStart = !m_startSocket.expired();
+    const bool foundEnd = !m_endSocket.expired();
+    if (foundStart && foundEnd)
+        return;
+    spdlog::error("[Edge::deserialize] 连线ID={} 端点Socket匹配失败! startSocketId={} found={}, endSocketId={} found={}",
+                  id, startId, foundStart, endId, foundEnd);
+    if (!foundStart)
+        spdlog::error("  -> 起点Socket ID {} 在当前所有节点的Socket列表中未找到!", startId);
+    if (!foundEnd)
+        spdlog::error("  -> 终点Socket ID {} 在当前所有节点的Socket列表中未找到!", endId);
+}
+
+void Edge::deserialize(const rapidjson::Value& value)
+{
+    readObject(value, [this](quint32 startId, quint32 endId) {
+        const std::shared_ptr<Scene> scene = m_scene.lock();
+        if (!scene)
+            return;
+        for (const std::shared_ptr<Node>& node : scene->getNodes()) {
+            for (const auto& list : {node->getInputs(), node->getOutputs()}) {
+                for (const std::shared_ptr<Socket>& socket : list) {
+                    if (socket->id == startId)
+                        m_startSocket = socket;
+                    if (socket->id == endId)
+                        m_endSocket = socket;
+                }
+            }
+        }
+    });
+}
+
+void Edge::deserialize(const rapidjson::Value& value, const SocketIndex& sockets)
+{
+    readObject(value, [&](quint32 startId, quint32 endId) {
+        m_startSocket = sockets.value(startId);
+        m_endSocket = sockets.value(endId);
+    });
+}

@@ -1,0 +1,301 @@
+#include "graph/node_graphics_node.h"
+
+#include "graph/node_content_interface.h"
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
+#include "graph/node_style.h"
+
+#include <QColorDialog>
+#include <QGraphicsScene>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
+
+QDMGraphicsNode* QDMGraphicsNode::movingNode = nullptr;
+
+namespace {
+
+QDMGraphicsNode::ColorPrompt& colorPromptStorage()
+{
+    static QDMGraphicsNode::ColorPrompt prompt = [](const QString& title, const QColor& initial) {
+        return QColorDialog::getColor(initial, nullptr, title, QColorDialog::ShowAlphaChannel);
+    };
+    return prompt;
+}
+
+struct Preset { const char* name; const char* color; };
+const Preset kBackgroundPresets[] = {
+    {"深灰色", "#E3212121"}, {"蓝色", "#E31E3A5F"}, {"绿色", "#E32E5339"},
+    {"橙色", "#E3663300"},   {"紫色", "#E34A1A4A"}, {"红色", "#E34A1A1A"},
+};
+const Preset kTitlePresets[] = {
+    {"深灰色", "#FF313131"}, {"蓝色", "#FF2B4A7F"}, {"绿色", "#FF3A6A4A"},
+    {"橙色", "#FF884400"},   {"紫色", "#FF6A2A6A"}, {"红色", "#FF6A2A2A"},
+};
+
+} // namespace
+
+QDMGraphicsNode::QDMGraphicsNode(std::weak_ptr<Node> nodeRef, QGraphicsItem* parent)
+    : QGraphicsItem(parent), node(std::move(nodeRef)), m_titleFont(QStringLiteral("Ubuntu"), 10),
+      m_penDefault(QColor::fromString("#7F000000")), m_penSelected(QColor::fromString("#FFFFA637")),
+      m_brushTitle(QColor::fromString("#FF313131")), m_brushBackground(QColor::fromString("#E3212121"))
+{
+    const std::shared_ptr<Node> owner = node.lock();
+    const NodeStyle style = NodeStyleRegistry::instance().getStyle(owner ? owner->nodeType : QString());
+    m_brushBackground = QBrush(style.backgroundColor);
+    m_brushTitle = QBrush(style.titleColor);
+    m_penDefault = style.outlinePen;
+    m_penSelected = style.selectedOutlinePen;
+    m_titleFont = style.titleFont;
+    m_titleColor = style.titleTextColor;
+    initUI();
+    initTitle(owner ? owner->getTitle() : QString());
+    initContent();
+}
+
+QDMGraphicsNode::~QDMGraphicsNode()
+{
+    if (m_contentWidget)
+        delete m_contentWidget.data();
+    if (movingNode == this)
+        movingNode = nullptr;
+}
+
+void QDMGraphicsNode::setColorPrompt(ColorPrompt prompt)
+{
+    colorPromptStorage() = std::move(prompt);
+}
+
+void QDMGraphicsNode::initUI()
+{
+    setFlag(QGraphicsItem::ItemIsSelectable);
+    setFlag(QGraphicsItem::ItemIsMovable);
+}
+
+void QDMGraphicsNode::initTitle(const QString& title)
+{
+    m_titleItem = new QGraphicsTextItem(this);
+    m_titleItem->setDefaultTextColor(m_titleColor);
+    m_titleItem->setFont(m_titleFont);
+    m_titleItem->setPos(m_padding, 0);
+    m_titleItem->setTextWidth(m_width - 2 * m_padding);
+    m_title = title;
+    m_titleItem->setPlainText(title);
+}
+
+void QDMGraphicsNode::initContent()
+{
+    const NodeContentFactory& factory = Node::contentFactory();
+    if (!factory)
+        return;
+    m_content = factory(node);
+    QWidget* widget = m_content ? m_content->widget() : nullptr;
+    if (!widget) {
+        m_content = nullptr;
+        return;
+    }
+    m_contentWidget = widget;
+    m_proxy = new QGraphicsProxyWidget(this);
+    widget->setGeometry(int(m_edgeSize), int(m_titleHeight + m_edgeSize), int(m_width - 2 * m_edgeSize),
+                        int(m_height - 2 * m_edgeSize - m_titleHeight));
+    m_proxy->setFlag(QGraphicsItem::ItemIsFocusable);
+    m_proxy->setWidget(widget);
+}
+
+INodeContent* QDMGraphicsNode::getContent() const
+{
+    return m_contentWidget ? m_content : nullptr;
+}
+
+QDMNodeContentWidget* QDMGraphicsNode::getContentWidget() const
+{
+    INodeContent* content = getContent();
+    return content ? content->contentWidget() : nullptr;
+}
+
+QString QDMGraphicsNode::getTitle() const
+{
+    return m_title;
+}
+
+void QDMGraphicsNode::updateTitle(const QString& title)
+{
+    m_title = title;
+    if (m_titleItem)
+        m_titleItem->setPlainText(title);
+}
+
+void QDMGraphicsNode::setBackgroundColor(const QColor& color)
+{
+    m_brushBackground.setColor(color);
+    update();
+}
+
+void QDMGraphicsNode::setTitleBackgroundColor(const QColor& color)
+{
+    m_brushTitle.setColor(color);
+    update();
+}
+
+QRectF QDMGraphicsNode::boundingRect() const
+{
+    return QRectF(0, 0, m_width, m_height).normalized();
+}
+
+void QDMGraphicsNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const double w = m_width;
+    const double h = m_height;
+    const double r = m_edgeSize;
+    const double t = m_titleHeight;
+
+    QPainterPath title;
+    title.setFillRule(Qt::WindingFill);
+    title.addRoundedRect(0, 0, w, t, r, r);
+    title.addRect(0, t - r, r, r);
+    title.addRect(w - r, t - r, r, r);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(m_brushTitle);
+    painter->drawPath(title.simplified());
+
+    QPainterPath body;
+    body.setFillRule(Qt::WindingFill);
+    body.addRoundedRect(0, t, w, h - t, r, r);
+    body.addRect(0, t, r, r);
+    body.addRect(w - r, t, r, r);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(m_brushBackground);
+    painter->drawPath(body.simplified());
+
+    QPainterPath outline;
+    outline.addRoundedRect(0, 0, w, h, r, r);
+    painter->setPen(isSelected() ? m_penSelected : m_penDefault);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(outline.simplified());
+}
+
+void QDMGraphicsNode::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_dragOffset = pos() - event->scenePos();
+    m_lastDragPos = event->scenePos();
+    if (!isSelected() && !(event->modifiers() & Qt::ControlModifier) && scene())
+        scene()->clearSelection();
+    setSelected(true);
+}
+
+void QDMGraphicsNode::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    const QPointF delta = event->scenePos() - m_lastDragPos;
+    m_lastDragPos = event->scenePos();
+    const std::shared_ptr<Node> owner = node.lock();
+    if (isSelected()) {
+        if (movingNode || !scene())
+            return;
+        movingNode = this;
+        for (QGraphicsItem* item : scene()->selectedItems()) {
+            if (auto* card = dynamic_cast<QDMGraphicsNode*>(item))
+                card->setPos(card->pos() + delta);
+        }
+        if (owner) {
+            if (const std::shared_ptr<Scene> document = owner->getScene().lock()) {
+                for (const std::shared_ptr<Node>& other : document->getNodes()) {
+                    if (other->getGrNode() && other->getGrNode()->isSelected())
+                        other->updateConnectedEdge();
+                }
+            }
+        }
+        movingNode = nullptr;
+    } else {
+        setPos(event->scenePos() + m_dragOffset);
+        if (owner)
+            owner->updateConnectedEdge();
+    }
+}
+
+void QDMGraphicsNode::mouseReleaseEvent(QGraphicsSceneMouseEvent*)
+{
+}
+
+void QDMGraphicsNode::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    if (INodeContent* content = getContent())
+        content->showEditDialog();
+    QGraphicsItem::mouseDoubleClickEvent(event);
+}
+
+void QDMGraphicsNode::chooseBackgroundColor()
+{
+    const QColor color = colorPromptStorage()(QStringLiteral("选择背景颜色"), m_brushBackground.color());
+    if (color.isValid())
+        applyPresetBackgroundColor(color);
+}
+
+void QDMGraphicsNode::chooseTitleColor()
+{
+    const QColor color = colorPromptStorage()(QStringLiteral("选择标题颜色"), m_brushTitle.color());
+    if (color.isValid())
+        applyPresetTitleColor(color);
+}
+
+void QDMGraphicsNode::applyPresetBackgroundColor(const QColor& color)
+{
+    if (const std::shared_ptr<Node> owner = node.lock())
+        owner->setBackgroundColor(color);
+}
+
+void QDMGraphicsNode::applyPresetTitleColor(const QColor& color)
+{
+    if (const std::shared_ptr<Node> owner = node.lock())
+        owner->setTitleColor(color);
+}
+
+void QDMGraphicsNode::resetColors()
+{
+    const std::shared_ptr<Node> owner = node.lock();
+    if (!owner)
+        return;
+    const NodeStyle style = NodeStyleRegistry::instance().getStyle(owner->nodeType);
+    owner->setBackgroundColor(style.backgroundColor);
+    owner->setTitleColor(style.titleColor);
+}
+
+void QDMGraphicsNode::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
+{
+    QMenu menu;
+    QAction* background = menu.addAction(QStringLiteral("设置背景颜色"));
+    QAction* title = menu.addAction(QStringLiteral("设置标题颜色"));
+    menu.addSeparator();
+    QMenu* backgroundPresets = menu.addMenu(QStringLiteral("预设背景颜色"));
+    for (const Preset& preset : kBackgroundPresets)
+        backgroundPresets->addAction(QString::fromUtf8(preset.name))->setData(QColor::fromString(preset.color));
+    QMenu* titlePresets = menu.addMenu(QStringLiteral("预设标题颜色"));
+    for (const Preset& preset : kTitlePresets)
+        titlePresets->addAction(QString::fromUtf8(preset.name))->setData(QColor::fromString(preset.color));
+    menu.addSeparator();
+    QAction* reset = menu.addAction(QStringLiteral("重置为默认颜色"));
+
+    QAction* chosen = menu.exec(event->screenPos());
+    if (!chosen || node.expired())
+        return;
+    if (chosen == background)
+        chooseBackgroundColor();
+    else if (chosen == title)
+        chooseTitleColor();
+    else if (chosen == reset)
+        resetColors();
+    else if (backgroundPresets->actions().contains(chosen))
+        applyPresetBackgroundColor(chosen->data().value<QColor>());
+    else if (titlePresets->actions().contains(chosen))
+        applyPresetTitleColor(chosen->data().value<QColor>());
+}

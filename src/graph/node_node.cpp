@@ -1,0 +1,550 @@
+#include "graph/node_node.h"
+
+#include "graph/FlowChartScene.h"
+#include "graph/graph_json.h"
+#include "graph/node_edge.h"
+#include "graph/node_graphics_node.h"
+#include "graph/node_graphics_socket.h"
+#include "graph/node_scene.h"
+#include "graph/node_style.h"
+
+#include <QSet>
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+quint32 Node::m_count = 0;
+
+namespace {
+
+constexpr quint32 kNodeIdLimit = 19999;
+constexpr quint32 kLegacyNodeIdOffset = 10000;
+
+// Card geometry used when a node has no item (the item never changes size).
+constexpr double kCardWidth = 300;
+constexpr double kCardHeight = 400;
+constexpr double kCardRadius = 10;
+constexpr double kCardTitleHeight = 22;
+constexpr double kCardTitleInset = 5;
+
+NodeContentFactory& factoryStorage()
+{
+    static NodeContentFactory factory;
+    return factory;
+}
+
+int clampSocketCount(int count)
+{
+    return std::clamp(count, Node::kMinSocketCount, Node::kMaxSocketCount);
+}
+
+// The count updateSockets works towards: never below 0, never grown beyond
+// the editor's maximum; a node that already has more keeps them unless a
+// lower count is asked for.
+int boundedTarget(int requested, int current)
+{
+    if (requested <= Node::kMaxSocketCount)
+        return std::max(requested, Node::kMinSocketCount);
+    return std::min(requested, std::max(Node::kMaxSocketCount, current));
+}
+
+QString colorName(const QColor& color)
+{
+    return color.name();
+}
+
+} // namespace
+
+Node::Node(std::weak_ptr<Scene> scene, QString title)
+    : m_scene(std::move(scene)), m_title(std::move(title)),
+      m_backgroundColor(QColor::fromString("#E3212121")), m_titleColor(QColor::fromString("#FF313131")),
+      id(++m_count)
+{
+}
+
+Node::~Node()
+{
+    m_grNode = nullptr;
+    m_inputs.clear();
+    m_outputs.clear();
+}
+
+void Node::setContentFactory(NodeContentFactory factory)
+{
+    factoryStorage() = std::move(factory);
+}
+
+const NodeContentFactory& Node::contentFactory()
+{
+    return factoryStorage();
+}
+
+QString Node::displayTextForType(const QString& type)
+{
+    if (type == QLatin1String("PAUSE"))
+        return QStringLiteral("暂停类型");
+    if (type == QLatin1String("EMERGENCY_STOP"))
+        return QStringLiteral("急停类型");
+    return QStringLiteral("普通类型");
+}
+
+std::shared_ptr<Socket> Node::makeSocket(int index, SOCKETPOS position, SOCKETTYPE type)
+{
+    auto socket = std::make_shared<Socket>(weak_from_this(), index, position, type);
+    socket->initUi();
+    return socket;
+}
+
+void Node::dropSocket(const std::shared_ptr<Socket>& socket)
+{
+    delete socket->getGrSocket();
+    socket->detachGraphics();
+}
+
+void Node::initUi(QList<int> inputs, QList<int> outputs)
+{
+    if (id > kNodeIdLimit)
+        spdlog::critical("警告！节点ID超出上限");
+    std::shared_ptr<Scene> scene = m_scene.lock();
+    m_grNode = new QDMGraphicsNode(weak_from_this());
+    if (scene) {
+        if (FlowChartScene* canvas = scene->getFcScene())
+            canvas->addItem(m_grNode);
+        scene->addNode(shared_from_this());
+    }
+
+    static const char* const kFixedTips[] = {"急停输入", "暂停输入"};
+    for (int i = 0; i < 2; ++i) {
+        std::shared_ptr<Socket> socket = makeSocket(i, SOCKETPOS::LEFT_TOP, SOCKETTYPE::INPUT);
+        m_inputs.append(socket);
+        if (QDMGraphicsSocket* item = socket->getGrSocket())
+            item->setToolTip(QString::fromUtf8(kFixedTips[i]));
+    }
+    for (int i = 0; i < inputs.size(); ++i)
+        m_inputs.append(makeSocket(i + 2, SOCKETPOS::LEFT_BOTTOM, SOCKETTYPE::INPUT));
+    for (int j = 0; j < outputs.size(); ++j)
+        m_outputs.append(makeSocket(j, SOCKETPOS::RIGHT_TOP, SOCKETTYPE::OUTPUT));
+
+    if (INodeContent* content = getContent())
+        content->updateSocketCountDisplay();
+}
+
+QString Node::getTitle() const
+{
+    return m_title;
+}
+
+void Node::setTitle(const QString& title)
+{
+    const QString oldTitle = m_title;
+    m_title = title;
+    if (m_grNode)
+        m_grNode->updateTitle(title);
+    std::shared_ptr<Scene> scene = m_scene.lock();
+    if (INodeContent* content = getContent())
+        content->setObjectTitle(title);
+    else if (scene)
+        emit scene->nodeChanged(shared_from_this());
+    if (scene && title != oldTitle && !oldTitle.isEmpty())
+        emit scene->nodeTitleChanged(oldTitle, title, shared_from_this());
+}
+
+void Node::updateTitleInternal(const QString& title)
+{
+    m_title = title;
+    if (m_grNode)
+        m_grNode->updateTitle(title);
+}
+
+void Node::setNodeType(const QString& type)
+{
+    if (type != nodeType) {
+        nodeType = type;
+        // The card shows the kind's style; the node keeps the same colours,
+        // so that they are saved and come back after a reload.
+        const NodeStyle style = NodeStyleRegistry::instance().getStyle(type);
+        if (m_errorHighlighted)
+            m_savedColor = style.backgroundColor;
+        m_backgroundColor = style.backgroundColor;
+        m_titleColor = style.titleColor;
+        applyColorsToItem();
+    }
+    if (INodeContent* content = getContent())
+        content->setNodeType(displayTextForType(nodeType));
+}
+
+void Node::setupNodeContent(const QString& title, const QString& description, const QString& labelText,
+                            const QString& textContent)
+{
+    m_title = title;
+    if (m_grNode)
+        m_grNode->updateTitle(title);
+    if (INodeContent* content = getContent()) {
+        content->setObjectTitle(title);
+        content->setDescription(description);
+        content->setLabelText(labelText);
+        content->setTextContent(textContent);
+        content->setNodeType(displayTextForType(nodeType));
+    } else if (std::shared_ptr<Scene> scene = m_scene.lock()) {
+        emit scene->nodeChanged(shared_from_this());
+    }
+}
+
+void Node::applyColorsToItem()
+{
+    if (!m_grNode)
+        return;
+    if (!m_errorHighlighted)
+        m_grNode->setBackgroundColor(m_backgroundColor);
+    m_grNode->setTitleBackgroundColor(m_titleColor);
+}
+
+void Node::setBackgroundColor(const QColor& color)
+{
+    m_backgroundColor = color;
+    if (m_grNode)
+        m_grNode->setBackgroundColor(color);
+}
+
+void Node::setTitleColor(const QColor& color)
+{
+    m_titleColor = color;
+    if (m_grNode)
+        m_grNode->setTitleBackgroundColor(color);
+}
+
+void Node::setErrorHighlight(bool on)
+{
+    static const QColor errorColor = QColor::fromString("#E34A1A1A");
+    if (on) {
+        if (!m_errorHighlighted) {
+            m_savedColor = m_backgroundColor;
+            m_errorHighlighted = true;
+        }
+        if (m_grNode)
+            m_grNode->setBackgroundColor(errorColor);
+    } else if (m_errorHighlighted) {
+        m_errorHighlighted = false;
+        if (m_grNode)
+            m_grNode->setBackgroundColor(m_savedColor);
+    }
+}
+
+void Node::setPos(QPointF pos)
+{
+    if (m_grNode)
+        m_grNode->setPos(pos);
+}
+
+void Node::setPos(double x, double y)
+{
+    setPos(QPointF(x, y));
+}
+
+QPointF Node::getPos() const
+{
+    return m_grNode ? m_grNode->pos() : QPointF();
+}
+
+QPointF Node::getSocketPos(int index, SOCKETPOS position) const
+{
+    const double w = m_grNode ? m_grNode->width() : kCardWidth;
+    const double h = m_grNode ? m_grNode->height() : kCardHeight;
+    const double r = m_grNode ? m_grNode->edgeSize() : kCardRadius;
+    const double t = m_grNode ? m_grNode->titleHeight() : kCardTitleHeight;
+    const double inset = m_grNode ? m_grNode->padding() : kCardTitleInset;
+    const double s = m_socketSpacing;
+    switch (position) {
+    case SOCKETPOS::LEFT_TOP:
+        return QPointF(0, t + inset + r + index * s);
+    case SOCKETPOS::LEFT_BOTTOM:
+        return QPointF(0, h - r - std::max(index - 2, 0) * s);
+    case SOCKETPOS::RIGHT_BOTTOM:
+        return QPointF(w, h - r - index * s);
+    case SOCKETPOS::RIGHT_TOP:
+    default:
+        return QPointF(w, t + inset + r + index * s);
+    }
+}
+
+QList<std::shared_ptr<Socket>> Node::getInputs() const
+{
+    return m_inputs;
+}
+
+QList<std::shared_ptr<Socket>> Node::getOutputs() const
+{
+    return m_outputs;
+}
+
+int Node::getConfigurableInputSocketCount() const
+{
+    return std::max(int(m_inputs.size()) - 2, 0);
+}
+
+QDMNodeContentWidget* Node::getContentWidget() const
+{
+    return m_grNode ? m_grNode->getContentWidget() : nullptr;
+}
+
+INodeContent* Node::getContent() const
+{
+    return m_grNode ? m_grNode->getContent() : nullptr;
+}
+
+void Node::removeEdgesOf(const QList<std::shared_ptr<Socket>>& sockets)
+{
+    for (const std::shared_ptr<Socket>& socket : sockets) {
+        for (const std::shared_ptr<Edge>& edge : socket->getAttachedEdges())
+            edge->remove();
+    }
+}
+
+void Node::updateSockets(int inputs, int outputs)
+{
+    // Counts outside what the node editor offers would remove a fixed input
+    // (negative) or build sockets without end (huge).
+    const int n = int(m_inputs.size());
+    const int m = int(m_outputs.size());
+    inputs = boundedTarget(inputs, getConfigurableInputSocketCount());
+    outputs = boundedTarget(outputs, m);
+
+    // Only the edges of the sockets that go away are removed.
+    const int keepInputs = std::min(n, inputs + 2);
+    const int keepOutputs = std::min(m, outputs);
+    removeEdgesOf(m_inputs.mid(keepInputs));
+    removeEdgesOf(m_outputs.mid(keepOutputs));
+
+    while (m_inputs.size() > keepInputs) {
+        dropSocket(m_inputs.last());
+        m_inputs.removeLast();
+    }
+    for (int i = n; i <= inputs + 1; ++i)
+        m_inputs.append(makeSocket(i, SOCKETPOS::LEFT_BOTTOM, SOCKETTYPE::INPUT));
+    while (m_outputs.size() > keepOutputs) {
+        dropSocket(m_outputs.last());
+        m_outputs.removeLast();
+    }
+    for (int j = m; j < outputs; ++j)
+        m_outputs.append(makeSocket(j, SOCKETPOS::RIGHT_TOP, SOCKETTYPE::OUTPUT));
+
+    for (int i = 0; i < m_inputs.size(); ++i)
+        m_inputs[i]->updateIndex(i);
+    for (int j = 0; j < m_outputs.size(); ++j)
+        m_outputs[j]->updateIndex(j);
+
+    if (m_grNode) {
+        m_grNode->update();
+        if (QGraphicsScene* canvas = m_grNode->scene())
+            canvas->update();
+    }
+}
+
+void Node::updateConnectedEdge()
+{
+    for (const auto& list : {m_inputs, m_outputs}) {
+        for (const std::shared_ptr<Socket>& socket : list) {
+            for (const std::shared_ptr<Edge>& edge : socket->getAttachedEdges())
+                edge->updatePosition();
+        }
+    }
+}
+
+void Node::remove()
+{
+    if (m_grNode)
+        m_grNode->hide();
+    // Every edge that touches one of the node's sockets goes, also one that
+    // a socket no longer refers to because a later edge took its place.
+    removeEdgesOf(m_inputs);
+    removeEdgesOf(m_outputs);
+    std::shared_ptr<Scene> scene = m_scene.lock();
+    QDMGraphicsNode* item = m_grNode;
+    if (item) {
+        if (QGraphicsScene* canvas = item->scene()) {
+            canvas->removeItem(item);
+            canvas->update();
+        }
+    }
+    if (scene)
+        scene->removeNode(shared_from_this());
+    if (item && scene) {
+        for (const auto& list : {m_inputs, m_outputs}) {
+            for (const std::shared_ptr<Socket>& socket : list)
+                socket->detachGraphics();
+        }
+        m_grNode = nullptr;
+        scene->retireItem(item);
+    }
+}
+
+rapidjson::Document Node::serialize()
+{
+    rapidjson::Document doc;
+    doc.SetObject();
+    auto& allocator = doc.GetAllocator();
+    const QPointF pos = getPos();
+    doc.AddMember("id", id, allocator);
+    doc.AddMember("title", graphjson::stringValue(m_title, allocator), allocator);
+    doc.AddMember("node_type", graphjson::stringValue(nodeType, allocator), allocator);
+    doc.AddMember("pos_x", pos.x(), allocator);
+    doc.AddMember("pos_y", pos.y(), allocator);
+    doc.AddMember("background_color", graphjson::stringValue(colorName(m_backgroundColor), allocator), allocator);
+    doc.AddMember("title_color", graphjson::stringValue(colorName(m_titleColor), allocator), allocator);
+    for (const auto& [key, list] : {std::pair{"inputs", m_inputs}, std::pair{"outputs", m_outputs}}) {
+        rapidjson::Value array(rapidjson::kArrayType);
+        array.Reserve(rapidjson::SizeType(list.size()), allocator);
+        for (const std::shared_ptr<Socket>& socket : list) {
+            rapidjson::Document socketDoc = socket->serialize();
+            array.PushBack(rapidjson::Value(socketDoc, allocator), allocator);
+        }
+        doc.AddMember(rapidjson::StringRef(key), array, allocator);
+    }
+    rapidjson::Value content(rapidjson::kObjectType);
+    if (INodeContent* widget = getContent()) {
+        rapidjson::Document contentDoc = widget->serialize();
+        if (contentDoc.IsObject())
+            content.CopyFrom(contentDoc, allocator);
+    } else if (m_rawContent) {
+        content.CopyFrom(*m_rawContent, allocator);
+    }
+    doc.AddMember("Content", content, allocator);
+    return doc;
+}
+
+void Node::deserialize(const rapidjson::Value&)
+{
+    // Nodes are read in two steps around initUi (deserializePre/Post).
+}
+
+void Node::deserializePre(const rapidjson::Value& value)
+{
+    quint32 readId = 0;
+    if (graphjson::readUint(value, "id", readId))
+        id = readId > kLegacyNodeIdOffset ? readId - kLegacyNodeIdOffset : readId;
+    graphjson::readString(value, "title", m_title);
+    if (graphjson::readString(value, "node_type", nodeType)) {
+        if (nodeType == QLatin1String("NORMAL"))
+            nodeType = QStringLiteral("FLOWCHART");
+        else if (nodeType == QLatin1String("STATE_MACHINE"))
+            nodeType = QStringLiteral("STATE_DIAGRAM");
+    }
+    const NodeStyle style = NodeStyleRegistry::instance().getStyle(nodeType);
+    m_backgroundColor = style.backgroundColor;
+    m_titleColor = style.titleColor;
+    for (const auto& [key, target] : {std::pair{"background_color", &m_backgroundColor},
+                                      std::pair{"title_color", &m_titleColor}}) {
+        QString text;
+        if (!graphjson::readString(value, key, text))
+            continue;
+        const QColor color = QColor::fromString(text);
+        if (color.isValid())
+            *target = color;
+    }
+}
+
+void Node::deserializePost(const rapidjson::Value& value)
+{
+    double x = 0;
+    double y = 0;
+    graphjson::readDouble(value, "pos_x", x);
+    graphjson::readDouble(value, "pos_y", y);
+    if (m_grNode) {
+        m_grNode->setPos(x, y);
+        m_grNode->setBackgroundColor(m_backgroundColor);
+        m_grNode->setTitleBackgroundColor(m_titleColor);
+        m_grNode->update();
+    }
+
+    for (const auto& list : {m_inputs, m_outputs}) {
+        for (const std::shared_ptr<Socket>& socket : list)
+            dropSocket(socket);
+    }
+    m_inputs.clear();
+    m_outputs.clear();
+
+    if (const rapidjson::Value* inputs = graphjson::arrayMember(value, "inputs")) {
+        QSet<quint32> seen;
+        for (const rapidjson::Value& element : inputs->GetArray()) {
+            if (!element.IsObject())
+                continue;
+            quint32 socketId = 0;
+            graphjson::readUint(element, "id", socketId);
+            if (seen.contains(socketId))
+                continue;
+            seen.insert(socketId);
+            int position = 0;
+            int type = 0;
+            graphjson::readInt(element, "position", position);
+            graphjson::readInt(element, "socket_Type", type);
+            const int index = int(m_inputs.size());
+            if (type == int(SOCKETTYPE::INPUT))
+                position = index < 2 ? int(SOCKETPOS::LEFT_TOP) : int(SOCKETPOS::LEFT_BOTTOM);
+            auto socket = makeSocket(index, static_cast<SOCKETPOS>(position), static_cast<SOCKETTYPE>(type));
+            socket->deserialize(element);
+            if (type == int(SOCKETTYPE::INPUT))
+                socket->setPosition(static_cast<SOCKETPOS>(position));
+            m_inputs.append(socket);
+        }
+    }
+    if (const rapidjson::Value* outputs = graphjson::arrayMember(value, "outputs")) {
+        for (const rapidjson::Value& element : outputs->GetArray()) {
+            if (!element.IsObject())
+                continue;
+            int index = 0;
+            int position = 0;
+            int type = 0;
+            graphjson::readInt(element, "index", index);
+            graphjson::readInt(element, "position", position);
+            graphjson::readInt(element, "socket_Type", type);
+            auto socket = makeSocket(index, static_cast<SOCKETPOS>(position), static_cast<SOCKETTYPE>(type));
+            socket->deserialize(element);
+            m_outputs.append(socket);
+        }
+    }
+
+    const rapidjson::Value* contentValue = graphjson::objectMember(value, "Content");
+    INodeContent* content = getContent();
+    if (content) {
+        if (contentValue)
+            content->deserialize(*contentValue);
+        int unused = 0;
+        const bool inputsRead = contentValue && graphjson::readInt(*contentValue, "input_socket_count", unused);
+        const bool outputsRead = contentValue && graphjson::readInt(*contentValue, "output_socket_count", unused);
+        reconcileSocketCounts(inputsRead, outputsRead);
+        content->updateSocketCountDisplay();
+    } else if (contentValue) {
+        m_rawContent = std::make_shared<rapidjson::Document>();
+        m_rawContent->CopyFrom(*contentValue, m_rawContent->GetAllocator());
+    } else {
+        m_rawContent.reset();
+    }
+
+    if (m_grNode && m_grNode->scene()) {
+        for (const auto& list : {m_inputs, m_outputs}) {
+            for (const std::shared_ptr<Socket>& socket : list) {
+                if (QDMGraphicsSocket* item = socket->getGrSocket(); item && !item->parentItem())
+                    item->setParentItem(m_grNode);
+            }
+        }
+        m_grNode->scene()->update();
+    }
+}
+
+void Node::reconcileSocketCounts(bool inputsRead, bool outputsRead)
+{
+    // A count the content did not read from the file stays what the sockets
+    // say; a count it read is bounded to what the node editor allows.
+    INodeContent* content = getContent();
+    const int currentInputs = getConfigurableInputSocketCount();
+    const int currentOutputs = int(m_outputs.size());
+    const int wantedInputs = inputsRead ? clampSocketCount(content->getInputSocketCount()) : currentInputs;
+    const int wantedOutputs = outputsRead ? clampSocketCount(content->getOutputSocketCount()) : currentOutputs;
+    if (content->getInputSocketCount() != wantedInputs)
+        content->setInputSocketCount(wantedInputs);
+    if (content->getOutputSocketCount() != wantedOutputs)
+        content->setOutputSocketCount(wantedOutputs);
+    if (wantedInputs != currentInputs || wantedOutputs != currentOutputs)
+        updateSockets(wantedInputs, wantedOutputs);
+}

@@ -1,0 +1,619 @@
+#include "graph/node_scene.h"
+
+#include "graph/FlowChartScene.h"
+#include "graph/graph_json.h"
+#include "graph/node_edge.h"
+#include "graph/node_node.h"
+#include "graph/node_socket.h"
+#include "graph/scene_resources_key.h"
+#include "project/parameter_library.h"
+#include "variables/coordinate_manager_dialog.h"
+#include "variables/project_variable_keys.h"
+#include "variables/typed_variable_manager.h"
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <QFile>
+#include <QGraphicsItem>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Nesting beyond this is refused before anything walks the document
+// recursively (copies, writers, Qt's parser).
+constexpr int kMaxNesting = 512;
+
+const char* const kResourceArrays[] = {"actuators", "sensors", "components"};
+
+// Qt JSON object -> RapidJSON value, through compact text.
+std::optional<rapidjson::Value> toRapid(const QJsonObject& object, rapidjson::Document::AllocatorType& allocator)
+{
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    rapidjson::Document parsed;
+    parsed.Parse(text.constData(), size_t(text.size()));
+    if (parsed.HasParseError())
+        return std::nullopt;
+    return rapidjson::Value(parsed, allocator);
+}
+
+// RapidJSON value -> Qt JSON document, through compact text.
+std::optional<QJsonDocument> toQt(const rapidjson::Value& value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    QJsonParseError error;
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray(buffer.GetString(), qsizetype(buffer.GetSize())), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document;
+}
+
+// Depth of the deepest array or object, walked without recursion.
+int nestingDepth(const rapidjson::Value& root)
+{
+    struct Frame { const rapidjson::Value* value; int depth; };
+    std::vector<Frame> stack{{&root, 1}};
+    int deepest = 0;
+    while (!stack.empty()) {
+        const Frame frame = stack.back();
+        stack.pop_back();
+        if (frame.value->IsObject()) {
+            deepest = std::max(deepest, frame.depth);
+            if (deepest > kMaxNesting)
+                return deepest;
+            for (const auto& m : frame.value->GetObject())
+                stack.push_back({&m.value, frame.depth + 1});
+        } else if (frame.value->IsArray()) {
+            deepest = std::max(deepest, frame.depth);
+            if (deepest > kMaxNesting)
+                return deepest;
+            for (const auto& element : frame.value->GetArray())
+                stack.push_back({&element, frame.depth + 1});
+        }
+    }
+    return deepest;
+}
+
+void clearAllNodeVariables()
+{
+    TypedVariableManager* store = TypedVariableManager::getInstance();
+    if (!store)
+        return;
+    QStringList nodeIds;
+    for (const VariableEntry* entry : store->getAllLocalVariables()) {
+        if (!nodeIds.contains(entry->nodeId))
+            nodeIds.append(entry->nodeId);
+    }
+    for (const QString& nodeId : nodeIds)
+        store->clearNodeVariables(nodeId);
+}
+
+QString qtPath(const std::string& path)
+{
+    return QString::fromUtf8(path.data(), qsizetype(path.size()));
+}
+
+} // namespace
+
+Scene::Scene(QObject* parent, double width, double height) : QObject(parent), m_width(width), m_height(height)
+{
+}
+
+Scene::~Scene()
+{
+    spdlog::info("场景删除成功");
+    m_nodes.clear();
+    m_edges.clear();
+    freeRetiredItems();
+}
+
+void Scene::initUI(QObject* parent)
+{
+    std::shared_ptr<Scene> self = shared_from_this();
+    m_fcScene = new FlowChartScene(self, parent);
+    m_fcScene->setSceneRange(m_width, m_height);
+}
+
+QPointer<FlowChartScene> Scene::getFcScene() const
+{
+    return m_fcScene;
+}
+
+QList<std::shared_ptr<Node>> Scene::getNodes() const
+{
+    return m_nodes;
+}
+
+QList<std::shared_ptr<Edge>> Scene::getEdges() const
+{
+    return m_edges;
+}
+
+void Scene::addNode(std::shared_ptr<Node> node)
+{
+    if (!node || m_nodeSet.contains(node.get()))
+        return;
+    m_nodes.append(node);
+    m_nodeSet.insert(node.get());
+    emit nodeAdded(node);
+    emit sceneChanged();
+    spdlog::info("节点已添加到场景，当前节点数量: {}", m_nodes.size());
+}
+
+void Scene::removeNode(std::shared_ptr<Node> node)
+{
+    if (!node || !m_nodeSet.contains(node.get()))
+        return;
+    m_nodes.removeOne(node);
+    m_nodeSet.remove(node.get());
+    emit nodeRemoved(node);
+    emit sceneChanged();
+    spdlog::info("节点已从场景移除，当前节点数量: {}", m_nodes.size());
+    quint32 largest = 0;
+    for (const std::shared_ptr<Node>& remaining : std::as_const(m_nodes))
+        largest = std::max(largest, remaining->id);
+    Node::m_count = largest;
+}
+
+void Scene::addEdge(std::shared_ptr<Edge> edge)
+{
+    if (!edge || m_edgeSet.contains(edge.get()))
+        return;
+    m_edges.append(edge);
+    m_edgeSet.insert(edge.get());
+    emit edgeAdded(edge);
+    emit sceneChanged();
+    spdlog::info("连接已添加到场景，当前连接数量: {}", m_edges.size());
+}
+
+void Scene::removeEdge(std::shared_ptr<Edge> edge)
+{
+    if (!edge || !m_edgeSet.contains(edge.get()))
+        return;
+    m_edges.removeOne(edge);
+    m_edgeSet.remove(edge.get());
+    emit edgeRemoved(edge);
+    emit sceneChanged();
+    spdlog::info("连接已从场景移除，当前连接数量: {}", m_edges.size());
+}
+
+void Scene::removeAllNodes()
+{
+    while (!m_nodes.isEmpty()) {
+        std::shared_ptr<Node> first = m_nodes.first();
+        first->remove();
+        // A node that could not take itself out (its scene link is gone)
+        // must not stall the loop.
+        if (!m_nodes.isEmpty() && m_nodes.first() == first)
+            removeNode(first);
+    }
+    // Edges whose sockets were never part of a node of this scene.
+    while (!m_edges.isEmpty()) {
+        std::shared_ptr<Edge> first = m_edges.first();
+        first->remove();
+        if (!m_edges.isEmpty() && m_edges.first() == first)
+            removeEdge(first);
+    }
+}
+
+void Scene::clear()
+{
+    removeAllNodes();
+    // Node ids start again at 1, so variables of the removed nodes would
+    // otherwise attach themselves to the next nodes.
+    clearAllNodeVariables();
+}
+
+void Scene::renumberNodes()
+{
+    QList<std::shared_ptr<Node>> sorted = m_nodes;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) { return a->id < b->id; });
+    QMap<QString, QString> changes;
+    quint32 next = 1;
+    for (const std::shared_ptr<Node>& node : sorted) {
+        if (node->id != next) {
+            changes.insert(QString::number(node->id), QString::number(next));
+            node->id = next;
+        }
+        ++next;
+    }
+    Node::m_count = quint32(m_nodes.size());
+    if (!changes.isEmpty()) {
+        if (TypedVariableManager* store = TypedVariableManager::getInstance())
+            store->remapNodeIds(changes);
+        spdlog::info("节点ID已重新排序，共 {} 个节点，{} 个ID发生变化", m_nodes.size(), changes.size());
+    }
+    emit nodesRenumbered();
+    emit sceneChanged();
+}
+
+void Scene::deduplicateSocketIds()
+{
+    QHash<quint32, QList<Socket*>> byId;
+    QList<quint32> idOrder;   // ids in the order first met, so that runs repeat
+    QSet<quint32> inUse;
+    int socketCount = 0;
+    for (const std::shared_ptr<Node>& node : std::as_const(m_nodes)) {
+        for (const auto& list : {node->getInputs(), node->getOutputs()}) {
+            for (const std::shared_ptr<Socket>& socket : list) {
+                if (!socket)
+                    continue;
+                auto it = byId.find(socket->id);
+                if (it == byId.end()) {
+                    it = byId.insert(socket->id, {});
+                    idOrder.append(socket->id);
+                }
+                it->append(socket.get());
+                inUse.insert(socket->id);
+                ++socketCount;
+            }
+        }
+    }
+    if (socketCount == 0)
+        return;
+
+    QList<QPair<quint32, int>> groups;
+    QList<Socket*> toRenumber;
+    for (quint32 socketId : std::as_const(idOrder)) {
+        const QList<Socket*>& sockets = byId[socketId];
+        if (sockets.size() < 2)
+            continue;
+        groups.append({socketId, int(sockets.size())});
+        toRenumber.append(sockets.mid(1));
+    }
+    if (toRenumber.isEmpty()) {
+        spdlog::info("[deduplicateSocketIds] 检查完成: 共{}个Socket，全部ID全局唯一，无需修复", socketCount);
+        return;
+    }
+    spdlog::warn("[deduplicateSocketIds] 检测到 {} 组重复Socket ID，共 {} 个Socket需要重新分配新ID！", groups.size(),
+                 toRenumber.size());
+    for (const auto& [socketId, count] : std::as_const(groups))
+        spdlog::warn("  - ID={} 出现了{}次，保留第1个，其余重分配", socketId, count);
+
+    quint32 candidate = Socket::m_count;
+    int repaired = 0;
+    for (Socket* socket : std::as_const(toRenumber)) {
+        while (inUse.contains(candidate))
+            ++candidate;
+        const quint32 oldId = socket->id;
+        socket->id = candidate;
+        if (candidate >= Socket::m_count)
+            Socket::m_count = candidate + 1;
+        inUse.insert(candidate);
+        spdlog::warn("  - Socket重排ID: 旧ID={} → 新ID={}", oldId, candidate);
+        ++repaired;
+        ++candidate;
+    }
+    spdlog::info("[deduplicateSocketIds] 重复ID修复完成: 共修复{}个Socket，当前Socket计数器已更新为{}", repaired,
+                 Socket::m_count);
+}
+
+rapidjson::Document Scene::serialize()
+{
+    deduplicateSocketIds();
+
+    rapidjson::Document doc;
+    doc.SetObject();
+    auto& allocator = doc.GetAllocator();
+    doc.AddMember("id", id, allocator);
+    doc.AddMember("sceneWidth", m_width, allocator);
+    doc.AddMember("sceneHight", m_height, allocator);
+
+    rapidjson::Value nodes(rapidjson::kArrayType);
+    nodes.Reserve(rapidjson::SizeType(m_nodes.size()), allocator);
+    for (const std::shared_ptr<Node>& node : std::as_const(m_nodes)) {
+        rapidjson::Document nodeDoc = node->serialize();
+        nodes.PushBack(rapidjson::Value(nodeDoc, allocator), allocator);
+    }
+    doc.AddMember("nodes", nodes, allocator);
+
+    rapidjson::Value edges(rapidjson::kArrayType);
+    edges.Reserve(rapidjson::SizeType(m_edges.size()), allocator);
+    for (const std::shared_ptr<Edge>& edge : std::as_const(m_edges)) {
+        // An edge whose socket is gone would name a socket the file does
+        // not hold; it is left out rather than written half.
+        if (!edge->hasLiveEnds()) {
+            spdlog::warn("[Scene::serialize] 连线ID={} 的端点Socket已不存在，未写入文件", edge->id);
+            continue;
+        }
+        rapidjson::Document edgeDoc = edge->serialize();
+        edges.PushBack(rapidjson::Value(edgeDoc, allocator), allocator);
+    }
+    doc.AddMember("edges", edges, allocator);
+
+    if (const std::optional<QJsonObject> registry = sceneresources::registryObject()) {
+        rapidjson::Value resources(rapidjson::kObjectType);
+        for (const char* key : kResourceArrays) {
+            const QJsonValue list = registry->value(QLatin1String(key));
+            if (!list.isArray())
+                continue;
+            rapidjson::Value array(rapidjson::kArrayType);
+            for (const QJsonValue& element : list.toArray()) {
+                if (std::optional<rapidjson::Value> converted = toRapid(element.toObject(), allocator))
+                    array.PushBack(*converted, allocator);
+            }
+            resources.AddMember(rapidjson::StringRef(key), array, allocator);
+        }
+        doc.AddMember("resources", resources, allocator);
+        spdlog::info("全局资源已序列化到场景");
+    }
+
+    QJsonObject stores;
+    ProjectVariableKeys::writeVariables(stores);
+    if (auto converted = toRapid(stores.value(QLatin1String(ProjectVariableKeys::kVariablesKey)).toObject(), allocator)) {
+        doc.AddMember("variables", *converted, allocator);
+        spdlog::info("变量管理器已序列化到场景");
+    }
+    if (auto converted = toRapid(ParameterLibrary::getInstance()->serialize(), allocator)) {
+        doc.AddMember("parameter_modules", *converted, allocator);
+        spdlog::info("参数指令库已序列化到场景");
+    }
+    ProjectVariableKeys::writeCoordinates(stores);
+    if (auto converted =
+            toRapid(stores.value(QLatin1String(ProjectVariableKeys::kCoordinatesKey)).toObject(), allocator)) {
+        doc.AddMember("coordinates", *converted, allocator);
+        spdlog::info("坐标数据已序列化到场景");
+    }
+
+    rapidjson::Value params(rapidjson::kObjectType);
+    params.AddMember("powerOnRestoreM", powerOnRestoreM, allocator);
+    params.AddMember("delayUnitMs", delayUnitMs, allocator);
+    doc.AddMember("systemParams", params, allocator);
+    return doc;
+}
+
+void Scene::deserialize(const rapidjson::Value& root)
+{
+    // A root that is no object holds no project; refusing it here keeps the
+    // open project.
+    if (!root.IsObject()) {
+        spdlog::error("[Scene::deserialize] 项目文件的根不是JSON对象，已拒绝加载");
+        m_lastError = QStringLiteral("项目文件格式错误：根不是JSON对象");
+        return;
+    }
+    std::shared_ptr<Scene> self = shared_from_this();
+    clear();
+    readStores(root);
+    readNodes(root);
+    deduplicateSocketIds();
+    readSystemParams(root);
+    readEdges(root);
+    resetIdCounters();
+}
+
+void Scene::readStores(const rapidjson::Value& root)
+{
+    if (const rapidjson::Value* resources = graphjson::objectMember(root, "resources")) {
+        if (const std::optional<QJsonDocument> document = toQt(*resources)) {
+            if (sceneresources::replaceRegistry(*document))
+                spdlog::info("全局资源已从场景反序列化");
+        }
+    }
+
+    const rapidjson::Value* variables = graphjson::objectMember(root, "variables");
+    std::optional<QJsonDocument> variablesDoc = variables ? toQt(*variables) : std::nullopt;
+    if (!variables || variablesDoc) {
+        QJsonObject project;
+        if (variablesDoc)
+            project.insert(QLatin1String(ProjectVariableKeys::kVariablesKey), variablesDoc->object());
+        ProjectVariableKeys::readVariables(project);
+        if (variablesDoc)
+            spdlog::info("变量管理器已从场景反序列化");
+    }
+
+    if (const rapidjson::Value* modules = graphjson::objectMember(root, "parameter_modules")) {
+        if (const std::optional<QJsonDocument> document = toQt(*modules)) {
+            ParameterLibrary::getInstance()->deserialize(document->object());
+            spdlog::info("参数指令库已从场景反序列化");
+        }
+    } else {
+        ParameterLibrary::getInstance()->load();
+        spdlog::info("未找到参数指令库，已重置为内置默认");
+    }
+
+    if (const rapidjson::Value* coordinates = graphjson::objectMember(root, "coordinates")) {
+        if (const std::optional<QJsonDocument> document = toQt(*coordinates)) {
+            QJsonObject project;
+            project.insert(QLatin1String(ProjectVariableKeys::kCoordinatesKey), document->object());
+            ProjectVariableKeys::readCoordinates(project);
+            spdlog::info("坐标数据已从场景反序列化");
+        }
+    } else {
+        CoordinateManagerDialog::clearAllCoordinates();
+        spdlog::info("未找到坐标数据，已清空现有坐标数据");
+    }
+}
+
+void Scene::readNodes(const rapidjson::Value& root)
+{
+    const rapidjson::Value* nodes = graphjson::arrayMember(root, "nodes");
+    if (!nodes)
+        return;
+    spdlog::info("[deserialize] nodes 数组大小 = {}", nodes->Size());
+    std::weak_ptr<Scene> self = weak_from_this();
+    rapidjson::SizeType i = 0;
+    for (const rapidjson::Value& element : nodes->GetArray()) {
+        spdlog::info("[deserialize] --- 节点 #{} 开始 ---", i);
+        auto node = std::make_shared<Node>(self, QStringLiteral("undefined title"));
+        spdlog::info("[deserialize] #{}: Node ctor 完成，准备 deserializePre", i);
+        node->deserializePre(element);
+        spdlog::info("[deserialize] #{}: deserializePre 完成，准备 initUi", i);
+        node->initUi({}, {});
+        spdlog::info("[deserialize] #{}: initUi 完成，准备 deserializePost", i);
+        node->deserializePost(element);
+        spdlog::info("[deserialize] #{}: deserializePost 完成", i);
+        ++i;
+    }
+    spdlog::info("[deserialize] 所有节点处理完毕");
+}
+
+void Scene::readSystemParams(const rapidjson::Value& root)
+{
+    powerOnRestoreM = -1;
+    delayUnitMs = 10;
+    const rapidjson::Value* params = graphjson::objectMember(root, "systemParams");
+    if (!params)
+        return;
+    graphjson::readInt(*params, "powerOnRestoreM", powerOnRestoreM);
+    int unit = 0;
+    if (graphjson::readInt(*params, "delayUnitMs", unit))
+        delayUnitMs = unit == 1 ? 1 : 10;
+}
+
+void Scene::readEdges(const rapidjson::Value& root)
+{
+    const rapidjson::Value* edges = graphjson::arrayMember(root, "edges");
+    if (!edges)
+        return;
+    spdlog::info("[deserialize] edges 数组大小 = {}", edges->Size());
+    // One index for all edges; the walk order makes the last socket with an
+    // id win, as a walk per edge would (ids are unique after the repair).
+    SocketIndex sockets;
+    for (const std::shared_ptr<Node>& node : std::as_const(m_nodes)) {
+        for (const auto& list : {node->getInputs(), node->getOutputs()}) {
+            for (const std::shared_ptr<Socket>& socket : list)
+                sockets.insert(socket->id, socket);
+        }
+    }
+    std::weak_ptr<Scene> self = weak_from_this();
+    rapidjson::SizeType i = 0;
+    for (const rapidjson::Value& element : edges->GetArray()) {
+        auto edge = std::make_shared<Edge>(self, EDGEPATHTYPE::DIRECT);
+        edge->deserialize(element, sockets);
+        if (edge->getStartSocket().expired() || edge->getEndSocket().expired()) {
+            // Half an edge would hang from one socket and could not be saved.
+            spdlog::warn("[deserialize] edge #{} 端点不完整，已丢弃", i);
+        } else {
+            edge->initUi();
+            spdlog::info("[deserialize] edge #{} 完成", i);
+        }
+        ++i;
+    }
+    spdlog::info("[deserialize] 所有 edges 处理完毕");
+}
+
+void Scene::resetIdCounters()
+{
+    quint32 largestSocket = 0;
+    quint32 largestNode = 0;
+    quint32 largestEdge = 0;
+    for (const std::shared_ptr<Node>& node : std::as_const(m_nodes)) {
+        largestNode = std::max(largestNode, node->id);
+        for (const auto& list : {node->getInputs(), node->getOutputs()}) {
+            for (const std::shared_ptr<Socket>& socket : list)
+                largestSocket = std::max(largestSocket, socket->id);
+        }
+    }
+    for (const std::shared_ptr<Edge>& edge : std::as_const(m_edges))
+        largestEdge = std::max(largestEdge, edge->id);
+    Socket::m_count = largestSocket;
+    Node::m_count = largestNode;
+    Edge::m_count = largestEdge;
+}
+
+bool Scene::saveToFile(std::string path)
+{
+    const QString fileName = qtPath(path);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        spdlog::error("打开文件失败 {}:", path);
+        m_lastError = QStringLiteral("无法打开文件进行写入: %1").arg(fileName);
+        return false;
+    }
+    rapidjson::Document doc = serialize();
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 2);
+    doc.Accept(writer);
+    const qint64 size = qint64(buffer.GetSize());
+    if (file.write(buffer.GetString(), size) != size || !file.commit()) {
+        spdlog::error("写入文件失败 {}: {}", path, file.errorString().toStdString());
+        m_lastError = QStringLiteral("写入文件失败: %1（%2）").arg(fileName, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    m_lastError.clear();
+    spdlog::info("写入 {} 成功:", path);
+    return true;
+}
+
+bool Scene::loadFromFile(std::string path)
+{
+    const QString fileName = qtPath(path);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        spdlog::error("打开文件失败 {}:", path);
+        m_lastError = QStringLiteral("无法打开文件: %1").arg(fileName);
+        return false;
+    }
+    // Read as UTF-8 text (a byte-order mark is dropped) and back to bytes.
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    const QByteArray bytes = text.toUtf8();
+
+    rapidjson::Document doc;
+    // Iterative parsing: a hostile nesting depth cannot exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(bytes.constData(), size_t(bytes.size()));
+    if (doc.HasParseError()) {
+        spdlog::info("Json 解析错误:{}", int(doc.GetParseError()));
+        spdlog::info("反序列化失败 ");
+        m_lastError = QStringLiteral("项目文件不是有效的JSON: %1（位置 %2）")
+                          .arg(QString::fromUtf8(rapidjson::GetParseError_En(doc.GetParseError())))
+                          .arg(doc.GetErrorOffset());
+        return false;
+    }
+    if (!doc.IsObject()) {
+        spdlog::error("[Scene::loadFromFile] 项目文件的根不是JSON对象: {}", path);
+        spdlog::info("反序列化失败 ");
+        m_lastError = QStringLiteral("项目文件格式错误：根不是JSON对象");
+        return false;
+    }
+    if (nestingDepth(doc) > kMaxNesting) {
+        spdlog::error("[Scene::loadFromFile] 项目文件嵌套层级超过 {} 层: {}", kMaxNesting, path);
+        spdlog::info("反序列化失败 ");
+        m_lastError = QStringLiteral("项目文件格式错误：嵌套层级超过 %1 层").arg(kMaxNesting);
+        return false;
+    }
+    deserialize(doc);
+    m_lastError.clear();
+    spdlog::info("传入 {} 成功:", path);
+    return true;
+}
+
+void Scene::retireItem(QGraphicsItem* item)
+{
+    if (!item)
+        return;
+    m_retiredItems.push_back(item);
+    if (!m_retireScheduled) {
+        m_retireScheduled = true;
+        QTimer::singleShot(0, this, [this] { freeRetiredItems(); });
+    }
+}
+
+void Scene::freeRetiredItems()
+{
+    m_retireScheduled = false;
+    std::vector<QGraphicsItem*> items;
+    items.swap(m_retiredItems);
+    for (QGraphicsItem* item : items)
+        delete item;
+}

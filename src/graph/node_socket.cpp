@@ -1,0 +1,160 @@
+#include "graph/node_socket.h"
+
+#include "graph/graph_json.h"
+#include "graph/node_edge.h"
+#include "graph/node_graphics_node.h"
+#include "graph/node_graphics_socket.h"
+#include "graph/node_node.h"
+
+#include <spdlog/spdlog.h>
+
+quint32 Socket::m_count = 300000;
+
+namespace {
+constexpr quint32 kSocketIdLimit = 399999;
+}
+
+Socket::Socket(std::weak_ptr<Node> node, int index, SOCKETPOS position, SOCKETTYPE type)
+    : m_node(std::move(node)), index(index), position(position), socketType(type), id(++m_count)
+{
+}
+
+Socket::~Socket()
+{
+    if (id > kSocketIdLimit)
+        spdlog::critical("警告！边线 ID 数量超出上限");
+    m_grSocket = nullptr;
+}
+
+void Socket::initUi()
+{
+    std::shared_ptr<Node> node = m_node.lock();
+    if (!node || !node->getGrNode())
+        return;
+    m_grSocket = new QDMGraphicsSocket(weak_from_this(), socketType, node->getGrNode());
+    m_grSocket->setPos(node->getSocketPos(index, position));
+}
+
+std::weak_ptr<Node> Socket::getNode() const
+{
+    return m_node;
+}
+
+std::weak_ptr<Edge> Socket::getEdge() const
+{
+    return m_edge;
+}
+
+bool Socket::hasEdge()
+{
+    return !m_edge.expired();
+}
+
+void Socket::setConnectedEdge(std::weak_ptr<Edge> edge)
+{
+    attachEdge(edge);
+    m_edge = std::move(edge);
+}
+
+void Socket::cancelConnectedEdge()
+{
+    m_edge.reset();
+}
+
+SOCKETPOS Socket::getPosition() const
+{
+    return position;
+}
+
+void Socket::updateIndex(int newIndex)
+{
+    if (newIndex == index)
+        return;
+    index = newIndex;
+    moveGraphics();
+}
+
+void Socket::setPosition(SOCKETPOS newPosition)
+{
+    if (newPosition == position)
+        return;
+    position = newPosition;
+    moveGraphics();
+}
+
+void Socket::moveGraphics()
+{
+    std::shared_ptr<Node> node = m_node.lock();
+    if (!m_grSocket || !node)
+        return;
+    m_grSocket->setPos(node->getSocketPos(index, position));
+    m_grSocket->update();
+}
+
+QPointF Socket::getSocketPostion() const
+{
+    std::shared_ptr<Node> node = m_node.lock();
+    return node ? node->getSocketPos(index, position) : QPointF();
+}
+
+QList<std::shared_ptr<Edge>> Socket::getAttachedEdges() const
+{
+    QList<std::shared_ptr<Edge>> edges;
+    for (const std::weak_ptr<Edge>& weak : m_attached) {
+        if (std::shared_ptr<Edge> edge = weak.lock())
+            edges.append(edge);
+    }
+    return edges;
+}
+
+void Socket::attachEdge(const std::weak_ptr<Edge>& edge)
+{
+    const std::shared_ptr<Edge> wanted = edge.lock();
+    if (!wanted)
+        return;
+    bool present = false;
+    m_attached.removeIf([&](const std::weak_ptr<Edge>& weak) {
+        const std::shared_ptr<Edge> held = weak.lock();
+        if (held == wanted)
+            present = true;
+        return !held;
+    });
+    if (!present)
+        m_attached.append(edge);
+}
+
+void Socket::detachEdge(const Edge* edge)
+{
+    m_attached.removeIf([edge](const std::weak_ptr<Edge>& weak) {
+        const std::shared_ptr<Edge> held = weak.lock();
+        return !held || held.get() == edge;
+    });
+}
+
+rapidjson::Document Socket::serialize()
+{
+    rapidjson::Document doc;
+    doc.SetObject();
+    auto& allocator = doc.GetAllocator();
+    doc.AddMember("id", id, allocator);
+    doc.AddMember("index", index, allocator);
+    doc.AddMember("position", static_cast<int>(position), allocator);
+    doc.AddMember("socket_Type", static_cast<int>(socketType), allocator);
+    return doc;
+}
+
+void Socket::deserialize(const rapidjson::Value& value)
+{
+    quint32 readId = 0;
+    if (graphjson::readUint(value, "id", readId)) {
+        id = readId;
+        if (m_count < id)
+            m_count = id;
+    }
+    graphjson::readInt(value, "index", index);
+    int number = 0;
+    if (graphjson::readInt(value, "position", number))
+        position = static_cast<SOCKETPOS>(number);
+    if (graphjson::readInt(value, "socket_Type", number))
+        socketType = static_cast<SOCKETTYPE>(number);
+}
