@@ -10,8 +10,8 @@ request) before it answers, so tests can count attempts.
   scripted_peer.py (--serial PATH | --tcp) --behaviour NAME [--first N]
                    [--delay-ms MS] [--log FILE]
 
---first N applies the behaviour to the first N requests only; later ones
-get a proper acknowledgement.  TCP mode prints "PORT <n>" when listening.
+--first N applies the behaviour to the first N requests only, --after N
+only from request N + 1 on; the others get a proper acknowledgement.  TCP mode prints "PORT <n>" when listening.
 """
 import argparse
 import os
@@ -91,6 +91,8 @@ class Peer:
         self.count += 1
         behaviour = self.args.behaviour
         if self.args.first and self.count > self.args.first:
+            behaviour = "ok"
+        if self.count <= self.args.after:
             behaviour = "ok"
         ack = acknowledgement(request)
         delay = self.args.delay_ms / 1000.0
@@ -221,6 +223,7 @@ def main():
     parser.add_argument("--tcp", action="store_true")
     parser.add_argument("--behaviour", default="ok")
     parser.add_argument("--first", type=int, default=0)
+    parser.add_argument("--after", type=int, default=0)
     parser.add_argument("--delay-ms", type=int, default=0)
     parser.add_argument("--code", type=int, default=2)
     parser.add_argument("--log")
