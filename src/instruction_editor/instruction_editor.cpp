@@ -625,8 +625,8 @@ void InstructionEditor::updateInstructionCount()
         if (t.isEmpty() || t.startsWith(QLatin1String("//")) || t.startsWith(QLatin1Char('%')))
             continue;
         const bool bracket = t.contains(QLatin1Char('['));
-        if ((bracket && t.contains(QLatin1String("]-->"))) || (bracket && t.contains(QLatin1String("_如果_"))) ||
-            (t.contains(QLatin1String("-->|")) && (t.contains(QLatin1String("|真|")) || t.contains(QLatin1String("|假|")))) ||
+        if ((bracket && t.contains(QLatin1String("]-->"))) || (bracket && t.contains(QStringLiteral("_如果_"))) ||
+            (t.contains(QLatin1String("-->|")) && (t.contains(QStringLiteral("|真|")) || t.contains(QStringLiteral("|假|")))) ||
             t == QLatin1String("-->") || isSectionHeader(t) || isSectionFooter(t))
             ++count;
     }

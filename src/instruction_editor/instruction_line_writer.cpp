@@ -140,14 +140,14 @@ WriteResult writeWait(const InstructionRecord& r, LineValues& v)
     v.field(QStringLiteral("timeout"));
     v.field(QStringLiteral("flag"));
     v.field(QStringLiteral("relation"));
-    if (t == QLatin1String("动作"))
+    if (t == QStringLiteral("动作"))
         return lineFrom(v, QStringLiteral("{label}[等待_动作]-->"));
     QString tail;
     if (r.flag(QStringLiteral("useFlag")))
         tail += QStringLiteral("_{flag}");
     if (r.flag(QStringLiteral("useRelation")))
         tail += QStringLiteral("_{relation}");
-    if (t == QLatin1String("状态"))
+    if (t == QStringLiteral("状态"))
         return lineFrom(v, QStringLiteral("{label}[等待_状态_{signal}_{timeout}") + tail + QStringLiteral("]-->"));
     return lineFrom(v, QStringLiteral("{label}[等待_{objectType}_{signal}_{state}_{timeout}") + tail + QStringLiteral("]-->"));
 }
@@ -163,25 +163,25 @@ WriteResult writeTrigger(const InstructionRecord& r, LineValues& v)
         v.put(QStringLiteral("rangeSignal"), QStringLiteral("通"));
     const QString o = v.value(QStringLiteral("object"));
     const QString a = v.value(QStringLiteral("signal"));
-    const bool multi = r.value(QStringLiteral("portMode")) == QLatin1String("多端口模式");
+    const bool multi = r.value(QStringLiteral("portMode")) == QStringLiteral("多端口模式");
 
-    if (t == QLatin1String("动作") && o == QLatin1String("运算"))
+    if (t == QStringLiteral("动作") && o == QStringLiteral("运算"))
         return lineFrom(v, QStringLiteral("{label}[运算{signal}]-->"));
-    if (t == QLatin1String("动作") && o == QLatin1String("多轴"))
+    if (t == QStringLiteral("动作") && o == QStringLiteral("多轴"))
         return lineFrom(v, QStringLiteral("{label}[触发-{signal}]-->"));
-    if (t == QLatin1String("对象") && o.startsWith(QLatin1Char('S')))
+    if (t == QStringLiteral("对象") && o.startsWith(QLatin1Char('S')))
         return lineFrom(v, QStringLiteral("{label}[触发_状态_{signal}]-->"));
-    if (multi && t == QLatin1String("标志"))
+    if (multi && t == QStringLiteral("标志"))
         return lineFrom(v, QStringLiteral("{label}[触发_标志_{rangeStart}~{rangeEnd}_{rangeSignal}]-->"));
-    if (multi && t == QLatin1String("输出"))
+    if (multi && t == QStringLiteral("输出"))
         return lineFrom(v, QStringLiteral("{label}[触发_{rangeStart}~{rangeEnd}_{rangeSignal}]-->"));
-    if (t == QLatin1String("动作"))
+    if (t == QStringLiteral("动作"))
         return lineFrom(v, QStringLiteral("{label}[动作]-->"));
     if (o.isEmpty())
         return lineFrom(v, QStringLiteral("{label}[触发_{objectType}_触发对象]-->"));
     if (a.isEmpty())
         return lineFrom(v, QStringLiteral("{label}[触发_{objectType}_{object}]-->"));
-    if (a == QLatin1String("该对象暂无动作"))
+    if (a == QStringLiteral("该对象暂无动作"))
         return lineFrom(v, QStringLiteral("{label}[触发_{objectType}_没有检测到对象_该对象暂无动作]-->"));
     return lineFrom(v, QStringLiteral("{label}[触发_{objectType}_{object}_{signal}]-->"));
 }
@@ -205,24 +205,24 @@ WriteResult writeDelay(const InstructionRecord& r, LineValues& v, const WriteCon
         return true;
     };
     QString error;
-    if (mode == QLatin1String("数值模式")) {
+    if (mode == QStringLiteral("数值模式")) {
         if (!steps(QStringLiteral("value"), QStringLiteral("延时值"), &error))
             return refuse(kInputError, error);
         return lineFrom(v, QStringLiteral("{label}[延时_数值模式_{value}]-->"));
     }
-    if (mode == QLatin1String("数值时分模式")) {
+    if (mode == QStringLiteral("数值时分模式")) {
         if (!steps(QStringLiteral("subsecond"), QStringLiteral("毫秒值"), &error))
             return refuse(kInputError, error);
         for (const char* key : {"hours", "minutes", "seconds"})
             v.field(QString::fromLatin1(key));
         return lineFrom(v, QStringLiteral("{label}[延时_数值时分模式_{hours}:{minutes}:{seconds}:{subsecond}]-->"));
     }
-    if (mode == QLatin1String("单寄存器模式")) {
+    if (mode == QStringLiteral("单寄存器模式")) {
         v.field(QStringLiteral("regType"));
         v.field(QStringLiteral("regIndex"));
         return lineFrom(v, QStringLiteral("{label}[延时_单寄存器模式_{regType}{regIndex}]-->"));
     }
-    if (mode == QLatin1String("寄存器时分模式")) {
+    if (mode == QStringLiteral("寄存器时分模式")) {
         for (const char* key : {"hmRegType", "hmRegIndex", "dispHours", "dispMinutes", "dispSeconds", "dispHundredths"})
             v.field(QString::fromLatin1(key));
         return lineFrom(v, QStringLiteral("{label}[延时_寄存器时分模式_{hmRegType}{hmRegIndex}_"
@@ -238,9 +238,9 @@ WriteResult writeCount(const InstructionRecord& r, LineValues& v)
     v.field(QStringLiteral("value"));
     v.field(QStringLiteral("regType"));
     v.field(QStringLiteral("regIndex"));
-    if (mode == QLatin1String("数值模式"))
+    if (mode == QStringLiteral("数值模式"))
         return lineFrom(v, QStringLiteral("{label}[计数_数值模式_{value}]-->|{target}|"));
-    if (mode == QLatin1String("寄存器模式"))
+    if (mode == QStringLiteral("寄存器模式"))
         return lineFrom(v, QStringLiteral("{label}[计数_寄存器模式_{regType}_{regIndex}]-->|{target}|"));
     return WriteResult();
 }
@@ -254,23 +254,23 @@ WriteResult writeLogic(const InstructionRecord& r, LineValues& v)
     QString factor = r.value(QStringLiteral("factor")).trimmed();
     v.put(QStringLiteral("factor"), factor.isEmpty() ? QStringLiteral("1") : factor, QStringLiteral("倍率*/通道"));
     const QString mode = r.value(QStringLiteral("mode"));
-    if (mode == QLatin1String("赋值运算")) {
-        if (r.value(QStringLiteral("subMode")) == QLatin1String("函数"))
+    if (mode == QStringLiteral("赋值运算")) {
+        if (r.value(QStringLiteral("subMode")) == QStringLiteral("函数"))
             return lineFrom(v, QStringLiteral("{label}[逻辑_{mode}_{subMode}_{funcAssign}_=_{factor}*{function}({funcParam2})]-->"));
         return lineFrom(v, QStringLiteral("{label}[逻辑_{mode}_{subMode}_{assign}_=_{param1}_{operator}_{param2}]-->"));
     }
-    if (mode != QLatin1String("逻辑比较")) {
+    if (mode != QStringLiteral("逻辑比较")) {
         // Only the two modes have a line; an unknown mode leaves its places empty.
         v.put(QStringLiteral("base"), QString());
         v.put(QStringLiteral("cmpOperator"), QString());
         v.put(QStringLiteral("compare"), QString());
     }
     const QString enable = r.value(QStringLiteral("enableMode"));
-    if (enable == QLatin1String("不启用"))
+    if (enable == QStringLiteral("不启用"))
         return lineFrom(v, QStringLiteral("{label}[逻辑_{mode}__{base}_{cmpOperator}_{compare}]-->"));
-    v.put(QStringLiteral("mapping"), enable == QLatin1String("标志映射") ? r.value(QStringLiteral("flagMap"))
+    v.put(QStringLiteral("mapping"), enable == QStringLiteral("标志映射") ? r.value(QStringLiteral("flagMap"))
                                                                          : r.value(QStringLiteral("frameJump")),
-          enable == QLatin1String("标志映射") ? QStringLiteral("标志映射") : QStringLiteral("当前线程帧号"));
+          enable == QStringLiteral("标志映射") ? QStringLiteral("标志映射") : QStringLiteral("当前线程帧号"));
     return lineFrom(v, QStringLiteral("{label}[逻辑_{mode}__{base}_{cmpOperator}_{compare}_{enableMode}_{mapping}]-->"));
 }
 
@@ -283,12 +283,12 @@ WriteResult writeCombLogic(const InstructionRecord& r, LineValues& v)
     QString factor = r.value(QStringLiteral("factor")).trimmed();
     v.put(QStringLiteral("factor"), factor.isEmpty() ? QStringLiteral("1") : factor, QStringLiteral("倍率通道"));
     const QString mode = r.value(QStringLiteral("mode"));
-    if (mode == QLatin1String("赋值运算")) {
-        if (r.value(QStringLiteral("subMode")) == QLatin1String("函数"))
+    if (mode == QStringLiteral("赋值运算")) {
+        if (r.value(QStringLiteral("subMode")) == QStringLiteral("函数"))
             return lineFrom(v, QStringLiteral("{label}[运算_{mode}_{subMode}_{assign}_=_{factor}*{function}({funcParam2})]-->"));
         return lineFrom(v, QStringLiteral("{label}[运算_{mode}_{subMode}_{assign}_=_{param1}_{operator}_{param2}]-->"));
     }
-    if (mode == QLatin1String("自定义运算")) {
+    if (mode == QStringLiteral("自定义运算")) {
         // The one custom-operation form the program check accepts: head "C",
         // family word 运算, the expression up to the closing bracket.
         const QString expression = r.value(QStringLiteral("expression")).trimmed();
@@ -308,14 +308,14 @@ WriteResult writeFrameLoop(const InstructionRecord& r, LineValues& v, const Writ
     const bool combinational = r.head.startsWith(QLatin1Char('C'), Qt::CaseInsensitive);
     const QString mode = r.value(QStringLiteral("mode"));
     const QString control = r.value(QStringLiteral("control"));
-    const bool single = r.value(QStringLiteral("opMode")) != QLatin1String("多线程操作");
+    const bool single = r.value(QStringLiteral("opMode")) != QStringLiteral("多线程操作");
     const int targetThread = r.number(QStringLiteral("targetThread"));
     auto owned = [&](int thread) { return ctx.isThreadOwnedByCombinational && ctx.isThreadOwnedByCombinational(thread); };
 
     enum { Waiting, Jumping, Controlling } kind = Waiting;
-    if (mode == QLatin1String("帧环跳转"))
+    if (mode == QStringLiteral("帧环跳转"))
         kind = Jumping;
-    else if (mode == QLatin1String("帧环控制"))
+    else if (mode == QStringLiteral("帧环控制"))
         kind = Controlling;
 
     if (!combinational) {
@@ -379,25 +379,25 @@ WriteResult writePipe(const InstructionRecord& r, LineValues& v)
         return QString();
     };
     QString error;
-    if (mode == QLatin1String("状态移位")) {
+    if (mode == QStringLiteral("状态移位")) {
         for (const char* key : {"startBit", "direction", "endBit"})
             v.field(QString::fromLatin1(key));
         return lineFrom(v, QStringLiteral("{label}[管道_{mode}_{startBit}_{direction}_{endBit}]-->"));
     }
-    if (mode == QLatin1String("数据转位")) {
+    if (mode == QStringLiteral("数据转位")) {
         if (!(error = needRegister(QStringLiteral("dataRegister"), QStringLiteral("数据寄存器"))).isEmpty())
             return refuse(kInputError, error);
         v.field(QStringLiteral("startPort"));
         v.field(QStringLiteral("endPort"));
         return lineFrom(v, QStringLiteral("{label}[管道_{mode}_{dataRegister}_=>_{startPort}->{endPort}]-->"));
     }
-    if (mode == QLatin1String("数据入管")) {
+    if (mode == QStringLiteral("数据入管")) {
         if (!(error = needRegister(QStringLiteral("inRegister"), QStringLiteral("入管寄存器"))).isEmpty() ||
             !(error = needPipeId(QStringLiteral("inPipeId"))).isEmpty())
             return refuse(kInputError, error);
         return lineFrom(v, QStringLiteral("{label}[管道_{mode}_{inRegister}=>P{inPipeId}]-->"));
     }
-    if (mode == QLatin1String("数据出管")) {
+    if (mode == QStringLiteral("数据出管")) {
         if (!(error = needPipeId(QStringLiteral("outPipeId"))).isEmpty() ||
             !(error = needRegister(QStringLiteral("outRegister"), QStringLiteral("出管寄存器"))).isEmpty())
             return refuse(kInputError, error);
@@ -419,17 +419,17 @@ WriteResult writeMotion(const InstructionRecord& r, LineValues& v, const WriteCo
         return true;
     };
     v.field(QStringLiteral("mode"));
-    if (mode == QLatin1String("速度控制")) {
+    if (mode == QStringLiteral("速度控制")) {
         if (!list(QStringLiteral("axes")))
             return refuse(kInputError, listError);
         v.field(QStringLiteral("speedType"));
-        const QString ratio = r.value(QStringLiteral("ratioMode")) == QLatin1String("常数值")
+        const QString ratio = r.value(QStringLiteral("ratioMode")) == QStringLiteral("常数值")
                                   ? r.value(QStringLiteral("ratioValue"))
                                   : r.value(QStringLiteral("ratioRegType")) + r.value(QStringLiteral("ratioRegIndex"));
         v.put(QStringLiteral("ratio"), ratio, QStringLiteral("速度比"));
         return lineFrom(v, QStringLiteral("{label}[运动_{mode}_{list}_{speedType}_{ratio}]-->"));
     }
-    if (mode == QLatin1String("单轴运动")) {
+    if (mode == QStringLiteral("单轴运动")) {
         bool ok = false;
         const int axis = r.value(QStringLiteral("axis")).trimmed().toInt(&ok);
         if (!ok || axis < 1 || axis > axes)
@@ -437,31 +437,31 @@ WriteResult writeMotion(const InstructionRecord& r, LineValues& v, const WriteCo
         v.put(QStringLiteral("axis"), r.value(QStringLiteral("axis")).trimmed());
         for (const char* key : {"manner", "direction", "dispMode"})
             v.field(QString::fromLatin1(key));
-        const QString disp = r.value(QStringLiteral("dispMode")) == QLatin1String("常数值")
+        const QString disp = r.value(QStringLiteral("dispMode")) == QStringLiteral("常数值")
                                  ? r.value(QStringLiteral("dispValue"))
                                  : r.value(QStringLiteral("dispRegType")) + r.value(QStringLiteral("dispRegIndex"));
         v.put(QStringLiteral("disp"), disp, QStringLiteral("位移"));
         return lineFrom(v, QStringLiteral("{label}[运动_单轴运动_{axis}_{manner}_{direction}_{dispMode}_{disp}]-->"));
     }
-    if (mode == QLatin1String("单轴等待")) {
+    if (mode == QStringLiteral("单轴等待")) {
         if (!list(QStringLiteral("waitAxes")))
             return refuse(kInputError, listError);
         v.field(QStringLiteral("axisState"));
         return lineFrom(v, QStringLiteral("{label}[运动_单轴等待_{list}_{axisState}]-->"));
     }
-    if (mode == QLatin1String("单轴操作")) {
+    if (mode == QStringLiteral("单轴操作")) {
         if (!list(QStringLiteral("opAxes")))
             return refuse(kInputError, listError);
         for (const char* key : {"operation", "homingMode", "side"})
             v.field(QString::fromLatin1(key));
-        if (r.value(QStringLiteral("operation")) == QLatin1String("回零")) {
-            if (r.value(QStringLiteral("homingMode")) == QLatin1String("以当前位置为原点"))
+        if (r.value(QStringLiteral("operation")) == QStringLiteral("回零")) {
+            if (r.value(QStringLiteral("homingMode")) == QStringLiteral("以当前位置为原点"))
                 return lineFrom(v, QStringLiteral("{label}[运动_单轴操作_{list}_{operation}_{homingMode}]-->"));
             return lineFrom(v, QStringLiteral("{label}[运动_单轴操作_{list}_{operation}_{homingMode}_{side}]-->"));
         }
         return lineFrom(v, QStringLiteral("{label}[运动_单轴操作_{list}_{operation}]-->"));
     }
-    if (mode == QLatin1String("多轴运动")) {
+    if (mode == QStringLiteral("多轴运动")) {
         // The multi-axis dialog puts its whole parameter list here.
         if (r.value(QStringLiteral("multiAxis")).isEmpty())
             return lineFrom(v, QStringLiteral("{label}[运动_多轴运动]-->"));
@@ -469,22 +469,22 @@ WriteResult writeMotion(const InstructionRecord& r, LineValues& v, const WriteCo
         v.allowUnderscore(QStringLiteral("multiAxis"));
         return lineFrom(v, QStringLiteral("{label}[运动_多轴运动_{multiAxis}]-->"));
     }
-    if (mode == QLatin1String("EtherCAT运动")) {
+    if (mode == QStringLiteral("EtherCAT运动")) {
         for (const char* key : {"ecAxis", "ecControlMode", "ecSpeedSource", "ecSpeed", "ecSpeedReg", "ecUpdateMode",
                                 "ecPosCommand", "ecDirection", "ecPosSource", "ecPosition", "ecPosReg"})
             v.field(QString::fromLatin1(key));
         const QString control = r.value(QStringLiteral("ecControlMode"));
-        if (control == QLatin1String("速度控制")) {
-            if (r.value(QStringLiteral("ecSpeedSource")) == QLatin1String("常数值"))
+        if (control == QStringLiteral("速度控制")) {
+            if (r.value(QStringLiteral("ecSpeedSource")) == QStringLiteral("常数值"))
                 return lineFrom(v, QStringLiteral("{label}[运动_EtherCAT运动_PP模式_{ecAxis}_{ecControlMode}_{ecSpeedSource}_{ecSpeed}]-->"));
-            return lineFrom(v, QStringLiteral("{label}[运动_EtherCAT运动_PP模式_{ecAxis}_{ecControlMode}_{ecSpeedSource}{ecSpeedReg}]-->"));
+            return lineFrom(v, QStringLiteral("{label}[运动_EtherCAT运动_PP模式_{ecAxis}_{ecControlMode}_{ecSpeedSource}_{ecSpeedReg}]-->"));
         }
-        if (control == QLatin1String("位置控制")) {
+        if (control == QStringLiteral("位置控制")) {
             const QString head = QStringLiteral("{label}[运动_EtherCAT运动_PP模式_{ecAxis}_{ecControlMode}_{ecUpdateMode}_"
                                                 "{ecPosCommand}_{ecDirection}_{ecPosSource}");
-            if (r.value(QStringLiteral("ecPosSource")) == QLatin1String("常数值"))
+            if (r.value(QStringLiteral("ecPosSource")) == QStringLiteral("常数值"))
                 return lineFrom(v, head + QStringLiteral("_{ecPosition}]-->"));
-            return lineFrom(v, head + QStringLiteral("{ecPosReg}]-->"));
+            return lineFrom(v, head + QStringLiteral("_{ecPosReg}]-->"));
         }
         return WriteResult();
     }
@@ -498,9 +498,9 @@ WriteResult writeInterpolation(const InstructionRecord& r, LineValues& v)
     for (const char* key : {"mode", "coordForm", "axisCount", "coordVar"})
         v.field(QString::fromLatin1(key));
     const QString mode = r.value(QStringLiteral("mode"));
-    if (mode == QLatin1String("坐标切换"))
+    if (mode == QStringLiteral("坐标切换"))
         return lineFrom(v, QStringLiteral("{label}[插补_{mode}_{coordVar}]-->"));
-    if (mode == QLatin1String("线性插补")) {
+    if (mode == QStringLiteral("线性插补")) {
         if (r.value(QStringLiteral("endValue")).isEmpty())
             return refuse(kInputError, QStringLiteral("终止值不能为空"));
         v.put(QStringLiteral("value"), r.value(QStringLiteral("endValue")), QStringLiteral("终止值"));
@@ -607,7 +607,7 @@ WriteResult writeInstructionLine(const InstructionRecord& r, const WriteContext&
         return writeEncode(r, v);
     case Control: {
         const QString object = r.value(QStringLiteral("object"));
-        if (object.isEmpty() || object == QLatin1String("没有检测到对象"))
+        if (object.isEmpty() || object == QStringLiteral("没有检测到对象"))
             return refuse(kInputError, QStringLiteral("请先选择控制对象"));
         v.field(QStringLiteral("object"));
         v.field(QStringLiteral("control"));

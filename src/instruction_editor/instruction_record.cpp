@@ -380,11 +380,11 @@ const QList<FpgaParameter>& fpgaParameters(const QString& mode)
         sel("位置模式", posMode), sel("圆弧正逆", S({"逆圆", "正圆"})), num("插补速度寄存器ID", 0, 4095),
         num("目标速度", 0, 200000), num("加减速等级", 0, 9), num("圆弧参数寄存器ID", 0, 4095),
         num("半径", 0, 100000000), num("起始角度", 0, 360), num("结束角度", 0, 360)};
-    if (mode == QLatin1String("回零参数设置"))
+    if (mode == QStringLiteral("回零参数设置"))
         return homing;
-    if (mode == QLatin1String("运动控制参数设置"))
+    if (mode == QStringLiteral("运动控制参数设置"))
         return motion;
-    if (mode == QLatin1String("直线插补参数设置"))
+    if (mode == QStringLiteral("直线插补参数设置"))
         return linear;
     return circular;
 }
