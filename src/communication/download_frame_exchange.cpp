@@ -73,6 +73,7 @@ bool DownloadFrameExchange::sendCommandAndWaitSerial(const QByteArray& frame, in
         if (m_serialPort && m_serialPort->isOpen() && m_serialPort->bytesAvailable() > 0)
             m_serialPort->readAll();
         m_lastReply.clear();
+        m_pendingFunction = static_cast<uint8_t>(frame.size() > 1 ? frame[1] : 0);
         m_replyComplete = false;
         m_waiting = true;
         m_replyDone = false;
@@ -137,13 +138,26 @@ void DownloadFrameExchange::onSerialDataReceived()
     const QByteArray data = m_serialPort->readAll();
     qDebug().noquote() << "收到响应数据:" << toHexText(data);
     m_lastReply.append(data);
-    const int expected = PlcDownloadProtocol::expectedSerialReplyLength(m_lastReply);
-    if (expected < 0 || m_lastReply.size() < expected)
-        return;   // wait for the rest of the reply
-    m_lastReply.truncate(expected);
-    m_replyComplete = true;
-    m_replyDone = true;
-    m_responseTimer.stop();
+    for (;;) {
+        const int expected = PlcDownloadProtocol::expectedSerialReplyLength(m_lastReply);
+        if (expected < 0 || m_lastReply.size() < expected)
+            return;   // wait for the rest of the reply
+        // A whole, intact reply of another function is a late answer to an
+        // earlier frame: it answers nothing asked now, so it is dropped and
+        // the wait goes on.
+        const QByteArray frame = m_lastReply.left(expected);
+        const uint8_t function = static_cast<uint8_t>(frame[1]) & 0x7F;
+        if (hasValidCrc16Modbus(frame) && function != m_pendingFunction) {
+            qDebug().noquote() << "丢弃过期响应:" << toHexText(frame);
+            m_lastReply.remove(0, expected);
+            continue;
+        }
+        m_lastReply = frame;
+        m_replyComplete = true;
+        m_replyDone = true;
+        m_responseTimer.stop();
+        return;
+    }
 }
 
 void DownloadFrameExchange::onResponseTimeout()

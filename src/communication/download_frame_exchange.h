@@ -22,7 +22,8 @@ struct FrameExchangeTiming {
 // Carries one frame of the download protocol to the controller and decides
 // whether the reply acknowledges it: over the serial port (CRC appended,
 // the reply assembled to its full length and its CRC checked before it is
-// judged), over Modbus TCP, or in record-only mode, where frames are only
+// judged; whole replies of another function are late answers and are
+// skipped), over Modbus TCP, or in record-only mode, where frames are only
 // collected.
 class DownloadFrameExchange : public QObject {
     Q_OBJECT
@@ -78,6 +79,7 @@ private:
     QTimer m_responseTimer;
     QByteArray m_lastReply;      // bytes of the reply being assembled
     bool m_replyComplete = false;
+    uint8_t m_pendingFunction = 0;
     bool m_waiting = false;
     bool m_replyDone = false;
     bool m_cancelled = false;

@@ -296,6 +296,27 @@ TEST(ControllerDownload, SplitRepliesAreAssembledAndClosedPortFails)
     }
 }
 
+TEST(ControllerDownload, LateSerialReplyIsNotJudgedForTheNextFrame)
+{
+    // The map frame's first reply comes after its time-out; the retry is
+    // acknowledged by it, and the retry's own reply, still on the line,
+    // is cleared away before the next frame is sent.
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    QTemporaryDir dir;
+    auto peer = startScripted(pty.peerSide(), "late", dir.filePath("log"), {"--first", "1", "--delay-ms", "350"});
+    ASSERT_TRUE(peer->ok());
+    QSerialPort port;
+    ASSERT_TRUE(openPort(port, pty.masterSide()));
+    Download d;
+    d.sequence.setTiming({250, 0, 0, 0});
+    d.exchange.setSerialPort(&port);
+    EXPECT_TRUE(d.sequence.downloadPlcProtocol()) << d.criticalTexts().join('\n').toStdString();
+    const QStringList requests = readLines(dir.filePath("log"));
+    EXPECT_EQ(requests.size(), 1 + 1 + kAxisFrames + kVariableFrames + 1 + fragmentCount() + 1);
+    EXPECT_EQ(requests[0], requests[1]);
+}
+
 TEST(ControllerDownload, ImageThatDoesNotParseIsNotDownloaded)
 {
     QTemporaryDir dir;

@@ -55,6 +55,18 @@ TEST(SerialConfig, PortListComesFromAnInstalledSource)
     EXPECT_FALSE(SerialPortCatalog::availablePorts().contains("/tmp/pty-a"));
 }
 
+TEST(SerialManager, PortThatDoesNotOpenStaysClosedInTheManager)
+{
+    QTemporaryDir dir;
+    SerialManager manager;
+    SerialConfig config;
+    config.portName = dir.filePath("no-such-port");
+    EXPECT_FALSE(manager.openPort(config));
+    ASSERT_NE(manager.serialPort, nullptr);
+    EXPECT_FALSE(manager.serialPort->isOpen());
+    EXPECT_EQ(manager.serialPort->portName(), config.portName);
+}
+
 // A master bound to a manager whose port is the tool's end of a pty pair.
 class MasterOnPty : public ::testing::Test {
 protected:
