@@ -1,0 +1,503 @@
+#include "encoding/image_record_writer.h"
+
+#include <QVector>
+
+#include <functional>
+#include <limits>
+#include <optional>
+
+namespace encoding::image {
+
+namespace {
+
+enum class Parse { Ok, NoValue, OutOfRange };
+
+// A signed base-10 32-bit integer: optional sign, then digits only.
+Parse parseValue(const QString& text, qint32* value)
+{
+    if (text.isEmpty())
+        return Parse::NoValue;
+    int i = 0;
+    bool negative = false;
+    if (text[0] == QLatin1Char('+') || text[0] == QLatin1Char('-')) {
+        negative = text[0] == QLatin1Char('-');
+        i = 1;
+    }
+    if (i >= text.size())
+        return Parse::NoValue;
+    qint64 v = 0;
+    bool overflow = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return Parse::NoValue;
+        if (!overflow) {
+            v = v * 10 + (c.unicode() - '0');
+            if (v > qint64(std::numeric_limits<qint32>::max()) + 1)
+                overflow = true;
+        }
+    }
+    if (negative)
+        v = -v;
+    if (overflow || v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
+        return Parse::OutOfRange;
+    *value = qint32(v);
+    return Parse::Ok;
+}
+
+// The fields of one line, trimmed, with their values.
+class Fields {
+public:
+    explicit Fields(const QString& line)
+    {
+        const QStringList parts = line.split(QLatin1Char(','));
+        m_text.reserve(parts.size());
+        m_values.reserve(parts.size());
+        for (const QString& part : parts) {
+            const QString trimmed = part.trimmed();
+            qint32 v = 0;
+            const Parse p = parseValue(trimmed, &v);
+            m_text.append(trimmed);
+            m_parse.append(p);
+            m_values.append(v);
+        }
+    }
+
+    int count() const { return m_text.size(); }
+    // Missing fields read as empty text.
+    QString text(int i) const { return i >= 0 && i < count() ? m_text[i] : QString(); }
+    bool is(int i, const char* text) const { return this->text(i) == QLatin1String(text); }
+    bool isAnyOf(int i, std::initializer_list<const char*> texts) const
+    {
+        for (const char* t : texts)
+            if (is(i, t))
+                return true;
+        return false;
+    }
+    bool hasValue(int i) const { return i >= 0 && i < count() && m_parse[i] == Parse::Ok; }
+    bool outOfRange(int i) const { return i >= 0 && i < count() && m_parse[i] == Parse::OutOfRange; }
+    qint32 value(int i) const { return hasValue(i) ? m_values[i] : 0; }
+    // A field read as a number: its value, 0 without one.
+    qint32 number(int i) const { return value(i); }
+
+private:
+    QStringList m_text;
+    QVector<Parse> m_parse;
+    QVector<qint32> m_values;
+};
+
+// Widths of the fields of one line; unnamed positions are compact.
+class Widths {
+public:
+    explicit Widths(int count, FieldWidth base = FieldWidth::Compact) : m_widths(count, base) {}
+    void set(int i, FieldWidth w)
+    {
+        if (i >= 0 && i < m_widths.size())
+            m_widths[i] = w;
+    }
+    void setRange(int from, int to, FieldWidth w)
+    {
+        for (int i = from; i <= to; ++i)
+            set(i, w);
+    }
+    void setFrom(int from, FieldWidth w) { setRange(from, int(m_widths.size()) - 1, w); }
+    FieldWidth at(int i) const { return m_widths[i]; }
+    int size() const { return int(m_widths.size()); }
+
+private:
+    QVector<FieldWidth> m_widths;
+};
+
+using U = FieldWidth;
+
+void logicWidths(const Fields& f, Widths& w)
+{
+    const int n = f.count();
+    if (f.is(3, "0")) {
+        if (n >= 5 && f.is(4, "1")) {
+            w.set(6, U::U16); w.set(7, U::U16); w.set(10, U::U16);
+        } else {
+            w.set(6, U::U16); w.set(8, U::U16); w.set(11, U::U16);
+        }
+    } else if (f.is(3, "1")) {
+        w.set(5, U::U16); w.set(8, U::U16);
+        if (n > 9 && f.number(9) != 0)
+            w.set(10, U::U16);
+    } else if (f.is(3, "3")) {
+        const int k = n >= 5 ? f.number(4) : 0;
+        if (k >= 1) {
+            w.set(6, U::U16);
+            for (qint64 i = 8; i <= 2 * qint64(k) + 4 && i < n; i += 2)
+                w.set(int(i), U::U16);
+        }
+    }
+}
+
+// Fixed layouts: the named fields U16, every other U8.
+struct FixedLayout {
+    const char* type;
+    std::initializer_list<int> u16;
+};
+
+const FixedLayout kFixedLayouts[] = {
+    {"10", {0, 4}},      // 保持
+    {"26", {0, 8, 10}},  // FPGA
+    {"21", {0, 7, 9}},   // 编码
+    {"22", {0, 7}},      // 慢压指令
+};
+
+void motionWidths(const Fields& f, Widths& w)
+{
+    const int n = f.count();
+    const int last = n - 1;
+    if (f.is(3, "5")) {
+        if (f.is(5, "1") || f.is(5, "0")) {
+            const bool position = f.is(5, "1");
+            const int sourceField = position ? 9 : 6;
+            w.setFrom(1, U::SmallOrU16);
+            w.setRange(1, sourceField, U::U8);
+            const int s = f.number(sourceField);
+            if (s == 0)
+                w.set(sourceField + 1, U::U32);
+            else if (s == 1) {
+                w.set(sourceField + 1, U::U8);
+                w.set(sourceField + 2, U::U16);
+            }
+        }
+    } else if (f.is(3, "1")) {
+        if (n < 8)
+            return;
+        w.setRange(4, 7, U::U8);
+        const int s = f.number(7);
+        if (s == 0)
+            w.set(8, U::U32);
+        else if (s == 1) {
+            w.set(8, U::U8);
+            w.set(9, U::U16);
+            w.set(last, U::U16);
+        }
+    } else if (f.is(3, "2")) {
+        w.setRange(5, n - 2, U::U8);
+    } else if (f.is(3, "3")) {
+        if (f.is(last, "2")) {
+            w.setRange(5, n - 4, U::U8);
+            w.set(n - 2, U::U8);
+            w.set(n - 1, U::U8);
+        } else {
+            w.setRange(5, n - 2, U::U8);
+        }
+    } else if (f.is(3, "4")) {
+        if (n < 8)
+            return;
+        w.setRange(4, 7, U::U8);
+        if (f.number(7) == 1) {
+            for (int j = 0; 8 + 3 * j < n; ++j) {
+                w.set(8 + 3 * j, U::U8);
+                w.set(9 + 3 * j, U::U8);
+                w.set(10 + 3 * j, U::U16);
+            }
+        } else {
+            for (int i = 8; i < n; ++i)
+                w.set(i, i % 2 == 0 ? U::U8 : U::U32);
+        }
+    } else if (f.is(3, "0")) {
+        // The speed kind follows a variable number of axis numbers.
+        int k = 5;
+        for (;;) {
+            if (k >= n)
+                break;
+            const int axis = f.number(k);
+            if (axis < 1 || axis > 16)
+                break;
+            if (k + 1 >= n)
+                break;
+            const int next = f.number(k + 1);
+            if (next >= 0 && next <= 2) {
+                k = k + 1;
+                break;
+            }
+            k = k + 1;
+        }
+        const bool found = k < n && f.number(k) >= 0 && f.number(k) <= 2 && !f.outOfRange(k);
+        w.setFrom(1, U::U8);
+        if (found) {
+            const int speed = k + 1 < n ? f.number(k + 1) : 0;
+            if (speed == 0) {
+                w.set(k + 2, U::U16);
+                w.set(last, U::U16);
+            } else if (speed == 1) {
+                w.set(k + 2, U::U8);
+                w.set(k + 3, U::U16);
+                w.set(last, U::U16);
+            }
+        } else {
+            w.set(last, U::U16);
+        }
+    }
+}
+
+// The general rules: every type not handled above.
+void generalWidths(const Fields& f, Widths& w)
+{
+    const int n = f.count();
+    const QString type = f.text(2);
+    auto typeIs = [&](std::initializer_list<const char*> texts) { return f.isAnyOf(2, texts); };
+    auto obj = [&](std::initializer_list<const char*> texts) { return f.isAnyOf(3, texts); };
+
+    if (typeIs({"1"})) {
+        if (f.number(4) == 2)
+            w.set(5, U::U16);
+    } else if (typeIs({"3"})) {
+        if (n >= 6 && obj({"0", "3", "5"}))
+            w.set(4, U::U16);
+        if (n >= 8)
+            w.set(6, U::U16);
+        if (n >= 9)
+            w.set(7, U::U16);
+    } else if (typeIs({"4", "18"})) {
+        if (obj({"3", "5"})) {
+            w.set(5, U::U16);
+            if (n >= 8)
+                w.set(6, U::U16);
+        }
+    } else if (typeIs({"5"})) {
+        if (obj({"1"}))
+            w.set(4, U::U16);
+        else if (obj({"3", "4"}))
+            w.set(5, U::U16);
+    } else if (typeIs({"6"})) {
+        if (n >= 6 && obj({"3", "5"}))
+            w.set(4, U::U16);
+        w.set(6, U::U16);
+    } else if (typeIs({"7", "16"})) {
+        if (f.is(4, "1"))
+            w.set(5, U::U16);
+        else if (f.is(4, "2"))
+            w.set(6, U::U16);
+    } else if (typeIs({"9"})) {
+        if (n >= 6 && obj({"3", "5"}))
+            w.set(4, U::U16);
+        else if (n >= 6 && obj({"1", "2"}))
+            w.set(4, U::U8);
+    } else if (typeIs({"13", "23"})) {
+        if (obj({"0", "1"}) && n == 6)
+            w.set(4, U::U16);
+        if (typeIs({"23"}) && obj({"0"}) && n == 7) {
+            w.set(4, U::U16);
+            w.set(5, U::U8);
+            w.set(6, U::U8);
+        }
+        if (obj({"2"}) && f.is(4, "0") && n >= 7)
+            w.set(5, U::U16);
+        if (obj({"2"}) && f.is(4, "1") && n >= 8) {
+            w.set(5, U::U16);
+            w.set(6, U::U16);
+        }
+    } else if (typeIs({"15"})) {
+        const int object = f.number(3);
+        if (object == 3) {
+            w.setRange(1, 4, U::U8);
+            w.set(5, U::U16);
+        } else {
+            w.setRange(1, 6, U::U8);
+            w.set(7, U::U16);
+            w.set(8, object == 0 ? U::U16 : U::U8);
+        }
+    } else if (typeIs({"19", "20"})) {
+        if (obj({"0"})) {
+            w.set(6, U::U16);
+            if (n >= 7)
+                w.set(5, U::U16);
+        } else if (obj({"1"}) && typeIs({"19"}) && n >= 9) {
+            w.set(5, U::U16);
+            const FieldWidth pair = f.number(6) == 2 ? U::U16 : U::U8;
+            w.set(7, pair);
+            w.set(8, pair);
+        } else if (obj({"2"}) && n >= 7) {
+            w.setRange(1, 4, U::U8);
+            w.setFrom(7, U::U8);
+            w.set(5, U::U16);
+            w.set(6, U::U16);
+        } else if (obj({"3"}) && n >= 7) {
+            w.setRange(1, 3, U::U8);
+            w.set(5, U::U8);
+            w.setFrom(7, U::U8);
+            w.set(4, U::U16);
+            w.set(6, U::U16);
+        }
+    } else if (typeIs({"24"})) {
+        if (n >= 5)
+            w.set(3, U::U16);
+    } else if (typeIs({"14"})) {
+        motionWidths(f, w);
+    }
+    Q_UNUSED(type);
+}
+
+Widths widthsOf(const Fields& f)
+{
+    const int n = f.count();
+    for (const FixedLayout& layout : kFixedLayouts) {
+        if (f.is(2, layout.type)) {
+            Widths w(n, U::U8);
+            for (int i : layout.u16)
+                w.set(i, U::U16);
+            return w;
+        }
+    }
+    Widths w(n, U::Compact);
+    if (f.isAnyOf(2, {"11", "17"}))
+        logicWidths(f, w);
+    else
+        generalWidths(f, w);
+    w.set(0, U::U16);
+    return w;
+}
+
+void putU16(QByteArray& out, quint32 v)
+{
+    out.append(char((v >> 8) & 0xFF));
+    out.append(char(v & 0xFF));
+}
+
+// Whether the value is written without loss in the width.
+bool fits(FieldWidth width, qint32 v)
+{
+    switch (width) {
+    case U::U8: return v >= 0 && v <= 0xFF;
+    case U::U16:
+    case U::Compact:
+    case U::SmallOrU16: return v >= 0 && v <= 0xFFFF;
+    case U::U32: return true;
+    }
+    return true;
+}
+
+void writeField(QByteArray& out, FieldWidth width, qint32 v)
+{
+    const quint32 u = quint32(v);
+    switch (width) {
+    case U::U16: putU16(out, u); break;
+    case U::U8: out.append(char(u & 0xFF)); break;
+    case U::U32:
+        out.append(char((u >> 24) & 0xFF));
+        out.append(char((u >> 16) & 0xFF));
+        putU16(out, u);
+        break;
+    case U::Compact: encodeValue(out, v); break;
+    case U::SmallOrU16:
+        if (v < 256)
+            out.append(char(u & 0xFF));
+        else
+            putU16(out, u);
+        break;
+    }
+}
+
+QString widthName(FieldWidth width)
+{
+    switch (width) {
+    case U::U8: return QStringLiteral("1字节 (0-255)");
+    case U::U16: return QStringLiteral("2字节 (0-65535)");
+    case U::U32: return QStringLiteral("4字节");
+    case U::Compact: return QStringLiteral("紧凑编码 (0-65535)");
+    case U::SmallOrU16: return QStringLiteral("1或2字节 (0-65535)");
+    }
+    return QString();
+}
+
+} // namespace
+
+QString FieldProblem::describe() const
+{
+    if (!hasValue)
+        return QStringLiteral("第 %1 个字段 \"%2\" 不是十进制整数").arg(field).arg(text);
+    return QStringLiteral("第 %1 个字段 %2 超出%3范围").arg(field).arg(text, widthName(width));
+}
+
+QByteArray encodeCSVLineToBinary(const QString& line, QList<FieldProblem>* problems)
+{
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("//")))
+        return QByteArray();
+    const Fields fields(line);
+    const Widths widths = widthsOf(fields);
+    QByteArray out;
+    out.reserve(fields.count() * 2);
+    for (int i = 0; i < fields.count(); ++i) {
+        if (!fields.hasValue(i)) {
+            out.append('\0');
+            if (problems)
+                problems->append({i, fields.text(i), widths.at(i), false});
+            continue;
+        }
+        const qint32 v = fields.value(i);
+        writeField(out, widths.at(i), v);
+        if (problems && !fits(widths.at(i), v))
+            problems->append({i, fields.text(i), widths.at(i), true});
+    }
+    return out;
+}
+
+void encodeValue(QByteArray& out, int value)
+{
+    const quint32 u = quint32(value);
+    if (u <= 0xFF) {
+        out.append(char(u));
+    } else if (u <= 0xFFFF) {
+        putU16(out, u);
+    } else if (value < 0) {
+        out.append('\0');
+    } else {
+        out.append(char(0xFF));
+        out.append(char(0xFF));
+    }
+}
+
+QByteArray encodeThreadTableRowToBinary(const QString& row)
+{
+    const QString trimmed = row.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("//")))
+        return QByteArray();
+    const Fields fields(trimmed);
+    QByteArray out;
+    for (int i = 0; i < fields.count(); ++i)
+        putU16(out, fields.hasValue(i) ? quint32(fields.value(i)) : 0u);
+    return out;
+}
+
+int calculateFieldCount(const QString& numericCode)
+{
+    if (numericCode.trimmed().isEmpty())
+        return 0;
+    int count = 0;
+    for (const QString& line : instructionLines(numericCode))
+        count += int(line.count(QLatin1Char(','))) + 1;
+    return count;
+}
+
+int typeCodeToValue(const QString& typeLetters)
+{
+    static const QList<std::pair<QString, int>> kCodes = {
+        {QStringLiteral("G"), 2}, {QStringLiteral("W"), 3}, {QStringLiteral("V"), 4},
+        {QStringLiteral("Pe"), 12}, {QStringLiteral("Se"), 13},
+    };
+    for (const auto& code : kCodes)
+        if (code.first == typeLetters)
+            return code.second;
+    return 0;
+}
+
+QStringList instructionLines(const QString& numericCode)
+{
+    QStringList lines;
+    for (const QString& piece : numericCode.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString trimmed = piece.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("//")))
+            continue;
+        lines.append(trimmed);
+    }
+    return lines;
+}
+
+} // namespace encoding::image

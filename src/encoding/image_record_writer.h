@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The instruction records of the program image. A record is the fields of
+// one numeric code line written back to back with no separator: the width
+// of each field follows from its position, the type code (field 2), the
+// sub-kind (field 3), the number of fields and for some types the values of
+// other fields. Every reader of the image (controller, simulator) applies
+// the same rules.
+namespace encoding::image {
+
+enum class FieldWidth { U16, U8, U32, Compact, SmallOrU16 };
+
+// A field whose value does not fit the width it is written in, or a field
+// without value where a number is expected.
+struct FieldProblem {
+    int field = 0;          // 0-based position in the line
+    QString text;           // the trimmed field
+    FieldWidth width = FieldWidth::Compact;
+    bool hasValue = true;   // false: empty or not a decimal integer
+    QString describe() const;
+};
+
+// The record of one numeric code line; empty for a blank or "//" line.
+// Values that do not fit are cut to their low bytes (compact fields pin);
+// `problems`, when given, receives every field that was cut or pinned or
+// had no value.
+QByteArray encodeCSVLineToBinary(const QString& line, QList<FieldProblem>* problems = nullptr);
+
+// Compact value: 0..255 one byte, 256..65535 two bytes, above FF FF,
+// negative 00.
+void encodeValue(QByteArray& out, int value);
+
+// One row of the global thread table: every field two bytes.
+QByteArray encodeThreadTableRowToBinary(const QString& row);
+
+// Number of comma-separated fields of all instruction lines of a code.
+int calculateFieldCount(const QString& numericCode);
+
+// Variable type number used by the data pipeline module.
+int typeCodeToValue(const QString& typeLetters);
+
+// The instruction lines of a numeric code: split at line feeds, trimmed,
+// blank and "//" lines dropped.
+QStringList instructionLines(const QString& numericCode);
+
+} // namespace encoding::image

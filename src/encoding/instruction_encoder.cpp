@@ -1,0 +1,539 @@
+#include "encoding/instruction_encoder.h"
+
+#include "encoding/numeric_text.h"
+#include "encoding/record_writer.h"
+#include "encoding/trigger_header.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+using namespace encoding;
+
+namespace {
+
+std::string utf8(const QString& text) { return text.toStdString(); }
+
+const QString kSequential = QStringLiteral("sequential");
+const QString kCombinational = QStringLiteral("combinational");
+
+QString sectionKindName(const QString& kind)
+{
+    return kind == kSequential ? QStringLiteral("顺序段") : QStringLiteral("组合段");
+}
+
+} // namespace
+
+InstructionEncoder::InstructionEncoder(QObject* parent)
+    : QObject(parent)
+    , m_flagResolver(variableStoreFlagResolver())
+    , m_tables(codeTables())
+{
+    spdlog::debug("映射表初始化完成");
+    spdlog::debug("指令编码器已初始化");
+}
+
+InstructionEncoder::~InstructionEncoder()
+{
+    spdlog::debug("指令编码器已销毁");
+}
+
+void InstructionEncoder::setNodeSource(std::shared_ptr<const EncoderNodeSource> source)
+{
+    m_nodeSource = std::move(source);
+    m_frameNumberCache.clear();
+    m_frameCacheProgram.clear();
+    spdlog::debug("设置节点内容组件: {}", m_nodeSource ? "有效" : "null");
+}
+
+void InstructionEncoder::setFlagAliasResolver(FlagAliasResolver resolver)
+{
+    m_flagResolver = std::move(resolver);
+}
+
+const EncoderNodeSource* InstructionEncoder::source() const
+{
+    if (!m_nodeSource || !m_nodeSource->isAlive())
+        return nullptr;
+    return m_nodeSource.get();
+}
+
+QString InstructionEncoder::nodeIdText() const
+{
+    const EncoderNodeSource* content = source();
+    if (!content)
+        return QString();
+    const auto node = content->owningNode();
+    return node ? QString::number(node->id) : QString();
+}
+
+QString InstructionEncoder::refuse(const QString& reason)
+{
+    m_lastError = reason;
+    return QString();
+}
+
+// ---------------------------------------------------------------------------
+// small operations
+
+void InstructionEncoder::clearInstructionCache()
+{
+    m_frameNumberCache.clear();
+    m_frameCacheProgram.clear();
+    m_countInstructionCache.clear();
+}
+
+QString InstructionEncoder::buildNumericCode(const QStringList& fields) const
+{
+    return fields.join(QLatin1Char(','));
+}
+
+QStringList InstructionEncoder::parseNumericCode(const QString& line) const
+{
+    return line.split(QLatin1Char(','));
+}
+
+int InstructionEncoder::getNodeHeadCode(const QString& nodeHead)
+{
+    const auto it = m_nodeHeadCodes.constFind(nodeHead);
+    if (it != m_nodeHeadCodes.cend())
+        return it.value();
+    const int code = int(m_nodeHeadCodes.size()) + 1;
+    m_nodeHeadCodes.insert(nodeHead, code);
+    m_nodeHeadNames.insert(code, nodeHead);
+    return code;
+}
+
+QString InstructionEncoder::getNodeHeadFromCode(int code) const
+{
+    const auto it = m_nodeHeadNames.constFind(code);
+    if (it != m_nodeHeadNames.cend())
+        return it.value();
+    return QStringLiteral("A%1").arg(code);
+}
+
+int InstructionEncoder::getStateIndex(const QString& stateName) const
+{
+    const EncoderNodeSource* content = source();
+    if (!content)
+        return 0;
+    const auto states = content->statesInOrder();
+    for (int i = 0; i < states.size(); ++i)
+        if (states[i].first == stateName)
+            return i + 1;
+    return 0;
+}
+
+QString InstructionEncoder::getStateNameByIndex(int index) const
+{
+    const EncoderNodeSource* content = source();
+    if (!content || index <= 0)
+        return QString();
+    const auto states = content->statesInOrder();
+    if (index > states.size())
+        return QString();
+    return states[index - 1].first;
+}
+
+// ---------------------------------------------------------------------------
+// program driver
+
+QString InstructionEncoder::encodeProgramToNumeric(const QString& programCode, QHash<QString, QString>* cache,
+                                                   QList<RefusedLine>* refused)
+{
+    ProgramEncoding result = encodeProgram(programCode, cache);
+    if (refused)
+        *refused = result.refused;
+    return result.numericCode();
+}
+
+ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QHash<QString, QString>* cache)
+{
+    static const QRegularExpression waitInstructionRegex(QStringLiteral("^[^\\[]+\\[等待"));
+    static const QRegularExpression waitWithLogicRegex(QStringLiteral("^[^\\[]+\\[等待.*_(与|或|非)\\]-->"));
+
+    ProgramEncoding result;
+    m_waitGroupSize = 0;
+    m_countInstructionCache.clear();
+    if (programCode.isEmpty()) {
+        m_lastRefusedLines.clear();
+        return result;
+    }
+
+    const QStringList lines = programCode.split(QLatin1Char('\n'));
+    QStringList trimmed;
+    trimmed.reserve(lines.size());
+    for (const QString& line : lines)
+        trimmed.append(line.trimmed());
+
+    // Pass 1: wait group sizes and section kinds by line index.
+    QHash<int, int> groupSize;
+    QHash<int, QString> sectionKind;
+    QList<int> pending;
+    auto closeRun = [&]() {
+        for (int index : pending)
+            groupSize.insert(index, int(pending.size()));
+        pending.clear();
+    };
+    bool inGroup = false;
+    for (int i = 0; i < trimmed.size(); ++i) {
+        const QString& line = trimmed[i];
+        if (line.isEmpty() || line.startsWith(QLatin1String("//"))) {
+            closeRun();
+            inGroup = false;
+            continue;
+        }
+        const QString kind = identifyLogicType(line);
+        if (!kind.isEmpty()) {
+            closeRun();
+            inGroup = false;
+            sectionKind.insert(i, kind);
+            continue;
+        }
+        const bool isWait = waitInstructionRegex.match(line).hasMatch();
+        if (isWait && waitWithLogicRegex.match(line).hasMatch()) {
+            pending.append(i);
+            inGroup = true;
+        } else if (isWait && inGroup) {
+            pending.append(i);
+            closeRun();
+            inGroup = false;
+        } else if (isWait) {
+            inGroup = false;
+        } else {
+            closeRun();
+            inGroup = false;
+        }
+    }
+    closeRun();
+
+    // Pass 2: encode every line.
+    m_waitGroupSize = 0;
+    QString currentKind;
+    result.outputLines.reserve(trimmed.size());
+    for (int i = 0; i < trimmed.size(); ++i) {
+        const QString& line = trimmed[i];
+        const int lineNumber = i + 1;
+        if (line.isEmpty() || line.startsWith(QLatin1String("//"))) {
+            result.outputLines.append(QString());
+            continue;
+        }
+        m_waitGroupSize = groupSize.value(i, 0);
+        const auto kindIt = sectionKind.constFind(i);
+        if (kindIt != sectionKind.cend())
+            currentKind = kindIt.value();
+
+        auto refuseLine = [&](const QString& reason) {
+            spdlog::warn("❌ 第 {} 行编码失败（{}）: {}", lineNumber, utf8(reason), utf8(line));
+            result.refused.append({lineNumber, line, reason});
+            result.outputLines.append(QString());
+        };
+
+        const QString typeName = parseInstructionType(line);
+        if (!typeName.isEmpty() && !currentKind.isEmpty() && kindIt == sectionKind.cend()
+            && !validateInstructionTypeForLogic(typeName, currentKind)) {
+            refuseLine(QStringLiteral("「%1」指令不能出现在%2中").arg(typeName, sectionKindName(currentKind)));
+            continue;
+        }
+
+        QString code;
+        const auto cached = cache ? cache->constFind(line) : QHash<QString, QString>::const_iterator();
+        if (cache && cached != cache->cend()) {
+            code = cached.value();
+        } else {
+            code = encodeInstructionToNumeric(line);
+            if (code.isEmpty()) {
+                refuseLine(m_lastError);
+                continue;
+            }
+            if (cache && m_lastCodeContextFree)
+                cache->insert(line, code);
+        }
+
+        RecordResult record = writeRecord(code);
+        if (!record.ok() || record.bytes.isEmpty()) {
+            refuseLine(record.ok() ? QStringLiteral("数值编码行「%1」没有记录").arg(code) : record.error);
+            continue;
+        }
+        spdlog::info("✅ 第 {} 行编码成功: {} -> {}", lineNumber, utf8(line), utf8(code));
+        result.outputLines.append(code);
+        result.encoded.append({lineNumber, line, code, record.bytes});
+    }
+    m_lastRefusedLines = result.refused;
+    return result;
+}
+
+QString InstructionEncoder::parseInstructionType(const QString& line) const
+{
+    static const QRegularExpression sequentialSegmentRegex(QStringLiteral("^L\\d+\\([^\\)]*\\)-->"));
+    static const QRegularExpression combinationalSegmentRegex(QStringLiteral("^C\\d+\\(\\(.+\\)\\)-->"));
+    static const QRegularExpression stateRegex(QStringLiteral("\\[\\d+_\\d+_状态\\]"));
+    static const QRegularExpression actionRegex(QStringLiteral("\\[\\d+_\\d+_动作(?:_[^\\]]+)?\\]"));
+    static const QRegularExpression regex3(QStringLiteral("^[CL]\\d+_\\d+\\[([^_\\]]+)"));
+    static const QRegularExpression moduleRegex(QStringLiteral("^模块\\d+_\\d+\\[([^_\\]]+)"));
+    static const QRegularExpression regex1(QStringLiteral("\\[(?:\\d+_){2}([^_\\]]+)"));
+    static const QRegularExpression regex2(QStringLiteral("\\[(\\d+)_(\\d+)\\s+([^\\]]+)"));
+
+    struct Keyword {
+        QString needle;
+        QString name;
+    };
+    // Steps 3 to 14 that are plain substring tests, in order, with the two
+    // pattern tests of steps 6 and 7 between them.
+    static const QList<Keyword> before{{QStringLiteral("[帧环_"), QStringLiteral("帧环")},
+                                       {QStringLiteral("[运动_"), QStringLiteral("运动")},
+                                       {QStringLiteral("[等待_"), QStringLiteral("等待")}};
+    static const QList<Keyword> after{{QStringLiteral("[如果_"), QStringLiteral("如果")},
+                                      {QStringLiteral("[逻辑_"), QStringLiteral("逻辑")},
+                                      {QStringLiteral("[控制_"), QStringLiteral("控制")},
+                                      {QStringLiteral("[保持_"), QStringLiteral("保持")},
+                                      {QStringLiteral("[停止_"), QStringLiteral("停止")},
+                                      {QStringLiteral("[计数_"), QStringLiteral("计数")},
+                                      {QStringLiteral("[慢压指令_"), QStringLiteral("慢压指令")}};
+
+    if (sequentialSegmentRegex.match(line).hasMatch())
+        return QStringLiteral("段头");
+    if (combinationalSegmentRegex.match(line).hasMatch())
+        return QStringLiteral("组合段头");
+    for (const Keyword& k : before)
+        if (line.contains(k.needle))
+            return k.name;
+    if (stateRegex.match(line).hasMatch())
+        return QStringLiteral("状态");
+    if (actionRegex.match(line).hasMatch())
+        return QStringLiteral("动作");
+    for (const Keyword& k : after)
+        if (line.contains(k.needle))
+            return k.name;
+    if (line.contains(QStringLiteral("停止")) && !line.contains(QStringLiteral("运动"))) {
+        if (line.contains(QStringLiteral("[触发_")))
+            return QStringLiteral("触发");
+        if (line.contains(QStringLiteral("[跳转]-->")))
+            return QStringLiteral("跳转");
+        if (line.contains(QStringLiteral("[条件_")))
+            return QStringLiteral("条件");
+        return QStringLiteral("停止");
+    }
+    QRegularExpressionMatch m = regex3.match(line);
+    if (m.hasMatch())
+        return m.captured(1);
+    m = moduleRegex.match(line);
+    if (m.hasMatch())
+        return m.captured(1);
+    auto stateFolded = [](const QString& name) {
+        return name.contains(QStringLiteral("状态")) ? QStringLiteral("状态") : name;
+    };
+    m = regex1.match(line);
+    if (m.hasMatch())
+        return stateFolded(m.captured(1));
+    m = regex2.match(line);
+    if (m.hasMatch())
+        return stateFolded(m.captured(3).trimmed());
+    return QString();
+}
+
+QString InstructionEncoder::identifyLogicType(const QString& line) const
+{
+    static const QRegularExpression sequentialSegmentRegex(QStringLiteral("^L\\d+\\([^\\)]*\\)-->"));
+    static const QRegularExpression combinationalSegmentRegex(QStringLiteral("^C\\d+\\(\\(.+\\)\\)-->"));
+    if (sequentialSegmentRegex.match(line).hasMatch())
+        return kSequential;
+    if (combinationalSegmentRegex.match(line).hasMatch())
+        return kCombinational;
+    return QString();
+}
+
+bool InstructionEncoder::validateInstructionTypeForLogic(const QString& typeName, const QString& logicType) const
+{
+    static const QSet<QString> sequentialTypes{
+        QStringLiteral("等待"), QStringLiteral("触发"), QStringLiteral("延时"), QStringLiteral("条件"),
+        QStringLiteral("计数"), QStringLiteral("跳转"), QStringLiteral("停止"), QStringLiteral("状态"),
+        QStringLiteral("动作"), QStringLiteral("逻辑"), QStringLiteral("帧环"), QStringLiteral("管道"),
+        QStringLiteral("运动"), QStringLiteral("插补"), QStringLiteral("FPGA")};
+    static const QSet<QString> combinationalTypes{
+        QStringLiteral("如果"), QStringLiteral("触发"), QStringLiteral("保持"), QStringLiteral("计数"),
+        QStringLiteral("组合计数"), QStringLiteral("状态"), QStringLiteral("动作"), QStringLiteral("逻辑"),
+        QStringLiteral("FPGA")};
+    if (logicType == kSequential)
+        return sequentialTypes.contains(typeName);
+    if (logicType == kCombinational)
+        return combinationalTypes.contains(typeName);
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// text checks
+
+QString InstructionEncoder::cleanProgramCode(const QString& code) const
+{
+    static const QRegularExpression commentRegex(QStringLiteral("^\\s*//.*$"));
+    static const QRegularExpression emptyLineRegex(QStringLiteral("^\\s*$"));
+    QString text = code;
+    text.replace(commentRegex, QString());
+    text.replace(emptyLineRegex, QString());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.trimmed();
+}
+
+QString InstructionEncoder::cleanNumericCode(const QString& code) const
+{
+    static const QRegularExpression whitespaceRegex(QStringLiteral("[ \\t]"));
+    QString text = code;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(whitespaceRegex, QString());
+    return text.trimmed();
+}
+
+bool InstructionEncoder::validateNumericCode(const QString& numericCode) const
+{
+    const QStringList lines = cleanNumericCode(numericCode).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(QLatin1Char(','));
+        if (fields.size() < 3)
+            return false;
+        if (fields.size() > 3) {
+            const auto marker = readTrimmedDecimalInt(fields[3]);
+            if (marker && *marker >= kCombinationalFooterMarker && *marker <= kSequentialHeaderMarker)
+                continue;
+        }
+        const auto type = readTrimmedDecimalInt(fields[2]);
+        if (type && instructionTypeNames().contains(*type)) {
+            if (fields.size() > 3)
+                continue;
+            return false;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool InstructionEncoder::validateProgramCode(const QString& programCode) const
+{
+    const QStringList lines = cleanProgramCode(programCode).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        const QString type = parseInstructionType(line);
+        if (type.isEmpty() || !instructionTypeCodes().contains(type))
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// records and tables
+
+QByteArray InstructionEncoder::encodeCSVLineToBinary(const QString& numericLine, QString* error) const
+{
+    RecordResult record = writeRecord(numericLine);
+    if (error)
+        *error = record.error;
+    return record.bytes;
+}
+
+QByteArray InstructionEncoder::encodeCSVLineToBinary(const QString& numericLine) const
+{
+    RecordResult record = writeRecord(numericLine);
+    if (!record.ok())
+        spdlog::warn("[InstructionEncoder::encodeCSVLineToBinary] {}", utf8(record.error));
+    return record.bytes;
+}
+
+QMap<int, std::pair<int, int>> InstructionEncoder::generateThreadTable(const QString& programCode)
+{
+    return buildThreadTable(encodeProgram(programCode));
+}
+
+QMap<int, std::pair<int, int>> InstructionEncoder::generateThreadTable(const ProgramEncoding& program) const
+{
+    return buildThreadTable(program);
+}
+
+QString InstructionEncoder::formatThreadTable(const QMap<int, std::pair<int, int>>& table) const
+{
+    return encoding::formatThreadTable(table);
+}
+
+QList<int> InstructionEncoder::generateInstructionPointerTable(const QString& programCode, const QString& headerLine,
+                                                               QHash<QString, QByteArray>* recordCache, int headerSize,
+                                                               QHash<QString, QString>* encodingCache)
+{
+    return generateInstructionPointerTable(encodeProgram(programCode, encodingCache), headerLine, recordCache,
+                                           headerSize);
+}
+
+QList<int> InstructionEncoder::generateInstructionPointerTable(const ProgramEncoding& program,
+                                                               const QString& headerLine,
+                                                               QHash<QString, QByteArray>* recordCache,
+                                                               int headerSize) const
+{
+    int position = 0;
+    const QString header = headerLine.trimmed();
+    if (!header.isEmpty()) {
+        if (headerSize >= 0) {
+            position = headerSize;
+        } else if (recordCache && recordCache->contains(header)) {
+            position = int(recordCache->value(header).size());
+        } else {
+            RecordResult record = writeRecord(header);
+            if (!record.ok()) {
+                spdlog::error("[InstructionEncoder::generateInstructionPointerTable] 节点触发头无法写成记录: {}",
+                              utf8(record.error));
+                return {};
+            }
+            position = int(record.bytes.size());
+            if (recordCache)
+                recordCache->insert(header, record.bytes);
+        }
+    }
+    if (recordCache) {
+        for (const EncodedLine& line : program.encoded)
+            recordCache->insert(line.code, line.record);
+    }
+    return buildPointerTable(program, position);
+}
+
+QString InstructionEncoder::formatInstructionPointerTable(const QList<int>& table) const
+{
+    return formatPointerTable(table);
+}
+
+QString InstructionEncoder::encodeNodeTriggerHeader(int nodeId, const QMap<QString, bool>& stateTriggered,
+                                                    const QMap<QString, bool>& actionTriggered) const
+{
+    QList<QString> states;
+    QList<QString> actions;
+    if (const EncoderNodeSource* content = source()) {
+        states = content->states().keys();
+        actions = content->actions().keys();
+    }
+    return encodeTriggerHeader(nodeId, states, actions, stateTriggered, actionTriggered);
+}
+
+QString InstructionEncoder::encodeTriggerFlags(const QList<QString>& names, const QMap<QString, bool>& flags) const
+{
+    return encodeFlagGroup(names, flags);
+}
+
+QMap<QString, bool> InstructionEncoder::decodeTriggerFlags(const QList<QString>& parts,
+                                                           const QList<QString>& names) const
+{
+    return decodeFlagGroup(parts, names);
+}
+
+int InstructionEncoder::decodeNodeTriggerHeader(const QList<QString>& parts, const QList<QString>& stateNames,
+                                                const QList<QString>& actionNames, int& nodeId,
+                                                QMap<QString, bool>& stateTriggered,
+                                                QMap<QString, bool>& actionTriggered) const
+{
+    return decodeTriggerHeader(parts, stateNames, actionNames, nodeId, stateTriggered, actionTriggered);
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "encoding/code_tables.h"
+#include "encoding/node_source.h"
+#include "encoding/program_encoding.h"
+#include "encoding/program_tables.h"
+#include "encoding/signal_operands.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <utility>
+
+class QDMNodeContentWidget;
+
+// Compiles the program text of one node into the numeric code lines, binary
+// records and tables that the controller executes. One encoder serves one
+// use: construct it, link it to the node's content, call what is needed,
+// let it go.
+//
+// Every line either encodes to a complete, exact record or is refused with a
+// reason; nothing is guessed. Unknown words, unresolved names and numbers
+// that do not fit their field refuse the line.
+class InstructionEncoder : public QObject {
+    Q_OBJECT
+
+public:
+    explicit InstructionEncoder(QObject* parent = nullptr);
+    ~InstructionEncoder() override;
+
+    // --- the node being encoded ---------------------------------------
+    // Links the encoder to the node's content widget. The widget is watched:
+    // once it is deleted the encoder sees no content and no node.
+    void setNodeContentWidget(QDMNodeContentWidget* widget);
+    QDMNodeContentWidget* nodeContentWidget() const;
+    // The same link over any source of node data (used by the widget link
+    // and by callers that hold the data without a widget).
+    void setNodeSource(std::shared_ptr<const encoding::EncoderNodeSource> source);
+    // How flag aliases are resolved; the typed variable store by default.
+    void setFlagAliasResolver(encoding::FlagAliasResolver resolver);
+
+    // --- tables and small operations ------------------------------------
+    const QMap<QString, int>& instructionTypeCodes() const { return m_tables.instructionTypes.codes; }
+    const QMap<int, QString>& instructionTypeNames() const { return m_tables.instructionTypes.names; }
+    const QMap<QString, int>& objectTypeCodes() const { return m_tables.objectTypes.codes; }
+    const QMap<int, QString>& objectTypeNames() const { return m_tables.objectTypes.names; }
+    const QMap<QString, int>& signalStateCodes() const { return m_tables.signalStates.codes; }
+    const QMap<int, QString>& signalStateNames() const { return m_tables.signalStates.names; }
+    const QMap<QString, int>& delayModeCodes() const { return m_tables.delayModes.codes; }
+    const QMap<int, QString>& delayModeNames() const { return m_tables.delayModes.names; }
+    const QMap<QString, int>& logicRelationCodes() const { return m_tables.logicRelations.codes; }
+    const QMap<int, QString>& logicRelationNames() const { return m_tables.logicRelations.names; }
+
+    void clearInstructionCache();
+    QString buildNumericCode(const QStringList& fields) const;
+    QStringList parseNumericCode(const QString& line) const;
+    int getNodeHeadCode(const QString& nodeHead);
+    QString getNodeHeadFromCode(int code) const;
+    int getStateIndex(const QString& stateName) const;
+    QString getStateNameByIndex(int index) const;
+    int waitGroupSize() const { return m_waitGroupSize; }
+
+    // --- whole programs -----------------------------------------------------
+    // One output line per program line, joined by "\n"; a refused line is an
+    // empty output line, logged, and listed in `refused` (when given) and in
+    // lastRefusedLines(). The cache only ever holds lines whose code depends
+    // on the line text alone.
+    QString encodeProgramToNumeric(const QString& programCode, QHash<QString, QString>* cache = nullptr,
+                                   QList<encoding::RefusedLine>* refused = nullptr);
+    // The same with the records and the refusals of every line.
+    encoding::ProgramEncoding encodeProgram(const QString& programCode, QHash<QString, QString>* cache = nullptr);
+    const QList<encoding::RefusedLine>& lastRefusedLines() const { return m_lastRefusedLines; }
+
+    QString parseInstructionType(const QString& line) const;
+    QString identifyLogicType(const QString& line) const;
+    bool validateInstructionTypeForLogic(const QString& typeName, const QString& logicType) const;
+
+    QString cleanProgramCode(const QString& code) const;
+    QString cleanNumericCode(const QString& code) const;
+    bool validateNumericCode(const QString& numericCode) const;
+    bool validateProgramCode(const QString& programCode) const;
+
+    // --- one line -----------------------------------------------------------
+    // The numeric code line, or empty; lastError() then says why.
+    QString encodeInstructionToNumeric(const QString& line);
+    const QString& lastError() const { return m_lastError; }
+
+    QString encodeWaitInstruction(const QString& line);
+    QString encodeTriggerInstruction(const QString& line);
+    // Families encoded by later work; until then they refuse their lines.
+    QString encodeDelayInstruction(const QString& line);
+    QString encodeConditionInstruction(const QString& line);
+    QString encodeCountInstruction(const QString& line);
+    QString encodeJumpInstruction(const QString& line);
+    QString encodeIfInstruction(const QString& line);
+    QString encodeHoldInstruction(const QString& line);
+
+    // --- names and numbers ------------------------------------------------
+    int getObjectId(const QString& objectName) const;
+    QString getObjectName(int objectId) const;
+    int getActionId(const QString& objectName, const QString& actionName) const;
+    QString getActionName(const QString& objectName, int actionId) const;
+
+    int findTargetFrameNumber(int threadNumber, const QString& targetName);
+    QString findNodeHeadByFrameNumber(int threadNumber, int frameNumber);
+    void updateJumpTargetFrameNumbers(int threadNumber);
+
+    // --- records and tables ---------------------------------------------------
+    // Empty for a blank or comment line, and for a line that cannot be written
+    // exactly (the error then names the line and the field; the one-argument
+    // form logs it).
+    QByteArray encodeCSVLineToBinary(const QString& numericLine) const;
+    QByteArray encodeCSVLineToBinary(const QString& numericLine, QString* error) const;
+
+    // Both tables count the lines the driver encodes; the text overloads run
+    // the driver on the program first.
+    QMap<int, std::pair<int, int>> generateThreadTable(const QString& programCode);
+    QMap<int, std::pair<int, int>> generateThreadTable(const encoding::ProgramEncoding& program) const;
+    QString formatThreadTable(const QMap<int, std::pair<int, int>>& table) const;
+
+    // Empty when the header line cannot be written as a record (logged).
+    QList<int> generateInstructionPointerTable(const QString& programCode, const QString& headerLine,
+                                               QHash<QString, QByteArray>* recordCache = nullptr,
+                                               int headerSize = -1,
+                                               QHash<QString, QString>* encodingCache = nullptr);
+    QList<int> generateInstructionPointerTable(const encoding::ProgramEncoding& program, const QString& headerLine,
+                                               QHash<QString, QByteArray>* recordCache = nullptr,
+                                               int headerSize = -1) const;
+    QString formatInstructionPointerTable(const QList<int>& table) const;
+
+    QString encodeNodeTriggerHeader(int nodeId, const QMap<QString, bool>& stateTriggered,
+                                    const QMap<QString, bool>& actionTriggered) const;
+    QString encodeTriggerFlags(const QList<QString>& names, const QMap<QString, bool>& flags) const;
+    QMap<QString, bool> decodeTriggerFlags(const QList<QString>& parts, const QList<QString>& names) const;
+    int decodeNodeTriggerHeader(const QList<QString>& parts, const QList<QString>& stateNames,
+                                const QList<QString>& actionNames, int& nodeId,
+                                QMap<QString, bool>& stateTriggered, QMap<QString, bool>& actionTriggered) const;
+
+private:
+    // The content of the node, or null once it is gone.
+    const encoding::EncoderNodeSource* source() const;
+    QString nodeIdText() const;
+    QString refuse(const QString& reason);
+
+    // State number of `stateWord` among the states of object `objectName`.
+    int objectStateNumber(const QString& objectName, const QString& stateWord, int lookupKind) const;
+
+    QString encodeSectionLine(const QString& line, bool* matched);
+    QString encodeStateLine(const QString& line);
+    QString encodeActionLine(const QString& line);
+    QString encodeStopLine(const QString& line);
+
+    // Branches of the dispatcher filled in by later work.
+    QString encodeLogicBranch(const QString& line);
+    QString encodeFrameLoopBranch(const QString& line);
+    QString encodePipeBranch(const QString& line);
+    QString encodeMotionBranch(const QString& line);
+    QString encodeEncodeBranch(const QString& line);
+    QString encodeSlowPressBranch(const QString& line);
+    QString encodeInterpolationBranch(const QString& line);
+    QString encodeFpgaBranch(const QString& line);
+    QString encodeControlBranch(const QString& line);
+    QString encodeClockBranch(const QString& line);
+    QString notYetEncoded(const char* typeName);
+
+    QPointer<QDMNodeContentWidget> m_nodeContentWidget;
+    std::shared_ptr<const encoding::EncoderNodeSource> m_nodeSource;
+    encoding::FlagAliasResolver m_flagResolver;
+    const encoding::CodeTables& m_tables;
+    QMap<QString, int> m_nodeHeadCodes;
+    QMap<int, QString> m_nodeHeadNames;
+    QMap<int, QMap<int, QString>> m_countInstructionCache;
+    QMap<int, QMap<QString, int>> m_frameNumberCache;
+    QString m_frameCacheProgram;   // the program text the frame cache was learned from
+    int m_waitGroupSize = 0;
+    QString m_lastError;
+    bool m_lastCodeContextFree = false;   // the last encoded line depends on its text alone
+    QList<encoding::RefusedLine> m_lastRefusedLines;
+};

@@ -1,0 +1,243 @@
+// The line dispatcher and the line kinds it encodes itself: section headers
+// and footers, state lines, action lines and stop lines.
+#include "encoding/instruction_encoder.h"
+
+#include "encoding/numeric_text.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using namespace encoding;
+
+namespace {
+
+// A node's state mask is one 32-bit word on the controller.
+constexpr int kMaxMaskStates = 32;
+constexpr int kStopOperand = 234;
+
+QString joinFields(std::initializer_list<QString> fields)
+{
+    QString out;
+    for (const QString& f : fields) {
+        if (!out.isEmpty())
+            out += QLatin1Char(',');
+        out += f;
+    }
+    return out;
+}
+
+} // namespace
+
+QString InstructionEncoder::encodeInstructionToNumeric(const QString& line)
+{
+    using Branch = QString (InstructionEncoder::*)(const QString&);
+    static const QHash<QString, Branch> branches{
+        {QStringLiteral("状态"), &InstructionEncoder::encodeStateLine},
+        {QStringLiteral("动作"), &InstructionEncoder::encodeActionLine},
+        {QStringLiteral("等待"), &InstructionEncoder::encodeWaitInstruction},
+        {QStringLiteral("触发"), &InstructionEncoder::encodeTriggerInstruction},
+        {QStringLiteral("延时"), &InstructionEncoder::encodeDelayInstruction},
+        {QStringLiteral("条件"), &InstructionEncoder::encodeConditionInstruction},
+        {QStringLiteral("计数"), &InstructionEncoder::encodeCountInstruction},
+        {QStringLiteral("跳转"), &InstructionEncoder::encodeJumpInstruction},
+        {QStringLiteral("停止"), &InstructionEncoder::encodeStopLine},
+        {QStringLiteral("如果"), &InstructionEncoder::encodeIfInstruction},
+        {QStringLiteral("保持"), &InstructionEncoder::encodeHoldInstruction},
+        {QStringLiteral("插补"), &InstructionEncoder::encodeInterpolationBranch},
+        {QStringLiteral("FPGA"), &InstructionEncoder::encodeFpgaBranch},
+        {QStringLiteral("控制"), &InstructionEncoder::encodeControlBranch},
+        {QStringLiteral("编码"), &InstructionEncoder::encodeEncodeBranch},
+        {QStringLiteral("慢压指令"), &InstructionEncoder::encodeSlowPressBranch},
+        {QStringLiteral("时钟"), &InstructionEncoder::encodeClockBranch},
+        {QStringLiteral("运动"), &InstructionEncoder::encodeMotionBranch},
+        {QStringLiteral("帧环"), &InstructionEncoder::encodeFrameLoopBranch},
+        {QStringLiteral("管道"), &InstructionEncoder::encodePipeBranch},
+        {QStringLiteral("逻辑"), &InstructionEncoder::encodeLogicBranch},
+        {QStringLiteral("运算"), &InstructionEncoder::encodeLogicBranch},
+    };
+
+    m_lastError.clear();
+    m_lastCodeContextFree = false;
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty())
+        return refuse(QStringLiteral("空行"));
+
+    bool section = false;
+    QString code = encodeSectionLine(trimmed, &section);
+    if (section) {
+        m_lastCodeContextFree = !code.isEmpty();
+        return code;
+    }
+
+    const QString typeName = parseInstructionType(trimmed);
+    const auto it = branches.constFind(typeName);
+    if (it == branches.cend())
+        return refuse(QStringLiteral("不支持的指令"));
+    code = (this->*it.value())(trimmed);
+    if (code.isEmpty() && m_lastError.isEmpty())
+        m_lastError = QStringLiteral("「%1」指令格式无法识别").arg(typeName);
+    // Only stop lines (besides section lines) follow from their text alone;
+    // every other family reads the node, its neighbours, the variable store
+    // or the encoder's state, so its code must not be cached.
+    m_lastCodeContextFree = !code.isEmpty() && it.value() == &InstructionEncoder::encodeStopLine;
+    return code;
+}
+
+QString InstructionEncoder::encodeSectionLine(const QString& line, bool* matched)
+{
+    struct SectionForm {
+        QRegularExpression pattern;
+        int marker;
+    };
+    static const SectionForm forms[] = {
+        {QRegularExpression(QStringLiteral("^L(\\d+)(?:_T(\\d+))?\\(\\[.+\\]\\)-->")), kSequentialHeaderMarker},
+        {QRegularExpression(QStringLiteral("^E(\\d+)(?:_T(\\d+))?\\(\\[.+\\]\\)$")), kSequentialFooterMarker},
+        {QRegularExpression(QStringLiteral("^C(\\d+)(?:_T(\\d+))?\\(\\(.+\\)\\)-->")), kCombinationalHeaderMarker},
+        {QRegularExpression(QStringLiteral("^F(\\d+)(?:_T(\\d+))?\\(\\(.+\\)\\)$")), kCombinationalFooterMarker},
+    };
+    *matched = false;
+    for (const SectionForm& form : forms) {
+        const QRegularExpressionMatch m = form.pattern.match(line);
+        if (!m.hasMatch())
+            continue;
+        *matched = true;
+        const auto a = readDecimalInt(m.capturedView(1));
+        if (!a)
+            return refuse(QStringLiteral("段号「%1」超出范围").arg(m.captured(1)));
+        if (m.capturedLength(2) > 0) {
+            const auto b = readDecimalInt(m.capturedView(2));
+            if (!b)
+                return refuse(QStringLiteral("段号「%1」超出范围").arg(m.captured(2)));
+            return joinFields({QString::number(*a), QString::number(*b), QStringLiteral("0"),
+                               QString::number(form.marker)});
+        }
+        return joinFields({QStringLiteral("0"), QString::number(*a), QStringLiteral("0"),
+                           QString::number(form.marker)});
+    }
+    return QString();
+}
+
+QString InstructionEncoder::encodeStateLine(const QString& line)
+{
+    static const QRegularExpression regex(QStringLiteral("^([^\\[]+)\\[(\\d+)_(\\d+)_状态\\]-->"));
+    const QRegularExpressionMatch m = regex.match(line);
+    if (!m.hasMatch())
+        return refuse(QStringLiteral("状态行格式无法识别"));
+    const QString name = m.captured(1).trimmed();
+    const auto thread = readDecimalInt(m.capturedView(2));
+    const auto frame = readDecimalInt(m.capturedView(3));
+    if (!thread || !frame)
+        return refuse(QStringLiteral("线程号或帧号超出范围"));
+
+    const EncoderNodeSource* content = source();
+    if (!content)
+        return refuse(QStringLiteral("没有节点内容，无法解析状态「%1」").arg(name));
+    const auto states = content->statesInOrder();
+    const int n = int(states.size());
+    if (n > kMaxMaskStates)
+        return refuse(QStringLiteral("节点有 %1 个状态，状态掩码最多容纳 %2 个").arg(n).arg(kMaxMaskStates));
+    auto indexOf = [&states](const QString& stateName) {
+        for (int i = 0; i < states.size(); ++i)
+            if (states[i].first == stateName)
+                return i + 1;
+        return 0;
+    };
+    const int index = indexOf(name);
+    if (index == 0)
+        return refuse(QStringLiteral("节点没有状态「%1」").arg(name));
+
+    const int maskBytes = n == 0 ? 1 : (n + 7) / 8;
+    quint32 mask = 0;
+    const QStringList excluded = content->stateMutex().value(name);
+    if (!excluded.isEmpty()) {
+        mask = quint32(1) << (index - 1);
+        for (const QString& other : excluded) {
+            const int otherIndex = indexOf(other);
+            if (otherIndex > 0)
+                mask |= quint32(1) << (otherIndex - 1);
+        }
+    }
+    return joinFields({QString::number(*thread), QString::number(*frame),
+                       QString::number(m_tables.instructionTypes.codes.value(QStringLiteral("状态"))),
+                       QString::number(index), QString::asprintf("%02d", maskBytes), QString::number(qint32(mask))});
+}
+
+QString InstructionEncoder::encodeActionLine(const QString& line)
+{
+    static const QRegularExpression regex(QStringLiteral("^([^\\[\\s]+)\\[(\\d+)_(\\d+)_动作(?:_([^\\]]+))?\\]-->"));
+    const QRegularExpressionMatch m = regex.match(line);
+    if (!m.hasMatch())
+        return refuse(QStringLiteral("动作行格式无法识别"));
+    const QString name = m.captured(1).trimmed();
+    const auto thread = readDecimalInt(m.capturedView(2));
+    const auto frame = readDecimalInt(m.capturedView(3));
+    if (!thread || !frame)
+        return refuse(QStringLiteral("线程号或帧号超出范围"));
+
+    const EncoderNodeSource* content = source();
+    if (!content)
+        return refuse(QStringLiteral("没有节点内容，无法解析动作「%1」").arg(name));
+    const QStringList names = content->actions().keys();   // already ascending
+    const int position = int(names.indexOf(name));
+    if (position < 0)
+        return refuse(QStringLiteral("节点没有动作「%1」").arg(name));
+    return joinFields({QString::number(*thread), QString::number(*frame),
+                       QString::number(m_tables.instructionTypes.codes.value(QStringLiteral("动作"))),
+                       QString::number(position + 1)});
+}
+
+QString InstructionEncoder::encodeStopLine(const QString& line)
+{
+    static const QRegularExpression newRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[停止.*\\]-->"));
+    const QString type = QString::number(m_tables.instructionTypes.codes.value(QStringLiteral("停止")));
+    const QRegularExpressionMatch m = newRegex.match(line);
+    if (m.hasMatch()) {
+        const auto thread = readDecimalInt(m.capturedView(2));
+        const auto frame = readDecimalInt(m.capturedView(3));
+        if (!thread || !frame)
+            return refuse(QStringLiteral("线程号或帧号超出范围"));
+        return joinFields({QString::number(*thread), QString::number(*frame), type, QString::number(kStopOperand)});
+    }
+    // Bracket form of state and action lines: <name>[<thread>_<frame>_停止...].
+    const qsizetype open = line.indexOf(QLatin1Char('['));
+    const qsizetype close = line.indexOf(QLatin1Char(']'));
+    if (open < 0 || close < 0)
+        return refuse(QStringLiteral("停止行格式无法识别"));
+    const QString inner = close > open ? line.mid(open + 1, close - open - 1) : line.mid(open + 1);
+    const QStringList parts = inner.split(QLatin1Char('_'));
+    if (parts.size() < 3)
+        return refuse(QStringLiteral("停止行格式无法识别"));
+    const auto thread = readTrimmedDecimalInt(parts[0]);
+    const auto frame = readTrimmedDecimalInt(parts[1]);
+    if (!thread || !frame)
+        return refuse(QStringLiteral("停止行格式无法识别"));
+    return joinFields({QString::number(*thread), QString::number(*frame), type, QString::number(kStopOperand)});
+}
+
+// ---------------------------------------------------------------------------
+// Families whose encoders are not written yet. Their lines are refused with a
+// clear reason rather than encoded as something else.
+
+QString InstructionEncoder::notYetEncoded(const char* typeName)
+{
+    return refuse(QStringLiteral("「%1」指令的编码尚未实现").arg(QString::fromUtf8(typeName)));
+}
+
+QString InstructionEncoder::encodeDelayInstruction(const QString&) { return notYetEncoded("延时"); }
+QString InstructionEncoder::encodeConditionInstruction(const QString&) { return notYetEncoded("条件"); }
+QString InstructionEncoder::encodeCountInstruction(const QString&) { return notYetEncoded("计数"); }
+QString InstructionEncoder::encodeJumpInstruction(const QString&) { return notYetEncoded("跳转"); }
+QString InstructionEncoder::encodeIfInstruction(const QString&) { return notYetEncoded("如果"); }
+QString InstructionEncoder::encodeHoldInstruction(const QString&) { return notYetEncoded("保持"); }
+QString InstructionEncoder::encodeLogicBranch(const QString&) { return notYetEncoded("逻辑/运算"); }
+QString InstructionEncoder::encodeFrameLoopBranch(const QString&) { return notYetEncoded("帧环"); }
+QString InstructionEncoder::encodePipeBranch(const QString&) { return notYetEncoded("管道"); }
+QString InstructionEncoder::encodeMotionBranch(const QString&) { return notYetEncoded("运动"); }
+QString InstructionEncoder::encodeEncodeBranch(const QString&) { return notYetEncoded("编码"); }
+QString InstructionEncoder::encodeSlowPressBranch(const QString&) { return notYetEncoded("慢压指令"); }
+QString InstructionEncoder::encodeInterpolationBranch(const QString&) { return notYetEncoded("插补"); }
+QString InstructionEncoder::encodeFpgaBranch(const QString&) { return notYetEncoded("FPGA"); }
+QString InstructionEncoder::encodeControlBranch(const QString&) { return notYetEncoded("控制"); }
+QString InstructionEncoder::encodeClockBranch(const QString&) { return notYetEncoded("时钟"); }

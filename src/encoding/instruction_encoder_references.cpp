@@ -1,0 +1,228 @@
+// Names in instruction lines and the numbers the controller uses for them:
+// connected objects and their actions, and the frames of target lines.
+#include "encoding/instruction_encoder.h"
+
+#include "encoding/numeric_text.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using namespace encoding;
+
+namespace {
+
+// The object's action names without brackets, empty ones left out, sorted
+// by UTF-16 code units.
+QStringList actionList(const EncoderNodeSource& content)
+{
+    QStringList names;
+    const QMap<QString, QString> actions = content.actions();
+    for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
+        QString name = it.key();
+        name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The content of the connected node titled exactly `objectName`: the input
+// side first; a match there without content lets the output side be tried.
+std::shared_ptr<const EncoderNodeSource> objectContent(const QList<ConnectedNode>& nodes, const QString& objectName)
+{
+    for (const ConnectedNode& node : nodes) {
+        if (node.inputSide && node.title == objectName) {
+            if (node.content)
+                return node.content;
+            break;
+        }
+    }
+    for (const ConnectedNode& node : nodes)
+        if (!node.inputSide && node.title == objectName)
+            return node.content;
+    return nullptr;
+}
+
+} // namespace
+
+int InstructionEncoder::getObjectId(const QString& objectName) const
+{
+    static const QRegularExpression sensorPattern(QStringLiteral("S(\\d+)"));
+    const EncoderNodeSource* content = source();
+    if (!content)
+        return 0;
+    const QString name = objectName.trimmed();
+    const auto owner = content->owningNode();
+    if (!owner)
+        return 0;
+    if (owner->title.trimmed() == name)
+        return owner->id;
+    for (const ConnectedNode& node : content->connectedNodes())
+        if (node.title.trimmed() == name)
+            return node.id;
+    const QRegularExpressionMatch m = sensorPattern.match(objectName);
+    if (m.hasMatch())
+        return readDecimalInt(m.capturedView(1)).value_or(0);
+    return 0;
+}
+
+QString InstructionEncoder::getObjectName(int objectId) const
+{
+    const EncoderNodeSource* content = source();
+    if (!content || objectId <= 0 || !content->owningNode())
+        return QString();
+    for (const ConnectedNode& node : content->connectedNodes())
+        if (node.id == objectId)
+            return node.title;
+    return QString();
+}
+
+int InstructionEncoder::getActionId(const QString& objectName, const QString& actionName) const
+{
+    const EncoderNodeSource* content = source();
+    if (!content || !content->owningNode())
+        return 0;
+    const auto object = objectContent(content->connectedNodes(), objectName);
+    if (!object || !object->isAlive())
+        return 0;
+    const QStringList names = actionList(*object);
+    return int(names.indexOf(actionName)) + 1;
+}
+
+QString InstructionEncoder::getActionName(const QString& objectName, int actionId) const
+{
+    const EncoderNodeSource* content = source();
+    if (actionId < 1 || !content || !content->owningNode())
+        return QString();
+    const auto object = objectContent(content->connectedNodes(), objectName);
+    if (!object || !object->isAlive())
+        return QString();
+    const QStringList names = actionList(*object);
+    if (actionId > names.size())
+        return QString();
+    return names[actionId - 1];
+}
+
+// ---------------------------------------------------------------------------
+// frame targets
+
+namespace {
+
+// The program's lines trimmed, without blank and comment lines.
+QStringList programLines(const QString& program)
+{
+    QStringList lines;
+    for (const QString& raw : program.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (!line.isEmpty() && !line.startsWith(QLatin1String("//")))
+            lines.append(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+int InstructionEncoder::findTargetFrameNumber(int threadNumber, const QString& targetName)
+{
+    static const QRegularExpression stateActionRegex(QStringLiteral("^([^[]+)\\[(\\d+)_(\\d+)_([^_\\]]+)"));
+    static const QRegularExpression otherRegex(QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[([^_\\]]+)"));
+
+    const EncoderNodeSource* content = source();
+    const QString program = content ? content->programCode() : QString();
+    // What was learned holds only for the program text it was learned from.
+    if (content && program != m_frameCacheProgram) {
+        m_frameNumberCache.clear();
+        m_frameCacheProgram = program;
+    }
+    const auto cached = m_frameNumberCache.constFind(threadNumber);
+    if (cached != m_frameNumberCache.cend() && cached->contains(targetName))
+        return cached->value(targetName);
+    if (!content || program.isEmpty())
+        return 0;
+
+    QMap<QString, int> frames;
+    for (const QString& line : programLines(program)) {
+        QRegularExpressionMatch m = stateActionRegex.match(line);
+        if (!m.hasMatch())
+            m = otherRegex.match(line);
+        if (!m.hasMatch())
+            continue;
+        const int thread = readDecimalInt(m.capturedView(2)).value_or(0);
+        const QString kind = m.captured(4).trimmed();
+        if (thread == threadNumber && (kind == QStringLiteral("状态") || kind == QStringLiteral("动作")))
+            frames.insert(m.captured(1).trimmed(), readDecimalInt(m.capturedView(3)).value_or(0));
+    }
+    m_frameNumberCache.insert(threadNumber, frames);
+    return frames.value(targetName, 0);
+}
+
+QString InstructionEncoder::findNodeHeadByFrameNumber(int threadNumber, int frameNumber)
+{
+    static const QRegularExpression stateActionRegex(QStringLiteral("^([^[]+)\\[(\\d+)_(\\d+)_(状态|动作)\\]"));
+    static const QRegularExpression otherRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\["));
+
+    const EncoderNodeSource* content = source();
+    const QString program = content ? content->programCode() : QString();
+    if (content && program != m_frameCacheProgram) {
+        m_frameNumberCache.clear();
+        m_frameCacheProgram = program;
+    }
+    const auto cached = m_frameNumberCache.constFind(threadNumber);
+    if (cached != m_frameNumberCache.cend()) {
+        for (auto it = cached->cbegin(); it != cached->cend(); ++it)
+            if (it.value() == frameNumber)
+                return it.key();
+    }
+    if (!content || program.isEmpty())
+        return QString();
+
+    QMap<QString, int> frames;
+    for (const QString& line : programLines(program)) {
+        QRegularExpressionMatch m = stateActionRegex.match(line);
+        if (!m.hasMatch())
+            m = otherRegex.match(line);
+        if (!m.hasMatch())
+            continue;
+        if (readDecimalInt(m.capturedView(2)).value_or(0) != threadNumber)
+            continue;
+        const QString name = m.captured(1).trimmed();
+        const int frame = readDecimalInt(m.capturedView(3)).value_or(0);
+        frames.insert(name, frame);
+        if (frame == frameNumber) {
+            m_frameNumberCache.insert(threadNumber, frames);
+            return name;
+        }
+    }
+    m_frameNumberCache.insert(threadNumber, frames);
+    return QString();
+}
+
+void InstructionEncoder::updateJumpTargetFrameNumbers(int threadNumber)
+{
+    static const QRegularExpression jumpRegex(QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[跳转\\]-->(.+)"));
+    static const QRegularExpression conditionRegex(
+        QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[条件_[^\\]]+\\]-->\\|[^|]+\\|(.+)"));
+    static const QRegularExpression countRegex(
+        QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[计数_数值模式_\\d+\\]-->\\|([^|\\s]*)\\|"));
+
+    const EncoderNodeSource* content = source();
+    if (!content)
+        return;
+    const QString program = content->programCode();
+    if (program.isEmpty())
+        return;
+    m_frameNumberCache.remove(threadNumber);
+    for (const QString& line : programLines(program)) {
+        QRegularExpressionMatch m = jumpRegex.match(line);
+        if (!m.hasMatch())
+            m = conditionRegex.match(line);
+        if (!m.hasMatch())
+            m = countRegex.match(line);
+        if (!m.hasMatch())
+            continue;
+        if (readDecimalInt(m.capturedView(2)).value_or(0) == threadNumber)
+            findTargetFrameNumber(threadNumber, m.captured(4));
+    }
+}
