@@ -159,6 +159,39 @@ TEST_F(MasterOnPty, RepliesThatAreLateBrokenOrSplit)
     }
 }
 
+TEST_F(MasterOnPty, AsynchronousRequestsReportThroughSignals)
+{
+    {
+        PeerProcess peer(libmodbusPeer(), {"--serial", pty.peerSide()});
+        ASSERT_TRUE(peer.ok());
+        ASSERT_TRUE(open());
+        QSignalSpy reads(&master, &ModbusMaster::readCompleted);
+        ASSERT_TRUE(master.readInputRegisters(1, 0, 1));
+        ASSERT_TRUE(reads.wait(2000));
+        EXPECT_TRUE(reads.first().at(0).toBool());
+        EXPECT_EQ(reads.first().at(1).toByteArray(), QByteArray::fromHex("03E8"));
+        QSignalSpy writes(&master, &ModbusMaster::writeCompleted);
+        ASSERT_TRUE(master.writeMultipleRegisters(1, 7, QByteArray::fromHex("0102")));
+        ASSERT_TRUE(writes.wait(2000));
+        EXPECT_TRUE(writes.first().at(0).toBool());
+        EXPECT_EQ(writes.first().at(1).toInt(), 11);   // the request frame's length
+    }
+    // No reply at all: the 2000 ms response timer gives up.
+    QTemporaryDir dir;
+    PeerProcess silent(python(), {peerScript("scripted_peer.py"), "--serial", pty.peerSide(), "--behaviour", "silent",
+                                  "--log", dir.filePath("log")});
+    ASSERT_TRUE(silent.ok());
+    QSignalSpy errors(&master, &ModbusMaster::errorOccurred);
+    QSignalSpy writes(&master, &ModbusMaster::writeCompleted);
+    ASSERT_TRUE(master.writeMultipleRegisters(1, 7, QByteArray::fromHex("0102")));
+    ASSERT_TRUE(writes.wait(3000));
+    EXPECT_FALSE(writes.first().at(0).toBool());
+    EXPECT_EQ(writes.first().at(1).toInt(), 0);
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.first().at(0).toString(), QStringLiteral("响应超时"));
+    EXPECT_FALSE(master.isWaiting());
+}
+
 TEST_F(MasterOnPty, RefusesBeforeSending)
 {
     QSignalSpy errors(&master, &ModbusMaster::errorOccurred);
