@@ -31,8 +31,8 @@ public:
     virtual Coordinate coordinate(int index) const = 0;
 };
 
-// The process-wide lookup the editor uses unless one is installed; null
-// until the variable store installs one (setDefaultVariableLookup).
+// The lookup the editor uses unless one is installed on it: the typed
+// variable store, or the lookup given to setDefaultVariableLookup (tests).
 const VariableLookup* defaultVariableLookup();
 void setDefaultVariableLookup(const VariableLookup* lookup);
 
