@@ -55,9 +55,9 @@ IoConfigList ioConfigsFromJson(const QJsonArray& array)
 }
 
 // The byte of one digital-input point: module × 10 + bit for "DI<module>.<bit>",
-// 0 for an address of another form. False when module or bit cannot be
-// told apart in one byte.
-bool ioPointByte(const QString& address, qint64* byte)
+// 0 for an address of another form. False, with the reason, when module and
+// bit cannot be told apart in one byte.
+bool ioPointByte(const QString& address, qint64* byte, QString* reason)
 {
     static const QRegularExpression pattern(QStringLiteral("DI(\\d+)\\.(\\d+)"));
     *byte = 0;
@@ -68,14 +68,13 @@ bool ioPointByte(const QString& address, qint64* byte)
         return true;
     bool moduleOk = false;
     bool bitOk = false;
-    const int module = match.captured(1).toInt(&moduleOk);
-    const int bit = match.captured(2).toInt(&bitOk);
-    if (!moduleOk || !bitOk || bit > 9)
+    const qint64 module = match.captured(1).toLongLong(&moduleOk);
+    const qint64 bit = match.captured(2).toLongLong(&bitOk);
+    if (!moduleOk || !bitOk || module > 25 || bit > 9 || module * 10 + bit > 0xFF) {
+        *reason = QStringLiteral("模块 %1, 位 %2").arg(match.captured(1), match.captured(2));
         return false;
-    const qint64 value = static_cast<qint64>(module) * 10 + bit;
-    if (value > 0xFF)
-        return false;
-    *byte = value;
+    }
+    *byte = module * 10 + bit;
     return true;
 }
 
@@ -598,10 +597,13 @@ QByteArray BaseSensor::generateDataEncoding(int deviceIndex) const
         const IoConfigList points = ioValue.canConvert<IoConfigList>() ? ioValue.value<IoConfigList>() : IoConfigList();
         writer.putNumber(DeviceRecordWriter::U8, QStringLiteral("IO点数量"), points.size());
         for (const ComponentConfigDialog::IoConfig& point : points) {
+            const QString field = QStringLiteral("IO点 %1").arg(point.address);
             qint64 byte = 0;
-            if (!ioPointByte(point.address, &byte))
-                byte = -1;   // refused by the writer, naming the point
-            writer.putNumber(DeviceRecordWriter::U8, QStringLiteral("IO点 %1").arg(point.address), byte);
+            QString reason;
+            if (ioPointByte(point.address, &byte, &reason))
+                writer.putNumber(DeviceRecordWriter::U8, field, byte);
+            else
+                writer.reject(DeviceRecordWriter::U8, field, reason);
         }
         writer.putNumber(DeviceRecordWriter::U8, stateCountField, stateCount);
         if (m_states.hasConfig()) {

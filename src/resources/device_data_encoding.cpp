@@ -58,6 +58,12 @@ void DeviceRecordWriter::putValue(Width width, const QString& field, const QVari
     putNumber(width, field, number);
 }
 
+void DeviceRecordWriter::reject(Width width, const QString& field, const QString& valueText)
+{
+    fail(field, valueText);
+    putNumber(width, field, 0);
+}
+
 QByteArray DeviceRecordWriter::finish(const QString& deviceWord, const QString& deviceId)
 {
     const qint64 length = m_bytes.size() - 3;

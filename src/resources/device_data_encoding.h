@@ -21,6 +21,10 @@ public:
     // booleans and integer text become integers, other values count as 0.
     void putValue(Width width, const QString& field, const QVariant& value);
 
+    // A field that the caller found unfit: written as 0, and the record is
+    // refused with this field and value text.
+    void reject(Width width, const QString& field, const QString& valueText);
+
     // Patches the length byte and returns the record. When a field did not
     // fit, logs an error naming the device ("执行器"/"传感器" and its id)
     // and the field, and returns an empty array.
