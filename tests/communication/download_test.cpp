@@ -4,6 +4,9 @@
 #include "communication/serial_config.h"
 #include "peer_fixtures.h"
 
+#include "communication/plc_download_protocol.h"
+
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QSerialPort>
 #include <QTemporaryDir>
@@ -220,6 +223,16 @@ TEST(ControllerDownload, RecordOnlyRunCollectsEveryFrameWithoutAPort)
     EXPECT_EQ(frames[1 + kAxisFrames + kVariableFrames].left(5), hex("0170060001"));
     EXPECT_EQ(frames.last(), hex("0170020003"));
 
+    // A map module longer than one frame holds (a store with a Z table):
+    // the frame carries its first 60 bytes.
+    ImageParts parts;
+    parts.modules[5] = emptyMap() + hex("5A0000101388");
+    parts.modules[6] = hex("FFFF");
+    Download longMap;
+    longMap.sequence.setGlobalData(buildImage(parts));
+    ASSERT_TRUE(longMap.sequence.buildFrames());
+    EXPECT_EQ(longMap.exchange.getRecordedFrames().first().mid(5), emptyMap());
+
     Download empty;
     empty.sequence.setGlobalData({});
     EXPECT_FALSE(empty.sequence.buildFrames());
@@ -262,7 +275,12 @@ TEST(ControllerDownload, SerialFailuresEndWithTheStepsMessage)
         Download d;
         d.sequence.setTiming({250, 0, 0, 0});
         d.exchange.setSerialPort(&port);
+        QList<bool> visible;
+        d.sequence.progressVisibleHook = [&](bool on) { visible << on; };
         EXPECT_FALSE(d.sequence.downloadPlcProtocol()) << c.name;
+        // The bar is hidden after a failure, except after an axis parameter.
+        ASSERT_FALSE(visible.isEmpty()) << c.name;
+        EXPECT_EQ(visible.last(), c.after == 1) << c.name;
         EXPECT_FALSE(d.reportedSuccess()) << c.name;
         const QString expected = *c.message ? QString::fromUtf8(c.message) : mapFailed;
         EXPECT_EQ(d.criticalTexts(), QStringList{expected}) << c.name;
@@ -315,6 +333,30 @@ TEST(ControllerDownload, LateSerialReplyIsNotJudgedForTheNextFrame)
     const QStringList requests = readLines(dir.filePath("log"));
     EXPECT_EQ(requests.size(), 1 + 1 + kAxisFrames + kVariableFrames + 1 + fragmentCount() + 1);
     EXPECT_EQ(requests[0], requests[1]);
+}
+
+TEST(DownloadFrameExchange, CancelAndMissingTransportEndAtOnce)
+{
+    DownloadFrameExchange exchange;
+    QSerialPort closedPort;
+    exchange.setSerialPort(&closedPort);
+    exchange.setCancelled(true);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(exchange.sendCommandAndWait(PlcDownloadProtocol::endFrame(1), 2000, QStringLiteral("x")));
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_EQ(exchange.lastAttemptCount(), 1);
+
+    exchange.setCancelled(false);
+    exchange.setTransport(DownloadFrameExchange::TcpTransport);
+    EXPECT_FALSE(exchange.sendCommandAndWait(PlcDownloadProtocol::endFrame(1), 2000, QString()));   // no client
+
+    // Record-only mode never looks at the transport.
+    exchange.setRecordOnly(true);
+    EXPECT_TRUE(exchange.sendCommandAndWait(PlcDownloadProtocol::endFrame(1), 2000, QString()));
+    EXPECT_EQ(exchange.getRecordedFrames(), QList<QByteArray>{PlcDownloadProtocol::endFrame(1)});
+    exchange.setRecordOnly(true);
+    EXPECT_TRUE(exchange.getRecordedFrames().isEmpty());
 }
 
 TEST(ControllerDownload, ImageThatDoesNotParseIsNotDownloaded)
