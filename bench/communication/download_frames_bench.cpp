@@ -1,0 +1,91 @@
+// How long the download takes to prepare its frames from a large image:
+// reading the image's layout and the whole record-only sequence.
+#include "communication/controller_download.h"
+#include "communication/program_image_reader.h"
+
+#include <QtGlobal>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QByteArray be32(uint32_t value)
+{
+    QByteArray bytes;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(static_cast<char>((value >> shift) & 0xFF));
+    return bytes;
+}
+
+QByteArray framed(int number, const QByteArray& data)
+{
+    QByteArray part;
+    part.append(static_cast<char>(0xFF));
+    part.append(static_cast<char>(number));
+    return part + be32(uint32_t(data.size())) + data + be32(ProgramImageReader::crc32(data));
+}
+
+// An image with 16 stepper records, a 60-byte map and programBytes of
+// program data.
+QByteArray largeImage(int programBytes)
+{
+    QByteArray actuators;
+    for (int axis = 1; axis <= 16; ++axis) {
+        QByteArray rest(50, '\0');
+        rest[0] = static_cast<char>(axis);
+        actuators += QByteArray(1, char(axis)) + QByteArray(1, char(3)) + QByteArray(1, char(50)) + rest;
+    }
+    QByteArray map;
+    for (int i = 0; i < 10; ++i)
+        map += QByteArray::fromHex("470000107530");
+    const QList<QByteArray> modules = {{}, {}, {}, actuators, {}, map, QByteArray::fromHex("FFFF")};
+    QByteArray resources = be32(7);
+    QByteArray area;
+    for (const QByteArray& module : modules) {
+        resources += be32(uint32_t(area.size()));
+        area += module;
+    }
+    resources += area;
+    QByteArray program = be32(0) + QByteArray(programBytes, '\x5A');
+    const QList<QByteArray> parts = {framed(1, resources), framed(2, be32(0)), framed(3, be32(0)), framed(4, program)};
+    QByteArray header = QByteArray::fromHex("AA550104");
+    uint32_t offset = 0;
+    for (const QByteArray& part : parts) {
+        header += be32(offset) + be32(uint32_t(part.size()));
+        offset += uint32_t(part.size());
+    }
+    header += be32(ProgramImageReader::crc32(header));
+    for (const QByteArray& part : parts)
+        header += part;
+    return header;
+}
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+void BM_ReadImageLayout(benchmark::State& state)
+{
+    const QByteArray image = largeImage(int(state.range(0)));
+    for (auto _ : state) {
+        ProgramImageLayout layout;
+        benchmark::DoNotOptimize(ProgramImageReader::read(image, &layout, nullptr));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * image.size());
+}
+BENCHMARK(BM_ReadImageLayout)->Arg(4096)->Arg(65536);
+
+void BM_RecordOnlyDownload(benchmark::State& state)
+{
+    qInstallMessageHandler(quiet);
+    const QByteArray image = largeImage(int(state.range(0)));
+    DownloadFrameExchange exchange;
+    ControllerDownload sequence(&exchange);
+    sequence.setGlobalData(image);
+    sequence.variableSource = [] { return QList<DownloadVariable>(); };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sequence.buildFrames());
+    qInstallMessageHandler(nullptr);
+}
+BENCHMARK(BM_RecordOnlyDownload)->Arg(4096)->Arg(65536);
+
+} // namespace
+
+BENCHMARK_MAIN();
