@@ -189,6 +189,17 @@ void InstructionEditor::setNodeContentWidget(QDMNodeContentWidget* widget)
     contentWidget = widget;
     if (!contentWidget)
         nodeHooks = NodeHooks();
+    updateToolRowForNodeType();
+}
+
+void InstructionEditor::setNodeHooks(NodeHooks hooks)
+{
+    nodeHooks = std::move(hooks);
+    updateToolRowForNodeType();
+}
+
+void InstructionEditor::updateToolRowForNodeType()
+{
     if (!insertActionButton)
         return;
     insertActionButton->setText(QStringLiteral("插入\n动作"));
@@ -198,15 +209,9 @@ void InstructionEditor::setNodeContentWidget(QDMNodeContentWidget* widget)
     insertCompositeBlockButton->setVisible(stateDiagram);
 }
 
-void InstructionEditor::setNodeHooks(NodeHooks hooks)
-{
-    nodeHooks = std::move(hooks);
-    setNodeContentWidget(contentWidget);
-}
-
 QString InstructionEditor::getNodeType() const
 {
-    if (!contentWidget || !nodeHooks.nodeType)
+    if (!nodeHooks.nodeType)
         return QStringLiteral("FLOWCHART");
     const QString type = nodeHooks.nodeType();
     return type.isEmpty() ? QStringLiteral("FLOWCHART") : type;
@@ -381,7 +386,7 @@ bool InstructionEditor::parseInstructionString(const QString& line)
         context.offeredTypes.append(typeCombo->itemData(i).toInt());
     context.variables = variableLookup ? variableLookup : defaultVariableLookup();
     context.delayUnit = delayUnit;
-    if (contentWidget && nodeHooks.nodeId) {
+    if (nodeHooks.nodeId) {
         context.nodeId = nodeHooks.nodeId();
         context.hasNode = !context.nodeId.isEmpty();
         if (context.hasNode && nodeHooks.stateNames)
@@ -391,7 +396,7 @@ bool InstructionEditor::parseInstructionString(const QString& line)
     if (result.outcome != ReadResult::Matched)
         return false;
     applyRecord(result.record, result.selectorPosition);
-    if (!result.navigateTarget.isEmpty() && contentWidget && nodeHooks.navigateToJumpTarget)
+    if (!result.navigateTarget.isEmpty() && nodeHooks.navigateToJumpTarget)
         nodeHooks.navigateToJumpTarget(result.navigateTarget);
     return true;
 }
@@ -409,8 +414,18 @@ void InstructionEditor::applyRecord(const InstructionRecord& record, int selecto
         }
     }
     onInstructionTypeChanged(record.type);
-    if (RecordPage* p = page(record.type))
-        p->apply(record);
+    RecordPage* p = page(record.type);
+    if (!p)
+        return;
+    InstructionRecord shown = record;
+    // Waiting and detecting are both the frame loop's first mode, named
+    // after the editor's section kind.
+    if (record.type == FrameLoop && (record.value(QStringLiteral("mode")) == QStringLiteral("帧环等待") ||
+                                     record.value(QStringLiteral("mode")) == QStringLiteral("帧环检测"))) {
+        if (auto* combo = qobject_cast<QComboBox*>(p->fieldWidget(QStringLiteral("mode"))))
+            shown.set(QStringLiteral("mode"), combo->itemText(0));
+    }
+    p->apply(shown);
 }
 
 void InstructionEditor::onInstructionTypeChanged(int type)
@@ -645,7 +660,7 @@ void InstructionEditor::updateInstructionCount()
     } else {
         qint64 nodeId = -1;
         QString nodeLabel = QStringLiteral("未知节点");
-        if (contentWidget && nodeHooks.nodeId) {
+        if (nodeHooks.nodeId) {
             bool ok = false;
             const qint64 id = nodeHooks.nodeId().toLongLong(&ok);
             if (ok) {

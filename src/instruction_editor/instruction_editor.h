@@ -35,7 +35,8 @@ public:
     InstructionEditor* getInstructionEditorWidget() { return this; }
 
     // Node content attachment. The owner stores itself here and installs
-    // the hooks through which the editor reads its node.
+    // the hooks through which the editor reads its node; clearing the
+    // content widget (null) drops the hooks as well.
     void setNodeContentWidget(QDMNodeContentWidget* widget);
     QDMNodeContentWidget* getNodeContentWidget() const { return contentWidget; }
     void setNodeHooks(NodeHooks hooks);
@@ -120,6 +121,7 @@ protected:
 private:
     void setupUI();
     void connectSignals();
+    void updateToolRowForNodeType();
     QStringList documentLines() const;
     int cursorBlockNumber() const;
     void showWarning(const QString& title, const QString& text);

@@ -1,0 +1,319 @@
+// The editor widget: its rows, the writer and reader behind its pages, and
+// the section queries on an attached program text.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTextEdit>
+
+#include "grammar_support.h"
+#include "instruction_editor/instruction_editor.h"
+#include "instruction_editor/record_page.h"
+
+namespace {
+
+struct Warning {
+    QString title;
+    QString text;
+};
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        editor.setWarningPresenter([this](const QString& title, const QString& text) { warnings.push_back({title, text}); });
+    }
+
+    void makeSequential()
+    {
+        editor.setInstructionTypeFilter(sequentialInstructionTypes());
+        editor.setSectionHeaderFormat(QStringLiteral("L1([时序逻辑])-->"));
+    }
+    void makeCombinational()
+    {
+        editor.setInstructionTypeFilter(combinationalInstructionTypes());
+        editor.setSectionHeaderFormat(QStringLiteral("C1((组合逻辑))-->"));
+    }
+    void selectType(int type) { editor.typeCombo->setCurrentIndex(editor.typeCombo->findData(type)); }
+    void setProgram(const QString& text, int cursorBlock)
+    {
+        program.setPlainText(text);
+        editor.setTextEditor(&program);
+        QTextCursor cursor(program.document()->findBlockByNumber(cursorBlock));
+        program.setTextCursor(cursor);
+    }
+
+    InstructionEditor editor;
+    QTextEdit program;
+    std::vector<Warning> warnings;
+};
+
+TEST_F(EditorTest, FreshEditorHoldsItsRows)
+{
+    EXPECT_EQ(editor.pageStack->count(), kInstructionTypeCount);
+    EXPECT_EQ(editor.pageStack->currentIndex(), 0);
+    EXPECT_EQ(editor.typeCombo->count(), 18);
+    EXPECT_EQ(editor.typeCombo->findData(5), -1);
+    EXPECT_EQ(editor.typeCombo->findData(16), -1);
+    EXPECT_EQ(editor.typeCombo->itemText(10), QStringLiteral("控制"));
+    EXPECT_EQ(editor.instructionCountLabel->text(), QStringLiteral("当前指令数: 0"));
+    EXPECT_EQ(editor.byteCountLabel->text(), QStringLiteral("当前字节数: 0"));
+    EXPECT_FALSE(editor.updateButton->isEnabled());
+    EXPECT_TRUE(editor.insertCompositeBlockButton->isHidden());
+    EXPECT_FALSE(editor.insertActionButton->isHidden());
+    EXPECT_EQ(editor.generateButton->text(), QStringLiteral("生成指令"));
+    EXPECT_EQ(editor.renumberButton->text(), QStringLiteral("整理\n序号"));
+    EXPECT_EQ(editor.userCommentEdit->placeholderText(), QStringLiteral("输入用户注解（可选）"));
+    EXPECT_EQ(editor.getInstructionEditorWidget(), &editor);
+    EXPECT_EQ(editor.getNodeType(), QStringLiteral("FLOWCHART"));
+    // Every page starts with the basic row; the control page has no sequence.
+    for (int t = 0; t < kInstructionTypeCount; ++t) {
+        ASSERT_NE(editor.page(t)->headEdit(), nullptr);
+        EXPECT_EQ(editor.page(t)->sequenceSpin() == nullptr, t == Control) << t;
+    }
+}
+
+TEST_F(EditorTest, StateDiagramNodesShowTheCompositeCommand)
+{
+    NodeHooks hooks;
+    QString type = QStringLiteral("STATE_DIAGRAM");
+    hooks.nodeType = [&type] { return type; };
+    editor.setNodeHooks(hooks);
+    EXPECT_TRUE(editor.insertActionButton->isHidden());
+    EXPECT_FALSE(editor.insertCompositeBlockButton->isHidden());
+    type = QStringLiteral("state_diagram");
+    editor.setNodeHooks(hooks);
+    EXPECT_FALSE(editor.insertActionButton->isHidden());
+    EXPECT_TRUE(editor.insertCompositeBlockButton->isHidden());
+    editor.setNodeContentWidget(nullptr);
+    EXPECT_EQ(editor.getNodeType(), QStringLiteral("FLOWCHART"));
+}
+
+TEST_F(EditorTest, GeneratesFromTheCurrentPage)
+{
+    makeSequential();
+    RecordPage* wait = editor.page(Wait);
+    wait->headEdit()->setText(QStringLiteral("C"));
+    wait->threadSpin()->setValue(3);
+    wait->frameSpin()->setValue(12);
+    wait->setFieldText(QStringLiteral("objectType"), QStringLiteral("动作"));
+    EXPECT_EQ(editor.generateCurrentInstruction(), QStringLiteral("L3_12[等待_动作]-->"));
+
+    selectType(Jump);
+    EXPECT_EQ(editor.pageStack->currentIndex(), int(Jump));
+    editor.page(Jump)->threadSpin()->setValue(2);
+    editor.page(Jump)->frameSpin()->setValue(5);
+    editor.page(Jump)->setFieldText(QStringLiteral("target"), QStringLiteral("S1"));
+    EXPECT_EQ(editor.generateCurrentInstruction(), QStringLiteral("L2_5[跳转]-->S1"));
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(EditorTest, RefusalsAreShownAndGiveNoLine)
+{
+    makeSequential();
+    setProgram(QStringLiteral("C2_T1((组合逻辑_段头))-->\nF2_T1((组合逻辑_段尾))\n"), 2);
+    selectType(Jump);
+    editor.page(Jump)->threadSpin()->setValue(2);
+    EXPECT_EQ(editor.generateCurrentInstruction(), QString());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].title, QStringLiteral("生成失败"));
+
+    selectType(Pipe);
+    editor.page(Pipe)->setFieldText(QStringLiteral("mode"), QStringLiteral("数据入管"));
+    editor.page(Pipe)->setFieldText(QStringLiteral("inRegister"), QString());
+    EXPECT_EQ(editor.generateCurrentInstruction(), QString());
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[1].text, QStringLiteral("请填写入管寄存器"));
+
+    editor.setDelayUnit(1);
+    selectType(Delay);
+    editor.page(Delay)->setFieldText(QStringLiteral("value"), QStringLiteral("15"));
+    EXPECT_EQ(editor.generateCurrentInstruction(), QString());
+    EXPECT_EQ(warnings.back().title, QStringLiteral("输入错误"));
+}
+
+TEST_F(EditorTest, ReadsALineIntoItsPage)
+{
+    makeSequential();
+    ASSERT_TRUE(editor.parseInstructionString(QStringLiteral("L2_5[计数_寄存器模式_G_3]-->|F7|")));
+    EXPECT_EQ(editor.typeCombo->currentData().toInt(), int(Count));
+    EXPECT_EQ(editor.pageStack->currentIndex(), int(Count));
+    RecordPage* count = editor.page(Count);
+    EXPECT_EQ(count->threadSpin()->value(), 2);
+    EXPECT_EQ(count->frameSpin()->value(), 5);
+    EXPECT_EQ(count->fieldText(QStringLiteral("mode")), QStringLiteral("寄存器模式"));
+    EXPECT_EQ(count->fieldText(QStringLiteral("otherFrame")), QStringLiteral("1"));
+    EXPECT_EQ(count->fieldText(QStringLiteral("otherFrameNumber")), QStringLiteral("7"));
+    // Written again from the page it gives the same line.
+    EXPECT_EQ(editor.generateCurrentInstruction(), QStringLiteral("L2_5[计数_寄存器模式_G_3]-->|F7|"));
+
+    // A line no form reads changes nothing.
+    EXPECT_FALSE(editor.parseInstructionString(QStringLiteral("L1_2[逻辑_自定义运算_G1=G2]-->")));
+    EXPECT_EQ(editor.pageStack->currentIndex(), int(Count));
+
+    // FPGA fields clamp to the axis range of the mode.
+    ASSERT_TRUE(editor.parseInstructionString(
+        QStringLiteral("L1_5[FPGA_回零参数设置_3_统一设置_方向正_有效侧正_否_无效_100_5000_10_3]-->")));
+    EXPECT_EQ(editor.page(Fpga)->fieldText(QStringLiteral("p1")), QStringLiteral("7"));
+}
+
+TEST_F(EditorTest, CombinationalEditorReadsIntoItsPages)
+{
+    makeCombinational();
+    EXPECT_EQ(editor.typeCombo->itemData(0).toInt(), int(If));
+    ASSERT_TRUE(editor.parseInstructionString(QStringLiteral("L1_2[计数_寄存器模式_G_1]-->|A1|")));
+    EXPECT_EQ(editor.pageStack->currentIndex(), int(CombCount));
+    EXPECT_EQ(editor.page(CombCount)->headEdit()->text(), QStringLiteral("L"));
+
+    ASSERT_TRUE(editor.parseInstructionString(QStringLiteral("C1_3[帧环_检测_2_5_或]-->")));
+    EXPECT_EQ(editor.page(FrameLoop)->fieldText(QStringLiteral("mode")), QStringLiteral("帧环检测"));
+    EXPECT_EQ(editor.generateCurrentInstruction(), QStringLiteral("C1_3[帧环_检测_2_5_或]-->"));
+
+    ASSERT_TRUE(editor.parseInstructionString(QStringLiteral("C3_1[运算_自定义运算_G1=G2+G3]-->")));
+    EXPECT_EQ(editor.page(CombLogic)->fieldText(QStringLiteral("expression")), QStringLiteral("G1=G2+G3"));
+    EXPECT_EQ(editor.generateCurrentInstruction(), QStringLiteral("C3_1[运算_自定义运算_G1=G2+G3]-->"));
+}
+
+TEST_F(EditorTest, ConditionTargetIsShownInTheNodeDialog)
+{
+    makeSequential();
+    QStringList navigated;
+    NodeHooks hooks;
+    hooks.nodeId = [] { return QStringLiteral("3"); };
+    hooks.navigateToJumpTarget = [&navigated](const QString& t) { navigated << t; };
+    editor.setNodeHooks(hooks);
+    ASSERT_TRUE(editor.parseInstructionString(QStringLiteral("L1_2[条件_B3]-->|通|S2-->")));
+    EXPECT_EQ(navigated, QStringList{QStringLiteral("S2")});
+
+    // The node's own action line is not read.
+    hooks.stateNames = [] { return QStringList{}; };
+    editor.setNodeHooks(hooks);
+    EXPECT_FALSE(editor.parseInstructionString(QStringLiteral("启动[1_2_动作]-->")));
+}
+
+TEST_F(EditorTest, SectionQueriesOnTheProgramText)
+{
+    makeSequential();
+    EXPECT_EQ(editor.findSectionHeaderAtCursor(), QString());
+    EXPECT_EQ(editor.suggestNextThreadNumber(), 1);
+    EXPECT_TRUE(editor.checkDocumentSegmentConsistency(nullptr, nullptr));
+
+    setProgram(QStringLiteral("L4_T1([时序逻辑_段头])-->\nL4_1[停止_时序停止]-->\nE4_T1([时序逻辑_段尾])\nC1_T1((组合逻辑_段头))-->"), 1);
+    EXPECT_EQ(editor.findSectionHeaderAtCursor(), QStringLiteral("L4_T1([时序逻辑_段头])-->"));
+    EXPECT_EQ(editor.getSectionThreadNumber(), 4);
+    EXPECT_TRUE(editor.isInSegmentHeaderFooter(program.textCursor()));
+    EXPECT_EQ(editor.detectCurrentSegmentCategory(program.textCursor()), 1);
+    EXPECT_EQ(editor.sectionIndexForBlock(program.document()->findBlockByNumber(3)), 1);
+    EXPECT_EQ(editor.getUsedThreadNumbers(), (QList<int>{1, 4}));
+    EXPECT_EQ(editor.suggestNextThreadNumber(), 2);
+    EXPECT_TRUE(editor.isThreadOwnedByCombinational(1));
+    EXPECT_EQ(editor.getMaxSectionNumber(QStringLiteral("L")), 1);
+    EXPECT_TRUE(editor.isSectionNumberExists(QStringLiteral("C"), 1));
+
+    selectType(Delay);
+    editor.autoFillSectionThreadNumber();
+    EXPECT_EQ(editor.page(Delay)->threadSpin()->value(), 4);
+    selectType(Motion);
+    editor.autoFillSectionThreadNumber();
+    EXPECT_EQ(editor.page(Motion)->threadSpin()->value(), 1);
+
+    // A numeric node head counts the instruction lines above the cursor
+    // (none: the header does not count), so it becomes L1.
+    selectType(Stop);
+    editor.page(Stop)->headEdit()->setText(QStringLiteral("9"));
+    editor.page(Stop)->threadSpin()->setValue(4);
+    EXPECT_EQ(editor.generateCurrentInstruction(), QStringLiteral("L14_1[停止_时序停止]-->"));
+
+    editor.updateInstructionCount();
+    EXPECT_EQ(editor.instructionCountLabel->text(), QStringLiteral("当前指令数: 4"));
+}
+
+TEST_F(EditorTest, NodeHeadsFollowTheEditorKind)
+{
+    makeCombinational();
+    const char* before[] = {"L", "L12", "5", "", "X", "C3"};
+    const char* after[] = {"C", "C12", "C5", "C", "CX", "C3"};
+    for (int i = 0; i < 6; ++i)
+        editor.page(i)->headEdit()->setText(QString::fromUtf8(before[i]));
+    editor.page(Fpga)->headEdit()->setText(QStringLiteral("L"));
+    editor.resetNodeHeadsToDefault();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(editor.page(i)->headEdit()->text(), QString::fromUtf8(after[i])) << i;
+    EXPECT_EQ(editor.page(Fpga)->headEdit()->text(), QStringLiteral("L"));
+    EXPECT_EQ(editor.getHeadPrefix(), QStringLiteral("C"));
+}
+
+TEST_F(EditorTest, UnlockingGoesByTheSelectedType)
+{
+    makeCombinational();
+    editor.page(If)->headEdit()->setReadOnly(true);
+    editor.page(Wait)->headEdit()->setReadOnly(true);
+    editor.typeCombo->setCurrentIndex(0);  // 如果, data 8
+    editor.ensureCurrentPanelFieldsEditable();
+    EXPECT_FALSE(editor.page(If)->headEdit()->isReadOnly());
+    EXPECT_TRUE(editor.page(Wait)->headEdit()->isReadOnly());
+    editor.page(CombLogic)->headEdit()->setReadOnly(true);
+    selectType(CombLogic);
+    editor.ensureCurrentPanelFieldsEditable();
+    EXPECT_TRUE(editor.page(CombLogic)->headEdit()->isReadOnly());
+}
+
+TEST_F(EditorTest, InsertAndUpdateCommands)
+{
+    makeSequential();
+    setProgram(QStringLiteral("L1_1[停止_时序停止]-->\n----- 旧注释\n"), 0);
+    QSignalSpy about(&editor, &InstructionEditor::instructionAboutToInsert);
+    QSignalSpy inserted(&editor, &InstructionEditor::instructionInserted);
+    selectType(Jump);
+    editor.page(Jump)->setFieldText(QStringLiteral("target"), QStringLiteral("S1"));
+    editor.userCommentEdit->setText(QStringLiteral(" 回原点 "));
+    editor.onUpdateInstruction();
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_1[跳转]-->S1-----回原点\n"));
+    EXPECT_EQ(about.count(), 1);
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(editor.userCommentEdit->text(), QString());
+
+    QTextCursor end(program.document());
+    end.movePosition(QTextCursor::End);
+    program.setTextCursor(end);
+    editor.onInsertInstruction();
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_1[跳转]-->S1-----回原点\nL1_1[跳转]-->S1"));
+    EXPECT_EQ(inserted.count(), 1);
+}
+
+TEST_F(EditorTest, OldNodeNamesAreRecordedWhileLinesNameThem)
+{
+    EXPECT_FALSE(editor.checkOldNodeNames(QStringLiteral("电机A"), QStringLiteral("电机B")));  // no text editor yet
+    setProgram(QStringLiteral("L1_1[控制_电机A_暂停]-->"), 0);
+    EXPECT_TRUE(editor.checkOldNodeNames(QStringLiteral("电机A"), QStringLiteral("电机B")));
+    EXPECT_TRUE(editor.checkOldNodeNames(QStringLiteral("电机A"), QStringLiteral("电机B")));
+    EXPECT_EQ(editor.getOldNodeNames(), QStringList{QStringLiteral("电机A")});
+    program.setPlainText(QStringLiteral("L1_1[控制_电机B_暂停]-->"));
+    EXPECT_FALSE(editor.checkOldNodeNames(QStringLiteral("电机A"), QStringLiteral("电机B")));
+    EXPECT_TRUE(editor.getOldNodeNames().isEmpty());
+}
+
+TEST_F(EditorTest, ByteCountComesFromTheInstalledEncoder)
+{
+    int calls = 0;
+    InstructionEditor::setByteCounter([&calls](const QString& text, QDMNodeContentWidget*) {
+        ++calls;
+        return int(text.size());
+    });
+    setProgram(QStringLiteral("L1_1[停止_时序停止]-->"), 0);
+    EXPECT_EQ(editor.byteCountLabel->text(), QStringLiteral("当前字节数: 16"));
+    editor.updateInstructionCount();  // same text within a second: cached
+    EXPECT_EQ(calls, 1);
+    program.setPlainText(QStringLiteral(" \n  \n"));
+    editor.updateInstructionCount();
+    EXPECT_EQ(editor.byteCountLabel->text(), QStringLiteral("当前字节数: 0"));
+    EXPECT_EQ(editor.instructionCountLabel->text(), QStringLiteral("当前指令数: 0"));
+    InstructionEditor::setByteCounter(nullptr);
+}
+
+}  // namespace
