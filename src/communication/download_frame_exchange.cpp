@@ -139,8 +139,8 @@ void DownloadFrameExchange::onSerialDataReceived()
     qDebug().noquote() << "收到响应数据:" << toHexText(data);
     m_lastReply.append(data);
     for (;;) {
-        const int expected = PlcDownloadProtocol::expectedSerialReplyLength(m_lastReply);
-        if (expected < 0 || m_lastReply.size() < expected)
+        const int expected = PlcDownloadProtocol::completeSerialReplyLength(m_lastReply);
+        if (expected < 0)
             return;   // wait for the rest of the reply
         // A whole, intact reply of another function is a late answer to an
         // earlier frame: it answers nothing asked now, so it is dropped and

@@ -1,5 +1,7 @@
 #include "communication/plc_download_protocol.h"
 
+#include "communication/modbus_crc.h"
+
 namespace PlcDownloadProtocol {
 
 namespace {
@@ -102,6 +104,18 @@ int expectedSerialReplyLength(const QByteArray& received)
     if (received.size() < 3)
         return -1;
     return static_cast<uint8_t>(received[2]) + 5;
+}
+
+int completeSerialReplyLength(const QByteArray& received)
+{
+    if (received.size() >= 2 && static_cast<uint8_t>(received[1]) == kFunctionControl) {
+        for (int length = 5; length <= received.size(); ++length)
+            if (hasValidCrc16Modbus(received.left(length)))
+                return length;
+        return -1;
+    }
+    const int expected = expectedSerialReplyLength(received);
+    return (expected > 0 && received.size() >= expected) ? expected : -1;
 }
 
 bool isAcknowledgement(const QByteArray& request, const QByteArray& reply)

@@ -36,6 +36,13 @@ QByteArray lowRegisterFirst(uint32_t value);
 // every other reply (reads, 0x70 and 0x71) counts its data in byte 2.
 int expectedSerialReplyLength(const QByteArray& received);
 
+// Length of the first whole serial reply at the front of the bytes (CRC
+// included), or -1 while it is not complete. Replies to the control
+// function 0x70 have no fixed form: one counts as whole at the first
+// length of at least 5 bytes whose last two bytes are the CRC of the
+// others (the counted form slave, 0x70, n, n bytes, CRC included).
+int completeSerialReplyLength(const QByteArray& received);
+
 // True when a complete serial reply (CRC already checked) acknowledges the
 // request frame: same slave and function, the write echo of register and
 // count, the fragment index for 0x71, and any 0x70 reply.

@@ -304,6 +304,20 @@ TEST(ControllerDownload, SplitRepliesAreAssembledAndClosedPortFails)
         EXPECT_EQ(readLines(dir.filePath("log")).size(), 1 + kAxisFrames + kVariableFrames + 1 + fragmentCount() + 1);
     }
     {
+        // A controller whose control replies carry no count byte.
+        PtyPair pty;
+        ASSERT_TRUE(pty.ok());
+        QTemporaryDir dir;
+        auto peer = startScripted(pty.peerSide(), "echo70", dir.filePath("log"));
+        ASSERT_TRUE(peer->ok());
+        QSerialPort port;
+        ASSERT_TRUE(openPort(port, pty.masterSide()));
+        Download d;
+        d.exchange.setSerialPort(&port);
+        EXPECT_TRUE(d.sequence.downloadPlcProtocol()) << d.criticalTexts().join('\n').toStdString();
+        EXPECT_EQ(readLines(dir.filePath("log")).size(), 1 + kAxisFrames + kVariableFrames + 1 + fragmentCount() + 1);
+    }
+    {
         QSerialPort closedPort;
         Download d;
         d.sequence.setTiming({100, 0, 0, 0});

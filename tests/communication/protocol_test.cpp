@@ -91,6 +91,18 @@ TEST(DownloadFrames, SerialReplyIsJudgedOnlyWhenWholeAndAcknowledging)
         EXPECT_EQ(PlcDownloadProtocol::expectedSerialReplyLength(reply), c.expectedLength) << c.name;
         EXPECT_EQ(PlcDownloadProtocol::isAcknowledgement(c.request, c.replyWithoutCrc), c.acknowledges) << c.name;
     }
+    // A control reply is whole where a CRC closes it, whatever its form;
+    // a piece of it is not.
+    QByteArray uncounted = hex("01700003");
+    appendCrc16Modbus(uncounted);
+    EXPECT_EQ(PlcDownloadProtocol::completeSerialReplyLength(uncounted + hex("0110")), 6);
+    EXPECT_EQ(PlcDownloadProtocol::completeSerialReplyLength(uncounted.left(5)), -1);
+    EXPECT_EQ(PlcDownloadProtocol::completeSerialReplyLength(hex("0170")), -1);
+    QByteArray echo = hex("011088BE0002");
+    appendCrc16Modbus(echo);
+    EXPECT_EQ(PlcDownloadProtocol::completeSerialReplyLength(echo.left(7)), -1);
+    EXPECT_EQ(PlcDownloadProtocol::completeSerialReplyLength(echo), 8);
+
     // Two bytes tell nothing yet about a reply that counts its data.
     EXPECT_EQ(PlcDownloadProtocol::expectedSerialReplyLength(hex("0170")), -1);
     EXPECT_EQ(PlcDownloadProtocol::expectedSerialReplyLength(hex("01")), -1);

@@ -98,6 +98,11 @@ class Peer:
         delay = self.args.delay_ms / 1000.0
         if behaviour == "ok":
             return [(0, ack)]
+        if behaviour == "echo70":
+            # Control replies without a count byte: slave, 0x70, sub-command.
+            if request[1] == 0x70:
+                return [(0, bytes([request[0], 0x70]) + request[3:5])]
+            return [(0, ack)]
         if behaviour == "silent":
             return []
         if behaviour == "exception":
