@@ -246,11 +246,6 @@ bool isSkippedLine(const QString& trimmedCode)
 
 } // namespace
 
-QString stripInlineUserComment(const QString& line)
-{
-    return line.left(codeLength(line));
-}
-
 // ---------------------------------------------------------------------------
 // Step 1: an old condition line continued on an "L-->" line becomes one line.
 

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// stripInlineUserComment: the code part of a line (before "-----").
+#include "instruction_editor/instruction_line_frame.h"
+
 // Brings program text written by earlier versions of the tool to the current
 // instruction-line grammar. Every step is a pure function from text to text;
 // `migrate` runs the whole chain. A text that is already current comes back
@@ -13,10 +16,6 @@
 // lines pass through untouched. A line that a step recognises but cannot
 // bring to the current form without losing a value is left as it is and a
 // warning is logged.
-
-// The code part of a program line: the text before its first user comment
-// marker "-----", or the whole line when it has none.
-QString stripInlineUserComment(const QString& line);
 
 // Joins an old condition line with its "L-->" continuation line.
 QString convertOldConditionFormat(const QString& text);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -123,6 +125,13 @@ public:
     int annotationColorIndex() const { return m_annotationColorIndex; }
     void setAnnotationColorIndex(int index) { m_annotationColorIndex = index; }
 
+    // Caches of the node's encoding panes, kept across refreshes: trimmed
+    // program line -> numeric code, and trimmed numeric line -> record.
+    // They depend on the node's states, actions and connections, so they
+    // belong to one node; they are never saved.
+    QHash<QString, QString>& encodingCache() { return m_encodingCache; }
+    QHash<QString, QByteArray>& recordCache() { return m_recordCache; }
+
     // The node's "Content" object.
     rapidjson::Document toJson() const;
     // Reads a "Content" object. Members that are missing or of another type
@@ -149,4 +158,6 @@ private:
     int m_annotationColorIndex = 0;
     int m_inputSocketCount = 1;
     int m_outputSocketCount = 1;
+    QHash<QString, QString> m_encodingCache;
+    QHash<QString, QByteArray> m_recordCache;
 };

@@ -1,0 +1,888 @@
+#include "node_content/node_content_widget.h"
+
+#include "graph/node_edge.h"
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
+#include "graph/node_socket.h"
+#include "instruction_editor/instruction_editor.h"
+#include "node_content/legacy_program_migration.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <spdlog/spdlog.h>
+
+namespace {
+
+std::string u8(const QString& s) { return s.toStdString(); }
+
+std::string ptr(const void* p) { return fmt::format("{}", p); }
+
+const QString kCheckBoxStyle = QStringLiteral("QCheckBox { margin-left: 18px; }");
+const QString kLabelStyle = QStringLiteral("QLabel { color: white; }");
+const QString kGroupStyle = QStringLiteral("QGroupBox { color: white; font-weight: bold; }");
+
+// The set of live content widgets; created on first use.
+QSet<QDMNodeContentWidget*>& sharedNodeContentRegistry()
+{
+    static QSet<QDMNodeContentWidget*> registry;
+    return registry;
+}
+
+QDMNodeContentWidget::EditDialogOpener& editDialogOpener()
+{
+    static QDMNodeContentWidget::EditDialogOpener opener;
+    return opener;
+}
+
+// The node-type combo of the panel. Its popup has to work inside the
+// canvas's graphics proxy; the program editor's layer refines that.
+class GraphicsProxyComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+};
+
+QTreeWidgetItem* editableItem(const QStringList& columns)
+{
+    auto* item = new QTreeWidgetItem(columns);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    return item;
+}
+
+void renumber(QTreeWidget* tree)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        tree->topLevelItem(i)->setText(0, QString::number(i + 1));
+}
+
+int rowOfName(QTreeWidget* tree, int column, const QString& name)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(column) == name)
+            return i;
+    return -1;
+}
+
+QTreeWidget* makeTree(const QStringList& headers)
+{
+    auto* tree = new QTreeWidget;
+    tree->setColumnCount(headers.size());
+    tree->setHeaderLabels(headers);
+    tree->header()->setStretchLastSection(false);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    return tree;
+}
+
+QCheckBox* flagBox(bool checked)
+{
+    auto* box = new QCheckBox;
+    box->setChecked(checked);
+    box->setStyleSheet(kCheckBoxStyle);
+    return box;
+}
+
+QString typeForDisplayText(const QString& text)
+{
+    if (text == QStringLiteral("普通类型"))
+        return QStringLiteral("FLOWCHART");
+    if (text == QStringLiteral("暂停类型"))
+        return QStringLiteral("PAUSE");
+    if (text == QStringLiteral("急停类型"))
+        return QStringLiteral("EMERGENCY_STOP");
+    return QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+QDMNodeContentWidget::QDMNodeContentWidget(std::weak_ptr<Node> node, QWidget* parent)
+    : QWidget(parent), m_node(std::move(node))
+{
+    sharedNodeContentRegistry().insert(this);
+    setupInstructionEditors();
+    initUI();
+}
+
+QDMNodeContentWidget::~QDMNodeContentWidget()
+{
+    sharedNodeContentRegistry().remove(this);
+    delete m_sequentialEditor;
+    m_sequentialEditor = nullptr;
+    delete m_combinationalEditor;
+    m_combinationalEditor = nullptr;
+}
+
+void QDMNodeContentWidget::installAsNodeContent()
+{
+    Node::setContentFactory([](std::weak_ptr<Node> node) -> INodeContent* {
+        return new QDMNodeContentWidget(std::move(node));
+    });
+}
+
+QList<QDMNodeContentWidget*> QDMNodeContentWidget::liveContents()
+{
+    return sharedNodeContentRegistry().values();
+}
+
+void QDMNodeContentWidget::setupInstructionEditors()
+{
+    m_sequentialEditor = new InstructionEditor(this);
+    m_combinationalEditor = new InstructionEditor(this);
+
+    // The editors read their node through these; a vanished node reads as none.
+    const auto hooks = [this]() {
+        NodeHooks h;
+        h.nodeType = [this]() {
+            const auto node = m_node.lock();
+            return node ? node->nodeType : QString();
+        };
+        h.nodeId = [this]() {
+            const auto node = m_node.lock();
+            return node ? QString::number(node->id) : QString();
+        };
+        h.stateNames = [this]() {
+            QStringList names;
+            for (const auto& state : m_model.getStatesInOrder())
+                names << state.first;
+            return names;
+        };
+        h.connectedObjectTitles = [this]() {
+            QStringList titles;
+            const auto node = m_node.lock();
+            if (!node)
+                return titles;
+            for (const auto& socket : node->getOutputs()) {
+                if (!socket || !socket->hasEdge())
+                    continue;
+                const auto edge = socket->getEdge().lock();
+                const auto end = edge ? edge->getEndSocket().lock() : nullptr;
+                const auto other = end ? end->getNode().lock() : nullptr;
+                if (other)
+                    titles << other->getTitle();
+            }
+            return titles;
+        };
+        // A jump target names an action (A…) or a state (S…, T…).
+        h.navigateToJumpTarget = [this](const QString& target) {
+            if (!m_tabWidget)
+                return;
+            if (target.startsWith(u'A'))
+                m_tabWidget->setCurrentIndex(ActionsTab);
+            else if (target.startsWith(u'S') || target.startsWith(u'T'))
+                m_tabWidget->setCurrentIndex(StatesTab);
+        };
+        return h;
+    };
+    for (InstructionEditor* editor : {m_sequentialEditor, m_combinationalEditor}) {
+        editor->hide();
+        editor->setNodeContentWidget(this);
+        editor->setNodeHooks(hooks());
+    }
+
+    m_sequentialEditor->setInstructionTypeFilter(
+        {Wait, Trigger, Delay, Condition, Count, Jump, Stop, Logic, FrameLoop, Motion, Interpolation, Fpga,
+         Encode, Pipe, Control});
+    m_sequentialEditor->setSectionHeaderFormat(QStringLiteral("L1([时序逻辑])-->"));
+    spdlog::debug("时序逻辑指令编辑器已配置: 等待、触发、延时、条件、计数、跳转、停止、逻辑、帧环、运动、插补、编码、管道、控制");
+
+    m_combinationalEditor->setInstructionTypeFilter(
+        {If, Trigger, Hold, CombCount, CombLogic, FrameLoop, Pipe, Clock});
+    m_combinationalEditor->setSectionHeaderFormat(QStringLiteral("C1((组合逻辑))-->"));
+    spdlog::debug("组合逻辑指令编辑器已配置: 如果、触发、保持、计数、运算、帧环、管道、时钟");
+}
+
+// ---------------------------------------------------------------------------
+// The in-scene panel
+
+void QDMNodeContentWidget::initUI()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+
+    m_tabWidget = new QTabWidget(this);
+    m_tabWidget->setTabPosition(QTabWidget::North);
+    m_tabWidget->setUsesScrollButtons(true);
+    m_tabWidget->setStyleSheet(QStringLiteral(
+        "QTabWidget::pane { border: 1px solid #444444; background-color: #2b2b2b; }"
+        "QTabBar::tab { background-color: #3c3c3c; color: #ffffff; padding: 4px 8px; margin-right: 2px; }"
+        "QTabBar::tab:selected { background-color: #5a5a5a; }"
+        "QTabBar::tab:hover { background-color: #4a4a4a; }"));
+    layout->addWidget(m_tabWidget);
+
+    setupBasicInfo();
+    setupObjectsTab();
+    setupPropertiesTab();
+    setupStatesTab();
+    setupActionsTab();
+
+    connect(m_tabWidget, &QTabWidget::currentChanged, this, &QDMNodeContentWidget::onTabChanged);
+    updateConnectedObjects();
+    m_model.setProgramCodeVerbatim(QString());
+    updateSocketCountDisplay();
+}
+
+void QDMNodeContentWidget::setupBasicInfo()
+{
+    auto* page = new QWidget;
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(5, 5, 5, 5);
+
+    const auto label = [](const QString& text) {
+        auto* l = new QLabel(text);
+        l->setStyleSheet(kLabelStyle);
+        return l;
+    };
+
+    auto* titleGroup = new QGroupBox(QStringLiteral("对象标题"));
+    titleGroup->setStyleSheet(kGroupStyle);
+    auto* titleLayout = new QHBoxLayout(titleGroup);
+    m_titleEdit = new QLineEdit;
+    m_titleEdit->setPlaceholderText(QStringLiteral("输入对象名称..."));
+    m_nodeTypeCombo = new GraphicsProxyComboBox;
+    m_nodeTypeCombo->addItems({QStringLiteral("普通类型"), QStringLiteral("暂停类型"), QStringLiteral("急停类型")});
+    m_nodeTypeCombo->setMinimumWidth(90);
+    m_nodeTypeCombo->setFocusPolicy(Qt::StrongFocus);
+    if (m_nodeTypeCombo->view())
+        m_nodeTypeCombo->view()->setFocusPolicy(Qt::StrongFocus);
+    m_nodeTypeCombo->setStyleSheet(QStringLiteral(
+        "QComboBox {  color: white;  background-color: #3a3a3a;  border: 1px solid #5a5a5a;  border-radius: 2px;"
+        "  padding: 2px 20px 2px 6px;  min-width: 80px;}"
+        "QComboBox:hover {  border: 1px solid #7a7a7a;}"
+        "QComboBox::drop-down {  subcontrol-origin: padding;  subcontrol-position: top right;  width: 18px;"
+        "  border-left: 1px solid #5a5a5a;  background-color: #4a4a4a;}"
+        "QComboBox::drop-down:hover {  background-color: #5a5a5a;}"
+        "QComboBox::down-arrow {  image: none;  width: 0;  height: 0;  border-left: 4px solid transparent;"
+        "  border-right: 4px solid transparent;  border-top: 5px solid white;}"
+        "QComboBox QAbstractItemView {  color: white;  background-color: #2b2b2b;  border: 1px solid #5a5a5a;"
+        "  selection-background-color: #4a6fa5;  selection-color: white;  outline: none;}"));
+    titleLayout->addWidget(label(QStringLiteral("标题:")));
+    titleLayout->addWidget(m_titleEdit);
+    titleLayout->addWidget(label(QStringLiteral("类型:")));
+    titleLayout->addWidget(m_nodeTypeCombo);
+
+    auto* descriptionGroup = new QGroupBox(QStringLiteral("描述信息"));
+    descriptionGroup->setStyleSheet(kGroupStyle);
+    auto* descriptionLayout = new QVBoxLayout(descriptionGroup);
+    m_descriptionEdit = new QTextEdit;
+    m_descriptionEdit->setMaximumHeight(80);
+    m_descriptionEdit->setPlaceholderText(QStringLiteral("输入对象描述..."));
+    descriptionLayout->addWidget(m_descriptionEdit);
+
+    auto* socketGroup = new QGroupBox(QStringLiteral("Socket配置"));
+    socketGroup->setStyleSheet(kGroupStyle);
+    auto* socketLayout = new QVBoxLayout(socketGroup);
+    const auto countRow = [&](const QString& text, QLabel*& valueLabel, const QString& style) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(label(text));
+        valueLabel = new QLabel(QStringLiteral("0"));
+        valueLabel->setStyleSheet(style);
+        row->addWidget(valueLabel);
+        row->addStretch();
+        socketLayout->addLayout(row);
+    };
+    countRow(QStringLiteral("输入Socket数量:"), m_inputCountLabel,
+             QStringLiteral("QLabel { color: #52e220; font-weight: bold; }"));
+    countRow(QStringLiteral("输出Socket数量:"), m_outputCountLabel,
+             QStringLiteral("QLabel { color: #a86db1; font-weight: bold; }"));
+
+    pageLayout->addWidget(titleGroup);
+    pageLayout->addWidget(descriptionGroup);
+    pageLayout->addWidget(socketGroup);
+    pageLayout->addStretch();
+    m_tabWidget->addTab(page, QStringLiteral("基本信息"));
+
+    connect(m_nodeTypeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &QDMNodeContentWidget::onNodeTypeChanged);
+    connect(m_titleEdit, &QLineEdit::textChanged, this, &QDMNodeContentWidget::onTitleTextChanged);
+    // The description has no handler of its own; the model follows the field
+    // so that a headless reader sees the same text.
+    connect(m_descriptionEdit, &QTextEdit::textChanged, this,
+            [this]() { m_model.setDescription(m_descriptionEdit->toPlainText()); });
+}
+
+void QDMNodeContentWidget::setupObjectsTab()
+{
+    auto* page = new QWidget;
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(5, 5, 5, 5);
+    auto* buttonRow = new QHBoxLayout;
+    auto* refresh = new QPushButton(QStringLiteral("手动刷新连接"));
+    refresh->setToolTip(QStringLiteral("手动刷新连接的节点对象"));
+    connect(refresh, &QPushButton::clicked, this, &QDMNodeContentWidget::updateConnectedObjects);
+    buttonRow->addWidget(refresh);
+    buttonRow->addStretch();
+    pageLayout->addLayout(buttonRow);
+
+    m_objectsTree = makeTree({QStringLiteral("对象名"), QStringLiteral("类型"), QStringLiteral("描述")});
+    m_objectsTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_objectsTree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_objectsTree->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+    connect(m_objectsTree, &QWidget::customContextMenuRequested, this, &QDMNodeContentWidget::showContextMenu);
+    pageLayout->addWidget(m_objectsTree);
+    m_tabWidget->addTab(page, QStringLiteral("对象"));
+}
+
+void QDMNodeContentWidget::setupPropertiesTab()
+{
+    auto* page = new QWidget;
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(5, 5, 5, 5);
+    m_propertiesTree = makeTree({QStringLiteral("属性名"), QStringLiteral("值"), QStringLiteral("类型")});
+    m_propertiesTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_propertiesTree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_propertiesTree->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    connect(m_propertiesTree, &QWidget::customContextMenuRequested, this, &QDMNodeContentWidget::showContextMenu);
+    pageLayout->addWidget(m_propertiesTree);
+    m_tabWidget->addTab(page, QStringLiteral("属性"));
+}
+
+void QDMNodeContentWidget::setupStatesTab()
+{
+    auto* page = new QWidget;
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(5, 5, 5, 5);
+    m_statesTree = makeTree({QStringLiteral("序号"), QStringLiteral("状态名"), QStringLiteral("描述")});
+    m_statesTree->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    m_statesTree->setColumnWidth(0, 48);
+    m_statesTree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_statesTree->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+    m_statesTree->setSortingEnabled(false);
+    connect(m_statesTree, &QWidget::customContextMenuRequested, this, &QDMNodeContentWidget::showContextMenu);
+    pageLayout->addWidget(m_statesTree);
+    m_tabWidget->addTab(page, QStringLiteral("状态"));
+}
+
+void QDMNodeContentWidget::setupActionsTab()
+{
+    auto* page = new QWidget;
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(5, 5, 5, 5);
+    m_actionsTree = makeTree({QStringLiteral("序号"), QStringLiteral("动作名"), QStringLiteral("描述"),
+                              QStringLiteral("触发"), QStringLiteral("优先触发")});
+    QHeaderView* header = m_actionsTree->header();
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    m_actionsTree->setColumnWidth(0, 48);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    header->setSectionResizeMode(3, QHeaderView::Fixed);
+    m_actionsTree->setColumnWidth(3, 60);
+    header->setSectionResizeMode(4, QHeaderView::Fixed);
+    m_actionsTree->setColumnWidth(4, 70);
+    connect(m_actionsTree, &QWidget::customContextMenuRequested, this, &QDMNodeContentWidget::showContextMenu);
+    pageLayout->addWidget(m_actionsTree);
+    // The term is fixed when the panel is built.
+    m_tabWidget->addTab(page, actionTerm());
+}
+
+void QDMNodeContentWidget::showContextMenu(const QPoint& pos)
+{
+    Q_UNUSED(pos);
+    if (qobject_cast<QTreeWidget*>(sender()))
+        showEditDialog();
+}
+
+void QDMNodeContentWidget::onTabChanged(int index)
+{
+    spdlog::info("=== 选项卡切换事件 ===");
+    spdlog::info("切换到选项卡索引: {}", index);
+    spdlog::info("当前选项卡组件指针: {}", ptr(m_tabWidget ? m_tabWidget->widget(index) : nullptr));
+    if (index == ObjectsTab) {
+        spdlog::info("*** 检测到对象选项卡，开始刷新连接 ***");
+        spdlog::info("调用updateConnectedObjects()前，当前对象数量: {}", m_model.getObjects().size());
+        updateConnectedObjects();
+        spdlog::info("调用updateConnectedObjects()后，当前对象数量: {}", m_model.getObjects().size());
+        spdlog::info("对象树控件指针: {}", ptr(m_objectsTree));
+        if (m_objectsTree)
+            spdlog::info("对象树控件项目数量: {}", m_objectsTree->topLevelItemCount());
+    } else {
+        spdlog::info("切换到其他选项卡，不刷新");
+    }
+    spdlog::info("========================");
+}
+
+void QDMNodeContentWidget::onNodeTypeChanged(int index)
+{
+    const QString text = m_nodeTypeCombo ? m_nodeTypeCombo->itemText(index) : QString();
+    const auto node = m_node.lock();
+    if (!node)
+        return;
+    const QString type = typeForDisplayText(text);
+    node->setNodeType(type);
+    if (const auto scene = node->getScene().lock())
+        emit scene->nodeChanged(node);
+    spdlog::info("节点类型已更改为: {} ({})", u8(text), u8(type));
+}
+
+void QDMNodeContentWidget::onTitleTextChanged(const QString& text)
+{
+    {
+        const QSignalBlocker blocker(m_titleEdit);
+        setObjectTitle(text);
+    }
+    syncDialogTitle(text);
+}
+
+// While the edit dialog is shown, its title field and window title follow
+// the panel's title.
+void QDMNodeContentWidget::syncDialogTitle(const QString& text)
+{
+    if (!dialogVisible())
+        return;
+    if (m_dialogTitleEdit && m_dialogTitleEdit->text() != text) {
+        const QSignalBlocker blocker(m_dialogTitleEdit.data());
+        m_dialogTitleEdit->setText(text);
+    }
+    const QString trimmed = text.trimmed();
+    QString windowTitle;
+    if (!trimmed.isEmpty())
+        windowTitle = QStringLiteral("%1节点内容编辑器【独立窗口】").arg(trimmed);
+    else if (isStateDiagramNode())
+        windowTitle = QStringLiteral("状态图节点内容编辑器【独立窗口】");
+    else
+        windowTitle = QStringLiteral("流程图节点内容编辑器【独立窗口】");
+    m_editDialog->setWindowTitle(windowTitle);
+}
+
+void QDMNodeContentWidget::updateSocketCountDisplay()
+{
+    int inputs = 0;
+    int outputs = 0;
+    if (const auto node = m_node.lock()) {
+        inputs = node->getConfigurableInputSocketCount();
+        outputs = static_cast<int>(node->getOutputs().size());
+        m_model.setInputSocketCount(inputs);
+        m_model.setOutputSocketCount(outputs);
+        spdlog::debug("从Node对象读取Socket数量: inputs={}, outputs={}", inputs, outputs);
+    }
+    spdlog::debug("Socket标签指针状态: inputLabel={}, outputLabel={}", ptr(m_inputCountLabel), ptr(m_outputCountLabel));
+
+    const struct {
+        QLabel* label;
+        int count;
+        const char* missing;
+        const char* same;
+        const char* updated;
+    } rows[] = {
+        {m_inputCountLabel, inputs, "输入Socket数量标签指针为空", "输入Socket数量标签已是目标值 {}, 跳过更新",
+         "已更新输入Socket数量标签: {}"},
+        {m_outputCountLabel, outputs, "输出Socket数量标签指针为空", "输出Socket数量标签已是目标值 {}, 跳过更新",
+         "已更新输出Socket数量标签: {}"},
+    };
+    for (const auto& row : rows) {
+        if (!row.label) {
+            spdlog::warn(fmt::runtime(row.missing));
+            continue;
+        }
+        if (row.label->text().toInt() == row.count) {
+            spdlog::debug(fmt::runtime(row.same), row.count);
+            continue;
+        }
+        row.label->setText(QString::number(row.count));
+        spdlog::debug(fmt::runtime(row.updated), row.count);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Title, description, type, program
+
+bool QDMNodeContentWidget::dialogVisible() const
+{
+    return m_editDialog && m_editDialog->isVisible();
+}
+
+void QDMNodeContentWidget::setEditDialogFields(QWidget* dialog, QLineEdit* title, QTextEdit* description,
+                                               QTextEdit* program)
+{
+    m_editDialog = dialog;
+    m_dialogTitleEdit = title;
+    m_dialogDescriptionEdit = description;
+    m_dialogProgramEdit = program;
+}
+
+void QDMNodeContentWidget::setEditDialogOpener(EditDialogOpener opener)
+{
+    editDialogOpener() = std::move(opener);
+}
+
+void QDMNodeContentWidget::showEditDialog()
+{
+    if (editDialogOpener())
+        editDialogOpener()(this);
+    else
+        spdlog::debug("节点编辑对话框尚不可用");
+}
+
+QString QDMNodeContentWidget::getObjectTitle() const
+{
+    if (dialogVisible() && m_dialogTitleEdit)
+        return m_dialogTitleEdit->text();
+    return m_titleEdit ? m_titleEdit->text() : QString();
+}
+
+void QDMNodeContentWidget::setObjectTitle(const QString& title)
+{
+    const auto node = m_node.lock();
+    const bool fieldSame = !m_titleEdit || m_titleEdit->text() == title;
+    const bool nodeSame = !node || node->getTitle() == title;
+    if ((!m_titleEdit && !node) || (fieldSame && nodeSame)) {
+        m_model.setObjectTitle(title);
+        return;
+    }
+    m_model.setObjectTitle(title);
+    if (m_titleEdit && m_titleEdit->text() != title) {
+        // The field's own change handling, without running setObjectTitle twice.
+        {
+            const QSignalBlocker blocker(m_titleEdit);
+            m_titleEdit->setText(title);
+        }
+        syncDialogTitle(title);
+    }
+    if (!node)
+        return;
+    const QString oldTitle = node->getTitle();
+    node->updateTitleInternal(title);
+    if (const auto scene = node->getScene().lock()) {
+        emit scene->nodeChanged(node);
+        if (!oldTitle.isEmpty() && oldTitle != title) {
+            emit scene->nodeTitleChanged(oldTitle, title, node);
+            spdlog::info("节点标题已更改: {} -> {}", u8(oldTitle), u8(title));
+        }
+    }
+    if (oldTitle != title)
+        spdlog::info("对象标题已更新为: {}", u8(title));
+}
+
+QString QDMNodeContentWidget::getDescription() const
+{
+    if (dialogVisible() && m_dialogDescriptionEdit)
+        return m_dialogDescriptionEdit->toPlainText();
+    return m_descriptionEdit ? m_descriptionEdit->toPlainText() : QString();
+}
+
+void QDMNodeContentWidget::setDescription(const QString& text)
+{
+    if (m_descriptionEdit)
+        m_descriptionEdit->setPlainText(text);
+    else
+        m_model.setDescription(text);
+}
+
+QString QDMNodeContentWidget::getNodeType() const
+{
+    return m_nodeTypeCombo ? m_nodeTypeCombo->currentText() : QStringLiteral("普通类型");
+}
+
+void QDMNodeContentWidget::setNodeType(const QString& displayText)
+{
+    if (!m_nodeTypeCombo)
+        return;
+    const int index = m_nodeTypeCombo->findText(displayText, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0)
+        return;
+    // The node pushes its own type here; answering through the change
+    // handler would turn a state-diagram or region node into a flowchart.
+    const QSignalBlocker blocker(m_nodeTypeCombo);
+    m_nodeTypeCombo->setCurrentIndex(index);
+}
+
+QString QDMNodeContentWidget::getProgramCode() const
+{
+    if (dialogVisible() && m_dialogProgramEdit)
+        return m_dialogProgramEdit->toPlainText();
+    return m_model.programCode();
+}
+
+void QDMNodeContentWidget::setProgramCode(const QString& text)
+{
+    m_model.setProgramCode(text);
+}
+
+bool QDMNodeContentWidget::isStateDiagramNode() const
+{
+    const auto node = m_node.lock();
+    return node && node->nodeType == QStringLiteral("STATE_DIAGRAM");
+}
+
+QString QDMNodeContentWidget::actionTerm() const
+{
+    return isStateDiagramNode() ? QStringLiteral("转移") : QStringLiteral("动作");
+}
+
+bool QDMNodeContentWidget::checkOldNodeNamesInInstructions(const QString& oldTitle, const QString& newTitle)
+{
+    bool found = false;
+    if (m_sequentialEditor)
+        found = m_sequentialEditor->checkOldNodeNames(oldTitle, newTitle) || found;
+    if (m_combinationalEditor)
+        found = m_combinationalEditor->checkOldNodeNames(oldTitle, newTitle) || found;
+    return found;
+}
+
+// ---------------------------------------------------------------------------
+// Properties, states, actions, objects
+
+void QDMNodeContentWidget::addProperty(const QString& name, const QString& value, const QString& type)
+{
+    m_model.addProperty(name, value, type);
+    if (m_propertiesTree)
+        m_propertiesTree->addTopLevelItem(editableItem({name, value, type}));
+}
+
+void QDMNodeContentWidget::removeProperty(const QString& name)
+{
+    m_model.removeProperty(name);
+    if (m_propertiesTree) {
+        const int row = rowOfName(m_propertiesTree, 0, name);
+        if (row >= 0)
+            delete m_propertiesTree->takeTopLevelItem(row);
+    }
+}
+
+void QDMNodeContentWidget::refreshStatesTables()
+{
+    if (!m_statesTree)
+        return;
+    m_statesTree->setSortingEnabled(false);
+    m_statesTree->clear();
+    for (const auto& [name, description] : m_model.getStatesInOrder())
+        m_statesTree->addTopLevelItem(editableItem({QString(), name, description}));
+    renumber(m_statesTree);
+}
+
+void QDMNodeContentWidget::addState(const QString& name, const QString& description)
+{
+    m_model.addState(name, description);
+    refreshStatesTables();
+    emit statesChanged();
+}
+
+void QDMNodeContentWidget::removeState(const QString& name)
+{
+    m_model.removeState(name);
+    refreshStatesTables();
+    emit statesChanged();
+}
+
+void QDMNodeContentWidget::setStateMutex(const QString& state, const QStringList& mutex)
+{
+    if (m_model.setStateMutex(state, mutex))
+        emit statesChanged();
+}
+
+void QDMNodeContentWidget::appendActionRow(const QString& name, const QString& description)
+{
+    auto* item = editableItem({QString(), name, description});
+    m_actionsTree->addTopLevelItem(item);
+    m_actionsTree->setItemWidget(item, 3, flagBox(m_model.isActionTriggered(name)));
+    m_actionsTree->setItemWidget(item, 4, flagBox(m_model.isActionPriorityTriggered(name)));
+}
+
+void QDMNodeContentWidget::addAction(const QString& name, const QString& description)
+{
+    m_model.addAction(name, description);
+    if (m_actionsTree) {
+        const QString stored = m_model.getActions().value(name);
+        const int row = rowOfName(m_actionsTree, 1, name);
+        if (row >= 0)
+            m_actionsTree->topLevelItem(row)->setText(2, stored);
+        else
+            appendActionRow(name, stored);
+        renumber(m_actionsTree);
+    }
+    emit actionsChanged();
+}
+
+void QDMNodeContentWidget::removeAction(const QString& name)
+{
+    m_model.removeAction(name);
+    if (m_actionsTree) {
+        const int row = rowOfName(m_actionsTree, 1, name);
+        if (row >= 0)
+            delete m_actionsTree->takeTopLevelItem(row);
+        renumber(m_actionsTree);
+    }
+    emit actionsChanged();
+}
+
+void QDMNodeContentWidget::addObject(const QString& name, const QString& type, const QString& description)
+{
+    m_model.addObject(name, type, description);
+    spdlog::info("内部数据结构已更新，当前对象数量: {}", m_model.getObjects().size());
+    if (m_objectsTree) {
+        m_objectsTree->addTopLevelItem(editableItem({name, type, description}));
+        spdlog::info("UI对象树已更新，当前项目数量: {}", m_objectsTree->topLevelItemCount());
+    } else {
+        spdlog::warn("m_objectsTree为空，无法更新UI");
+    }
+}
+
+void QDMNodeContentWidget::removeObject(const QString& name)
+{
+    m_model.removeObject(name);
+    if (m_objectsTree) {
+        const int row = rowOfName(m_objectsTree, 0, name);
+        if (row >= 0)
+            delete m_objectsTree->takeTopLevelItem(row);
+    }
+}
+
+void QDMNodeContentWidget::updateConnectedObjects()
+{
+    if (m_objectsTree)
+        m_objectsTree->clear();
+    const auto node = m_node.lock();
+    if (!node) {
+        m_model.rebuildObjects({}, {});
+        return;
+    }
+
+    // The node at the far end of a socket's edge, with what the objects show of it.
+    const auto farNode = [](const std::shared_ptr<Socket>& socket, bool input) -> std::shared_ptr<Node> {
+        if (!socket || !socket->hasEdge())
+            return nullptr;
+        const auto edge = socket->getEdge().lock();
+        if (!edge)
+            return nullptr;
+        const auto other = (input ? edge->getStartSocket() : edge->getEndSocket()).lock();
+        return other ? other->getNode().lock() : nullptr;
+    };
+    const auto describe = [](const std::shared_ptr<Node>& other, quint32 socketId) {
+        ConnectedNode c;
+        c.title = other->getTitle();
+        c.socketId = socketId;
+        if (QDMNodeContentWidget* content = other->getContentWidget()) {
+            c.states = content->getStates();
+            c.actions = content->getActions();
+        }
+        return c;
+    };
+
+    QList<ConnectedNode> inputs;
+    for (const auto& socket : node->getInputs())
+        if (const auto other = farNode(socket, true))
+            inputs << describe(other, socket->id);
+    QList<ConnectedNode> outputs;
+    for (const auto& socket : node->getOutputs())
+        if (const auto other = farNode(socket, false))
+            outputs << describe(other, socket->id);
+    m_model.rebuildObjects(inputs, outputs);
+
+    if (m_objectsTree) {
+        for (const ConnectedNode& c : outputs) {
+            auto* row = editableItem({c.title, QStringLiteral("输出节点"),
+                                      QStringLiteral("通过输出端口%1连接").arg(c.socketId)});
+            for (auto it = c.states.cbegin(); it != c.states.cend(); ++it)
+                row->addChild(editableItem({QStringLiteral("状态:"), it.key(), it.value()}));
+            for (auto it = c.actions.cbegin(); it != c.actions.cend(); ++it)
+                row->addChild(editableItem({QStringLiteral("动作:"), it.key(), it.value()}));
+            m_objectsTree->addTopLevelItem(row);
+        }
+    }
+
+    const auto objects = m_model.getObjects();
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it)
+        spdlog::info("对象: {}, 类型: {}, 描述: {}", u8(it.key()), u8(it.value().first), u8(it.value().second));
+}
+
+// ---------------------------------------------------------------------------
+// JSON
+
+rapidjson::Document QDMNodeContentWidget::serialize()
+{
+    if (m_titleEdit)
+        m_model.setObjectTitle(m_titleEdit->text());
+    if (m_descriptionEdit)
+        m_model.setDescription(m_descriptionEdit->toPlainText());
+    return m_model.toJson();
+}
+
+void QDMNodeContentWidget::rebuildPanelTables()
+{
+    if (m_propertiesTree) {
+        m_propertiesTree->clear();
+        const auto properties = m_model.getProperties();
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+            m_propertiesTree->addTopLevelItem(editableItem({it.key(), it.value().first, it.value().second}));
+    }
+    refreshStatesTables();
+    if (m_actionsTree) {
+        m_actionsTree->clear();
+        const auto actions = m_model.getActions();
+        for (auto it = actions.cbegin(); it != actions.cend(); ++it)
+            appendActionRow(it.key(), it.value());
+        renumber(m_actionsTree);
+    }
+    if (m_objectsTree) {
+        m_objectsTree->clear();
+        const auto objects = m_model.getObjects();
+        for (auto it = objects.cbegin(); it != objects.cend(); ++it)
+            m_objectsTree->addTopLevelItem(editableItem({it.key(), it.value().first, it.value().second}));
+    }
+}
+
+void QDMNodeContentWidget::deserialize(const rapidjson::Value& value)
+{
+    if (!value.IsObject())
+        return;
+    // The title goes through the node (and may tell the scene) first.
+    const auto title = value.FindMember("object_title");
+    if (title != value.MemberEnd() && title->value.IsString())
+        setObjectTitle(QString::fromUtf8(title->value.GetString(),
+                                         static_cast<int>(title->value.GetStringLength())));
+    const QString keptDescription = m_descriptionEdit ? m_descriptionEdit->toPlainText() : m_model.description();
+    m_model.setDescription(keptDescription);
+
+    m_model.fromJson(value);
+
+    if (m_descriptionEdit && m_descriptionEdit->toPlainText() != m_model.description())
+        m_descriptionEdit->setPlainText(m_model.description());
+    rebuildPanelTables();
+    for (int i = 0; i < m_model.getActions().size(); ++i)
+        emit actionsChanged();
+}
+
+// ---------------------------------------------------------------------------
+// Migration steps
+
+#define ORVANTA_FORWARD_STEP(Step)                                                                  \
+    QString QDMNodeContentWidget::Step(const QString& t) { return LegacyProgramMigration::Step(t); }
+
+ORVANTA_FORWARD_STEP(convertOldDelayFormat)
+ORVANTA_FORWARD_STEP(convertOldTriggerFormat)
+ORVANTA_FORWARD_STEP(convertOldDelayTimeFormat)
+ORVANTA_FORWARD_STEP(convertOldDelaySingleRegisterFormat)
+ORVANTA_FORWARD_STEP(convertOldDelayRegisterTimeNoHmsFormat)
+ORVANTA_FORWARD_STEP(convertOldConditionFormat2)
+ORVANTA_FORWARD_STEP(convertOldCountFormat)
+ORVANTA_FORWARD_STEP(convertOldJumpFormat)
+ORVANTA_FORWARD_STEP(convertOldStopFormat)
+ORVANTA_FORWARD_STEP(convertOldLogicFormat)
+ORVANTA_FORWARD_STEP(convertOldFrameLoopFormat)
+ORVANTA_FORWARD_STEP(convertOldMotionFormat)
+ORVANTA_FORWARD_STEP(convertOldInterpolationFormat)
+ORVANTA_FORWARD_STEP(convertOldIfFormat)
+ORVANTA_FORWARD_STEP(convertOldKeepFormat)
+ORVANTA_FORWARD_STEP(convertOldCounterFormat)
+ORVANTA_FORWARD_STEP(convertOldOperationFormat)
+ORVANTA_FORWARD_STEP(convertOldStateFormat)
+ORVANTA_FORWARD_STEP(convertOldSlowPressFormat)
+ORVANTA_FORWARD_STEP(convertOldSectionHeaderFormat)
+ORVANTA_FORWARD_STEP(convertOldNodeHeadFormat)
+ORVANTA_FORWARD_STEP(convertOldDiDoSignalFormat)
+
+#undef ORVANTA_FORWARD_STEP

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "graph/node_content_interface.h"
+#include "node_content/node_content.h"
+
+#include <QMap>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class InstructionEditor;
+class Node;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTextEdit;
+class QTreeWidget;
+
+// The content of one node: the in-scene panel that the node's card shows,
+// and the holder of the node's model (NodeContent) and of the two
+// instruction editors of its program. The data and its rules live in the
+// model; this class keeps the panel's tables in step with it and ties it to
+// the node and its scene.
+class QDMNodeContentWidget : public QWidget, public INodeContent {
+    Q_OBJECT
+
+public:
+    explicit QDMNodeContentWidget(std::weak_ptr<Node> node, QWidget* parent = nullptr);
+    ~QDMNodeContentWidget() override;
+
+    // Makes every new node create one of these as its content.
+    static void installAsNodeContent();
+    // All live content widgets (the shared program font reaches them here).
+    static QList<QDMNodeContentWidget*> liveContents();
+
+    NodeContent& model() { return m_model; }
+    const NodeContent& model() const { return m_model; }
+    std::weak_ptr<Node> getNode() const { return m_node; }
+
+    // INodeContent
+    QWidget* widget() override { return this; }
+    QDMNodeContentWidget* contentWidget() override { return this; }
+    rapidjson::Document serialize() override;
+    void deserialize(const rapidjson::Value& value) override;
+
+    // Title, description, type.
+    QString getObjectTitle() const;
+    void setObjectTitle(const QString& title) override;
+    QString getDescription() const;
+    void setDescription(const QString& text) override;
+    QString getNodeType() const;
+    void setNodeType(const QString& displayText) override;
+    QString getLabelText() const { return QString(); }
+    void setLabelText(const QString&) override {}
+    QString getTextContent() const { return QString(); }
+    void setTextContent(const QString&) override {}
+
+    // Program text; whatever is set passes the legacy migration chain.
+    QString getProgramCode() const;
+    void setProgramCode(const QString& text);
+
+    // Properties, states, actions, objects (maps are copies).
+    QMap<QString, QPair<QString, QString>> getProperties() const { return m_model.getProperties(); }
+    void addProperty(const QString& name, const QString& value, const QString& type);
+    void removeProperty(const QString& name);
+    QMap<QString, QString> getStates() const { return m_model.getStates(); }
+    QList<QPair<QString, QString>> getStatesInOrder() const { return m_model.getStatesInOrder(); }
+    void addState(const QString& name, const QString& description);
+    void removeState(const QString& name);
+    QMap<QString, QStringList> getStateMutex() const { return m_model.getStateMutex(); }
+    void setStateMutex(const QString& state, const QStringList& mutex);
+    QMap<QString, QString> getActions() const { return m_model.getActions(); }
+    void addAction(const QString& name, const QString& description);
+    void removeAction(const QString& name);
+    QString actionTerm() const;
+    QString actionTermSuffixed(const QString& suffix) const { return actionTerm() + suffix; }
+    QMap<QString, QPair<QString, QString>> getObjects() const { return m_model.getObjects(); }
+    void addObject(const QString& name, const QString& type, const QString& description);
+    void removeObject(const QString& name);
+    // Rebuilds the objects from the nodes wired to this node's sockets.
+    void updateConnectedObjects();
+
+    // Trigger flags.
+    QMap<QString, bool> getStateTriggered() const { return m_model.getStateTriggered(); }
+    QMap<QString, bool> getActionTriggered() const { return m_model.getActionTriggered(); }
+    QMap<QString, bool> getActionPriorityTriggered() const { return m_model.getActionPriorityTriggered(); }
+    bool isStateTriggered(const QString& name) const { return m_model.isStateTriggered(name); }
+    bool isActionTriggered(const QString& name) const { return m_model.isActionTriggered(name); }
+    bool isActionPriorityTriggered(const QString& name) const { return m_model.isActionPriorityTriggered(name); }
+    void setStateTriggered(const QString& name, bool triggered) { m_model.setStateTriggered(name, triggered); }
+    void setActionTriggered(const QString& name, bool triggered) { m_model.setActionTriggered(name, triggered); }
+    void setActionPriorityTriggered(const QString& name, bool triggered)
+    {
+        m_model.setActionPriorityTriggered(name, triggered);
+    }
+    void clearAllTriggers() { m_model.clearAllTriggers(); }
+
+    // Socket counts, flags, id.
+    int getInputSocketCount() const override { return m_model.getInputSocketCount(); }
+    int getOutputSocketCount() const override { return m_model.getOutputSocketCount(); }
+    void setInputSocketCount(int count) override { m_model.setInputSocketCount(count); }
+    void setOutputSocketCount(int count) override { m_model.setOutputSocketCount(count); }
+    void updateSocketCountDisplay() override;
+    void setEditingFlag(bool flag) { m_model.setEditingFlag(flag); }
+    void setNodeId(int id) { m_model.setNodeId(id); }
+    int getNodeId() const { return m_model.getNodeId(); }
+
+    QList<ProgramAnnotation> getAnnotations() const { return m_model.annotations(); }
+    QHash<QString, QString>& encodingCache() { return m_model.encodingCache(); }
+    QHash<QString, QByteArray>& recordCache() { return m_model.recordCache(); }
+
+    bool isStateDiagramNode() const;
+    bool checkOldNodeNamesInInstructions(const QString& oldTitle, const QString& newTitle);
+    InstructionEditor* getSequentialEditor() const { return m_sequentialEditor; }
+    InstructionEditor* getCombinationalEditor() const { return m_combinationalEditor; }
+
+    // The node edit dialog. It is built by the dialog's own layer, which
+    // installs the opener; without one nothing opens.
+    using EditDialogOpener = std::function<void(QDMNodeContentWidget*)>;
+    static void setEditDialogOpener(EditDialogOpener opener);
+    void showEditDialog() override;
+    void editWholeNodeContent() { showEditDialog(); }
+    // The dialog's fields that the getters read while the dialog is shown.
+    void setEditDialogFields(QWidget* dialog, QLineEdit* title, QTextEdit* description, QTextEdit* program);
+
+    // Legacy program-text migration steps (pure; see LegacyProgramMigration).
+    static QString convertOldDelayFormat(const QString& t);
+    static QString convertOldTriggerFormat(const QString& t);
+    static QString convertOldDelayTimeFormat(const QString& t);
+    static QString convertOldDelaySingleRegisterFormat(const QString& t);
+    static QString convertOldDelayRegisterTimeNoHmsFormat(const QString& t);
+    static QString convertOldConditionFormat2(const QString& t);
+    static QString convertOldCountFormat(const QString& t);
+    static QString convertOldJumpFormat(const QString& t);
+    static QString convertOldStopFormat(const QString& t);
+    static QString convertOldLogicFormat(const QString& t);
+    static QString convertOldFrameLoopFormat(const QString& t);
+    static QString convertOldMotionFormat(const QString& t);
+    static QString convertOldInterpolationFormat(const QString& t);
+    static QString convertOldIfFormat(const QString& t);
+    static QString convertOldKeepFormat(const QString& t);
+    static QString convertOldCounterFormat(const QString& t);
+    static QString convertOldOperationFormat(const QString& t);
+    static QString convertOldStateFormat(const QString& t);
+    static QString convertOldSlowPressFormat(const QString& t);
+    static QString convertOldSectionHeaderFormat(const QString& t);
+    static QString convertOldNodeHeadFormat(const QString& t);
+    static QString convertOldDiDoSignalFormat(const QString& t);
+
+    // Panel widgets, for the dialog layer and tests.
+    QTabWidget* panelTabs() const { return m_tabWidget; }
+    QLineEdit* panelTitleEdit() const { return m_titleEdit; }
+    QTextEdit* panelDescriptionEdit() const { return m_descriptionEdit; }
+    QComboBox* panelNodeTypeCombo() const { return m_nodeTypeCombo; }
+    QLabel* panelInputCountLabel() const { return m_inputCountLabel; }
+    QLabel* panelOutputCountLabel() const { return m_outputCountLabel; }
+    QTreeWidget* panelPropertiesTree() const { return m_propertiesTree; }
+    QTreeWidget* panelStatesTree() const { return m_statesTree; }
+    QTreeWidget* panelActionsTree() const { return m_actionsTree; }
+    QTreeWidget* panelObjectsTree() const { return m_objectsTree; }
+
+    // Tab indices of the panel.
+    enum PanelTab { BasicInfoTab = 0, ObjectsTab = 1, PropertiesTab = 2, StatesTab = 3, ActionsTab = 4 };
+
+signals:
+    void statesChanged();
+    void actionsChanged();
+
+public slots:
+    void showContextMenu(const QPoint& pos);
+    void onTabChanged(int index);
+    void onNodeTypeChanged(int index);
+
+private:
+    void initUI();
+    void setupBasicInfo();
+    void setupObjectsTab();
+    void setupPropertiesTab();
+    void setupStatesTab();
+    void setupActionsTab();
+    void setupInstructionEditors();
+    void onTitleTextChanged(const QString& text);
+    void syncDialogTitle(const QString& text);
+    void refreshStatesTables();
+    void appendActionRow(const QString& name, const QString& description);
+    void rebuildPanelTables();
+    bool dialogVisible() const;
+
+    NodeContent m_model;
+    std::weak_ptr<Node> m_node;
+    bool m_dialogSyncGuard = false;
+
+    QTabWidget* m_tabWidget = nullptr;
+    QLineEdit* m_titleEdit = nullptr;
+    QTextEdit* m_descriptionEdit = nullptr;
+    QComboBox* m_nodeTypeCombo = nullptr;
+    QLabel* m_inputCountLabel = nullptr;
+    QLabel* m_outputCountLabel = nullptr;
+    QTreeWidget* m_propertiesTree = nullptr;
+    QTreeWidget* m_statesTree = nullptr;
+    QTreeWidget* m_actionsTree = nullptr;
+    QTreeWidget* m_objectsTree = nullptr;
+
+    QPointer<QWidget> m_editDialog;
+    QPointer<QLineEdit> m_dialogTitleEdit;
+    QPointer<QTextEdit> m_dialogDescriptionEdit;
+    QPointer<QTextEdit> m_dialogProgramEdit;
+
+    InstructionEditor* m_sequentialEditor = nullptr;
+    InstructionEditor* m_combinationalEditor = nullptr;
+};
