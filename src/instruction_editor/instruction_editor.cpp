@@ -196,6 +196,7 @@ void InstructionEditor::setNodeHooks(NodeHooks hooks)
 {
     nodeHooks = std::move(hooks);
     updateToolRowForNodeType();
+    populateLogicControlObjectCombo();
 }
 
 void InstructionEditor::updateToolRowForNodeType()
@@ -744,6 +745,14 @@ void InstructionEditor::onInsertState() {}
 void InstructionEditor::onInsertModuleInstruction() {}
 void InstructionEditor::onInsertCompositeBlock() {}
 void InstructionEditor::onRenumberInstructions() {}
+
+void InstructionEditor::populateLogicControlObjectCombo()
+{
+    QStringList titles = nodeHooks.connectedObjectTitles ? nodeHooks.connectedObjectTitles() : QStringList();
+    if (titles.isEmpty())
+        titles << QStringLiteral("没有检测到对象");
+    pages.at(Control)->setFieldItems(QStringLiteral("object"), titles);
+}
 
 void InstructionEditor::onTextCursorPositionChanged()
 {

@@ -114,6 +114,8 @@ public slots:
     void onInsertCompositeBlock();
     void onRenumberInstructions();
     void onTextCursorPositionChanged();
+    // The control page's objects: the nodes behind the output sockets.
+    void populateLogicControlObjectCombo();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -317,3 +317,20 @@ TEST_F(EditorTest, ByteCountComesFromTheInstalledEncoder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorControlPage, ObjectsAreTheConnectedNodes)
+{
+    InstructionEditor editor;
+    auto* objects = qobject_cast<QComboBox*>(editor.page(Control)->fieldWidget(QStringLiteral("object")));
+    ASSERT_NE(objects, nullptr);
+    EXPECT_EQ(objects->itemText(0), QStringLiteral("没有检测到对象"));
+    NodeHooks hooks;
+    hooks.connectedObjectTitles = [] { return QStringList{QStringLiteral("电机A"), QStringLiteral("气缸")}; };
+    editor.setNodeHooks(hooks);
+    EXPECT_EQ(objects->count(), 2);
+    EXPECT_EQ(objects->itemText(1), QStringLiteral("气缸"));
+}
+
+}  // namespace
