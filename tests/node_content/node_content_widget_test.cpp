@@ -9,6 +9,7 @@
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -382,6 +383,38 @@ TEST_F(NodeContentWidgetTest, OldProjectComesBackMigrated)
                                      "E1_T1([时序逻辑])"));
     EXPECT_EQ(c->getStatesInOrder().size(), 2);
     EXPECT_FALSE(c->isStateTriggered(S("打开")));
+}
+
+TEST_F(NodeContentWidgetTest, SocketCountsAndTabSwitchesAreShown)
+{
+    auto node = makeNode(S("N"), 1, 1);
+    QDMNodeContentWidget* c = content(node);
+    node->updateSockets(3, 2);
+    c->updateSocketCountDisplay();
+    EXPECT_EQ(c->panelInputCountLabel()->text(), S("3"));
+    EXPECT_EQ(c->panelOutputCountLabel()->text(), S("2"));
+    EXPECT_EQ(c->getInputSocketCount(), 3);
+    EXPECT_EQ(c->getOutputSocketCount(), 2);
+
+    const auto level = spdlog::default_logger()->level();
+    spdlog::set_level(spdlog::level::debug);
+    {
+        testsupport::LogCapture capture;
+        c->updateSocketCountDisplay();
+        EXPECT_TRUE(capture.contains(S("输入Socket数量标签已是目标值 3, 跳过更新")));
+        EXPECT_TRUE(capture.contains(S("输出Socket数量标签已是目标值 2, 跳过更新")));
+        c->panelTabs()->setCurrentIndex(QDMNodeContentWidget::StatesTab);
+        EXPECT_TRUE(capture.contains(S("切换到选项卡索引: 3")));
+        EXPECT_TRUE(capture.contains(S("切换到其他选项卡，不刷新")));
+    }
+    spdlog::set_level(level);
+
+    // A content whose node is gone shows zero and keeps its counts.
+    QDMNodeContentWidget loose{std::weak_ptr<Node>()};
+    loose.setInputSocketCount(4);
+    loose.updateSocketCountDisplay();
+    EXPECT_EQ(loose.panelInputCountLabel()->text(), S("0"));
+    EXPECT_EQ(loose.getInputSocketCount(), 4);
 }
 
 TEST_F(NodeContentWidgetTest, RegistryTracksLiveContents)
