@@ -159,6 +159,7 @@ void InstructionEditor::setupUI()
 
     typeCombo->setCurrentIndex(0);
     onInstructionTypeChanged(typeCombo->itemData(0).toInt());
+    setDelayUnit(delayUnit);
     updateButton->setEnabled(false);
     updateInstructionCount();
 }
@@ -306,6 +307,12 @@ void InstructionEditor::setInstructionTypeFilter(const QList<InstructionType>& t
 void InstructionEditor::setDelayUnit(int unitMs)
 {
     delayUnit = unitMs == 1 ? 1 : 10;
+    // With 10 ms steps the page counts steps, with 1 ms milliseconds.
+    RecordPage* delay = pages.at(Delay);
+    if (auto* value = qobject_cast<QSpinBox*>(delay->fieldWidget(QStringLiteral("value"))))
+        value->setRange(0, delayUnit == 1 ? 655350 : 65535);
+    if (auto* sub = qobject_cast<QSpinBox*>(delay->fieldWidget(QStringLiteral("subsecond"))))
+        sub->setRange(0, delayUnit == 1 ? 999 : 99);
 }
 
 bool InstructionEditor::checkOldNodeNames(const QString& oldTitle, const QString& newTitle)
@@ -431,8 +438,14 @@ void InstructionEditor::applyRecord(const InstructionRecord& record, int selecto
 
 void InstructionEditor::onInstructionTypeChanged(int type)
 {
-    if (type >= 0 && type < pageStack->count())
-        pageStack->setCurrentIndex(type);
+    if (type < 0 || type >= pageStack->count())
+        return;
+    pageStack->setCurrentIndex(type);
+    const int index = typeCombo->findData(type);
+    if (index >= 0 && index != typeCombo->currentIndex()) {
+        const QSignalBlocker blocker(typeCombo);
+        typeCombo->setCurrentIndex(index);
+    }
 }
 
 // ---- section queries -------------------------------------------------------
