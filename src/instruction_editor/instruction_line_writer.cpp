@@ -16,13 +16,13 @@ public:
     explicit LineValues(const InstructionRecord& r) : m_record(r), m_schema(pageSchema(r.type)) {}
 
     // A record field, as typed.
-    void field(const QString& key) { put(key, m_record.value(key), labelOf(key)); }
+    void field(const QString& key) { m_values.insert(key, m_record.value(key)); }
     // A record field with every "[" and "]" removed (selector texts).
     void fieldNoBrackets(const QString& key)
     {
         QString v = m_record.value(key);
         v.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-        put(key, v, labelOf(key));
+        m_values.insert(key, v);
     }
     void put(const QString& key, const QString& value, const QString& label = QString())
     {
@@ -49,7 +49,8 @@ public:
                     const QString v = m_values.value(key);
                     if (v.contains(QLatin1Char('[')) || v.contains(QLatin1Char(']')) ||
                         (v.contains(QLatin1Char('_')) && !m_underscoreOk.contains(key))) {
-                        const QString label = m_labels.value(key, key);
+                        // Named only on refusal: the page label of the field.
+                        const QString label = m_labels.contains(key) ? m_labels.value(key) : labelOf(key);
                         *error = fillTemplate(QStringLiteral("“%1”中不能含有“_”、“[”或“]”：%2"), {label, v});
                         return false;
                     }
