@@ -643,7 +643,7 @@ QString axisListFromLine(const QString& part)
     return QString(part).replace(QLatin1Char(' '), QStringLiteral("，"));
 }
 
-Outcome readMotion(const Match& m, const ReadContext&, ReadResult& r)
+Outcome readMotion(const Match& m, const ReadContext& ctx, ReadResult& r)
 {
     static const QRegularExpression registerRef(QStringLiteral("([A-Za-z]+)(\\d+)"));
     static const QRegularExpression wholeRegisterRef(QStringLiteral("^([A-Za-z]+)(\\d+)$"));
@@ -696,8 +696,11 @@ Outcome readMotion(const Match& m, const ReadContext&, ReadResult& r)
             f.item(sourceKey, parts.at(sourceAt));
             if (parts.at(sourceAt) == QStringLiteral("常数值")) {
                 f.number(valueKey, parts.at(sourceAt + 1));
-            } else if (wholeRegisterRef.match(parts.at(sourceAt + 1)).hasMatch()) {
+            } else if (const QRegularExpressionMatch reg = wholeRegisterRef.match(parts.at(sourceAt + 1)); reg.hasMatch()) {
                 f.text(regKey, parts.at(sourceAt + 1));
+                VariableLookup::Variable var;
+                if (ctx.variables && ctx.variables->variable(reg.captured(1), parseIntOrZero(reg.captured(2)), &var))
+                    f.text(regKey + QStringLiteral("Display"), var.alias.isEmpty() ? var.name : var.alias);
             }
         };
         if (parts.at(3) == QStringLiteral("速度控制") && parts.size() >= 6) {

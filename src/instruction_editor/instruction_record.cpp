@@ -274,12 +274,14 @@ std::array<PageSchema, kInstructionTypeCount> buildSchemas()
         choice("ecSpeedSource", "速度来源:", S({"常数值", "寄存器"})),
         number("ecSpeed", "目标速度:", -kPosMax, kPosMax, 0),
         text("ecSpeedReg", "速度寄存器:", "G0"),
+        text("ecSpeedRegDisplay", "速度寄存器变量:"),
         choice("ecUpdateMode", "更新模式:", S({"非立即", "立即"})),
         choice("ecPosCommand", "位置指令:", S({"绝对位置", "相对位置"})),
         choice("ecDirection", "方向(EtherCAT):", S({"正向", "反向"})),
         choice("ecPosSource", "位置来源:", S({"常数值", "寄存器"})),
         number("ecPosition", "目标位置:", -kPosMax, kPosMax, 0),
-        text("ecPosReg", "位置寄存器:", "W0")};
+        text("ecPosReg", "位置寄存器:", "W0"),
+        text("ecPosRegDisplay", "位置寄存器变量:")};
 
     s[Interpolation].fields = {
         choice("mode", "插补模式:", S({"线性插补", "顺圆插补", "逆圆插补", "坐标切换"})),

@@ -156,6 +156,10 @@ TEST(LineReader, VariablesFeedDisplaysAndAliases)
     check({"coordinates only for K", "L1_3[插补_坐标切换_X7]-->", "coordSwitchInterpolationRegex", Interpolation, "L", 1, 3,
            {{"coordVar", "X7"}}, "x y z u"},
           c);
+    vars.tables[QStringLiteral("W")][4] = {QStringLiteral("目标位置"), QString(), 0};
+    check({"EtherCAT register display", "L1_2[运动_EtherCAT运动_PP模式_1_位置控制_非立即_绝对位置_正向_寄存器_W4]-->", "newMotionRegex",
+           Motion, "L", 1, 2, {{"ecPosReg", "W4"}, {"ecPosRegDisplay", "目标位置"}}},
+          c);
     // Without a store the displays keep what they show.
     check({"no store", "L1_2[延时_寄存器时分模式_G3_1:2:3:4]-->", "delayRegex4", Delay, "L", 1, 2, {{"hmRegIndex", "3"}},
            "dispHours dispMinutes"},
