@@ -588,9 +588,9 @@ Outcome readStop(const Match& m, const ReadContext&, ReadResult& r)
     return f.done();
 }
 
-QString pipeId(const QString& piece)
+QString pipeId(const QString& chunk)
 {
-    const QString t = piece.trimmed();
+    const QString t = chunk.trimmed();
     if (t.startsWith(QLatin1Char('P'))) {
         bool ok = false;
         const int n = t.mid(1).toInt(&ok);
@@ -623,14 +623,14 @@ Outcome readPipe(const Match& m, const ReadContext&, ReadResult& r)
         f.text(QStringLiteral("startPort"), start);
         f.text(QStringLiteral("endPort"), end);
     } else if (mode == QStringLiteral("数据入管") && parts.size() >= 2) {
-        const QStringList pieces = joined(parts, 1).split(QStringLiteral("=>"), Qt::SkipEmptyParts);
-        f.text(QStringLiteral("inRegister"), pieces.isEmpty() ? QStringLiteral("G0") : pieces.at(0).trimmed());
-        f.text(QStringLiteral("inPipeId"), pieces.size() > 1 ? pipeId(pieces.at(1)) : QStringLiteral("1"));
+        const QStringList chunks = joined(parts, 1).split(QStringLiteral("=>"), Qt::SkipEmptyParts);
+        f.text(QStringLiteral("inRegister"), chunks.isEmpty() ? QStringLiteral("G0") : chunks.at(0).trimmed());
+        f.text(QStringLiteral("inPipeId"), chunks.size() > 1 ? pipeId(chunks.at(1)) : QStringLiteral("1"));
     } else if (mode == QStringLiteral("数据出管") && parts.size() >= 2) {
-        const QStringList pieces = parts.at(1).split(QStringLiteral("=>"), Qt::SkipEmptyParts);
-        if (pieces.size() >= 2) {
-            f.text(QStringLiteral("outPipeId"), pipeId(pieces.at(0)));
-            f.text(QStringLiteral("outRegister"), pieces.at(1).trimmed());
+        const QStringList chunks = parts.at(1).split(QStringLiteral("=>"), Qt::SkipEmptyParts);
+        if (chunks.size() >= 2) {
+            f.text(QStringLiteral("outPipeId"), pipeId(chunks.at(0)));
+            f.text(QStringLiteral("outRegister"), chunks.at(1).trimmed());
         }
     }
     return f.done();
