@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -346,6 +347,20 @@ int InstructionEditor::currentInstructionType() const
 {
     const QVariant data = typeCombo->currentData();
     return data.isValid() ? data.toInt() : typeCombo->currentIndex();
+}
+
+int InstructionEditor::countExistingCountInstructions(int threadNumber) const
+{
+    static const QRegularExpression countRegex(QStringLiteral("\\[(\\d+)_(\\d+)_计数_\\w+_.*\\]-->"));
+    if (!textEditor)
+        return 0;
+    int count = 0;
+    for (const QString& line : documentLines()) {
+        const QRegularExpressionMatch m = countRegex.match(line);
+        if (m.hasMatch() && parseIntOrZero(m.captured(1)) == threadNumber)
+            ++count;
+    }
+    return count;
 }
 
 RecordPage* InstructionEditor::page(int type) const

@@ -72,6 +72,8 @@ public:
     QString generateCurrentInstruction();
     bool parseInstructionString(const QString& line);
     int currentInstructionType() const;
+    // Lines of the older bracket notation "[<thread>_<frame>_计数_…]-->" of a thread.
+    int countExistingCountInstructions(int threadNumber) const;
     RecordPage* page(int type) const;
 
     // Section and thread queries on the attached program text.

@@ -334,3 +334,19 @@ TEST(EditorControlPage, ObjectsAreTheConnectedNodes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorCountLines, OlderBracketNotationOnly)
+{
+    InstructionEditor editor;
+    EXPECT_EQ(editor.countExistingCountInstructions(1), 0);
+    QTextEdit program;
+    // The word after 计数 is matched by \w, ASCII only: 数值模式 is not counted.
+    program.setPlainText(QStringLiteral("X[1_2_计数_G_5]-->|A1|\nX[2_2_计数_G_5]-->\nX[1_3_计数_数值模式_5]-->\nL1_3[计数_数值模式_10]-->|A1|"));
+    editor.setTextEditor(&program);
+    EXPECT_EQ(editor.countExistingCountInstructions(1), 1);
+    EXPECT_EQ(editor.countExistingCountInstructions(3), 0);
+}
+
+}  // namespace
