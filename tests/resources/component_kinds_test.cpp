@@ -262,6 +262,7 @@ TEST_F(ComponentKindsTest, SettersAcceptOnlyValidValues)
         else
             EXPECT_DOUBLE_EQ(now.toDouble(), c.expected.toDouble());
         if (c.accepted) {
+            ASSERT_FALSE(changed.isEmpty());
             EXPECT_EQ(changed.at(0).at(0).toString(), QString::fromLatin1(c.key));
             EXPECT_EQ(component->getParameter(c.key), now);
         } else {
