@@ -397,11 +397,11 @@ void writeField(QByteArray& out, FieldWidth width, qint32 v)
 QString widthName(FieldWidth width)
 {
     switch (width) {
-    case U::U8: return QStringLiteral("1字节 (0-255)");
-    case U::U16: return QStringLiteral("2字节 (0-65535)");
-    case U::U32: return QStringLiteral("4字节");
-    case U::Compact: return QStringLiteral("紧凑编码 (0-65535)");
-    case U::SmallOrU16: return QStringLiteral("1或2字节 (0-65535)");
+    case U::U8: return QStringLiteral("1 字节范围 (0-255)");
+    case U::U16: return QStringLiteral("2 字节范围 (0-65535)");
+    case U::U32: return QStringLiteral("4 字节范围");
+    case U::Compact: return QStringLiteral("紧凑编码范围 (0-65535)");
+    case U::SmallOrU16: return QStringLiteral("1 或 2 字节范围 (0-65535)");
     }
     return QString();
 }
@@ -411,8 +411,8 @@ QString widthName(FieldWidth width)
 QString FieldProblem::describe() const
 {
     if (!hasValue)
-        return QStringLiteral("第 %1 个字段 \"%2\" 不是十进制整数").arg(field).arg(text);
-    return QStringLiteral("第 %1 个字段 %2 超出%3范围").arg(field).arg(text, widthName(width));
+        return QStringLiteral("第 %1 个字段 \"%2\" 不是十进制整数").arg(QString::number(field + 1), text);
+    return QStringLiteral("第 %1 个字段的值 %2 超出 %3").arg(QString::number(field + 1), text, widthName(width));
 }
 
 QByteArray encodeCSVLineToBinary(const QString& line, QList<FieldProblem>* problems)

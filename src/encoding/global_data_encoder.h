@@ -1,0 +1,175 @@
+#pragma once
+
+#include "encoding/image_node_content.h"
+#include "encoding/image_record_writer.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <utility>
+
+class Node;
+class Scene;
+
+// The encoded form of one node.
+struct NodeEncodingData {
+    int nodeId = 0;
+    QString nodeTitle;
+    QString triggerHeader;                        // node id, state flags, action flags
+    QString numericCode;                          // one line per program line
+    QList<int> pointerTable;                      // 0, then one byte position per instruction line
+    QMap<int, std::pair<int, int>> threadTable;   // thread -> (start, end), 1-based, inclusive
+    int instructionCount = 0;                     // entries of pointerTable - 1
+    int fieldCount = 0;                           // fields of numericCode
+    QList<int> threadNumbers;                     // keys of threadTable, ascending
+};
+
+// One row of the global thread table.
+struct GlobalThreadInfo {
+    int threadNumber = 0;
+    int nodeId = 0;
+    QString nodeTitle;
+    int nodePointerStart = 0;   // index of the node's first record in the global pointer table
+    int startPointer = 0;       // 1-based position of the thread's first record
+    int endPointer = 0;         // 1-based position of its last record
+    int instructionCount = 0;
+    int localStart = 0;
+    int localEnd = 0;
+};
+
+// Turns the whole project into the program image: encodes every node,
+// merges threads and pointers into global tables, encodes the resource
+// modules and validates the result. Made for one use (or re-run by a view
+// that refreshes); everything runs on the GUI thread.
+//
+// A run fails on any message it records: a node that cannot be encoded, a
+// line the instruction encoder refused, a duplicate thread, a device that
+// failed, a field of the image whose value does not fit its width.
+class GlobalDataEncoder : public QObject {
+    Q_OBJECT
+
+public:
+    explicit GlobalDataEncoder(QObject* parent = nullptr);
+    ~GlobalDataEncoder() override;
+
+    void setScene(std::weak_ptr<Scene> scene);
+    // Where node contents come from; the content widgets by default.
+    void setContentLocator(encoding::ImageContentLocator locator);
+
+    bool generateGlobalEncoding();
+    void clear();
+    bool encodeNode(const std::shared_ptr<Node>& node);
+    void calculateStatistics();
+
+    // --- queries -------------------------------------------------------------
+    int getTotalInstructions() const { return totalInstructions; }
+    int getTotalFields() const { return totalFields; }
+    QList<int> getNodeIds() const { return nodeEncodings.keys(); }
+    bool hasNode(int nodeId) const { return nodeEncodings.contains(nodeId); }
+    NodeEncodingData getNodeEncoding(int nodeId) const { return nodeEncodings.value(nodeId); }
+    QList<NodeEncodingData> getAllNodeEncodings() const { return nodeEncodings.values(); }
+    QList<int> getThreadsByNode(int nodeId) const { return nodeEncodings.value(nodeId).threadNumbers; }
+    QList<int> getThreadNumbers() const { return threadInfos.keys(); }
+    bool hasThread(int threadKey) const { return threadInfos.contains(threadKey); }
+    GlobalThreadInfo getThreadInfo(int threadKey) const { return threadInfos.value(threadKey); }
+    int getNodeByThread(int threadKey) const { return threadInfos.value(threadKey).nodeId; }
+    QList<GlobalThreadInfo> getAllThreadInfos() const { return threadInfos.values(); }
+    QString getNodeProgramCode(const std::shared_ptr<Node>& node) const;
+    int getSensorCount() const { return sensorCount; }
+    int getActuatorCount() const { return actuatorCount; }
+    int getTotalResourceBytes() const { return totalResourceBytes; }
+    QList<int> getGlobalPointerList() const { return globalPointerTable; }
+    QMap<int, int> getNodePointerStarts() const { return nodePointerStarts; }
+    QByteArray getModuleEncoding(int module) const;
+
+    // --- global tables ---------------------------------------------------------
+    void mergeNodeEncodings();
+    void registerThread(int threadNumber, int nodeId, const QString& nodeTitle, int localStart, int localEnd,
+                        int base);
+    void adjustThreadPointers();
+    void buildGlobalThreadTable();
+    void buildGlobalPointerTable();
+
+    // --- validation ------------------------------------------------------------
+    bool validate();
+    bool validateNodeEncoding(const NodeEncodingData& data);
+    bool validateThreadTable();
+    bool validatePointerTable();
+    bool validateFieldRanges();
+    void addValidationError(const QString& message);
+
+    // --- resource modules --------------------------------------------------------
+    int generateResourceEncodings();
+    void generatePipelineEncodings();
+    void generateSensorEncodings();
+    void generateActuatorEncodings();
+    void generateNodeTriggerHeaderEncodings();
+    void generateVariableTypeModbusMapping();
+    QByteArray encodeSystemParameterModule() const;
+
+    // --- the image and its text forms -----------------------------------------
+    QByteArray getStructuredArrayData() const;
+    QString getStructuredArrayRaw() const;
+    QString getStructuredArrayFormatted(bool chinese) const;
+
+    // --- records -----------------------------------------------------------------
+    static QByteArray encodeCSVLineToBinary(const QString& line) { return encoding::image::encodeCSVLineToBinary(line); }
+    static void encodeValue(QByteArray& out, int value) { encoding::image::encodeValue(out, value); }
+    static QByteArray encodeThreadTableRowToBinary(const QString& row)
+    {
+        return encoding::image::encodeThreadTableRowToBinary(row);
+    }
+    static int calculateFieldCount(const QString& numericCode) { return encoding::image::calculateFieldCount(numericCode); }
+
+    // --- text listings and exports -----------------------------------------------
+    QString formatBinaryData(const QByteArray& data, int bytesPerLine) const;
+    QString getNodeEncodingData(int nodeId, bool chinese) const;
+    QString getGlobalProgramData() const;
+    QString formatGlobalThreadTable() const;
+    QString getGlobalThreadTable() const { return formatGlobalThreadTable(); }
+    QString formatGlobalPointerTable() const;
+    QString getGlobalPointerTable() const { return formatGlobalPointerTable(); }
+    QString formatStatistics() const;
+    // False when the file could not be written (nothing is left half-written).
+    bool exportToJson(const QString& filePath) const;
+
+    // Filled by the caller before a run: resource module 1, unchanged.
+    QByteArray commInterfaceEncodings;
+    // The messages of the last run.
+    QStringList validationErrors;
+
+signals:
+    void encodingGenerated();
+    void encodingCleared();
+    void errorOccurred(QString error);
+    void progressUpdated(int current, int total);
+
+private:
+    // The image; `problems` receives the fields that do not fit.
+    QByteArray buildImage(QStringList* problems) const;
+    std::shared_ptr<Scene> lockedScene() const;
+
+    std::weak_ptr<Scene> scene;
+    encoding::ImageContentLocator contentLocator;
+    QMap<int, NodeEncodingData> nodeEncodings;
+    QMap<int, QString> nodeTriggerHeaders;
+    QMap<int, GlobalThreadInfo> threadInfos;
+    QList<int> globalPointerTable;
+    QMap<int, int> pointerNodeIds;
+    QMap<int, int> nodePointerStarts;
+    int totalInstructions = 0;
+    int totalFields = 0;
+    int sensorCount = 0;
+    int actuatorCount = 0;
+    int totalResourceBytes = 0;
+    QByteArray pipelineEncodings;
+    QByteArray sensorEncodings;
+    QByteArray actuatorEncodings;
+    QByteArray triggerHeaderEncodings;
+    QByteArray modbusMappingEncodings;
+};

@@ -1,0 +1,141 @@
+#pragma once
+
+// Small projects for the image builder: a real Scene with real Nodes whose
+// content is plain data, an empty variable store and device registry, and a
+// CRC-32 written independently of the code under test.
+#include "encoding/global_data_encoder.h"
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
+#include "node_fixture.h"
+#include "resources/resource_manager.h"
+#include "support/log_capture.h"
+#include "variables/typed_variable_manager.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace imagetest {
+
+// Bitwise CRC-32 (reflected 0xEDB88320, init and final XOR all ones), no
+// table: deliberately not the builder's routine.
+inline uint32_t referenceCrc32(const QByteArray& data)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char c : data) {
+        crc ^= static_cast<uint8_t>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
+
+inline QByteArray be32(uint32_t v)
+{
+    QByteArray out;
+    out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+    return out;
+}
+
+// The content of one fixture node as the builder reads it.
+class FixtureContent : public encoding::ImageNodeContent {
+public:
+    std::shared_ptr<FixtureNode> node = makeNode();
+    QMap<QString, bool> priority;
+
+    QString programCode() const override { return node->program; }
+    QMap<QString, bool> stateTriggered() const override { return node->stateFlags; }
+    QMap<QString, bool> actionTriggered() const override { return node->actionFlags; }
+    QMap<QString, QString> actions() const override { return node->actionMap; }
+    bool isActionPriorityTriggered(const QString& name) const override { return priority.value(name, false); }
+    void bind(InstructionEncoder& encoder) const override { encoder.setNodeSource(node); }
+};
+
+class Project {
+public:
+    Project() : scene(std::make_shared<Scene>()) {}
+
+    // A node with the given id and title; without content unless asked.
+    std::shared_ptr<FixtureContent> addNode(int id, const QString& title, const QString& program,
+                                            bool withContent = true)
+    {
+        auto node = std::make_shared<Node>(scene, title);
+        node->id = quint32(id);
+        scene->addNode(node);
+        if (!withContent)
+            return nullptr;
+        auto content = std::make_shared<FixtureContent>();
+        content->node->owner = {id, title};
+        content->node->program = program;
+        contents.insert(node.get(), content);
+        return content;
+    }
+
+    encoding::ImageContentLocator locator() const
+    {
+        return [map = contents](const std::shared_ptr<Node>& node) -> std::shared_ptr<const encoding::ImageNodeContent> {
+            return node ? map.value(node.get()) : nullptr;
+        };
+    }
+
+    // An encoder over this project, ready to run.
+    std::unique_ptr<GlobalDataEncoder> encoder() const
+    {
+        auto e = std::make_unique<GlobalDataEncoder>();
+        e->setScene(scene);
+        e->setContentLocator(locator());
+        return e;
+    }
+
+    std::shared_ptr<Scene> scene;
+    QHash<const Node*, std::shared_ptr<FixtureContent>> contents;
+};
+
+// Every test starts with no variables and no devices.
+class ImageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::LogCapture quiet;
+        TypedVariableManager* store = TypedVariableManager::getInstance();
+        store->deserialize(QJsonObject());
+        store->clearAll();
+        store->initialize(0x10000);
+        ResourceManager::getInstance()->resetForTesting();
+    }
+    void TearDown() override { ResourceManager::getInstance()->resetForTesting(); }
+};
+
+// The 60-byte variable-type mapping of a project without variables.
+inline QByteArray emptyModbusMapping()
+{
+    return hex("470000107530" "5700001088B8" "560000100FA0" "460000101194" "54000010EE48" "43000010EEAC"
+               "4B0000102AF8" "4B0000102EE0" "4B00001032C8" "4B00001036B0");
+}
+
+// Header + framed parts from the part data, with independently computed CRCs.
+inline QByteArray frameImage(const QByteArray& d1, const QByteArray& d2, const QByteArray& d3, const QByteArray& d4)
+{
+    const QByteArray parts[] = {d1, d2, d3, d4};
+    QByteArray header = hex("AA550104");
+    uint32_t offset = 0;
+    for (const QByteArray& d : parts) {
+        header += be32(offset) + be32(uint32_t(d.size() + 10));
+        offset += uint32_t(d.size() + 10);
+    }
+    header += be32(referenceCrc32(header));
+    QByteArray image = header;
+    for (int n = 0; n < 4; ++n)
+        image += hex("FF") + QByteArray(1, char(n + 1)) + be32(uint32_t(parts[n].size())) + parts[n]
+               + be32(referenceCrc32(parts[n]));
+    return image;
+}
+
+} // namespace imagetest
