@@ -20,8 +20,9 @@ void expectLines(InstructionEncoder& encoder, std::initializer_list<LineCase> ca
         EXPECT_EQ(code.toStdString(), c.code) << c.line;
         if (!*c.code) {
             EXPECT_FALSE(encoder.lastError().isEmpty()) << c.line;
-            if (c.error)
+            if (c.error) {
                 EXPECT_EQ(encoder.lastError().toStdString(), c.error) << c.line;
+            }
         }
     }
 }

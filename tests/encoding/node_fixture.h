@@ -4,6 +4,7 @@
 #include "encoding/node_source.h"
 
 #include <memory>
+#include <ostream>
 
 // A node as plain data: its content (states, mutexes, actions, trigger
 // flags, objects, program) and its place in the graph (owner and connected
@@ -87,6 +88,9 @@ struct FlagTable {
         };
     }
 };
+
+// Readable QString values in assertion messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 inline QString hexBytes(const QByteArray& bytes)
 {

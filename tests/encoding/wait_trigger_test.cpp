@@ -19,8 +19,9 @@ void expectLines(InstructionEncoder& encoder, Encode encode, std::initializer_li
     for (const LineCase& c : cases) {
         const QString code = (encoder.*encode)(QString::fromUtf8(c.line));
         EXPECT_EQ(code.toStdString(), c.code) << c.line;
-        if (!*c.code && c.error)
+        if (!*c.code && c.error) {
             EXPECT_EQ(encoder.lastError().toStdString(), c.error) << c.line;
+        }
     }
 }
 
