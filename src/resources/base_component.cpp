@@ -23,11 +23,13 @@ const char* const kTypeNames[] = {"电动滑台", "机械臂", "传送带",   "�
 constexpr int kTypeCount = 15;
 
 // Ids held by components that exist right now, with the number of holders,
-// so that a generated id names no other living component either.
+// so that a generated id names no other living component either. Never
+// destroyed: the registry's components are released at process exit,
+// after function-local statics are gone.
 QHash<QString, int>& liveIds()
 {
-    static QHash<QString, int> ids;
-    return ids;
+    static auto* ids = new QHash<QString, int>;
+    return *ids;
 }
 
 void holdId(const QString& id)
