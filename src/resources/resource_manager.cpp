@@ -78,8 +78,9 @@ bool heldByRegisteredComponent(const QMap<QString, std::shared_ptr<BaseComponent
     return false;
 }
 
-// The section's elements that are objects with string-or-other "type", "id"
-// and "name" keys; everything else is passed over without a word.
+// The section's elements that are objects holding the keys "type", "id"
+// and "name" (a value that is not a string reads as empty); everything else
+// is passed over without a word.
 struct Element {
     QJsonObject object;
     QString type;
