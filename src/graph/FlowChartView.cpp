@@ -1,0 +1,521 @@
+#include "graph/FlowChartView.h"
+
+#include "graph/FlowChartScene.h"
+#include "graph/canvas_prompts.h"
+#include "graph/node_edge.h"
+#include "graph/node_graphics_cutLine.h"
+#include "graph/node_graphics_edge.h"
+#include "graph/node_graphics_node.h"
+#include "graph/node_graphics_socket.h"
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
+#include "graph/node_socket.h"
+#include "variables/typed_variable_manager.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+
+namespace {
+
+// Items that a Shift press or release treats like a Ctrl one: a node's card
+// and what lies on it, and edges.
+bool selectsWithShift(QGraphicsItem* item)
+{
+    if (!item)
+        return false;
+    if (dynamic_cast<QDMGraphicsNode*>(item) || dynamic_cast<QDMGraphicsEdge*>(item))
+        return true;
+    return item->parentItem() && dynamic_cast<QDMGraphicsNode*>(item->parentItem());
+}
+
+bool exactly(const QInputEvent* event, Qt::KeyboardModifiers modifiers)
+{
+    return event->modifiers() == modifiers;
+}
+
+} // namespace
+
+FlowChartView::FlowChartView(QWidget* parent)
+    : QGraphicsView(parent), m_prompts(std::make_shared<DialogCanvasPrompts>())
+{
+    spdlog::info("流程图视图创建成功");
+    applyViewSettings();
+}
+
+FlowChartView::FlowChartView(std::shared_ptr<Scene> scene, QWidget* parent) : FlowChartView(parent)
+{
+    setCustomSence(scene);
+    if (scene)
+        setScene(scene->getFcScene());
+    init();
+}
+
+FlowChartView::~FlowChartView()
+{
+    delete m_contextMenu;
+    m_contextMenu = nullptr;
+    // The cut line belongs to this view, not to the document's canvas.
+    delete m_cutLine;
+    m_cutLine = nullptr;
+    spdlog::info("流程图视图删除成功");
+}
+
+void FlowChartView::applyViewSettings()
+{
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    setDragMode(QGraphicsView::RubberBandDrag);
+    setAcceptDrops(true);
+}
+
+void FlowChartView::initUI()
+{
+    applyViewSettings();
+    m_contextMenu = nullptr;
+}
+
+void FlowChartView::setCustomSence(std::weak_ptr<Scene> scene)
+{
+    m_scene = std::move(scene);
+}
+
+void FlowChartView::init()
+{
+    if (const std::shared_ptr<Scene> scene = m_scene.lock()) {
+        if (FlowChartScene* canvas = scene->getFcScene(); canvas && !m_cutLine) {
+            m_cutLine = new QDMGraphicsCutLine(nullptr);
+            canvas->addItem(m_cutLine);
+            // The canvas deletes its items when it goes before the view.
+            connect(canvas, &QObject::destroyed, this, [this] { m_cutLine = nullptr; });
+        }
+    }
+    createContextMenu();
+}
+
+void FlowChartView::setPrompts(std::shared_ptr<CanvasPrompts> prompts)
+{
+    m_prompts = prompts ? std::move(prompts) : std::make_shared<DialogCanvasPrompts>();
+}
+
+// ---- zoom -------------------------------------------------------------
+
+double FlowChartView::scaleForLevel(int level)
+{
+    return std::pow(kZoomFactor, level);
+}
+
+void FlowChartView::applyZoom()
+{
+    resetTransform();
+    const double factor = scaleForLevel(m_zoomLevel);
+    scale(factor, factor);
+}
+
+void FlowChartView::setZoomLevel(int level)
+{
+    level = qBound(kMinZoomLevel, level, kMaxZoomLevel);
+    if (level == m_zoomLevel)
+        return;
+    m_zoomLevel = level;
+    applyZoom();
+    emit zoomLevelChanged(m_zoomLevel);
+}
+
+void FlowChartView::zoomBySteps(int steps)
+{
+    if (steps == 0)
+        return;
+    // Computed in 64 bits so that a huge step count cannot overflow.
+    const qint64 wanted = qint64(m_zoomLevel) + steps;
+    setZoomLevel(int(qBound(qint64(kMinZoomLevel), wanted, qint64(kMaxZoomLevel))));
+}
+
+void FlowChartView::wheelEvent(QWheelEvent* event)
+{
+    if (!exactly(event, Qt::ControlModifier)) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    const int delta = event->angleDelta().y();
+    if (delta > 0)
+        zoomBySteps(1);
+    else if (delta < 0)
+        zoomBySteps(-1);
+    event->accept();
+}
+
+// ---- keys -------------------------------------------------------------
+
+bool FlowChartView::keyboardFocusElsewhere() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus != this && !isAncestorOf(focus);
+}
+
+void FlowChartView::keyPressEvent(QKeyEvent* event)
+{
+    const bool ctrl = exactly(event, Qt::ControlModifier);
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        if (!keyboardFocusElsewhere()) {
+            delteSelected();
+            return;
+        }
+        break;
+    case Qt::Key_S:
+        if (ctrl) {
+            saveSceneToWorkingFolder();
+            return;
+        }
+        break;
+    case Qt::Key_L:
+        if (ctrl) {
+            readSceneFromWorkingFolder();
+            return;
+        }
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        if (ctrl) {
+            zoomBySteps(1);
+            return;
+        }
+        break;
+    case Qt::Key_Minus:
+        if (ctrl) {
+            zoomBySteps(-1);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QGraphicsView::keyPressEvent(event);
+}
+
+void FlowChartView::keyReleaseEvent(QKeyEvent*)
+{
+}
+
+// ---- mouse ------------------------------------------------------------
+
+QGraphicsItem* FlowChartView::itemUnder(QMouseEvent* event) const
+{
+    // The loose edge of a drag ends under the cursor, and the cut line sits
+    // at the origin; neither counts as what the user points at.
+    const QDMGraphicsEdge* dragItem = m_edgeDrag.dragEdge() ? m_edgeDrag.dragEdge()->getGrEdge() : nullptr;
+    const QList<QGraphicsItem*> found = items(event->position().toPoint());
+    for (QGraphicsItem* item : found) {
+        if (item != dragItem && item != m_cutLine)
+            return item;
+    }
+    return nullptr;
+}
+
+QGraphicsItem* FlowChartView::getItemClicked(QMouseEvent* event)
+{
+    return itemUnder(event);
+}
+
+QPointF FlowChartView::scenePosOf(QMouseEvent* event) const
+{
+    return mapToScene(event->position().toPoint());
+}
+
+bool FlowChartView::distanceBetweenClickedAndReleaseIsOff(QMouseEvent* event)
+{
+    const QPointF now = scenePosOf(event);
+    const double dx = now.x() - m_lastPressPos.x();
+    const double dy = now.y() - m_lastPressPos.y();
+    const double threshold = m_edgeDragThreshold;
+    return dx * dx + dy * dy > threshold * threshold;
+}
+
+void FlowChartView::passOnWithCtrl(QMouseEvent* event, QEvent::Type type, Qt::MouseButtons buttons)
+{
+    QMouseEvent copy(type, event->position(), event->globalPosition(), Qt::LeftButton, buttons,
+                     event->modifiers() | Qt::ControlModifier);
+    if (type == QEvent::MouseButtonRelease)
+        QGraphicsView::mouseReleaseEvent(&copy);
+    else
+        QGraphicsView::mousePressEvent(&copy);
+}
+
+void FlowChartView::mousePressEvent(QMouseEvent* event)
+{
+    switch (event->button()) {
+    case Qt::LeftButton:
+        leftMouseButtonPress(event);
+        break;
+    case Qt::RightButton:
+        rightMouseButtonPress(event);
+        break;
+    case Qt::MiddleButton:
+        middleMouseButtonPress(event);
+        break;
+    default:
+        QGraphicsView::mousePressEvent(event);
+        break;
+    }
+}
+
+void FlowChartView::mouseReleaseEvent(QMouseEvent* event)
+{
+    switch (event->button()) {
+    case Qt::MiddleButton:
+        middleMouseButtonRelease(event);
+        break;
+    case Qt::LeftButton:
+        leftMouseButtonRelease(event);
+        break;
+    case Qt::RightButton:
+        rightMouseButtonRelease(event);
+        break;
+    default:
+        QGraphicsView::mouseReleaseEvent(event);
+        break;
+    }
+}
+
+void FlowChartView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_mode == DrawingEdge) {
+        m_edgeDrag.moveLooseEnd(scenePosOf(event));
+    } else if (m_mode == CuttingEdges && m_cutLine) {
+        QPointF point = scenePosOf(event);
+        m_cutLine->addLinePoint(point);
+        m_cutLine->update();
+    }
+    QGraphicsView::mouseMoveEvent(event);
+}
+
+void FlowChartView::leftMouseButtonPress(QMouseEvent* event)
+{
+    QGraphicsItem* item = itemUnder(event);
+    m_lastPressPos = scenePosOf(event);
+    const bool shift = exactly(event, Qt::ShiftModifier);
+
+    if (item) {
+        if (shift && selectsWithShift(item)) {
+            event->ignore();
+            passOnWithCtrl(event, QEvent::MouseButtonPress, event->buttons() | Qt::LeftButton);
+            return;
+        }
+        if (dynamic_cast<QDMGraphicsSocket*>(item) && m_mode == Idle) {
+            m_mode = DrawingEdge;
+            edgeDragStart(item);
+            return;
+        }
+        if (m_mode == DrawingEdge && edgeDragEnd(item))
+            return;
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+
+    if (shift) {
+        // The rubber band adds to the selection.
+        event->ignore();
+        passOnWithCtrl(event, QEvent::MouseButtonPress, event->buttons() | Qt::LeftButton);
+        return;
+    }
+    if (m_mode == DrawingEdge)
+        edgeDragEnd(nullptr);
+    if (!exactly(event, Qt::ControlModifier)) {
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+    m_mode = CuttingEdges;
+    QMouseEvent release(QEvent::MouseButtonRelease, event->position(), event->globalPosition(), Qt::LeftButton,
+                        Qt::NoButton, event->modifiers());
+    QGraphicsView::mouseReleaseEvent(&release);
+    if (!m_cutCursorSet) {
+        QApplication::setOverrideCursor(Qt::CrossCursor);
+        m_cutCursorSet = true;
+    }
+}
+
+void FlowChartView::leftMouseButtonRelease(QMouseEvent* event)
+{
+    QGraphicsItem* item = itemUnder(event);
+    if ((!item || selectsWithShift(item)) && exactly(event, Qt::ShiftModifier)) {
+        event->ignore();
+        passOnWithCtrl(event, QEvent::MouseButtonRelease, Qt::NoButton);
+        return;
+    }
+    if (m_mode == DrawingEdge && distanceBetweenClickedAndReleaseIsOff(event)) {
+        if (edgeDragEnd(item))
+            return;
+    }
+    if (m_mode != CuttingEdges) {
+        QGraphicsView::mouseReleaseEvent(event);
+        return;
+    }
+    cutIntersectingEdges();
+    if (m_cutLine) {
+        m_cutLine->clearLinePoint();
+        m_cutLine->update();
+    }
+    if (m_cutCursorSet) {
+        QApplication::restoreOverrideCursor();
+        m_cutCursorSet = false;
+    }
+    m_mode = Idle;
+}
+
+void FlowChartView::middleMouseButtonPress(QMouseEvent* event)
+{
+    QMouseEvent release(QEvent::MouseButtonRelease, event->position(), event->globalPosition(), Qt::LeftButton,
+                        Qt::NoButton, event->modifiers());
+    QGraphicsView::mouseReleaseEvent(&release);
+    setDragMode(QGraphicsView::ScrollHandDrag);
+    QMouseEvent press(event->type(), event->position(), event->globalPosition(), Qt::LeftButton,
+                      event->buttons() | Qt::LeftButton, event->modifiers());
+    QGraphicsView::mousePressEvent(&press);
+}
+
+void FlowChartView::middleMouseButtonRelease(QMouseEvent* event)
+{
+    QMouseEvent release(event->type(), event->position(), event->globalPosition(), Qt::LeftButton,
+                        event->buttons() & ~Qt::LeftButton, event->modifiers());
+    QGraphicsView::mouseReleaseEvent(&release);
+    setDragMode(QGraphicsView::RubberBandDrag);
+}
+
+void FlowChartView::rightMouseButtonPress(QMouseEvent* event)
+{
+    QGraphicsView::mousePressEvent(event);
+    QGraphicsItem* item = itemUnder(event);
+    m_lastRightClickPos = scenePosOf(event);
+    if (!item) {
+        if (m_contextMenu)
+            m_prompts->showMenu(m_contextMenu, event->globalPosition().toPoint());
+        return;
+    }
+    if (!exactly(event, Qt::ControlModifier))
+        return;
+    const std::shared_ptr<Scene> scene = m_scene.lock();
+    if (!scene)
+        return;
+    auto node = std::make_shared<Node>(scene, QStringLiteral("Node Test"));
+    node->initUi({1, 2, 3}, {1, 4});
+    node->setPos(m_lastRightClickPos);
+}
+
+void FlowChartView::rightMouseButtonRelease(QMouseEvent* event)
+{
+    QGraphicsView::mouseReleaseEvent(event);
+}
+
+// ---- edges ------------------------------------------------------------
+
+bool FlowChartView::isSocketPairConnectable(std::weak_ptr<Socket> first, std::weak_ptr<Socket> second)
+{
+    return EdgeDrag::isSocketPairConnectable(std::move(first), std::move(second));
+}
+
+void FlowChartView::edgeDragStart(QGraphicsItem* item)
+{
+    auto* socketItem = dynamic_cast<QDMGraphicsSocket*>(item);
+    const std::shared_ptr<Socket> socket = socketItem ? socketItem->getSocket().lock() : nullptr;
+    if (!socket || !m_edgeDrag.start(m_scene.lock(), socket))
+        m_mode = Idle;
+}
+
+bool FlowChartView::edgeDragEnd(QGraphicsItem* item)
+{
+    m_mode = Idle;
+    auto* socketItem = dynamic_cast<QDMGraphicsSocket*>(item);
+    return m_edgeDrag.end(socketItem ? socketItem->getSocket().lock() : nullptr);
+}
+
+void FlowChartView::cutIntersectingEdges()
+{
+    const std::shared_ptr<Scene> scene = m_scene.lock();
+    if (!scene || !m_cutLine)
+        return;
+    const QList<QPointF> points = m_cutLine->getLinePoints();
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+        const QPointF& p1 = points[i];
+        const QPointF& p2 = points[i + 1];
+        // A segment's box, one unit wider, to skip edges far from it cheaply.
+        const QRectF segmentBox = QRectF(p1, p2).normalized().adjusted(-1, -1, 1, 1);
+        for (const std::shared_ptr<Edge>& edge : scene->getEdges()) {
+            QDMGraphicsEdge* item = edge->getGrEdge();
+            if (!item || !item->sceneBoundingRect().intersects(segmentBox))
+                continue;
+            if (item->intersectsWith(p1, p2))
+                edge->remove();
+        }
+    }
+}
+
+// ---- deletion ---------------------------------------------------------
+
+void FlowChartView::delteSelected()
+{
+    if (keyboardFocusElsewhere())
+        return;
+    const std::shared_ptr<Scene> scene = m_scene.lock();
+    if (!scene)
+        return;
+    FlowChartScene* canvas = scene->getFcScene();
+    if (!canvas)
+        return;
+    const QList<QGraphicsItem*> selected = canvas->selectedItems();
+    if (selected.isEmpty())
+        return;
+
+    const QString title = QStringLiteral("确认删除");
+    QList<std::weak_ptr<Node>> nodes;
+    QList<std::weak_ptr<Edge>> edges;
+    for (QGraphicsItem* item : selected) {
+        auto* card = dynamic_cast<QDMGraphicsNode*>(item);
+        const std::shared_ptr<Node> node = card ? card->node.lock() : nullptr;
+        if (!node || !node->getGrNode())
+            continue;
+        if (m_prompts->question(this, title, QStringLiteral("确定要删除节点 '%1' 吗？").arg(node->getTitle())))
+            nodes.append(node);
+    }
+    for (QGraphicsItem* item : selected) {
+        auto* line = dynamic_cast<QDMGraphicsEdge*>(item);
+        const std::shared_ptr<Edge> edge = line ? line->getEdge().lock() : nullptr;
+        if (!edge || !edge->getGrEdge())
+            continue;
+        QString label = QStringLiteral("连接");
+        const std::shared_ptr<Socket> start = edge->getStartSocket().lock();
+        const std::shared_ptr<Socket> end = edge->getEndSocket().lock();
+        const std::shared_ptr<Node> from = start ? start->getNode().lock() : nullptr;
+        const std::shared_ptr<Node> to = end ? end->getNode().lock() : nullptr;
+        if (from && to)
+            label = QStringLiteral("%1 -> %2").arg(from->getTitle(), to->getTitle());
+        if (m_prompts->question(this, title, QStringLiteral("确定要删除连接 '%1' 吗？").arg(label)))
+            edges.append(edge);
+    }
+
+    bool nodeDeleted = false;
+    for (const std::weak_ptr<Node>& weak : nodes) {
+        const std::shared_ptr<Node> node = weak.lock();
+        if (!node || !node->getGrNode())
+            continue;
+        if (TypedVariableManager* manager = TypedVariableManager::getInstance())
+            manager->clearNodeVariables(QString::number(node->id));
+        node->remove();
+        nodeDeleted = true;
+    }
+    for (const std::weak_ptr<Edge>& weak : edges) {
+        // An edge of a deleted node is already gone.
+        const std::shared_ptr<Edge> edge = weak.lock();
+        if (edge && edge->getGrEdge())
+            edge->remove();
+    }
+    if (nodeDeleted)
+        scene->renumberNodes();
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "graph/canvas_edge_drag.h"
+#include "graph/canvas_node_kinds.h"
+
+#include <QEvent>
+#include <QGraphicsView>
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CanvasPrompts;
+class Edge;
+class QDMGraphicsCutLine;
+class QGraphicsItem;
+class QMenu;
+class Scene;
+class Socket;
+
+// How the main window's open path ended for a scene file handed to it.
+enum class SceneOpenOutcome {
+    Opened,     // the file is now the open project (path and title follow it)
+    Cancelled,  // the user kept the open project
+    Failed,     // reading failed; the open project is unchanged
+};
+
+struct SceneOpenResult {
+    SceneOpenOutcome outcome = SceneOpenOutcome::Failed;
+    QString error;   // why it failed, for the user
+};
+
+// The canvas in the centre of the main window: zoom in fixed levels, pan
+// with the middle button, rubber-band selection, edges drawn by mouse, the
+// Ctrl cut line, deletion with confirmation and the canvas menu.
+class FlowChartView : public QGraphicsView {
+    Q_OBJECT
+
+public:
+    enum InteractionMode { Idle = 1, DrawingEdge = 2, CuttingEdges = 3 };
+
+    static constexpr int kMinZoomLevel = -10;
+    static constexpr int kMaxZoomLevel = 10;
+    static constexpr double kZoomFactor = 1.2;
+
+    explicit FlowChartView(QWidget* parent = nullptr);
+    // The plain set-up over a document: the constructor, setCustomSence,
+    // setScene with the document's canvas scene, then init.
+    explicit FlowChartView(std::shared_ptr<Scene> scene, QWidget* parent = nullptr);
+    ~FlowChartView() override;
+
+    void setCustomSence(std::weak_ptr<Scene> scene);
+    void init();
+    void initUI();
+
+    // Zoom.
+    void setZoomLevel(int level);
+    void zoomBySteps(int steps);
+    int getZoomLevel() const { return m_zoomLevel; }
+    static double scaleForLevel(int level);
+
+    InteractionMode getInteractionMode() const { return m_mode; }
+
+    // Deletes the selected nodes and edges, each after a question.
+    void delteSelected();
+
+    // Menu.
+    void createContextMenu(const QPointF& point = QPointF());
+    void showAddNodeMenu(const QPoint& viewPoint);
+    QMenu* getContextMenu() const { return m_contextMenu; }
+    QPointF getLastRightClickPos() const { return m_lastRightClickPos; }
+
+    // Scene file commands of the menu and the Ctrl+S / Ctrl+L keys.
+    void saveSceneToChosenFile();
+    void readSceneFromChosenFile();
+    void saveSceneAsChosenFile();
+    void saveSceneToWorkingFolder();
+    void readSceneFromWorkingFolder();
+    void selectAllNodes();
+    void clearSelection();
+    void clearWholeScene();
+
+    // Where the user is asked; the real dialogs unless replaced (tests).
+    void setPrompts(std::shared_ptr<CanvasPrompts> prompts);
+    CanvasPrompts& prompts() const { return *m_prompts; }
+
+    // Installed by the main window: reads a scene file through its own open
+    // path (its unsaved-changes question first; then the project path and
+    // the window title follow the file). It shows no result message; the
+    // view reports the outcome. Without it the view asks before it replaces
+    // the graph and loads the file itself.
+    using SceneOpener = std::function<SceneOpenResult(const QString& path)>;
+    void setSceneOpener(SceneOpener opener) { m_sceneOpener = std::move(opener); }
+
+    // The cut line item and the rules of the current edge drag (tests).
+    QDMGraphicsCutLine* getCutLine() const { return m_cutLine; }
+    const EdgeDrag& edgeDrag() const { return m_edgeDrag; }
+
+    QGraphicsItem* getItemClicked(QMouseEvent* event);
+    bool distanceBetweenClickedAndReleaseIsOff(QMouseEvent* event);
+    static bool isSocketPairConnectable(std::weak_ptr<Socket> first, std::weak_ptr<Socket> second);
+    void cutIntersectingEdges();
+
+    // File names used by Ctrl+S and Ctrl+L, in the working folder.
+    static QString workingFolderSceneFile();
+
+signals:
+    void zoomLevelChanged(int level);
+
+public slots:
+    void createBasicNode();
+    void createStateMachineNode();
+    void createRegionNode();
+    void createEmergencyStopNode();
+    void createPauseNode();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void applyViewSettings();
+    void applyZoom();
+    void leftMouseButtonPress(QMouseEvent* event);
+    void rightMouseButtonPress(QMouseEvent* event);
+    void middleMouseButtonPress(QMouseEvent* event);
+    void leftMouseButtonRelease(QMouseEvent* event);
+    void rightMouseButtonRelease(QMouseEvent* event);
+    void middleMouseButtonRelease(QMouseEvent* event);
+    void edgeDragStart(QGraphicsItem* item);
+    bool edgeDragEnd(QGraphicsItem* item);
+    void passOnWithCtrl(QMouseEvent* event, QEvent::Type type, Qt::MouseButtons buttons);
+    QGraphicsItem* itemUnder(QMouseEvent* event) const;
+    QPointF scenePosOf(QMouseEvent* event) const;
+    bool keyboardFocusElsewhere() const;
+    void createNodeOfKind(canvaskinds::Kind kind);
+    void openSceneFile(const QString& path, bool confirmed);
+    bool writeSceneFile(const QString& path, int commandIndex);
+
+    QPointF m_lastPressPos;
+    int m_zoomLevel = 0;
+    InteractionMode m_mode = Idle;
+    int m_edgeDragThreshold = 10;
+    std::weak_ptr<Scene> m_scene;
+    EdgeDrag m_edgeDrag;   // drag start socket, previous edge, drag edge
+    QDMGraphicsCutLine* m_cutLine = nullptr;
+    QMenu* m_contextMenu = nullptr;
+    QPointF m_lastRightClickPos;
+
+    std::shared_ptr<CanvasPrompts> m_prompts;
+    SceneOpener m_sceneOpener;
+    bool m_cutCursorSet = false;
+};
