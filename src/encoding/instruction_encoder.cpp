@@ -172,6 +172,7 @@ ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QH
     // Pass 1: wait group sizes and section kinds by line index.
     QHash<int, int> groupSize;
     QHash<int, QString> sectionKind;
+    groupSize.reserve(64);
     QList<int> pending;
     auto closeRun = [&]() {
         for (int index : pending)
@@ -193,7 +194,7 @@ ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QH
             sectionKind.insert(i, kind);
             continue;
         }
-        const bool isWait = waitInstructionRegex.match(line).hasMatch();
+        const bool isWait = line.contains(QStringLiteral("[等待")) && waitInstructionRegex.match(line).hasMatch();
         if (isWait && waitWithLogicRegex.match(line).hasMatch()) {
             pending.append(i);
             inGroup = true;
@@ -214,6 +215,7 @@ ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QH
     m_waitGroupSize = 0;
     QString currentKind;
     result.outputLines.reserve(trimmed.size());
+    result.encoded.reserve(trimmed.size());
     for (int i = 0; i < trimmed.size(); ++i) {
         const QString& line = trimmed[i];
         const int lineNumber = i + 1;
@@ -244,7 +246,7 @@ ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QH
         if (cache && cached != cache->cend()) {
             code = cached.value();
         } else {
-            code = encodeInstructionToNumeric(line);
+            code = encodeLine(line, typeName);
             if (code.isEmpty()) {
                 refuseLine(m_lastError);
                 continue;
@@ -258,7 +260,8 @@ ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QH
             refuseLine(record.ok() ? QStringLiteral("数值编码行「%1」没有记录").arg(code) : record.error);
             continue;
         }
-        spdlog::info("✅ 第 {} 行编码成功: {} -> {}", lineNumber, utf8(line), utf8(code));
+        if (spdlog::should_log(spdlog::level::info))
+            spdlog::info("✅ 第 {} 行编码成功: {} -> {}", lineNumber, utf8(line), utf8(code));
         result.outputLines.append(code);
         result.encoded.append({lineNumber, line, code, record.bytes});
     }
@@ -268,8 +271,6 @@ ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QH
 
 QString InstructionEncoder::parseInstructionType(const QString& line) const
 {
-    static const QRegularExpression sequentialSegmentRegex(QStringLiteral("^L\\d+\\([^\\)]*\\)-->"));
-    static const QRegularExpression combinationalSegmentRegex(QStringLiteral("^C\\d+\\(\\(.+\\)\\)-->"));
     static const QRegularExpression stateRegex(QStringLiteral("\\[\\d+_\\d+_状态\\]"));
     static const QRegularExpression actionRegex(QStringLiteral("\\[\\d+_\\d+_动作(?:_[^\\]]+)?\\]"));
     static const QRegularExpression regex3(QStringLiteral("^[CL]\\d+_\\d+\\[([^_\\]]+)"));
@@ -294,16 +295,17 @@ QString InstructionEncoder::parseInstructionType(const QString& line) const
                                       {QStringLiteral("[计数_"), QStringLiteral("计数")},
                                       {QStringLiteral("[慢压指令_"), QStringLiteral("慢压指令")}};
 
-    if (sequentialSegmentRegex.match(line).hasMatch())
+    const QString kind = identifyLogicType(line);
+    if (kind == kSequential)
         return QStringLiteral("段头");
-    if (combinationalSegmentRegex.match(line).hasMatch())
+    if (kind == kCombinational)
         return QStringLiteral("组合段头");
     for (const Keyword& k : before)
         if (line.contains(k.needle))
             return k.name;
-    if (stateRegex.match(line).hasMatch())
+    if (line.contains(QStringLiteral("_状态]")) && stateRegex.match(line).hasMatch())
         return QStringLiteral("状态");
-    if (actionRegex.match(line).hasMatch())
+    if (line.contains(QStringLiteral("_动作")) && actionRegex.match(line).hasMatch())
         return QStringLiteral("动作");
     for (const Keyword& k : after)
         if (line.contains(k.needle))
@@ -339,6 +341,9 @@ QString InstructionEncoder::identifyLogicType(const QString& line) const
 {
     static const QRegularExpression sequentialSegmentRegex(QStringLiteral("^L\\d+\\([^\\)]*\\)-->"));
     static const QRegularExpression combinationalSegmentRegex(QStringLiteral("^C\\d+\\(\\(.+\\)\\)-->"));
+    // Only a header without thread part has a parenthesis right after its number.
+    if (line.size() < 2 || (line[0] != u'L' && line[0] != u'C') || !line.contains(QLatin1String(")-->")))
+        return QString();
     if (sequentialSegmentRegex.match(line).hasMatch())
         return kSequential;
     if (combinationalSegmentRegex.match(line).hasMatch())

@@ -152,6 +152,8 @@ private:
     // State number of `stateWord` among the states of object `objectName`.
     int objectStateNumber(const QString& objectName, const QString& stateWord, int lookupKind) const;
 
+    // The dispatcher for a trimmed line whose type name is known.
+    QString encodeLine(const QString& trimmed, const QString& typeName);
     QString encodeSectionLine(const QString& line, bool* matched);
     QString encodeStateLine(const QString& line);
     QString encodeActionLine(const QString& line);

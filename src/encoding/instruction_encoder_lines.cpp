@@ -32,6 +32,12 @@ QString joinFields(std::initializer_list<QString> fields)
 
 QString InstructionEncoder::encodeInstructionToNumeric(const QString& line)
 {
+    const QString trimmed = line.trimmed();
+    return encodeLine(trimmed, parseInstructionType(trimmed));
+}
+
+QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& typeName)
+{
     using Branch = QString (InstructionEncoder::*)(const QString&);
     static const QHash<QString, Branch> branches{
         {QStringLiteral("状态"), &InstructionEncoder::encodeStateLine},
@@ -60,7 +66,6 @@ QString InstructionEncoder::encodeInstructionToNumeric(const QString& line)
 
     m_lastError.clear();
     m_lastCodeContextFree = false;
-    const QString trimmed = line.trimmed();
     if (trimmed.isEmpty())
         return refuse(QStringLiteral("空行"));
 
@@ -71,7 +76,6 @@ QString InstructionEncoder::encodeInstructionToNumeric(const QString& line)
         return code;
     }
 
-    const QString typeName = parseInstructionType(trimmed);
     const auto it = branches.constFind(typeName);
     if (it == branches.cend())
         return refuse(QStringLiteral("不支持的指令"));
@@ -98,6 +102,9 @@ QString InstructionEncoder::encodeSectionLine(const QString& line, bool* matched
         {QRegularExpression(QStringLiteral("^F(\\d+)(?:_T(\\d+))?\\(\\(.+\\)\\)$")), kCombinationalFooterMarker},
     };
     *matched = false;
+    // Every section line has a parenthesis after its number; instruction lines a bracket.
+    if (!line.contains(QLatin1Char('(')))
+        return QString();
     for (const SectionForm& form : forms) {
         const QRegularExpressionMatch m = form.pattern.match(line);
         if (!m.hasMatch())

@@ -93,7 +93,12 @@ QString InstructionEncoder::encodeWaitInstruction(const QString& line)
     const QList<QRegularExpression>& patterns = waitPatterns();
     int formIndex = -1;
     QRegularExpressionMatch m;
+    const bool mayBeState = line.contains(QStringLiteral("等待_状态_"));
+    const bool mayBeAction = line.contains(QStringLiteral("等待_动作"));
     for (int i = 0; i < kWaitFormCount; ++i) {
+        if ((kWaitForms[i].layout == WaitLayout::State && !mayBeState)
+            || (kWaitForms[i].layout == WaitLayout::Action && !mayBeAction))
+            continue;
         m = patterns[i].match(line);
         if (!m.hasMatch())
             continue;

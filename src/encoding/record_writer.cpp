@@ -16,8 +16,14 @@ class Fields {
 public:
     explicit Fields(const QString& line)
     {
-        for (QStringView part : QStringView(line).split(u','))
-            m_texts.append(part);
+        const QStringView text(line);
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            if (i == text.size() || text[i] == u',') {
+                m_texts.append(text.mid(start, i - start));
+                start = i + 1;
+            }
+        }
     }
 
     int count() const { return int(m_texts.size()); }
@@ -28,8 +34,13 @@ public:
     {
         if (k < 1 || k > count())
             return false;
-        const auto v = readDecimalInt(text(k));
-        return v && *v == c && text(k) == QString::number(c);
+        const QStringView t = text(k);
+        // The canonical decimal text of c: no sign but a minus, no leading zero.
+        if (t.isEmpty() || t[0] == u'+' || (t.size() > 1 && t[0] == u'0')
+            || (t.size() > 2 && t[0] == u'-' && t[1] == u'0') || t == u"-0")
+            return false;
+        const auto v = readDecimalInt(t);
+        return v && *v == c;
     }
 
     bool isAnyOf(int k, std::initializer_list<int> codes) const
@@ -49,7 +60,7 @@ public:
     }
 
 private:
-    QList<QStringView> m_texts;
+    QVarLengthArray<QStringView, 32> m_texts;
 };
 
 using Widths = QVarLengthArray<int, 32>;
@@ -198,8 +209,7 @@ RecordResult writeRecord(const QString& numericLine)
         widths[k] = 1;
     widths[1] = 2;
 
-    bool typeKnown = n >= 3 && readDecimalInt(fields.text(3)).has_value()
-                     && fields.text(3) == QString::number(values[3]);
+    const bool typeKnown = n >= 3 && fields.is(3, values[3]);
     if (typeKnown && values[3] == kStateType && n >= 6) {
         const int declared = values[5];
         if (declared < 1 || declared > 4) {

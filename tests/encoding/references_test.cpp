@@ -195,3 +195,43 @@ TEST(FrameTargets, NodeHeadByFrameNumberAndJumpRefresh)
     encoder.updateJumpTargetFrameNumbers(2);   // no jump lines in thread 2
     EXPECT_EQ(encoder.findTargetFrameNumber(2, QStringLiteral("运行")), 1);
 }
+
+#ifdef ORVANTA_ENCODING_HAS_VARIABLES
+#include "support/log_capture.h"
+#include "variables/typed_variable_manager.h"
+
+#include <QJsonObject>
+
+// Flag aliases through the process-wide variable store, as the encoder
+// resolves them by default.
+TEST(SignalOperands, FlagAliasesFromTheVariableStore)
+{
+    TypedVariableManager* store = TypedVariableManager::getInstance();
+    ASSERT_NE(store, nullptr);
+    {
+        testsupport::LogCapture quiet;
+        store->deserialize(QJsonObject());
+        store->clearAll();
+        store->initialize(0x10000);
+    }
+    ASSERT_GE(store->addVariable(QStringLiteral("B"), QStringLiteral("B20"), QStringLiteral(" 气压 "), true, QString(), 20), 0);
+    ASSERT_GE(store->addVariable(QStringLiteral("B"), QStringLiteral("B21"), QStringLiteral("气压"), false,
+                                 QStringLiteral("3"), 21),
+              0);
+    EXPECT_EQ(parseFlagIndex(QStringLiteral("气压"), QStringLiteral("3")), 21);
+    EXPECT_EQ(parseFlagIndex(QStringLiteral("气压"), QString()), 20);
+    EXPECT_EQ(parseFlagIndex(QStringLiteral("气压"), QStringLiteral("4")), 20);
+    EXPECT_EQ(parseFlagIndex(QStringLiteral("湿度"), QString()), -1);
+
+    // The encoder resolves through the store unless told otherwise.
+    auto node = makeNode();
+    node->owner = {3, QStringLiteral("工位")};
+    InstructionEncoder encoder;
+    encoder.setNodeSource(node);
+    EXPECT_EQ(encoder.encodeInstructionToNumeric(QStringLiteral("L1_1[触发_气压_通]-->")), QStringLiteral("1,1,4,3,0,21,1"));
+    {
+        testsupport::LogCapture quiet;
+        store->clearAll();
+    }
+}
+#endif
