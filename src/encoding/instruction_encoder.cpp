@@ -489,7 +489,7 @@ QList<int> InstructionEncoder::generateInstructionPointerTable(const ProgramEnco
         } else if (recordCache && recordCache->contains(header)) {
             position = int(recordCache->value(header).size());
         } else {
-            RecordResult record = writeRecord(header);
+            RecordResult record = writeTriggerHeaderRecord(header);
             if (!record.ok()) {
                 spdlog::error("[InstructionEncoder::generateInstructionPointerTable] 节点触发头无法写成记录: {}",
                               utf8(record.error));

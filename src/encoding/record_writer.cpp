@@ -179,7 +179,9 @@ QString fieldError(const QString& line, int k, QStringView text, const QString& 
 
 } // namespace
 
-RecordResult writeRecord(const QString& numericLine)
+namespace {
+
+RecordResult write(const QString& numericLine, bool headerLine)
 {
     RecordResult result;
     const QString trimmed = numericLine.trimmed();
@@ -212,12 +214,14 @@ RecordResult writeRecord(const QString& numericLine)
     const bool typeKnown = n >= 3 && fields.is(3, values[3]);
     if (typeKnown && values[3] == kStateType && n >= 6) {
         const int declared = values[5];
-        if (declared < 1 || declared > 4) {
+        if (declared >= 1 && declared <= 4) {
+            widths[6] = declared;
+        } else if (!headerLine) {
             result.error = fieldError(trimmed, 5, fields.text(5),
                                       QStringLiteral("给出的掩码字节数不在 1 到 4 之间"));
             return result;
         }
-        widths[6] = declared;
+        // In a header line the field is an action count; field 6 keeps one byte.
     }
     if (typeKnown) {
         for (const WidthRule& rule : kWidthRules) {
@@ -245,5 +249,11 @@ RecordResult writeRecord(const QString& numericLine)
     result.bytes = bytes;
     return result;
 }
+
+} // namespace
+
+RecordResult writeRecord(const QString& numericLine) { return write(numericLine, false); }
+
+RecordResult writeTriggerHeaderRecord(const QString& headerLine) { return write(headerLine, true); }
 
 } // namespace encoding

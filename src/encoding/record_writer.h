@@ -22,4 +22,10 @@ struct RecordResult {
 
 RecordResult writeRecord(const QString& numericLine);
 
+// The record of a node trigger header line. It passes the same width rules
+// (its field 3, the first state mask byte, reads as a type code), but it is
+// no state line: a "declared mask width" outside 1..4 there is an action
+// count and keeps its one byte instead of refusing the header.
+RecordResult writeTriggerHeaderRecord(const QString& headerLine);
+
 } // namespace encoding

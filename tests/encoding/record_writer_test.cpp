@@ -143,3 +143,27 @@ TEST(RecordWriter, EncoderLogsARefusedRecord)
               QStringLiteral("00 00 01 00 FF"));
     EXPECT_TRUE(error.isEmpty());
 }
+
+TEST(RecordWriter, TriggerHeaderRecords)
+{
+    struct Case {
+        const char* header;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"7,0,0,0,0", "00 07 00 00 00 00"},
+        // The first state mask byte reads as a type code: 10 widens fields 5 and 6.
+        {"7,4,10,2,3", "00 07 04 0A 02 00 03"},
+        // Mask byte 1 with five actions: no state line, so no declared mask width.
+        {"7,9,1,0,5,31", "00 07 09 01 00 05 1F"},
+        // Mask byte 1 with two actions: read as a two-byte state mask.
+        {"7,9,1,0,2,3", "00 07 09 01 00 02 00 03"},
+    };
+    for (const Case& c : cases) {
+        const auto result = encoding::writeTriggerHeaderRecord(QString::fromUtf8(c.header));
+        EXPECT_TRUE(result.ok()) << c.header << ": " << result.error.toStdString();
+        EXPECT_EQ(hexBytes(result.bytes).toStdString(), c.bytes) << c.header;
+    }
+    EXPECT_FALSE(encoding::writeTriggerHeaderRecord(QStringLiteral("70000,0,0,0,0")).ok());
+    EXPECT_FALSE(writeRecord(QStringLiteral("7,9,1,0,5,31")).ok());
+}
