@@ -40,6 +40,7 @@ std::shared_ptr<Scene> GlobalDataEncoder::lockedScene() const
 void GlobalDataEncoder::clear()
 {
     nodeEncodings.clear();
+    nodeRecords.clear();
     nodeTriggerHeaders.clear();
     threadInfos.clear();
     globalPointerTable.clear();
@@ -160,7 +161,25 @@ bool GlobalDataEncoder::encodeNode(const std::shared_ptr<Node>& node)
     data.instructionCount = int(data.pointerTable.size()) - 1;
     data.threadNumbers = data.threadTable.keys();
     nodeEncodings.insert(id, data);
+    nodeRecords.remove(id);
     return true;
+}
+
+const GlobalDataEncoder::NodeRecords& GlobalDataEncoder::recordsOf(int nodeId, const NodeEncodingData& data) const
+{
+    auto it = nodeRecords.find(nodeId);
+    if (it != nodeRecords.end())
+        return *it;
+    NodeRecords records;
+    records.lines = img::instructionLines(data.numericCode);
+    records.records.reserve(records.lines.size());
+    records.problems.reserve(records.lines.size());
+    for (const QString& line : std::as_const(records.lines)) {
+        QList<img::FieldProblem> problems;
+        records.records.append(img::encodeCSVLineToBinary(line, &problems));
+        records.problems.append(problems);
+    }
+    return *nodeRecords.insert(nodeId, records);
 }
 
 void GlobalDataEncoder::calculateStatistics()
@@ -272,10 +291,10 @@ void GlobalDataEncoder::buildGlobalPointerTable()
         if (it->numericCode.isEmpty())
             continue;
         int offset = 0;
-        for (const QString& line : img::instructionLines(it->numericCode)) {
+        for (const QByteArray& record : recordsOf(it.key(), *it).records) {
             pointerNodeIds.insert(int(globalPointerTable.size()), it.key());
             globalPointerTable.append(byteBase + offset);
-            offset += int(img::encodeCSVLineToBinary(line).size());
+            offset += int(record.size());
         }
         byteBase += offset;
     }
@@ -380,16 +399,18 @@ bool GlobalDataEncoder::validateFieldRanges()
         const QString node = QStringLiteral("节点 %1 (%2)").arg(data.nodeId).arg(data.nodeTitle);
         if (data.nodeId > 0xFFFF)
             validationErrors.append(node + QStringLiteral(": 节点ID超出2字节范围 (0-65535)"));
-        auto checkLines = [&](const QString& code, const QString& what) {
-            for (const QString& line : img::instructionLines(code)) {
-                QList<img::FieldProblem> problems;
-                img::encodeCSVLineToBinary(line, &problems);
-                for (const img::FieldProblem& p : problems)
-                    validationErrors.append(QStringLiteral("%1: %2 \"%3\" 的%4").arg(node, what, line, p.describe()));
-            }
-        };
-        checkLines(data.triggerHeader, QStringLiteral("触发标志头部"));
-        checkLines(data.numericCode, QStringLiteral("指令"));
+        for (const QString& line : img::instructionLines(data.triggerHeader)) {
+            QList<img::FieldProblem> problems;
+            img::encodeCSVLineToBinary(line, &problems);
+            for (const img::FieldProblem& p : problems)
+                validationErrors.append(
+                    QStringLiteral("%1: 触发标志头部 \"%2\" 的%3").arg(node, line, p.describe()));
+        }
+        const NodeRecords& records = recordsOf(data.nodeId, data);
+        for (int i = 0; i < records.lines.size(); ++i)
+            for (const img::FieldProblem& p : records.problems[i])
+                validationErrors.append(
+                    QStringLiteral("%1: 指令 \"%2\" 的%3").arg(node, records.lines[i], p.describe()));
     }
     QStringList imageProblems;
     buildImage(&imageProblems);
@@ -418,7 +439,7 @@ QByteArray GlobalDataEncoder::buildImage(QStringList* problems) const
     for (auto it = nodeEncodings.cbegin(); it != nodeEncodings.cend(); ++it) {
         codes.insert(it.key(), it->numericCode);
         threads.insert(it.key(), it->threadNumbers);
-        parts.programLines.append(img::instructionLines(it->numericCode));
+        parts.programRecords.append(recordsOf(it.key(), *it).records);
     }
 
     QList<img::ActionNodeContent> sceneNodes;

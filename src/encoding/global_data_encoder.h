@@ -154,8 +154,18 @@ private:
     QByteArray buildImage(QStringList* problems) const;
     std::shared_ptr<Scene> lockedScene() const;
 
+    // The records of every node's instruction lines, written once per run by
+    // the pointer table and reused by the range checks and the image.
+    struct NodeRecords {
+        QStringList lines;
+        QList<QByteArray> records;
+        QList<QList<encoding::image::FieldProblem>> problems;
+    };
+    const NodeRecords& recordsOf(int nodeId, const NodeEncodingData& data) const;
+
     std::weak_ptr<Scene> scene;
     encoding::ImageContentLocator contentLocator;
+    mutable QMap<int, NodeRecords> nodeRecords;
     QMap<int, NodeEncodingData> nodeEncodings;
     QMap<int, QString> nodeTriggerHeaders;
     QMap<int, GlobalThreadInfo> threadInfos;

@@ -1,7 +1,9 @@
 #include "encoding/image_record_writer.h"
 
-#include <QVector>
+#include <QStringView>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -13,11 +15,11 @@ namespace {
 enum class Parse { Ok, NoValue, OutOfRange };
 
 // A signed base-10 32-bit integer: optional sign, then digits only.
-Parse parseValue(const QString& text, qint32* value)
+Parse parseValue(QStringView text, qint32* value)
 {
     if (text.isEmpty())
         return Parse::NoValue;
-    int i = 0;
+    qsizetype i = 0;
     bool negative = false;
     if (text[0] == QLatin1Char('+') || text[0] == QLatin1Char('-')) {
         negative = text[0] == QLatin1Char('-');
@@ -45,32 +47,35 @@ Parse parseValue(const QString& text, qint32* value)
     return Parse::Ok;
 }
 
-// The fields of one line, trimmed, with their values.
+// The fields of one line, trimmed, with their values. Views into the line,
+// which outlives the object.
 class Fields {
 public:
-    explicit Fields(const QString& line)
+    explicit Fields(QStringView line)
     {
-        const QStringList parts = line.split(QLatin1Char(','));
-        m_text.reserve(parts.size());
-        m_values.reserve(parts.size());
-        for (const QString& part : parts) {
-            const QString trimmed = part.trimmed();
+        qsizetype start = 0;
+        for (;;) {
+            const qsizetype comma = line.indexOf(QLatin1Char(','), start);
+            const QStringView part = (comma < 0 ? line.mid(start) : line.mid(start, comma - start)).trimmed();
             qint32 v = 0;
-            const Parse p = parseValue(trimmed, &v);
-            m_text.append(trimmed);
-            m_parse.append(p);
+            m_parse.append(parseValue(part, &v));
+            m_text.append(part);
             m_values.append(v);
+            if (comma < 0)
+                break;
+            start = comma + 1;
         }
     }
 
-    int count() const { return m_text.size(); }
+    int count() const { return int(m_text.size()); }
     // Missing fields read as empty text.
-    QString text(int i) const { return i >= 0 && i < count() ? m_text[i] : QString(); }
+    QStringView text(int i) const { return i >= 0 && i < count() ? m_text[i] : QStringView(); }
     bool is(int i, const char* text) const { return this->text(i) == QLatin1String(text); }
     bool isAnyOf(int i, std::initializer_list<const char*> texts) const
     {
-        for (const char* t : texts)
-            if (is(i, t))
+        const QStringView t = text(i);
+        for (const char* candidate : texts)
+            if (t == QLatin1String(candidate))
                 return true;
         return false;
     }
@@ -81,15 +86,18 @@ public:
     qint32 number(int i) const { return value(i); }
 
 private:
-    QStringList m_text;
-    QVector<Parse> m_parse;
-    QVector<qint32> m_values;
+    QVarLengthArray<QStringView, 24> m_text;
+    QVarLengthArray<Parse, 24> m_parse;
+    QVarLengthArray<qint32, 24> m_values;
 };
 
 // Widths of the fields of one line; unnamed positions are compact.
 class Widths {
 public:
-    explicit Widths(int count, FieldWidth base = FieldWidth::Compact) : m_widths(count, base) {}
+    explicit Widths(int count, FieldWidth base = FieldWidth::Compact) : m_widths(count)
+    {
+        std::fill(m_widths.begin(), m_widths.end(), base);
+    }
     void set(int i, FieldWidth w)
     {
         if (i >= 0 && i < m_widths.size())
@@ -105,7 +113,7 @@ public:
     int size() const { return int(m_widths.size()); }
 
 private:
-    QVector<FieldWidth> m_widths;
+    QVarLengthArray<FieldWidth, 24> m_widths;
 };
 
 using U = FieldWidth;
@@ -240,7 +248,6 @@ void motionWidths(const Fields& f, Widths& w)
 void generalWidths(const Fields& f, Widths& w)
 {
     const int n = f.count();
-    const QString type = f.text(2);
     auto typeIs = [&](std::initializer_list<const char*> texts) { return f.isAnyOf(2, texts); };
     auto obj = [&](std::initializer_list<const char*> texts) { return f.isAnyOf(3, texts); };
 
@@ -331,7 +338,6 @@ void generalWidths(const Fields& f, Widths& w)
     } else if (typeIs({"14"})) {
         motionWidths(f, w);
     }
-    Q_UNUSED(type);
 }
 
 Widths widthsOf(const Fields& f)
@@ -420,7 +426,7 @@ QByteArray encodeCSVLineToBinary(const QString& line, QList<FieldProblem>* probl
     const QString trimmed = line.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("//")))
         return QByteArray();
-    const Fields fields(line);
+    const Fields fields{QStringView(line)};
     const Widths widths = widthsOf(fields);
     QByteArray out;
     out.reserve(fields.count() * 2);
@@ -428,13 +434,13 @@ QByteArray encodeCSVLineToBinary(const QString& line, QList<FieldProblem>* probl
         if (!fields.hasValue(i)) {
             out.append('\0');
             if (problems)
-                problems->append({i, fields.text(i), widths.at(i), false});
+                problems->append({i, fields.text(i).toString(), widths.at(i), false});
             continue;
         }
         const qint32 v = fields.value(i);
         writeField(out, widths.at(i), v);
         if (problems && !fits(widths.at(i), v))
-            problems->append({i, fields.text(i), widths.at(i), true});
+            problems->append({i, fields.text(i).toString(), widths.at(i), true});
     }
     return out;
 }
@@ -459,7 +465,7 @@ QByteArray encodeThreadTableRowToBinary(const QString& row)
     const QString trimmed = row.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("//")))
         return QByteArray();
-    const Fields fields(trimmed);
+    const Fields fields{QStringView(trimmed)};
     QByteArray out;
     for (int i = 0; i < fields.count(); ++i)
         putU16(out, fields.hasValue(i) ? quint32(fields.value(i)) : 0u);

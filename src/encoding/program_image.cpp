@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -127,16 +128,17 @@ QByteArray actionPartData(const QList<ActionStateMapping>& entries)
     return data;
 }
 
-QByteArray programPartData(const QStringList& lines)
+QByteArray programPartData(const QList<QByteArray>& records)
 {
     QByteArray data;
-    writeUInt32BE(data, uint32_t(lines.size()));
-    QByteArray records;
-    for (const QString& line : lines) {
-        writeUInt32BE(data, uint32_t(records.size()));
-        records.append(encodeCSVLineToBinary(line));
+    writeUInt32BE(data, uint32_t(records.size()));
+    uint32_t offset = 0;
+    for (const QByteArray& record : records) {
+        writeUInt32BE(data, offset);
+        offset += uint32_t(record.size());
     }
-    data.append(records);
+    for (const QByteArray& record : records)
+        data.append(record);
     return data;
 }
 
@@ -168,7 +170,7 @@ QByteArray assembleImage(const ImageParts& parts, QStringList* problems)
         resourcePartData(parts.modules),
         threadPartData(parts.threads),
         actionPartData(parts.actions),
-        programPartData(parts.programLines),
+        programPartData(parts.programRecords),
     };
 
     QByteArray image;
@@ -220,11 +222,19 @@ QList<ActionStateMapping> buildActionTable(const QMap<int, QString>& numericCode
             starts.insert({s.nodeId, s.threadNumber}, s.nodePointerStart);
     auto baseOf = [&](int nodeId, int thread) { return starts.value({nodeId, thread}, 0); };
 
+    // Only nodes that have actions get entries, so only they are paired.
+    QSet<int> withActions;
+    for (const ActionNodeContent& node : sceneNodes)
+        if (node.hasContent && !node.actionNames.isEmpty())
+            withActions.insert(node.nodeId);
+
     // node id -> action number -> pair
     QMap<int, QMap<int, ActionStateMapping>> pairs;
 
     for (auto node = numericCodeByNode.cbegin(); node != numericCodeByNode.cend(); ++node) {
         const int nodeId = node.key();
+        if (!withActions.contains(nodeId))
+            continue;
         const QStringList lines = instructionLines(node.value());
 
         // Positions of the lines of sequential threads.

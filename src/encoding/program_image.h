@@ -45,14 +45,14 @@ struct ImageParts {
     std::array<QByteArray, kModuleCount> modules;   // resource modules 0 to 6
     QList<ThreadRow> threads;                       // ascending thread key
     QList<ActionStateMapping> actions;              // sorted
-    QStringList programLines;                       // all instruction lines, node order
+    QList<QByteArray> programRecords;               // records of all instruction lines, node order
 };
 
 // The data of each part (without framing).
 QByteArray resourcePartData(const std::array<QByteArray, kModuleCount>& modules);
 QByteArray threadPartData(const QList<ThreadRow>& rows);
 QByteArray actionPartData(const QList<ActionStateMapping>& entries);
-QByteArray programPartData(const QStringList& lines);
+QByteArray programPartData(const QList<QByteArray>& records);
 
 // Header plus the four framed parts. `problems`, when given, receives a
 // message for every thread row or action table field whose value does not
