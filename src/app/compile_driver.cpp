@@ -1,0 +1,230 @@
+#include "app/compile_driver.h"
+
+#include "app/instruction_line_checker_context.h"
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
+#include "node_content/node_content_widget.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <spdlog/spdlog.h>
+
+using linecheck::fill;
+using linecheck::num;
+
+namespace {
+
+enum class SectionKind { None, Sequential, Combinational };
+
+// The short forms of the compile errors; in all-nodes mode each is preceded
+// by "节点<number>-<title>：".
+const char* const kSeqFooterOutside = "第%1行出现时序逻辑段尾，但当前不在时序逻辑段内 [指令: %2]\n";
+const char* const kCombFooterOutside = "第%1行出现组合逻辑段尾，但当前不在组合逻辑段内 [指令: %2]\n";
+const char* const kSeqInComb =
+    "第%1行的时序逻辑指令出现在组合逻辑段内（组合逻辑段从第%2行开始），时序逻辑指令只能在 L<x>_T<n>([时序逻辑_段头])--> "
+    "与 E<x>_T<n>([时序逻辑_段尾]) 之间出现 [指令: %3]\n";
+const char* const kCombInSeq =
+    "第%1行的组合逻辑指令出现在时序逻辑段内（时序逻辑段从第%2行开始），组合逻辑指令只能在 C<x>_T<n>((组合逻辑_段头))--> "
+    "与 F<x>_T<n>((组合逻辑_段尾)) 之间出现 [指令: %3]\n";
+const char* const kOutsideSection =
+    "第%1行的指令未包含在任何段内，请先添加对应的段头（时序逻辑用 L<x>_T<n>([时序逻辑_段头])-->，组合逻辑用 "
+    "C<x>_T<n>((组合逻辑_段头))-->） [指令: %2]\n";
+const char* const kClockPrefix = "第%1行：%2 [指令: %3]\n";
+const char* const kCheckerError = "第%1个线程内的第%2帧出现%3，请检查并修改 [指令: %4]\n";
+
+int numberOrZero(const QString& digits)
+{
+    bool ok = false;
+    const int n = digits.toInt(&ok, 10);
+    return ok ? n : 0;
+}
+
+} // namespace
+
+// The check state of one node.
+struct CompileDriver::NodeRun {
+    SectionKind kind = SectionKind::None;
+    int sectionStart = -1;
+    int thread = 0;
+    int frame = 0;
+    QList<int> errorLines;
+    QString prefix;   // "节点<n>-<title>：" in all-nodes mode
+};
+
+CompileDriver::CompileDriver(CompileSink& sink, Validator validator)
+    : m_sink(sink), m_validator(std::move(validator)), m_clock([] { return QDateTime::currentDateTime(); })
+{
+}
+
+QString CompileDriver::timeStamp() const
+{
+    return m_clock().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+}
+
+void CompileDriver::compileProgram(QWidget* parent, const std::shared_ptr<Scene>& scene,
+                                   const std::shared_ptr<Node>& node)
+{
+    if (!scene)
+        return;
+    m_sink.showAllLogLevels();
+
+    const bool allNodes = !node;
+    const QList<std::shared_ptr<Node>> nodes = allNodes ? scene->getNodes() : QList<std::shared_ptr<Node>>{node};
+    for (const std::shared_ptr<Node>& n : nodes) {
+        n->setErrorHighlight(false);
+        if (n->getContentWidget())
+            m_sink.clearErrorLines(n);
+    }
+
+    bool failed = false;
+    int number = 0;
+    for (const std::shared_ptr<Node>& n : nodes) {
+        ++number;
+        if (checkNode(n, number, allNodes))
+            failed = true;
+    }
+
+    if (failed)
+        reportErrors(parent, allNodes);
+    else
+        reportSuccess(parent, allNodes);
+    m_sink.scrollLogToTop();
+}
+
+bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber, bool allNodes)
+{
+    static const QRegularExpression seqHeadRegex(QStringLiteral("L(\\d+)_T(\\d+)\\(\\[.*段头\\]\\)-->"));
+    static const QRegularExpression combHeadRegex(QStringLiteral("C(\\d+)_T(\\d+)\\(\\(.*段头\\)\\)-->"));
+    static const QRegularExpression seqTailRegex(QStringLiteral("^E\\d+_T\\d+\\(\\[.*段尾\\]\\)"));
+    static const QRegularExpression combTailRegex(QStringLiteral("^F\\d+_T\\d+\\(\\(.*段尾\\)\\)"));
+    static const QRegularExpression seqLineRegex(QStringLiteral("(?:L|模块)\\d+_(\\d+)\\[.*\\]"));
+    static const QRegularExpression combLineRegex(QStringLiteral("C\\d+_(\\d+)\\[.*\\]"));
+    static const QRegularExpression clockInstrPrefixRegex(QStringLiteral("^([LC])(\\d+)_\\d+\\[时钟_[^\\]]*\\]-->"));
+
+    QDMNodeContentWidget* content = node->getContentWidget();
+    if (!content)
+        return false;
+    const QString code = content->getProgramCode();
+    if (code.trimmed().isEmpty())
+        return false;
+
+    NodeRun run;
+    if (allNodes)
+        run.prefix = fill(QStringLiteral("节点%1-%2："), {num(nodeNumber), node->getTitle()});
+
+    const auto report = [&](int lineIndex, const QString& shortMessage) {
+        if (!run.errorLines.contains(lineIndex))
+            run.errorLines.append(lineIndex);
+        const QString message = run.prefix + shortMessage;
+        m_sink.appendLog(message);
+        spdlog::error("{}", message.toStdString());
+    };
+    const auto closeSection = [&] {
+        run.kind = SectionKind::None;
+        run.sectionStart = -1;
+    };
+
+    const QStringList lines = code.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString t = lines.at(i).trimmed();
+        const int j = i + 1;
+        const QString lineNumber = num(j);
+        if (t.isEmpty() || t.startsWith(QLatin1String("//")) || t.startsWith(QLatin1Char('%')))
+            continue;
+
+        QRegularExpressionMatch m = seqHeadRegex.match(t);
+        if (m.hasMatch()) {
+            run.kind = SectionKind::Sequential;
+            run.sectionStart = j;
+            run.thread = numberOrZero(m.captured(1));
+            continue;
+        }
+        m = combHeadRegex.match(t);
+        if (m.hasMatch()) {
+            run.kind = SectionKind::Combinational;
+            run.sectionStart = j;
+            run.thread = numberOrZero(m.captured(1));
+            continue;
+        }
+        if (seqTailRegex.match(t).hasMatch()) {
+            if (run.kind != SectionKind::Sequential)
+                report(i, fill(QString::fromUtf8(kSeqFooterOutside), {lineNumber, t}));
+            closeSection();
+            continue;
+        }
+        if (combTailRegex.match(t).hasMatch()) {
+            if (run.kind != SectionKind::Combinational)
+                report(i, fill(QString::fromUtf8(kCombFooterOutside), {lineNumber, t}));
+            closeSection();
+            continue;
+        }
+
+        const QRegularExpressionMatch seqLine = seqLineRegex.match(t);
+        const QRegularExpressionMatch combLine = combLineRegex.match(t);
+        if (seqLine.hasMatch())
+            run.frame = numberOrZero(seqLine.captured(1));
+        if (combLine.hasMatch())
+            run.frame = numberOrZero(combLine.captured(1));
+
+        if (!t.startsWith(QLatin1Char('#'))) {
+            if (run.kind == SectionKind::Combinational && seqLine.hasMatch()) {
+                report(i, fill(QString::fromUtf8(kSeqInComb), {lineNumber, num(run.sectionStart), t}));
+                continue;
+            }
+            if (run.kind == SectionKind::Sequential && combLine.hasMatch()) {
+                report(i, fill(QString::fromUtf8(kCombInSeq), {lineNumber, num(run.sectionStart), t}));
+                continue;
+            }
+            if (run.kind == SectionKind::None && (seqLine.hasMatch() || combLine.hasMatch())) {
+                report(i, fill(QString::fromUtf8(kOutsideSection), {lineNumber, t}));
+                continue;
+            }
+        }
+
+        m = clockInstrPrefixRegex.match(t);
+        if (m.hasMatch() && m.capturedView(1) == QLatin1String("L")) {
+            const QString thread = m.captured(2);
+            const QString reason = fill(QStringLiteral("时钟指令使用了时序逻辑前缀\"L%1_...\"，但时钟是组合逻辑专用指令，"
+                                                       "必须使用组合逻辑前缀\"C%1_...\""),
+                                        {thread});
+            report(i, fill(QString::fromUtf8(kClockPrefix), {lineNumber, reason, t}));
+            continue;
+        }
+
+        const QString error = m_validator ? m_validator(t, node) : QString();
+        if (!error.isEmpty())
+            report(i, fill(QString::fromUtf8(kCheckerError),
+                           {num(run.thread > 0 ? run.thread : 1), num(run.frame > 0 ? run.frame : 1), error, t}));
+    }
+
+    if (run.errorLines.isEmpty())
+        return false;
+    node->setErrorHighlight(true);
+    m_sink.setErrorLines(node, run.errorLines);
+    return true;
+}
+
+void CompileDriver::reportErrors(QWidget* parent, bool allNodes)
+{
+    const QString summary = allNodes ? QStringLiteral("[%1] 程序编译出错，请查看日志窗口对应进行修改")
+                                     : QStringLiteral("[%1] 当前节点程序编译出错，请查看日志窗口对应进行修改");
+    m_sink.appendOutput(fill(summary, {timeStamp()}));
+    m_sink.showMessage(parent, CompileSink::MessageKind::Warning, QStringLiteral("编译"),
+                       allNodes ? QStringLiteral("编译检查完成，发现指令检查未通过的行，详情请查看日志")
+                                : QStringLiteral("当前节点编译检查完成，发现指令检查未通过的行，详情请查看日志"));
+    if (!parent)
+        m_sink.raiseLogDock();
+}
+
+void CompileDriver::reportSuccess(QWidget* parent, bool allNodes)
+{
+    const QString text = allNodes ? QStringLiteral("编译检查完成，所有指令格式正确\n")
+                                  : QStringLiteral("当前节点编译检查完成，所有指令格式正确\n");
+    m_sink.appendLog(text);
+    spdlog::info("{}", text.toStdString());
+    const QString summary = allNodes ? QStringLiteral("[%1] 所有节点程序编译无误，可进行程序下载")
+                                     : QStringLiteral("[%1] 当前节点程序编译无误");
+    m_sink.appendOutput(fill(summary, {timeStamp()}));
+    m_sink.showMessage(parent, CompileSink::MessageKind::Information, QStringLiteral("编译"), text);
+}

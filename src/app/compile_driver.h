@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class Node;
+class QWidget;
+class Scene;
+
+// What the compile command shows and marks. The main window implements it
+// over its log panel, output panel, log dock, level filter and the nodes'
+// program editors; tests fill it with recorders.
+class CompileSink {
+public:
+    enum class MessageKind { Information, Warning };
+
+    virtual ~CompileSink() = default;
+
+    // Sets the log panel's level filter to "全部".
+    virtual void showAllLogLevels() = 0;
+    // Appends one text to the log panel.
+    virtual void appendLog(const QString& text) = 0;
+    // Appends one line to the output panel; does nothing without one.
+    virtual void appendOutput(const QString& text) = 0;
+    // The error lines of a node's program editor (0-based line indices),
+    // through the node's content widget.
+    virtual void clearErrorLines(const std::shared_ptr<Node>& node) = 0;
+    virtual void setErrorLines(const std::shared_ptr<Node>& node, const QList<int>& lines) = 0;
+    // A message box with an OK button over `parent` (the main window when
+    // null); returns once it is closed.
+    virtual void showMessage(QWidget* parent, MessageKind kind, const QString& title, const QString& text) = 0;
+    // Shows the log dock if it is hidden and raises it.
+    virtual void raiseLogDock() = 0;
+    // Puts the log panel's cursor at the start of its text and scrolls to
+    // its first line.
+    virtual void scrollLogToTop() = 0;
+};
+
+// The compile command: checks the program lines of one node or of every
+// node, follows the sequential and combinational sections, marks the lines
+// in error and reports the result. It builds no program image.
+class CompileDriver {
+public:
+    using Validator = std::function<QString(const QString& line, const std::shared_ptr<Node>& node)>;
+    using Clock = std::function<QDateTime()>;
+
+    // `validator` is the instruction line checker (empty text: valid).
+    CompileDriver(CompileSink& sink, Validator validator);
+
+    // The time stamp of the output panel's summary line (local time by
+    // default).
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
+    // One node when `node` is set, else every node of the scene. Does
+    // nothing without a scene.
+    void compileProgram(QWidget* parent, const std::shared_ptr<Scene>& scene, const std::shared_ptr<Node>& node);
+
+private:
+    struct NodeRun;
+
+    bool checkNode(const std::shared_ptr<Node>& node, int nodeNumber, bool allNodes);
+    void reportErrors(QWidget* parent, bool allNodes);
+    void reportSuccess(QWidget* parent, bool allNodes);
+    QString timeStamp() const;
+
+    CompileSink& m_sink;
+    Validator m_validator;
+    Clock m_clock;
+};

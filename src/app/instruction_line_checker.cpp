@@ -1,0 +1,384 @@
+#include "app/instruction_line_checker.h"
+
+#include "app/instruction_line_checker_context.h"
+#include "graph/node_edge.h"
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
+#include "graph/node_socket.h"
+#include "node_content/node_content_widget.h"
+#include "resources/resource_manager.h"
+#include "variables/typed_variable_manager.h"
+
+#include <spdlog/spdlog.h>
+
+namespace linecheck {
+
+QString fill(const QString& pattern, std::initializer_list<QString> args)
+{
+    const QString* values = args.begin();
+    const int count = int(args.size());
+    QString out;
+    out.reserve(pattern.size() + 16 * count);
+    const int n = int(pattern.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('%') && i + 1 < n) {
+            const int digit = pattern.at(i + 1).unicode() - '0';
+            if (digit >= 1 && digit <= count) {
+                out += values[digit - 1];
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+bool readInt(const QString& text, int* value)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok, 10);
+    if (ok && value)
+        *value = n;
+    return ok;
+}
+
+void logError(const QString& text)
+{
+    spdlog::error("{}", text.toStdString());
+}
+
+QString collectedReport(const RegisterFindings& findings, const QString& prefix, const QString& registerWord)
+{
+    QStringList parts;
+    if (!findings.missing.isEmpty()) {
+        QStringList quoted;
+        quoted.reserve(findings.missing.size());
+        for (const QString& name : findings.missing)
+            quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
+        parts.append(prefix + QStringLiteral("错误：") + registerWord + quoted.join(QStringLiteral("、")) +
+                     QStringLiteral("未在全局变量或局部变量中配置"));
+    }
+    for (const QString& error : findings.errors)
+        parts.append(prefix + QStringLiteral("格式错误：") + error);
+    if (parts.isEmpty())
+        return QString();
+    const QString result = parts.join(QStringLiteral("；"));
+    logError(result);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Lookups shared by the families
+
+QString Context::nodeTitle() const
+{
+    return node ? node->getTitle() : QString();
+}
+
+QStringList Context::stateNamesOf(const Node* n)
+{
+    if (!n)
+        return {};
+    const QDMNodeContentWidget* content = n->getContentWidget();
+    return content ? content->getStates().keys() : QStringList();
+}
+
+QStringList Context::actionNamesOf(const Node* n)
+{
+    if (!n)
+        return {};
+    const QDMNodeContentWidget* content = n->getContentWidget();
+    return content ? content->getActions().keys() : QStringList();
+}
+
+QString Context::programCode() const
+{
+    if (!node)
+        return QString();
+    const QDMNodeContentWidget* content = node->getContentWidget();
+    return content ? content->getProgramCode() : QString();
+}
+
+bool Context::isFlagAlias(const QString& text) const
+{
+    if (!store)
+        return false;
+    TypedVariableTable* table = store->getTable(QStringLiteral("B"));
+    if (!table)
+        return false;
+    if (node && !nodeId.isEmpty()) {
+        for (const VariableEntry* entry : table->getLocalVariables(nodeId))
+            if (entry->alias.trimmed() == text)
+                return true;
+    }
+    for (const VariableEntry* entry : table->getGlobalVariables())
+        if (entry->alias.trimmed() == text)
+            return true;
+    return false;
+}
+
+QList<std::shared_ptr<Node>> Context::farNodes() const
+{
+    QList<std::shared_ptr<Node>> result;
+    if (!node || !scene)
+        return result;
+    for (const std::shared_ptr<Edge>& edge : scene->getEdges()) {
+        if (!edge)
+            continue;
+        const std::shared_ptr<Socket> start = edge->getStartSocket().lock();
+        const std::shared_ptr<Socket> end = edge->getEndSocket().lock();
+        if (!start || !end)
+            continue;
+        const std::shared_ptr<Node> startNode = start->getNode().lock();
+        const std::shared_ptr<Node> endNode = end->getNode().lock();
+        if (!startNode || !endNode)
+            continue;
+        if (startNode == node)
+            result.append(endNode);
+        else if (endNode == node)
+            result.append(startNode);
+    }
+    return result;
+}
+
+QString Context::ownerName(const QString& ownerNodeId) const
+{
+    if (!ownerNodeId.isEmpty() && scene) {
+        int id = 0;
+        if (readInt(ownerNodeId, &id)) {
+            for (const std::shared_ptr<Node>& n : scene->getNodes()) {
+                if (qint64(n->id) == qint64(id)) {
+                    if (!n->getTitle().isEmpty())
+                        return n->getTitle();
+                    break;
+                }
+            }
+        }
+    }
+    return fill(QStringLiteral("节点ID=%1"), {ownerNodeId});
+}
+
+bool Context::foreignLocal(const QString& typeCode, qint64 index, QString* ownerNodeId) const
+{
+    TypedVariableTable* table = store ? store->getTable(typeCode) : nullptr;
+    if (!table)
+        return false;
+    for (const VariableEntry* entry : table->getLocalVariables(QString())) {
+        if (entry->index == index && entry->nodeId != nodeId) {
+            *ownerNodeId = entry->nodeId;
+            return true;
+        }
+    }
+    return false;
+}
+
+static bool hasIndex(const QList<VariableEntry*>& entries, qint64 index)
+{
+    for (const VariableEntry* entry : entries)
+        if (entry->index == index)
+            return true;
+    return false;
+}
+
+QString Context::existenceCheck(const QString& typeCode, qint64 index, const QString& label) const
+{
+    if (!store)
+        return QString();
+    TypedVariableTable* table = store->getTable(typeCode);
+    if (!table)
+        return fill(QStringLiteral("%1的类型表\"%2\"不存在"), {label, typeCode});
+    if (hasIndex(table->getGlobalVariables(), index))
+        return QString();
+    if (!nodeId.isEmpty() && hasIndex(table->getLocalVariables(nodeId), index))
+        return QString();
+    QString owner;
+    if (foreignLocal(typeCode, index, &owner))
+        return fill(QStringLiteral("%1\"%2%3\"已在其他节点\"%4\"的局部变量中配置，本节点不可引用"),
+                    {label, typeCode, num(index), ownerName(owner)});
+    return fill(QStringLiteral("%1\"%2%3\"未在全局变量或当前节点的局部变量中配置"), {label, typeCode, num(index)});
+}
+
+void Context::lookupRegister(const QString& typeCode, int index, const QString& label,
+                             RegisterFindings& findings) const
+{
+    if (!store)
+        return;
+    TypedVariableTable* table = store->getTable(typeCode);
+    if (!table) {
+        findings.addError(fill(QStringLiteral("%1的类型表\"%2\"不存在"), {label, typeCode}));
+        return;
+    }
+    if (hasIndex(table->getGlobalVariables(), index))
+        return;
+    if (!nodeId.isEmpty() && hasIndex(table->getLocalVariables(nodeId), index))
+        return;
+    QString owner;
+    if (foreignLocal(typeCode, index, &owner)) {
+        const QString message =
+            fill(QStringLiteral("%1\"%2%3\"已在其他节点\"%4\"的局部变量中配置，本节点不可引用"),
+                 {label, typeCode, num(index), ownerName(owner)});
+        if (!findings.errors.contains(message))
+            findings.addError(message);
+        return;
+    }
+    const QString name = typeCode + num(index);
+    if (!findings.missing.contains(name))
+        findings.missing.append(name);
+}
+
+// ---------------------------------------------------------------------------
+// Frame search over a program's lines
+
+namespace {
+
+bool isPatternSpace(QChar c)
+{
+    // What \s matches without Unicode properties.
+    const ushort u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r';
+}
+
+// Start of a line after its leading blanks.
+int skipBlanks(const QString& line)
+{
+    int i = 0;
+    while (i < line.size() && isPatternSpace(line.at(i)))
+        ++i;
+    return i;
+}
+
+// "<head><thread>_<frame>[" at the start of a line: the thread and frame
+// texts, or false.
+bool instructionHead(const QString& line, const QString& head, QString* thread, QString* frame)
+{
+    static const QRegularExpression headRegex(QStringLiteral("\\G([CL])(\\d+)_(\\d+)\\["));
+    const QRegularExpressionMatch m = headRegex.match(line, skipBlanks(line));
+    if (!m.hasMatch() || m.capturedView(1) != head)
+        return false;
+    *thread = m.captured(2);
+    *frame = m.captured(3);
+    return true;
+}
+
+// A state or action line "<non-blank text>[<thread>_<frame>_状态|动作]": as
+// the greedy pattern does, the last "[" of the leading non-blank run that
+// gives a match wins. Returns the frame text of that match, or a null string.
+QString stateActionFrame(const QString& line, const QString& thread, const QString& wantedFrame)
+{
+    static const QRegularExpression bodyRegex(QStringLiteral("\\G\\[(\\d+)_(\\d+)_(?:状态|动作)\\]"));
+    const int start = skipBlanks(line);
+    int runEnd = start;
+    while (runEnd < line.size() && !isPatternSpace(line.at(runEnd)))
+        ++runEnd;
+    // At least one character of the run stands before the "[".
+    for (int p = runEnd - 1; p > start; --p) {
+        if (line.at(p) != QLatin1Char('['))
+            continue;
+        const QRegularExpressionMatch m = bodyRegex.match(line, p);
+        if (!m.hasMatch() || m.capturedView(1) != thread)
+            continue;
+        if (!wantedFrame.isNull() && m.capturedView(2) != wantedFrame)
+            continue;
+        return m.captured(2);
+    }
+    return QString();
+}
+
+} // namespace
+
+bool programHasFrame(const QStringList& programLines, const QString& head, const QString& thread,
+                     const QString& frame)
+{
+    for (const QString& line : programLines) {
+        QString t, f;
+        if (instructionHead(line, head, &t, &f) && t == thread && f == frame)
+            return true;
+        if (!stateActionFrame(line, thread, frame).isNull())
+            return true;
+    }
+    return false;
+}
+
+QStringList framesOfThread(const QStringList& programLines, const QString& head, const QString& thread)
+{
+    QStringList frames;
+    for (const QString& line : programLines) {
+        QString t, f;
+        if (instructionHead(line, head, &t, &f) && t == thread && !frames.contains(f))
+            frames.append(f);
+        const QString g = stateActionFrame(line, thread, QString());
+        if (!g.isNull() && !frames.contains(g))
+            frames.append(g);
+    }
+    return frames;
+}
+
+// ---------------------------------------------------------------------------
+// Section lines: valid as they are (the compile command follows the sections)
+
+FamilyResult checkSectionLine(const Context& ctx)
+{
+    static const QRegularExpression sectionRegexes[] = {
+        QRegularExpression(QStringLiteral("L\\d+_T\\d+\\(\\[.*段头\\]\\)-->")),
+        QRegularExpression(QStringLiteral("E\\d+_T\\d+\\(\\[.*段尾\\]\\)")),
+        QRegularExpression(QStringLiteral("C\\d+_T\\d+\\(\\(.*段头\\)\\)-->")),
+        QRegularExpression(QStringLiteral("F\\d+_T\\d+\\(\\(.*段尾\\)\\)")),
+    };
+    for (const QRegularExpression& re : sectionRegexes)
+        if (re.match(ctx.line).hasMatch())
+            return QString();
+    return std::nullopt;
+}
+
+} // namespace linecheck
+
+// ---------------------------------------------------------------------------
+// Entry and chain
+
+using namespace linecheck;
+
+InstructionLineChecker::InstructionLineChecker(std::shared_ptr<Scene> scene)
+    : m_scene(std::move(scene)), m_store(TypedVariableManager::getInstance()),
+      m_registry(ResourceManager::getInstance())
+{
+}
+
+QString InstructionLineChecker::validateInstructionFormat(const QString& line,
+                                                          const std::shared_ptr<Node>& node) const
+{
+    // The first family whose form the line has decides.
+    using Family = FamilyResult (*)(const Context&);
+    static const Family kChain[] = {
+        checkSectionLine,     checkClockLine,        checkWaitLine,       checkTriggerLine,
+        checkDelayLine,       checkStateLine,        checkActionLine,     checkConditionLine,
+        checkStopLine,        checkCountLine,        checkJumpLine,       checkLogicAssignLine,
+        checkLogicCompareLine, checkControlLine,     checkFrameLoopLine,  checkMotionLine,
+        checkInterpolationLine, checkEncodeLine,     checkPipeLine,       checkIfLine,
+        checkHoldLine,        checkOperationLine,    checkSlowPressLine,  checkModuleLine,
+        checkFpgaLine,
+    };
+
+    Context ctx;
+    ctx.line = line.trimmed();
+    if (ctx.line.isEmpty())
+        return QString();
+    ctx.node = node;
+    if (node)
+        ctx.nodeId = QString::number(node->id);
+    ctx.scene = m_scene;
+    ctx.store = m_store;
+    ctx.registry = m_registry;
+
+    for (Family family : kChain) {
+        if (FamilyResult result = family(ctx))
+            return *result;
+    }
+
+    if (ctx.line.startsWith(QLatin1String("//")) || ctx.line.startsWith(QLatin1Char('#')))
+        return QString();
+    if (ctx.line.toUpper() == QLatin1String("END"))
+        return QString();
+    return QStringLiteral("指令格式不正确");
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class Node;
+class ResourceManager;
+class Scene;
+class TypedVariableManager;
+
+// Decides whether one line of a node's program is a well-formed instruction
+// line and whether the names, registers and targets it mentions exist.
+//
+// The checker only reads: the line's node (its tables and program text), the
+// project's scene (nodes and edges), the typed variable store and the device
+// registry. It returns an empty string for a valid line and otherwise the
+// message of the first failing check; the families that gather every finding
+// of a line report them together. It keeps no state between calls, so a
+// caller may build one for each line.
+class InstructionLineChecker {
+public:
+    // Reads the process-wide variable store and device registry; the scene
+    // is the open project's (null while none is open).
+    explicit InstructionLineChecker(std::shared_ptr<Scene> scene = nullptr);
+
+    void setScene(std::shared_ptr<Scene> scene) { m_scene = std::move(scene); }
+    // Null means "no store": no text is a flag alias and every register
+    // counts as present.
+    void setVariableStore(TypedVariableManager* store) { m_store = store; }
+    // Null means "no registry": no sensor is known.
+    void setResourceManager(ResourceManager* registry) { m_registry = registry; }
+
+    std::shared_ptr<Scene> scene() const { return m_scene; }
+    TypedVariableManager* variableStore() const { return m_store; }
+    ResourceManager* resourceManager() const { return m_registry; }
+
+    // The check of one line; `node` may be null.
+    QString validateInstructionFormat(const QString& line, const std::shared_ptr<Node>& node) const;
+
+private:
+    std::shared_ptr<Scene> m_scene;
+    TypedVariableManager* m_store = nullptr;
+    ResourceManager* m_registry = nullptr;
+};

@@ -1,0 +1,133 @@
+#pragma once
+
+// Shared pieces of the instruction line checker: the context of one check,
+// the lookups that several families use, the collecting register lookup and
+// the message formatter. Private to the checker's own source files.
+
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+class Node;
+class ResourceManager;
+class Scene;
+class TypedVariableManager;
+
+namespace linecheck {
+
+// Fills %1..%9 of a message in one pass: a filled-in text is never scanned
+// again, so a user's text that itself holds "%1" stays as it is.
+QString fill(const QString& pattern, std::initializer_list<QString> args);
+
+inline QString num(qint64 n) { return QString::number(n); }
+
+// True when QString::toInt reads the text (base 10, 32 bits).
+bool readInt(const QString& text, int* value = nullptr);
+
+// Writes the text to the default logger at error level.
+void logError(const QString& text);
+
+// What the collecting families gather for one line.
+struct RegisterFindings {
+    QStringList missing;   // "G12", "Pa3": registers found nowhere, no repeats
+    QStringList errors;    // format errors and lookup errors, in check order
+
+    void addError(const QString& text) { errors.append(text); }
+    bool empty() const { return missing.isEmpty() && errors.isEmpty(); }
+};
+
+// The result of a collecting family: the missing-register message first
+// ("<prefix>错误：<word>"G1"、"G2"未在全局变量或局部变量中配置"), then one
+// "<prefix>格式错误：<error>" per error, joined with "；". Logged when not
+// empty.
+QString collectedReport(const RegisterFindings& findings, const QString& prefix,
+                        const QString& registerWord = QStringLiteral("寄存器"));
+
+// The line under check and what the checker reads.
+struct Context {
+    QString line;                       // trimmed
+    std::shared_ptr<Node> node;         // may be null
+    QString nodeId;                     // decimal id text; empty without node
+    std::shared_ptr<Scene> scene;       // may be null
+    TypedVariableManager* store = nullptr;
+    ResourceManager* registry = nullptr;
+
+    QString nodeTitle() const;
+    QStringList stateNames() const { return stateNamesOf(node.get()); }
+    QStringList actionNames() const { return actionNamesOf(node.get()); }
+    // The node's program code; empty without node or content.
+    QString programCode() const;
+
+    // A flag (B) variable whose trimmed alias equals the text: this node's
+    // locals first, then the globals.
+    bool isFlagAlias(const QString& text) const;
+
+    // The far ends of the scene's edges at this node, in edge order (an
+    // edge from the node to itself yields the node). Empty without node or
+    // scene.
+    QList<std::shared_ptr<Node>> farNodes() const;
+
+    // One-message existence check of a register operand: empty when the
+    // variable is global or a local of this node.
+    QString existenceCheck(const QString& typeCode, qint64 index, const QString& label) const;
+
+    // Collecting register lookup: records a register that exists nowhere in
+    // `missing` and a missing table or another node's local in `errors`.
+    void lookupRegister(const QString& typeCode, int index, const QString& label,
+                        RegisterFindings& findings) const;
+
+    static QStringList stateNamesOf(const Node* node);
+    static QStringList actionNamesOf(const Node* node);
+
+private:
+    QString ownerName(const QString& ownerNodeId) const;
+    // The first local of another node with that index, or empty; sets the
+    // owner's id text.
+    bool foreignLocal(const QString& typeCode, qint64 index, QString* ownerNodeId) const;
+};
+
+// A family claims a line (returns its result: empty = valid) or lets it pass
+// (returns nothing).
+using FamilyResult = std::optional<QString>;
+
+FamilyResult checkSectionLine(const Context& ctx);
+FamilyResult checkClockLine(const Context& ctx);
+FamilyResult checkWaitLine(const Context& ctx);
+FamilyResult checkTriggerLine(const Context& ctx);
+FamilyResult checkDelayLine(const Context& ctx);
+FamilyResult checkStateLine(const Context& ctx);
+FamilyResult checkActionLine(const Context& ctx);
+FamilyResult checkConditionLine(const Context& ctx);
+FamilyResult checkStopLine(const Context& ctx);
+FamilyResult checkCountLine(const Context& ctx);
+FamilyResult checkJumpLine(const Context& ctx);
+FamilyResult checkLogicAssignLine(const Context& ctx);
+FamilyResult checkLogicCompareLine(const Context& ctx);
+FamilyResult checkControlLine(const Context& ctx);
+FamilyResult checkFrameLoopLine(const Context& ctx);
+FamilyResult checkMotionLine(const Context& ctx);
+FamilyResult checkInterpolationLine(const Context& ctx);
+FamilyResult checkEncodeLine(const Context& ctx);
+FamilyResult checkPipeLine(const Context& ctx);
+FamilyResult checkIfLine(const Context& ctx);
+FamilyResult checkHoldLine(const Context& ctx);
+FamilyResult checkOperationLine(const Context& ctx);
+FamilyResult checkSlowPressLine(const Context& ctx);
+FamilyResult checkModuleLine(const Context& ctx);
+FamilyResult checkFpgaLine(const Context& ctx);
+
+// Frame search in a program: does a line start (after blanks) with
+// "<head><thread>_<frame>[" or is it a state or action line
+// "<name>[<thread>_<frame>_状态|动作]" (numbers compared as written)?
+bool programHasFrame(const QStringList& programLines, const QString& head, const QString& thread,
+                     const QString& frame);
+// The frame numbers of one head and thread, each once, in order of first
+// appearance.
+QStringList framesOfThread(const QStringList& programLines, const QString& head, const QString& thread);
+
+} // namespace linecheck
