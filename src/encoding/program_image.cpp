@@ -41,19 +41,33 @@ void checkRange(QStringList* problems, const QString& what, const char* field, i
 
 // --- fields of one numeric line as the action pairing reads them --------
 
+// What the pairing reads of a line: the number of fields and fields 0 to 3
+// as numbers where they convert.
 struct LineFields {
-    QStringList parts;
+    int fieldCount = 0;
+    std::optional<int> fields[4];
 
-    explicit LineFields(const QString& line) : parts(line.split(QLatin1Char(','))) {}
-    int count() const { return int(parts.size()); }
-    std::optional<int> number(int i) const
+    explicit LineFields(const QString& line)
     {
-        if (i >= count())
-            return std::nullopt;
-        bool ok = false;
-        const int v = parts[i].toInt(&ok, 10);
-        return ok ? std::optional<int>(v) : std::nullopt;
+        const QStringView view(line);
+        qsizetype start = 0;
+        for (;;) {
+            const qsizetype comma = view.indexOf(QLatin1Char(','), start);
+            if (fieldCount < 4) {
+                const QStringView part = comma < 0 ? view.mid(start) : view.mid(start, comma - start);
+                bool ok = false;
+                const int v = part.toInt(&ok, 10);
+                if (ok)
+                    fields[fieldCount] = v;
+            }
+            ++fieldCount;
+            if (comma < 0)
+                break;
+            start = comma + 1;
+        }
     }
+    int count() const { return fieldCount; }
+    std::optional<int> number(int i) const { return i < 4 && i < fieldCount ? fields[i] : std::nullopt; }
     bool numberIs(int i, int n) const
     {
         const auto v = number(i);
@@ -235,15 +249,16 @@ QList<ActionStateMapping> buildActionTable(const QMap<int, QString>& numericCode
         const int nodeId = node.key();
         if (!withActions.contains(nodeId))
             continue;
-        const QStringList lines = instructionLines(node.value());
+        QList<LineFields> lines;
+        for (const QString& line : instructionLines(node.value()))
+            lines.append(LineFields(line));
 
         // Positions of the lines of sequential threads.
         QMap<int, QMap<int, int>> position;   // thread -> sequence -> position
         {
             QMap<int, int> sequence;
             int counter = 0;
-            for (const QString& line : lines) {
-                const LineFields f(line);
+            for (const LineFields& f : lines) {
                 if (f.count() < 3)
                     continue;
                 if (f.isHead()) {
@@ -264,8 +279,7 @@ QList<ActionStateMapping> buildActionTable(const QMap<int, QString>& numericCode
         QMap<int, QList<std::pair<int, LineFields>>> threadLines;
         {
             QMap<int, int> sequence;
-            for (const QString& line : lines) {
-                const LineFields f(line);
+            for (const LineFields& f : lines) {
                 if (f.count() < 3)
                     continue;
                 if (f.isHead()) {

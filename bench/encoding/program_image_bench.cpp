@@ -1,0 +1,133 @@
+// Building the program image of generated projects: a run of the image
+// builder over N nodes (each a sequential thread of 40 instruction lines,
+// with states and actions) and the image bytes. Should grow linearly with N
+// and stay under 1 s for 1,000 nodes.
+#include "encoding/global_data_encoder.h"
+#include "encoding/instruction_encoder.h"
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
+#include "resources/resource_manager.h"
+#include "variables/typed_variable_manager.h"
+
+#include <QCoreApplication>
+#include <QHash>
+
+#include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
+
+#include <memory>
+
+namespace {
+
+class PlainNode : public encoding::EncoderNodeSource {
+public:
+    int id = 0;
+    QString title;
+    QString program;
+    QList<QPair<QString, QString>> stateList{{QStringLiteral("空闲"), QString()}, {QStringLiteral("运行"), QString()}};
+    QMap<QString, QString> actionMap{{QStringLiteral("启动"), QString()}, {QStringLiteral("停止"), QString()}};
+
+    bool isAlive() const override { return true; }
+    QList<QPair<QString, QString>> statesInOrder() const override { return stateList; }
+    QMap<QString, QString> states() const override
+    {
+        QMap<QString, QString> m;
+        for (const auto& s : stateList)
+            m.insert(s.first, s.second);
+        return m;
+    }
+    QMap<QString, QStringList> stateMutex() const override { return {}; }
+    QMap<QString, QString> actions() const override { return actionMap; }
+    QMap<QString, bool> stateTriggered() const override { return {{QStringLiteral("运行"), true}}; }
+    QMap<QString, bool> actionTriggered() const override { return {{QStringLiteral("启动"), true}}; }
+    QMap<QString, QPair<QString, QString>> objects() const override { return {}; }
+    QString programCode() const override { return program; }
+    std::optional<encoding::OwningNode> owningNode() const override { return encoding::OwningNode{id, title}; }
+    QList<encoding::ConnectedNode> connectedNodes() const override { return {}; }
+};
+
+class PlainContent : public encoding::ImageNodeContent {
+public:
+    std::shared_ptr<PlainNode> node = std::make_shared<PlainNode>();
+    QString programCode() const override { return node->program; }
+    QMap<QString, bool> stateTriggered() const override { return node->stateTriggered(); }
+    QMap<QString, bool> actionTriggered() const override { return node->actionTriggered(); }
+    QMap<QString, QString> actions() const override { return node->actionMap; }
+    bool isActionPriorityTriggered(const QString&) const override { return false; }
+    void bind(InstructionEncoder& encoder) const override { encoder.setNodeSource(node); }
+};
+
+QString programOf(int lines)
+{
+    static const char* const kForms[] = {"[停止]-->", "[触发_DO0.0~DO0.7_断]-->", "[等待_输入_DI0.3_通_100_B3]-->"};
+    QStringList out{QStringLiteral("L1_T1([时序逻辑])-->"), QStringLiteral("启动[1_1_动作]-->"),
+                    QStringLiteral("运行[1_2_状态]-->")};
+    for (int i = 3; i < lines; ++i)
+        out.append(QStringLiteral("L1_%1%2").arg(i).arg(QString::fromUtf8(kForms[i % 3])));
+    out.append(QStringLiteral("E1_T1([时序逻辑_段尾])"));
+    return out.join(QLatin1Char('\n'));
+}
+
+struct GeneratedProject {
+    std::shared_ptr<Scene> scene = std::make_shared<Scene>();
+    QHash<const Node*, std::shared_ptr<PlainContent>> contents;
+
+    explicit GeneratedProject(int nodes)
+    {
+        const QString program = programOf(40);
+        for (int n = 1; n <= nodes; ++n) {
+            auto node = std::make_shared<Node>(scene, QStringLiteral("节点%1").arg(n));
+            node->id = quint32(n);
+            scene->addNode(node);
+            auto content = std::make_shared<PlainContent>();
+            content->node->id = n;
+            content->node->title = node->getTitle();
+            content->node->program = program;
+            contents.insert(node.get(), content);
+        }
+    }
+
+    encoding::ImageContentLocator locator() const
+    {
+        return [map = contents](const std::shared_ptr<Node>& node) -> std::shared_ptr<const encoding::ImageNodeContent> {
+            return map.value(node.get());
+        };
+    }
+};
+
+void BM_BuildProgramImage(benchmark::State& state)
+{
+    spdlog::set_level(spdlog::level::warn);
+    TypedVariableManager::getInstance();
+    ResourceManager::getInstance();
+    const int nodes = int(state.range(0));
+    GeneratedProject project(nodes);
+    qint64 bytes = 0;
+    int errors = 0;
+    for (auto _ : state) {
+        GlobalDataEncoder encoder;
+        encoder.setScene(project.scene);
+        encoder.setContentLocator(project.locator());
+        encoder.generateGlobalEncoding();
+        const QByteArray image = encoder.getStructuredArrayData();
+        bytes = image.size();
+        errors = int(encoder.validationErrors.size());
+        benchmark::DoNotOptimize(image.data());
+    }
+    state.counters["image_bytes"] = double(bytes);
+    state.counters["messages"] = double(errors);
+    state.SetComplexityN(nodes);
+}
+
+} // namespace
+
+BENCHMARK(BM_BuildProgramImage)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
