@@ -8,6 +8,8 @@
 
 #include <QSignalSpy>
 
+#include <stdexcept>
+
 using namespace imagetest;
 
 namespace {
@@ -310,4 +312,71 @@ TEST_F(ImageTest, SystemParameterModule)
         EXPECT_EQ(encoder->encodeSystemParameterModule().toHex(), QByteArray(bytes)) << restore;
     }
     EXPECT_EQ(GlobalDataEncoder().encodeSystemParameterModule().toHex(), QByteArray("ffff"));
+}
+
+// --- failures inside a node's or a device's own encoding -------------------
+
+namespace {
+
+class ThrowingContent : public FixtureContent {
+public:
+    QMap<QString, bool> stateTriggered() const override { throw std::runtime_error("boom"); }
+};
+
+class OddSensor : public DistanceSensor {
+public:
+    enum Mode { Throws, Empty };
+    OddSensor(const QString& id, Mode mode) : DistanceSensor(id, id), m_mode(mode) {}
+    QByteArray generateDataEncoding(int) const override
+    {
+        if (m_mode == Throws)
+            throw std::runtime_error("坏的配置");
+        return QByteArray();
+    }
+
+private:
+    Mode m_mode;
+};
+
+} // namespace
+
+TEST_F(ImageTest, ExceptionsOfANodeLeaveItOut)
+{
+    Project project;
+    auto node = std::make_shared<Node>(project.scene, QStringLiteral("甲"));
+    node->id = 1;
+    project.scene->addNode(node);
+    auto content = std::make_shared<ThrowingContent>();
+    content->node->program = stopThread(1, 1);
+    project.contents.insert(node.get(), content);
+    auto encoder = project.encoder();
+    EXPECT_FALSE(encoder->generateGlobalEncoding());
+    EXPECT_EQ(encoder->validationErrors.first(), QStringLiteral("节点 1 (甲): 生成触发标志头部时发生异常 - boom"));
+    EXPECT_FALSE(encoder->hasNode(1));
+
+    EXPECT_FALSE(encoder->encodeNode(nullptr));
+    EXPECT_EQ(encoder->validationErrors.last(), QStringLiteral("内部错误：节点指针为空"));
+}
+
+TEST_F(ImageTest, DevicesThatFailAreReportedAndLeftOut)
+{
+    ResourceManager* registry = ResourceManager::getInstance();
+    auto bad = std::make_shared<OddSensor>(QStringLiteral("sensor_1"), OddSensor::Throws);
+    auto empty = std::make_shared<OddSensor>(QStringLiteral("sensor_2"), OddSensor::Empty);
+    auto good = std::make_shared<DistanceSensor>(QStringLiteral("sensor_3"), QStringLiteral("好"));
+    ASSERT_TRUE(registry->registerSensor(bad));
+    ASSERT_TRUE(registry->registerSensor(empty));
+    ASSERT_TRUE(registry->registerSensor(good));
+
+    Project project;
+    project.addNode(1, QStringLiteral("甲"), stopThread(1, 1));
+    auto encoder = project.encoder();
+    EXPECT_FALSE(encoder->generateGlobalEncoding());
+    EXPECT_TRUE(containsText(encoder->validationErrors, QStringLiteral("传感器 1 (sensor_1) 编码失败: 坏的配置")))
+        << encoder->validationErrors.join('\n').toStdString();
+    EXPECT_TRUE(containsText(encoder->validationErrors,
+                             QStringLiteral("传感器 1 (sensor_2) 编码失败: 记录为空（字段超出范围）")));
+    // The throwing sensor used no index; the empty one used index 1.
+    EXPECT_EQ(encoder->getModuleEncoding(2).toHex(), good->generateDataEncoding(2).toHex());
+    EXPECT_EQ(encoder->getSensorCount(), 1);
 }
