@@ -177,4 +177,17 @@ void BM_EncodeLines(benchmark::State& state)
 }
 } // namespace
 BENCHMARK(BM_EncodeLines)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+namespace {
+// The same with info lines switched off (what a caller that does not show
+// the per-line log pays).
+void BM_EncodeProgramWithoutInfoLog(benchmark::State& state)
+{
+    quietLogger();
+    spdlog::set_level(spdlog::level::warn);
+    BM_EncodeProgram(state);
+    spdlog::set_level(spdlog::level::info);
+}
+} // namespace
+BENCHMARK(BM_EncodeProgramWithoutInfoLog)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
