@@ -10,6 +10,10 @@ FlowChartScene::FlowChartScene(std::shared_ptr<Scene> scene, QObject* parent)
     : QGraphicsScene(parent), m_scene(std::move(scene)), m_minorPen(QColor::fromString("#2f2f2f"), 1),
       m_majorPen(QColor::fromString("#292929"), 2)
 {
+    // Edges change shape whenever a node moves and may span the whole
+    // canvas; a spatial index would file a long edge under thousands of
+    // cells and update them on every move.
+    setItemIndexMethod(QGraphicsScene::NoIndex);
     setSceneRect(-15000, -15000, 30000, 30000);
     setBackgroundBrush(QColor::fromString("#393939"));
     spdlog::info("流程图场景创建成功");

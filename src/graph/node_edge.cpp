@@ -2,6 +2,7 @@
 
 #include "graph/FlowChartScene.h"
 #include "graph/graph_json.h"
+#include "graph/item_retirement.h"
 #include "graph/node_graphics_edge.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -150,10 +151,7 @@ void Edge::remove()
             canvas->removeItem(m_grEdge);
             canvas->update();
         }
-        if (scene)
-            scene->retireItem(m_grEdge);
-        else
-            delete m_grEdge;
+        itemretirement::retire(m_grEdge);
         m_grEdge = nullptr;
     }
     if (scene) {

@@ -1,3 +1,4 @@
+#include "graph/item_retirement.h"
 #include "graph/node_graphics_edge.h"
 
 #include "graph/node_edge.h"
@@ -18,7 +19,10 @@ QDMGraphicsEdge::QDMGraphicsEdge(std::weak_ptr<Edge> edge, QGraphicsItem* parent
     setZValue(-1);
 }
 
-QDMGraphicsEdge::~QDMGraphicsEdge() = default;
+QDMGraphicsEdge::~QDMGraphicsEdge()
+{
+    itemretirement::forget(this);
+}
 
 QRectF QDMGraphicsEdge::boundingRect() const
 {

@@ -1,5 +1,6 @@
 #include "graph/node_graphics_node.h"
 
+#include "graph/item_retirement.h"
 #include "graph/node_content_interface.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -58,6 +59,7 @@ QDMGraphicsNode::QDMGraphicsNode(std::weak_ptr<Node> nodeRef, QGraphicsItem* par
 
 QDMGraphicsNode::~QDMGraphicsNode()
 {
+    itemretirement::forget(this);
     if (m_contentWidget)
         delete m_contentWidget.data();
     if (movingNode == this)

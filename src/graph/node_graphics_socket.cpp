@@ -1,3 +1,4 @@
+#include "graph/item_retirement.h"
 #include "graph/node_graphics_socket.h"
 
 #include <QPainter>
@@ -29,7 +30,10 @@ QDMGraphicsSocket::QDMGraphicsSocket(std::weak_ptr<Socket> socket, QGraphicsItem
     m_pen.setWidthF(m_outlineWidth);
 }
 
-QDMGraphicsSocket::~QDMGraphicsSocket() = default;
+QDMGraphicsSocket::~QDMGraphicsSocket()
+{
+    itemretirement::forget(this);
+}
 
 QRectF QDMGraphicsSocket::boundingRect() const
 {

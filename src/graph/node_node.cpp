@@ -2,6 +2,7 @@
 
 #include "graph/FlowChartScene.h"
 #include "graph/graph_json.h"
+#include "graph/item_retirement.h"
 #include "graph/node_edge.h"
 #include "graph/node_graphics_node.h"
 #include "graph/node_graphics_socket.h"
@@ -98,7 +99,17 @@ std::shared_ptr<Socket> Node::makeSocket(int index, SOCKETPOS position, SOCKETTY
 
 void Node::dropSocket(const std::shared_ptr<Socket>& socket)
 {
-    delete socket->getGrSocket();
+    // An item on the canvas is hidden now and freed on the next event loop
+    // pass (a view may be handling it); one that never reached the canvas
+    // goes at once.
+    if (QDMGraphicsSocket* item = socket->getGrSocket()) {
+        if (item->scene()) {
+            item->hide();
+            itemretirement::retire(item);
+        } else {
+            delete item;
+        }
+    }
     socket->detachGraphics();
 }
 
@@ -109,7 +120,8 @@ void Node::initUi(QList<int> inputs, QList<int> outputs)
     std::shared_ptr<Scene> scene = m_scene.lock();
     m_grNode = new QDMGraphicsNode(weak_from_this());
     if (scene) {
-        if (FlowChartScene* canvas = scene->getFcScene())
+        FlowChartScene* canvas = scene->getFcScene();
+        if (canvas && !scene->isDeferringCanvasInsertion())
             canvas->addItem(m_grNode);
         scene->addNode(shared_from_this());
     }
@@ -369,13 +381,13 @@ void Node::remove()
     }
     if (scene)
         scene->removeNode(shared_from_this());
-    if (item && scene) {
+    if (item) {
         for (const auto& list : {m_inputs, m_outputs}) {
             for (const std::shared_ptr<Socket>& socket : list)
                 socket->detachGraphics();
         }
         m_grNode = nullptr;
-        scene->retireItem(item);
+        itemretirement::retire(item);
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include "graph/FlowChartScene.h"
 #include "graph/graph_json.h"
+#include "graph/item_retirement.h"
 #include "graph/node_edge.h"
+#include "graph/node_graphics_edge.h"
+#include "graph/node_graphics_node.h"
 #include "graph/node_node.h"
 #include "graph/node_socket.h"
 #include "graph/scene_resources_key.h"
@@ -119,7 +122,7 @@ Scene::~Scene()
     spdlog::info("场景删除成功");
     m_nodes.clear();
     m_edges.clear();
-    freeRetiredItems();
+    itemretirement::freeRetired();
 }
 
 void Scene::initUI(QObject* parent)
@@ -159,11 +162,16 @@ void Scene::removeNode(std::shared_ptr<Node> node)
 {
     if (!node || !m_nodeSet.contains(node.get()))
         return;
-    m_nodes.removeOne(node);
+    if (m_nodes.last() == node)
+        m_nodes.removeLast();
+    else
+        m_nodes.removeOne(node);
     m_nodeSet.remove(node.get());
     emit nodeRemoved(node);
     emit sceneChanged();
     spdlog::info("节点已从场景移除，当前节点数量: {}", m_nodes.size());
+    if (m_bulkRemoval)
+        return;   // the whole graph goes; the counter is set once at the end
     quint32 largest = 0;
     for (const std::shared_ptr<Node>& remaining : std::as_const(m_nodes))
         largest = std::max(largest, remaining->id);
@@ -185,30 +193,79 @@ void Scene::removeEdge(std::shared_ptr<Edge> edge)
 {
     if (!edge || !m_edgeSet.contains(edge.get()))
         return;
-    m_edges.removeOne(edge);
+    if (m_edges.last() == edge)
+        m_edges.removeLast();
+    else
+        m_edges.removeOne(edge);
     m_edgeSet.remove(edge.get());
     emit edgeRemoved(edge);
     emit sceneChanged();
     spdlog::info("连接已从场景移除，当前连接数量: {}", m_edges.size());
 }
 
+void Scene::takeItemsOffCanvas()
+{
+    // The canvas keeps its items in a list sorted by address, and removing
+    // one moves every item above it. When the whole graph goes, taking the
+    // items off from the highest address down costs nothing per item.
+    // Taking a child off the canvas detaches it from its parent; it is put
+    // back afterwards, so that each card is still freed as one piece.
+    if (!m_fcScene)
+        return;
+    // One repaint of everything, asked for first, spares the canvas from
+    // collecting a dirty rectangle per item.
+    m_fcScene->update();
+    struct Entry { QGraphicsItem* item; QGraphicsItem* parent; };
+    std::vector<Entry> items;
+    std::vector<Entry> pending;
+    for (const std::shared_ptr<Edge>& edge : std::as_const(m_edges)) {
+        if (QGraphicsItem* item = edge->getGrEdge(); item && item->scene() == m_fcScene)
+            pending.push_back({item, nullptr});
+    }
+    for (const std::shared_ptr<Node>& node : std::as_const(m_nodes)) {
+        if (QGraphicsItem* item = node->getGrNode(); item && item->scene() == m_fcScene)
+            pending.push_back({item, nullptr});
+    }
+    while (!pending.empty()) {
+        const Entry entry = pending.back();
+        pending.pop_back();
+        items.push_back(entry);
+        for (QGraphicsItem* child : entry.item->childItems())
+            pending.push_back({child, entry.item});
+    }
+    std::sort(items.begin(), items.end(), [](const Entry& a, const Entry& b) { return a.item > b.item; });
+    for (const Entry& entry : items) {
+        // A child below its parent's address left with the parent.
+        if (entry.item->scene() == m_fcScene)
+            m_fcScene->removeItem(entry.item);
+    }
+    for (const Entry& entry : items) {
+        if (entry.parent && !entry.item->parentItem())
+            entry.item->setParentItem(entry.parent);
+    }
+    m_fcScene->update();
+}
+
 void Scene::removeAllNodes()
 {
-    while (!m_nodes.isEmpty()) {
-        std::shared_ptr<Node> first = m_nodes.first();
-        first->remove();
-        // A node that could not take itself out (its scene link is gone)
-        // must not stall the loop.
-        if (!m_nodes.isEmpty() && m_nodes.first() == first)
-            removeNode(first);
-    }
-    // Edges whose sockets were never part of a node of this scene.
+    takeItemsOffCanvas();
+    // Everything goes from the back: edges first, then the nodes, which
+    // find no edge left, so that every list shrinks at its end.
+    m_bulkRemoval = true;   // the node counter is set once at the end
     while (!m_edges.isEmpty()) {
-        std::shared_ptr<Edge> first = m_edges.first();
-        first->remove();
-        if (!m_edges.isEmpty() && m_edges.first() == first)
-            removeEdge(first);
+        std::shared_ptr<Edge> last = m_edges.last();
+        last->remove();
+        if (!m_edges.isEmpty() && m_edges.last() == last)
+            removeEdge(last);   // an edge of another document's sockets
     }
+    while (!m_nodes.isEmpty()) {
+        std::shared_ptr<Node> last = m_nodes.last();
+        last->remove();
+        if (!m_nodes.isEmpty() && m_nodes.last() == last)
+            removeNode(last);   // its link to this document is gone
+    }
+    m_bulkRemoval = false;
+    Node::m_count = 0;
 }
 
 void Scene::clear()
@@ -388,6 +445,8 @@ void Scene::deserialize(const rapidjson::Value& root)
         return;
     }
     std::shared_ptr<Scene> self = shared_from_this();
+    if (m_fcScene)
+        m_fcScene->update();   // one repaint for the whole load
     clear();
     readStores(root);
     readNodes(root);
@@ -448,6 +507,9 @@ void Scene::readNodes(const rapidjson::Value& root)
     spdlog::info("[deserialize] nodes 数组大小 = {}", nodes->Size());
     std::weak_ptr<Scene> self = weak_from_this();
     rapidjson::SizeType i = 0;
+    // A node's card joins the canvas once the node is complete, so that the
+    // sockets it replaces never enter the canvas's item lists.
+    m_deferCanvasInsertion = true;
     for (const rapidjson::Value& element : nodes->GetArray()) {
         spdlog::info("[deserialize] --- 节点 #{} 开始 ---", i);
         auto node = std::make_shared<Node>(self, QStringLiteral("undefined title"));
@@ -457,9 +519,12 @@ void Scene::readNodes(const rapidjson::Value& root)
         node->initUi({}, {});
         spdlog::info("[deserialize] #{}: initUi 完成，准备 deserializePost", i);
         node->deserializePost(element);
+        if (m_fcScene && node->getGrNode())
+            m_fcScene->addItem(node->getGrNode());
         spdlog::info("[deserialize] #{}: deserializePost 完成", i);
         ++i;
     }
+    m_deferCanvasInsertion = false;
     spdlog::info("[deserialize] 所有节点处理完毕");
 }
 
@@ -596,24 +661,4 @@ bool Scene::loadFromFile(std::string path)
     m_lastError.clear();
     spdlog::info("传入 {} 成功:", path);
     return true;
-}
-
-void Scene::retireItem(QGraphicsItem* item)
-{
-    if (!item)
-        return;
-    m_retiredItems.push_back(item);
-    if (!m_retireScheduled) {
-        m_retireScheduled = true;
-        QTimer::singleShot(0, this, [this] { freeRetiredItems(); });
-    }
-}
-
-void Scene::freeRetiredItems()
-{
-    m_retireScheduled = false;
-    std::vector<QGraphicsItem*> items;
-    items.swap(m_retiredItems);
-    for (QGraphicsItem* item : items)
-        delete item;
 }

@@ -49,12 +49,12 @@ public:
     // user); empty after a success.
     QString getLastError() const { return m_lastError; }
 
+    // True while a load builds nodes: their cards are put on the canvas
+    // when complete rather than by Node::initUi.
+    bool isDeferringCanvasInsertion() const { return m_deferCanvasInsertion; }
+
     double getWidth() const { return m_width; }
     double getHeight() const { return m_height; }
-
-    // Graphics items taken off the canvas are freed on the next pass of the
-    // event loop (or with the scene), not while a caller may still hold them.
-    void retireItem(QGraphicsItem* item);
 
 signals:
     void nodeAdded(std::shared_ptr<Node> node);
@@ -73,12 +73,12 @@ public:
 
 private:
     void removeAllNodes();
+    void takeItemsOffCanvas();
     void readStores(const rapidjson::Value& root);
     void readNodes(const rapidjson::Value& root);
     void readSystemParams(const rapidjson::Value& root);
     void readEdges(const rapidjson::Value& root);
     void resetIdCounters();
-    void freeRetiredItems();
 
     double m_width;
     double m_height;
@@ -87,8 +87,8 @@ private:
     QList<std::shared_ptr<Node>> m_nodes;
     QSet<const Edge*> m_edgeSet;
     QSet<const Node*> m_nodeSet;
-    std::vector<QGraphicsItem*> m_retiredItems;
-    bool m_retireScheduled = false;
+    bool m_bulkRemoval = false;
+    bool m_deferCanvasInsertion = false;
     QString m_lastError;
 
 public:

@@ -1,17 +1,25 @@
 #include "graph/scene_resources_key.h"
 
-// The device registry is not part of the tree yet: until it is, a project
-// carries no "resources" key and a file's "resources" are not applied.
+#include "resources/resource_manager.h"
+
 namespace sceneresources {
 
 std::optional<QJsonObject> registryObject()
 {
-    return std::nullopt;
+    ResourceManager* registry = ResourceManager::getInstance();
+    if (!registry)
+        return std::nullopt;
+    return registry->serialize().object();
 }
 
-bool replaceRegistry(const QJsonDocument&)
+bool replaceRegistry(const QJsonDocument& document)
 {
-    return false;
+    ResourceManager* registry = ResourceManager::getInstance();
+    if (!registry)
+        return false;
+    registry->clear();
+    registry->deserialize(document);
+    return true;
 }
 
 } // namespace sceneresources

@@ -1,0 +1,82 @@
+// Saving and loading generated projects of growing size.
+#include "project_generator.h"
+
+#include "graph/node_scene.h"
+#include "variables/typed_variable_manager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <spdlog/sinks/null_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    QObject canvasOwner;
+    std::shared_ptr<Scene> scene;
+    std::string path;
+
+    explicit Fixture(int nodes)
+    {
+        projectgen::ProjectShape shape;
+        shape.nodes = nodes;
+        shape.edges = nodes * 3 / 2;
+        path = dir.filePath(QStringLiteral("project.json")).toStdString();
+        QFile file(QString::fromStdString(path));
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray::fromStdString(projectgen::generateProject(shape)));
+        file.close();
+        scene = std::make_shared<Scene>();
+        scene->initUI(&canvasOwner);
+    }
+};
+
+void BM_LoadProject(benchmark::State& state)
+{
+    Fixture fixture(int(state.range(0)));
+    for (auto _ : state) {
+        if (!fixture.scene->loadFromFile(fixture.path))
+            state.SkipWithError("load failed");
+        QCoreApplication::processEvents();
+    }
+    state.counters["nodes"] = double(fixture.scene->getNodes().size());
+    state.counters["edges"] = double(fixture.scene->getEdges().size());
+}
+
+void BM_SaveProject(benchmark::State& state)
+{
+    Fixture fixture(int(state.range(0)));
+    fixture.scene->loadFromFile(fixture.path);
+    const std::string out = fixture.dir.filePath(QStringLiteral("saved.json")).toStdString();
+    for (auto _ : state) {
+        if (!fixture.scene->saveToFile(out))
+            state.SkipWithError("save failed");
+    }
+    state.counters["bytes"] = double(QFileInfo(QString::fromStdString(out)).size());
+}
+
+BENCHMARK(BM_LoadProject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveProject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // As in the dump mode: log lines are formatted but go nowhere.
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>("null", std::make_shared<spdlog::sinks::null_sink_mt>()));
+    TypedVariableManager::getInstance()->initialize(0x10000);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

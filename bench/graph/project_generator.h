@@ -1,0 +1,123 @@
+#pragma once
+
+// Builds the text of a synthetic project file for benchmarks: a grid of
+// nodes, each with a program of sequential instruction lines, joined by
+// edges from output sockets to user input sockets of other nodes. The same
+// sizes always give the same text.
+
+#include <cstdint>
+#include <string>
+
+namespace projectgen {
+
+struct ProjectShape {
+    int nodes = 1000;
+    int linesPerNode = 40;
+    int edges = 1500;
+    int userInputs = 2;   // per node, besides the two fixed inputs
+    int outputs = 2;
+};
+
+namespace detail {
+
+inline void appendEscaped(std::string& out, const std::string& text)
+{
+    for (char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        default: out += c;
+        }
+    }
+}
+
+// One sequential section of `lines` instruction lines, cycling through a
+// few line forms.
+inline std::string programText(int nodeIndex, int lines)
+{
+    static const char* const kForms[] = {
+        "[等待_输入_DI0.3_通_50_B12]-->",
+        "[延时_数值模式_100]-->",
+        "[触发_DO0.0~DO0.7_断]-->",
+        "[等待_动作]-->",
+        "[触发_标志_B1~B5_通]-->",
+    };
+    std::string text = "L1_T1([时序逻辑])-->\n";
+    for (int i = 0; i < lines; ++i) {
+        text += "L1_" + std::to_string(i + 1) + kForms[(i + nodeIndex) % 5];
+        text += "-----第" + std::to_string(i + 1) + "步\n";
+    }
+    text += "E1_T1([时序逻辑_段尾])";
+    return text;
+}
+
+inline std::string socket(std::uint32_t id, int index, int position, int type)
+{
+    return "{\"id\":" + std::to_string(id) + ",\"index\":" + std::to_string(index) + ",\"position\":" +
+           std::to_string(position) + ",\"socket_Type\":" + std::to_string(type) + "}";
+}
+
+} // namespace detail
+
+// Socket ids: node n (from 0) owns a block of ids starting at
+// 300001 + n * (2 + userInputs + outputs): fixed inputs, user inputs, outputs.
+inline std::string generateProject(const ProjectShape& shape)
+{
+    const int perNode = 2 + shape.userInputs + shape.outputs;
+    auto socketBase = [&](int node) { return std::uint32_t(300001 + node * perNode); };
+
+    std::string out;
+    out.reserve(size_t(shape.nodes) * size_t(shape.linesPerNode) * 80 + 4096);
+    out += "{\"id\":10086,\"sceneWidth\":30000.0,\"sceneHight\":30000.0,\"nodes\":[";
+    for (int n = 0; n < shape.nodes; ++n) {
+        if (n)
+            out += ',';
+        const std::uint32_t base = socketBase(n);
+        out += "{\"id\":" + std::to_string(n + 1) + ",\"title\":\"节点" + std::to_string(n + 1) +
+               "\",\"node_type\":\"FLOWCHART\",\"pos_x\":" + std::to_string((n % 50) * 400) +
+               ".0,\"pos_y\":" + std::to_string((n / 50) * 500) +
+               ".0,\"background_color\":\"#212121\",\"title_color\":\"#313131\",\"inputs\":[";
+        for (int i = 0; i < 2 + shape.userInputs; ++i) {
+            if (i)
+                out += ',';
+            out += detail::socket(base + std::uint32_t(i), i, i < 2 ? 1 : 2, 1);
+        }
+        out += "],\"outputs\":[";
+        for (int j = 0; j < shape.outputs; ++j) {
+            if (j)
+                out += ',';
+            out += detail::socket(base + std::uint32_t(2 + shape.userInputs + j), j, 3, 2);
+        }
+        out += "],\"Content\":{\"object_title\":\"节点" + std::to_string(n + 1) +
+               "\",\"description\":\"\",\"properties\":[],\"states\":[],\"actions\":[],\"objects\":[],"
+               "\"input_socket_count\":" + std::to_string(shape.userInputs) +
+               ",\"output_socket_count\":" + std::to_string(shape.outputs) +
+               ",\"editing_flag\":false,\"program_code\":\"";
+        detail::appendEscaped(out, detail::programText(n, shape.linesPerNode));
+        out += "\",\"program_annotations\":[]}}";
+    }
+    out += "],\"edges\":[";
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t range) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % range;
+    };
+    for (int e = 0; e < shape.edges; ++e) {
+        if (e)
+            out += ',';
+        const int from = int(next(std::uint32_t(shape.nodes)));
+        int to = int(next(std::uint32_t(shape.nodes)));
+        if (shape.nodes > 1 && to == from)
+            to = (to + 1) % shape.nodes;
+        const std::uint32_t start =
+            socketBase(from) + std::uint32_t(2 + shape.userInputs) + next(std::uint32_t(shape.outputs));
+        const std::uint32_t end = socketBase(to) + 2 + next(std::uint32_t(shape.userInputs));
+        out += "{\"id\":" + std::to_string(20001 + e) + ",\"edge_type\":3,\"strat\":" + std::to_string(start) +
+               ",\"end\":" + std::to_string(end) + "}";
+    }
+    out += "],\"systemParams\":{\"powerOnRestoreM\":-1,\"delayUnitMs\":10}}";
+    return out;
+}
+
+} // namespace projectgen
