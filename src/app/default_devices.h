@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+class BaseActuator;
+class BaseSensor;
+
+// The device kind names that a controller signal type stands for, as the
+// device factories take them ("DO" -> "LED", "AI" -> "Temperature", ...).
+class DeviceTypeNames {
+public:
+    DeviceTypeNames() = delete;
+    // Unknown codes give "Motor".
+    static QString convertActuatorTypeString(const QString& plcType);
+    // Unknown codes give "Custom".
+    static QString convertSensorTypeString(const QString& plcType);
+};
+
+// The global typed variables that stand for a device's controller channel:
+// Pa (axis position), Ao, Ai, and Pe/Se (encoder position and speed). A
+// device variable is identified by its name alone.
+class DeviceVariables {
+public:
+    DeviceVariables() = delete;
+
+    enum class Kind { Axis, AnalogOutput, AnalogInput, Encoder };
+
+    // Creates "<typeCode><number>" unless the type's table already holds an
+    // entry of that name; the new entry gets address -1, and Pe/Se are
+    // read-only. Announces the store's variable count afterwards.
+    static void create(const QString& typeCode, int number, const QString& alias);
+
+    // Whether a registered device of the kind's class claims the number.
+    static bool isClaimed(Kind kind, int number, const QString& exceptDeviceId);
+    static bool claims(const BaseActuator& actuator, Kind kind, int number);
+    static bool claims(const BaseSensor& sensor, Kind kind, int number);
+
+    // Removes the kind's variables of that number unless another registered
+    // device (not exceptDeviceId) still claims it; true when something was
+    // removed. Numbers below 1 release nothing.
+    static bool release(Kind kind, int number, const QString& exceptDeviceId);
+};
+
+// The fixed device set of every new project: one interpolation axis, four
+// stepper axes, 24 digital outputs, two analog outputs, two analog inputs,
+// 24 digital inputs and one encoder, with their variables.
+class DefaultDevices {
+public:
+    DefaultDevices() = delete;
+    static void create();
+};

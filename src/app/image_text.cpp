@@ -1,0 +1,25 @@
+#include "app/image_text.h"
+
+#include "encoding/global_data_encoder.h"
+#include "graph/node_scene.h"
+
+ProgramImageResult buildProgramImage(const std::shared_ptr<Scene>& scene, const QByteArray& commInterfaceBytes)
+{
+    ProgramImageResult result;
+    GlobalDataEncoder encoder(nullptr);
+    encoder.setScene(scene);
+    encoder.commInterfaceEncodings = commInterfaceBytes;
+    result.ok = encoder.generateGlobalEncoding();
+    result.errors = encoder.validationErrors;
+    if (result.ok) {
+        result.bytes = encoder.getStructuredArrayData();
+        result.text = encoder.getStructuredArrayRaw();
+    }
+    return result;
+}
+
+QString emptyNodeEncodingListing(int nodeId)
+{
+    GlobalDataEncoder encoder(nullptr);
+    return encoder.getNodeEncodingData(nodeId, true);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Scene;
+
+// The one place where the shell asks the image builder for a whole program
+// image: the scene plus the communication-interface bytes as module 1.
+struct ProgramImageResult {
+    bool ok = false;
+    QByteArray bytes;      // the image
+    QString text;          // one line of "0XAA, 0X55, ..." or "// 无数据"
+    QStringList errors;    // why the build failed
+};
+
+ProgramImageResult buildProgramImage(const std::shared_ptr<Scene>& scene, const QByteArray& commInterfaceBytes);
+
+// The commented listing of one node from a builder that has built nothing
+// (only its fixed comment header).
+QString emptyNodeEncodingListing(int nodeId);

@@ -1,0 +1,468 @@
+#include "app/mainwindow.h"
+
+#include "app/default_devices.h"
+#include "app/user_dialogs.h"
+#include "graph/FlowChartScene.h"
+#include "graph/node_edge.h"
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
+#include "node_content/node_content_widget.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QDockWidget>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <spdlog/spdlog.h>
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowIcon(QIcon(QStringLiteral(":/img/app.ico")));
+    spdlog::info("MainWindow create sucess");
+    // Every node of this window gets the real node content.
+    QDMNodeContentWidget::installAsNodeContent();
+
+    initUI();
+    createDefaultActuators();
+    addNode();
+    projectModified = false;
+    updateWindowTitle();
+}
+
+MainWindow::~MainWindow()
+{
+    spdlog::info("MainWindow delete sucess");
+}
+
+QString MainWindow::productTitle()
+{
+    return QStringLiteral("Orvanta");
+}
+
+void MainWindow::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
+{
+    userDialogs = std::move(dialogs);
+}
+
+UserDialogs& MainWindow::dialogs()
+{
+    if (!userDialogs)
+        userDialogs = std::make_shared<QtUserDialogs>();
+    return *userDialogs;
+}
+
+QGraphicsView* MainWindow::getView() const
+{
+    return view.data();
+}
+
+// --- construction --------------------------------------------------------------
+
+void MainWindow::initUI()
+{
+    projectModified = false;
+    gridVisible = true;
+    minimapVisible = fullscreenMode = runMode = false;
+
+    scene = std::make_shared<Scene>(nullptr, 30000.0, 30000.0);
+    scene->initUI(this);
+    setProperty("scene", QVariant::fromValue(scene));
+
+    view = createCanvasView();
+    centralStack = new QStackedWidget(this);
+    centralStack->addWidget(view);
+    setCentralWidget(centralStack);
+
+    if (QPointer<FlowChartScene> canvas = scene->getFcScene())
+        canvas->setGridVisible(gridVisible);
+
+    setupMenus();
+    setupStatusBar();
+    setupDockWidgets();
+    setupAIChatPanel();
+    connectSignals();
+
+    setWindowTitle(productTitle() + QStringLiteral(" - 未命名项目"));
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
+    setMinimumSize(1200, 800);
+    resize(1600, 1000);
+
+    QSettings settings;
+    const QByteArray geometry = settings.value(QStringLiteral("geometry")).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    const QByteArray state = settings.value(QStringLiteral("windowState")).toByteArray();
+    if (!state.isEmpty())
+        restoreState(state, 0);
+    lastSaveDir = settings.value(QStringLiteral("lastSaveDir")).toString();
+    lastOpenDir = settings.value(QStringLiteral("lastOpenDir")).toString();
+}
+
+// The canvas page. The node canvas view replaces this plain view here; it
+// is the only place that creates the view.
+QGraphicsView* MainWindow::createCanvasView()
+{
+    auto* canvasView = new QGraphicsView(this);
+    if (QPointer<FlowChartScene> canvas = scene->getFcScene())
+        canvasView->setScene(canvas);
+    return canvasView;
+}
+
+void MainWindow::setupMenus()
+{
+    fileMenu = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    QAction* newAction = fileMenu->addAction(QIcon(QStringLiteral(":/icons/new.png")), QStringLiteral("新建项目(&N)"));
+    newAction->setShortcut(QKeySequence::New);
+    connect(newAction, &QAction::triggered, this, &MainWindow::newProject);
+    QAction* openAction =
+        fileMenu->addAction(QIcon(QStringLiteral(":/icons/open.png")), QStringLiteral("打开项目(&O)..."));
+    openAction->setShortcut(QKeySequence::Open);
+    connect(openAction, &QAction::triggered, this, &MainWindow::openProject);
+    fileMenu->addSeparator();
+    QAction* saveAction = fileMenu->addAction(QIcon(QStringLiteral(":/icons/save.png")), QStringLiteral("保存项目(&S)"));
+    saveAction->setShortcut(QKeySequence::Save);
+    connect(saveAction, &QAction::triggered, this, &MainWindow::saveProject);
+    QAction* saveAsAction = fileMenu->addAction(QStringLiteral("另存为(&A)..."));
+    saveAsAction->setShortcut(QKeySequence::SaveAs);
+    connect(saveAsAction, &QAction::triggered, this, &MainWindow::saveProjectAs);
+    fileMenu->addSeparator();
+    recentFilesMenu = fileMenu->addMenu(QStringLiteral("最近的文件(&R)"));
+    updateRecentFilesMenu();
+    fileMenu->addSeparator();
+    QAction* exitAction = fileMenu->addAction(QStringLiteral("退出(&X)"));
+    exitAction->setShortcut(QKeySequence::Quit);
+    connect(exitAction, &QAction::triggered, this, &MainWindow::exitApplication);
+
+    viewMenu = menuBar()->addMenu(QStringLiteral("视图(&V)"));
+}
+
+void MainWindow::setupStatusBar()
+{
+    statusLabel = new QLabel(QStringLiteral("就绪"), this);
+    statusBar()->addWidget(statusLabel);
+    nodeCountLabel = new QLabel(QStringLiteral("节点: 0"), this);
+    nodeCountLabel->setMinimumWidth(60);
+    connectionCountLabel = new QLabel(QStringLiteral("连接: 0"), this);
+    connectionCountLabel->setMinimumWidth(60);
+    statusBar()->addPermanentWidget(new QLabel(QStringLiteral(" | "), this));
+    statusBar()->addPermanentWidget(nodeCountLabel);
+    statusBar()->addPermanentWidget(new QLabel(QStringLiteral(" | "), this));
+    statusBar()->addPermanentWidget(connectionCountLabel);
+}
+
+namespace {
+QDockWidget* makeDock(const QString& title, const QString& objectName, QWidget* parent)
+{
+    auto* dock = new QDockWidget(title, parent);
+    dock->setObjectName(objectName);
+    return dock;
+}
+
+QTreeWidget* makePropertyTree(QWidget* parent)
+{
+    auto* tree = new QTreeWidget(parent);
+    tree->setColumnCount(2);
+    tree->setHeaderLabels({QStringLiteral("属性"), QStringLiteral("值")});
+    return tree;
+}
+} // namespace
+
+void MainWindow::setupDockWidgets()
+{
+    nodeExplorerDock = makeDock(QStringLiteral("项目结构"), QStringLiteral("NodeExplorerDock"), this);
+    projectTree = new QTreeWidget(nodeExplorerDock);
+    projectTree->setColumnCount(1);
+    projectTree->setHeaderLabels({QStringLiteral("项目结构")});
+    nodeExplorerDock->setWidget(projectTree);
+    addDockWidget(Qt::LeftDockWidgetArea, nodeExplorerDock);
+
+    toolboxDock = makeDock(QStringLiteral("工具箱"), QStringLiteral("ToolboxDock"), this);
+    toolboxDock->setWidget(setupNodeToolbox());
+    addDockWidget(Qt::LeftDockWidgetArea, toolboxDock);
+
+    logDock = makeDock(QStringLiteral("日志"), QStringLiteral("LogDock"), this);
+    logDock->setWidget(setupLogPanel());
+    addDockWidget(Qt::LeftDockWidgetArea, logDock);
+
+    outputDock = makeDock(QStringLiteral("输出"), QStringLiteral("OutputDock"), this);
+    outputView = new QTextEdit(outputDock);
+    outputView->setReadOnly(true);
+    outputView->setMaximumHeight(150);
+    outputDock->setWidget(outputView);
+    addDockWidget(Qt::LeftDockWidgetArea, outputDock);
+
+    propertiesDock = makeDock(QStringLiteral("属性"), QStringLiteral("PropertiesDock"), this);
+    propertiesTabs = new QTabWidget(propertiesDock);
+    nodePropertiesTree = makePropertyTree(propertiesTabs);
+    connectionPropertiesTree = makePropertyTree(propertiesTabs);
+    scenePropertiesTree = makePropertyTree(propertiesTabs);
+    propertiesTabs->addTab(nodePropertiesTree, QStringLiteral("节点属性"));
+    propertiesTabs->addTab(connectionPropertiesTree, QStringLiteral("连接属性"));
+    propertiesTabs->addTab(scenePropertiesTree, QStringLiteral("场景属性"));
+    propertiesDock->setWidget(propertiesTabs);
+    addDockWidget(Qt::RightDockWidgetArea, propertiesDock);
+
+    globalResourceDock = makeDock(QStringLiteral("全局资源管理"), QStringLiteral("GlobalResourceDock"), this);
+    setupGlobalResourcePanel();
+    addDockWidget(Qt::RightDockWidgetArea, globalResourceDock);
+
+    // The log group goes below the explorer group. Splitting moves a dock
+    // out of its tab group, so the split comes before the tabs are formed.
+    splitDockWidget(nodeExplorerDock, logDock, Qt::Vertical);
+    tabifyDockWidget(nodeExplorerDock, toolboxDock);
+    nodeExplorerDock->raise();
+    tabifyDockWidget(logDock, outputDock);
+    logDock->raise();
+    tabifyDockWidget(propertiesDock, globalResourceDock);
+
+    if (viewMenu) {
+        viewMenu->addSeparator();
+        panelMenu = viewMenu->addMenu(QStringLiteral("面板(&P)"));
+        for (QDockWidget* dock :
+             {nodeExplorerDock, toolboxDock, logDock, outputDock, propertiesDock, globalResourceDock})
+            panelMenu->addAction(dock->toggleViewAction());
+    }
+
+    setupGlobalInstructionSearchDock();
+}
+
+QWidget* MainWindow::setupNodeToolbox()
+{
+    auto* toolbox = new QWidget(this);
+    auto* layout = new QVBoxLayout(toolbox);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(6);
+    auto* libraryButton = new QPushButton(QIcon(QStringLiteral(":/icons/data.png")), QStringLiteral("指令库"), toolbox);
+    libraryButton->setToolTip(QStringLiteral("打开指令库"));
+    layout->addWidget(libraryButton);
+    layout->addStretch();
+    return toolbox;
+}
+
+QWidget* MainWindow::setupLogPanel()
+{
+    auto* panel = new QWidget(this);
+    auto* layout = new QVBoxLayout(panel);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("日志级别:"), panel));
+    logLevelCombo = new QComboBox(panel);
+    logLevelCombo->addItems({QStringLiteral("全部"), QStringLiteral("调试"), QStringLiteral("信息"),
+                             QStringLiteral("警告"), QStringLiteral("错误")});
+    logLevelCombo->setCurrentText(QStringLiteral("信息"));
+    row->addWidget(logLevelCombo);
+    row->addStretch();
+    auto* clearButton = new QPushButton(QStringLiteral("清空"), panel);
+    row->addWidget(clearButton);
+    layout->addLayout(row);
+    connect(logLevelCombo, &QComboBox::currentIndexChanged, this, &MainWindow::onLogLevelChanged);
+    connect(clearButton, &QPushButton::clicked, this, &MainWindow::clearLog);
+
+    logView = new QTextEdit(panel);
+    logView->setReadOnly(true);
+    layout->addWidget(logView, 1);
+    return panel;
+}
+
+void MainWindow::setupGlobalResourcePanel()
+{
+    resourceTabs = new QTabWidget(globalResourceDock);
+    auto* page = new QWidget(resourceTabs);
+    auto* layout = new QVBoxLayout(page);
+    commInterfaceTree = new QTreeWidget(page);
+    commInterfaceTree->setColumnCount(3);
+    commInterfaceTree->setHeaderLabels({QStringLiteral("接口名称"), QStringLiteral("通信模式"), QStringLiteral("连接参数")});
+    commInterfaceTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    commInterfaceTree->installEventFilter(this);
+    layout->addWidget(commInterfaceTree);
+    resourceTabs->addTab(page, QStringLiteral("通信接口"));
+    globalResourceDock->setWidget(resourceTabs);
+    createDefaultCommInterfaces();
+}
+
+void MainWindow::setupGlobalInstructionSearchDock()
+{
+    globalSearchDock = makeDock(QStringLiteral("全局指令搜索"), QStringLiteral("GlobalInstructionSearchDock"), this);
+    globalSearchDock->setAllowedAreas(Qt::AllDockWidgetAreas);
+    globalSearchDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                                  | QDockWidget::DockWidgetFloatable);
+    globalSearchDock->setWidget(new QWidget(globalSearchDock));
+    addDockWidget(Qt::RightDockWidgetArea, globalSearchDock);
+    tabifyDockWidget(aiChatDock ? aiChatDock : globalResourceDock, globalSearchDock);
+    if (panelMenu)
+        panelMenu->addAction(globalSearchDock->toggleViewAction());
+}
+
+void MainWindow::setupAIChatPanel()
+{
+    spdlog::info("Setting up AI Chat Panel");
+    aiChatDock = makeDock(QStringLiteral("🤖 AI编程助手"), QStringLiteral("AIChatDock"), this);
+    aiChatDock->setWidget(new QWidget(aiChatDock));
+    addDockWidget(Qt::RightDockWidgetArea, aiChatDock);
+    if (propertiesDock && globalResourceDock)
+        tabifyDockWidget(globalResourceDock, aiChatDock);
+    if (viewMenu) {
+        for (QAction* action : viewMenu->actions()) {
+            if (action->menu() && action->text().contains(QStringLiteral("面板"))) {
+                action->menu()->addAction(aiChatDock->toggleViewAction());
+                break;
+            }
+        }
+    }
+    spdlog::info("AI Chat Panel setup completed");
+}
+
+void MainWindow::connectSignals()
+{
+    connect(scene.get(), &Scene::sceneChanged, this, &MainWindow::updateStatusBar);
+}
+
+// --- log panel and status bar ----------------------------------------------------
+
+void MainWindow::showStatus(const QString& text)
+{
+    if (statusLabel)
+        statusLabel->setText(text);
+}
+
+void MainWindow::onLogLevelChanged()
+{
+    showStatus(QStringLiteral("日志级别设置为: %1").arg(logLevelCombo->currentText()));
+}
+
+void MainWindow::clearLog()
+{
+    logView->clear();
+    showStatus(QStringLiteral("日志已清空"));
+}
+
+void MainWindow::updateStatusBar()
+{
+    if (!scene)
+        return;
+    nodeCountLabel->setText(QStringLiteral("节点: %1").arg(scene->getNodes().size()));
+    connectionCountLabel->setText(QStringLiteral("连接: %1").arg(scene->getEdges().size()));
+}
+
+// --- nodes -------------------------------------------------------------------------
+
+void MainWindow::addNode()
+{
+    if (!scene)
+        return;
+    auto node = std::make_shared<Node>(scene, QStringLiteral("节点"));
+    node->initUi({1}, {1});
+    QPointF position(0, 0);
+    if (view)
+        position = view->mapToScene(view->viewport()->rect().center());
+    node->setPos(position);
+
+    if (QDMNodeContentWidget* content = node->getContentWidget()) {
+        node->setupNodeContent(QStringLiteral("通用节点"), QStringLiteral("通用功能节点，可以自定义功能和连接"),
+                               QStringLiteral("节点"), QStringLiteral("节点配置"));
+        content->addProperty(QStringLiteral("节点类型"), QStringLiteral("通用"), QStringLiteral("类型"));
+        content->addProperty(QStringLiteral("节点状态"), QStringLiteral("就绪"), QStringLiteral("状态"));
+        content->addProperty(QStringLiteral("创建时间"), QDateTime::currentDateTime().toString(Qt::TextDate),
+                             QStringLiteral("时间"));
+        content->addState(QStringLiteral("就绪"), QStringLiteral("节点已准备就绪"));
+        content->addState(QStringLiteral("运行中"), QStringLiteral("节点正在运行"));
+        content->addState(QStringLiteral("停止"), QStringLiteral("节点已停止"));
+        content->addAction(QStringLiteral("启动"), QStringLiteral("启动节点"));
+        content->addAction(QStringLiteral("停止"), QStringLiteral("停止节点"));
+        content->addAction(QStringLiteral("重置"), QStringLiteral("重置节点状态"));
+    }
+
+    showStatus(QStringLiteral("已添加节点"));
+    projectModified = true;
+    updateWindowTitle();
+    updateStatusBar();
+}
+
+// --- windows and keys ------------------------------------------------------------------
+
+void MainWindow::closeAllSubWindows()
+{
+    QList<QDialog*> visibleDialogs;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget == this)
+            continue;
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+            visibleDialogs.append(dialog);
+    }
+    for (QDialog* dialog : std::as_const(visibleDialogs))
+        dialog->close();
+}
+
+void MainWindow::revealWidgetInTabStack(QWidget* widget)
+{
+    if (!widget)
+        return;
+    for (QObject* ancestor = widget->parent(); ancestor; ancestor = ancestor->parent()) {
+        auto* tabs = qobject_cast<QTabWidget*>(ancestor);
+        if (!tabs)
+            continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            QWidget* page = tabs->widget(i);
+            if (page == widget || page->isAncestorOf(widget)) {
+                if (tabs->currentIndex() != i)
+                    tabs->setCurrentIndex(i);
+                break;
+            }
+        }
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && commInterfaceTree && watched == commInterfaceTree) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+            // The list's remove button; the key is consumed even without it.
+            const auto buttons = globalResourceDock->findChildren<QAbstractButton*>();
+            for (QAbstractButton* button : buttons) {
+                if (button->text() == QStringLiteral("移除通信接口")) {
+                    if (button->isEnabled())
+                        button->click();
+                    break;
+                }
+            }
+            event->accept();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- devices -------------------------------------------------------------------------
+
+void MainWindow::createDefaultActuators()
+{
+    DefaultDevices::create();
+}
+
+QString MainWindow::convertActuatorTypeString(const QString& plcType)
+{
+    return DeviceTypeNames::convertActuatorTypeString(plcType);
+}
+
+QString MainWindow::convertSensorTypeString(const QString& plcType)
+{
+    return DeviceTypeNames::convertSensorTypeString(plcType);
+}

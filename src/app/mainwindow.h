@@ -1,0 +1,177 @@
+#pragma once
+
+#include "app/comm_interface_list.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+class Scene;
+class QAbstractButton;
+class QComboBox;
+class QDockWidget;
+class QGraphicsView;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTabWidget;
+class QTextEdit;
+class QTreeWidget;
+class UserDialogs;
+
+// The one top-level window: the scene and its canvas in the central page
+// stack, the docks, the log panel, the File commands and the project file
+// life cycle, and the controller's communication-interface list.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    static QString productTitle();
+
+    std::shared_ptr<Scene> getScene() const { return scene; }
+    void closeAllSubWindows();
+    static void revealWidgetInTabStack(QWidget* widget);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Loads a project without any dialog (the command-line dump).
+    bool loadProjectForDump(const QString& path);
+
+    // Project file life cycle.
+    bool askSaveChanges();
+    void updateRecentFilesMenu();
+    void addToRecentFiles(const QString& path);
+    void updateWindowTitle();
+    void setProjectModified(bool modified);
+    QString getDocumentsOrvantaPath() const;
+    QString getDefaultOpenPath() const;
+    QString getDefaultSavePath() const;
+    QString generateAutoSaveFileName() const;
+    QString getCurrentProjectPath() const { return currentProjectPath; }
+    bool isProjectModified() const { return projectModified; }
+    // Writes the project and its communication interfaces in one step
+    // (save, save-as and auto-save); false with the reason logged.
+    bool writeProjectFile(const QString& path);
+
+    // Communication interfaces; the list shows them and holds the records.
+    QByteArray encodeCommInterfaceData(const QMap<QString, QVariant>& config) const;
+    QByteArray assembleCommInterfaceEncodings() const;
+    // As above, but nullopt with the reason when a record cannot be encoded.
+    std::optional<QByteArray> tryAssembleCommInterfaceEncodings(QString* error) const;
+    QJsonArray serializeCommInterfaces() const;
+    void deserializeCommInterfaces(const QJsonArray& array);
+    void createDefaultCommInterfaces();
+    CommInterfaceList commInterfaces() const;
+    void setCommInterfaces(const CommInterfaceList& list);
+
+    // Default devices and the type names of device signals.
+    void createDefaultActuators();
+    static QString convertActuatorTypeString(const QString& plcType);
+    static QString convertSensorTypeString(const QString& plcType);
+
+    // Modal questions go through this seam (tests answer them).
+    void setUserDialogs(std::shared_ptr<UserDialogs> dialogs);
+
+    // Widgets for the other parts of the shell and for tests.
+    QStackedWidget* getCentralStack() const { return centralStack; }
+    QGraphicsView* getView() const;
+    QTextEdit* getLogView() const { return logView; }
+    QTextEdit* getOutputView() const { return outputView; }
+    QComboBox* getLogLevelCombo() const { return logLevelCombo; }
+    QLabel* getStatusLabel() const { return statusLabel; }
+    QTreeWidget* getCommInterfaceTree() const { return commInterfaceTree; }
+    QMenu* getFileMenu() const { return fileMenu; }
+    QMenu* getViewMenu() const { return viewMenu; }
+    QMenu* getRecentFilesMenu() const { return recentFilesMenu; }
+    QMenu* getPanelMenu() const { return panelMenu; }
+
+public slots:
+    void newProject();
+    void openProject();
+    void saveProject();
+    void saveProjectAs();
+    void recentFilesClicked();
+    void exitApplication();
+    void addNode();
+    void updateStatusBar();
+    void onPropertyChanged();
+    void onLogLevelChanged();
+    void clearLog();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void initUI();
+    void setupMenus();
+    void setupStatusBar();
+    void setupDockWidgets();
+    QWidget* setupNodeToolbox();
+    QWidget* setupLogPanel();
+    void setupGlobalResourcePanel();
+    void setupGlobalInstructionSearchDock();
+    void setupAIChatPanel();
+    void connectSignals();
+    QGraphicsView* createCanvasView();
+
+    bool loadSceneFile(const QString& path);
+    void readCommInterfacesAfterLoad(const QString& path);
+    void refreshAfterLoad();
+    void showStatus(const QString& text);
+    UserDialogs& dialogs();
+
+    std::shared_ptr<Scene> scene;
+    QPointer<QGraphicsView> view;
+    QStackedWidget* centralStack = nullptr;
+
+    QDockWidget* nodeExplorerDock = nullptr;
+    QDockWidget* toolboxDock = nullptr;
+    QDockWidget* logDock = nullptr;
+    QDockWidget* outputDock = nullptr;
+    QDockWidget* propertiesDock = nullptr;
+    QDockWidget* globalResourceDock = nullptr;
+    QDockWidget* globalSearchDock = nullptr;
+    QDockWidget* aiChatDock = nullptr;
+
+    QTreeWidget* projectTree = nullptr;
+    QTabWidget* propertiesTabs = nullptr;
+    QTreeWidget* nodePropertiesTree = nullptr;
+    QTreeWidget* connectionPropertiesTree = nullptr;
+    QTreeWidget* scenePropertiesTree = nullptr;
+    QTextEdit* logView = nullptr;
+    QComboBox* logLevelCombo = nullptr;
+    QTextEdit* outputView = nullptr;
+    QTabWidget* resourceTabs = nullptr;
+    QTreeWidget* commInterfaceTree = nullptr;
+
+    QMenu* fileMenu = nullptr;
+    QMenu* viewMenu = nullptr;
+    QMenu* panelMenu = nullptr;
+    QMenu* recentFilesMenu = nullptr;
+    QLabel* statusLabel = nullptr;
+    QLabel* nodeCountLabel = nullptr;
+    QLabel* connectionCountLabel = nullptr;
+
+    bool gridVisible = true;
+    bool minimapVisible = false;
+    bool fullscreenMode = false;
+    bool runMode = false;
+
+    QString currentProjectPath;
+    bool projectModified = false;
+    QStringList recentFiles;
+    QString lastSaveDir;
+    QString lastOpenDir;
+
+    std::shared_ptr<UserDialogs> userDialogs;
+};

@@ -1,0 +1,379 @@
+// The project file life cycle of the main window: new, open, recent files,
+// save, save as, the unsaved-changes question, the title and the folders.
+#include "app/image_text.h"
+#include "app/mainwindow.h"
+#include "app/project_file.h"
+#include "app/user_dialogs.h"
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
+#include "node_content/node_content_widget.h"
+#include "resources/resource_manager.h"
+#include "variables/project_variable_keys.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTextEdit>
+
+#include <spdlog/spdlog.h>
+
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+QString fileFilter()
+{
+    return QString::fromUtf8(projectfile::kFileFilter);
+}
+
+// The content widget shows a node's encoding listing once it offers
+// setEncodingData; until then the listing has nowhere to go.
+template <typename Content, typename = void>
+struct HasEncodingList : std::false_type {};
+template <typename Content>
+struct HasEncodingList<Content, std::void_t<decltype(std::declval<Content&>().setEncodingData(QString()))>>
+    : std::true_type {};
+
+template <typename Content>
+void showEncodingListing(Content* content, const QString& text)
+{
+    if constexpr (HasEncodingList<Content>::value)
+        content->setEncodingData(text);
+    else
+        (void)content, (void)text;
+}
+
+} // namespace
+
+bool MainWindow::askSaveChanges()
+{
+    if (!projectModified)
+        return true;
+    switch (dialogs().askSaveChanges(this, QStringLiteral("保存更改"), QStringLiteral("项目已被修改，是否保存更改？"))) {
+    case QMessageBox::Save:
+        saveProject();
+        return !projectModified;
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::newProject()
+{
+    if (!askSaveChanges())
+        return;
+    closeAllSubWindows();
+    centralStack->setCurrentIndex(0);
+    outputView->clear();
+    logView->clear();
+
+    scene->clear();
+    Node::m_count = 0;
+    // Variables and coordinates go before the default devices re-create
+    // theirs, so nothing of the previous project leaks into the new one.
+    ProjectVariableKeys::resetForNewProject();
+    ResourceManager::getInstance()->clear();
+    createDefaultActuators();
+    setCommInterfaces(CommInterfaceList());
+    createDefaultCommInterfaces();
+
+    currentProjectPath.clear();
+    projectModified = false;
+    updateWindowTitle();
+    showStatus(QStringLiteral("新建项目"));
+    spdlog::debug("变量列表刷新请求（由TypedVariableDialog自动处理）");
+
+    centralStack->setCurrentIndex(0);
+    updateStatusBar();
+    projectModified = false;
+    updateWindowTitle();
+    spdlog::info("创建新项目");
+}
+
+bool MainWindow::loadSceneFile(const QString& path)
+{
+    return scene && scene->loadFromFile(path.toStdString());
+}
+
+void MainWindow::openProject()
+{
+    if (!askSaveChanges())
+        return;
+    closeAllSubWindows();
+    centralStack->setCurrentIndex(0);
+    outputView->clear();
+    logView->clear();
+
+    const QString path = dialogs().getOpenFileName(this, QStringLiteral("打开项目"), getDefaultOpenPath(), fileFilter());
+    if (path.isEmpty())
+        return;
+    lastOpenDir = QFileInfo(path).absolutePath();
+
+    if (!loadSceneFile(path)) {
+        dialogs().warning(this, QStringLiteral("错误"), QStringLiteral("无法打开项目文件!"));
+        spdlog::error("项目加载失败: {}", utf8(path));
+        return;
+    }
+    currentProjectPath = path;
+    addToRecentFiles(path);
+    projectModified = false;
+    updateWindowTitle();
+    showStatus(QStringLiteral("项目加载成功"));
+
+    readCommInterfacesAfterLoad(path);
+    refreshAfterLoad();
+
+    centralStack->setCurrentIndex(0);
+    updateStatusBar();
+    projectModified = false;
+    updateWindowTitle();
+    spdlog::info("项目加载成功: {}", utf8(path));
+}
+
+void MainWindow::recentFilesClicked()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    if (!askSaveChanges())
+        return;
+    closeAllSubWindows();
+    centralStack->setCurrentIndex(0);
+
+    const QString path = action->data().toString();
+    lastOpenDir = QFileInfo(path).absolutePath();
+    if (!loadSceneFile(path)) {
+        dialogs().warning(this, QStringLiteral("错误"), QStringLiteral("无法打开最近的文件!"));
+        return;
+    }
+    currentProjectPath = path;
+    projectModified = false;
+    updateWindowTitle();
+    showStatus(QStringLiteral("项目加载成功"));
+
+    readCommInterfacesAfterLoad(path);
+    refreshAfterLoad();
+    centralStack->setCurrentIndex(0);
+    updateStatusBar();
+}
+
+void MainWindow::readCommInterfacesAfterLoad(const QString& path)
+{
+    if (const std::optional<QJsonArray> array = projectfile::readCommInterfaces(path)) {
+        deserializeCommInterfaces(*array);
+        return;
+    }
+    setCommInterfaces(CommInterfaceList());
+    createDefaultCommInterfaces();
+}
+
+void MainWindow::refreshAfterLoad()
+{
+    spdlog::debug("变量列表刷新请求（由TypedVariableDialog自动处理）");
+    // A builder that has built nothing: every list shows the fixed header.
+    for (const std::shared_ptr<Node>& node : scene->getNodes()) {
+        if (QDMNodeContentWidget* content = node->getContentWidget())
+            showEncodingListing(content, emptyNodeEncodingListing(int(node->id)));
+    }
+}
+
+bool MainWindow::loadProjectForDump(const QString& path)
+{
+    if (!scene)
+        return false;
+    Node::m_count = 0;
+    if (!loadSceneFile(path))
+        return false;
+    currentProjectPath = path;
+    readCommInterfacesAfterLoad(path);
+    refreshAfterLoad();
+    return true;
+}
+
+bool MainWindow::writeProjectFile(const QString& path)
+{
+    QString error;
+    if (!scene || !projectfile::writeProject(*scene, path, serializeCommInterfaces(), &error)) {
+        spdlog::error("{}", utf8(error));
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::saveProject()
+{
+    if (currentProjectPath.isEmpty()) {
+        saveProjectAs();
+        return;
+    }
+    lastSaveDir = QFileInfo(currentProjectPath).absolutePath();
+    if (!writeProjectFile(currentProjectPath)) {
+        dialogs().warning(this, QStringLiteral("错误"), QStringLiteral("无法保存项目文件!"));
+        spdlog::error("项目保存失败: {}", utf8(currentProjectPath));
+        return;
+    }
+    projectModified = false;
+    updateWindowTitle();
+    showStatus(QStringLiteral("项目保存成功"));
+    spdlog::info("项目保存成功: {}", utf8(currentProjectPath));
+    spdlog::debug("[保存成功] 文件路径: {}", utf8(currentProjectPath));
+}
+
+void MainWindow::saveProjectAs()
+{
+    QString startPath = currentProjectPath;
+    if (startPath.isEmpty()) {
+        const QString folder = getDocumentsOrvantaPath();
+        if (!QDir(folder).exists()) {
+            if (QDir().mkpath(folder))
+                spdlog::info("保存前已自动创建目录: {}", utf8(folder));
+            else
+                spdlog::warn("无法自动创建目录，将继续尝试保存: {}", utf8(folder));
+        }
+        startPath = QDir(folder).filePath(generateAutoSaveFileName());
+    }
+
+    QString name = dialogs().getSaveFileName(this, QStringLiteral("另存为"), startPath, fileFilter());
+    if (name.isEmpty())
+        return;
+    if (!name.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive))
+        name += QStringLiteral(".json");
+    // The dialog does not ask about overwriting: the question is about the
+    // name that is written, extension included.
+    if (QFileInfo::exists(name)
+        && !dialogs().confirmOverwrite(this, QStringLiteral("另存为"),
+                                       QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(name).fileName())))
+        return;
+
+    const QString folder = QFileInfo(name).absolutePath();
+    if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+        dialogs().warning(this, QStringLiteral("错误"), QStringLiteral("无法创建保存目录:\n%1").arg(folder));
+        spdlog::error("保存失败：无法创建目录 {}", utf8(folder));
+        return;
+    }
+    lastSaveDir = folder;
+    if (!writeProjectFile(name)) {
+        dialogs().warning(this, QStringLiteral("错误"), QStringLiteral("无法保存项目文件!"));
+        spdlog::error("项目另存为失败: {}", utf8(name));
+        return;
+    }
+    currentProjectPath = name;
+    addToRecentFiles(name);
+    projectModified = false;
+    updateWindowTitle();
+    showStatus(QStringLiteral("项目保存成功"));
+    spdlog::info("项目另存为: {}", utf8(name));
+    spdlog::debug("[保存成功] 文件路径: {}", utf8(name));
+}
+
+void MainWindow::exitApplication()
+{
+    if (projectModified) {
+        const auto answer =
+            dialogs().askSaveChanges(this, QStringLiteral("保存更改"), QStringLiteral("项目已被修改，是否保存更改？"));
+        if (answer == QMessageBox::Save) {
+            saveProject();
+            if (projectModified)
+                return;
+        } else if (answer != QMessageBox::Discard) {
+            return;
+        }
+    }
+    QCoreApplication::quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!askSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    QSettings settings;
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("windowState"), saveState(0));
+    settings.setValue(QStringLiteral("lastSaveDir"), lastSaveDir);
+    settings.setValue(QStringLiteral("lastOpenDir"), lastOpenDir);
+    event->accept();
+    spdlog::info("应用程序正常退出");
+}
+
+void MainWindow::addToRecentFiles(const QString& path)
+{
+    QSettings settings;
+    const QStringList stored = settings.value(QStringLiteral("recentFiles")).toStringList();
+    settings.setValue(QStringLiteral("recentFiles"), projectfile::withRecentFile(stored, path));
+    updateRecentFilesMenu();
+}
+
+void MainWindow::updateRecentFilesMenu()
+{
+    if (!recentFilesMenu)
+        return;
+    recentFilesMenu->clear();
+    recentFiles = QSettings().value(QStringLiteral("recentFiles")).toStringList();
+    for (const QString& path : std::as_const(recentFiles)) {
+        QAction* action = recentFilesMenu->addAction(QFileInfo(path).fileName());
+        action->setData(path);
+        action->setToolTip(path);
+        connect(action, &QAction::triggered, this, &MainWindow::recentFilesClicked);
+    }
+    if (recentFiles.isEmpty())
+        recentFilesMenu->addAction(QStringLiteral("无最近文件"))->setEnabled(false);
+}
+
+void MainWindow::updateWindowTitle()
+{
+    setWindowTitle(projectfile::windowTitle(productTitle(), currentProjectPath, projectModified));
+}
+
+void MainWindow::setProjectModified(bool modified)
+{
+    projectModified = modified;
+    updateWindowTitle();
+}
+
+void MainWindow::onPropertyChanged()
+{
+    projectModified = true;
+    updateWindowTitle();
+}
+
+QString MainWindow::getDocumentsOrvantaPath() const
+{
+    return projectfile::documentsProjectFolder();
+}
+
+QString MainWindow::getDefaultOpenPath() const
+{
+    if (!lastOpenDir.isEmpty() && QDir(lastOpenDir).exists())
+        return lastOpenDir;
+    if (!lastSaveDir.isEmpty() && QDir(lastSaveDir).exists())
+        return lastSaveDir;
+    return getDocumentsOrvantaPath();
+}
+
+QString MainWindow::getDefaultSavePath() const
+{
+    if (!lastSaveDir.isEmpty() && QDir(lastSaveDir).exists())
+        return lastSaveDir;
+    return getDocumentsOrvantaPath();
+}
+
+QString MainWindow::generateAutoSaveFileName() const
+{
+    return projectfile::autoSaveFileName(QDateTime::currentDateTime());
+}

@@ -1,0 +1,62 @@
+#include "app/startup.h"
+
+#include <spdlog/sinks/null_sink.h>
+#include <spdlog/spdlog.h>
+
+namespace startup {
+
+namespace {
+bool g_quietDumpMode = false;
+} // namespace
+
+QString findDumpPath(const QStringList& arguments)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QStringLiteral("--dump-raw") && i + 1 < arguments.size())
+            return arguments.at(i + 1);
+        if (argument.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive))
+            return argument;
+    }
+    return QString();
+}
+
+QString findDumpPath(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return findDumpPath(arguments);
+}
+
+void quietQtMessageHandler(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+void enterQuietDumpMode()
+{
+    g_quietDumpMode = true;
+    std::shared_ptr<spdlog::logger> quiet = spdlog::get("__quiet_dump__");
+    if (!quiet)
+        quiet = spdlog::create<spdlog::sinks::null_sink_mt>("__quiet_dump__");
+    spdlog::set_default_logger(quiet);
+    spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->set_level(spdlog::level::off); });
+    spdlog::set_level(spdlog::level::off);
+    qInstallMessageHandler(quietQtMessageHandler);
+}
+
+bool isQuietDumpMode()
+{
+    return g_quietDumpMode;
+}
+
+QRect windowGeometryFor(const std::optional<QSize>& available)
+{
+    if (!available)
+        return QRect(100, 100, 1200, 600);
+    const int W = available->width();
+    const int H = available->height();
+    const int w = qMin(int(W * 0.85), 1920);
+    const int h = qMin(int(H * 0.85), 1080);
+    return QRect((W - w) / 2, (H - h) / 2, w, h);
+}
+
+} // namespace startup

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "graph/node_edge.h"
+#include "graph/node_node.h"
+#include "graph/node_socket.h"
+#include "resources/resource_manager.h"
+#include "support/log_capture.h"
+#include "variables/coordinate_table.h"
+#include "variables/typed_variable_manager.h"
+
+#include <QByteArray>
+#include <QSettings>
+#include <QString>
+#include <gtest/gtest.h>
+
+// Every test starts from the process state right after start-up: an empty
+// variable store of 64 KB, no coordinates, an empty device registry, fresh
+// id counters and no stored settings.
+class AppStateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        {
+            testsupport::LogCapture quiet;
+            TypedVariableManager* store = TypedVariableManager::getInstance();
+            store->deserialize(QJsonObject());
+            store->clearAll();
+            store->initialize(0x10000);
+        }
+        CoordinateTable::clearAllCoordinates();
+        ResourceManager::getInstance()->resetForTesting();
+        Node::m_count = 0;
+        Edge::m_count = 20000;
+        Socket::m_count = 300000;
+        QSettings().clear();
+    }
+    void TearDown() override
+    {
+        ResourceManager::getInstance()->resetForTesting();
+        QSettings().clear();
+    }
+};
+
+inline QByteArray hexBytes(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+inline QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}

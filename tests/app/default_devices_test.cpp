@@ -1,0 +1,252 @@
+#include "app/default_devices.h"
+#include "app_fixture.h"
+#include "resources/base_actuator.h"
+#include "resources/base_sensor.h"
+
+#include <QJsonObject>
+#include <QSignalSpy>
+
+namespace {
+
+class DefaultDevicesTest : public AppStateTest {
+protected:
+    static TypedVariableManager* store() { return TypedVariableManager::getInstance(); }
+    static ResourceManager* registry() { return ResourceManager::getInstance(); }
+
+    static VariableEntry* variable(const QString& name)
+    {
+        TypedVariableTable* table = store()->getTable(name.left(2));
+        return table ? table->getVariableByName(name) : nullptr;
+    }
+
+    static std::shared_ptr<BaseActuator> addActuator(const QString& id, const QString& signalType,
+                                                     const QJsonObject& config)
+    {
+        auto actuator = BaseActuator::createActuator(BaseActuator::MOTOR, id, id);
+        actuator->setParameter("plcSignalType", signalType);
+        actuator->setConfig(config);
+        registry()->registerActuator(actuator);
+        return actuator;
+    }
+
+    static std::shared_ptr<BaseSensor> addSensor(const QString& id, const QString& signalType,
+                                                 const QJsonObject& config)
+    {
+        auto sensor = BaseSensor::createSensor(BaseSensor::POSITION, id, id);
+        sensor->setParameter("plcSignalType", signalType);
+        sensor->setConfig(config);
+        registry()->registerSensor(sensor);
+        return sensor;
+    }
+};
+
+QStringList expectedActuatorIds()
+{
+    QStringList ids{"actuator_servo_1"};
+    for (int n = 1; n <= 4; ++n)
+        ids << QString("actuator_motor_%1").arg(n);
+    for (int m = 0; m <= 2; ++m)
+        for (int b = 0; b <= 7; ++b)
+            ids << QString("actuator_do_%1_%2").arg(m).arg(b);
+    ids << "actuator_ao_1" << "actuator_ao_2";
+    ids.sort();
+    return ids;
+}
+
+QStringList expectedSensorIds()
+{
+    QStringList ids{"sensor_ai_1", "sensor_ai_2", "sensor_encoder_1"};
+    for (int m = 0; m <= 2; ++m)
+        for (int b = 0; b <= 7; ++b)
+            ids << QString("sensor_di_%1_%2").arg(m).arg(b);
+    ids.sort();
+    return ids;
+}
+
+TEST_F(DefaultDevicesTest, RegistersTheFixedDeviceSet)
+{
+    testsupport::LogCapture log;
+    DefaultDevices::create();
+
+    EXPECT_EQ(registry()->getActuatorIds(), expectedActuatorIds());
+    EXPECT_EQ(registry()->getSensorIds(), expectedSensorIds());
+
+    struct Case {
+        const char* id;
+        const char* name;
+        const char* signal;
+        const char* typeString;
+    };
+    const Case actuators[] = {
+        {"actuator_servo_1", "插补轴", "SERVO", "Motor"},
+        {"actuator_motor_3", "轴3", "STEPPER", "Motor"},
+        {"actuator_do_1_5", "DO1.5", "DO", "LED"},
+        {"actuator_ao_2", "模拟量输出2", "AO", "Motor"},
+    };
+    for (const Case& c : actuators) {
+        auto a = registry()->getActuator(c.id);
+        ASSERT_TRUE(a) << c.id;
+        EXPECT_EQ(a->getName(), S(c.name)) << c.id;
+        EXPECT_EQ(a->getParameter("plcSignalType").toString(), c.signal) << c.id;
+        EXPECT_EQ(a->getTypeString(), c.typeString) << c.id;
+    }
+    EXPECT_EQ(registry()->getActuator("actuator_do_1_5")->getConfig().value("outputIndex").toString(), "DO1.5");
+    const QJsonObject servo = registry()->getActuator("actuator_servo_1")->getConfig();
+    EXPECT_EQ(servo.value("axisNumber").toInt(-1), 0);
+    EXPECT_EQ(servo.value("emergencyDecel").toInt(), 500);
+    EXPECT_EQ(servo.value("decimalPlaces").toInt(), 1);
+    EXPECT_FALSE(servo.contains("accelerationTime"));
+    const QJsonObject stepper = registry()->getActuator("actuator_motor_4")->getConfig();
+    EXPECT_EQ(stepper.value("axisNumber").toInt(), 4);
+    EXPECT_EQ(stepper.value("emergencyDeceleration").toInt(), 1000);
+    EXPECT_EQ(stepper.value("homingFastSpeed").toInt(), 2000);
+
+    const Case sensors[] = {
+        {"sensor_ai_1", "模拟量输入1", "AI", "Temperature"},
+        {"sensor_di_2_0", "DI2.0", "DI", "Proximity"},
+        {"sensor_encoder_1", "编码器1", "ENCODER", "Position"},
+    };
+    for (const Case& c : sensors) {
+        auto s = registry()->getSensor(c.id);
+        ASSERT_TRUE(s) << c.id;
+        EXPECT_EQ(s->getName(), S(c.name)) << c.id;
+        EXPECT_EQ(s->getParameter("plcSignalType").toString(), c.signal) << c.id;
+        EXPECT_EQ(s->getTypeString(), c.typeString) << c.id;
+    }
+    EXPECT_EQ(registry()->getSensor("sensor_di_2_0")->getConfig().value("inputIndex").toString(), "DI2.0");
+    EXPECT_EQ(registry()->getSensor("sensor_ai_2")->getConfig().value("maxValue").toInt(), 100);
+
+    EXPECT_TRUE(log.contains(S("创建默认插补电机执行器: 插补轴")));
+    EXPECT_TRUE(log.contains(S("创建默认电机执行器: 轴1")));
+    EXPECT_TRUE(log.contains(S("创建默认正交编码器AB相传感器: 编码器1")));
+    EXPECT_TRUE(log.contains(S("创建默认Pa轴物理位置变量: Pa2 (轴2物理位置)")));
+    EXPECT_TRUE(log.contains(S("创建默认Se编码器速度变量: Se1 (编码器1速度)")));
+}
+
+TEST_F(DefaultDevicesTest, CreatesTenGlobalVariablesWithoutAddress)
+{
+    QSignalSpy counts(store(), &TypedVariableManager::variableCountChanged);
+    DefaultDevices::create();
+
+    struct Case {
+        const char* name;
+        const char* alias;
+        int index;
+    };
+    const Case cases[] = {
+        {"Pa1", "轴1物理位置", 1}, {"Pa2", "轴2物理位置", 2},   {"Pa3", "轴3物理位置", 3},
+        {"Pa4", "轴4物理位置", 4}, {"Ao1", "模拟量输出1", 1},   {"Ao2", "模拟量输出2", 2},
+        {"Ai1", "原始ADC值1", 1},  {"Ai2", "原始ADC值2", 2},   {"Pe1", "编码器1位置", 1},
+        {"Se1", "编码器1速度", 1},
+    };
+    for (const Case& c : cases) {
+        VariableEntry* entry = variable(c.name);
+        ASSERT_NE(entry, nullptr) << c.name;
+        EXPECT_EQ(entry->alias, S(c.alias)) << c.name;
+        EXPECT_EQ(entry->index, c.index) << c.name;
+        EXPECT_TRUE(entry->isGlobal) << c.name;
+        EXPECT_EQ(entry->address, -1) << c.name;
+        EXPECT_FALSE(entry->readOnly) << c.name;
+    }
+    EXPECT_EQ(store()->getAllVariables().size(), 10);
+    // One count per Pa, Ao and Ai variable, one after the encoder's pair.
+    ASSERT_EQ(counts.size(), 9);
+    EXPECT_EQ(counts.last().at(0).toInt(), 10);
+}
+
+TEST_F(DefaultDevicesTest, RunningAgainReplacesDevicesAndKeepsVariables)
+{
+    store()->addVariable("Pa", "Pa2", S("我的轴"), true, QString(), 2);
+    const int address = variable("Pa2")->address;
+
+    DefaultDevices::create();
+    DefaultDevices::create();
+
+    EXPECT_EQ(registry()->getActuatorCount(), 31);
+    EXPECT_EQ(registry()->getSensorCount(), 27);
+    EXPECT_EQ(store()->getAllVariables().size(), 10);
+    EXPECT_EQ(variable("Pa2")->alias, S("我的轴"));
+    EXPECT_EQ(variable("Pa2")->address, address);
+    EXPECT_EQ(variable("Pa3")->address, -1);
+}
+
+TEST_F(DefaultDevicesTest, TypeNamesOfSignalTypes)
+{
+    struct Case {
+        const char* code;
+        const char* actuatorKind;
+        const char* sensorKind;
+    };
+    const Case cases[] = {
+        {"DO", "LED", "Custom"},          {"AO", "Motor", "Custom"},         {"SERVO", "Servo", "Custom"},
+        {"GRIPPER", "Servo", "Custom"},   {"VALVE", "LED", "Custom"},        {"DI", "Motor", "Proximity"},
+        {"AI", "Motor", "Temperature"},   {"ENCODER", "Motor", "Position"},  {"LIMIT_SWITCH", "Motor", "LimitSwitch"},
+        {"do", "Motor", "Custom"},        {"", "Motor", "Custom"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DeviceTypeNames::convertActuatorTypeString(c.code), c.actuatorKind) << c.code;
+        EXPECT_EQ(DeviceTypeNames::convertSensorTypeString(c.code), c.sensorKind) << c.code;
+    }
+}
+
+TEST_F(DefaultDevicesTest, DeviceVariablesFollowTheirClaims)
+{
+    // No number, no claim.
+    addActuator("zero", "STEPPER", {{"axisNumber", 0}});
+    addActuator("none", "STEPPER", {});
+    EXPECT_FALSE(DeviceVariables::release(DeviceVariables::Kind::Axis, 0, "zero"));
+
+    // Two axis-2 devices of both axis kinds share Pa2.
+    addActuator("a", "STEPPER", {{"axisNumber", 2}});
+    addActuator("b", "ETHERCAT", {{"axisNumber", 2}});
+    DeviceVariables::create("Pa", 2, S("轴2物理位置"));
+    DeviceVariables::create("Pa", 2, S("另一个"));
+    ASSERT_NE(variable("Pa2"), nullptr);
+    EXPECT_EQ(variable("Pa2")->alias, S("轴2物理位置"));
+    EXPECT_EQ(variable("Pa2")->address, -1);
+
+    EXPECT_TRUE(DeviceVariables::isClaimed(DeviceVariables::Kind::Axis, 2, "a"));
+    registry()->unregisterActuator("a");
+    EXPECT_FALSE(DeviceVariables::release(DeviceVariables::Kind::Axis, 2, "a"));
+    EXPECT_NE(variable("Pa2"), nullptr);
+    registry()->unregisterActuator("b");
+    QSignalSpy counts(store(), &TypedVariableManager::variableCountChanged);
+    EXPECT_TRUE(DeviceVariables::release(DeviceVariables::Kind::Axis, 2, "b"));
+    EXPECT_EQ(variable("Pa2"), nullptr);
+    EXPECT_EQ(counts.size(), 1);
+
+    // A sensor never claims an actuator kind and the other way round.
+    addSensor("s", "AI", {{"axisNumber", 3}, {"aiIndex", 3}});
+    EXPECT_FALSE(DeviceVariables::isClaimed(DeviceVariables::Kind::Axis, 3, QString()));
+    EXPECT_TRUE(DeviceVariables::isClaimed(DeviceVariables::Kind::AnalogInput, 3, QString()));
+    EXPECT_FALSE(DeviceVariables::isClaimed(DeviceVariables::Kind::AnalogInput, 3, "s"));
+}
+
+TEST_F(DefaultDevicesTest, EncoderVariablesAreReadOnlyAndGoTogether)
+{
+    addSensor("enc", "ENCODER", {{"encoderNumber", 1}});
+    DeviceVariables::create("Pe", 1, S("编码器1位置"));
+    DeviceVariables::create("Se", 1, S("编码器1速度"));
+    ASSERT_NE(variable("Pe1"), nullptr);
+    ASSERT_NE(variable("Se1"), nullptr);
+    EXPECT_TRUE(variable("Pe1")->readOnly);
+    EXPECT_TRUE(variable("Se1")->readOnly);
+    EXPECT_EQ(variable("Se1")->address, -1);
+
+    EXPECT_FALSE(DeviceVariables::release(DeviceVariables::Kind::Encoder, 1, "other"));
+    registry()->unregisterSensor("enc");
+    EXPECT_TRUE(DeviceVariables::release(DeviceVariables::Kind::Encoder, 1, "enc"));
+    EXPECT_EQ(variable("Pe1"), nullptr);
+    EXPECT_EQ(variable("Se1"), nullptr);
+}
+
+TEST_F(DefaultDevicesTest, AnIndexTakenUnderAnotherNameAddsNothing)
+{
+    store()->addVariable("Pa", "Pa_custom", S("手工"), true, QString(), 5);
+    const int before = int(store()->getAllVariables().size());
+    DeviceVariables::create("Pa", 5, S("轴5物理位置"));
+    EXPECT_EQ(variable("Pa5"), nullptr);
+    EXPECT_EQ(int(store()->getAllVariables().size()), before);
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// The dump mode as a script runs it: the built executable, real files, and
+// what it leaves on standard output, standard error and in its exit code.
+#include "app_fixture.h"
+#include "support/test_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ProcessResult {
+    int exitCode = -1;
+    bool finished = false;
+    QByteArray out;
+    QByteArray err;
+};
+
+class DumpProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QFileInfo::exists(testsupport::orvantaExecutable()))
+            << testsupport::orvantaExecutable().toStdString();
+    }
+
+    // Runs orvanta in the temporary folder with a private HOME and, unless
+    // told otherwise, no display at all.
+    ProcessResult run(const QStringList& arguments, bool keepPlatform = false) const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", dir.path());
+        env.insert("XDG_CONFIG_HOME", dir.filePath(".config"));
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        if (!keepPlatform)
+            env.remove("QT_QPA_PLATFORM");
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir.path());
+        process.start(testsupport::orvantaExecutable(), arguments);
+        ProcessResult result;
+        if (!process.waitForStarted(10000))
+            return result;
+        result.finished = process.waitForFinished(60000);
+        if (!result.finished) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+    QString write(const QString& name, const QByteArray& content) const
+    {
+        const QString file = dir.filePath(name);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        return file;
+    }
+
+    static QByteArray example()
+    {
+        QFile f(QDir(testsupport::sourceDir()).filePath("examples/conveyor.json"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    static QJsonObject exampleObject() { return QJsonDocument::fromJson(example()).object(); }
+
+    static void expectImageLine(const ProcessResult& r, const char* what)
+    {
+        static const QRegularExpression imageLine(QStringLiteral("^0XAA, 0X55(, 0X[0-9A-F]{2})*\\n$"));
+        EXPECT_TRUE(r.finished) << what;
+        EXPECT_EQ(r.exitCode, 0) << what;
+        EXPECT_TRUE(imageLine.match(QString::fromLatin1(r.out)).hasMatch())
+            << what << ": " << r.out.left(200).toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << what << ": " << r.err.toStdString();
+    }
+
+    static void expectFailure(const ProcessResult& r, int code, const char* what)
+    {
+        EXPECT_TRUE(r.finished) << what;
+        EXPECT_EQ(r.exitCode, code) << what;
+        EXPECT_TRUE(r.out.isEmpty()) << what << ": " << r.out.left(200).toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << what << ": " << r.err.toStdString();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(DumpProcessTest, BundledExampleDumpsWithoutADisplay)
+{
+    const QString example = QDir(testsupport::sourceDir()).filePath("examples/conveyor.json");
+    const ProcessResult r = run({"--dump-raw", example});
+    expectImageLine(r, "example");
+
+    // The communication interfaces are module 1: the two default records
+    // follow the resource part's header.
+    EXPECT_TRUE(r.out.contains("0X00, 0X0C, 0X01, 0X01, 0X00, 0X00, 0X4B, 0X00, 0X08, 0X01, 0X02, 0X01, 0X01, 0X00, "
+                               "0X00, 0X0C, 0X01, 0X02, 0X00, 0X00, 0X25, 0X80"));
+
+    // Encoding is deterministic: the same project gives the same line.
+    EXPECT_EQ(run({example}).out, r.out);
+}
+
+TEST_F(DumpProcessTest, ExitCodes)
+{
+    QJsonObject noNodes = exampleObject();
+    noNodes.insert("nodes", QJsonArray());
+    noNodes.insert("edges", QJsonArray());
+
+    QJsonObject badLine = exampleObject();
+    QJsonArray nodes = badLine.value("nodes").toArray();
+    QJsonObject first = nodes.at(0).toObject();
+    QJsonObject content = first.value("Content").toObject();
+    content.insert("program_code", QString::fromUtf8("L1_T1([时序逻辑_段头])-->\n未知[1_1_状态]-->\nE1_T1([时序逻辑_段尾])"));
+    first.insert("Content", content);
+    nodes.replace(0, first);
+    badLine.insert("nodes", nodes);
+
+    QJsonObject tooManyRows = exampleObject();
+    QJsonArray rows;
+    for (int i = 0; i < 256; ++i)
+        rows.append(QJsonObject{{"enable", "B1"}});
+    tooManyRows.insert("commInterfaces",
+                       QJsonArray{QJsonObject{{"name", "M"}, {"devmode", QString::fromUtf8("主机")}, {"configRows", rows}}});
+
+    QDir(dir.path()).mkpath("folder.json");
+
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        int code;
+    };
+    const Case cases[] = {
+        {"no such file", {"--dump-raw", "missing.json"}, 2},
+        {"a folder named .json", {"folder.json"}, 2},
+        {"not JSON", {write("broken.json", "{ nodes: ")}, 3},
+        {"empty file", {write("empty.json", "")}, 3},
+        {"root is an array", {"--dump-raw", write("array.txt", "[1, 2]")}, 3},
+        {"no nodes", {write("nonodes.json", QJsonDocument(noNodes).toJson())}, 5},
+        {"a line that does not encode", {write("badline.json", QJsonDocument(badLine).toJson())}, 7},
+        {"more interface rows than a record holds", {write("rows.json", QJsonDocument(tooManyRows).toJson())}, 7},
+    };
+    for (const Case& c : cases)
+        expectFailure(run(c.arguments), c.code, c.what);
+}
+
+TEST_F(DumpProcessTest, ArgumentRules)
+{
+    const QString project = write("p.json", example());
+    const QString other = write("other.txt", example());
+
+    expectImageLine(run({"--dump-raw", other}), "--dump-raw takes any ending");
+    expectImageLine(run({write("P.JSON", example())}), "ending in capitals");
+    expectImageLine(run({"-unknown", "--flag", project}), "unknown options are ignored");
+    expectImageLine(run({project, "--dump-raw", "missing.json"}), "the first match wins");
+    expectFailure(run({"--dump-raw", "missing.json", project}), 2, "the option's path wins over a later .json");
+    expectImageLine(run({"--dump-raw", project}, true), "with the platform given by the caller");
+}
+
+TEST_F(DumpProcessTest, WithoutADumpPathTheWindowStarts)
+{
+    // "--dump-raw" as the last argument, or an empty path, means the window;
+    // on the offscreen platform it runs until it is ended.
+    const QStringList interactive[] = {{"--dump-raw"}, {"--dump-raw", ""}, {}};
+    for (const QStringList& arguments : interactive) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", dir.path());
+        env.insert("XDG_CONFIG_HOME", dir.filePath(".config"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(env);
+        process.start(testsupport::orvantaExecutable(), arguments);
+        ASSERT_TRUE(process.waitForStarted(10000));
+        EXPECT_FALSE(process.waitForFinished(1500)) << arguments.join(' ').toStdString();
+        process.kill();
+        process.waitForFinished(5000);
+        // The window was placed: its log line went to the console.
+        EXPECT_TRUE(process.readAllStandardOutput().contains("设置窗口大小"))
+            << arguments.join(' ').toStdString();
+    }
+}
+
+} // namespace

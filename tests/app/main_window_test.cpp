@@ -1,0 +1,615 @@
+#include "app/mainwindow.h"
+#include "app/user_dialogs.h"
+#include "app/wheel_guard.h"
+#include "app_fixture.h"
+#include "graph/FlowChartScene.h"
+#include "graph/node_scene.h"
+#include "node_content/node_content_widget.h"
+#include "variables/coordinate_table.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QGraphicsView>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtTest/QTest>
+
+#include <deque>
+
+namespace {
+
+// Answers the window's questions from queues and records what was asked.
+class ScriptedDialogs : public UserDialogs {
+public:
+    std::deque<QString> openAnswers;
+    std::deque<QString> saveAnswers;
+    std::deque<QMessageBox::StandardButton> saveChangesAnswers;
+    std::deque<bool> overwriteAnswers;
+    QStringList asked;
+
+    QString getOpenFileName(QWidget*, const QString& title, const QString& directory, const QString& filter) override
+    {
+        asked << "open|" + title + "|" + directory + "|" + filter;
+        return take(openAnswers, QString());
+    }
+    QString getSaveFileName(QWidget*, const QString& title, const QString& startPath, const QString&) override
+    {
+        asked << "save|" + title + "|" + startPath;
+        return take(saveAnswers, QString());
+    }
+    QMessageBox::StandardButton askSaveChanges(QWidget*, const QString& title, const QString& text) override
+    {
+        asked << "question|" + title + "|" + text;
+        return take(saveChangesAnswers, QMessageBox::Cancel);
+    }
+    bool confirmOverwrite(QWidget*, const QString& title, const QString& text) override
+    {
+        asked << "overwrite|" + title + "|" + text;
+        return take(overwriteAnswers, false);
+    }
+    void warning(QWidget*, const QString& title, const QString& text) override
+    {
+        asked << "warning|" + title + "|" + text;
+    }
+    void information(QWidget*, const QString& title, const QString& text) override
+    {
+        asked << "information|" + title + "|" + text;
+    }
+
+private:
+    template <typename T>
+    static T take(std::deque<T>& queue, T fallback)
+    {
+        if (queue.empty())
+            return fallback;
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};
+
+class MainWindowTest : public AppStateTest {
+protected:
+    void SetUp() override
+    {
+        AppStateTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        {
+            testsupport::LogCapture quiet;
+            window = std::make_unique<MainWindow>();
+        }
+        dialogs = std::make_shared<ScriptedDialogs>();
+        window->setUserDialogs(dialogs);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        Node::setContentFactory({});
+        AppStateTest::TearDown();
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    static QJsonObject readJson(const QString& file)
+    {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }
+
+    static void writeText(const QString& file, const QByteArray& text)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+
+    QStringList commNames() const
+    {
+        QStringList names;
+        for (const CommInterfaceItem& item : window->commInterfaces().items())
+            names << item.name;
+        return names;
+    }
+
+    // Saves the current project under `name` through Save As.
+    void saveAs(const QString& name)
+    {
+        dialogs->saveAnswers.push_back(name);
+        window->saveProjectAs();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+    std::shared_ptr<ScriptedDialogs> dialogs;
+};
+
+// --- frame -------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, FreshWindowHasOneNodeAndNoUnsavedChanges)
+{
+    ASSERT_TRUE(window->getScene());
+    EXPECT_EQ(window->getScene()->getWidth(), 30000.0);
+    EXPECT_EQ(window->getScene()->getHeight(), 30000.0);
+    ASSERT_EQ(window->getScene()->getNodes().size(), 1);
+    const std::shared_ptr<Node> node = window->getScene()->getNodes().first();
+    EXPECT_EQ(node->getTitle(), S("通用节点"));
+    ASSERT_NE(node->getContentWidget(), nullptr);
+    EXPECT_EQ(node->getContentWidget()->getStates().size(), 3);
+    EXPECT_EQ(node->getContentWidget()->getActions().size(), 3);
+
+    EXPECT_FALSE(window->isProjectModified());
+    EXPECT_EQ(window->windowTitle(), S("Orvanta - 未命名项目"));
+    EXPECT_EQ(window->getStatusLabel()->text(), S("已添加节点"));
+    EXPECT_EQ(window->minimumSize(), QSize(1200, 800));
+
+    QStackedWidget* stack = window->getCentralStack();
+    ASSERT_EQ(window->centralWidget(), stack);
+    EXPECT_EQ(stack->currentIndex(), 0);
+    EXPECT_EQ(stack->widget(0), window->getView());
+    EXPECT_EQ(window->getView()->scene(), window->getScene()->getFcScene().data());
+    EXPECT_TRUE(window->getScene()->getFcScene()->isGridVisible());
+    EXPECT_EQ(window->property("scene").value<std::shared_ptr<Scene>>(), window->getScene());
+
+    EXPECT_EQ(commNames(), (QStringList{"A1B1", "A2B2"}));
+    EXPECT_EQ(ResourceManager::getInstance()->getActuatorCount(), 31);
+    EXPECT_EQ(ResourceManager::getInstance()->getSensorCount(), 27);
+}
+
+TEST_F(MainWindowTest, DocksCarryTheirTitlesAndPlaces)
+{
+    struct Case {
+        const char* objectName;
+        const char* title;
+        Qt::DockWidgetArea area;
+    };
+    const Case cases[] = {
+        {"NodeExplorerDock", "项目结构", Qt::LeftDockWidgetArea},
+        {"ToolboxDock", "工具箱", Qt::LeftDockWidgetArea},
+        {"LogDock", "日志", Qt::LeftDockWidgetArea},
+        {"OutputDock", "输出", Qt::LeftDockWidgetArea},
+        {"PropertiesDock", "属性", Qt::RightDockWidgetArea},
+        {"GlobalResourceDock", "全局资源管理", Qt::RightDockWidgetArea},
+        {"GlobalInstructionSearchDock", "全局指令搜索", Qt::RightDockWidgetArea},
+        {"AIChatDock", "🤖 AI编程助手", Qt::RightDockWidgetArea},
+    };
+    for (const Case& c : cases) {
+        auto* dock = window->findChild<QDockWidget*>(c.objectName);
+        ASSERT_NE(dock, nullptr) << c.objectName;
+        EXPECT_EQ(dock->windowTitle(), S(c.title)) << c.objectName;
+        EXPECT_EQ(window->dockWidgetArea(dock), c.area) << c.objectName;
+    }
+
+    auto dock = [&](const char* name) { return window->findChild<QDockWidget*>(name); };
+    EXPECT_TRUE(window->tabifiedDockWidgets(dock("NodeExplorerDock")).contains(dock("ToolboxDock")));
+    EXPECT_TRUE(window->tabifiedDockWidgets(dock("LogDock")).contains(dock("OutputDock")));
+    EXPECT_TRUE(window->tabifiedDockWidgets(dock("PropertiesDock")).contains(dock("GlobalResourceDock")));
+    EXPECT_TRUE(window->tabifiedDockWidgets(dock("GlobalResourceDock")).contains(dock("AIChatDock")));
+    EXPECT_FALSE(window->tabifiedDockWidgets(dock("NodeExplorerDock")).contains(dock("LogDock")));
+
+    auto* tabs = dock("PropertiesDock")->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0), S("节点属性"));
+    EXPECT_EQ(tabs->tabText(2), S("场景属性"));
+    auto* tree = qobject_cast<QTreeWidget*>(tabs->widget(1));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->headerItem()->text(0), S("属性"));
+    EXPECT_EQ(tree->headerItem()->text(1), S("值"));
+
+    auto* toolboxButton = dock("ToolboxDock")->findChild<QPushButton*>();
+    ASSERT_NE(toolboxButton, nullptr);
+    EXPECT_EQ(toolboxButton->text(), S("指令库"));
+    EXPECT_EQ(toolboxButton->toolTip(), S("打开指令库"));
+
+    QTreeWidget* comm = window->getCommInterfaceTree();
+    EXPECT_EQ(comm->headerItem()->text(0), S("接口名称"));
+    EXPECT_EQ(comm->headerItem()->text(2), S("连接参数"));
+}
+
+TEST_F(MainWindowTest, PanelMenuListsTheDocksInOrder)
+{
+    ASSERT_NE(window->getPanelMenu(), nullptr);
+    EXPECT_EQ(window->getPanelMenu()->title(), S("面板(&P)"));
+    QStringList texts;
+    for (QAction* action : window->getPanelMenu()->actions())
+        texts << action->text();
+    EXPECT_EQ(texts, (QStringList{S("项目结构"), S("工具箱"), S("日志"), S("输出"), S("属性"), S("全局资源管理"),
+                                  S("全局指令搜索"), S("🤖 AI编程助手")}));
+
+    QStringList file;
+    for (QAction* action : window->getFileMenu()->actions())
+        if (!action->isSeparator())
+            file << action->text();
+    EXPECT_EQ(file, (QStringList{S("新建项目(&N)"), S("打开项目(&O)..."), S("保存项目(&S)"), S("另存为(&A)..."),
+                                 S("最近的文件(&R)"), S("退出(&X)")}));
+    ASSERT_EQ(window->getRecentFilesMenu()->actions().size(), 1);
+    EXPECT_EQ(window->getRecentFilesMenu()->actions().first()->text(), S("无最近文件"));
+    EXPECT_FALSE(window->getRecentFilesMenu()->actions().first()->isEnabled());
+}
+
+TEST_F(MainWindowTest, LogPanelLevelChoiceAndClear)
+{
+    QComboBox* combo = window->getLogLevelCombo();
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    EXPECT_EQ(items, (QStringList{S("全部"), S("调试"), S("信息"), S("警告"), S("错误")}));
+    EXPECT_EQ(combo->currentText(), S("信息"));
+
+    window->getLogView()->setPlainText("line");
+    combo->setCurrentText(S("错误"));
+    EXPECT_EQ(window->getStatusLabel()->text(), S("日志级别设置为: 错误"));
+    EXPECT_EQ(window->getLogView()->toPlainText(), "line");
+
+    window->clearLog();
+    EXPECT_TRUE(window->getLogView()->toPlainText().isEmpty());
+    EXPECT_EQ(window->getStatusLabel()->text(), S("日志已清空"));
+}
+
+TEST_F(MainWindowTest, ClosesOnlyVisibleDialogsAndRevealsNestedTabs)
+{
+    QDialog visible, hidden;
+    visible.show();
+    window->closeAllSubWindows();
+    EXPECT_FALSE(visible.isVisible());
+    EXPECT_FALSE(hidden.isVisible());
+
+    QTabWidget outer;
+    outer.addTab(new QWidget, "o0");
+    auto* inner = new QTabWidget;
+    outer.addTab(inner, "o1");
+    inner->addTab(new QWidget, "i0");
+    inner->addTab(new QWidget, "i1");
+    auto* page = new QWidget;
+    auto* target = new QLabel("x", page);
+    inner->addTab(page, "i2");
+    outer.setCurrentIndex(0);
+    inner->setCurrentIndex(0);
+    MainWindow::revealWidgetInTabStack(target);
+    EXPECT_EQ(outer.currentIndex(), 1);
+    EXPECT_EQ(inner->currentIndex(), 2);
+    MainWindow::revealWidgetInTabStack(nullptr);
+}
+
+TEST_F(MainWindowTest, DeleteKeyInTheInterfaceListIsConsumed)
+{
+    QTreeWidget* comm = window->getCommInterfaceTree();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_TRUE(window->eventFilter(comm, &press));
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    EXPECT_FALSE(window->eventFilter(comm, &other));
+    EXPECT_FALSE(window->eventFilter(window->getLogView(), &press));
+    EXPECT_EQ(commNames(), (QStringList{"A1B1", "A2B2"}));
+}
+
+TEST(WheelGuardTest, UnfocusedSpinBoxLetsTheWheelPass)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* box = new QSpinBox;
+    box->setRange(0, 100);
+    box->setValue(50);
+    auto* combo = new QComboBox;
+    combo->addItems({"a", "b"});
+    layout->addWidget(box);
+    layout->addWidget(combo);
+    sweepWheelGuard(&form);
+    EXPECT_EQ(box->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(combo->focusPolicy(), Qt::StrongFocus);
+
+    form.show();
+    const QPointF at(box->rect().center());
+    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    EXPECT_EQ(box->value(), 50);
+    EXPECT_FALSE(wheel.isAccepted());
+
+    box->setFocus();
+    if (box->hasFocus()) {
+        QWheelEvent focused(at, box->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &focused);
+        EXPECT_EQ(box->value(), 51);
+    }
+}
+
+// --- project files ---------------------------------------------------------------------
+
+TEST_F(MainWindowTest, NewProjectAsksAndResetsEverything)
+{
+    window->addNode();
+    ASSERT_TRUE(window->isProjectModified());
+
+    dialogs->saveChangesAnswers = {QMessageBox::Cancel};
+    window->newProject();
+    EXPECT_EQ(window->getScene()->getNodes().size(), 2);
+    EXPECT_TRUE(window->isProjectModified());
+    EXPECT_EQ(dialogs->asked.last(), S("question|保存更改|项目已被修改，是否保存更改？"));
+
+    TypedVariableManager::getInstance()->addVariable("G", "G7", "mine", true, QString(), 7);
+    CoordinateTable::setCoordinate(3, 1, 2, 3, 4);
+    ResourceManager::getInstance()->unregisterActuator("actuator_motor_1");
+    window->setCommInterfaces(CommInterfaceList());
+    window->getLogView()->setPlainText("old");
+
+    dialogs->saveChangesAnswers = {QMessageBox::Discard};
+    window->newProject();
+    EXPECT_TRUE(window->getScene()->getNodes().isEmpty());
+    EXPECT_FALSE(window->isProjectModified());
+    EXPECT_EQ(window->windowTitle(), S("Orvanta - 未命名项目"));
+    EXPECT_EQ(window->getStatusLabel()->text(), S("新建项目"));
+    EXPECT_TRUE(window->getLogView()->toPlainText().isEmpty());
+    EXPECT_EQ(TypedVariableManager::getInstance()->getTable("G")->getVariableByName("G7"), nullptr);
+    EXPECT_EQ(TypedVariableManager::getInstance()->getAllVariables().size(), 10);
+    EXPECT_EQ(CoordinateTable::getCoordinate(3).x, 0.0);
+    EXPECT_EQ(ResourceManager::getInstance()->getActuatorCount(), 31);
+    EXPECT_EQ(commNames(), (QStringList{"A1B1", "A2B2"}));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    window->addNode();
+    EXPECT_EQ(window->getScene()->getNodes().first()->id, 1u);
+}
+
+TEST_F(MainWindowTest, SaveAsAppendsTheExtensionAndWritesInterfaces)
+{
+    window->addNode();
+    saveAs(path("line"));
+    const QString file = path("line.json");
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(window->getCurrentProjectPath(), file);
+    EXPECT_FALSE(window->isProjectModified());
+    EXPECT_EQ(window->windowTitle(), S("Orvanta - line"));
+    EXPECT_EQ(window->getStatusLabel()->text(), S("项目保存成功"));
+    EXPECT_EQ(QSettings().value("recentFiles").toStringList(), QStringList{file});
+    ASSERT_EQ(window->getRecentFilesMenu()->actions().size(), 1);
+    EXPECT_EQ(window->getRecentFilesMenu()->actions().first()->text(), "line.json");
+    EXPECT_EQ(window->getRecentFilesMenu()->actions().first()->data().toString(), file);
+    EXPECT_TRUE(dialogs->asked.first().startsWith(S("save|另存为|")));
+    EXPECT_TRUE(dialogs->asked.first().contains("autosave_"));
+
+    const QJsonObject root = readJson(file);
+    EXPECT_EQ(root.value("nodes").toArray().size(), 2);
+    ASSERT_TRUE(root.value("commInterfaces").isArray());
+    EXPECT_EQ(root.value("commInterfaces").toArray(), window->serializeCommInterfaces());
+    EXPECT_TRUE(root.contains("variables"));
+
+    // Capitals already name the extension; saving twice keeps one entry.
+    saveAs(path("UPPER.JSON"));
+    EXPECT_TRUE(QFile::exists(path("UPPER.JSON")));
+    EXPECT_FALSE(QFile::exists(path("UPPER.JSON.json")));
+    dialogs->overwriteAnswers = {true};
+    saveAs(path("UPPER.JSON"));
+    EXPECT_EQ(QSettings().value("recentFiles").toStringList(), (QStringList{path("UPPER.JSON"), file}));
+}
+
+TEST_F(MainWindowTest, SaveAsAsksBeforeReplacingTheFinalName)
+{
+    writeText(path("x.json"), "keep me");
+    window->addNode();
+
+    dialogs->overwriteAnswers = {false};
+    saveAs(path("x"));
+    EXPECT_EQ(dialogs->asked.last(), S("overwrite|另存为|x.json 已存在。\n要替换它吗？"));
+    QFile kept(path("x.json"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep me");
+    EXPECT_TRUE(window->getCurrentProjectPath().isEmpty());
+    EXPECT_TRUE(window->isProjectModified());
+
+    dialogs->overwriteAnswers = {true};
+    saveAs(path("x"));
+    EXPECT_TRUE(readJson(path("x.json")).contains("nodes"));
+    EXPECT_EQ(window->getCurrentProjectPath(), path("x.json"));
+
+    // A new name is not asked about.
+    const int questions = int(dialogs->asked.size());
+    saveAs(path("fresh"));
+    EXPECT_EQ(int(dialogs->asked.size()), questions + 1);
+}
+
+TEST_F(MainWindowTest, FailedSavesAreReported)
+{
+    // The target folder cannot be made: a file stands where it should be.
+    writeText(path("blocker"), "file");
+    window->addNode();
+    {
+        testsupport::LogCapture log;
+        saveAs(path("blocker/sub/p"));
+        EXPECT_EQ(dialogs->asked.last(), S("warning|错误|无法创建保存目录:\n%1").arg(path("blocker/sub")));
+        EXPECT_TRUE(log.contains(S("保存失败：无法创建目录 %1").arg(path("blocker/sub"))));
+    }
+    EXPECT_TRUE(window->isProjectModified());
+
+    saveAs(path("p.json"));
+    ASSERT_FALSE(window->isProjectModified());
+    window->addNode();
+    // The file cannot be written: a folder now stands in its place.
+    ASSERT_TRUE(QFile::remove(path("p.json")));
+    ASSERT_TRUE(QDir().mkdir(path("p.json")));
+    {
+        testsupport::LogCapture log;
+        window->saveProject();
+        EXPECT_EQ(dialogs->asked.last(), S("warning|错误|无法保存项目文件!"));
+        EXPECT_TRUE(log.contains(S("项目保存失败: %1").arg(path("p.json"))));
+    }
+    EXPECT_TRUE(window->isProjectModified());
+    EXPECT_EQ(window->windowTitle(), S("Orvanta - p *"));
+}
+
+TEST_F(MainWindowTest, SavingAnUntitledProjectThatIsCancelledAbandonsTheCommand)
+{
+    window->addNode();
+    dialogs->saveChangesAnswers = {QMessageBox::Save};
+    dialogs->saveAnswers = {QString()};
+    EXPECT_FALSE(window->askSaveChanges());
+    EXPECT_TRUE(window->isProjectModified());
+    EXPECT_TRUE(window->getCurrentProjectPath().isEmpty());
+
+    dialogs->saveChangesAnswers = {QMessageBox::Save};
+    QCloseEvent close;
+    QApplication::sendEvent(window.get(), &close);
+    EXPECT_FALSE(close.isAccepted());
+
+    dialogs->saveChangesAnswers = {QMessageBox::Save};
+    dialogs->saveAnswers = {path("kept.json")};
+    EXPECT_TRUE(window->askSaveChanges());
+    EXPECT_TRUE(QFile::exists(path("kept.json")));
+}
+
+TEST_F(MainWindowTest, OpenRestoresNodesAndInterfaces)
+{
+    CommInterfaceList custom;
+    custom.append({"CAN1", "CAN", "", {{"name", "CAN1"}, {"mode", "can"}}});
+    window->setCommInterfaces(custom);
+    window->getScene()->getNodes().first()->setTitle(S("传送带"));
+    saveAs(path("saved.json"));
+
+    dialogs->saveChangesAnswers = {QMessageBox::Discard};
+    window->newProject();
+    ASSERT_TRUE(window->getScene()->getNodes().isEmpty());
+
+    dialogs->openAnswers = {path("saved.json")};
+    window->openProject();
+    ASSERT_EQ(window->getScene()->getNodes().size(), 1);
+    EXPECT_EQ(window->getScene()->getNodes().first()->getTitle(), S("传送带"));
+    EXPECT_EQ(commNames(), QStringList{"CAN1"});
+    EXPECT_EQ(window->getCurrentProjectPath(), path("saved.json"));
+    EXPECT_FALSE(window->isProjectModified());
+    EXPECT_EQ(window->windowTitle(), S("Orvanta - saved"));
+    EXPECT_EQ(window->getStatusLabel()->text(), S("项目加载成功"));
+    EXPECT_TRUE(dialogs->asked.last().startsWith(S("open|打开项目|")));
+    EXPECT_TRUE(dialogs->asked.last().endsWith(S("|项目文件 (*.json);;所有文件 (*.*)")));
+}
+
+TEST_F(MainWindowTest, InterfacesOfAFileWithoutUsableKey)
+{
+    saveAs(path("base.json"));
+    QJsonObject root = readJson(path("base.json"));
+
+    struct Case {
+        const char* what;
+        QJsonValue value;   // undefined: key removed
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"key missing", QJsonValue(QJsonValue::Undefined), {"A1B1", "A2B2"}},
+        {"not an array", QJsonValue("text"), {"A1B1", "A2B2"}},
+        {"empty array", QJsonArray(), {}},
+        {"one object and junk", QJsonArray{QJsonObject{{"name", "X"}}, 3}, {"X"}},
+    };
+    for (const Case& c : cases) {
+        QJsonObject variant = root;
+        if (c.value.isUndefined())
+            variant.remove("commInterfaces");
+        else
+            variant.insert("commInterfaces", c.value);
+        writeText(path("case.json"), QJsonDocument(variant).toJson());
+        window->setCommInterfaces(CommInterfaceList());
+        dialogs->openAnswers = {path("case.json")};
+        window->openProject();
+        EXPECT_EQ(commNames(), c.names) << c.what;
+    }
+}
+
+TEST_F(MainWindowTest, FailedOpenKeepsTheOpenProject)
+{
+    saveAs(path("good.json"));
+    window->addNode();
+    dialogs->saveChangesAnswers = {QMessageBox::Discard};
+    writeText(path("broken.json"), "{ not json");
+    const quint32 lastId = window->getScene()->getNodes().last()->id;
+    {
+        testsupport::LogCapture log;
+        dialogs->openAnswers = {path("broken.json")};
+        window->openProject();
+        EXPECT_EQ(dialogs->asked.last(), S("warning|错误|无法打开项目文件!"));
+        EXPECT_TRUE(log.contains(S("项目加载失败: %1").arg(path("broken.json"))));
+    }
+    EXPECT_EQ(window->getScene()->getNodes().size(), 2);
+    EXPECT_EQ(window->getCurrentProjectPath(), path("good.json"));
+    EXPECT_TRUE(window->isProjectModified());
+    EXPECT_EQ(window->windowTitle(), S("Orvanta - good *"));
+
+    window->addNode();
+    EXPECT_GT(window->getScene()->getNodes().last()->id, lastId);
+
+    // A cancelled open dialog changes nothing either.
+    dialogs->saveChangesAnswers = {QMessageBox::Discard};
+    window->openProject();
+    EXPECT_EQ(window->getScene()->getNodes().size(), 3);
+}
+
+TEST_F(MainWindowTest, RecentFilesReopenAndKeepMissingEntries)
+{
+    saveAs(path("one.json"));
+    saveAs(path("two.json"));
+    QMenu* recent = window->getRecentFilesMenu();
+    ASSERT_EQ(recent->actions().size(), 2);
+    EXPECT_EQ(recent->actions().at(0)->text(), "two.json");
+    EXPECT_EQ(recent->actions().at(1)->toolTip(), path("one.json"));
+
+    recent->actions().at(1)->trigger();
+    EXPECT_EQ(window->getCurrentProjectPath(), path("one.json"));
+    EXPECT_EQ(window->windowTitle(), S("Orvanta - one"));
+    EXPECT_EQ(QSettings().value("recentFiles").toStringList().first(), path("two.json"));
+
+    ASSERT_TRUE(QFile::remove(path("two.json")));
+    window->getRecentFilesMenu()->actions().at(0)->trigger();
+    EXPECT_EQ(dialogs->asked.last(), S("warning|错误|无法打开最近的文件!"));
+    EXPECT_EQ(window->getCurrentProjectPath(), path("one.json"));
+    EXPECT_EQ(QSettings().value("recentFiles").toStringList().size(), 2);
+}
+
+TEST_F(MainWindowTest, DumpLoaderReadsWithoutDialogs)
+{
+    saveAs(path("dump.json"));
+    Node::m_count = 77;
+    EXPECT_TRUE(window->loadProjectForDump(path("dump.json")));
+    EXPECT_EQ(window->getCurrentProjectPath(), path("dump.json"));
+    EXPECT_EQ(window->getScene()->getNodes().size(), 1);
+    EXPECT_EQ(Node::m_count, 1u);
+    EXPECT_FALSE(window->loadProjectForDump(path("nothing.json")));
+    const int asked = int(dialogs->asked.size());
+    writeText(path("bad.json"), "[]]");
+    EXPECT_FALSE(window->loadProjectForDump(path("bad.json")));
+    EXPECT_EQ(int(dialogs->asked.size()), asked);
+}
+
+TEST_F(MainWindowTest, InterfaceEncodingsOfTheList)
+{
+    EXPECT_EQ(window->assembleCommInterfaceEncodings(),
+              hexBytes("00 0C 01 01 00 00 4B 00 08 01 02 01 01 00 00 0C 01 02 00 00 25 80 08 01 00 01 01 00"));
+    QVariantList rows;
+    for (int i = 0; i < 300; ++i)
+        rows.append(QVariantMap());
+    CommInterfaceList list;
+    list.append({"big", "CAN", "", {{"name", "big"}, {"mode", "can"}, {"canConfigRows", rows}}});
+    window->setCommInterfaces(list);
+    QString error;
+    EXPECT_FALSE(window->tryAssembleCommInterfaceEncodings(&error).has_value());
+    EXPECT_FALSE(error.isEmpty());
+    testsupport::LogCapture log;
+    EXPECT_TRUE(window->assembleCommInterfaceEncodings().isEmpty());
+    EXPECT_TRUE(log.contains(error));
+}
+
+} // namespace
