@@ -357,11 +357,16 @@ bool InstructionEncoder::validateInstructionTypeForLogic(const QString& typeName
         QStringLiteral("等待"), QStringLiteral("触发"), QStringLiteral("延时"), QStringLiteral("条件"),
         QStringLiteral("计数"), QStringLiteral("跳转"), QStringLiteral("停止"), QStringLiteral("状态"),
         QStringLiteral("动作"), QStringLiteral("逻辑"), QStringLiteral("帧环"), QStringLiteral("管道"),
-        QStringLiteral("运动"), QStringLiteral("插补"), QStringLiteral("FPGA")};
+        QStringLiteral("运动"), QStringLiteral("插补"), QStringLiteral("FPGA"),
+        // Written into sequential sections by the instruction editors.
+        QStringLiteral("控制"), QStringLiteral("编码")};
     static const QSet<QString> combinationalTypes{
         QStringLiteral("如果"), QStringLiteral("触发"), QStringLiteral("保持"), QStringLiteral("计数"),
         QStringLiteral("组合计数"), QStringLiteral("状态"), QStringLiteral("动作"), QStringLiteral("逻辑"),
-        QStringLiteral("FPGA")};
+        QStringLiteral("FPGA"),
+        // Written into combinational sections by the instruction editors; they
+        // have combinational type codes of their own.
+        QStringLiteral("运算"), QStringLiteral("帧环"), QStringLiteral("管道"), QStringLiteral("时钟")};
     if (logicType == kSequential)
         return sequentialTypes.contains(typeName);
     if (logicType == kCombinational)

@@ -128,6 +128,23 @@ TEST(ProgramDriver, SectionCheckAfterHeadersWithoutThreadPart)
     EXPECT_EQ(result.refused[1].reason, QStringLiteral("「等待」指令不能出现在组合段中"));
     EXPECT_TRUE(capture.contains(QStringLiteral("❌ 第 2 行编码失败（「如果」指令不能出现在顺序段中）: C1_2[如果_输入_DI0.0_通]-->")));
 
+    // What the instruction editors write into each kind of section passes the check.
+    struct Admitted {
+        const char* type;
+        const char* kind;
+        bool admitted;
+    };
+    const Admitted admitted[] = {
+        {"控制", "sequential", true},    {"编码", "sequential", true},    {"运算", "sequential", false},
+        {"运算", "combinational", true}, {"帧环", "combinational", true}, {"管道", "combinational", true},
+        {"时钟", "combinational", true}, {"控制", "combinational", false}, {"等待", "combinational", false},
+        {"送料", "sequential", false},
+    };
+    for (const Admitted& a : admitted)
+        EXPECT_EQ(encoder.validateInstructionTypeForLogic(QString::fromUtf8(a.type), QString::fromUtf8(a.kind)),
+                  a.admitted)
+            << a.type << " in " << a.kind;
+
     // Headers with a thread part never start the check.
     const auto threaded = encoder.encodeProgram(program({"C1_T1((组合段头))-->", "L1_4[等待_输入_DI0.0_通_0]-->"}));
     EXPECT_TRUE(threaded.refused.isEmpty());
