@@ -16,9 +16,14 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QDMNodeContentWidget;
+
+namespace encoding::family {
+struct Head;
+}
 
 // Compiles the program text of one node into the numeric code lines, binary
 // records and tables that the controller executes. One encoder serves one
@@ -94,13 +99,26 @@ public:
 
     QString encodeWaitInstruction(const QString& line);
     QString encodeTriggerInstruction(const QString& line);
-    // Families encoded by later work; until then they refuse their lines.
     QString encodeDelayInstruction(const QString& line);
     QString encodeConditionInstruction(const QString& line);
     QString encodeCountInstruction(const QString& line);
     QString encodeJumpInstruction(const QString& line);
     QString encodeIfInstruction(const QString& line);
     QString encodeHoldInstruction(const QString& line);
+    // Count lines of `thread` encoded since the count cache was last emptied.
+    int countExistingCountInstructions(int thread) const;
+    // One clock field as its numeric group ("0" for any value and for a field
+    // that cannot be read; a clock line refuses the latter).
+    QStringList encodeCronField(const QString& field) const;
+    QString updateConditionTargetFrameNumbers(const QString& programText);
+
+    // FPGA lines name W registers that must hold their parameters. They are
+    // written to the variable store only while this is on (compile, image
+    // build); off by default, so previews and the byte counter leave the
+    // store alone. Either way a line whose registers belong to another block
+    // or to a user variable is refused.
+    void setCommitFpgaVariables(bool commit) { m_commitFpgaVariables = commit; }
+    bool commitsFpgaVariables() const { return m_commitFpgaVariables; }
 
     // --- names and numbers ------------------------------------------------
     int getObjectId(const QString& objectName) const;
@@ -170,7 +188,11 @@ private:
     QString encodeFpgaBranch(const QString& line);
     QString encodeControlBranch(const QString& line);
     QString encodeClockBranch(const QString& line);
-    QString notYetEncoded(const char* typeName);
+    QString encodeCustomOperation(const encoding::family::Head& head, const QString& expression);
+    // The frame of a jump, count or condition target: F<n> or the name of a
+    // state or action line of the thread; empty (with the reason) otherwise.
+    std::optional<int> resolveFrameTarget(int thread, const QString& target, QString* error);
+    static std::optional<QStringList> readCronField(const QString& field);
 
     QPointer<QDMNodeContentWidget> m_nodeContentWidget;
     std::shared_ptr<const encoding::EncoderNodeSource> m_nodeSource;
@@ -185,4 +207,7 @@ private:
     QString m_lastError;
     bool m_lastCodeContextFree = false;   // the last encoded line depends on its text alone
     QList<encoding::RefusedLine> m_lastRefusedLines;
+    bool m_commitFpgaVariables = false;
+    QMap<int, QString> m_fpgaClaims;
+    QMap<int, QMap<int, int>> m_countNumbers;   // thread -> frame -> counter of the count line cached there   // W index -> description of the block that uses it in this use
 };

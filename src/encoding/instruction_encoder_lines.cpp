@@ -222,29 +222,3 @@ QString InstructionEncoder::encodeStopLine(const QString& line)
         return refuse(QStringLiteral("停止行格式无法识别"));
     return joinFields({QString::number(*thread), QString::number(*frame), type, QString::number(kStopOperand)});
 }
-
-// ---------------------------------------------------------------------------
-// Families whose encoders are not written yet. Their lines are refused with a
-// clear reason rather than encoded as something else.
-
-QString InstructionEncoder::notYetEncoded(const char* typeName)
-{
-    return refuse(QStringLiteral("「%1」指令的编码尚未实现").arg(QString::fromUtf8(typeName)));
-}
-
-QString InstructionEncoder::encodeDelayInstruction(const QString&) { return notYetEncoded("延时"); }
-QString InstructionEncoder::encodeConditionInstruction(const QString&) { return notYetEncoded("条件"); }
-QString InstructionEncoder::encodeCountInstruction(const QString&) { return notYetEncoded("计数"); }
-QString InstructionEncoder::encodeJumpInstruction(const QString&) { return notYetEncoded("跳转"); }
-QString InstructionEncoder::encodeIfInstruction(const QString&) { return notYetEncoded("如果"); }
-QString InstructionEncoder::encodeHoldInstruction(const QString&) { return notYetEncoded("保持"); }
-QString InstructionEncoder::encodeLogicBranch(const QString&) { return notYetEncoded("逻辑/运算"); }
-QString InstructionEncoder::encodeFrameLoopBranch(const QString&) { return notYetEncoded("帧环"); }
-QString InstructionEncoder::encodePipeBranch(const QString&) { return notYetEncoded("管道"); }
-QString InstructionEncoder::encodeMotionBranch(const QString&) { return notYetEncoded("运动"); }
-QString InstructionEncoder::encodeEncodeBranch(const QString&) { return notYetEncoded("编码"); }
-QString InstructionEncoder::encodeSlowPressBranch(const QString&) { return notYetEncoded("慢压指令"); }
-QString InstructionEncoder::encodeInterpolationBranch(const QString&) { return notYetEncoded("插补"); }
-QString InstructionEncoder::encodeFpgaBranch(const QString&) { return notYetEncoded("FPGA"); }
-QString InstructionEncoder::encodeControlBranch(const QString&) { return notYetEncoded("控制"); }
-QString InstructionEncoder::encodeClockBranch(const QString&) { return notYetEncoded("时钟"); }

@@ -1,0 +1,493 @@
+// Thread coordination and timing lines: frame loops, pipes, delays, counts,
+// jumps, holds, control of other nodes and clock (cron) triggers.
+#include "encoding/instruction_encoder.h"
+
+#include "encoding/family_support.h"
+#include "encoding/signal_operands.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using namespace encoding;
+using namespace encoding::family;
+
+namespace {
+
+constexpr int kFrameLoopType = 13;
+constexpr int kCombinationalFrameLoopType = 23;
+constexpr int kPipeType = 19;
+constexpr int kCombinationalPipeType = 20;
+constexpr int kDelayType = 5;
+constexpr int kCountType = 7;
+constexpr int kCombinationalCountType = 16;
+constexpr int kJumpType = 8;
+constexpr int kHoldType = 10;
+constexpr int kControlType = 24;
+constexpr int kClockType = 25;
+constexpr int kCounters = 10;   // counters 0..9 per thread
+constexpr int kMaxDelayCount = 65535;
+
+const std::initializer_list<Word> kFrameLoopActions{{u"暂停", 0}, {u"运行", 1}, {u"停止", 2}};
+const std::initializer_list<Word> kFrameLoopOperations{{u"单线程操作", 0}, {u"多线程操作", 1}};
+const std::initializer_list<Word> kRelations{{u"与", 1}, {u"与关系", 1}, {u"或", 2}, {u"或关系", 2}};
+const std::initializer_list<Word> kShiftDirections{{u"左移", 0}, {u"右移", 1}};
+// 数据转位 / 数据出管 registers; 数据入管 knows fewer.
+const std::initializer_list<Word> kPipeRegisters{
+    {u"D", 1}, {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"F", 5}, {u"Pa", 9}, {u"Ai", 10}, {u"Ao", 11}, {u"Pe", 12}, {u"Se", 13},
+};
+const std::initializer_list<Word> kPipeInputRegisters{
+    {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"Pa", 9}, {u"Pe", 12}, {u"Se", 13},
+};
+const std::initializer_list<Word> kDelayRegisters{
+    {u"B", 1}, {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"F", 5}, {u"T", 6}, {u"C", 7}, {u"Pa", 9}, {u"Ai", 10}, {u"Pe", 12}, {u"Se", 13},
+};
+const std::initializer_list<Word> kCountRegisters{
+    {u"B", 1}, {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"F", 5}, {u"T", 6}, {u"C", 7}, {u"Pa", 9},
+};
+const std::initializer_list<Word> kHoldRegisters{{u"G", 1}, {u"D", 3}, {u"F", 4}, {u"T", 6}};
+const std::initializer_list<Word> kControlActions{{u"暂停", 0}, {u"恢复", 1}, {u"停止", 2}, {u"运行", 3}};
+
+QString join(const QStringList& fields) { return fields.join(QLatin1Char(',')); }
+
+// A B<n> bit number clamped to a 16-bit word.
+std::optional<int> bitNumber(const QString& text, Qt::CaseSensitivity cs)
+{
+    static const QRegularExpression exact(QStringLiteral("^B(\\d+)$"));
+    static const QRegularExpression anyCase(QStringLiteral("^B(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = (cs == Qt::CaseSensitive ? exact : anyCase).match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return std::clamp(readDecimalInt(m.capturedView(1)).value_or(65535), 0, 65535);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// 帧环
+
+QString InstructionEncoder::encodeFrameLoopBranch(const QString& line)
+{
+    static const QRegularExpression newFrameLoopRegex(
+        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[帧环_(等待|检测|跳转|控制)_(.*)\\]-->"));
+    const QRegularExpressionMatch m = newFrameLoopRegex.match(line);
+    if (!m.hasMatch())
+        return refuse(QStringLiteral("帧环指令格式无法识别"));
+    QString error;
+    const auto head = readHead(m, &error);
+    if (!head)
+        return refuse(error);
+    const QString mode = m.captured(4);
+    const QStringList parts = m.captured(5).trimmed().split(QLatin1Char('_'));
+    const bool combinational = head->prefix.startsWith(QLatin1Char('C'));
+    QStringList fields{number(head->thread), number(head->frame),
+                       number(combinational ? kCombinationalFrameLoopType : kFrameLoopType)};
+    auto numberAt = [&](int i) -> std::optional<int> {
+        const auto v = i < parts.size() ? readTrimmedDecimalInt(parts[i]) : std::nullopt;
+        if (!v)
+            error = QStringLiteral("帧环参数「%1」不是线程号或帧号").arg(i < parts.size() ? parts[i] : QString());
+        return v;
+    };
+
+    if (mode != QStringLiteral("控制")) {
+        fields << (mode == QStringLiteral("跳转") ? QStringLiteral("1") : QStringLiteral("0"));
+        const auto thread = numberAt(0);
+        const auto frame = thread ? numberAt(1) : std::nullopt;
+        if (!thread || !frame)
+            return refuse(error);
+        fields << number(*thread) << number(*frame);
+        if (mode == QStringLiteral("检测")) {
+            int relation = 1;
+            if (parts.size() >= 3) {
+                const auto code = lookupWord(kRelations, parts[2]);
+                if (!code)
+                    return refuse(QStringLiteral("未知的逻辑关系「%1」").arg(parts[2]));
+                relation = *code;
+            }
+            fields << number(relation);
+        }
+        return join(fields);
+    }
+
+    fields << QStringLiteral("2");
+    const auto operation = lookupWord(kFrameLoopOperations, parts[0]);
+    if (!operation)
+        return refuse(QStringLiteral("未知的线程操作「%1」").arg(parts[0]));
+    const int threadCount = *operation == 0 ? 1 : 2;
+    if (parts.size() < 2 + threadCount)
+        return refuse(QStringLiteral("帧环控制缺少线程号或动作"));
+    fields << number(*operation);
+    for (int i = 1; i <= threadCount; ++i) {
+        const auto thread = numberAt(i);
+        if (!thread)
+            return refuse(error);
+        fields << number(*thread);
+    }
+    const auto action = lookupWord(kFrameLoopActions, parts[1 + threadCount]);
+    if (!action)
+        return refuse(QStringLiteral("未知的线程动作「%1」").arg(parts[1 + threadCount]));
+    fields << number(*action);
+    return join(fields);
+}
+
+// ---------------------------------------------------------------------------
+// 管道
+
+QString InstructionEncoder::encodePipeBranch(const QString& line)
+{
+    enum class Form { Shift = 0, ToBits = 1, In = 2, Out = 3 };
+    static const QRegularExpression nameRegex(QStringLiteral("^([^[]+)\\["));
+    static const QRegularExpression patterns[] = {
+        QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[管道_状态移位_([^_]+)_([^_]+)_([^\\]]+)\\]-->")),
+        QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[管道_数据转位_([^_]+)_=>_([^\\]]+)\\]-->")),
+        QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[管道_数据入管_([^=]+)=>P(\\d+)\\]-->")),
+        QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[管道_数据出管_P(\\d+)=>([^\\]]+)\\]-->")),
+    };
+    static const Form sequentialOrder[] = {Form::ToBits, Form::In, Form::Out, Form::Shift};
+    static const Form combinationalOrder[] = {Form::In, Form::Out, Form::Shift};
+
+    const QString prefix = nameRegex.match(line).captured(1).trimmed();
+    const bool combinational = prefix.startsWith(QLatin1Char('C'), Qt::CaseInsensitive);
+    const int type = combinational ? kCombinationalPipeType : kPipeType;
+    const Form* order = combinational ? combinationalOrder : sequentialOrder;
+    const int formCount = combinational ? 3 : 4;
+
+    QString error;
+    for (int i = 0; i < formCount; ++i) {
+        const Form form = order[i];
+        const QRegularExpressionMatch m = patterns[int(form)].match(line);
+        if (!m.hasMatch())
+            continue;
+        const auto head = readHead(m, &error);
+        if (!head)
+            return refuse(error);
+        QStringList fields{number(head->thread), number(head->frame), number(type), number(int(form))};
+        switch (form) {
+        case Form::Shift: {
+            const auto start = bitNumber(m.captured(4).trimmed(), Qt::CaseSensitive);
+            const auto end = bitNumber(m.captured(6).trimmed(), Qt::CaseSensitive);
+            if (!start || !end)
+                return refuse(QStringLiteral("状态移位的起止位必须写成 B<编号>"));
+            const auto direction = lookupWord(kShiftDirections, m.captured(5).trimmed());
+            if (!direction)
+                return refuse(QStringLiteral("未知的移位方向「%1」").arg(m.captured(5).trimmed()));
+            fields << number(*direction) << number(*start) << number(*end);
+            break;
+        }
+        case Form::ToBits: {
+            const auto reg = registerCode(kPipeRegisters, m.captured(4).trimmed(), &error);
+            if (!reg)
+                return refuse(error);
+            const QStringList range = m.captured(5).trimmed().split(QStringLiteral("->"));
+            const QString first = range[0].trimmed();
+            const QString last = range.size() > 1 ? range[1].trimmed() : first;
+            int stateType = 0;
+            int from = 0;
+            int to = 0;
+            if (first.startsWith(QLatin1String("DO"), Qt::CaseInsensitive)) {
+                stateType = 1;
+                from = parseDoIndex(first);
+                to = parseDoIndex(last);
+            } else if (first.startsWith(QLatin1Char('B'), Qt::CaseInsensitive)) {
+                stateType = 2;
+                from = bitNumber(first, Qt::CaseInsensitive).value_or(0);
+                to = bitNumber(last, Qt::CaseInsensitive).value_or(0);
+            }
+            if (stateType == 0 || from < 1 || to < 1 || from > to)
+                return refuse(QStringLiteral("数据转位的目标范围「%1」无效").arg(m.captured(5).trimmed()));
+            fields << number(reg->type) << number(reg->index) << number(stateType) << number(from) << number(to);
+            break;
+        }
+        case Form::In: {
+            const auto reg = registerCode(kPipeInputRegisters, m.captured(4).trimmed(), &error);
+            const auto pipe = readDecimalInt(m.capturedView(5));
+            if (!reg)
+                return refuse(error);
+            if (!pipe)
+                return refuse(QStringLiteral("管道号「P%1」超出范围").arg(m.captured(5)));
+            fields << number(reg->type) << number(reg->index) << number(*pipe);
+            break;
+        }
+        case Form::Out: {
+            const auto pipe = readDecimalInt(m.capturedView(4));
+            const auto reg = registerCode(kPipeRegisters, m.captured(5).trimmed(), &error);
+            if (!pipe)
+                return refuse(QStringLiteral("管道号「P%1」超出范围").arg(m.captured(4)));
+            if (!reg)
+                return refuse(error);
+            fields << number(*pipe) << number(reg->type) << number(reg->index);
+            break;
+        }
+        }
+        return join(fields);
+    }
+    if (combinational && patterns[int(Form::ToBits)].match(line).hasMatch())
+        return refuse(QStringLiteral("数据转位不能用在组合段中"));
+    return refuse(QStringLiteral("管道指令格式无法识别"));
+}
+
+// ---------------------------------------------------------------------------
+// 延时
+
+QString InstructionEncoder::encodeDelayInstruction(const QString& line)
+{
+    static const QRegularExpression patterns[] = {
+        QRegularExpression(QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[延时_数值模式_(\\d+)\\]-->")),
+        QRegularExpression(QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[延时_数值时分模式_(\\d+):(\\d+):(\\d+):(\\d+)\\]-->")),
+        QRegularExpression(QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[延时_单寄存器模式_([A-Za-z]+)(\\d+)\\]-->")),
+        QRegularExpression(QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[延时_寄存器时分模式_([A-Za-z]+)(\\d+)_(\\d+):(\\d+):(\\d+):(\\d+)\\]-->")),
+    };
+    for (int mode = 1; mode <= 4; ++mode) {
+        const QRegularExpressionMatch m = patterns[mode - 1].match(line);
+        if (!m.hasMatch())
+            continue;
+        QString error;
+        const auto head = readHead(m, &error);
+        if (!head)
+            return refuse(error);
+        QStringList fields{number(head->thread), number(head->frame), number(kDelayType), number(mode)};
+        if (mode == 1) {
+            const auto count = readDecimalInt(m.capturedView(4));
+            if (!count)
+                return refuse(QStringLiteral("延时计数「%1」超出范围").arg(m.captured(4)));
+            fields << number(std::min(*count, kMaxDelayCount));
+        } else if (mode == 2) {
+            for (int g = 4; g <= 7; ++g) {
+                const auto v = readDecimalInt(m.capturedView(g));
+                if (!v)
+                    return refuse(QStringLiteral("延时时间「%1」超出范围").arg(m.captured(g)));
+                fields << number(*v);
+            }
+        } else {
+            const auto reg = registerCode(kDelayRegisters, m.captured(4) + m.captured(5), &error);
+            if (!reg)
+                return refuse(error);
+            fields << number(reg->type) << number(reg->index);
+        }
+        return join(fields);
+    }
+    return refuse(QStringLiteral("延时指令格式无法识别"));
+}
+
+// ---------------------------------------------------------------------------
+// 计数
+
+int InstructionEncoder::countExistingCountInstructions(int thread) const
+{
+    const auto it = m_countInstructionCache.constFind(thread);
+    if (it == m_countInstructionCache.cend())
+        return 0;
+    return int(std::count_if(it->cbegin(), it->cend(),
+                             [](const QString& text) { return text.contains(QStringLiteral("计数")); }));
+}
+
+std::optional<int> InstructionEncoder::resolveFrameTarget(int thread, const QString& target, QString* error)
+{
+    if (target.startsWith(QLatin1Char('F'))) {
+        const auto frame = readTrimmedDecimalInt(QStringView(target).mid(1));
+        if (!frame || *frame < 0) {
+            *error = QStringLiteral("目标帧「%1」不是帧号").arg(target);
+            return std::nullopt;
+        }
+        return *frame;
+    }
+    const int frame = findTargetFrameNumber(thread, target);
+    if (frame <= 0) {
+        *error = QStringLiteral("线程 %1 中找不到目标「%2」").arg(thread).arg(target);
+        return std::nullopt;
+    }
+    return frame;
+}
+
+QString InstructionEncoder::encodeCountInstruction(const QString& line)
+{
+    struct CountForm {
+        QRegularExpression pattern;
+        bool registerMode;
+        bool withTarget;
+    };
+    static const CountForm forms[] = {
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[计数_寄存器模式_([^_]+)_(\\d+)\\]-->\\|([^\\s\\|]*)\\|")), true, true},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[计数_寄存器模式_([^_]+)_(\\d+)\\]-->")), true, false},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[计数_数值模式_(\\d+)\\]-->\\|([^|\\s]*)\\|")), false, true},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[计数_数值模式_(\\d+)\\]-->")), false, false},
+    };
+    for (const CountForm& form : forms) {
+        const QRegularExpressionMatch m = form.pattern.match(line);
+        if (!m.hasMatch())
+            continue;
+        // A target part that the target forms did not accept is a broken
+        // target, not a count without one.
+        if (!form.withTarget && line.mid(m.capturedEnd(0)).trimmed().startsWith(QLatin1Char('|')))
+            return refuse(QStringLiteral("计数目标「%1」格式无法识别").arg(line.mid(m.capturedEnd(0)).trimmed()));
+        QString error;
+        const auto head = readHead(m, &error);
+        if (!head)
+            return refuse(error);
+        const int type = form.withTarget && !head->prefix.startsWith(QLatin1Char('C')) ? kCountType
+                                                                                         : kCombinationalCountType;
+        // A frame encoded again keeps the counter it was given.
+        const bool known = m_countInstructionCache.value(head->thread).contains(head->frame);
+        const int counter = known ? m_countNumbers.value(head->thread).value(head->frame)
+                                  : countExistingCountInstructions(head->thread);
+        if (counter >= kCounters)
+            return refuse(QStringLiteral("线程 %1 的计数指令超过 %2 个计数器").arg(head->thread).arg(kCounters));
+
+        QStringList fields{QString::asprintf("%02d", head->thread), number(head->frame), number(type),
+                           number(counter)};
+        if (form.registerMode) {
+            const auto reg = registerCode(kCountRegisters, m.captured(4) + m.captured(5), &error);
+            if (!reg)
+                return refuse(error);
+            fields << QStringLiteral("2") << number(reg->type) << number(reg->index);
+        } else {
+            const auto preset = readDecimalInt(m.capturedView(4));
+            if (!preset)
+                return refuse(QStringLiteral("计数预设值「%1」超出范围").arg(m.captured(4)));
+            fields << QStringLiteral("1") << number(*preset);
+        }
+        if (form.withTarget) {
+            const QString target = m.captured(form.registerMode ? 6 : 5);
+            int frame = 0;
+            if (!target.isEmpty()) {
+                const auto resolved = resolveFrameTarget(head->thread, target, &error);
+                if (!resolved)
+                    return refuse(error);
+                frame = *resolved;
+            }
+            fields << number(frame);
+        }
+        m_countInstructionCache[head->thread].insert(head->frame, line);
+        m_countNumbers[head->thread].insert(head->frame, counter);
+        return join(fields);
+    }
+    return refuse(QStringLiteral("计数指令格式无法识别"));
+}
+
+// ---------------------------------------------------------------------------
+// 跳转, 保持
+
+QString InstructionEncoder::encodeJumpInstruction(const QString& line)
+{
+    static const QRegularExpression newRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[跳转\\]-->(.+)"));
+    const QRegularExpressionMatch m = newRegex.match(line);
+    if (!m.hasMatch())
+        return refuse(QStringLiteral("跳转指令格式无法识别"));
+    QString error;
+    const auto head = readHead(m, &error);
+    if (!head)
+        return refuse(error);
+    const auto frame = resolveFrameTarget(head->thread, m.captured(4), &error);
+    if (!frame)
+        return refuse(error);
+    return join({number(head->thread), number(head->frame), number(kJumpType), number(head->frame), number(*frame)});
+}
+
+QString InstructionEncoder::encodeHoldInstruction(const QString& line)
+{
+    static const QRegularExpression newRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[保持_保持时间_([^\\]]+)\\]-->"));
+    static const QRegularExpression registerRegex(QStringLiteral("^([A-Za-z])(\\d+)$"));
+    const QRegularExpressionMatch m = newRegex.match(line);
+    if (!m.hasMatch())
+        return refuse(QStringLiteral("保持指令格式无法识别"));
+    QString error;
+    const auto head = readHead(m, &error);
+    if (!head)
+        return refuse(error);
+    const QString text = m.captured(4);
+    if (!registerRegex.match(text).hasMatch())
+        return refuse(QStringLiteral("保持时间寄存器「%1」必须是一个字母加编号").arg(text));
+    const auto reg = registerCode(kHoldRegisters, text, &error);
+    if (!reg)
+        return refuse(error);
+    return join({number(head->thread), number(head->frame), number(kHoldType), number(reg->type),
+                 number(reg->index)});
+}
+
+// ---------------------------------------------------------------------------
+// 控制, 时钟
+
+QString InstructionEncoder::encodeControlBranch(const QString& line)
+{
+    static const QRegularExpression controlRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[控制_([^_]+)_([^\\]]+)\\]-->"));
+    const QRegularExpressionMatch m = controlRegex.match(line);
+    if (!m.hasMatch())
+        return refuse(QStringLiteral("控制指令格式无法识别"));
+    QString error;
+    const auto head = readHead(m, &error);
+    if (!head)
+        return refuse(error);
+    const QString name = m.captured(4).trimmed();
+    const int objectId = getObjectId(name);
+    if (objectId < 1)
+        return refuse(QStringLiteral("找不到对象「%1」").arg(name));
+    const auto action = lookupWord(kControlActions, m.captured(5).trimmed());
+    if (!action)
+        return refuse(QStringLiteral("未知的控制动作「%1」").arg(m.captured(5).trimmed()));
+    return join({number(head->thread), number(head->frame), number(kControlType), number(objectId), number(*action)});
+}
+
+std::optional<QStringList> InstructionEncoder::readCronField(const QString& field)
+{
+    const QString text = field.trimmed();
+    if (text.isEmpty() || text == QStringLiteral("*"))
+        return QStringList{QStringLiteral("0")};
+    if (text.startsWith(QLatin1String("*/"))) {
+        const auto step = readDecimalInt(QStringView(text).mid(2));
+        if (!step || *step <= 0)
+            return std::nullopt;
+        return QStringList{QStringLiteral("4"), number(*step)};
+    }
+    if (text.contains(QLatin1Char(','))) {
+        QStringList values;
+        for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const auto v = readTrimmedDecimalInt(part);
+            if (!v)
+                return std::nullopt;
+            values << number(*v);
+        }
+        if (values.isEmpty())
+            return std::nullopt;
+        return QStringList{QStringLiteral("3"), number(int(values.size()))} + values;
+    }
+    if (text.contains(QLatin1Char('-'))) {
+        const QStringList parts = text.split(QLatin1Char('-'));
+        const auto a = parts.size() == 2 ? readTrimmedDecimalInt(parts[0]) : std::nullopt;
+        const auto b = parts.size() == 2 ? readTrimmedDecimalInt(parts[1]) : std::nullopt;
+        if (!a || !b)
+            return std::nullopt;
+        return QStringList{QStringLiteral("2"), number(*a), number(*b)};
+    }
+    const auto v = readDecimalInt(text);
+    if (!v)
+        return std::nullopt;
+    return QStringList{QStringLiteral("1"), number(*v)};
+}
+
+QStringList InstructionEncoder::encodeCronField(const QString& field) const
+{
+    return readCronField(field).value_or(QStringList{QStringLiteral("0")});
+}
+
+QString InstructionEncoder::encodeClockBranch(const QString& line)
+{
+    static const QRegularExpression clockRegex(QStringLiteral(
+        "^([^\\[\\d]+)(\\d+)_(\\d+)\\[时钟_([\\d*,\\-/]+)_([\\d*,\\-/]+)_([\\d*,\\-/]+)_([\\d*,\\-/]+)_([\\d*,\\-/]+)_([\\d*,\\-/]+)\\]-->"));
+    const QRegularExpressionMatch m = clockRegex.match(line);
+    if (!m.hasMatch())
+        return refuse(QStringLiteral("时钟指令格式无法识别"));
+    QString error;
+    const auto head = readHead(m, &error);
+    if (!head)
+        return refuse(error);
+    static const char16_t* const names[] = {u"秒", u"分", u"时", u"日", u"月", u"星期"};
+    QStringList fields{number(head->thread), number(head->frame), number(kClockType)};
+    for (int g = 4; g <= 9; ++g) {
+        // An unreadable field would otherwise mean "any value" and fire the clock every time.
+        const auto group = readCronField(m.captured(g));
+        if (!group)
+            return refuse(QStringLiteral("时钟的%1字段「%2」无法识别").arg(QString::fromUtf16(names[g - 4]), m.captured(g)));
+        fields << *group;
+    }
+    return join(fields);
+}

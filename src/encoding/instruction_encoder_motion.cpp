@@ -1,0 +1,411 @@
+// Motion lines (speed control, single- and multi-axis moves, axis wait and
+// operations, EtherCAT PP mode), encoder following, slow press and
+// interpolation.
+#include "encoding/instruction_encoder.h"
+
+#include "encoding/family_support.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace encoding;
+using namespace encoding::family;
+
+namespace {
+
+constexpr int kMotionType = 14;
+constexpr int kEncodeType = 21;
+constexpr int kSlowPressType = 22;
+constexpr int kInterpolationType = 15;
+constexpr int kCoordinateVariableType = 8;   // K variables
+
+const std::initializer_list<Word> kMotionRegisters{
+    {u"D", 1}, {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"F", 5}, {u"Pa", 9}, {u"Ai", 10}, {u"Ao", 11}, {u"Pe", 12}, {u"Se", 13},
+};
+// Multi-axis values name their register by its first letter only.
+const std::initializer_list<Word> kMultiAxisRegisters{{u"W", 3}, {u"V", 4}, {u"D", 2}};
+const std::initializer_list<Word> kEthercatSpeedRegisters{{u"W", 3}, {u"G", 2}};
+const std::initializer_list<Word> kEthercatPositionRegisters{{u"G", 2}, {u"W", 3}};
+const std::initializer_list<Word> kEncodeRatioRegisters{{u"G", 2}, {u"V", 4}};
+const std::initializer_list<Word> kSlowPressRegisters{{u"D", 1}, {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"F", 5}};
+
+const std::initializer_list<Word> kSpeedKinds{{u"单轴速度", 0}, {u"插补速度", 1}, {u"DMA速度", 2}};
+const std::initializer_list<Word> kMoveKinds{{u"普通增量", 0}, {u"普通绝对", 1}, {u"DMA增量", 2}, {u"DMA绝对", 3}};
+const std::initializer_list<Word> kWaitStates{{u"运行状态", 0}, {u"停止状态", 1}, {u"正转状态", 2}, {u"反转状态", 3}};
+const std::initializer_list<Word> kAxisOperations{{u"紧急停止", 1}, {u"回零", 2}, {u"恢复运行", 3}, {u"暂停运行", 4}};
+
+const std::initializer_list<Word> kInterpolationModes{{u"线性插补", 0}, {u"顺圆插补", 1}, {u"逆圆插补", 2}, {u"坐标切换", 3}};
+const std::initializer_list<Word> kCoordinateForms{{u"绝对坐标", 0}, {u"相对坐标", 1}};
+const std::initializer_list<Word> kCircleForms{{u"IJ 相对起点", 0}, {u"Ra 半径+角度", 1}, {u"3P 3点作圆", 2}};
+
+int clampIndex(int v) { return std::clamp(v, 0, 65535); }
+
+QStringList axisList(const QString& text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return text.split(blanks, Qt::SkipEmptyParts);
+}
+
+// A register value as type code and clamped index.
+std::optional<QStringList> registerFields(std::initializer_list<Word> letters, const QString& text, QString* error)
+{
+    const auto reg = splitRegister(text);
+    if (reg && !reg->index) {
+        // Digits beyond 32 bits: the largest index, as any index above the word.
+        const auto type = lookupWord(letters, reg->letters);
+        if (!type) {
+            *error = QStringLiteral("寄存器「%1」的类型「%2」不能用在此指令中").arg(text, reg->letters);
+            return std::nullopt;
+        }
+        return QStringList{number(*type), QStringLiteral("65535")};
+    }
+    const auto code = registerCode(letters, text, error);
+    if (!code)
+        return std::nullopt;
+    return QStringList{number(code->type), number(clampIndex(code->index))};
+}
+
+std::optional<int> integerValue(const QString& text, const QString& what, QString* error)
+{
+    const auto v = readTrimmedDecimalInt(text);
+    if (!v)
+        *error = QStringLiteral("%1「%2」不是整数").arg(what, text);
+    return v;
+}
+
+std::optional<int> keyword(std::initializer_list<Word> table, const QString& word, const QString& what, QString* error)
+{
+    const auto code = lookupWord(table, word);
+    if (!code)
+        *error = QStringLiteral("未知的%1「%2」").arg(what, word);
+    return code;
+}
+
+} // namespace
+
+QString InstructionEncoder::encodeMotionBranch(const QString& line)
+{
+    enum class Form { Speed, SingleMove, SingleWait, HomingOptions, HomingHere, Operation, MultiAxis, EthercatSpeed, EthercatPosition };
+    struct MotionForm {
+        QRegularExpression pattern;
+        Form form;
+    };
+    static const MotionForm forms[] = {
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_速度控制_([\\d\\s]+)_(.*?)_([^_]+)\\]-->")), Form::Speed},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴运动_([\\d\\s]+)_(.*?)_(.*?)_(.*?)_(.*?)\\]-->")), Form::SingleMove},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴等待_([\\d\\s]+)_(.*?)\\]-->")), Form::SingleWait},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴操作_([\\d\\s]+)_回零_(.*?)_(.*?)\\]-->")), Form::HomingOptions},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴操作_([\\d\\s]+)_回零_以当前位置为原点\\]-->")), Form::HomingHere},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴操作_([\\d\\s]+)_(.*?)\\]-->")), Form::Operation},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_多轴运动_([^_]+)_([^_]+)_([^_]+)_([^_]+)_([^\\]]+)\\]-->")), Form::MultiAxis},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_EtherCAT运动_PP模式_(\\d+)_速度控制_(.*?)_(.*?)\\]-->")), Form::EthercatSpeed},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_EtherCAT运动_PP模式_(\\d+)_位置控制_(.*?)_(.*?)_(.*?)_(.*?)_(.*?)\\]-->")), Form::EthercatPosition},
+    };
+
+    for (const MotionForm& f : forms) {
+        const QRegularExpressionMatch m = f.pattern.match(line);
+        if (!m.hasMatch())
+            continue;
+        QString error;
+        const auto head = readHead(m, &error);
+        if (!head)
+            return refuse(error);
+        auto cap = [&m](int g) { return m.captured(g).trimmed(); };
+        QStringList fields{number(head->thread), number(head->frame), number(kMotionType)};
+        const QStringList axes = axisList(m.captured(4));
+        auto appendAxes = [&](bool withCount) {
+            if (withCount)
+                fields << number(int(axes.size()));
+            fields << axes;
+        };
+        auto appendKeyword = [&](std::initializer_list<Word> table, const QString& word, const char16_t* what) {
+            const auto code = keyword(table, word, QString::fromUtf16(what), &error);
+            if (code)
+                fields << number(*code);
+            return code.has_value();
+        };
+
+        switch (f.form) {
+        case Form::Speed: {
+            fields << QStringLiteral("0");
+            appendAxes(true);
+            if (!appendKeyword(kSpeedKinds, cap(5), u"速度类型"))
+                return refuse(error);
+            const QString value = cap(6);
+            if (splitRegister(value)) {
+                const auto reg = registerFields(kMotionRegisters, value, &error);
+                if (!reg)
+                    return refuse(error);
+                fields << QStringLiteral("1") << *reg;
+            } else {
+                const auto v = integerValue(value, QStringLiteral("速度"), &error);
+                if (!v)
+                    return refuse(error);
+                fields << QStringLiteral("0") << number(*v);
+            }
+            break;
+        }
+        case Form::SingleMove: {
+            fields << QStringLiteral("1");
+            appendAxes(false);
+            if (!appendKeyword(kMoveKinds, cap(5), u"运动方式"))
+                return refuse(error);
+            fields << number(cap(6) == QStringLiteral("反向") ? 1 : 0);
+            const bool fromRegister = cap(7) == QStringLiteral("寄存器");
+            fields << number(fromRegister ? 1 : 0);
+            if (fromRegister) {
+                const auto reg = registerFields(kMotionRegisters, cap(8), &error);
+                if (!reg)
+                    return refuse(error);
+                fields << *reg;
+            } else {
+                const auto v = integerValue(cap(8), QStringLiteral("位移"), &error);
+                if (!v)
+                    return refuse(error);
+                fields << number(*v);
+            }
+            break;
+        }
+        case Form::SingleWait:
+            fields << QStringLiteral("2");
+            appendAxes(true);
+            if (!appendKeyword(kWaitStates, cap(5), u"轴状态"))
+                return refuse(error);
+            break;
+        case Form::HomingOptions:
+            fields << QStringLiteral("3");
+            appendAxes(true);
+            fields << QStringLiteral("2") << number(cap(5) == QStringLiteral("以当前位置为原点") ? 1 : 0)
+                   << number(cap(6) == QStringLiteral("反向") ? 1 : 0);
+            break;
+        case Form::HomingHere:
+            fields << QStringLiteral("3");
+            appendAxes(true);
+            fields << QStringLiteral("2") << QStringLiteral("1") << QStringLiteral("0");
+            break;
+        case Form::Operation:
+            fields << QStringLiteral("3");
+            appendAxes(true);
+            if (!appendKeyword(kAxisOperations, cap(5), u"轴操作"))
+                return refuse(error);
+            break;
+        case Form::MultiAxis: {
+            const QStringList axisParts = m.captured(4).split(QStringLiteral("，"), Qt::SkipEmptyParts);
+            QMap<QString, QString> values;
+            for (const QString& part : m.captured(8).split(QLatin1Char('_'), Qt::SkipEmptyParts)) {
+                const QStringList pieces = part.split(QLatin1Char(':'));
+                if (pieces.size() == 2)
+                    values.insert(pieces[0], pieces[1]);
+            }
+            const bool fromRegister = cap(7) == QStringLiteral("寄存器值");
+            const QString direction = cap(6);
+            fields << QStringLiteral("4") << number(int(axisParts.size()));
+            if (!appendKeyword(kMoveKinds, cap(5), u"运动方式"))
+                return refuse(error);
+            fields << number(direction == QStringLiteral("反向") || direction == QStringLiteral("负向") ? 1 : 0)
+                   << number(fromRegister ? 1 : 0);
+            for (const QString& axisPart : axisParts) {
+                const auto axis = integerValue(axisPart, QStringLiteral("轴号"), &error);
+                if (!axis)
+                    return refuse(error);
+                fields << number(*axis);
+                const auto it = values.constFind(axisPart);
+                if (it == values.cend())
+                    return refuse(QStringLiteral("轴 %1 没有给出数值").arg(axisPart.trimmed()));
+                const QString value = it.value().trimmed();
+                if (fromRegister) {
+                    const auto type = value.isEmpty() ? std::nullopt : lookupWord(kMultiAxisRegisters, value.left(1));
+                    const auto index = readDecimalInt(QStringView(value).mid(1));
+                    if (!type || !index)
+                        return refuse(QStringLiteral("轴 %1 的寄存器「%2」不能用在多轴运动中")
+                                          .arg(axisPart.trimmed(), value));
+                    fields << number(*type) << number(clampIndex(*index));
+                } else {
+                    const auto v = integerValue(value, QStringLiteral("轴 %1 的数值").arg(axisPart.trimmed()), &error);
+                    if (!v)
+                        return refuse(error);
+                    fields << number(*v);
+                }
+            }
+            break;
+        }
+        case Form::EthercatSpeed:
+        case Form::EthercatPosition: {
+            const bool position = f.form == Form::EthercatPosition;
+            const auto axis = readDecimalInt(m.capturedView(4));
+            if (!axis)
+                return refuse(QStringLiteral("轴号「%1」超出范围").arg(m.captured(4)));
+            fields << QStringLiteral("5") << number(*axis) << number(position ? 1 : 0);
+            if (position)
+                fields << number(cap(5) == QStringLiteral("立即") ? 1 : 0)
+                       << number(cap(6) == QStringLiteral("相对位置") ? 1 : 0)
+                       << number(cap(7) == QStringLiteral("反向") ? 1 : 0);
+            const bool fromRegister = cap(position ? 8 : 5) == QStringLiteral("寄存器");
+            const QString value = cap(position ? 9 : 6);
+            fields << number(fromRegister ? 1 : 0);
+            if (fromRegister) {
+                const auto reg = registerFields(position ? kEthercatPositionRegisters : kEthercatSpeedRegisters, value,
+                                                &error);
+                if (!reg)
+                    return refuse(error);
+                fields << *reg;
+            } else {
+                const auto v = integerValue(value, position ? QStringLiteral("目标位置") : QStringLiteral("速度"), &error);
+                if (!v)
+                    return refuse(error);
+                fields << number(*v);
+            }
+            break;
+        }
+        }
+        return fields.join(QLatin1Char(','));
+    }
+    return refuse(QStringLiteral("运动指令格式无法识别"));
+}
+
+QString InstructionEncoder::encodeEncodeBranch(const QString& line)
+{
+    static const QRegularExpression newRegex(
+        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[编码_([^_]+)_(\\d+)_([^_]+)_([^_]+)_([^\\]]+)\\]-->"));
+    const QRegularExpressionMatch m = newRegex.match(line);
+    if (!m.hasMatch())
+        return refuse(QStringLiteral("编码指令格式无法识别"));
+    QString error;
+    const auto head = readHead(m, &error);
+    if (!head)
+        return refuse(error);
+    const auto axis = readDecimalInt(m.capturedView(5));
+    if (!axis)
+        return refuse(QStringLiteral("轴号「%1」超出范围").arg(m.captured(5)));
+    const QString encoder = m.captured(6).trimmed();
+    int encoderNumber = 1;
+    if (encoder.size() >= 2) {
+        const auto n = readDecimalInt(QStringView(encoder).mid(1));
+        if (!n)
+            return refuse(QStringLiteral("编码器编号「%1」无法识别").arg(encoder));
+        encoderNumber = *n;
+    }
+    QStringList fields{number(head->thread), number(head->frame), number(kEncodeType),
+                       number(m.captured(4).trimmed() == QStringLiteral("位置跟随") ? 1 : 0), number(*axis),
+                       number(encoderNumber)};
+    for (int g = 7; g <= 8; ++g) {
+        const QString ratio = m.captured(g).trimmed();
+        const auto type = ratio.isEmpty() ? std::nullopt : lookupWord(kEncodeRatioRegisters, ratio.left(1));
+        const auto index = readDecimalInt(QStringView(ratio).mid(1));
+        if (!type || !index)
+            return refuse(QStringLiteral("速比寄存器「%1」必须是 G 或 V 寄存器").arg(ratio));
+        fields << number(*type) << number(*index);
+    }
+    return fields.join(QLatin1Char(','));
+}
+
+QString InstructionEncoder::encodeSlowPressBranch(const QString& line)
+{
+    static const QRegularExpression slowPressPositionalRegex(
+        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[慢压指令_(\\d+)_([^_]+)_([^_\\]]+)\\]-->"));
+    static const QRegularExpression slowPressRegex(QStringLiteral(
+        "^([^\\[\\d]+)(\\d+)_(\\d+)\\[慢压指令_轴号=(\\d+)_方向=(.+?)_索引寄存器选择=([^_\\]]+)(?:_.*)?\\]-->"));
+    QRegularExpressionMatch m = slowPressPositionalRegex.match(line);
+    if (!m.hasMatch())
+        m = slowPressRegex.match(line);
+    if (!m.hasMatch())
+        return refuse(QStringLiteral("慢压指令格式无法识别"));
+    QString error;
+    const auto head = readHead(m, &error);
+    if (!head)
+        return refuse(error);
+    const auto axis = readDecimalInt(m.capturedView(4));
+    if (!axis)
+        return refuse(QStringLiteral("轴号「%1」超出范围").arg(m.captured(4)));
+    const auto reg = registerCode(kSlowPressRegisters, m.captured(6).trimmed(), &error);
+    if (!reg)
+        return refuse(error);
+    return QStringList{number(head->thread), number(head->frame), number(kSlowPressType), QStringLiteral("1"),
+                       number(*axis), number(m.captured(5).trimmed() == QStringLiteral("正向") ? 1 : 0),
+                       number(reg->type), number(reg->index)}
+        .join(QLatin1Char(','));
+}
+
+QString InstructionEncoder::encodeInterpolationBranch(const QString& line)
+{
+    static const QRegularExpression coordSwitchRegex(
+        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[插补_坐标切换_([^_\\]]+)\\]-->"));
+    static const QRegularExpression newRegex(
+        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[插补_([^_]+)_([^_]+)_([^_]+)_([^_]+)_([^\\]]+)\\]-->"));
+    QString error;
+    auto coordinateIndex = [&error](const QString& variable) -> std::optional<int> {
+        const auto index = variable.startsWith(QLatin1Char('K')) ? readDecimalInt(QStringView(variable).mid(1))
+                                                                 : std::nullopt;
+        if (!index || *index < 0)
+            error = QStringLiteral("坐标变量「%1」必须写成 K<编号>").arg(variable);
+        return index;
+    };
+    // The record holds whole numbers only: a real value would be lost there.
+    auto realField = [&error](const QString& text) -> std::optional<QString> {
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(value)) {
+            error = QStringLiteral("插补数值「%1」不是数").arg(text.trimmed());
+            return std::nullopt;
+        }
+        if (value != std::floor(value) || value < -128 || value > 255) {
+            error = QStringLiteral("插补数值「%1」无法写入记录（只能是 -128 到 255 的整数）").arg(text.trimmed());
+            return std::nullopt;
+        }
+        return QString::number(value, 'g', 6);
+    };
+
+    QRegularExpressionMatch m = coordSwitchRegex.match(line);
+    if (m.hasMatch()) {
+        const auto head = readHead(m, &error);
+        const auto index = head ? coordinateIndex(m.captured(4).trimmed()) : std::nullopt;
+        if (!head || !index)
+            return refuse(error);
+        return QStringList{number(head->thread), number(head->frame), number(kInterpolationType), QStringLiteral("3"),
+                           number(kCoordinateVariableType), number(*index)}
+            .join(QLatin1Char(','));
+    }
+    m = newRegex.match(line);
+    if (!m.hasMatch())
+        return refuse(QStringLiteral("插补指令格式无法识别"));
+    const auto head = readHead(m, &error);
+    if (!head)
+        return refuse(error);
+    const QString modeWord = m.captured(4).trimmed();
+    const auto mode = keyword(kInterpolationModes, modeWord, QStringLiteral("插补方式"), &error);
+    const auto form = mode ? keyword(kCoordinateForms, m.captured(5).trimmed(), QStringLiteral("坐标形式"), &error)
+                           : std::nullopt;
+    const auto axes = form ? integerValue(m.captured(6), QStringLiteral("轴数"), &error) : std::nullopt;
+    const auto index = axes ? coordinateIndex(m.captured(7).trimmed()) : std::nullopt;
+    if (!index)
+        return refuse(error);
+    QStringList fields{number(head->thread), number(head->frame), number(kInterpolationType), number(*mode),
+                       number(*form), number(*axes), number(kCoordinateVariableType), number(*index)};
+    const QString tail = m.captured(8).trimmed();
+    if (*mode == 0) {
+        const auto value = realField(tail);
+        if (!value)
+            return refuse(error);
+        fields << *value;
+    } else if (*mode == 3) {
+        QStringList coordinates = tail.split(QLatin1Char(','));
+        if (coordinates.size() > 4)
+            return refuse(QStringLiteral("坐标切换最多四个坐标值（X, Y, Z, U）：「%1」").arg(tail));
+        while (coordinates.size() < 4)
+            coordinates << QStringLiteral("0");
+        for (const QString& c : coordinates) {
+            const auto value = realField(c.trimmed().isEmpty() ? QStringLiteral("0") : c);
+            if (!value)
+                return refuse(error);
+            fields << *value;
+        }
+    } else {
+        const auto circle = keyword(kCircleForms, tail, QStringLiteral("圆弧形式"), &error);
+        if (!circle)
+            return refuse(error);
+        fields << number(*circle);
+    }
+    return fields.join(QLatin1Char(','));
+}
