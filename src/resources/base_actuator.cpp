@@ -1,6 +1,5 @@
 #include "resources/base_actuator.h"
 
-#include "resources/component_config_dialog.h"
 #include "resources/config_value.h"
 #include "resources/device_data_encoding.h"
 
@@ -146,42 +145,13 @@ DeviceRecordWriter::Width widthOf(FieldKind kind)
     return DeviceRecordWriter::U32;
 }
 
-using IoConfigList = QList<ComponentConfigDialog::IoConfig>;
-
-QJsonArray ioConfigsToJson(const IoConfigList& list)
-{
-    QJsonArray array;
-    for (const ComponentConfigDialog::IoConfig& io : list) {
-        QJsonObject entry;
-        entry.insert(QStringLiteral("address"), io.address);
-        entry.insert(QStringLiteral("note"), io.note);
-        array.append(entry);
-    }
-    return array;
-}
-
-IoConfigList ioConfigsFromJson(const QJsonArray& array)
-{
-    IoConfigList list;
-    for (const QJsonValue& element : array) {
-        if (!element.isObject())
-            continue;
-        const QJsonObject entry = element.toObject();
-        ComponentConfigDialog::IoConfig io;
-        io.address = entry.value(QStringLiteral("address")).toString();
-        io.note = entry.value(QStringLiteral("note")).toString();
-        list.append(io);
-    }
-    return list;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
 // Construction and types
 
 BaseActuator::BaseActuator(const QString& id, const QString& name, ActuatorType type, QObject* parent)
-    : QObject(parent), m_id(id), m_name(name), m_type(type), m_states(kWord)
+    : QObject(parent), m_device(id, name), m_type(type), m_states(kWord)
 {
 }
 
@@ -232,26 +202,20 @@ QString BaseActuator::getTypeString() const
 
 void BaseActuator::setName(const QString& name)
 {
-    if (name == m_name)
-        return;
-    m_name = name;
-    emit nameChanged(m_name);
+    if (DeviceProperties::assign(m_device.name, name))
+        emit nameChanged(m_device.name);
 }
 
 void BaseActuator::setDescription(const QString& description)
 {
-    if (description == m_description)
-        return;
-    m_description = description;
-    emit descriptionChanged(m_description);
+    if (DeviceProperties::assign(m_device.description, description))
+        emit descriptionChanged(m_device.description);
 }
 
 void BaseActuator::setLocation(const QString& location)
 {
-    if (location == m_location)
-        return;
-    m_location = location;
-    emit locationChanged(m_location);
+    if (DeviceProperties::assign(m_device.location, location))
+        emit locationChanged(m_device.location);
 }
 
 void BaseActuator::setState(ActuatorState state)
@@ -276,17 +240,17 @@ void BaseActuator::emitError(const QString& message)
 
 void BaseActuator::setEnabled(bool enabled)
 {
-    if (enabled == m_enabled)
+    if (enabled == m_device.enabled)
         return;
-    m_enabled = enabled;
+    m_device.enabled = enabled;
     if (!enabled && m_state == ACTIVE)
         setState(DISABLED);
-    emit enabledChanged(m_enabled);
+    emit enabledChanged(m_device.enabled);
 }
 
 bool BaseActuator::validate() const
 {
-    return !m_id.isEmpty() && !m_name.isEmpty();
+    return !m_device.id.isEmpty() && !m_device.name.isEmpty();
 }
 
 bool BaseActuator::selfTest()
@@ -298,15 +262,8 @@ bool BaseActuator::selfTest()
 
 QStringList BaseActuator::getDiagnosticInfo() const
 {
-    QStringList lines;
-    lines << QStringLiteral("ID: %1").arg(m_id) << QStringLiteral("Name: %1").arg(m_name)
-          << QStringLiteral("Type: %1").arg(getTypeString())
-          << QStringLiteral("State: %1").arg(static_cast<int>(m_state))
-          << QStringLiteral("Enabled: %1").arg(m_enabled ? QStringLiteral("Yes") : QStringLiteral("No"));
-    if (!m_description.isEmpty())
-        lines << QStringLiteral("Description: %1").arg(m_description);
-    if (!m_location.isEmpty())
-        lines << QStringLiteral("Location: %1").arg(m_location);
+    QStringList lines = m_device.diagnosticHead(getTypeString(), static_cast<int>(m_state));
+    m_device.appendDiagnosticTail(lines);
     return lines;
 }
 
@@ -315,12 +272,12 @@ QStringList BaseActuator::getDiagnosticInfo() const
 
 QJsonObject BaseActuator::getConfig() const
 {
-    return m_config;
+    return m_device.config;
 }
 
 void BaseActuator::setConfig(const QJsonObject& config)
 {
-    m_config = config;
+    m_device.config = config;
     for (const ConfigKey& entry : kConfigKeys) {
         const QString key = QString::fromLatin1(entry.key);
         if (!config.contains(key))
@@ -328,7 +285,7 @@ void BaseActuator::setConfig(const QJsonObject& config)
         const QJsonValue value = config.value(key);
         switch (entry.kind) {
         case KeyKind::Text: setParameter(key, value.toString()); break;
-        case KeyKind::Integer: setParameter(key, configInteger(kWord, m_id, key, value)); break;
+        case KeyKind::Integer: setParameter(key, configInteger(kWord, m_device.id, key, value)); break;
         case KeyKind::Boolean: setParameter(key, value.toBool(false)); break;
         }
     }
@@ -338,43 +295,34 @@ void BaseActuator::setConfig(const QJsonObject& config)
 
 void BaseActuator::setConfigValue(const QString& key, const QVariant& value)
 {
-    QJsonObject copy = m_config;
-    copy.insert(key, QJsonValue::fromVariant(value));
-    setConfig(copy);
+    setConfig(m_device.configWith(key, value));
 }
 
 QVariant BaseActuator::getConfigValue(const QString& key, const QVariant& defaultValue) const
 {
-    const auto it = m_config.constFind(key);
-    if (it == m_config.constEnd())
-        return defaultValue;
-    return it.value().toVariant();
+    return m_device.configValue(key, defaultValue);
 }
 
 void BaseActuator::setParameter(const QString& key, const QVariant& value)
 {
-    m_parameters.insert(key, value);
-    m_config.insert(key, QJsonValue::fromVariant(value));
+    m_device.storeParameter(key, value);
     onParameterChanged(key, value);
     emit parameterChanged(key, value);
 }
 
 QVariant BaseActuator::getParameter(const QString& key, const QVariant& defaultValue) const
 {
-    const auto it = m_parameters.constFind(key);
-    if (it != m_parameters.constEnd() && it.value().isValid())
-        return it.value();
-    return getConfigValue(key, defaultValue);
+    return m_device.parameter(key, defaultValue);
 }
 
 void BaseActuator::clearParameters()
 {
-    m_parameters.clear();
+    m_device.parameters.clear();
 }
 
 QStringList BaseActuator::getParameterKeys() const
 {
-    return m_parameters.keys();
+    return m_device.parameters.keys();
 }
 
 // ---------------------------------------------------------------------------
@@ -383,27 +331,8 @@ QStringList BaseActuator::getParameterKeys() const
 QJsonObject BaseActuator::serialize() const
 {
     QJsonObject json;
-    json.insert(QStringLiteral("id"), m_id);
-    json.insert(QStringLiteral("name"), m_name);
-    json.insert(QStringLiteral("type"), getTypeString());
-    json.insert(QStringLiteral("description"), m_description);
-    json.insert(QStringLiteral("location"), m_location);
-    json.insert(QStringLiteral("enabled"), m_enabled);
-    json.insert(QStringLiteral("state"), static_cast<int>(m_state));
-    if (!m_config.isEmpty())
-        json.insert(QStringLiteral("config"), m_config);
-    if (!m_parameters.isEmpty()) {
-        QJsonObject parameters;
-        for (auto it = m_parameters.constBegin(); it != m_parameters.constEnd(); ++it) {
-            if (it.key() == QLatin1String("ioConfigs")) {
-                if (it.value().canConvert<IoConfigList>())
-                    parameters.insert(it.key(), ioConfigsToJson(it.value().value<IoConfigList>()));
-                continue;
-            }
-            parameters.insert(it.key(), QJsonValue::fromVariant(it.value()));
-        }
-        json.insert(QStringLiteral("parameters"), parameters);
-    }
+    m_device.writeIdentity(json, getTypeString(), static_cast<int>(m_state));
+    m_device.writeSettings(json);
     if (m_states.hasConfig()) {
         json.insert(QStringLiteral("stateConfig"), m_states.config().toJson());
         json.insert(QStringLiteral("currentState"), m_states.currentState());
@@ -429,13 +358,8 @@ void BaseActuator::deserialize(const QJsonObject& json)
         setConfig(json.value(QStringLiteral("config")).toObject());
     if (json.contains(QStringLiteral("parameters"))) {
         const QJsonObject parameters = json.value(QStringLiteral("parameters")).toObject();
-        for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it) {
-            if (it.key() == QLatin1String("ioConfigs") && it.value().isArray()) {
-                setParameter(it.key(), QVariant::fromValue(ioConfigsFromJson(it.value().toArray())));
-                continue;
-            }
-            setParameter(it.key(), it.value().toVariant());
-        }
+        for (const auto& [key, value] : DeviceProperties::parametersFromJson(parameters))
+            setParameter(key, value);
     }
     if (json.contains(QStringLiteral("stateConfig"))) {
         StateConfig config;
@@ -444,7 +368,7 @@ void BaseActuator::deserialize(const QJsonObject& json)
         // Only a state of the configuration just taken over may become
         // current; a refused configuration leaves the device as it was.
         if (config.validate() && json.contains(QStringLiteral("currentState")))
-            m_states.restoreCurrent(m_id, json.value(QStringLiteral("currentState")).toString());
+            m_states.restoreCurrent(m_device.id, json.value(QStringLiteral("currentState")).toString());
     }
 }
 
@@ -453,7 +377,7 @@ void BaseActuator::deserialize(const QJsonObject& json)
 
 void BaseActuator::setStateConfig(const StateConfig& config)
 {
-    if (!m_states.applyConfig(m_id, config))
+    if (!m_states.applyConfig(m_device.id, config))
         return;
     emit stateConfigChanged(config);
 }
@@ -470,7 +394,7 @@ bool BaseActuator::hasStateConfig() const
 
 void BaseActuator::clearStateConfig()
 {
-    m_states.clear(m_id);
+    m_states.clear(m_device.id);
 }
 
 QString BaseActuator::getCurrentState() const
@@ -481,11 +405,11 @@ QString BaseActuator::getCurrentState() const
 void BaseActuator::setCurrentState(const QString& state)
 {
     QString old;
-    if (!m_states.changeCurrent(m_id, state, &old))
+    if (!m_states.changeCurrent(m_device.id, state, &old))
         return;
     emit currentStateChanged(old, state);
     onStateChanged(old, state);
-    m_states.finishChange(m_id, old, state);
+    m_states.finishChange(m_device.id, old, state);
 }
 
 void BaseActuator::updateStateFromValue(const QVariant& value)
@@ -533,7 +457,7 @@ QByteArray BaseActuator::generateDataEncoding(int deviceIndex) const
         }
     }
 
-    return writer.finish(kWord, m_id);
+    return writer.finish(kWord, m_device.id);
 }
 
 QString BaseActuator::getDataEncodingHex(int deviceIndex) const

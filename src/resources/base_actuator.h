@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/device_properties.h"
 #include "resources/named_state_tracker.h"
 #include "resources/state_config.h"
 
@@ -53,13 +54,13 @@ public:
     static ActuatorType stringToActuatorType(const QString& text);
 
     // Identity and run state
-    QString getId() const { return m_id; }
-    QString getName() const { return m_name; }
-    QString getDescription() const { return m_description; }
-    QString getLocation() const { return m_location; }
+    QString getId() const { return m_device.id; }
+    QString getName() const { return m_device.name; }
+    QString getDescription() const { return m_device.description; }
+    QString getLocation() const { return m_device.location; }
     ActuatorType getType() const { return m_type; }
     ActuatorState getState() const { return m_state; }
-    bool isEnabled() const { return m_enabled; }
+    bool isEnabled() const { return m_device.enabled; }
     QString getTypeString() const;
 
     void setName(const QString& name);
@@ -124,15 +125,9 @@ protected:
     virtual void onStateChanged(const QString& oldState, const QString& newState) {}
 
 private:
-    QString m_id;
-    QString m_name;
-    QString m_description;
-    QString m_location;
+    DeviceProperties m_device;
     ActuatorType m_type;
     ActuatorState m_state = IDLE;
-    bool m_enabled = true;
-    QJsonObject m_config;
-    QMap<QString, QVariant> m_parameters;
     NamedStateTracker m_states;
 };
 

@@ -27,33 +27,6 @@ constexpr int kTypeCount = 22;
 
 using IoConfigList = QList<ComponentConfigDialog::IoConfig>;
 
-QJsonArray ioConfigsToJson(const IoConfigList& list)
-{
-    QJsonArray array;
-    for (const ComponentConfigDialog::IoConfig& io : list) {
-        QJsonObject entry;
-        entry.insert(QStringLiteral("address"), io.address);
-        entry.insert(QStringLiteral("note"), io.note);
-        array.append(entry);
-    }
-    return array;
-}
-
-IoConfigList ioConfigsFromJson(const QJsonArray& array)
-{
-    IoConfigList list;
-    for (const QJsonValue& element : array) {
-        if (!element.isObject())
-            continue;
-        const QJsonObject entry = element.toObject();
-        ComponentConfigDialog::IoConfig io;
-        io.address = entry.value(QStringLiteral("address")).toString();
-        io.note = entry.value(QStringLiteral("note")).toString();
-        list.append(io);
-    }
-    return list;
-}
-
 // The byte of one digital-input point: module × 10 + bit for "DI<module>.<bit>",
 // 0 for an address of another form. False, with the reason, when module and
 // bit cannot be told apart in one byte.
@@ -89,7 +62,7 @@ int signalStateCount(const NamedStateTracker& states)
 // Construction and types
 
 BaseSensor::BaseSensor(const QString& id, const QString& name, SensorType type, QObject* parent)
-    : QObject(parent), m_id(id), m_name(name), m_type(type), m_samplingTimer(new QTimer(this)),
+    : QObject(parent), m_device(id, name), m_type(type), m_samplingTimer(new QTimer(this)),
       m_states(kWord)
 {
     connect(m_samplingTimer, &QTimer::timeout, this, &BaseSensor::onSamplingTimer);
@@ -138,26 +111,20 @@ QString BaseSensor::getTypeString() const
 
 void BaseSensor::setName(const QString& name)
 {
-    if (name == m_name)
-        return;
-    m_name = name;
-    emit nameChanged(m_name);
+    if (DeviceProperties::assign(m_device.name, name))
+        emit nameChanged(m_device.name);
 }
 
 void BaseSensor::setDescription(const QString& description)
 {
-    if (description == m_description)
-        return;
-    m_description = description;
-    emit descriptionChanged(m_description);
+    if (DeviceProperties::assign(m_device.description, description))
+        emit descriptionChanged(m_device.description);
 }
 
 void BaseSensor::setLocation(const QString& location)
 {
-    if (location == m_location)
-        return;
-    m_location = location;
-    emit locationChanged(m_location);
+    if (DeviceProperties::assign(m_device.location, location))
+        emit locationChanged(m_device.location);
 }
 
 void BaseSensor::setState(SensorState state)
@@ -198,7 +165,7 @@ void BaseSensor::setResolution(double resolution)
 void BaseSensor::setSampleRate(int rate)
 {
     if (rate <= 0) {
-        spdlog::warn("传感器 {} 的采样率 {} 无效，已忽略", m_id.toStdString(), rate);
+        spdlog::warn("传感器 {} 的采样率 {} 无效，已忽略", m_device.id.toStdString(), rate);
         return;
     }
     m_sampleRate = rate;
@@ -211,7 +178,7 @@ void BaseSensor::setAutoSampling(bool on)
     if (on == m_autoSampling)
         return;
     m_autoSampling = on;
-    if (on && m_enabled) {
+    if (on && m_device.enabled) {
         startTimer();
         return;
     }
@@ -221,9 +188,9 @@ void BaseSensor::setAutoSampling(bool on)
 
 void BaseSensor::setEnabled(bool enabled)
 {
-    if (enabled == m_enabled)
+    if (enabled == m_device.enabled)
         return;
-    m_enabled = enabled;
+    m_device.enabled = enabled;
     if (!enabled) {
         if (m_autoSampling) {
             m_samplingTimer->stop();
@@ -232,7 +199,7 @@ void BaseSensor::setEnabled(bool enabled)
         if (m_state == READING)
             setState(DISABLED);
     }
-    emit enabledChanged(m_enabled);
+    emit enabledChanged(m_device.enabled);
 }
 
 int BaseSensor::samplingIntervalMs() const
@@ -251,7 +218,7 @@ void BaseSensor::startTimer()
 
 void BaseSensor::startAutoSampling()
 {
-    if (!m_enabled || m_sampleRate <= 0)
+    if (!m_device.enabled || m_sampleRate <= 0)
         return;
     startTimer();
     m_autoSampling = true;
@@ -270,7 +237,7 @@ void BaseSensor::onSamplingTimer()
 
 void BaseSensor::triggerRead()
 {
-    if (!m_enabled)
+    if (!m_device.enabled)
         return;
     const QVariant reading = readValue();
     if (!isValueValid(reading))
@@ -307,7 +274,7 @@ QVariant BaseSensor::processRawValue(const QVariant& rawValue) const
 
 bool BaseSensor::validate() const
 {
-    return !m_id.isEmpty() && !m_name.isEmpty();
+    return !m_device.id.isEmpty() && !m_device.name.isEmpty();
 }
 
 bool BaseSensor::selfTest()
@@ -320,16 +287,9 @@ bool BaseSensor::selfTest()
 
 QStringList BaseSensor::getDiagnosticInfo() const
 {
-    QStringList lines;
-    lines << QStringLiteral("ID: %1").arg(m_id) << QStringLiteral("Name: %1").arg(m_name)
-          << QStringLiteral("Type: %1").arg(getTypeString())
-          << QStringLiteral("State: %1").arg(static_cast<int>(m_state))
-          << QStringLiteral("Enabled: %1").arg(m_enabled ? QStringLiteral("Yes") : QStringLiteral("No"))
-          << QStringLiteral("Current Value: %1 %2").arg(m_currentValue.toString(), m_unit);
-    if (!m_description.isEmpty())
-        lines << QStringLiteral("Description: %1").arg(m_description);
-    if (!m_location.isEmpty())
-        lines << QStringLiteral("Location: %1").arg(m_location);
+    QStringList lines = m_device.diagnosticHead(getTypeString(), static_cast<int>(m_state));
+    lines << QStringLiteral("Current Value: %1 %2").arg(m_currentValue.toString(), m_unit);
+    m_device.appendDiagnosticTail(lines);
     return lines;
 }
 
@@ -356,16 +316,16 @@ void BaseSensor::clearCurrentValue()
 
 QJsonObject BaseSensor::getConfig() const
 {
-    return m_config;
+    return m_device.config;
 }
 
 void BaseSensor::setConfig(const QJsonObject& config)
 {
-    m_config = config;
+    m_device.config = config;
     auto copyInteger = [&](const char* key) {
         const QString name = QString::fromLatin1(key);
         if (config.contains(name))
-            setParameter(name, configInteger(kWord, m_id, name, config.value(name)));
+            setParameter(name, configInteger(kWord, m_device.id, name, config.value(name)));
     };
     auto copyText = [&](const char* key) {
         const QString name = QString::fromLatin1(key);
@@ -395,43 +355,34 @@ void BaseSensor::setConfig(const QJsonObject& config)
 
 void BaseSensor::setConfigValue(const QString& key, const QVariant& value)
 {
-    QJsonObject copy = m_config;
-    copy.insert(key, QJsonValue::fromVariant(value));
-    setConfig(copy);
+    setConfig(m_device.configWith(key, value));
 }
 
 QVariant BaseSensor::getConfigValue(const QString& key, const QVariant& defaultValue) const
 {
-    const auto it = m_config.constFind(key);
-    if (it == m_config.constEnd())
-        return defaultValue;
-    return it.value().toVariant();
+    return m_device.configValue(key, defaultValue);
 }
 
 void BaseSensor::setParameter(const QString& key, const QVariant& value)
 {
-    m_parameters.insert(key, value);
-    m_config.insert(key, QJsonValue::fromVariant(value));
+    m_device.storeParameter(key, value);
     onParameterChanged(key, value);
     emit parameterChanged(key, value);
 }
 
 QVariant BaseSensor::getParameter(const QString& key, const QVariant& defaultValue) const
 {
-    const auto it = m_parameters.constFind(key);
-    if (it != m_parameters.constEnd() && it.value().isValid())
-        return it.value();
-    return getConfigValue(key, defaultValue);
+    return m_device.parameter(key, defaultValue);
 }
 
 void BaseSensor::clearParameters()
 {
-    m_parameters.clear();
+    m_device.parameters.clear();
 }
 
 QStringList BaseSensor::getParameterKeys() const
 {
-    return m_parameters.keys();
+    return m_device.parameters.keys();
 }
 
 // ---------------------------------------------------------------------------
@@ -440,13 +391,7 @@ QStringList BaseSensor::getParameterKeys() const
 QJsonObject BaseSensor::serialize() const
 {
     QJsonObject json;
-    json.insert(QStringLiteral("id"), m_id);
-    json.insert(QStringLiteral("name"), m_name);
-    json.insert(QStringLiteral("type"), getTypeString());
-    json.insert(QStringLiteral("description"), m_description);
-    json.insert(QStringLiteral("location"), m_location);
-    json.insert(QStringLiteral("enabled"), m_enabled);
-    json.insert(QStringLiteral("state"), static_cast<int>(m_state));
+    m_device.writeIdentity(json, getTypeString(), static_cast<int>(m_state));
     json.insert(QStringLiteral("unit"), m_unit);
     json.insert(QStringLiteral("precision"), m_precision);
     json.insert(QStringLiteral("resolution"), m_resolution);
@@ -458,20 +403,7 @@ QJsonObject BaseSensor::serialize() const
         json.insert(QStringLiteral("minValue"), QJsonValue::fromVariant(m_minValue));
     if (m_maxValue.isValid())
         json.insert(QStringLiteral("maxValue"), QJsonValue::fromVariant(m_maxValue));
-    if (!m_config.isEmpty())
-        json.insert(QStringLiteral("config"), m_config);
-    if (!m_parameters.isEmpty()) {
-        QJsonObject parameters;
-        for (auto it = m_parameters.constBegin(); it != m_parameters.constEnd(); ++it) {
-            if (it.key() == QLatin1String("ioConfigs")) {
-                if (it.value().canConvert<IoConfigList>())
-                    parameters.insert(it.key(), ioConfigsToJson(it.value().value<IoConfigList>()));
-                continue;
-            }
-            parameters.insert(it.key(), QJsonValue::fromVariant(it.value()));
-        }
-        json.insert(QStringLiteral("parameters"), parameters);
-    }
+    m_device.writeSettings(json);
     if (m_states.hasConfig()) {
         json.insert(QStringLiteral("stateConfig"), m_states.config().toJson());
         json.insert(QStringLiteral("currentState"), m_states.currentState());
@@ -513,14 +445,8 @@ void BaseSensor::deserialize(const QJsonObject& json)
     if (has("config"))
         setConfig(at("config").toObject());
     if (has("parameters")) {
-        const QJsonObject parameters = at("parameters").toObject();
-        for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it) {
-            if (it.key() == QLatin1String("ioConfigs") && it.value().isArray()) {
-                setParameter(it.key(), QVariant::fromValue(ioConfigsFromJson(it.value().toArray())));
-                continue;
-            }
-            setParameter(it.key(), it.value().toVariant());
-        }
+        for (const auto& [key, value] : DeviceProperties::parametersFromJson(at("parameters").toObject()))
+            setParameter(key, value);
     }
     if (has("stateConfig")) {
         StateConfig config;
@@ -529,7 +455,7 @@ void BaseSensor::deserialize(const QJsonObject& json)
         // Only a state of the configuration just taken over may become
         // current; a refused configuration leaves the sensor as it was.
         if (config.validate() && has("currentState"))
-            m_states.restoreCurrent(m_id, at("currentState").toString());
+            m_states.restoreCurrent(m_device.id, at("currentState").toString());
     }
 }
 
@@ -538,7 +464,7 @@ void BaseSensor::deserialize(const QJsonObject& json)
 
 void BaseSensor::setStateConfig(const StateConfig& config)
 {
-    if (!m_states.applyConfig(m_id, config))
+    if (!m_states.applyConfig(m_device.id, config))
         return;
     emit stateConfigChanged(config);
     if (m_currentValue.isValid())
@@ -557,7 +483,7 @@ bool BaseSensor::hasStateConfig() const
 
 void BaseSensor::clearStateConfig()
 {
-    m_states.clear(m_id);
+    m_states.clear(m_device.id);
 }
 
 QString BaseSensor::getCurrentState() const
@@ -568,11 +494,11 @@ QString BaseSensor::getCurrentState() const
 void BaseSensor::setCurrentState(const QString& state)
 {
     QString old;
-    if (!m_states.changeCurrent(m_id, state, &old))
+    if (!m_states.changeCurrent(m_device.id, state, &old))
         return;
     emit currentStateChanged(old, state);
     onStateChanged(old, state);
-    m_states.finishChange(m_id, old, state);
+    m_states.finishChange(m_device.id, old, state);
 }
 
 void BaseSensor::updateStateFromValue(const QVariant& value)
@@ -611,7 +537,7 @@ QByteArray BaseSensor::generateDataEncoding(int deviceIndex) const
                 writer.putValue(DeviceRecordWriter::U8, QStringLiteral("状态 '%1' 的值").arg(state.name),
                                 state.value);
         }
-        return writer.finish(kWord, m_id);
+        return writer.finish(kWord, m_device.id);
     }
 
     if (signalType == QLatin1String("ENCODER")) {
@@ -619,7 +545,7 @@ QByteArray BaseSensor::generateDataEncoding(int deviceIndex) const
         writer.putValue(DeviceRecordWriter::U8, QStringLiteral("encoderNumber"),
                         getParameter(QStringLiteral("encoderNumber"), 1));
         writer.putNumber(DeviceRecordWriter::U8, stateCountField, stateCount);
-        return writer.finish(kWord, m_id);
+        return writer.finish(kWord, m_device.id);
     }
 
     if (signalType == QLatin1String("AI")) {
@@ -649,14 +575,14 @@ QByteArray BaseSensor::generateDataEncoding(int deviceIndex) const
                         getParameter(QStringLiteral("digitalMax"), 4095));
         writer.putValue(DeviceRecordWriter::S32, QStringLiteral("digitalMin"),
                         getParameter(QStringLiteral("digitalMin"), 0));
-        return writer.finish(kWord, m_id);
+        return writer.finish(kWord, m_device.id);
     }
 
     // A signal type without a record of its own: the empty digital-input form.
     DeviceRecordWriter writer(deviceIndex, 1);
     writer.putNumber(DeviceRecordWriter::U8, QStringLiteral("IO点数量"), 0);
     writer.putNumber(DeviceRecordWriter::U8, stateCountField, 0);
-    return writer.finish(kWord, m_id);
+    return writer.finish(kWord, m_device.id);
 }
 
 QString BaseSensor::getDataEncodingHex(int deviceIndex) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/device_properties.h"
 #include "resources/named_state_tracker.h"
 #include "resources/state_config.h"
 
@@ -77,13 +78,13 @@ public:
     QString getTypeString() const;
 
     // Read accessors
-    QString getId() const { return m_id; }
-    QString getName() const { return m_name; }
-    QString getDescription() const { return m_description; }
-    QString getLocation() const { return m_location; }
+    QString getId() const { return m_device.id; }
+    QString getName() const { return m_device.name; }
+    QString getDescription() const { return m_device.description; }
+    QString getLocation() const { return m_device.location; }
     SensorType getType() const { return m_type; }
     SensorState getState() const { return m_state; }
-    bool isEnabled() const { return m_enabled; }
+    bool isEnabled() const { return m_device.enabled; }
     QVariant getCurrentValue() const { return m_currentValue; }
     QString getUnit() const { return m_unit; }
     QVariant getMinValue() const { return m_minValue; }
@@ -186,13 +187,9 @@ private slots:
 private:
     void startTimer();
 
-    QString m_id;
-    QString m_name;
-    QString m_description;
-    QString m_location;
+    DeviceProperties m_device;
     SensorType m_type;
     SensorState m_state = IDLE;
-    bool m_enabled = true;
     QVariant m_currentValue;
     QString m_unit;
     QVariant m_minValue;
@@ -201,8 +198,6 @@ private:
     double m_resolution = 0.001;
     int m_sampleRate = 1000;
     bool m_autoSampling = false;
-    QJsonObject m_config;
-    QMap<QString, QVariant> m_parameters;
     QTimer* m_samplingTimer = nullptr;
     NamedStateTracker m_states;
 };
