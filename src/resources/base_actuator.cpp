@@ -2,8 +2,8 @@
 
 #include "resources/config_value.h"
 #include "resources/device_data_encoding.h"
+#include "resources/device_type_names.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonValue>
 
@@ -17,7 +17,6 @@ const QString kWord = QStringLiteral("执行器");
 
 const char* const kTypeStrings[] = {"Motor",  "Servo",  "Pneumatic", "Hydraulic", "LED",  "Relay",
                                     "Speaker", "Heater", "Cooler",    "Valve",     "Pump", "Custom"};
-constexpr int kTypeCount = 12;
 
 // Keys of the configuration that setConfig turns into parameters, in order.
 enum class KeyKind { Text, Integer, Boolean };
@@ -175,21 +174,12 @@ std::shared_ptr<BaseActuator> BaseActuator::createActuator(ActuatorType type, co
 
 QString BaseActuator::actuatorTypeToString(ActuatorType type)
 {
-    const int code = static_cast<int>(type);
-    if (code < 0 || code >= kTypeCount)
-        return QStringLiteral("Unknown");
-    return QString::fromLatin1(kTypeStrings[code]);
+    return deviceTypeName(kTypeStrings, type, QStringLiteral("Unknown"));
 }
 
 BaseActuator::ActuatorType BaseActuator::stringToActuatorType(const QString& text)
 {
-    static const QHash<QString, ActuatorType> typeMap = [] {
-        QHash<QString, ActuatorType> map;
-        for (int code = 0; code < kTypeCount; ++code)
-            map.insert(QString::fromLatin1(kTypeStrings[code]), static_cast<ActuatorType>(code));
-        return map;
-    }();
-    return typeMap.value(text, CUSTOM);
+    return deviceTypeFromName(kTypeStrings, text, CUSTOM);
 }
 
 QString BaseActuator::getTypeString() const

@@ -2,6 +2,7 @@
 
 #include "resources/base_actuator.h"
 #include "resources/base_sensor.h"
+#include "resources/device_type_names.h"
 #include "resources/resource_manager.h"
 
 #include <QHash>
@@ -20,7 +21,6 @@ std::string str(const QString& text)
 const char* const kTypeNames[] = {"电动滑台", "机械臂", "传送带",   "夹具",     "旋转台",
                                   "气缸",     "泵系统", "阀组",     "传感器阵列", "驱动单元",
                                   "控制单元", "电子凸轮", "电机模组", "数据管道", "自定义"};
-constexpr int kTypeCount = 15;
 
 // Ids held by components that exist right now, with the number of holders,
 // so that a generated id names no other living component either. Never
@@ -80,20 +80,13 @@ void BaseComponent::takeId(const QString& id)
 
 QString BaseComponent::componentTypeToString(ComponentType type)
 {
-    const int value = static_cast<int>(type);
-    if (value < 0 || value >= kTypeCount)
-        return QStringLiteral("未知");
-    return QString::fromUtf8(kTypeNames[value]);
+    return deviceTypeName(kTypeNames, type, QStringLiteral("未知"));
 }
 
+// "自定义" is the last name and the fallback alike.
 BaseComponent::ComponentType BaseComponent::stringToComponentType(const QString& text)
 {
-    // "自定义" is the last name and the fallback alike.
-    for (int value = 0; value < kTypeCount - 1; ++value) {
-        if (text == QString::fromUtf8(kTypeNames[value]))
-            return static_cast<ComponentType>(value);
-    }
-    return ComponentType::CUSTOM;
+    return deviceTypeFromName(kTypeNames, text, ComponentType::CUSTOM);
 }
 
 QString BaseComponent::getTypeString() const

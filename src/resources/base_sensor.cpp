@@ -3,8 +3,8 @@
 #include "resources/component_config_dialog.h"
 #include "resources/config_value.h"
 #include "resources/device_data_encoding.h"
+#include "resources/device_type_names.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QRandomGenerator>
@@ -23,7 +23,6 @@ const char* const kTypeNames[] = {"Temperature", "Pressure", "Distance", "Light"
                                   "Accelerometer", "Magnetic", "Sound",  "Vibration", "Proximity", "Motion",
                                   "Current",     "Voltage",  "Flow",     "Level",    "pH",       "Gas",
                                   "Force",       "Torque",   "Position", "Custom"};
-constexpr int kTypeCount = 22;
 
 using IoConfigList = QList<ComponentConfigDialog::IoConfig>;
 
@@ -84,21 +83,12 @@ std::shared_ptr<BaseSensor> BaseSensor::createSensor(SensorType type, const QStr
 
 QString BaseSensor::sensorTypeToString(SensorType type)
 {
-    const int code = static_cast<int>(type);
-    if (code < 0 || code >= kTypeCount)
-        return QStringLiteral("Unknown");
-    return QString::fromLatin1(kTypeNames[code]);
+    return deviceTypeName(kTypeNames, type, QStringLiteral("Unknown"));
 }
 
 BaseSensor::SensorType BaseSensor::stringToSensorType(const QString& text)
 {
-    static const QHash<QString, SensorType> typeMap = [] {
-        QHash<QString, SensorType> map;
-        for (int code = 0; code < kTypeCount; ++code)
-            map.insert(QString::fromLatin1(kTypeNames[code]), static_cast<SensorType>(code));
-        return map;
-    }();
-    return typeMap.value(text, CUSTOM);
+    return deviceTypeFromName(kTypeNames, text, CUSTOM);
 }
 
 QString BaseSensor::getTypeString() const
