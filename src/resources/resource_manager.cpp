@@ -23,34 +23,164 @@ std::string str(const QString& text)
     return text.toStdString();
 }
 
-// The log texts of the two device kinds that share one registration routine.
-struct DeviceTexts {
+// What differs between the device kinds in the routines they share: the
+// log texts of registration (actuators and sensors only), the signals, and
+// whether the registry's copy of a flag or configuration is written before
+// the device's own setter runs.
+struct RegistryKind {
     const char* nullDevice;
     const char* emptyId;
     const char* replacing;
     const char* notFound;
     const char* unregistered;
+    void (ResourceManager::*registered)(const QString&);
+    void (ResourceManager::*unregisteredSignal)(const QString&);
+    void (ResourceManager::*stateChanged)(const QString&, bool);
+    void (ResourceManager::*configChanged)(const QString&, const QJsonObject&);
+    bool storeBeforeSetter;
 };
-const DeviceTexts kActuatorTexts{"Cannot register null actuator", "Cannot register actuator with empty ID",
+
+const RegistryKind kActuatorKind{"Cannot register null actuator",
+                                 "Cannot register actuator with empty ID",
                                  "Actuator {} already exists, replacing",
                                  "Actuator {} not found for unregistration",
-                                 "Actuator {} unregistered successfully"};
-const DeviceTexts kSensorTexts{"Cannot register null sensor", "Cannot register sensor with empty ID",
-                               "Sensor {} already exists, replacing", "Sensor {} not found for unregistration",
-                               "Sensor {} unregistered successfully"};
+                                 "Actuator {} unregistered successfully",
+                                 &ResourceManager::actuatorRegistered,
+                                 &ResourceManager::actuatorUnregistered,
+                                 &ResourceManager::actuatorStateChanged,
+                                 &ResourceManager::actuatorConfigChanged,
+                                 false};
+const RegistryKind kSensorKind{"Cannot register null sensor",
+                               "Cannot register sensor with empty ID",
+                               "Sensor {} already exists, replacing",
+                               "Sensor {} not found for unregistration",
+                               "Sensor {} unregistered successfully",
+                               &ResourceManager::sensorRegistered,
+                               &ResourceManager::sensorUnregistered,
+                               &ResourceManager::sensorStateChanged,
+                               &ResourceManager::sensorConfigChanged,
+                               false};
+// Components register through their own routine (with its own texts); for
+// them the flag and the configuration are stored before the component's own
+// setter runs, so a listener of its signal already reads the new value.
+const RegistryKind kComponentKind{nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  &ResourceManager::componentRegistered,
+                                  &ResourceManager::componentUnregistered,
+                                  &ResourceManager::componentStateChanged,
+                                  &ResourceManager::componentConfigChanged,
+                                  true};
 
 template <class Device>
-QString typeOf(const QMap<QString, std::shared_ptr<Device>>& devices, const QString& id)
+void storeEntry(RegistryTable<Device>& table, const QString& id, const std::shared_ptr<Device>& device)
 {
-    const auto it = devices.constFind(id);
-    return it == devices.constEnd() ? QString() : it.value()->getTypeString();
+    table.devices.insert(id, device);
+    table.enabled.insert(id, device->isEnabled());
+    table.configs.insert(id, device->getConfig());
 }
 
 template <class Device>
-QStringList idsOfType(const QMap<QString, std::shared_ptr<Device>>& devices, const QString& type)
+void removeEntry(RegistryTable<Device>& table, const QString& id)
+{
+    table.devices.remove(id);
+    table.enabled.remove(id);
+    table.configs.remove(id);
+}
+
+// Devices first, then the flags, then the configurations.
+template <class A, class B, class C>
+void clearTables(RegistryTable<A>& first, RegistryTable<B>& second, RegistryTable<C>& third)
+{
+    first.devices.clear();
+    second.devices.clear();
+    third.devices.clear();
+    first.enabled.clear();
+    second.enabled.clear();
+    third.enabled.clear();
+    first.configs.clear();
+    second.configs.clear();
+    third.configs.clear();
+}
+
+template <class Device>
+bool registerDevice(ResourceManager& registry, RegistryTable<Device>& table, const std::shared_ptr<Device>& device,
+                    const RegistryKind& kind)
+{
+    if (!device) {
+        spdlog::error(fmt::runtime(kind.nullDevice));
+        return false;
+    }
+    const QString id = device->getId();
+    if (id.isEmpty()) {
+        spdlog::error(fmt::runtime(kind.emptyId));
+        return false;
+    }
+    if (table.devices.contains(id))
+        spdlog::warn(fmt::runtime(kind.replacing), str(id));
+    storeEntry(table, id, device);
+    emit (registry.*kind.registered)(id);
+    return true;
+}
+
+template <class Device>
+bool unregisterDevice(ResourceManager& registry, RegistryTable<Device>& table, const QString& id,
+                      const RegistryKind& kind)
+{
+    if (!table.devices.contains(id)) {
+        spdlog::warn(fmt::runtime(kind.notFound), str(id));
+        return false;
+    }
+    removeEntry(table, id);
+    spdlog::info(fmt::runtime(kind.unregistered), str(id));
+    emit (registry.*kind.unregisteredSignal)(id);
+    return true;
+}
+
+template <class Device>
+void setDeviceEnabled(ResourceManager& registry, RegistryTable<Device>& table, const QString& id, bool enabled,
+                      const RegistryKind& kind)
+{
+    const auto device = table.devices.value(id);
+    if (!device)
+        return;
+    if (kind.storeBeforeSetter)
+        table.enabled.insert(id, enabled);
+    device->setEnabled(enabled);
+    if (!kind.storeBeforeSetter)
+        table.enabled.insert(id, enabled);
+    emit (registry.*kind.stateChanged)(id, enabled);
+}
+
+template <class Device>
+void setDeviceConfig(ResourceManager& registry, RegistryTable<Device>& table, const QString& id,
+                     const QJsonObject& config, const RegistryKind& kind)
+{
+    const auto device = table.devices.value(id);
+    if (!device)
+        return;
+    if (kind.storeBeforeSetter)
+        table.configs.insert(id, config);
+    device->setConfig(config);
+    if (!kind.storeBeforeSetter)
+        table.configs.insert(id, config);
+    emit (registry.*kind.configChanged)(id, config);
+}
+
+template <class Device>
+QString typeOf(const RegistryTable<Device>& table, const QString& id)
+{
+    const auto it = table.devices.constFind(id);
+    return it == table.devices.constEnd() ? QString() : it.value()->getTypeString();
+}
+
+template <class Device>
+QStringList idsOfType(const RegistryTable<Device>& table, const QString& type)
 {
     QStringList ids;
-    for (auto it = devices.constBegin(); it != devices.constEnd(); ++it) {
+    for (auto it = table.devices.constBegin(); it != table.devices.constEnd(); ++it) {
         if (it.value()->getTypeString() == type)
             ids << it.key();
     }
@@ -58,12 +188,26 @@ QStringList idsOfType(const QMap<QString, std::shared_ptr<Device>>& devices, con
 }
 
 template <class Device>
-QMap<QString, int> countByType(const QMap<QString, std::shared_ptr<Device>>& devices)
+QMap<QString, int> countByType(const RegistryTable<Device>& table)
 {
     QMap<QString, int> counts;
-    for (const auto& device : devices)
+    for (const auto& device : table.devices)
         ++counts[device->getTypeString()];
     return counts;
+}
+
+// Each entry carries the device's own enabled flag: a device switched off
+// directly (not through the registry) must come back switched off.
+template <class Device>
+QJsonArray sectionOf(const RegistryTable<Device>& table)
+{
+    QJsonArray section;
+    for (const auto& device : table.devices) {
+        QJsonObject object = device->serialize();
+        object.insert(QStringLiteral("enabled"), device->isEnabled());
+        section.append(object);
+    }
+    return section;
 }
 
 // Whether any registered component holds exactly this object as a member.
@@ -142,70 +286,22 @@ ResourceManager* ResourceManager::getInstance()
 
 bool ResourceManager::registerActuator(std::shared_ptr<BaseActuator> actuator)
 {
-    if (!actuator) {
-        spdlog::error(kActuatorTexts.nullDevice);
-        return false;
-    }
-    const QString id = actuator->getId();
-    if (id.isEmpty()) {
-        spdlog::error(kActuatorTexts.emptyId);
-        return false;
-    }
-    if (m_actuators.contains(id))
-        spdlog::warn(fmt::runtime(kActuatorTexts.replacing), str(id));
-    m_actuators.insert(id, actuator);
-    m_actuatorEnabled.insert(id, actuator->isEnabled());
-    m_actuatorConfigs.insert(id, actuator->getConfig());
-    emit actuatorRegistered(id);
-    return true;
+    return registerDevice(*this, m_actuators, actuator, kActuatorKind);
 }
 
 bool ResourceManager::registerSensor(std::shared_ptr<BaseSensor> sensor)
 {
-    if (!sensor) {
-        spdlog::error(kSensorTexts.nullDevice);
-        return false;
-    }
-    const QString id = sensor->getId();
-    if (id.isEmpty()) {
-        spdlog::error(kSensorTexts.emptyId);
-        return false;
-    }
-    if (m_sensors.contains(id))
-        spdlog::warn(fmt::runtime(kSensorTexts.replacing), str(id));
-    m_sensors.insert(id, sensor);
-    m_sensorEnabled.insert(id, sensor->isEnabled());
-    m_sensorConfigs.insert(id, sensor->getConfig());
-    emit sensorRegistered(id);
-    return true;
+    return registerDevice(*this, m_sensors, sensor, kSensorKind);
 }
 
 bool ResourceManager::unregisterActuator(const QString& id)
 {
-    if (!m_actuators.contains(id)) {
-        spdlog::warn(fmt::runtime(kActuatorTexts.notFound), str(id));
-        return false;
-    }
-    m_actuators.remove(id);
-    m_actuatorEnabled.remove(id);
-    m_actuatorConfigs.remove(id);
-    spdlog::info(fmt::runtime(kActuatorTexts.unregistered), str(id));
-    emit actuatorUnregistered(id);
-    return true;
+    return unregisterDevice(*this, m_actuators, id, kActuatorKind);
 }
 
 bool ResourceManager::unregisterSensor(const QString& id)
 {
-    if (!m_sensors.contains(id)) {
-        spdlog::warn(fmt::runtime(kSensorTexts.notFound), str(id));
-        return false;
-    }
-    m_sensors.remove(id);
-    m_sensorEnabled.remove(id);
-    m_sensorConfigs.remove(id);
-    spdlog::info(fmt::runtime(kSensorTexts.unregistered), str(id));
-    emit sensorUnregistered(id);
-    return true;
+    return unregisterDevice(*this, m_sensors, id, kSensorKind);
 }
 
 bool ResourceManager::registerComponent(std::shared_ptr<BaseComponent> component)
@@ -220,24 +316,22 @@ bool ResourceManager::registerComponent(std::shared_ptr<BaseComponent> component
         rollBackMembers(*component);
         return false;
     }
-    if (m_components.contains(id)) {
+    if (m_components.devices.contains(id)) {
         spdlog::warn("ResourceManager: 组件ID {} 已存在", str(id));
         rollBackMembers(*component);
         return false;
     }
 
-    m_components.insert(id, component);
-    m_componentEnabled.insert(id, component->isEnabled());
-    m_componentConfigs.insert(id, component->getConfig());
+    storeEntry(m_components, id, component);
 
     for (const auto& actuator : component->getActuators()) {
-        if (!actuator || m_actuators.contains(actuator->getId()))
+        if (!actuator || m_actuators.devices.contains(actuator->getId()))
             continue;
         if (registerActuator(actuator))
             spdlog::info("自动注册组件 {} 的执行器: {}", str(id), str(actuator->getId()));
     }
     for (const auto& sensor : component->getSensors()) {
-        if (!sensor || m_sensors.contains(sensor->getId()))
+        if (!sensor || m_sensors.devices.contains(sensor->getId()))
             continue;
         if (registerSensor(sensor))
             spdlog::info("自动注册组件 {} 的传感器: {}", str(id), str(sensor->getId()));
@@ -250,29 +344,27 @@ bool ResourceManager::registerComponent(std::shared_ptr<BaseComponent> component
 
 bool ResourceManager::unregisterComponent(const QString& id)
 {
-    const auto it = m_components.constFind(id);
-    if (it == m_components.constEnd()) {
+    const auto it = m_components.devices.constFind(id);
+    if (it == m_components.devices.constEnd()) {
         spdlog::warn("ResourceManager: 组件ID {} 不存在", str(id));
         return false;
     }
     const std::shared_ptr<BaseComponent> component = it.value();
 
     for (const auto& actuator : component->getActuators()) {
-        if (!actuator || !m_actuators.contains(actuator->getId()))
+        if (!actuator || !m_actuators.devices.contains(actuator->getId()))
             continue;
         unregisterActuator(actuator->getId());
         spdlog::info("自动注销组件 {} 的执行器: {}", str(id), str(actuator->getId()));
     }
     for (const auto& sensor : component->getSensors()) {
-        if (!sensor || !m_sensors.contains(sensor->getId()))
+        if (!sensor || !m_sensors.devices.contains(sensor->getId()))
             continue;
         unregisterSensor(sensor->getId());
         spdlog::info("自动注销组件 {} 的传感器: {}", str(id), str(sensor->getId()));
     }
 
-    m_components.remove(id);
-    m_componentEnabled.remove(id);
-    m_componentConfigs.remove(id);
+    removeEntry(m_components, id);
     emit componentUnregistered(id);
     spdlog::info("ResourceManager: 注销组件 {} ({})", str(component->getName()), str(id));
     return true;
@@ -286,18 +378,18 @@ void ResourceManager::rollBackMembers(const BaseComponent& component)
 {
     for (const QString& deviceId : component.getAutoRegisteredActuatorIds()) {
         const auto member = component.getActuator(deviceId);
-        const auto registered = m_actuators.value(deviceId);
+        const auto registered = m_actuators.devices.value(deviceId);
         if (!member || registered != member
-            || heldByRegisteredComponent(m_components, member.get(), &BaseComponent::getActuator))
+            || heldByRegisteredComponent(m_components.devices, member.get(), &BaseComponent::getActuator))
             continue;
         unregisterActuator(deviceId);
         spdlog::info("撤销组件 {} 自动注册的执行器: {}", str(component.getId()), str(deviceId));
     }
     for (const QString& deviceId : component.getAutoRegisteredSensorIds()) {
         const auto member = component.getSensor(deviceId);
-        const auto registered = m_sensors.value(deviceId);
+        const auto registered = m_sensors.devices.value(deviceId);
         if (!member || registered != member
-            || heldByRegisteredComponent(m_components, member.get(), &BaseComponent::getSensor))
+            || heldByRegisteredComponent(m_components.devices, member.get(), &BaseComponent::getSensor))
             continue;
         unregisterSensor(deviceId);
         spdlog::info("撤销组件 {} 自动注册的传感器: {}", str(component.getId()), str(deviceId));
@@ -306,15 +398,7 @@ void ResourceManager::rollBackMembers(const BaseComponent& component)
 
 void ResourceManager::clear()
 {
-    m_actuators.clear();
-    m_sensors.clear();
-    m_components.clear();
-    m_actuatorEnabled.clear();
-    m_sensorEnabled.clear();
-    m_componentEnabled.clear();
-    m_actuatorConfigs.clear();
-    m_sensorConfigs.clear();
-    m_componentConfigs.clear();
+    clearTables(m_actuators, m_sensors, m_components);
     emit resourcesCleared();
     spdlog::info("All resources cleared");
 }
@@ -323,15 +407,7 @@ void ResourceManager::resetForTesting()
 {
     disconnect(this, nullptr, nullptr, nullptr);
     // Components go first: their destructors free their ids for reuse.
-    m_components.clear();
-    m_actuators.clear();
-    m_sensors.clear();
-    m_actuatorEnabled.clear();
-    m_sensorEnabled.clear();
-    m_componentEnabled.clear();
-    m_actuatorConfigs.clear();
-    m_sensorConfigs.clear();
-    m_componentConfigs.clear();
+    clearTables(m_components, m_actuators, m_sensors);
 }
 
 // ---------------------------------------------------------------------------
@@ -339,22 +415,22 @@ void ResourceManager::resetForTesting()
 
 std::shared_ptr<BaseActuator> ResourceManager::getActuator(const QString& id) const
 {
-    return m_actuators.value(id);
+    return m_actuators.devices.value(id);
 }
 
 std::shared_ptr<BaseSensor> ResourceManager::getSensor(const QString& id) const
 {
-    return m_sensors.value(id);
+    return m_sensors.devices.value(id);
 }
 
 std::shared_ptr<BaseComponent> ResourceManager::getComponent(const QString& id) const
 {
-    return m_components.value(id);
+    return m_components.devices.value(id);
 }
 
-bool ResourceManager::isActuatorExists(const QString& id) const { return m_actuators.contains(id); }
-bool ResourceManager::isSensorExists(const QString& id) const { return m_sensors.contains(id); }
-bool ResourceManager::isComponentExists(const QString& id) const { return m_components.contains(id); }
+bool ResourceManager::isActuatorExists(const QString& id) const { return m_actuators.devices.contains(id); }
+bool ResourceManager::isSensorExists(const QString& id) const { return m_sensors.devices.contains(id); }
+bool ResourceManager::isComponentExists(const QString& id) const { return m_components.devices.contains(id); }
 
 QString ResourceManager::getActuatorType(const QString& id) const { return typeOf(m_actuators, id); }
 QString ResourceManager::getSensorType(const QString& id) const { return typeOf(m_sensors, id); }
@@ -371,59 +447,45 @@ QMap<QString, int> ResourceManager::getActuatorTypeCount() const { return countB
 QMap<QString, int> ResourceManager::getSensorTypeCount() const { return countByType(m_sensors); }
 QMap<QString, int> ResourceManager::getComponentTypeCount() const { return countByType(m_components); }
 
-QList<std::shared_ptr<BaseActuator>> ResourceManager::getAllActuators() const { return m_actuators.values(); }
-QList<std::shared_ptr<BaseSensor>> ResourceManager::getAllSensors() const { return m_sensors.values(); }
+QList<std::shared_ptr<BaseActuator>> ResourceManager::getAllActuators() const
+{
+    return m_actuators.devices.values();
+}
+QList<std::shared_ptr<BaseSensor>> ResourceManager::getAllSensors() const { return m_sensors.devices.values(); }
 QList<std::shared_ptr<BaseComponent>> ResourceManager::getAllComponents() const
 {
-    return m_components.values();
+    return m_components.devices.values();
 }
 
-QStringList ResourceManager::getActuatorIds() const { return m_actuators.keys(); }
-QStringList ResourceManager::getSensorIds() const { return m_sensors.keys(); }
-QStringList ResourceManager::getComponentIds() const { return m_components.keys(); }
+QStringList ResourceManager::getActuatorIds() const { return m_actuators.devices.keys(); }
+QStringList ResourceManager::getSensorIds() const { return m_sensors.devices.keys(); }
+QStringList ResourceManager::getComponentIds() const { return m_components.devices.keys(); }
 
-int ResourceManager::getActuatorCount() const { return int(m_actuators.size()); }
-int ResourceManager::getSensorCount() const { return int(m_sensors.size()); }
-int ResourceManager::getComponentCount() const { return int(m_components.size()); }
+int ResourceManager::getActuatorCount() const { return int(m_actuators.devices.size()); }
+int ResourceManager::getSensorCount() const { return int(m_sensors.devices.size()); }
+int ResourceManager::getComponentCount() const { return int(m_components.devices.size()); }
 
 // ---------------------------------------------------------------------------
 // Enabled flags and configurations
 
 void ResourceManager::setActuatorEnabled(const QString& id, bool enabled)
 {
-    const auto actuator = m_actuators.value(id);
-    if (!actuator)
-        return;
-    actuator->setEnabled(enabled);
-    m_actuatorEnabled.insert(id, enabled);
-    emit actuatorStateChanged(id, enabled);
+    setDeviceEnabled(*this, m_actuators, id, enabled, kActuatorKind);
 }
 
 void ResourceManager::setSensorEnabled(const QString& id, bool enabled)
 {
-    const auto sensor = m_sensors.value(id);
-    if (!sensor)
-        return;
-    sensor->setEnabled(enabled);
-    m_sensorEnabled.insert(id, enabled);
-    emit sensorStateChanged(id, enabled);
+    setDeviceEnabled(*this, m_sensors, id, enabled, kSensorKind);
 }
 
-// For components the flag is stored before the component's own setter
-// runs, so a listener of its enabledChanged already reads the new flag.
 void ResourceManager::setComponentEnabled(const QString& id, bool enabled)
 {
-    const auto component = m_components.value(id);
-    if (!component)
-        return;
-    m_componentEnabled.insert(id, enabled);
-    component->setEnabled(enabled);
-    emit componentStateChanged(id, enabled);
+    setDeviceEnabled(*this, m_components, id, enabled, kComponentKind);
 }
 
-bool ResourceManager::isActuatorEnabled(const QString& id) const { return m_actuatorEnabled.value(id, false); }
-bool ResourceManager::isSensorEnabled(const QString& id) const { return m_sensorEnabled.value(id, false); }
-bool ResourceManager::isComponentEnabled(const QString& id) const { return m_componentEnabled.value(id, false); }
+bool ResourceManager::isActuatorEnabled(const QString& id) const { return m_actuators.enabled.value(id, false); }
+bool ResourceManager::isSensorEnabled(const QString& id) const { return m_sensors.enabled.value(id, false); }
+bool ResourceManager::isComponentEnabled(const QString& id) const { return m_components.enabled.value(id, false); }
 
 // The id lists are copied first: a listener may change the maps.
 void ResourceManager::enableAllActuators()
@@ -464,37 +526,25 @@ void ResourceManager::disableAllComponents()
 
 void ResourceManager::setActuatorConfig(const QString& id, const QJsonObject& config)
 {
-    const auto actuator = m_actuators.value(id);
-    if (!actuator)
-        return;
-    actuator->setConfig(config);
-    m_actuatorConfigs.insert(id, config);
-    emit actuatorConfigChanged(id, config);
+    setDeviceConfig(*this, m_actuators, id, config, kActuatorKind);
 }
 
 void ResourceManager::setSensorConfig(const QString& id, const QJsonObject& config)
 {
-    const auto sensor = m_sensors.value(id);
-    if (!sensor)
-        return;
-    sensor->setConfig(config);
-    m_sensorConfigs.insert(id, config);
-    emit sensorConfigChanged(id, config);
+    setDeviceConfig(*this, m_sensors, id, config, kSensorKind);
 }
 
 void ResourceManager::setComponentConfig(const QString& id, const QJsonObject& config)
 {
-    const auto component = m_components.value(id);
-    if (!component)
-        return;
-    m_componentConfigs.insert(id, config);
-    component->setConfig(config);
-    emit componentConfigChanged(id, config);
+    setDeviceConfig(*this, m_components, id, config, kComponentKind);
 }
 
-QJsonObject ResourceManager::getActuatorConfig(const QString& id) const { return m_actuatorConfigs.value(id); }
-QJsonObject ResourceManager::getSensorConfig(const QString& id) const { return m_sensorConfigs.value(id); }
-QJsonObject ResourceManager::getComponentConfig(const QString& id) const { return m_componentConfigs.value(id); }
+QJsonObject ResourceManager::getActuatorConfig(const QString& id) const { return m_actuators.configs.value(id); }
+QJsonObject ResourceManager::getSensorConfig(const QString& id) const { return m_sensors.configs.value(id); }
+QJsonObject ResourceManager::getComponentConfig(const QString& id) const
+{
+    return m_components.configs.value(id);
+}
 
 // ---------------------------------------------------------------------------
 // Ids and the no-op members
@@ -514,7 +564,7 @@ QString ResourceManager::generateUniqueId(const QString& prefix) const
 {
     for (int n = 1;; ++n) {
         const QString candidate = QStringLiteral("%1_%2").arg(prefix).arg(n);
-        if (!m_actuators.contains(candidate) && !m_sensors.contains(candidate))
+        if (!m_actuators.devices.contains(candidate) && !m_sensors.devices.contains(candidate))
             return candidate;
     }
 }
@@ -524,7 +574,7 @@ QString ResourceManager::generateUniqueComponentId(const QString& prefix, const 
     const QSet<QString> taken(alsoTaken.cbegin(), alsoTaken.cend());
     for (int n = 1;; ++n) {
         const QString candidate = QStringLiteral("%1_%2").arg(prefix).arg(n);
-        if (!m_components.contains(candidate) && !taken.contains(candidate))
+        if (!m_components.devices.contains(candidate) && !taken.contains(candidate))
             return candidate;
     }
 }
@@ -536,28 +586,11 @@ void ResourceManager::emitSensorChanged(const QString&) {}
 // ---------------------------------------------------------------------------
 // The "resources" document
 
-// Each entry carries the device's own enabled flag: a device switched off
-// directly (not through the registry) must come back switched off.
 QJsonDocument ResourceManager::serialize() const
 {
-    QJsonArray actuators;
-    for (const auto& actuator : m_actuators) {
-        QJsonObject object = actuator->serialize();
-        object.insert(QStringLiteral("enabled"), actuator->isEnabled());
-        actuators.append(object);
-    }
-    QJsonArray sensors;
-    for (const auto& sensor : m_sensors) {
-        QJsonObject object = sensor->serialize();
-        object.insert(QStringLiteral("enabled"), sensor->isEnabled());
-        sensors.append(object);
-    }
-    QJsonArray components;
-    for (const auto& component : m_components) {
-        QJsonObject object = component->serialize();
-        object.insert(QStringLiteral("enabled"), component->isEnabled());
-        components.append(object);
-    }
+    const QJsonArray actuators = sectionOf(m_actuators);
+    const QJsonArray sensors = sectionOf(m_sensors);
+    const QJsonArray components = sectionOf(m_components);
     QJsonObject root;
     root.insert(QStringLiteral("actuators"), actuators);
     root.insert(QStringLiteral("sensors"), sensors);
@@ -579,53 +612,48 @@ void ResourceManager::deserialize(const QJsonDocument& document)
 
 void ResourceManager::readActuators(const QJsonValue& section)
 {
-    for (const Element& element : elementsOf(section)) {
-        const auto actuator = BaseActuator::createActuator(BaseActuator::stringToActuatorType(element.type),
-                                                           element.id, element.name);
-        if (!actuator)
-            continue;
-        actuator->deserialize(element.object);
-        if (!registerActuator(actuator))
-            continue;
-        const QString id = actuator->getId();
-        if (element.object.contains(QLatin1String("enabled")))
-            setActuatorEnabled(id, element.object.value(QLatin1String("enabled")).toBool(false));
-        m_actuatorConfigs.insert(id, actuator->getConfig());
-    }
+    readSection(section, m_actuators, &BaseActuator::createActuator, &BaseActuator::stringToActuatorType,
+                &ResourceManager::registerActuator, &ResourceManager::setActuatorEnabled);
 }
 
 void ResourceManager::readSensors(const QJsonValue& section)
 {
-    for (const Element& element : elementsOf(section)) {
-        const auto sensor =
-            BaseSensor::createSensor(BaseSensor::stringToSensorType(element.type), element.id, element.name);
-        if (!sensor)
-            continue;
-        sensor->deserialize(element.object);
-        if (!registerSensor(sensor))
-            continue;
-        const QString id = sensor->getId();
-        if (element.object.contains(QLatin1String("enabled")))
-            setSensorEnabled(id, element.object.value(QLatin1String("enabled")).toBool(false));
-        m_sensorConfigs.insert(id, sensor->getConfig());
-    }
+    readSection(section, m_sensors, &BaseSensor::createSensor, &BaseSensor::stringToSensorType,
+                &ResourceManager::registerSensor, &ResourceManager::setSensorEnabled);
 }
 
 void ResourceManager::readComponents(const QJsonValue& section)
 {
+    readSection(section, m_components, &BaseComponent::createComponent, &BaseComponent::stringToComponentType,
+                &ResourceManager::registerComponent, &ResourceManager::setComponentEnabled,
+                &ResourceManager::bindComponentMembers);
+}
+
+// Each element is built from its type, id and name, reads the rest of its
+// object, (for a component) is bound to the registry's devices, and is
+// registered; a saved "enabled" then goes through the registry, and the
+// registry keeps the configuration the device ended up with.
+template <class Device, class Type>
+void ResourceManager::readSection(const QJsonValue& section, RegistryTable<Device>& table,
+                                  std::shared_ptr<Device> (*create)(Type, const QString&, const QString&),
+                                  Type (*typeFromText)(const QString&),
+                                  bool (ResourceManager::*registerOne)(std::shared_ptr<Device>),
+                                  void (ResourceManager::*setEnabledOne)(const QString&, bool),
+                                  void (ResourceManager::*bind)(Device&, const QJsonObject&))
+{
     for (const Element& element : elementsOf(section)) {
-        const auto component = BaseComponent::createComponent(
-            BaseComponent::stringToComponentType(element.type), element.id, element.name);
-        if (!component)
+        const std::shared_ptr<Device> device = create(typeFromText(element.type), element.id, element.name);
+        if (!device)
             continue;
-        component->deserialize(element.object);
-        bindComponentMembers(*component, element.object);
-        if (!registerComponent(component))
+        device->deserialize(element.object);
+        if (bind)
+            (this->*bind)(*device, element.object);
+        if (!(this->*registerOne)(device))
             continue;
-        const QString id = component->getId();
+        const QString id = device->getId();
         if (element.object.contains(QLatin1String("enabled")))
-            setComponentEnabled(id, element.object.value(QLatin1String("enabled")).toBool(false));
-        m_componentConfigs.insert(id, component->getConfig());
+            (this->*setEnabledOne)(id, element.object.value(QLatin1String("enabled")).toBool(false));
+        table.configs.insert(id, device->getConfig());
     }
 }
 
@@ -643,7 +671,7 @@ void ResourceManager::bindComponentMembers(BaseComponent& component, const QJson
 
     QList<std::shared_ptr<BaseActuator>> actuators;
     for (const QString& deviceId : actuatorIds.value_or(component.getActuatorIds())) {
-        if (auto registered = m_actuators.value(deviceId))
+        if (auto registered = m_actuators.devices.value(deviceId))
             actuators << registered;
         else if (auto own = component.getActuator(deviceId))
             actuators << own;
@@ -652,7 +680,7 @@ void ResourceManager::bindComponentMembers(BaseComponent& component, const QJson
     }
     QList<std::shared_ptr<BaseSensor>> sensors;
     for (const QString& deviceId : sensorIds.value_or(component.getSensorIds())) {
-        if (auto registered = m_sensors.value(deviceId))
+        if (auto registered = m_sensors.devices.value(deviceId))
             sensors << registered;
         else if (auto own = component.getSensor(deviceId))
             sensors << own;
@@ -665,12 +693,13 @@ void ResourceManager::bindComponentMembers(BaseComponent& component, const QJson
     QStringList droppedActuators;
     for (const QString& deviceId : component.getAutoRegisteredActuatorIds()) {
         if (actuatorIds && !actuatorIds->contains(deviceId)
-            && m_actuators.value(deviceId) == component.getActuator(deviceId))
+            && m_actuators.devices.value(deviceId) == component.getActuator(deviceId))
             droppedActuators << deviceId;
     }
     QStringList droppedSensors;
     for (const QString& deviceId : component.getAutoRegisteredSensorIds()) {
-        if (sensorIds && !sensorIds->contains(deviceId) && m_sensors.value(deviceId) == component.getSensor(deviceId))
+        if (sensorIds && !sensorIds->contains(deviceId)
+            && m_sensors.devices.value(deviceId) == component.getSensor(deviceId))
             droppedSensors << deviceId;
     }
 

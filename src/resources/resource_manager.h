@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/registry_table.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -129,6 +131,13 @@ private:
     void readActuators(const QJsonValue& section);
     void readSensors(const QJsonValue& section);
     void readComponents(const QJsonValue& section);
+    template <class Device, class Type>
+    void readSection(const QJsonValue& section, RegistryTable<Device>& table,
+                     std::shared_ptr<Device> (*create)(Type, const QString&, const QString&),
+                     Type (*typeFromText)(const QString&),
+                     bool (ResourceManager::*registerOne)(std::shared_ptr<Device>),
+                     void (ResourceManager::*setEnabledOne)(const QString&, bool),
+                     void (ResourceManager::*bind)(Device&, const QJsonObject&) = nullptr);
     // Binds a component just read to the registry's devices named by its
     // saved member ids; see the definition.
     void bindComponentMembers(BaseComponent& component, const QJsonObject& element);
@@ -139,13 +148,7 @@ private:
     static std::unique_ptr<ResourceManager> s_instance;
     static std::once_flag s_onceFlag;
 
-    QMap<QString, std::shared_ptr<BaseActuator>> m_actuators;
-    QMap<QString, std::shared_ptr<BaseSensor>> m_sensors;
-    QMap<QString, std::shared_ptr<BaseComponent>> m_components;
-    QMap<QString, bool> m_actuatorEnabled;
-    QMap<QString, bool> m_sensorEnabled;
-    QMap<QString, bool> m_componentEnabled;
-    QMap<QString, QJsonObject> m_actuatorConfigs;
-    QMap<QString, QJsonObject> m_sensorConfigs;
-    QMap<QString, QJsonObject> m_componentConfigs;
+    RegistryTable<BaseActuator> m_actuators;
+    RegistryTable<BaseSensor> m_sensors;
+    RegistryTable<BaseComponent> m_components;
 };
