@@ -511,6 +511,11 @@ void Scene::readNodes(const rapidjson::Value& root)
     // sockets it replaces never enter the canvas's item lists.
     m_deferCanvasInsertion = true;
     for (const rapidjson::Value& element : nodes->GetArray()) {
+        if (!element.IsObject()) {
+            spdlog::warn("[deserialize] 节点 #{} 不是JSON对象，已跳过", i);
+            ++i;
+            continue;
+        }
         spdlog::info("[deserialize] --- 节点 #{} 开始 ---", i);
         auto node = std::make_shared<Node>(self, QStringLiteral("undefined title"));
         spdlog::info("[deserialize] #{}: Node ctor 完成，准备 deserializePre", i);
@@ -559,6 +564,11 @@ void Scene::readEdges(const rapidjson::Value& root)
     std::weak_ptr<Scene> self = weak_from_this();
     rapidjson::SizeType i = 0;
     for (const rapidjson::Value& element : edges->GetArray()) {
+        if (!element.IsObject()) {
+            spdlog::warn("[deserialize] edge #{} 不是JSON对象，已跳过", i);
+            ++i;
+            continue;
+        }
         auto edge = std::make_shared<Edge>(self, EDGEPATHTYPE::DIRECT);
         edge->deserialize(element, sockets);
         if (edge->getStartSocket().expired() || edge->getEndSocket().expired()) {

@@ -1,0 +1,470 @@
+// The project file: its written form, fixtures that must survive a load and
+// a save unchanged, legacy files, damaged and hostile files, and the keys
+// of the other stores.
+#include "graph_fixture.h"
+
+#include "project/parameter_library.h"
+#include "resources/base_actuator.h"
+#include "resources/base_sensor.h"
+#include "resources/resource_manager.h"
+#include "support/log_capture.h"
+#include "support/test_paths.h"
+#include "variables/coordinate_table.h"
+#include "variables/typed_variable_manager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace graphtest;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+std::string utf8(const QString& path)
+{
+    return path.toStdString();
+}
+
+class ProjectFileTest : public GraphTest {
+protected:
+    void SetUp() override
+    {
+        GraphTest::SetUp();
+        resetStores();
+    }
+
+    static void resetStores()
+    {
+        ResourceManager::getInstance()->clear();
+        TypedVariableManager* variables = TypedVariableManager::getInstance();
+        variables->initialize(0x10000);
+        variables->clearAll();
+        CoordinateTable::clearAllCoordinates();
+        ParameterLibrary::getInstance()->load();
+    }
+
+    QString temp(const QString& name) const { return dir.filePath(name); }
+
+    // Loads a fixture into a fresh document and counters.
+    bool loadFixture(const QString& name)
+    {
+        return scene->loadFromFile(utf8(testsupport::fixturePath(QStringLiteral("graph/") + name)));
+    }
+
+    QTemporaryDir dir;
+};
+
+// The project the full fixture holds: every node kind, both edge kinds,
+// devices, global and node-local variables, a user parameter module,
+// coordinates and non-default system parameters. Run by hand (with
+// --gtest_also_run_disabled_tests) to write the fixture anew.
+TEST_F(ProjectFileTest, DISABLED_WriteFullProjectFixture)
+{
+    const char* const kinds[] = {"FLOWCHART", "STATE_DIAGRAM", "REGION", "PAUSE", "EMERGENCY_STOP"};
+    QList<std::shared_ptr<Node>> nodes;
+    for (int i = 0; i < 5; ++i) {
+        auto node = std::make_shared<Node>(scene, QStringLiteral("节点%1").arg(i + 1));
+        node->setNodeType(QString::fromLatin1(kinds[i]));
+        node->initUi(QList<int>(i % 3, 0), QList<int>(2 - i % 2, 0));
+        node->setPos(i * 350.5, i * -120.25);
+        nodes << node;
+    }
+    nodes[0]->setBackgroundColor(QColor::fromString("#E31E3A5F"));
+    connect(nodes[0]->getOutputs()[0], nodes[1]->getInputs()[2], EDGEPATHTYPE::BEZIER);
+    connect(nodes[0]->getOutputs()[1], nodes[2]->getInputs()[2], EDGEPATHTYPE::DIRECT);
+    connect(nodes[1]->getOutputs()[0], nodes[3]->getInputs()[0], EDGEPATHTYPE::BEZIER);
+    connect(nodes[2]->getOutputs()[0], nodes[4]->getInputs()[1], EDGEPATHTYPE::DIRECT);
+    scene->powerOnRestoreM = 42;
+    scene->delayUnitMs = 1;
+
+    ResourceManager* registry = ResourceManager::getInstance();
+    registry->registerActuator(BaseActuator::createActuator(BaseActuator::stringToActuatorType(QStringLiteral("Servo")),
+                                                            QStringLiteral("actuator_servo_1"), QStringLiteral("伺服1")));
+    registry->registerSensor(BaseSensor::createSensor(BaseSensor::stringToSensorType(QStringLiteral("Distance")),
+                                                      QStringLiteral("sensor_distance_1"), QStringLiteral("测距1")));
+    TypedVariableManager* variables = TypedVariableManager::getInstance();
+    variables->addVariable(QStringLiteral("G"), QStringLiteral("G1"), QStringLiteral("计数"), true, QString());
+    variables->addVariable(QStringLiteral("B"), QStringLiteral("B3"), QStringLiteral("到位"), false, QStringLiteral("2"), 3);
+    CoordinateTable::setCoordinate(1, 10.5, -20, 30.25, 0);
+    ParameterModule module;
+    module.id = QStringLiteral("user.press");
+    module.name = QStringLiteral("压装");
+    module.category = QStringLiteral("用户");
+    ParameterDef row;
+    row.name = QStringLiteral("压力");
+    row.type = ParameterType::Float;
+    row.defaultValue = QStringLiteral("1.5");
+    row.visibleWhen = QStringLiteral("方向=正向");
+    module.params << row;
+    QJsonObject library = ParameterLibrary::getInstance()->serialize();
+    QJsonArray modules = library.value(QStringLiteral("modules")).toArray();
+    modules.append(module.toJson());
+    library.insert(QStringLiteral("modules"), modules);
+    ParameterLibrary::getInstance()->deserialize(library);
+
+    // Give the nodes a content object (kept as read while no content layer
+    // is installed), then write the fixture through a load and a save.
+    ASSERT_TRUE(scene->saveToFile(utf8(temp(QStringLiteral("built.json")))));
+    const QByteArray built = readAll(temp(QStringLiteral("built.json")));
+    rapidjson::Document doc;
+    doc.Parse(built.constData(), size_t(built.size()));
+    auto& allocator = doc.GetAllocator();
+    int n = 0;
+    for (auto& node : doc["nodes"].GetArray()) {
+        ++n;
+        const std::string content =
+            R"J({"object_title":"节点)J" + std::to_string(n) +
+            R"J(","description":"第)J" + std::to_string(n) +
+            R"J(个节点\n两行说明","properties":[{"name":"速度","value":"100","type":"int"}],)J"
+            R"J("states":[{"name":"运行","description":"","mutex":["停止"]},{"name":"停止","description":"","mutex":["运行"]}],)J"
+            R"J("actions":[{"name":"启动","description":"启动电机","triggered":true,"priorityTriggered":false}],)J"
+            R"J("objects":[],"input_socket_count":)J" + std::to_string(n % 3) +
+            R"J(,"output_socket_count":)J" + std::to_string(2 - n % 2) +
+            R"J(,"editing_flag":false,"program_code":"L1([时序逻辑])-->\nL1_1[等待_输入_DI0.3_通_50_B12]-->-----等待 \"到位\"\nE1([时序逻辑_段尾])",)J"
+            R"J("program_annotations":[{"id":"3f2a","content":"注释","start_line":0,"end_line":1,"color_r":66,"color_g":133,"color_b":244}]})J";
+        rapidjson::Document contentDoc;
+        contentDoc.Parse(content.c_str());
+        ASSERT_FALSE(contentDoc.HasParseError()) << content;
+        node["Content"].CopyFrom(contentDoc, allocator);
+    }
+    writeAll(temp(QStringLiteral("with_content.json")), QByteArray::fromStdString(compact(doc)));
+    ASSERT_TRUE(scene->loadFromFile(utf8(temp(QStringLiteral("with_content.json")))));
+    ASSERT_TRUE(scene->saveToFile(utf8(testsupport::sourceDir() + QStringLiteral("/tests/fixtures/graph/full_project.json"))));
+}
+
+TEST_F(ProjectFileTest, EmptyProjectIsWrittenInTheDocumentedForm)
+{
+    ASSERT_TRUE(scene->saveToFile(utf8(temp(QStringLiteral("empty.json")))));
+    const QByteArray text = readAll(temp(QStringLiteral("empty.json")));
+    EXPECT_TRUE(text.startsWith("{\n  \"id\": 10086,\n  \"sceneWidth\": 30000.0,\n  \"sceneHight\": 30000.0,\n"
+                                "  \"nodes\": [],\n  \"edges\": [],\n  \"resources\": {\n    \"actuators\": [],\n"
+                                "    \"sensors\": [],\n    \"components\": []\n  },\n  \"variables\": {"))
+        << text.left(300).toStdString();
+    EXPECT_TRUE(text.endsWith("  \"systemParams\": {\n    \"powerOnRestoreM\": -1,\n    \"delayUnitMs\": 10\n  }\n}"))
+        << text.right(120).toStdString();
+    EXPECT_FALSE(text.startsWith("\xEF\xBB\xBF"));
+
+    rapidjson::Document doc;
+    doc.Parse(text.constData(), size_t(text.size()));
+    ASSERT_TRUE(doc.IsObject());
+    QStringList keys;
+    for (const auto& member : doc.GetObject())
+        keys << QString::fromUtf8(member.name.GetString());
+    EXPECT_EQ(keys, (QStringList{"id", "sceneWidth", "sceneHight", "nodes", "edges", "resources", "variables",
+                                 "parameter_modules", "coordinates", "systemParams"}));
+
+    makeNode();
+    ASSERT_TRUE(scene->loadFromFile(utf8(temp(QStringLiteral("empty.json")))));
+    EXPECT_TRUE(scene->getNodes().isEmpty());
+    EXPECT_EQ(Node::m_count, 0u);
+    EXPECT_EQ(Edge::m_count, 0u);
+    EXPECT_EQ(Socket::m_count, 0u);
+    EXPECT_TRUE(scene->getLastError().isEmpty());
+}
+
+TEST_F(ProjectFileTest, FixturesRoundTripByteForByte)
+{
+    for (const char* name : {"full_project.json", "legacy_project.saved.json"}) {
+        SetUp();
+        const QString fixture = testsupport::fixturePath(QStringLiteral("graph/") + QString::fromLatin1(name));
+        ASSERT_TRUE(scene->loadFromFile(utf8(fixture))) << name;
+        const QString saved = temp(QStringLiteral("saved_") + QString::fromLatin1(name));
+        ASSERT_TRUE(scene->saveToFile(utf8(saved)));
+        EXPECT_EQ(readAll(saved), readAll(fixture)) << name;
+    }
+}
+
+TEST_F(ProjectFileTest, FullProjectRestoresEveryStore)
+{
+    ASSERT_TRUE(loadFixture(QStringLiteral("full_project.json")));
+    const auto nodes = scene->getNodes();
+    ASSERT_EQ(nodes.size(), 5);
+    EXPECT_EQ(nodes[3]->nodeType, QStringLiteral("PAUSE"));
+    EXPECT_EQ(nodes[3]->getBackgroundColor(), QColor::fromString("#7D6A2E"));
+    EXPECT_EQ(nodes[0]->getBackgroundColor(), QColor::fromString("#1E3A5F"));
+    EXPECT_EQ(nodes[1]->getPos(), QPointF(350.5, -120.25));
+    EXPECT_EQ(scene->getEdges().size(), 4);
+    EXPECT_EQ(scene->powerOnRestoreM, 42);
+    EXPECT_EQ(scene->delayUnitMs, 1);
+    EXPECT_NE(ResourceManager::getInstance()->getActuator(QStringLiteral("actuator_servo_1")), nullptr);
+    EXPECT_NE(ResourceManager::getInstance()->getSensor(QStringLiteral("sensor_distance_1")), nullptr);
+    EXPECT_EQ(TypedVariableManager::getInstance()->getAllLocalVariables().size(), 1);
+    EXPECT_NE(ParameterLibrary::getInstance()->findById(QStringLiteral("user.press")), nullptr);
+    EXPECT_EQ(CoordinateTable::getCoordinate(1).z, 30.25);
+    // New objects continue after the largest loaded ids.
+    EXPECT_EQ(Node::m_count, 5u);
+    EXPECT_EQ(Edge::m_count, 20004u);
+}
+
+TEST_F(ProjectFileTest, LegacyProjectIsRepairedOnLoad)
+{
+    testsupport::LogCapture log;
+    ASSERT_TRUE(loadFixture(QStringLiteral("legacy_project.json")));
+    const auto nodes = scene->getNodes();
+    ASSERT_EQ(nodes.size(), 3);
+    EXPECT_EQ(nodes[0]->id, 1u);
+    EXPECT_EQ(nodes[0]->nodeType, QStringLiteral("FLOWCHART"));
+    EXPECT_EQ(nodes[1]->id, 2u);
+    EXPECT_EQ(nodes[1]->nodeType, QStringLiteral("STATE_DIAGRAM"));
+    EXPECT_EQ(nodes[1]->getBackgroundColor(), QColor::fromString("#E31A3A6A"));
+    EXPECT_EQ(nodes[1]->getPos(), QPointF(500.5, 0));
+    EXPECT_EQ(nodes[2]->getTitleColor(), QColor::fromString("#E37D2E2E"));
+
+    // A repeated id within one node's inputs is dropped; one shared with
+    // another node is renumbered on the later node.
+    ASSERT_EQ(nodes[0]->getInputs().size(), 3);
+    EXPECT_EQ(nodes[0]->getInputs()[2]->getPosition(), SOCKETPOS::LEFT_BOTTOM);
+    EXPECT_EQ(nodes[0]->getInputs()[0]->id, 300001u);
+    EXPECT_NE(nodes[1]->getInputs()[0]->id, 300001u);
+    EXPECT_EQ(nodes[1]->getInputs()[2]->index, 2);
+    EXPECT_TRUE(log.contains(QStringLiteral("  - ID=300001 出现了2次，保留第1个，其余重分配")));
+
+    // Edges: the one without end socket and the one without "strat" are gone;
+    // the one naming the shared id ends at the socket that kept it.
+    QList<quint32> edgeIds;
+    for (const auto& edge : scene->getEdges())
+        edgeIds << edge->id;
+    EXPECT_EQ(edgeIds, (QList<quint32>{20001, 20002, 20005}));
+    EXPECT_EQ(scene->getEdges()[2]->getEndSocket().lock(), nodes[0]->getInputs()[0]);
+    EXPECT_TRUE(log.contains(QStringLiteral("[deserialize] edge #2 端点不完整，已丢弃")));
+    EXPECT_TRUE(log.contains(QStringLiteral("[Edge::deserialize] 连线ID=20004 JSON中缺少strat或end字段!")));
+
+    EXPECT_EQ(scene->powerOnRestoreM, 12);
+    EXPECT_EQ(scene->delayUnitMs, 10);
+    EXPECT_TRUE(log.contains(QStringLiteral("未找到参数指令库，已重置为内置默认")));
+    EXPECT_TRUE(log.contains(QStringLiteral("未找到坐标数据，已清空现有坐标数据")));
+    EXPECT_EQ(Node::m_count, 3u);
+    EXPECT_EQ(Edge::m_count, 20005u);
+
+    ASSERT_TRUE(scene->saveToFile(utf8(temp(QStringLiteral("legacy.json")))));
+    EXPECT_EQ(readAll(temp(QStringLiteral("legacy.json"))),
+              readAll(testsupport::fixturePath(QStringLiteral("graph/legacy_project.saved.json"))));
+}
+
+struct Snapshot {
+    QList<std::shared_ptr<Node>> nodes;
+    QList<std::shared_ptr<Edge>> edges;
+    int modules;
+    int powerOnRestoreM;
+
+    static Snapshot of(const Scene& scene)
+    {
+        return {scene.getNodes(), scene.getEdges(), int(ParameterLibrary::getInstance()->getModules().size()),
+                scene.powerOnRestoreM};
+    }
+    bool operator==(const Snapshot& o) const
+    {
+        return nodes == o.nodes && edges == o.edges && modules == o.modules && powerOnRestoreM == o.powerOnRestoreM;
+    }
+};
+
+TEST_F(ProjectFileTest, DamagedFilesAreRefusedAndTheOpenProjectStays)
+{
+    const QByteArray full = readAll(testsupport::fixturePath(QStringLiteral("graph/full_project.json")));
+    struct Case { const char* name; QByteArray bytes; int parseCode; };   // -1: no parse error line
+    const Case cases[] = {
+        {"empty file", QByteArray(), 1},
+        {"blank", QByteArray("  \n\t "), 1},
+        {"truncated", full.left(full.size() / 2), -2},
+        {"trailing comma", QByteArray(R"({"nodes": [],})"), -2},
+        {"trailing content", QByteArray("{} {}"), 2},
+        {"comment", QByteArray("// 项目\n{}"), -2},
+        {"NaN", QByteArray(R"({"systemParams": {"delayUnitMs": NaN}})"), -2},
+        {"binary junk", QByteArray("\x00\xff\xfe\x01garbage", 12), -2},
+        {"root array", QByteArray(R"([{"nodes": []}])"), -1},
+        {"root number", QByteArray("42"), -1},
+        {"root string", QByteArray(R"("project")"), -1},
+        {"root null", QByteArray("null"), -1},
+        {"deep arrays", QByteArray(200000, '[') + QByteArray(200000, ']'), -1},
+        {"deep objects", QByteArray("{\"nodes\":[{\"Content\":") + QByteArray("{\"a\":").repeated(2000) + "1" +
+                             QByteArray(2000, '}') + "}]}", -1},
+    };
+    ASSERT_TRUE(loadFixture(QStringLiteral("full_project.json")));
+    const Snapshot before = Snapshot::of(*scene);
+    for (const Case& c : cases) {
+        const QString path = temp(QStringLiteral("damaged.json"));
+        writeAll(path, c.bytes);
+        testsupport::LogCapture log;
+        EXPECT_FALSE(scene->loadFromFile(utf8(path))) << c.name;
+        EXPECT_FALSE(scene->getLastError().isEmpty()) << c.name;
+        EXPECT_TRUE(Snapshot::of(*scene) == before) << c.name;
+        EXPECT_TRUE(log.contains(QStringLiteral("反序列化失败 "))) << c.name;
+        if (c.parseCode >= 0)
+            EXPECT_TRUE(log.contains(QStringLiteral("Json 解析错误:%1").arg(c.parseCode))) << c.name;
+        else if (c.parseCode == -2)
+            EXPECT_TRUE(log.containsPart(QStringLiteral("Json 解析错误:"))) << c.name;
+    }
+    for (const QString& missing : {temp(QStringLiteral("no_such_file.json")), dir.path()}) {
+        testsupport::LogCapture log;
+        EXPECT_FALSE(scene->loadFromFile(utf8(missing)));
+        EXPECT_TRUE(log.contains(QStringLiteral("打开文件失败 %1:").arg(missing)));
+        EXPECT_TRUE(Snapshot::of(*scene) == before);
+    }
+    // The document itself refuses a root that is no object.
+    rapidjson::Document array = parse("[1]");
+    scene->deserialize(array);
+    EXPECT_TRUE(Snapshot::of(*scene) == before);
+}
+
+TEST_F(ProjectFileTest, HostileValuesLoadWithDefaults)
+{
+    struct Case { const char* name; const char* json; int nodes; int edges; int delay; };
+    const Case cases[] = {
+        {"wrong container types", R"({"nodes":{},"edges":"x","systemParams":[],"resources":7,"parameter_modules":[]})",
+         0, 0, 10},
+        {"elements that are no objects", R"({"nodes":[1,"a",null,[],{"id":5}],"edges":[2,{"strat":[],"end":{}}]})",
+         1, 0, 10},
+        {"largest ids", R"({"nodes":[{"id":4294967295,"inputs":[{"id":4294967295,"socket_Type":1},
+            {"id":0,"socket_Type":1}],"outputs":[{"id":4294967294,"socket_Type":2}]}],
+            "edges":[{"id":4294967295,"strat":4294967294,"end":4294967295}]})", 1, 1, 10},
+        {"numbers of every kind", R"({"nodes":[{"id":-1,"pos_x":1e308,"pos_y":-0.0,"title":"x",
+            "inputs":[{"id":1.5,"index":-7,"position":-3,"socket_Type":2147483647}]}],
+            "systemParams":{"powerOnRestoreM":1e10,"delayUnitMs":1}})", 1, 0, 1},
+        {"an edge from a socket to itself", R"({"nodes":[{"id":1,"outputs":[{"id":9,"socket_Type":2}]}],
+            "edges":[{"id":1,"strat":9,"end":9}]})", 1, 1, 10},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const QString path = temp(QStringLiteral("hostile.json"));
+        writeAll(path, QByteArray(c.json));
+        ASSERT_TRUE(scene->loadFromFile(utf8(path))) << c.name;
+        EXPECT_EQ(scene->getNodes().size(), c.nodes) << c.name;
+        EXPECT_EQ(scene->getEdges().size(), c.edges) << c.name;
+        EXPECT_EQ(scene->delayUnitMs, c.delay) << c.name;
+        // Whatever was read can be written and read again.
+        ASSERT_TRUE(scene->saveToFile(utf8(temp(QStringLiteral("again.json"))))) << c.name;
+        ASSERT_TRUE(scene->loadFromFile(utf8(temp(QStringLiteral("again.json"))))) << c.name;
+        EXPECT_EQ(scene->getNodes().size(), c.nodes) << c.name;
+    }
+}
+
+TEST_F(ProjectFileTest, SystemParameters)
+{
+    struct Case { const char* params; int restore; int delay; };
+    const Case cases[] = {
+        {R"({"powerOnRestoreM":7,"delayUnitMs":5})", 7, 10},
+        {R"({"delayUnitMs":1})", -1, 1},
+        {R"({"powerOnRestoreM":"7","delayUnitMs":"1"})", -1, 10},
+        {R"({})", -1, 10},
+    };
+    for (const Case& c : cases) {
+        scene->powerOnRestoreM = 99;
+        scene->delayUnitMs = 1;
+        const std::string json = std::string(R"({"systemParams":)") + c.params + "}";
+        scene->deserialize(parse(json.c_str()));
+        EXPECT_EQ(scene->powerOnRestoreM, c.restore) << c.params;
+        EXPECT_EQ(scene->delayUnitMs, c.delay) << c.params;
+    }
+}
+
+TEST_F(ProjectFileTest, StoreKeysReplaceOrResetTheirStores)
+{
+    ASSERT_TRUE(loadFixture(QStringLiteral("full_project.json")));
+    ResourceManager* registry = ResourceManager::getInstance();
+
+    // Without "resources" the devices stay; with an empty object they go.
+    scene->deserialize(parse(R"({"nodes":[]})"));
+    EXPECT_NE(registry->getActuator(QStringLiteral("actuator_servo_1")), nullptr);
+    EXPECT_EQ(ParameterLibrary::getInstance()->getModules().size(), 1);   // back to the built-in module
+    EXPECT_TRUE(CoordinateTable::getAllCoordinates().isEmpty());
+    EXPECT_TRUE(TypedVariableManager::getInstance()->getAllVariables().isEmpty());
+    scene->deserialize(parse(R"({"resources":{}})"));
+    EXPECT_EQ(registry->getActuator(QStringLiteral("actuator_servo_1")), nullptr);
+
+    testsupport::LogCapture log;
+    scene->deserialize(parse(R"({"parameter_modules":{"modules":[{"id":"builtin.slow_press","name":"X","params":[]}]},
+                                 "coordinates":{"coordinates":[{"index":3,"x":1,"y":2,"z":3,"u":4}]}})"));
+    EXPECT_TRUE(log.contains(QStringLiteral("参数指令库已从场景反序列化")));
+    EXPECT_TRUE(log.contains(QStringLiteral("坐标数据已从场景反序列化")));
+    ParameterModule* builtin = ParameterLibrary::getInstance()->findById(QStringLiteral("builtin.slow_press"));
+    ASSERT_NE(builtin, nullptr);
+    EXPECT_EQ(builtin->name, QStringLiteral("X"));
+    EXPECT_TRUE(builtin->isBuiltin);
+    EXPECT_EQ(CoordinateTable::getCoordinate(3).u, 4.0);
+}
+
+TEST_F(ProjectFileTest, LoadReplacesTheGraphAndAnnouncesEachChange)
+{
+    makeNode(QStringLiteral("old"));
+    QSignalSpy removed(scene.get(), &Scene::nodeRemoved);
+    QSignalSpy added(scene.get(), &Scene::nodeAdded);
+    QSignalSpy edgesAdded(scene.get(), &Scene::edgeAdded);
+    ASSERT_TRUE(loadFixture(QStringLiteral("full_project.json")));
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(added.count(), 5);
+    EXPECT_EQ(edgesAdded.count(), 4);
+    for (const auto& node : scene->getNodes())
+        EXPECT_EQ(node->getGrNode()->scene(), scene->getFcScene().data());
+    for (const auto& edge : scene->getEdges())
+        EXPECT_EQ(edge->getGrEdge()->scene(), scene->getFcScene().data());
+
+    // A file with nodes and no edges restarts the edge counter.
+    scene->deserialize(parse(R"({"nodes":[{"id":4}]})"));
+    EXPECT_EQ(Edge::m_count, 0u);
+    EXPECT_EQ(Node::m_count, 4u);
+}
+
+TEST_F(ProjectFileTest, SaveFailuresAreReported)
+{
+    const QString blocker = temp(QStringLiteral("a_file"));
+    writeAll(blocker, "x");
+    makeNode();
+    for (const QString& path : {blocker + QStringLiteral("/project.json"), dir.path()}) {
+        testsupport::LogCapture log;
+        EXPECT_FALSE(scene->saveToFile(utf8(path))) << path.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("打开文件失败 %1:").arg(path)));
+        EXPECT_FALSE(scene->getLastError().isEmpty());
+    }
+    EXPECT_EQ(readAll(blocker), QByteArray("x"));
+
+    // A good save replaces the file and leaves no temporary file behind.
+    const QString target = temp(QStringLiteral("project.json"));
+    writeAll(target, "old content");
+    ASSERT_TRUE(scene->saveToFile(utf8(target)));
+    EXPECT_TRUE(readAll(target).startsWith("{\n  \"id\": 10086"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(ProjectFileTest, AnEdgeWithADeadEndIsNotWritten)
+{
+    auto a = makeNode(QStringLiteral("A"), 0, 1);
+    auto elsewhere = std::make_shared<Scene>();
+    auto stranger = std::make_shared<Node>(elsewhere, QStringLiteral("S"));
+    stranger->initUi({0}, {});
+    connect(a->getOutputs()[0], stranger->getInputs()[2]);
+    ASSERT_EQ(scene->getEdges().size(), 1);
+    stranger.reset();
+    elsewhere.reset();   // the node and its sockets are gone
+
+    testsupport::LogCapture log;
+    const rapidjson::Document doc = scene->serialize();
+    EXPECT_EQ(doc["edges"].Size(), 0u);
+    EXPECT_TRUE(log.contains(QStringLiteral("[Scene::serialize] 连线ID=20001 的端点Socket已不存在，未写入文件")));
+}
+
+TEST_F(ProjectFileTest, LoadingClearsNodeLocalVariablesOfTheOldProject)
+{
+    ASSERT_TRUE(loadFixture(QStringLiteral("full_project.json")));
+    ASSERT_EQ(TypedVariableManager::getInstance()->getAllLocalVariables().size(), 1);
+    scene->clear();
+    EXPECT_TRUE(TypedVariableManager::getInstance()->getAllLocalVariables().isEmpty());
+    EXPECT_EQ(TypedVariableManager::getInstance()->getAllGlobalVariables().size(), 1);
+}
+
+} // namespace
