@@ -1,0 +1,474 @@
+#include "canvas_view_fixture.h"
+
+#include "support/log_capture.h"
+
+#include <QCursor>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+
+using namespace graphtest;
+
+namespace {
+const QPointF kEmpty(900, 800);   // below the nodes, nothing there
+}
+
+// ---- zoom ---------------------------------------------------------------
+
+TEST_F(CanvasViewTest, CtrlWheelZoomsLevelByLevelUpToTheLimit)
+{
+    QSignalSpy spy(view.get(), &FlowChartView::zoomLevelChanged);
+    for (int i = 0; i < 11; ++i)
+        EXPECT_TRUE(wheel(120, Qt::ControlModifier));
+    EXPECT_EQ(view->getZoomLevel(), 10);
+    ASSERT_EQ(spy.count(), 10);
+    EXPECT_EQ(spy.last().at(0).toInt(), 10);
+    EXPECT_NEAR(view->transform().m11(), std::pow(1.2, 10), 1e-9);
+    EXPECT_NEAR(view->transform().m22(), std::pow(1.2, 10), 1e-9);
+
+    EXPECT_TRUE(wheel(0, Qt::ControlModifier));    // zero delta: nothing, still accepted
+    for (int i = 0; i < 25; ++i)
+        wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(view->getZoomLevel(), -10);
+    EXPECT_EQ(spy.count(), 30);
+    EXPECT_NEAR(view->transform().m11(), std::pow(1.2, -10), 1e-9);
+}
+
+TEST_F(CanvasViewTest, ZoomOperationsAndKeysClampAndSignalOnlyChanges)
+{
+    struct Case {
+        const char* name;
+        int start;
+        std::function<void(FlowChartView&)> act;
+        int level;
+        int emitted;
+    };
+    const Case cases[] = {
+        {"25 steps from 3", 3, [](FlowChartView& v) { v.zoomBySteps(25); }, 10, 1},
+        {"-40 set", 0, [](FlowChartView& v) { v.setZoomLevel(-40); }, -10, 1},
+        {"0 steps", 4, [](FlowChartView& v) { v.zoomBySteps(0); }, 4, 0},
+        {"same level", 4, [](FlowChartView& v) { v.setZoomLevel(4); }, 4, 0},
+        {"step at the limit", 10, [](FlowChartView& v) { v.zoomBySteps(1); }, 10, 0},
+        {"huge step", 0, [](FlowChartView& v) { v.zoomBySteps(INT_MAX); }, 10, 1},
+        {"Ctrl+=", 0, [](FlowChartView& v) { QTest::keyClick(&v, Qt::Key_Equal, Qt::ControlModifier); }, 1, 1},
+        {"Ctrl++", 0, [](FlowChartView& v) { QTest::keyClick(&v, Qt::Key_Plus, Qt::ControlModifier); }, 1, 1},
+        {"Ctrl+-", 0, [](FlowChartView& v) { QTest::keyClick(&v, Qt::Key_Minus, Qt::ControlModifier); }, -1, 1},
+        {"Ctrl+- at -10", -10, [](FlowChartView& v) { QTest::keyClick(&v, Qt::Key_Minus, Qt::ControlModifier); }, -10, 0},
+        {"Ctrl+Shift+= is not a zoom key", 0,
+         [](FlowChartView& v) { QTest::keyClick(&v, Qt::Key_Equal, Qt::ControlModifier | Qt::ShiftModifier); }, 0, 0},
+        {"= alone", 0, [](FlowChartView& v) { QTest::keyClick(&v, Qt::Key_Equal); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->setZoomLevel(c.start);
+        QSignalSpy spy(view.get(), &FlowChartView::zoomLevelChanged);
+        c.act(*view);
+        EXPECT_EQ(view->getZoomLevel(), c.level);
+        EXPECT_EQ(spy.count(), c.emitted);
+        EXPECT_NEAR(view->transform().m11(), std::pow(1.2, c.level), 1e-9);
+    }
+}
+
+TEST_F(CanvasViewTest, WheelWithOtherModifiersScrollsInsteadOfZooming)
+{
+    const Qt::KeyboardModifiers others[] = {Qt::NoModifier, Qt::ShiftModifier,
+                                            Qt::ControlModifier | Qt::ShiftModifier, Qt::AltModifier};
+    for (Qt::KeyboardModifiers modifiers : others) {
+        SCOPED_TRACE(int(modifiers));
+        view->centerOn(QPointF(900, 500));
+        const int h = view->horizontalScrollBar()->value();
+        const int v = view->verticalScrollBar()->value();
+        wheel(-120, modifiers);
+        EXPECT_EQ(view->getZoomLevel(), 0);
+        EXPECT_TRUE(view->horizontalScrollBar()->value() != h || view->verticalScrollBar()->value() != v);
+    }
+}
+
+// ---- panning and selection ---------------------------------------------
+
+TEST_F(CanvasViewTest, MiddleButtonPansAndRestoresRubberBandMode)
+{
+    const int h = view->horizontalScrollBar()->value();
+    const int v = view->verticalScrollBar()->value();
+    press(kEmpty, Qt::NoModifier, Qt::MiddleButton);
+    EXPECT_EQ(view->dragMode(), QGraphicsView::ScrollHandDrag);
+    const QPoint start = at(kEmpty);
+    // Moves in view pixels: the scene slides under the cursor.
+    for (int step = 1; step <= 3; ++step) {
+        const QPoint local = start + QPoint(-40 * step, -30 * step);
+        QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(view->viewport()->mapToGlobal(local)),
+                         Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+    }
+    const QPoint end = start + QPoint(-120, -90);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(end), QPointF(view->viewport()->mapToGlobal(end)),
+                   Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &up);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), h + 120);
+    EXPECT_EQ(view->verticalScrollBar()->value(), v + 90);
+    EXPECT_EQ(view->dragMode(), QGraphicsView::RubberBandDrag);
+}
+
+TEST_F(CanvasViewTest, RubberBandSelectsAndShiftAddsNodesAndEdges)
+{
+    auto a = nodeAt("A", {0, 0});
+    auto b = nodeAt("B", {600, 0});
+    auto c = nodeAt("C", {1200, 0});
+    auto edge = connect(output(a), userInput(b));
+
+    drag({-50, -50}, {350, 450});   // around A only
+    EXPECT_TRUE(a->getGrNode()->isSelected());
+    EXPECT_FALSE(b->getGrNode()->isSelected());
+
+    drag({1150, -50}, {1550, 450}, Qt::ShiftModifier);   // Shift: C joins
+    EXPECT_TRUE(a->getGrNode()->isSelected());
+    EXPECT_TRUE(c->getGrNode()->isSelected());
+
+    // Shift+click on a card and on an edge add them too.
+    press({700, 200}, Qt::ShiftModifier);
+    release({700, 200}, Qt::ShiftModifier);
+    const QPointF onEdge = edge->getGrEdge()->path().pointAtPercent(0.5);
+    press(onEdge, Qt::ShiftModifier);
+    release(onEdge, Qt::ShiftModifier);
+    EXPECT_TRUE(a->getGrNode()->isSelected());
+    EXPECT_TRUE(b->getGrNode()->isSelected());
+    EXPECT_TRUE(c->getGrNode()->isSelected());
+    EXPECT_TRUE(edge->getGrEdge()->isSelected());
+
+    // A plain click on empty canvas clears, a plain band replaces.
+    press(kEmpty);
+    release(kEmpty);
+    EXPECT_TRUE(scene->getFcScene()->selectedItems().isEmpty());
+}
+
+// ---- drawing edges -----------------------------------------------------
+
+class CanvasEdgeTest : public CanvasViewTest {
+protected:
+    void SetUp() override
+    {
+        CanvasViewTest::SetUp();
+        a = nodeAt("A", {0, 0}, 2, 2);
+        b = nodeAt("B", {600, 0}, 2, 2);
+        c = nodeAt("C", {1200, 0}, 2, 2);
+    }
+
+public:
+    std::shared_ptr<Node> a, b, c;
+};
+
+TEST_F(CanvasEdgeTest, DraggingFromSocketToSocketConnectsOutputToInput)
+{
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Socket>(CanvasEdgeTest&)> from, to;
+        std::function<std::shared_ptr<Socket>(CanvasEdgeTest&)> expectStart, expectEnd;
+    };
+    auto aOut = [](CanvasEdgeTest& t) { return output(t.a); };
+    auto bIn = [](CanvasEdgeTest& t) { return userInput(t.b); };
+    const Case cases[] = {
+        {"output to input", aOut, bIn, aOut, bIn},
+        {"input to output is turned round", bIn, aOut, aOut, bIn},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        scene->clear();
+        a = nodeAt("A", {0, 0}, 2, 2);
+        b = nodeAt("B", {600, 0}, 2, 2);
+        drag(socketAt(k.from(*this)), socketAt(k.to(*this)));
+        EXPECT_EQ(view->getInteractionMode(), FlowChartView::Idle);
+        ASSERT_EQ(scene->getEdges().size(), 1);
+        const auto edge = scene->getEdges().front();
+        EXPECT_EQ(edge->getStartSocket().lock(), k.expectStart(*this));
+        EXPECT_EQ(edge->getEndSocket().lock(), k.expectEnd(*this));
+        EXPECT_EQ(edge->getPathType(), EDGEPATHTYPE::BEZIER);
+        EXPECT_EQ(k.expectStart(*this)->getEdge().lock(), edge);
+        EXPECT_EQ(k.expectEnd(*this)->getEdge().lock(), edge);
+        EXPECT_EQ(edge->getGrEdge()->getPosDestination(), socketAt(k.expectEnd(*this)));
+        EXPECT_TRUE(prompts->shownNothing());
+    }
+}
+
+TEST_F(CanvasEdgeTest, ClickThenClickFollowsTheCursorUntilTheSecondClick)
+{
+    const QPointF start = socketAt(output(a));
+    press(start);
+    release(start + QPointF(5, 0));   // within the threshold: the drag goes on
+    EXPECT_EQ(view->getInteractionMode(), FlowChartView::DrawingEdge);
+    moveTo({450, 300}, Qt::NoButton);
+    const auto loose = view->edgeDrag().dragEdge();
+    ASSERT_TRUE(loose);
+    EXPECT_EQ(loose->getGrEdge()->getPosDestination(), QPointF(450, 300));
+
+    press(socketAt(userInput(b)));
+    release(socketAt(userInput(b)));
+    EXPECT_EQ(view->getInteractionMode(), FlowChartView::Idle);
+    ASSERT_EQ(scene->getEdges().size(), 1);
+    EXPECT_EQ(scene->getEdges().front(), loose);
+    EXPECT_EQ(loose->getEndSocket().lock(), userInput(b));
+
+    // Second round: a click on empty canvas drops the loose edge.
+    press(socketAt(output(c)));
+    release(socketAt(output(c)) + QPointF(3, 3));
+    press(kEmpty);
+    release(kEmpty);
+    EXPECT_EQ(view->getInteractionMode(), FlowChartView::Idle);
+    EXPECT_EQ(scene->getEdges().size(), 1);
+    EXPECT_FALSE(output(c)->hasEdge());
+}
+
+TEST_F(CanvasEdgeTest, RefusedTargetsDropTheLooseEdgeSilently)
+{
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Socket>(CanvasEdgeTest&)> from, to;
+    };
+    const Case cases[] = {
+        {"input of the same node", [](CanvasEdgeTest& t) { return output(t.a); },
+         [](CanvasEdgeTest& t) { return userInput(t.a); }},
+        {"two outputs", [](CanvasEdgeTest& t) { return output(t.a); }, [](CanvasEdgeTest& t) { return output(t.b); }},
+        {"two inputs", [](CanvasEdgeTest& t) { return userInput(t.a); },
+         [](CanvasEdgeTest& t) { return userInput(t.b, 1); }},
+        {"the start socket itself", [](CanvasEdgeTest& t) { return output(t.a); },
+         [](CanvasEdgeTest& t) { return output(t.a); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QPointF from = socketAt(k.from(*this));
+        press(from);
+        moveTo(from + QPointF(40, 40));
+        moveTo(socketAt(k.to(*this)));
+        release(socketAt(k.to(*this)));
+        if (view->getInteractionMode() == FlowChartView::DrawingEdge) {   // released on the start socket
+            press(socketAt(k.to(*this)));
+            release(socketAt(k.to(*this)));
+        }
+        EXPECT_EQ(view->getInteractionMode(), FlowChartView::Idle);
+        EXPECT_TRUE(scene->getEdges().isEmpty());
+        EXPECT_FALSE(k.from(*this)->hasEdge());
+        EXPECT_TRUE(prompts->shownNothing());
+    }
+}
+
+TEST_F(CanvasEdgeTest, ConnectionRuleNeedsLiveSocketsOfOppositeTypesOnTwoNodes)
+{
+    auto odd = output(c);
+    odd->socketType = static_cast<SOCKETTYPE>(3);
+    EXPECT_TRUE(FlowChartView::isSocketPairConnectable(output(a), userInput(b)));
+    EXPECT_TRUE(FlowChartView::isSocketPairConnectable(userInput(b), output(a)));
+    EXPECT_FALSE(FlowChartView::isSocketPairConnectable(output(a), userInput(a)));
+    EXPECT_FALSE(FlowChartView::isSocketPairConnectable(odd, userInput(a)));
+    EXPECT_FALSE(FlowChartView::isSocketPairConnectable(output(a), std::weak_ptr<Socket>()));
+    EXPECT_FALSE(FlowChartView::isSocketPairConnectable(output(a), output(b)));
+}
+
+TEST_F(CanvasEdgeTest, NewEdgeFromAConnectedOutputReplacesItsEdge)
+{
+    drag(socketAt(output(a)), socketAt(userInput(b)));
+    ASSERT_EQ(scene->getEdges().size(), 1);
+    const std::weak_ptr<Edge> old = scene->getEdges().front();
+
+    // To an invalid target: the old edge stays and its socket refers to it again.
+    drag(socketAt(output(a)), socketAt(output(b)));
+    ASSERT_EQ(scene->getEdges().size(), 1);
+    EXPECT_EQ(output(a)->getEdge().lock(), old.lock());
+    EXPECT_EQ(userInput(b)->getEdge().lock(), old.lock());
+
+    // To a valid one: the old edge goes, with its reference on the far socket.
+    drag(socketAt(output(a)), socketAt(userInput(c)));
+    ASSERT_EQ(scene->getEdges().size(), 1);
+    EXPECT_NE(scene->getEdges().front(), old.lock());
+    EXPECT_EQ(scene->getEdges().front()->getEndSocket().lock(), userInput(c));
+    EXPECT_FALSE(userInput(b)->hasEdge());
+    EXPECT_EQ(old.lock() ? old.lock()->getGrEdge() : nullptr, nullptr);
+}
+
+TEST_F(CanvasEdgeTest, CancelledDragFromAnInputKeepsThatInputsEdge)
+{
+    drag(socketAt(output(a)), socketAt(userInput(b)));
+    const auto edge = scene->getEdges().front();
+    drag(socketAt(userInput(b)), kEmpty);
+    ASSERT_EQ(scene->getEdges().size(), 1);
+    EXPECT_EQ(userInput(b)->getEdge().lock(), edge);
+    EXPECT_EQ(output(a)->getEdge().lock(), edge);
+}
+
+// Dropping onto a socket that already has an edge replaces that edge: the
+// old one must not outlive its node and spoil the next save.
+TEST_F(CanvasEdgeTest, EdgeOntoAConnectedSocketReplacesTheTargetsEdge)
+{
+    drag(socketAt(output(a)), socketAt(userInput(b)));
+    const std::weak_ptr<Edge> old = scene->getEdges().front();
+    drag(socketAt(output(c)), socketAt(userInput(b)));
+
+    ASSERT_EQ(scene->getEdges().size(), 1);
+    const auto now = scene->getEdges().front();
+    EXPECT_NE(now, old.lock());
+    EXPECT_EQ(now->getStartSocket().lock(), output(c));
+    EXPECT_EQ(userInput(b)->getEdge().lock(), now);
+    EXPECT_FALSE(output(a)->hasEdge());
+    EXPECT_TRUE(userInput(b)->getAttachedEdges() == QList<std::shared_ptr<Edge>>{now});
+
+    a->remove();
+    const QString path = QDir(QDir::tempPath()).absoluteFilePath("canvas_replace.json");
+    ASSERT_TRUE(scene->saveToFile(path.toStdString()));
+    auto reread = std::make_shared<Scene>();
+    QObject owner;
+    reread->initUI(&owner);
+    ASSERT_TRUE(reread->loadFromFile(path.toStdString()));
+    ASSERT_EQ(reread->getEdges().size(), 1);
+    EXPECT_TRUE(reread->getEdges().front()->hasLiveEnds());
+}
+
+TEST_F(CanvasEdgeTest, RemovingAnEdgeClearsOnlyReferencesToItself)
+{
+    // Two edges into one input, as a file may hold them: the input refers to the later one.
+    auto first = connect(output(a), userInput(b));
+    auto second = connect(output(c), userInput(b));
+    ASSERT_EQ(userInput(b)->getEdge().lock(), second);
+    first->remove();
+    EXPECT_EQ(userInput(b)->getEdge().lock(), second);
+    EXPECT_FALSE(output(a)->hasEdge());
+}
+
+// ---- cutting -----------------------------------------------------------
+
+TEST_F(CanvasEdgeTest, CtrlDragCutsTheEdgesItCrosses)
+{
+    auto ab1 = connect(output(a, 0), userInput(b, 0), EDGEPATHTYPE::BEZIER);
+    auto ab2 = connect(output(a, 1), userInput(b, 1), EDGEPATHTYPE::BEZIER);
+    auto bc = connect(output(b, 0), userInput(c, 0), EDGEPATHTYPE::BEZIER);
+
+    press({450, -100}, Qt::ControlModifier);
+    EXPECT_EQ(view->getInteractionMode(), FlowChartView::CuttingEdges);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    for (int y = -50; y <= 500; y += 50)
+        moveTo({450, double(y)}, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_GE(view->getCutLine()->getLinePoints().size(), 2);
+    release({450, 500}, Qt::ControlModifier);
+
+    EXPECT_EQ(view->getInteractionMode(), FlowChartView::Idle);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(view->getCutLine()->getLinePoints().isEmpty());
+    EXPECT_TRUE(scene->getEdges() == QList<std::shared_ptr<Edge>>{bc});
+    EXPECT_FALSE(output(a, 0)->hasEdge());
+    EXPECT_FALSE(userInput(b, 1)->hasEdge());
+    EXPECT_TRUE(scene->getFcScene()->selectedItems().isEmpty());   // no rubber band ran
+    Q_UNUSED(ab1);
+    Q_UNUSED(ab2);
+}
+
+TEST_F(CanvasEdgeTest, CtrlPressWhileDrawingCancelsTheDragAndStartsCutting)
+{
+    press(socketAt(output(a)));
+    release(socketAt(output(a)));
+    ASSERT_EQ(view->getInteractionMode(), FlowChartView::DrawingEdge);
+    moveTo(kEmpty, Qt::NoButton);
+    press(kEmpty, Qt::ControlModifier);
+    EXPECT_EQ(view->getInteractionMode(), FlowChartView::CuttingEdges);
+    EXPECT_TRUE(scene->getEdges().isEmpty());
+    release(kEmpty, Qt::ControlModifier);   // a single point cuts nothing
+    EXPECT_EQ(view->getInteractionMode(), FlowChartView::Idle);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// ---- deleting ----------------------------------------------------------
+
+TEST_F(CanvasEdgeTest, DeleteAsksPerNodeThenPerEdgeAndRenumbers)
+{
+    auto edge = connect(output(a), userInput(b));
+    a->getGrNode()->setSelected(true);
+    b->getGrNode()->setSelected(true);
+    edge->getGrEdge()->setSelected(true);
+    prompts->answers = {true, true, false};
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+
+    ASSERT_EQ(prompts->questions.size(), 3);
+    EXPECT_TRUE(prompts->questions[0].startsWith(QStringLiteral("确认删除|确定要删除节点 '")));
+    EXPECT_TRUE(prompts->questions[1].startsWith(QStringLiteral("确认删除|确定要删除节点 '")));
+    EXPECT_TRUE(prompts->questions.filter("A").size() + prompts->questions.filter("'B'").size() >= 2);
+    EXPECT_EQ(prompts->questions[2], QStringLiteral("确认删除|确定要删除连接 'A -> B' 吗？"));
+    EXPECT_TRUE(scene->getEdges().isEmpty());   // went with its nodes
+    ASSERT_EQ(scene->getNodes().size(), 1);
+    EXPECT_EQ(scene->getNodes().front(), c);
+    EXPECT_EQ(c->id, 1u);
+}
+
+TEST_F(CanvasEdgeTest, DeleteAnsweredNoKeepsAndLooseEdgeLabel)
+{
+    auto edge = connect(output(a), userInput(b));
+    edge->getGrEdge()->setSelected(true);
+    b->getGrNode()->setSelected(true);
+    prompts->answers = {false, true};
+    view->delteSelected();
+    ASSERT_EQ(prompts->questions.size(), 2);
+    EXPECT_EQ(prompts->questions[0], QStringLiteral("确认删除|确定要删除节点 'B' 吗？"));
+    EXPECT_EQ(scene->getNodes().size(), 3);
+    EXPECT_TRUE(scene->getEdges().isEmpty());
+    EXPECT_EQ(c->id, 3u);   // nothing renumbered without a node deleted
+}
+
+TEST_F(CanvasEdgeTest, DeleteDoesNothingWhileATextFieldElsewhereHasTheFocus)
+{
+    a->getGrNode()->setSelected(true);
+    QWidget other;
+    auto* field = new QLineEdit(&other);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    view->delteSelected();
+    EXPECT_TRUE(prompts->questions.isEmpty());
+    EXPECT_EQ(scene->getNodes().size(), 3);
+}
+
+// ---- right button ------------------------------------------------------
+
+TEST_F(CanvasViewTest, RightClickShowsTheMenuOnEmptyCanvasAndCtrlOnANodeMakesATestNode)
+{
+    auto a = nodeAt("A", {0, 0});
+    press({1500, 900}, Qt::NoModifier, Qt::RightButton);
+    release({1500, 900}, Qt::NoModifier, Qt::RightButton);
+    ASSERT_EQ(prompts->shownMenus.size(), 1);
+    EXPECT_EQ(prompts->shownMenus.front(), view->getContextMenu());
+    EXPECT_EQ(prompts->menuPos, view->viewport()->mapToGlobal(at({1500, 900})));
+    EXPECT_EQ(view->getLastRightClickPos(), QPointF(1500, 900));
+
+    press({150, 200}, Qt::NoModifier, Qt::RightButton);   // on a node, no Ctrl: nothing of ours
+    release({150, 200}, Qt::NoModifier, Qt::RightButton);
+    EXPECT_EQ(scene->getNodes().size(), 1);
+    EXPECT_EQ(prompts->shownMenus.size(), 1);
+
+    press({150, 200}, Qt::ControlModifier, Qt::RightButton);
+    release({150, 200}, Qt::ControlModifier, Qt::RightButton);
+    ASSERT_EQ(scene->getNodes().size(), 2);
+    const auto test = scene->getNodes().back();
+    EXPECT_EQ(test->getTitle(), QStringLiteral("Node Test"));
+    EXPECT_EQ(test->getInputs().size(), 5);
+    EXPECT_EQ(test->getOutputs().size(), 2);
+    EXPECT_EQ(test->getPos(), QPointF(150, 200));
+    EXPECT_EQ(test->nodeType, QStringLiteral("FLOWCHART"));
+}
+
+TEST_F(CanvasViewTest, ViewWithoutDocumentIgnoresCommands)
+{
+    FlowChartView lone;
+    auto silent = std::make_shared<ScriptedPrompts>();
+    lone.setPrompts(silent);
+    lone.init();
+    lone.createBasicNode();
+    lone.delteSelected();
+    lone.clearWholeScene();
+    lone.saveSceneToChosenFile();
+    QTest::keyClick(&lone, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&lone, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(silent->shownNothing());
+    EXPECT_TRUE(silent->fileDialogs.isEmpty());
+    EXPECT_NE(lone.getContextMenu(), nullptr);
+}
