@@ -1,0 +1,164 @@
+// Lines written by the instruction editor's line writer from valid fields
+// pass the checker, for every instruction type.
+#include "instruction_line_checker_fixture.h"
+
+#include "instruction_editor/instruction_line_writer.h"
+#include "instruction_editor/instruction_record.h"
+
+namespace {
+
+struct WrittenCase {
+    InstructionType type;
+    const char* head;   // "" = the page's default head
+    std::initializer_list<std::pair<const char*, const char*>> fields;
+};
+
+InstructionRecord recordOf(const WrittenCase& c)
+{
+    InstructionRecord r = defaultRecord(c.type);
+    if (*c.head)
+        r.head = QString::fromUtf8(c.head);
+    r.thread = 1;
+    r.frame = 1;
+    for (const auto& [key, value] : c.fields)
+        r.set(QString::fromUtf8(key), QString::fromUtf8(value));
+    return r;
+}
+
+class WrittenLineTest : public LineCheckerTest {
+protected:
+    void SetUp() override
+    {
+        LineCheckerTest::SetUp();
+        node = makeNode(QStringLiteral("上料"), {QStringLiteral("A1"), QStringLiteral("就绪")}, {QStringLiteral("夹紧")},
+                        QStringLiteral("L1_T1([时序逻辑_段头])-->\n"
+                                       "L1_1[等待_动作]-->\n"
+                                       "L1_2[延时_数值模式_10]-->\n"
+                                       "E1_T1([时序逻辑_段尾])\n"
+                                       "C2_T2((组合逻辑_段头))-->\n"
+                                       "F2_T2((组合逻辑_段尾))"));
+        auto press = makeNode(QStringLiteral("压装"), {QStringLiteral("完成")}, {QStringLiteral("压下")});
+        wire(node, press);
+        for (int i : {0, 1, 2, 3, 5, 10, 11, 12, 13})
+            addGlobal(QStringLiteral("G"), i);
+        addGlobal(QStringLiteral("V"), 1);
+        addGlobal(QStringLiteral("V"), 2);
+        addGlobal(QStringLiteral("C"), 3);
+        addGlobal(QStringLiteral("T"), 0);
+    }
+
+    void expectWrittenLinesPass(std::initializer_list<WrittenCase> cases)
+    {
+        WriteContext context;
+        context.motionAxisCount = 6;
+        for (const WrittenCase& c : cases) {
+            const WriteResult written = writeInstructionLine(recordOf(c), context);
+            ASSERT_TRUE(written.ok()) << "type " << c.type << ": " << written.errorText.toStdString();
+            EXPECT_EQ(check(written.line, node), QString()) << "written: " << written.line.toStdString();
+        }
+    }
+
+    std::shared_ptr<Node> node;
+};
+
+TEST_F(WrittenLineTest, SignalsAndFlow)
+{
+    expectWrittenLinesPass({
+        {Wait, "", {{"objectType", "输入"}, {"signal", "DI0.1"}, {"state", "通"}, {"timeout", "100"},
+                    {"useFlag", "1"}, {"flag", "B0"}, {"useRelation", "1"}, {"relation", "与"}}},
+        {Wait, "", {{"objectType", "输出"}, {"signal", "DO1.2"}, {"state", "断"}, {"useFlag", "0"}}},
+        {Wait, "", {{"objectType", "标志"}, {"signal", "B3"}, {"useFlag", "0"}, {"useRelation", "1"}, {"relation", "非"}}},
+        {Wait, "", {{"objectType", "传感器"}, {"signal", "S1"}}},
+        {Wait, "", {{"objectType", "对象"}, {"signal", "压装"}, {"state", "完成"}}},
+        {Wait, "", {{"objectType", "动作"}}},
+        {Wait, "", {{"objectType", "状态"}, {"signal", "就绪"}, {"timeout", "50"}}},
+        {Trigger, "", {{"objectType", "输出"}, {"object", "DO0.1"}, {"signal", "通"}}},
+        {Trigger, "", {{"objectType", "输出"}, {"portMode", "多端口模式"}, {"rangeStart", "DO0.0"}, {"rangeEnd", "DO0.7"}}},
+        {Trigger, "C", {{"objectType", "标志"}, {"portMode", "多端口模式"}, {"rangeStart", "B0"}, {"rangeEnd", "B4"},
+                        {"rangeSignal", "断"}}},
+        {Trigger, "", {{"objectType", "标志"}, {"object", "B1"}, {"signal", "取反"}}},
+        {Trigger, "", {{"objectType", "对象"}, {"object", "压装"}, {"signal", "压下"}}},
+        {Trigger, "", {{"objectType", "执行器"}, {"object", "电机1"}, {"signal", "启动"}}},
+        {Delay, "", {{"mode", "数值模式"}, {"value", "50"}}},
+        {Delay, "", {{"mode", "数值时分模式"}, {"hours", "1"}, {"minutes", "2"}, {"seconds", "3"}, {"subsecond", "40"}}},
+        {Delay, "", {{"mode", "单寄存器模式"}, {"regType", "G"}, {"regIndex", "5"}}},
+        {Delay, "", {{"mode", "寄存器时分模式"}, {"hmRegType", "G"}, {"hmRegIndex", "10"}, {"dispHours", "1"}}},
+        {Condition, "", {{"signal", "DI0.0"}, {"state", "通"}, {"target", "A1"}}},
+        {Condition, "C", {{"signal", "B2"}, {"state", "断"}, {"otherFrame", "1"}, {"otherFrameNumber", "3"}}},
+        {Count, "", {{"mode", "数值模式"}, {"value", "10"}, {"target", "A1"}}},
+        {Count, "", {{"mode", "寄存器模式"}, {"regType", "G"}, {"regIndex", "3"}, {"otherFrame", "1"}, {"otherFrameNumber", "2"}}},
+        {CombCount, "", {{"regType", "C"}, {"regIndex", "3"}}},
+        {Jump, "", {{"target", "夹紧"}}},
+        {Jump, "", {{"otherFrame", "1"}, {"otherFrameNumber", "2"}}},
+        {Stop, "", {}},
+        {If, "", {{"objectType", "输入"}, {"signal", "DI0.0"}, {"state", "上升沿"}, {"relation", "与"}}},
+        {If, "", {{"objectType", "对象"}, {"signal", "压装"}, {"state", "完成"}, {"relation", "或"}}},
+        {Hold, "", {{"register", "T0"}}},
+        {Control, "", {{"object", "传送带"}, {"control", "恢复"}}},
+        {Clock, "", {{"second", "0"}, {"minute", "30"}, {"hour", "8-17"}}},
+    });
+}
+
+TEST_F(WrittenLineTest, LogicFramesPipesAndMotion)
+{
+    expectWrittenLinesPass({
+        {Logic, "", {{"mode", "赋值运算"}, {"subMode", "运算"}, {"assign", "G1"}, {"param1", "G2"}, {"operator", "+"},
+                     {"param2", "5"}}},
+        {Logic, "", {{"mode", "赋值运算"}, {"subMode", "函数"}, {"funcAssign", "G1"}, {"factor", "2"}, {"function", "Rcir"},
+                     {"funcParam2", "G2"}}},
+        {Logic, "", {{"mode", "逻辑比较"}, {"base", "G1"}, {"cmpOperator", ">="}, {"compare", "100"}, {"enableMode", "不启用"}}},
+        {Logic, "", {{"mode", "逻辑比较"}, {"base", "G1"}, {"cmpOperator", "=="}, {"compare", "G2"}, {"enableMode", "标志映射"},
+                     {"flagMap", "B3"}}},
+        {Logic, "", {{"mode", "逻辑比较"}, {"base", "G1"}, {"cmpOperator", "!="}, {"compare", "G2"}, {"enableMode", "帧号跳转"},
+                     {"frameJump", "2"}}},
+        {CombLogic, "", {{"mode", "赋值运算"}, {"subMode", "运算"}, {"assign", "G1"}, {"param1", "3.5"}, {"operator", "*"},
+                         {"param2", "G2"}}},
+        {CombLogic, "", {{"mode", "赋值运算"}, {"subMode", "函数"}, {"assign", "G1"}, {"factor", "3"}, {"function", "cosJ"},
+                         {"funcParam2", "G2"}}},
+        {CombLogic, "", {{"mode", "逻辑比较"}, {"base", "G1"}, {"cmpOperator", "<"}, {"compare", "G2"}, {"relation", "与"}}},
+        {CombLogic, "", {{"mode", "自定义运算"}, {"expression", "G1=G2+G3*2"}}},
+        {FrameLoop, "", {{"mode", "帧环等待"}, {"targetThread", "1"}, {"targetFrame", "2"}}},
+        {FrameLoop, "", {{"mode", "帧环跳转"}, {"targetThread", "1"}, {"targetFrame", "1"}}},
+        {FrameLoop, "C", {{"mode", "帧环跳转"}, {"targetThread", "5"}, {"targetFrame", "9"}}},
+        {FrameLoop, "", {{"mode", "帧环控制"}, {"opMode", "单线程操作"}, {"opThread", "1"}, {"control", "暂停"}}},
+        {FrameLoop, "C", {{"mode", "帧环控制"}, {"opMode", "多线程操作"}, {"startThread", "1"}, {"endThread", "3"},
+                          {"control", "停止"}}},
+        {Pipe, "", {{"mode", "状态移位"}, {"startBit", "B1"}, {"direction", "右移"}, {"endBit", "B9"}}},
+        {Pipe, "C", {{"mode", "数据转位"}, {"dataRegister", "V1"}, {"startPort", "DO0.0"}, {"endPort", "B7"}}},
+        {Pipe, "C", {{"mode", "数据入管"}, {"inRegister", "V2"}, {"inPipeId", "3"}}},
+        {Pipe, "", {{"mode", "数据出管"}, {"outRegister", "G1"}, {"outPipeId", "1"}}},
+        {Motion, "", {{"mode", "速度控制"}, {"axes", "1，2，6"}, {"speedType", "插补速度"}, {"ratioMode", "常数值"},
+                      {"ratioValue", "100"}}},
+        {Motion, "", {{"mode", "速度控制"}, {"axes", "3"}, {"speedType", "插补速度"}, {"ratioMode", "寄存器模式"},
+                      {"ratioRegType", "V"}, {"ratioRegIndex", "2"}}},
+        {Motion, "", {{"mode", "单轴运动"}, {"axis", "1"}, {"manner", "DMA增量"}, {"direction", "正向"},
+                      {"dispMode", "常数值"}, {"dispValue", "100"}}},
+        {Motion, "", {{"mode", "单轴运动"}, {"axis", "4"}, {"manner", "DMA绝对"}, {"direction", "反向"},
+                      {"dispMode", "寄存器"}, {"dispRegType", "V"}, {"dispRegIndex", "1"}}},
+        {Motion, "", {{"mode", "单轴等待"}, {"waitAxes", "1，2"}, {"axisState", "停止状态"}}},
+        {Motion, "", {{"mode", "单轴操作"}, {"opAxes", "2"}, {"operation", "减速停止"}}},
+        {Motion, "", {{"mode", "单轴操作"}, {"opAxes", "2"}, {"operation", "回零"}, {"homingMode", "以当前位置为原点"}}},
+        {Motion, "", {{"mode", "多轴运动"}, {"multiAxis", "1 2_DMA绝对_正向_常数值_1:100_2:200"}}},
+        {Interpolation, "", {{"mode", "线性插补"}, {"coordVar", "K1"}, {"endValue", "100"}}},
+        {Interpolation, "", {{"mode", "坐标切换"}, {"coordVar", "K2"}}},
+        {Encode, "", {{"encoderNo", "1"}, {"axisRatio", "1"}, {"encoderRatio", "2"}}},
+    });
+}
+
+TEST_F(WrittenLineTest, FpgaModesWithTheirPageDefaults)
+{
+    for (const char* mode : {"回零参数设置", "运动控制参数设置", "直线插补参数设置", "圆弧插补参数设置"}) {
+        InstructionRecord r = defaultRecord(Fpga);
+        r.set(QStringLiteral("mode"), QString::fromUtf8(mode));
+        const QList<FpgaParameter>& params = fpgaParameters(QString::fromUtf8(mode));
+        for (int i = 0; i < params.size(); ++i)
+            r.set(QStringLiteral("p%1").arg(i + 1), params.at(i).kind == FieldKind::Number
+                                                       ? QString::number(qMax<qint64>(0, params.at(i).minimum))
+                                                       : params.at(i).items.value(0));
+        const WriteResult written = writeInstructionLine(r, WriteContext());
+        ASSERT_TRUE(written.ok()) << mode;
+        EXPECT_EQ(check(written.line, node), QString()) << written.line.toStdString();
+    }
+}
+
+} // namespace
