@@ -410,6 +410,26 @@ void BaseActuator::updateStateFromValue(const QVariant& value)
 }
 
 // ---------------------------------------------------------------------------
+// Commands
+
+bool BaseActuator::runCommand(const QString& command, const QVariant& value,
+                              std::initializer_list<Command> commands)
+{
+    if (!isEnabled())
+        return false;
+    setState(ACTIVE);
+    for (const Command& entry : commands) {
+        if (command == QLatin1String(entry.name)) {
+            entry.run(value);
+            emit executed(command, value, true);
+            return true;
+        }
+    }
+    emit executed(command, value, false);
+    return false;
+}
+
+// ---------------------------------------------------------------------------
 // Device data encoding
 
 QByteArray BaseActuator::generateDataEncoding(int deviceIndex) const
@@ -476,19 +496,9 @@ bool MotorActuator::initialize()
 
 bool MotorActuator::execute(const QString& command, const QVariant& value)
 {
-    if (!isEnabled())
-        return false;
-    setState(ACTIVE);
-    if (command == QLatin1String("setSpeed"))
-        setSpeed(value.toDouble());
-    else if (command == QLatin1String("setDirection"))
-        setDirection(value.toBool());
-    else {
-        emit executed(command, value, false);
-        return false;
-    }
-    emit executed(command, value, true);
-    return true;
+    return runCommand(command, value,
+                      {{"setSpeed", [this](const QVariant& v) { setSpeed(v.toDouble()); }},
+                       {"setDirection", [this](const QVariant& v) { setDirection(v.toBool()); }}});
 }
 
 bool MotorActuator::stop()
@@ -541,19 +551,9 @@ bool ServoActuator::initialize()
 
 bool ServoActuator::execute(const QString& command, const QVariant& value)
 {
-    if (!isEnabled())
-        return false;
-    setState(ACTIVE);
-    if (command == QLatin1String("setPosition"))
-        setPosition(value.toDouble());
-    else if (command == QLatin1String("setAngle"))
-        setAngle(value.toDouble());
-    else {
-        emit executed(command, value, false);
-        return false;
-    }
-    emit executed(command, value, true);
-    return true;
+    return runCommand(command, value,
+                      {{"setPosition", [this](const QVariant& v) { setPosition(v.toDouble()); }},
+                       {"setAngle", [this](const QVariant& v) { setAngle(v.toDouble()); }}});
 }
 
 bool ServoActuator::stop()
@@ -611,23 +611,11 @@ bool LedActuator::initialize()
 
 bool LedActuator::execute(const QString& command, const QVariant& value)
 {
-    if (!isEnabled())
-        return false;
-    setState(ACTIVE);
-    if (command == QLatin1String("setBrightness"))
-        setBrightness(value.toInt());
-    else if (command == QLatin1String("setColor"))
-        setColor(value.toString());
-    else if (command == QLatin1String("on"))
-        setBrightness(255);
-    else if (command == QLatin1String("off"))
-        setBrightness(0);
-    else {
-        emit executed(command, value, false);
-        return false;
-    }
-    emit executed(command, value, true);
-    return true;
+    return runCommand(command, value,
+                      {{"setBrightness", [this](const QVariant& v) { setBrightness(v.toInt()); }},
+                       {"setColor", [this](const QVariant& v) { setColor(v.toString()); }},
+                       {"on", [this](const QVariant&) { setBrightness(255); }},
+                       {"off", [this](const QVariant&) { setBrightness(0); }}});
 }
 
 bool LedActuator::stop()

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 // A device that the controller drives. Holds identity, run state, the
@@ -123,6 +125,17 @@ protected:
     virtual void onConfigChanged() {}
     virtual void onParameterChanged(const QString& key, const QVariant& value) {}
     virtual void onStateChanged(const QString& oldState, const QString& newState) {}
+
+    // One entry of a concrete class's command table: the exact command name
+    // and what it does with the value.
+    struct Command {
+        const char* name;
+        std::function<void(const QVariant&)> run;
+    };
+    // The execute cycle of the concrete classes: a disabled actuator refuses
+    // without a signal; otherwise ACTIVE, the command looked up by exact
+    // name, and executed(command, value, found).
+    bool runCommand(const QString& command, const QVariant& value, std::initializer_list<Command> commands);
 
 private:
     DeviceProperties m_device;
