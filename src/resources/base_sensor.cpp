@@ -296,9 +296,25 @@ void BaseSensor::emitError(const QString& message)
     emit error(message);
 }
 
-void BaseSensor::clearCurrentValue()
+bool BaseSensor::enterIdle()
 {
+    setState(IDLE);
+    return true;
+}
+
+bool BaseSensor::runCalibration()
+{
+    setState(CALIBRATING);
+    setState(IDLE);
+    emit calibrationCompleted(true);
+    return true;
+}
+
+bool BaseSensor::resetReading()
+{
+    setState(IDLE);
     m_currentValue = QVariant();
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -624,8 +640,7 @@ TemperatureSensor::TemperatureSensor(const QString& id, const QString& name, QOb
 
 bool TemperatureSensor::initialize()
 {
-    setState(IDLE);
-    return true;
+    return enterIdle();
 }
 
 QVariant TemperatureSensor::readValue()
@@ -638,17 +653,12 @@ QVariant TemperatureSensor::readValue()
 
 bool TemperatureSensor::calibrate()
 {
-    setState(CALIBRATING);
-    setState(IDLE);
-    emit calibrationCompleted(true);
-    return true;
+    return runCalibration();
 }
 
 bool TemperatureSensor::reset()
 {
-    setState(IDLE);
-    clearCurrentValue();
-    return true;
+    return resetReading();
 }
 
 QString TemperatureSensor::getStatusString() const
@@ -731,8 +741,7 @@ DistanceSensor::DistanceSensor(const QString& id, const QString& name, SensorTyp
 
 bool DistanceSensor::initialize()
 {
-    setState(IDLE);
-    return true;
+    return enterIdle();
 }
 
 QVariant DistanceSensor::readValue()
@@ -749,17 +758,12 @@ QVariant DistanceSensor::readValue()
 
 bool DistanceSensor::calibrate()
 {
-    setState(CALIBRATING);
-    setState(IDLE);
-    emit calibrationCompleted(true);
-    return true;
+    return runCalibration();
 }
 
 bool DistanceSensor::reset()
 {
-    setState(IDLE);
-    clearCurrentValue();
-    return true;
+    return resetReading();
 }
 
 QString DistanceSensor::getStatusString() const
@@ -808,8 +812,7 @@ PressureSensor::PressureSensor(const QString& id, const QString& name, QObject* 
 
 bool PressureSensor::initialize()
 {
-    setState(IDLE);
-    return true;
+    return enterIdle();
 }
 
 QVariant PressureSensor::readValue()
@@ -822,17 +825,12 @@ QVariant PressureSensor::readValue()
 
 bool PressureSensor::calibrate()
 {
-    setState(CALIBRATING);
-    setState(IDLE);
-    emit calibrationCompleted(true);
-    return true;
+    return runCalibration();
 }
 
 bool PressureSensor::reset()
 {
-    setState(IDLE);
-    clearCurrentValue();
-    return true;
+    return resetReading();
 }
 
 QString PressureSensor::getStatusString() const

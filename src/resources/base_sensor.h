@@ -178,8 +178,13 @@ protected:
     virtual void onParameterChanged(const QString& key, const QVariant& value) {}
     virtual void onStateChanged(const QString& oldState, const QString& newState) {}
 
-    // reset() of the concrete classes: the value becomes unset, no signal.
-    void clearCurrentValue();
+    // The lifecycle steps that the concrete classes share, each returning
+    // true: initialize() moves to IDLE; calibrate() passes through
+    // CALIBRATING to IDLE and reports success; reset() moves to IDLE and
+    // makes the value unset without a signal.
+    bool enterIdle();
+    bool runCalibration();
+    bool resetReading();
 
 private slots:
     void onSamplingTimer();
