@@ -42,6 +42,7 @@ protected:
         env.insert("XDG_CONFIG_HOME", dir.filePath(".config"));
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
+        env.remove("XDG_RUNTIME_DIR");   // the toolkit warns about it when it is missing
         if (!keepPlatform)
             env.remove("QT_QPA_PLATFORM");
         process.setProcessEnvironment(env);
@@ -170,6 +171,9 @@ TEST_F(DumpProcessTest, ArgumentRules)
     expectImageLine(run({project, "--dump-raw", "missing.json"}), "the first match wins");
     expectFailure(run({"--dump-raw", "missing.json", project}), 2, "the option's path wins over a later .json");
     expectImageLine(run({"--dump-raw", project}, true), "with the platform given by the caller");
+    // The toolkit warns about a bad style while the application object is
+    // built; in the dump that warning must not reach standard error.
+    expectImageLine(run({"-style", "nonexistent", project}), "a toolkit warning at start-up");
 }
 
 TEST_F(DumpProcessTest, WithoutADumpPathTheWindowStarts)

@@ -475,6 +475,25 @@ TEST_F(MainWindowTest, SavingAnUntitledProjectThatIsCancelledAbandonsTheCommand)
     EXPECT_TRUE(QFile::exists(path("kept.json")));
 }
 
+TEST_F(MainWindowTest, ClosingStoresTheWindowAndTheFolders)
+{
+    saveAs(path("folder/p.json"));
+    testsupport::LogCapture log;
+    QCloseEvent close;
+    QApplication::sendEvent(window.get(), &close);
+    EXPECT_TRUE(close.isAccepted());
+    EXPECT_TRUE(log.contains(S("应用程序正常退出")));
+    QSettings settings;
+    EXPECT_FALSE(settings.value("geometry").toByteArray().isEmpty());
+    EXPECT_FALSE(settings.value("windowState").toByteArray().isEmpty());
+    EXPECT_EQ(settings.value("lastSaveDir").toString(), path("folder"));
+
+    // The next window starts from the stored folders.
+    testsupport::LogCapture quiet;
+    MainWindow next;
+    EXPECT_EQ(next.getDefaultOpenPath(), path("folder"));
+}
+
 TEST_F(MainWindowTest, OpenRestoresNodesAndInterfaces)
 {
     CommInterfaceList custom;
