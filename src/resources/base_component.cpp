@@ -50,6 +50,130 @@ QList<std::shared_ptr<Device>> valuesOf(const QMap<QString, std::shared_ptr<Devi
     return map.values();
 }
 
+template <class Device>
+using Members = QMap<QString, std::shared_ptr<Device>>;
+
+// The log texts and registry calls of one member kind.
+template <class Device>
+struct MemberKind {
+    const char* nullDevice;          // component id
+    const char* alreadyMember;       // component id, device id
+    const char* registerFailed;      // device id
+    const char* autoRegistered;      // device id
+    bool (ResourceManager::*isRegistered)(const QString&) const;
+    bool (ResourceManager::*registerOne)(std::shared_ptr<Device>);
+};
+
+const MemberKind<BaseActuator> kActuatorMembers{"组件 {}: 尝试添加空执行器", "组件 {}: 执行器 {} 已存在",
+                                                "执行器 {} 注册到全局资源管理器失败",
+                                                "执行器 {} 已自动注册到全局资源管理器",
+                                                &ResourceManager::isActuatorExists,
+                                                &ResourceManager::registerActuator};
+const MemberKind<BaseSensor> kSensorMembers{"组件 {}: 尝试添加空传感器", "组件 {}: 传感器 {} 已存在",
+                                            "传感器 {} 注册到全局资源管理器失败",
+                                            "传感器 {} 已自动注册到全局资源管理器",
+                                            &ResourceManager::isSensorExists, &ResourceManager::registerSensor};
+
+// Takes a device into the member map: refused when null or already a
+// member; a device whose id the registry does not know is registered first
+// (and marked as registered by this component), and refused when the
+// registry refuses it. The caller runs its hook and signal after a take.
+template <class Device>
+bool takeMember(const QString& componentId, Members<Device>& members, QSet<QString>& autoRegistered,
+                const std::shared_ptr<Device>& device, const MemberKind<Device>& kind)
+{
+    if (!device) {
+        spdlog::warn(fmt::runtime(kind.nullDevice), str(componentId));
+        return false;
+    }
+    const QString deviceId = device->getId();
+    if (members.contains(deviceId)) {
+        spdlog::warn(fmt::runtime(kind.alreadyMember), str(componentId), str(deviceId));
+        return false;
+    }
+    ResourceManager* registry = ResourceManager::getInstance();
+    if (!(registry->*kind.isRegistered)(deviceId)) {
+        if (!(registry->*kind.registerOne)(device)) {
+            spdlog::error(fmt::runtime(kind.registerFailed), str(deviceId));
+            return false;
+        }
+        autoRegistered.insert(deviceId);
+        spdlog::info(fmt::runtime(kind.autoRegistered), str(deviceId));
+    }
+    members.insert(deviceId, device);
+    return true;
+}
+
+// Removes a member and its registered-by-this-component mark; the removed
+// device, or null when the id is no member.
+template <class Device>
+std::shared_ptr<Device> dropMember(Members<Device>& members, QSet<QString>& autoRegistered, const QString& deviceId)
+{
+    const auto it = members.find(deviceId);
+    if (it == members.end())
+        return nullptr;
+    const std::shared_ptr<Device> device = it.value();
+    members.erase(it);
+    autoRegistered.remove(deviceId);
+    return device;
+}
+
+template <class Device>
+Members<Device> keyedById(const QList<std::shared_ptr<Device>>& devices)
+{
+    Members<Device> members;
+    for (const auto& device : devices) {
+        if (device)
+            members.insert(device->getId(), device);
+    }
+    return members;
+}
+
+// An id stays marked as registered by the component only while the
+// component still holds the object it registered.
+template <class Device>
+void keepMarksOfHeld(QSet<QString>& autoRegistered, const Members<Device>& before, const Members<Device>& after)
+{
+    for (auto it = autoRegistered.begin(); it != autoRegistered.end();) {
+        if (after.value(*it) != before.value(*it))
+            it = autoRegistered.erase(it);
+        else
+            ++it;
+    }
+}
+
+QStringList sortedIds(const QSet<QString>& ids)
+{
+    QStringList list(ids.cbegin(), ids.cend());
+    list.sort();
+    return list;
+}
+
+template <class Device>
+bool allValid(const Members<Device>& members)
+{
+    for (const auto& device : members) {
+        if (!device || !device->validate())
+            return false;
+    }
+    return true;
+}
+
+// Runs every member's self test, in id order; a failure is logged with
+// `failed` (component id, device id) and does not stop the others.
+template <class Device>
+bool allPassSelfTest(const QString& componentId, const Members<Device>& members, const char* failed)
+{
+    bool passed = true;
+    for (auto it = members.cbegin(); it != members.cend(); ++it) {
+        if (!it.value() || !it.value()->selfTest()) {
+            spdlog::error(fmt::runtime(failed), str(componentId), str(it.key()));
+            passed = false;
+        }
+    }
+    return passed;
+}
+
 } // namespace
 
 BaseComponent::BaseComponent(const QString& id, const QString& name, ComponentType type, QObject* parent)
@@ -216,25 +340,9 @@ void BaseComponent::restoreParameter(const QString& key, const QVariant& value)
 
 void BaseComponent::addActuator(std::shared_ptr<BaseActuator> actuator)
 {
-    if (!actuator) {
-        spdlog::warn("组件 {}: 尝试添加空执行器", str(m_id));
+    if (!takeMember(m_id, m_actuators, m_autoRegisteredActuators, actuator, kActuatorMembers))
         return;
-    }
     const QString deviceId = actuator->getId();
-    if (m_actuators.contains(deviceId)) {
-        spdlog::warn("组件 {}: 执行器 {} 已存在", str(m_id), str(deviceId));
-        return;
-    }
-    ResourceManager* registry = ResourceManager::getInstance();
-    if (!registry->isActuatorExists(deviceId)) {
-        if (!registry->registerActuator(actuator)) {
-            spdlog::error("执行器 {} 注册到全局资源管理器失败", str(deviceId));
-            return;
-        }
-        m_autoRegisteredActuators.insert(deviceId);
-        spdlog::info("执行器 {} 已自动注册到全局资源管理器", str(deviceId));
-    }
-    m_actuators.insert(deviceId, actuator);
     onActuatorAdded(actuator);
     emit actuatorAdded(deviceId);
     spdlog::info("组件 {}: 添加执行器 {} ({})", str(m_id), str(actuator->getName()), str(deviceId));
@@ -242,25 +350,9 @@ void BaseComponent::addActuator(std::shared_ptr<BaseActuator> actuator)
 
 void BaseComponent::addSensor(std::shared_ptr<BaseSensor> sensor)
 {
-    if (!sensor) {
-        spdlog::warn("组件 {}: 尝试添加空传感器", str(m_id));
+    if (!takeMember(m_id, m_sensors, m_autoRegisteredSensors, sensor, kSensorMembers))
         return;
-    }
     const QString deviceId = sensor->getId();
-    if (m_sensors.contains(deviceId)) {
-        spdlog::warn("组件 {}: 传感器 {} 已存在", str(m_id), str(deviceId));
-        return;
-    }
-    ResourceManager* registry = ResourceManager::getInstance();
-    if (!registry->isSensorExists(deviceId)) {
-        if (!registry->registerSensor(sensor)) {
-            spdlog::error("传感器 {} 注册到全局资源管理器失败", str(deviceId));
-            return;
-        }
-        m_autoRegisteredSensors.insert(deviceId);
-        spdlog::info("传感器 {} 已自动注册到全局资源管理器", str(deviceId));
-    }
-    m_sensors.insert(deviceId, sensor);
     onSensorAdded(sensor);
     emit sensorAdded(deviceId);
     spdlog::info("组件 {}: 添加传感器 {} ({})", str(m_id), str(sensor->getName()), str(deviceId));
@@ -268,12 +360,9 @@ void BaseComponent::addSensor(std::shared_ptr<BaseSensor> sensor)
 
 void BaseComponent::removeActuator(const QString& actuatorId)
 {
-    const auto it = m_actuators.find(actuatorId);
-    if (it == m_actuators.end())
+    const auto actuator = dropMember(m_actuators, m_autoRegisteredActuators, actuatorId);
+    if (!actuator)
         return;
-    const std::shared_ptr<BaseActuator> actuator = it.value();
-    m_actuators.erase(it);
-    m_autoRegisteredActuators.remove(actuatorId);
     onActuatorRemoved(actuatorId);
     emit actuatorRemoved(actuatorId);
     spdlog::info("组件 {}: 移除执行器 {} ({})", str(m_id), str(actuator->getName()), str(actuatorId));
@@ -281,12 +370,9 @@ void BaseComponent::removeActuator(const QString& actuatorId)
 
 void BaseComponent::removeSensor(const QString& sensorId)
 {
-    const auto it = m_sensors.find(sensorId);
-    if (it == m_sensors.end())
+    const auto sensor = dropMember(m_sensors, m_autoRegisteredSensors, sensorId);
+    if (!sensor)
         return;
-    const std::shared_ptr<BaseSensor> sensor = it.value();
-    m_sensors.erase(it);
-    m_autoRegisteredSensors.remove(sensorId);
     onSensorRemoved(sensorId);
     emit sensorRemoved(sensorId);
     spdlog::info("组件 {}: 移除传感器 {} ({})", str(m_id), str(sensor->getName()), str(sensorId));
@@ -319,82 +405,32 @@ QStringList BaseComponent::getSensorIds() const { return m_sensors.keys(); }
 void BaseComponent::replaceDevices(const QList<std::shared_ptr<BaseActuator>>& actuators,
                                    const QList<std::shared_ptr<BaseSensor>>& sensors)
 {
-    QMap<QString, std::shared_ptr<BaseActuator>> newActuators;
-    for (const auto& actuator : actuators) {
-        if (actuator)
-            newActuators.insert(actuator->getId(), actuator);
-    }
-    QMap<QString, std::shared_ptr<BaseSensor>> newSensors;
-    for (const auto& sensor : sensors) {
-        if (sensor)
-            newSensors.insert(sensor->getId(), sensor);
-    }
-    // An id stays marked as registered by this component only while the
-    // component still holds the object it registered.
-    for (auto it = m_autoRegisteredActuators.begin(); it != m_autoRegisteredActuators.end();) {
-        if (newActuators.value(*it) != m_actuators.value(*it))
-            it = m_autoRegisteredActuators.erase(it);
-        else
-            ++it;
-    }
-    for (auto it = m_autoRegisteredSensors.begin(); it != m_autoRegisteredSensors.end();) {
-        if (newSensors.value(*it) != m_sensors.value(*it))
-            it = m_autoRegisteredSensors.erase(it);
-        else
-            ++it;
-    }
+    const auto newActuators = keyedById(actuators);
+    const auto newSensors = keyedById(sensors);
+    keepMarksOfHeld(m_autoRegisteredActuators, m_actuators, newActuators);
+    keepMarksOfHeld(m_autoRegisteredSensors, m_sensors, newSensors);
     m_actuators = newActuators;
     m_sensors = newSensors;
 }
 
-QStringList BaseComponent::getAutoRegisteredActuatorIds() const
-{
-    QStringList ids(m_autoRegisteredActuators.cbegin(), m_autoRegisteredActuators.cend());
-    ids.sort();
-    return ids;
-}
-
-QStringList BaseComponent::getAutoRegisteredSensorIds() const
-{
-    QStringList ids(m_autoRegisteredSensors.cbegin(), m_autoRegisteredSensors.cend());
-    ids.sort();
-    return ids;
-}
+QStringList BaseComponent::getAutoRegisteredActuatorIds() const { return sortedIds(m_autoRegisteredActuators); }
+QStringList BaseComponent::getAutoRegisteredSensorIds() const { return sortedIds(m_autoRegisteredSensors); }
 
 // ---------------------------------------------------------------------------
 // Checks
 
 bool BaseComponent::validate() const
 {
-    if (m_id.isEmpty() || m_name.isEmpty())
-        return false;
-    for (const auto& actuator : m_actuators) {
-        if (!actuator || !actuator->validate())
-            return false;
-    }
-    for (const auto& sensor : m_sensors) {
-        if (!sensor || !sensor->validate())
-            return false;
-    }
-    return true;
+    return !m_id.isEmpty() && !m_name.isEmpty() && allValid(m_actuators) && allValid(m_sensors);
 }
 
 bool BaseComponent::selfTest()
 {
     spdlog::info("组件 {} 开始自检", str(m_id));
-    bool passed = true;
-    for (auto it = m_actuators.cbegin(); it != m_actuators.cend(); ++it) {
-        if (!it.value() || !it.value()->selfTest()) {
-            spdlog::error("组件 {} 执行器 {} 自检失败", str(m_id), str(it.key()));
-            passed = false;
-        }
-    }
-    for (auto it = m_sensors.cbegin(); it != m_sensors.cend(); ++it) {
-        if (!it.value() || !it.value()->selfTest()) {
-            spdlog::error("组件 {} 传感器 {} 自检失败", str(m_id), str(it.key()));
-            passed = false;
-        }
-    }
+    // Both kinds are tested even after a failure among the actuators.
+    const bool actuatorsPassed = allPassSelfTest(m_id, m_actuators, "组件 {} 执行器 {} 自检失败");
+    const bool sensorsPassed = allPassSelfTest(m_id, m_sensors, "组件 {} 传感器 {} 自检失败");
+    const bool passed = actuatorsPassed && sensorsPassed;
     spdlog::info("组件 {} 自检{}", str(m_id), passed ? "通过" : "失败");
     return passed;
 }
