@@ -3,6 +3,6 @@
 # given, e.g.  scripts/run.sh --dump-raw examples/conveyor.json
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" >&2
 "$root/scripts/build.sh" >&2
 exec "${ORVANTA_BUILD_DIR:-$root/build}/src/app/orvanta" "$@"
