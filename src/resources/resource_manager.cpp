@@ -154,6 +154,16 @@ void setDeviceEnabled(ResourceManager& registry, RegistryTable<Device>& table, c
     emit (registry.*kind.stateChanged)(id, enabled);
 }
 
+// One call per registered device in id order, also where the flag does not
+// change. The id list is copied first: a listener may change the maps.
+template <class Device>
+void setAllEnabled(ResourceManager& registry, RegistryTable<Device>& table, bool enabled, const RegistryKind& kind)
+{
+    const QStringList ids = table.devices.keys();
+    for (const QString& id : ids)
+        setDeviceEnabled(registry, table, id, enabled, kind);
+}
+
 template <class Device>
 void setDeviceConfig(ResourceManager& registry, RegistryTable<Device>& table, const QString& id,
                      const QJsonObject& config, const RegistryKind& kind)
@@ -210,16 +220,99 @@ QJsonArray sectionOf(const RegistryTable<Device>& table)
     return section;
 }
 
+// How the registry reaches one member kind of a component (actuators or
+// sensors) when it registers, unregisters, rolls back or rebinds the
+// component's members, with the log texts of each step.
+template <class Device>
+struct MemberSide {
+    QList<std::shared_ptr<Device>> (BaseComponent::*members)() const;
+    std::shared_ptr<Device> (BaseComponent::*member)(const QString&) const;
+    QStringList (BaseComponent::*memberIds)() const;
+    QStringList (BaseComponent::*autoRegisteredIds)() const;
+    bool (ResourceManager::*registerOne)(std::shared_ptr<Device>);
+    bool (ResourceManager::*unregisterOne)(const QString&);
+    const char* savedKey;
+    const char* autoRegistered;    // component id, device id
+    const char* autoUnregistered;  // component id, device id
+    const char* rolledBack;        // component id, device id
+    const char* savedMissing;      // component id, device id
+};
+
+const MemberSide<BaseActuator> kActuatorSide{&BaseComponent::getActuators,
+                                             &BaseComponent::getActuator,
+                                             &BaseComponent::getActuatorIds,
+                                             &BaseComponent::getAutoRegisteredActuatorIds,
+                                             &ResourceManager::registerActuator,
+                                             &ResourceManager::unregisterActuator,
+                                             "actuatorIds",
+                                             "自动注册组件 {} 的执行器: {}",
+                                             "自动注销组件 {} 的执行器: {}",
+                                             "撤销组件 {} 自动注册的执行器: {}",
+                                             "组件 {}: 找不到已保存的执行器 {}"};
+const MemberSide<BaseSensor> kSensorSide{&BaseComponent::getSensors,
+                                         &BaseComponent::getSensor,
+                                         &BaseComponent::getSensorIds,
+                                         &BaseComponent::getAutoRegisteredSensorIds,
+                                         &ResourceManager::registerSensor,
+                                         &ResourceManager::unregisterSensor,
+                                         "sensorIds",
+                                         "自动注册组件 {} 的传感器: {}",
+                                         "自动注销组件 {} 的传感器: {}",
+                                         "撤销组件 {} 自动注册的传感器: {}",
+                                         "组件 {}: 找不到已保存的传感器 {}"};
+
+// Registers the members whose ids the registry does not know yet; the log
+// names the component by the id it is registered under.
+template <class Device>
+void registerMembers(ResourceManager& registry, const RegistryTable<Device>& table, const QString& componentId,
+                     const BaseComponent& component, const MemberSide<Device>& side)
+{
+    for (const auto& device : (component.*side.members)()) {
+        if (!device || table.devices.contains(device->getId()))
+            continue;
+        if ((registry.*side.registerOne)(device))
+            spdlog::info(fmt::runtime(side.autoRegistered), str(componentId), str(device->getId()));
+    }
+}
+
+// Unregisters every member id the registry knows, whatever object it holds.
+template <class Device>
+void unregisterMembers(ResourceManager& registry, const RegistryTable<Device>& table, const QString& componentId,
+                       const BaseComponent& component, const MemberSide<Device>& side)
+{
+    for (const auto& device : (component.*side.members)()) {
+        if (!device || !table.devices.contains(device->getId()))
+            continue;
+        (registry.*side.unregisterOne)(device->getId());
+        spdlog::info(fmt::runtime(side.autoUnregistered), str(componentId), str(device->getId()));
+    }
+}
+
 // Whether any registered component holds exactly this object as a member.
 template <class Device>
 bool heldByRegisteredComponent(const QMap<QString, std::shared_ptr<BaseComponent>>& components,
-                               const Device* device, std::shared_ptr<Device> (BaseComponent::*member)(const QString&) const)
+                               const Device* device, const MemberSide<Device>& side)
 {
     for (const auto& component : components) {
-        if ((component.get()->*member)(device->getId()).get() == device)
+        if ((component.get()->*side.member)(device->getId()).get() == device)
             return true;
     }
     return false;
+}
+
+template <class Device>
+void rollBackSide(ResourceManager& registry, const RegistryTable<Device>& table,
+                  const QMap<QString, std::shared_ptr<BaseComponent>>& components, const BaseComponent& component,
+                  const MemberSide<Device>& side)
+{
+    for (const QString& deviceId : (component.*side.autoRegisteredIds)()) {
+        const auto member = (component.*side.member)(deviceId);
+        const auto registered = table.devices.value(deviceId);
+        if (!member || registered != member || heldByRegisteredComponent(components, member.get(), side))
+            continue;
+        (registry.*side.unregisterOne)(deviceId);
+        spdlog::info(fmt::runtime(side.rolledBack), str(component.getId()), str(deviceId));
+    }
 }
 
 // The section's elements that are objects holding the keys "type", "id"
@@ -264,6 +357,39 @@ std::optional<QStringList> savedIds(const QJsonObject& element, const char* key)
             ids << entry.toString();
     }
     return ids;
+}
+
+// One member kind of a component read back: its new member list and the
+// defaults to unregister once the list is in place.
+template <class Device>
+struct Rebinding {
+    QList<std::shared_ptr<Device>> members;
+    QStringList dropped;
+};
+
+// The members are the saved ids (or, without a saved list, the defaults'
+// ids), each the registry's object where it has one, else the default
+// built under that id. Dropped are the defaults that are no longer members
+// and that only this construction put into the registry.
+template <class Device>
+Rebinding<Device> rebindSide(const RegistryTable<Device>& table, const BaseComponent& component,
+                             const QJsonObject& element, const MemberSide<Device>& side)
+{
+    const std::optional<QStringList> saved = savedIds(element, side.savedKey);
+    Rebinding<Device> result;
+    for (const QString& deviceId : saved.value_or((component.*side.memberIds)())) {
+        if (auto registered = table.devices.value(deviceId))
+            result.members << registered;
+        else if (auto own = (component.*side.member)(deviceId))
+            result.members << own;
+        else
+            spdlog::warn(fmt::runtime(side.savedMissing), str(component.getId()), str(deviceId));
+    }
+    for (const QString& deviceId : (component.*side.autoRegisteredIds)()) {
+        if (saved && !saved->contains(deviceId) && table.devices.value(deviceId) == (component.*side.member)(deviceId))
+            result.dropped << deviceId;
+    }
+    return result;
 }
 
 } // namespace
@@ -324,18 +450,8 @@ bool ResourceManager::registerComponent(std::shared_ptr<BaseComponent> component
 
     storeEntry(m_components, id, component);
 
-    for (const auto& actuator : component->getActuators()) {
-        if (!actuator || m_actuators.devices.contains(actuator->getId()))
-            continue;
-        if (registerActuator(actuator))
-            spdlog::info("自动注册组件 {} 的执行器: {}", str(id), str(actuator->getId()));
-    }
-    for (const auto& sensor : component->getSensors()) {
-        if (!sensor || m_sensors.devices.contains(sensor->getId()))
-            continue;
-        if (registerSensor(sensor))
-            spdlog::info("自动注册组件 {} 的传感器: {}", str(id), str(sensor->getId()));
-    }
+    registerMembers(*this, m_actuators, id, *component, kActuatorSide);
+    registerMembers(*this, m_sensors, id, *component, kSensorSide);
 
     emit componentRegistered(id);
     spdlog::info("ResourceManager: 注册组件 {} ({})", str(component->getName()), str(id));
@@ -351,18 +467,8 @@ bool ResourceManager::unregisterComponent(const QString& id)
     }
     const std::shared_ptr<BaseComponent> component = it.value();
 
-    for (const auto& actuator : component->getActuators()) {
-        if (!actuator || !m_actuators.devices.contains(actuator->getId()))
-            continue;
-        unregisterActuator(actuator->getId());
-        spdlog::info("自动注销组件 {} 的执行器: {}", str(id), str(actuator->getId()));
-    }
-    for (const auto& sensor : component->getSensors()) {
-        if (!sensor || !m_sensors.devices.contains(sensor->getId()))
-            continue;
-        unregisterSensor(sensor->getId());
-        spdlog::info("自动注销组件 {} 的传感器: {}", str(id), str(sensor->getId()));
-    }
+    unregisterMembers(*this, m_actuators, id, *component, kActuatorSide);
+    unregisterMembers(*this, m_sensors, id, *component, kSensorSide);
 
     removeEntry(m_components, id);
     emit componentUnregistered(id);
@@ -376,24 +482,8 @@ bool ResourceManager::unregisterComponent(const QString& id)
 // another object, stays.
 void ResourceManager::rollBackMembers(const BaseComponent& component)
 {
-    for (const QString& deviceId : component.getAutoRegisteredActuatorIds()) {
-        const auto member = component.getActuator(deviceId);
-        const auto registered = m_actuators.devices.value(deviceId);
-        if (!member || registered != member
-            || heldByRegisteredComponent(m_components.devices, member.get(), &BaseComponent::getActuator))
-            continue;
-        unregisterActuator(deviceId);
-        spdlog::info("撤销组件 {} 自动注册的执行器: {}", str(component.getId()), str(deviceId));
-    }
-    for (const QString& deviceId : component.getAutoRegisteredSensorIds()) {
-        const auto member = component.getSensor(deviceId);
-        const auto registered = m_sensors.devices.value(deviceId);
-        if (!member || registered != member
-            || heldByRegisteredComponent(m_components.devices, member.get(), &BaseComponent::getSensor))
-            continue;
-        unregisterSensor(deviceId);
-        spdlog::info("撤销组件 {} 自动注册的传感器: {}", str(component.getId()), str(deviceId));
-    }
+    rollBackSide(*this, m_actuators, m_components.devices, component, kActuatorSide);
+    rollBackSide(*this, m_sensors, m_components.devices, component, kSensorSide);
 }
 
 void ResourceManager::clear()
@@ -487,42 +577,12 @@ bool ResourceManager::isActuatorEnabled(const QString& id) const { return m_actu
 bool ResourceManager::isSensorEnabled(const QString& id) const { return m_sensors.enabled.value(id, false); }
 bool ResourceManager::isComponentEnabled(const QString& id) const { return m_components.enabled.value(id, false); }
 
-// The id lists are copied first: a listener may change the maps.
-void ResourceManager::enableAllActuators()
-{
-    for (const QString& id : getActuatorIds())
-        setActuatorEnabled(id, true);
-}
-
-void ResourceManager::disableAllActuators()
-{
-    for (const QString& id : getActuatorIds())
-        setActuatorEnabled(id, false);
-}
-
-void ResourceManager::enableAllSensors()
-{
-    for (const QString& id : getSensorIds())
-        setSensorEnabled(id, true);
-}
-
-void ResourceManager::disableAllSensors()
-{
-    for (const QString& id : getSensorIds())
-        setSensorEnabled(id, false);
-}
-
-void ResourceManager::enableAllComponents()
-{
-    for (const QString& id : getComponentIds())
-        setComponentEnabled(id, true);
-}
-
-void ResourceManager::disableAllComponents()
-{
-    for (const QString& id : getComponentIds())
-        setComponentEnabled(id, false);
-}
+void ResourceManager::enableAllActuators() { setAllEnabled(*this, m_actuators, true, kActuatorKind); }
+void ResourceManager::disableAllActuators() { setAllEnabled(*this, m_actuators, false, kActuatorKind); }
+void ResourceManager::enableAllSensors() { setAllEnabled(*this, m_sensors, true, kSensorKind); }
+void ResourceManager::disableAllSensors() { setAllEnabled(*this, m_sensors, false, kSensorKind); }
+void ResourceManager::enableAllComponents() { setAllEnabled(*this, m_components, true, kComponentKind); }
+void ResourceManager::disableAllComponents() { setAllEnabled(*this, m_components, false, kComponentKind); }
 
 void ResourceManager::setActuatorConfig(const QString& id, const QJsonObject& config)
 {
@@ -666,47 +726,12 @@ void ResourceManager::readSection(const QJsonValue& section, RegistryTable<Devic
 // list the defaults stay, each bound to the registry's object of its id.
 void ResourceManager::bindComponentMembers(BaseComponent& component, const QJsonObject& element)
 {
-    const std::optional<QStringList> actuatorIds = savedIds(element, "actuatorIds");
-    const std::optional<QStringList> sensorIds = savedIds(element, "sensorIds");
-
-    QList<std::shared_ptr<BaseActuator>> actuators;
-    for (const QString& deviceId : actuatorIds.value_or(component.getActuatorIds())) {
-        if (auto registered = m_actuators.devices.value(deviceId))
-            actuators << registered;
-        else if (auto own = component.getActuator(deviceId))
-            actuators << own;
-        else
-            spdlog::warn("组件 {}: 找不到已保存的执行器 {}", str(component.getId()), str(deviceId));
-    }
-    QList<std::shared_ptr<BaseSensor>> sensors;
-    for (const QString& deviceId : sensorIds.value_or(component.getSensorIds())) {
-        if (auto registered = m_sensors.devices.value(deviceId))
-            sensors << registered;
-        else if (auto own = component.getSensor(deviceId))
-            sensors << own;
-        else
-            spdlog::warn("组件 {}: 找不到已保存的传感器 {}", str(component.getId()), str(deviceId));
-    }
-
-    // Defaults that are no longer members and that only this construction
-    // put into the registry.
-    QStringList droppedActuators;
-    for (const QString& deviceId : component.getAutoRegisteredActuatorIds()) {
-        if (actuatorIds && !actuatorIds->contains(deviceId)
-            && m_actuators.devices.value(deviceId) == component.getActuator(deviceId))
-            droppedActuators << deviceId;
-    }
-    QStringList droppedSensors;
-    for (const QString& deviceId : component.getAutoRegisteredSensorIds()) {
-        if (sensorIds && !sensorIds->contains(deviceId)
-            && m_sensors.devices.value(deviceId) == component.getSensor(deviceId))
-            droppedSensors << deviceId;
-    }
-
-    component.replaceDevices(actuators, sensors);
-    for (const QString& deviceId : droppedActuators)
+    const Rebinding<BaseActuator> actuators = rebindSide(m_actuators, component, element, kActuatorSide);
+    const Rebinding<BaseSensor> sensors = rebindSide(m_sensors, component, element, kSensorSide);
+    component.replaceDevices(actuators.members, sensors.members);
+    for (const QString& deviceId : actuators.dropped)
         unregisterActuator(deviceId);
-    for (const QString& deviceId : droppedSensors)
+    for (const QString& deviceId : sensors.dropped)
         unregisterSensor(deviceId);
 }
 
