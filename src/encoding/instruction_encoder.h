@@ -193,6 +193,7 @@ private:
     // state or action line of the thread; empty (with the reason) otherwise.
     std::optional<int> resolveFrameTarget(int thread, const QString& target, QString* error);
     static std::optional<QStringList> readCronField(const QString& field);
+    int targetFrame(int thread, const QString& name);
 
     QPointer<QDMNodeContentWidget> m_nodeContentWidget;
     std::shared_ptr<const encoding::EncoderNodeSource> m_nodeSource;
@@ -209,5 +210,11 @@ private:
     QList<encoding::RefusedLine> m_lastRefusedLines;
     bool m_commitFpgaVariables = false;
     QMap<int, QString> m_fpgaClaims;
-    QMap<int, QMap<int, int>> m_countNumbers;   // thread -> frame -> counter of the count line cached there   // W index -> description of the block that uses it in this use
+    QMap<int, QMap<int, int>> m_countNumbers;
+    // Frames of the state and action lines of every thread, learned in one
+    // pass over the program text they came from (jump, count and condition
+    // targets of a long program would otherwise rescan it per thread).
+    QHash<int, QMap<QString, int>> m_targetFrames;
+    QString m_targetFramesProgram;
+    bool m_targetFramesLearned = false;   // thread -> frame -> counter of the count line cached there   // W index -> description of the block that uses it in this use
 };

@@ -281,6 +281,43 @@ int InstructionEncoder::countExistingCountInstructions(int thread) const
                              [](const QString& text) { return text.contains(QStringLiteral("计数")); }));
 }
 
+// The same answer as findTargetFrameNumber, from one pass over the program
+// for all threads.
+int InstructionEncoder::targetFrame(int thread, const QString& name)
+{
+    static const QRegularExpression stateActionRegex(QStringLiteral("^([^[]+)\\[(\\d+)_(\\d+)_([^_\\]]+)"));
+    static const QRegularExpression otherRegex(QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[([^_\\]]+)"));
+    const EncoderNodeSource* content = source();
+    if (!content)
+        return 0;
+    const QString program = content->programCode();
+    if (!m_targetFramesLearned
+        || (program.constData() != m_targetFramesProgram.constData() && program != m_targetFramesProgram)) {
+        m_targetFrames.clear();
+        m_targetFramesProgram = program;
+        m_targetFramesLearned = true;
+        for (QStringView raw : QStringView(program).split(u'\n')) {
+            const QStringView line = raw.trimmed();
+            if (line.isEmpty() || line.startsWith(u"//"))
+                continue;
+            // Only state and action lines name frames.
+            if (!line.contains(u"状态") && !line.contains(u"动作"))
+                continue;
+            QRegularExpressionMatch m = stateActionRegex.match(line);
+            if (!m.hasMatch())
+                m = otherRegex.match(line);
+            if (!m.hasMatch())
+                continue;
+            const QStringView kind = m.capturedView(4).trimmed();
+            if (kind != u"状态" && kind != u"动作")
+                continue;
+            m_targetFrames[readDecimalInt(m.capturedView(2)).value_or(0)].insert(
+                m.captured(1).trimmed(), readDecimalInt(m.capturedView(3)).value_or(0));
+        }
+    }
+    return m_targetFrames.value(thread).value(name, 0);
+}
+
 std::optional<int> InstructionEncoder::resolveFrameTarget(int thread, const QString& target, QString* error)
 {
     if (target.startsWith(QLatin1Char('F'))) {
@@ -291,7 +328,7 @@ std::optional<int> InstructionEncoder::resolveFrameTarget(int thread, const QStr
         }
         return *frame;
     }
-    const int frame = findTargetFrameNumber(thread, target);
+    const int frame = targetFrame(thread, target);
     if (frame <= 0) {
         *error = QStringLiteral("线程 %1 中找不到目标「%2」").arg(thread).arg(target);
         return std::nullopt;

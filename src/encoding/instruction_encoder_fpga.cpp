@@ -175,9 +175,10 @@ QString InstructionEncoder::encodeFpgaBranch(const QString& line)
 
     TypedVariableManager* store = TypedVariableManager::getInstance();
     TypedVariableTable* table = store ? store->getTable(QStringLiteral("W")) : nullptr;
-    if (!table)
+    // Without a store nothing can be in the way; only writing needs it.
+    if (!table && m_commitFpgaVariables)
         return fail(QStringLiteral("W 变量表不可用，模式=%1").arg(modeWord));
-    const QList<VariableEntry*> existing = table->getAllVariables();
+    const QList<VariableEntry*> existing = table ? table->getAllVariables() : QList<VariableEntry*>();
     for (const PlannedWrite& w : plan) {
         for (const VariableEntry* entry : existing) {
             if (entry->index != w.index)
