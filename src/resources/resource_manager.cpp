@@ -23,56 +23,45 @@ std::string str(const QString& text)
     return text.toStdString();
 }
 
-// What differs between the device kinds in the routines they share: the
-// log texts of registration (actuators and sensors only), the signals, and
-// whether the registry's copy of a flag or configuration is written before
-// the device's own setter runs.
-struct RegistryKind {
+// The log texts of the registration routine that actuators and sensors
+// share; components register through their own routine and texts.
+struct DeviceTexts {
     const char* nullDevice;
     const char* emptyId;
     const char* replacing;
     const char* notFound;
     const char* unregistered;
+};
+const DeviceTexts kActuatorTexts{"Cannot register null actuator", "Cannot register actuator with empty ID",
+                                 "Actuator {} already exists, replacing",
+                                 "Actuator {} not found for unregistration",
+                                 "Actuator {} unregistered successfully"};
+const DeviceTexts kSensorTexts{"Cannot register null sensor", "Cannot register sensor with empty ID",
+                               "Sensor {} already exists, replacing", "Sensor {} not found for unregistration",
+                               "Sensor {} unregistered successfully"};
+
+// What differs between the device kinds in the routines they share: the
+// registration texts, the signals, and whether the registry's copy of a
+// flag or configuration is written before the device's own setter runs
+// (for components it is, so a listener of the component's own signal
+// already reads the new value).
+struct RegistryKind {
+    const DeviceTexts* texts;
     void (ResourceManager::*registered)(const QString&);
-    void (ResourceManager::*unregisteredSignal)(const QString&);
+    void (ResourceManager::*unregistered)(const QString&);
     void (ResourceManager::*stateChanged)(const QString&, bool);
     void (ResourceManager::*configChanged)(const QString&, const QJsonObject&);
     bool storeBeforeSetter;
 };
-
-const RegistryKind kActuatorKind{"Cannot register null actuator",
-                                 "Cannot register actuator with empty ID",
-                                 "Actuator {} already exists, replacing",
-                                 "Actuator {} not found for unregistration",
-                                 "Actuator {} unregistered successfully",
-                                 &ResourceManager::actuatorRegistered,
-                                 &ResourceManager::actuatorUnregistered,
-                                 &ResourceManager::actuatorStateChanged,
-                                 &ResourceManager::actuatorConfigChanged,
-                                 false};
-const RegistryKind kSensorKind{"Cannot register null sensor",
-                               "Cannot register sensor with empty ID",
-                               "Sensor {} already exists, replacing",
-                               "Sensor {} not found for unregistration",
-                               "Sensor {} unregistered successfully",
-                               &ResourceManager::sensorRegistered,
-                               &ResourceManager::sensorUnregistered,
-                               &ResourceManager::sensorStateChanged,
-                               &ResourceManager::sensorConfigChanged,
-                               false};
-// Components register through their own routine (with its own texts); for
-// them the flag and the configuration are stored before the component's own
-// setter runs, so a listener of its signal already reads the new value.
-const RegistryKind kComponentKind{nullptr,
-                                  nullptr,
-                                  nullptr,
-                                  nullptr,
-                                  nullptr,
-                                  &ResourceManager::componentRegistered,
-                                  &ResourceManager::componentUnregistered,
-                                  &ResourceManager::componentStateChanged,
-                                  &ResourceManager::componentConfigChanged,
-                                  true};
+const RegistryKind kActuatorKind{&kActuatorTexts, &ResourceManager::actuatorRegistered,
+                                 &ResourceManager::actuatorUnregistered, &ResourceManager::actuatorStateChanged,
+                                 &ResourceManager::actuatorConfigChanged, false};
+const RegistryKind kSensorKind{&kSensorTexts, &ResourceManager::sensorRegistered,
+                               &ResourceManager::sensorUnregistered, &ResourceManager::sensorStateChanged,
+                               &ResourceManager::sensorConfigChanged, false};
+const RegistryKind kComponentKind{nullptr, &ResourceManager::componentRegistered,
+                                  &ResourceManager::componentUnregistered, &ResourceManager::componentStateChanged,
+                                  &ResourceManager::componentConfigChanged, true};
 
 template <class Device>
 void storeEntry(RegistryTable<Device>& table, const QString& id, const std::shared_ptr<Device>& device)
@@ -110,16 +99,16 @@ bool registerDevice(ResourceManager& registry, RegistryTable<Device>& table, con
                     const RegistryKind& kind)
 {
     if (!device) {
-        spdlog::error(fmt::runtime(kind.nullDevice));
+        spdlog::error(fmt::runtime(kind.texts->nullDevice));
         return false;
     }
     const QString id = device->getId();
     if (id.isEmpty()) {
-        spdlog::error(fmt::runtime(kind.emptyId));
+        spdlog::error(fmt::runtime(kind.texts->emptyId));
         return false;
     }
     if (table.devices.contains(id))
-        spdlog::warn(fmt::runtime(kind.replacing), str(id));
+        spdlog::warn(fmt::runtime(kind.texts->replacing), str(id));
     storeEntry(table, id, device);
     emit (registry.*kind.registered)(id);
     return true;
@@ -130,12 +119,12 @@ bool unregisterDevice(ResourceManager& registry, RegistryTable<Device>& table, c
                       const RegistryKind& kind)
 {
     if (!table.devices.contains(id)) {
-        spdlog::warn(fmt::runtime(kind.notFound), str(id));
+        spdlog::warn(fmt::runtime(kind.texts->notFound), str(id));
         return false;
     }
     removeEntry(table, id);
-    spdlog::info(fmt::runtime(kind.unregistered), str(id));
-    emit (registry.*kind.unregisteredSignal)(id);
+    spdlog::info(fmt::runtime(kind.texts->unregistered), str(id));
+    emit (registry.*kind.unregistered)(id);
     return true;
 }
 
@@ -648,13 +637,10 @@ void ResourceManager::emitSensorChanged(const QString&) {}
 
 QJsonDocument ResourceManager::serialize() const
 {
-    const QJsonArray actuators = sectionOf(m_actuators);
-    const QJsonArray sensors = sectionOf(m_sensors);
-    const QJsonArray components = sectionOf(m_components);
     QJsonObject root;
-    root.insert(QStringLiteral("actuators"), actuators);
-    root.insert(QStringLiteral("sensors"), sensors);
-    root.insert(QStringLiteral("components"), components);
+    root.insert(QStringLiteral("actuators"), sectionOf(m_actuators));
+    root.insert(QStringLiteral("sensors"), sectionOf(m_sensors));
+    root.insert(QStringLiteral("components"), sectionOf(m_components));
     return QJsonDocument(root);
 }
 
