@@ -323,43 +323,15 @@ QJsonObject BaseActuator::serialize() const
     QJsonObject json;
     m_device.writeIdentity(json, getTypeString(), static_cast<int>(m_state));
     m_device.writeSettings(json);
-    if (m_states.hasConfig()) {
-        json.insert(QStringLiteral("stateConfig"), m_states.config().toJson());
-        json.insert(QStringLiteral("currentState"), m_states.currentState());
-    }
+    m_states.writeJson(json);
     return json;
 }
 
 void BaseActuator::deserialize(const QJsonObject& json)
 {
-    if (json.contains(QStringLiteral("name")))
-        setName(json.value(QStringLiteral("name")).toString());
-    if (json.contains(QStringLiteral("description")))
-        setDescription(json.value(QStringLiteral("description")).toString());
-    if (json.contains(QStringLiteral("location")))
-        setLocation(json.value(QStringLiteral("location")).toString());
-    if (json.contains(QStringLiteral("enabled")))
-        setEnabled(json.value(QStringLiteral("enabled")).toBool(false));
-    if (json.contains(QStringLiteral("state"))) {
-        const auto state = static_cast<ActuatorState>(json.value(QStringLiteral("state")).toInt(0));
-        setState(state);
-    }
-    if (json.contains(QStringLiteral("config")))
-        setConfig(json.value(QStringLiteral("config")).toObject());
-    if (json.contains(QStringLiteral("parameters"))) {
-        const QJsonObject parameters = json.value(QStringLiteral("parameters")).toObject();
-        for (const auto& [key, value] : DeviceProperties::parametersFromJson(parameters))
-            setParameter(key, value);
-    }
-    if (json.contains(QStringLiteral("stateConfig"))) {
-        StateConfig config;
-        config.fromJson(json.value(QStringLiteral("stateConfig")).toObject());
-        setStateConfig(config);
-        // Only a state of the configuration just taken over may become
-        // current; a refused configuration leaves the device as it was.
-        if (config.validate() && json.contains(QStringLiteral("currentState")))
-            m_states.restoreCurrent(m_device.id, json.value(QStringLiteral("currentState")).toString());
-    }
+    readIdentityJson(*this, json);
+    readSettingsJson(*this, json);
+    readStateJson(*this, m_states, m_device.id, json);
 }
 
 // ---------------------------------------------------------------------------

@@ -410,10 +410,7 @@ QJsonObject BaseSensor::serialize() const
     if (m_maxValue.isValid())
         json.insert(QStringLiteral("maxValue"), QJsonValue::fromVariant(m_maxValue));
     m_device.writeSettings(json);
-    if (m_states.hasConfig()) {
-        json.insert(QStringLiteral("stateConfig"), m_states.config().toJson());
-        json.insert(QStringLiteral("currentState"), m_states.currentState());
-    }
+    m_states.writeJson(json);
     return json;
 }
 
@@ -422,16 +419,7 @@ void BaseSensor::deserialize(const QJsonObject& json)
     auto has = [&](const char* key) { return json.contains(QString::fromLatin1(key)); };
     auto at = [&](const char* key) { return json.value(QString::fromLatin1(key)); };
 
-    if (has("name"))
-        setName(at("name").toString());
-    if (has("description"))
-        setDescription(at("description").toString());
-    if (has("location"))
-        setLocation(at("location").toString());
-    if (has("enabled"))
-        setEnabled(at("enabled").toBool(false));
-    if (has("state"))
-        setState(static_cast<SensorState>(at("state").toInt(0)));
+    readIdentityJson(*this, json);
     if (has("unit"))
         m_unit = at("unit").toString();
     if (has("precision"))
@@ -448,21 +436,8 @@ void BaseSensor::deserialize(const QJsonObject& json)
         m_minValue = at("minValue").toVariant();
     if (has("maxValue"))
         m_maxValue = at("maxValue").toVariant();
-    if (has("config"))
-        setConfig(at("config").toObject());
-    if (has("parameters")) {
-        for (const auto& [key, value] : DeviceProperties::parametersFromJson(at("parameters").toObject()))
-            setParameter(key, value);
-    }
-    if (has("stateConfig")) {
-        StateConfig config;
-        config.fromJson(at("stateConfig").toObject());
-        setStateConfig(config);
-        // Only a state of the configuration just taken over may become
-        // current; a refused configuration leaves the sensor as it was.
-        if (config.validate() && has("currentState"))
-            m_states.restoreCurrent(m_device.id, at("currentState").toString());
-    }
+    readSettingsJson(*this, json);
+    readStateJson(*this, m_states, m_device.id, json);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "resources/named_state_tracker.h"
+#include "resources/state_config.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -49,3 +52,53 @@ public:
     QJsonObject config;
     QMap<QString, QVariant> parameters;
 };
+
+// Reading the device JSON object that actuators and sensors share. Each key
+// is optional (a missing key keeps the current value) and goes through the
+// device's own setters, so their signals follow in the order of the keys.
+
+// "name", "description", "location", "enabled", "state".
+template <class Device>
+void readIdentityJson(Device& device, const QJsonObject& json)
+{
+    auto has = [&](const char* key) { return json.contains(QLatin1String(key)); };
+    auto at = [&](const char* key) { return json.value(QLatin1String(key)); };
+    if (has("name"))
+        device.setName(at("name").toString());
+    if (has("description"))
+        device.setDescription(at("description").toString());
+    if (has("location"))
+        device.setLocation(at("location").toString());
+    if (has("enabled"))
+        device.setEnabled(at("enabled").toBool(false));
+    if (has("state"))
+        device.setState(static_cast<decltype(device.getState())>(at("state").toInt(0)));
+}
+
+// "config", then every member of "parameters" in key order.
+template <class Device>
+void readSettingsJson(Device& device, const QJsonObject& json)
+{
+    if (json.contains(QLatin1String("config")))
+        device.setConfig(json.value(QLatin1String("config")).toObject());
+    if (json.contains(QLatin1String("parameters"))) {
+        const QJsonObject parameters = json.value(QLatin1String("parameters")).toObject();
+        for (const auto& [key, value] : DeviceProperties::parametersFromJson(parameters))
+            device.setParameter(key, value);
+    }
+}
+
+// "stateConfig", and only with it "currentState". Only a state of the
+// configuration just taken over may become current; a refused
+// configuration leaves the device as it was.
+template <class Device>
+void readStateJson(Device& device, NamedStateTracker& states, const QString& deviceId, const QJsonObject& json)
+{
+    if (!json.contains(QLatin1String("stateConfig")))
+        return;
+    StateConfig config;
+    config.fromJson(json.value(QLatin1String("stateConfig")).toObject());
+    device.setStateConfig(config);
+    if (config.validate() && json.contains(QLatin1String("currentState")))
+        states.restoreCurrent(deviceId, json.value(QLatin1String("currentState")).toString());
+}

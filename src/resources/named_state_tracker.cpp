@@ -77,3 +77,11 @@ void NamedStateTracker::restoreCurrent(const QString& deviceId, const QString& s
     }
     m_currentState = state;
 }
+
+void NamedStateTracker::writeJson(QJsonObject& json) const
+{
+    if (!m_hasConfig)
+        return;
+    json.insert(QStringLiteral("stateConfig"), m_config.toJson());
+    json.insert(QStringLiteral("currentState"), m_currentState);
+}

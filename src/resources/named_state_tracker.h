@@ -2,6 +2,7 @@
 
 #include "resources/state_config.h"
 
+#include <QJsonObject>
 #include <QString>
 
 // The named-state bookkeeping that actuators and sensors share: the state
@@ -37,6 +38,9 @@ public:
     // Restores a stored current state after a load: only a state that the
     // configuration holds (or the empty text) is taken.
     void restoreCurrent(const QString& deviceId, const QString& state);
+
+    // "stateConfig" and "currentState", only while a configuration is in use.
+    void writeJson(QJsonObject& json) const;
 
 private:
     QString m_word;
