@@ -143,6 +143,7 @@ QString InstructionEncoder::encodePipeBranch(const QString& line)
         QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[管道_数据入管_([^=]+)=>P(\\d+)\\]-->")),
         QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[管道_数据出管_P(\\d+)=>([^\\]]+)\\]-->")),
     };
+    static const char16_t* const literals[] = {u"[管道_状态移位_", u"[管道_数据转位_", u"[管道_数据入管_", u"[管道_数据出管_"};
     static const Form sequentialOrder[] = {Form::ToBits, Form::In, Form::Out, Form::Shift};
     static const Form combinationalOrder[] = {Form::In, Form::Out, Form::Shift};
 
@@ -155,6 +156,8 @@ QString InstructionEncoder::encodePipeBranch(const QString& line)
     QString error;
     for (int i = 0; i < formCount; ++i) {
         const Form form = order[i];
+        if (!line.contains(QStringView(literals[int(form)])))
+            continue;
         const QRegularExpressionMatch m = patterns[int(form)].match(line);
         if (!m.hasMatch())
             continue;

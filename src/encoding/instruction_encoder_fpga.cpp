@@ -99,7 +99,7 @@ QString InstructionEncoder::encodeFpgaBranch(const QString& line)
     const QString modeWord = m.captured(4).trimmed();
     const FpgaMode* mode = nullptr;
     for (const FpgaMode& candidate : kModes)
-        if (modeWord == text(candidate.word))
+        if (modeWord == QStringView(candidate.word))
             mode = &candidate;
     if (!mode)
         return fail(QStringLiteral("未知模式「%1」，指令未编码").arg(modeWord));
@@ -124,7 +124,7 @@ QString InstructionEncoder::encodeFpgaBranch(const QString& line)
     int options = 0;
     int bit = 0;
     for (const FpgaOption& option : mode->options)
-        options |= (params[option.param] == text(option.word) ? 1 : 0) << bit++;
+        options |= (params[option.param] == QStringView(option.word) ? 1 : 0) << bit++;
 
     QStringList fields{number(head->thread), number(head->frame), number(kFpgaType), number(mode->code),
                        number(*axis), number(modeCode), number(options)};

@@ -5,6 +5,7 @@
 #include "encoding/family_support.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -86,24 +87,26 @@ QString InstructionEncoder::encodeLogicBranch(const QString& line)
         QRegularExpression pattern;
         Form form;
         bool operationWord;
+        const char16_t* literal;   // text the pattern needs; tested before the pattern runs
     };
     static const StandardForm forms[] = {
         {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[逻辑_赋值运算_函数_([^_]+)_=_([^*]+)\\*([^\\(]+)\\(([^\\)]+)\\)\\]-->")),
-         Form::Function, false},
+         Form::Function, false, u"[逻辑_赋值运算_函数_"},
         {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[逻辑_赋值运算_([^_]+)_([^_]+)_=_(.+)\\]-->")),
-         Form::Assign, false},
+         Form::Assign, false, u"[逻辑_赋值运算_"},
         {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[逻辑_逻辑比较__([^_]+)_([^_]+)_([^\\]]+)\\]-->")),
-         Form::Compare, false},
+         Form::Compare, false, u"[逻辑_逻辑比较__"},
         {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运算_赋值运算_函数_([^_]+)_=_([^*]+)\\*([^\\(]+)\\(([^\\)]+)\\)\\]-->")),
-         Form::Function, true},
+         Form::Function, true, u"[运算_赋值运算_函数_"},
         {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运算_赋值运算_([^_]+)_([^_]+)_=_(.+)\\]-->")),
-         Form::Assign, true},
+         Form::Assign, true, u"[运算_赋值运算_"},
         {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运算_逻辑比较__([^_]+)_([^_]+)_([^\\]]+)\\]-->")),
-         Form::Compare, true},
+         Form::Compare, true, u"[运算_逻辑比较__"},
     };
 
     QString error;
-    const QRegularExpressionMatch custom = newCustomRegex.match(line);
+    const QRegularExpressionMatch custom = line.contains(u"_自定义运算_") ? newCustomRegex.match(line)
+                                                                        : QRegularExpressionMatch();
     if (custom.hasMatch() && isCustomExpression(custom.captured(5).trimmed())) {
         const auto head = readHead(custom, &error);
         if (!head)
@@ -115,6 +118,8 @@ QString InstructionEncoder::encodeLogicBranch(const QString& line)
                           .arg(custom.captured(5).trimmed()));
 
     for (const StandardForm& form : forms) {
+        if (!line.contains(QStringView(form.literal)))
+            continue;
         const QRegularExpressionMatch m = form.pattern.match(line);
         if (!m.hasMatch())
             continue;
@@ -226,48 +231,66 @@ QString InstructionEncoder::encodeLogicBranch(const QString& line)
 
 QString InstructionEncoder::encodeCustomOperation(const family::Head& head, const QString& expression)
 {
-    static const QRegularExpression tokenRegex(QStringLiteral("([A-Za-z]+\\d+|\\d+|[+\\-*/%&#=()])"));
+    // Tokens: a register (letters then digits), a constant (digits) or one
+    // operator sign; blanks between them. Anything else (a function name, a
+    // decimal point) would vanish from the sequence and change what the
+    // controller computes, so it refuses the line.
     struct Token {
-        QString text;
+        QStringView text;
         bool operand;
     };
-    QList<Token> tokens;
+    QVarLengthArray<Token, 32> tokens;
     QStringList operandFields;
     int operandCount = 0;
     int operatorCount = 0;
     QString error;
-    qsizetype consumed = 0;
-    auto onlyBlanks = [&expression](qsizetype from, qsizetype to) {
-        return expression.mid(from, to - from).trimmed().isEmpty();
-    };
-    for (auto it = tokenRegex.globalMatch(expression); it.hasNext();) {
-        const QRegularExpressionMatch token = it.next();
-        // Text between tokens (a function name, a decimal point) would vanish
-        // and change the expression the controller computes.
-        if (!onlyBlanks(consumed, token.capturedStart(1)))
-            return refuse(QStringLiteral("自定义运算中「%1」无法编码")
-                              .arg(expression.mid(consumed, token.capturedStart(1) - consumed).trimmed()));
-        consumed = token.capturedEnd(1);
-        const QString text = token.captured(1);
-        if (text.front().isLetter()) {
-            const auto code = registerCode(kLogicRegisters, text, &error);
+    const QStringView text(expression);
+    auto isAsciiLetter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        if (isAsciiLetter(c)) {
+            while (j < text.size() && isAsciiLetter(text[j]))
+                ++j;
+            const qsizetype digits = j;
+            while (j < text.size() && isDigit(text[j]))
+                ++j;
+            if (j == digits) {
+                while (j < text.size() && !text[j].isSpace() && !isDigit(text[j]) && lookupWord(kCustomOperators, text.mid(j, 1)) == std::nullopt)
+                    ++j;
+                return refuse(QStringLiteral("自定义运算中「%1」无法编码").arg(text.mid(i, j - i).toString()));
+            }
+            const QString name = text.mid(i, j - i).toString();
+            const auto code = registerCode(kLogicRegisters, name, &error);
             if (!code)
                 return refuse(error);
             operandFields << number(code->type) << number(code->index);
-            tokens.append({text, true});
+            tokens.append({text.mid(i, j - i), true});
             ++operandCount;
-        } else if (text.front().isDigit()) {
-            const auto value = readDecimalInt(text);
+        } else if (isDigit(c)) {
+            while (j < text.size() && isDigit(text[j]))
+                ++j;
+            const auto value = readDecimalInt(text.mid(i, j - i));
             operandFields << QStringLiteral("0") << number(value ? std::min(*value, 65535) : 65535);
-            tokens.append({text, true});
+            tokens.append({text.mid(i, j - i), true});
             ++operandCount;
-        } else {
-            tokens.append({text, false});
+        } else if (lookupWord(kCustomOperators, text.mid(i, 1))) {
+            j = i + 1;
+            tokens.append({text.mid(i, 1), false});
             ++operatorCount;
+        } else {
+            while (j < text.size() && !text[j].isSpace() && !isAsciiLetter(text[j]) && !isDigit(text[j])
+                   && !lookupWord(kCustomOperators, text.mid(j, 1)))
+                ++j;
+            return refuse(QStringLiteral("自定义运算中「%1」无法编码").arg(text.mid(i, j - i).toString()));
         }
+        i = j;
     }
-    if (!onlyBlanks(consumed, expression.size()))
-        return refuse(QStringLiteral("自定义运算中「%1」无法编码").arg(expression.mid(consumed).trimmed()));
     QStringList fields{QString::asprintf("%02d", head.thread), number(head.frame),
                        number(head.prefix.startsWith(QLatin1Char('C')) ? kOperationType : kLogicType),
                        QStringLiteral("3"), number(operandCount)};

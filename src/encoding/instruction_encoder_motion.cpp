@@ -91,20 +91,23 @@ QString InstructionEncoder::encodeMotionBranch(const QString& line)
     struct MotionForm {
         QRegularExpression pattern;
         Form form;
+        const char16_t* literal;   // text the pattern needs; tested before the pattern runs
     };
     static const MotionForm forms[] = {
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_速度控制_([\\d\\s]+)_(.*?)_([^_]+)\\]-->")), Form::Speed},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴运动_([\\d\\s]+)_(.*?)_(.*?)_(.*?)_(.*?)\\]-->")), Form::SingleMove},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴等待_([\\d\\s]+)_(.*?)\\]-->")), Form::SingleWait},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴操作_([\\d\\s]+)_回零_(.*?)_(.*?)\\]-->")), Form::HomingOptions},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴操作_([\\d\\s]+)_回零_以当前位置为原点\\]-->")), Form::HomingHere},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴操作_([\\d\\s]+)_(.*?)\\]-->")), Form::Operation},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_多轴运动_([^_]+)_([^_]+)_([^_]+)_([^_]+)_([^\\]]+)\\]-->")), Form::MultiAxis},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_EtherCAT运动_PP模式_(\\d+)_速度控制_(.*?)_(.*?)\\]-->")), Form::EthercatSpeed},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_EtherCAT运动_PP模式_(\\d+)_位置控制_(.*?)_(.*?)_(.*?)_(.*?)_(.*?)\\]-->")), Form::EthercatPosition},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_速度控制_([\\d\\s]+)_(.*?)_([^_]+)\\]-->")), Form::Speed, u"[运动_速度控制_"},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴运动_([\\d\\s]+)_(.*?)_(.*?)_(.*?)_(.*?)\\]-->")), Form::SingleMove, u"[运动_单轴运动_"},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴等待_([\\d\\s]+)_(.*?)\\]-->")), Form::SingleWait, u"[运动_单轴等待_"},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴操作_([\\d\\s]+)_回零_(.*?)_(.*?)\\]-->")), Form::HomingOptions, u"[运动_单轴操作_"},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴操作_([\\d\\s]+)_回零_以当前位置为原点\\]-->")), Form::HomingHere, u"[运动_单轴操作_"},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴操作_([\\d\\s]+)_(.*?)\\]-->")), Form::Operation, u"[运动_单轴操作_"},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_多轴运动_([^_]+)_([^_]+)_([^_]+)_([^_]+)_([^\\]]+)\\]-->")), Form::MultiAxis, u"[运动_多轴运动_"},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_EtherCAT运动_PP模式_(\\d+)_速度控制_(.*?)_(.*?)\\]-->")), Form::EthercatSpeed, u"_速度控制_"},
+        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_EtherCAT运动_PP模式_(\\d+)_位置控制_(.*?)_(.*?)_(.*?)_(.*?)_(.*?)\\]-->")), Form::EthercatPosition, u"_位置控制_"},
     };
 
     for (const MotionForm& f : forms) {
+        if (!line.contains(QStringView(f.literal)))
+            continue;
         const QRegularExpressionMatch m = f.pattern.match(line);
         if (!m.hasMatch())
             continue;
