@@ -169,16 +169,20 @@ bool Edge::hasLiveEnds() const
 
 rapidjson::Document Edge::serialize()
 {
+    rapidjson::Document doc;
+    writeJson(doc, doc.GetAllocator());
+    return doc;
+}
+
+void Edge::writeJson(rapidjson::Value& out, rapidjson::Document::AllocatorType& allocator) const
+{
     const std::shared_ptr<Socket> start = m_startSocket.lock();
     const std::shared_ptr<Socket> end = m_endSocket.lock();
-    rapidjson::Document doc;
-    doc.SetObject();
-    auto& allocator = doc.GetAllocator();
-    doc.AddMember("id", id, allocator);
-    doc.AddMember("edge_type", static_cast<int>(m_pathType), allocator);
-    doc.AddMember("strat", start ? start->id : 0u, allocator);
-    doc.AddMember("end", end ? end->id : 0u, allocator);
-    return doc;
+    out.SetObject();
+    out.AddMember("id", id, allocator);
+    out.AddMember("edge_type", static_cast<int>(m_pathType), allocator);
+    out.AddMember("strat", start ? start->id : 0u, allocator);
+    out.AddMember("end", end ? end->id : 0u, allocator);
 }
 
 template <typename Resolve>

@@ -34,6 +34,8 @@ public:
 
     rapidjson::Document serialize() override;
     void deserialize(const rapidjson::Value& value) override;
+    // Writes the edge object into a value of another document.
+    void writeJson(rapidjson::Value& out, rapidjson::Document::AllocatorType& allocator) const;
     // As deserialize(), resolving the socket ids through a prepared index.
     void deserialize(const rapidjson::Value& value, const SocketIndex& sockets);
 

@@ -394,24 +394,30 @@ void Node::remove()
 rapidjson::Document Node::serialize()
 {
     rapidjson::Document doc;
-    doc.SetObject();
-    auto& allocator = doc.GetAllocator();
+    writeJson(doc, doc.GetAllocator());
+    return doc;
+}
+
+void Node::writeJson(rapidjson::Value& out, rapidjson::Document::AllocatorType& allocator)
+{
     const QPointF pos = getPos();
-    doc.AddMember("id", id, allocator);
-    doc.AddMember("title", graphjson::stringValue(m_title, allocator), allocator);
-    doc.AddMember("node_type", graphjson::stringValue(nodeType, allocator), allocator);
-    doc.AddMember("pos_x", pos.x(), allocator);
-    doc.AddMember("pos_y", pos.y(), allocator);
-    doc.AddMember("background_color", graphjson::stringValue(colorName(m_backgroundColor), allocator), allocator);
-    doc.AddMember("title_color", graphjson::stringValue(colorName(m_titleColor), allocator), allocator);
+    out.SetObject();
+    out.AddMember("id", id, allocator);
+    out.AddMember("title", graphjson::stringValue(m_title, allocator), allocator);
+    out.AddMember("node_type", graphjson::stringValue(nodeType, allocator), allocator);
+    out.AddMember("pos_x", pos.x(), allocator);
+    out.AddMember("pos_y", pos.y(), allocator);
+    out.AddMember("background_color", graphjson::stringValue(colorName(m_backgroundColor), allocator), allocator);
+    out.AddMember("title_color", graphjson::stringValue(colorName(m_titleColor), allocator), allocator);
     for (const auto& [key, list] : {std::pair{"inputs", m_inputs}, std::pair{"outputs", m_outputs}}) {
         rapidjson::Value array(rapidjson::kArrayType);
         array.Reserve(rapidjson::SizeType(list.size()), allocator);
         for (const std::shared_ptr<Socket>& socket : list) {
-            rapidjson::Document socketDoc = socket->serialize();
-            array.PushBack(rapidjson::Value(socketDoc, allocator), allocator);
+            rapidjson::Value element;
+            socket->writeJson(element, allocator);
+            array.PushBack(element, allocator);
         }
-        doc.AddMember(rapidjson::StringRef(key), array, allocator);
+        out.AddMember(rapidjson::StringRef(key), array, allocator);
     }
     rapidjson::Value content(rapidjson::kObjectType);
     if (INodeContent* widget = getContent()) {
@@ -421,8 +427,7 @@ rapidjson::Document Node::serialize()
     } else if (m_rawContent) {
         content.CopyFrom(*m_rawContent, allocator);
     }
-    doc.AddMember("Content", content, allocator);
-    return doc;
+    out.AddMember("Content", content, allocator);
 }
 
 void Node::deserialize(const rapidjson::Value&)

@@ -29,6 +29,8 @@ public:
     ~Node() override;
 
     rapidjson::Document serialize() override;
+    // Writes the node object into a value of another document.
+    void writeJson(rapidjson::Value& out, rapidjson::Document::AllocatorType& allocator);
     void deserialize(const rapidjson::Value& value) override;  // does nothing
     void deserializePre(const rapidjson::Value& value);
     void deserializePost(const rapidjson::Value& value);

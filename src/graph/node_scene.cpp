@@ -375,8 +375,9 @@ rapidjson::Document Scene::serialize()
     rapidjson::Value nodes(rapidjson::kArrayType);
     nodes.Reserve(rapidjson::SizeType(m_nodes.size()), allocator);
     for (const std::shared_ptr<Node>& node : std::as_const(m_nodes)) {
-        rapidjson::Document nodeDoc = node->serialize();
-        nodes.PushBack(rapidjson::Value(nodeDoc, allocator), allocator);
+        rapidjson::Value element;
+        node->writeJson(element, allocator);
+        nodes.PushBack(element, allocator);
     }
     doc.AddMember("nodes", nodes, allocator);
 
@@ -389,8 +390,9 @@ rapidjson::Document Scene::serialize()
             spdlog::warn("[Scene::serialize] 连线ID={} 的端点Socket已不存在，未写入文件", edge->id);
             continue;
         }
-        rapidjson::Document edgeDoc = edge->serialize();
-        edges.PushBack(rapidjson::Value(edgeDoc, allocator), allocator);
+        rapidjson::Value element;
+        edge->writeJson(element, allocator);
+        edges.PushBack(element, allocator);
     }
     doc.AddMember("edges", edges, allocator);
 

@@ -134,13 +134,17 @@ void Socket::detachEdge(const Edge* edge)
 rapidjson::Document Socket::serialize()
 {
     rapidjson::Document doc;
-    doc.SetObject();
-    auto& allocator = doc.GetAllocator();
-    doc.AddMember("id", id, allocator);
-    doc.AddMember("index", index, allocator);
-    doc.AddMember("position", static_cast<int>(position), allocator);
-    doc.AddMember("socket_Type", static_cast<int>(socketType), allocator);
+    writeJson(doc, doc.GetAllocator());
     return doc;
+}
+
+void Socket::writeJson(rapidjson::Value& out, rapidjson::Document::AllocatorType& allocator) const
+{
+    out.SetObject();
+    out.AddMember("id", id, allocator);
+    out.AddMember("index", index, allocator);
+    out.AddMember("position", static_cast<int>(position), allocator);
+    out.AddMember("socket_Type", static_cast<int>(socketType), allocator);
 }
 
 void Socket::deserialize(const rapidjson::Value& value)

@@ -37,6 +37,8 @@ public:
 
     rapidjson::Document serialize() override;
     void deserialize(const rapidjson::Value& value) override;
+    // Writes the socket object into a value of another document.
+    void writeJson(rapidjson::Value& out, rapidjson::Document::AllocatorType& allocator) const;
 
     void initUi();
 
