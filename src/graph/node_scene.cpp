@@ -27,6 +27,7 @@
 #include <QMap>
 #include <QSaveFile>
 #include <QTimer>
+#include <QUtf8StringView>
 
 #include <spdlog/spdlog.h>
 
@@ -639,12 +640,14 @@ bool Scene::loadFromFile(std::string path)
         m_lastError = QStringLiteral("无法打开文件: %1").arg(fileName);
         return false;
     }
-    // Read as UTF-8 text (a byte-order mark is dropped) and back to bytes.
-    QString text = QString::fromUtf8(file.readAll());
+    // UTF-8 text; a byte-order mark is dropped, and invalid sequences become
+    // replacement characters, as a pass through QString would make them.
+    QByteArray bytes = file.readAll();
     file.close();
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    const QByteArray bytes = text.toUtf8();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    if (!QUtf8StringView(bytes).isValidUtf8())
+        bytes = QString::fromUtf8(bytes).toUtf8();
 
     rapidjson::Document doc;
     // Iterative parsing: a hostile nesting depth cannot exhaust the stack.

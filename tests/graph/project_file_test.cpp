@@ -354,6 +354,21 @@ TEST_F(ProjectFileTest, HostileValuesLoadWithDefaults)
     }
 }
 
+TEST_F(ProjectFileTest, ByteOrderMarkAndBrokenUtf8AreAccepted)
+{
+    struct Case { QByteArray bytes; QString title; };
+    const Case cases[] = {
+        {QByteArray("\xEF\xBB\xBF") + R"({"nodes":[{"id":1,"title":"气缸"}]})", QStringLiteral("气缸")},
+        {QByteArray(R"({"nodes":[{"id":1,"title":"A)") + "\xFF" + R"(B"}]})", QStringLiteral("A\uFFFDB")},
+    };
+    for (const Case& c : cases) {
+        writeAll(temp(QStringLiteral("text.json")), c.bytes);
+        ASSERT_TRUE(scene->loadFromFile(utf8(temp(QStringLiteral("text.json")))));
+        ASSERT_EQ(scene->getNodes().size(), 1);
+        EXPECT_EQ(scene->getNodes()[0]->getTitle(), c.title);
+    }
+}
+
 TEST_F(ProjectFileTest, SystemParameters)
 {
     struct Case { const char* params; int restore; int delay; };
