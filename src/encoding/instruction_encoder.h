@@ -209,7 +209,8 @@ private:
     bool m_lastCodeContextFree = false;   // the last encoded line depends on its text alone
     QList<encoding::RefusedLine> m_lastRefusedLines;
     bool m_commitFpgaVariables = false;
-    QMap<int, QString> m_fpgaClaims;
+    // W index -> description and value of the FPGA block that uses it in this use.
+    QMap<int, QPair<QString, quint32>> m_fpgaClaims;
     QMap<int, QMap<int, int>> m_countNumbers;
     // Frames of the state and action lines of every thread, learned in one
     // pass over the program text they came from (jump, count and condition

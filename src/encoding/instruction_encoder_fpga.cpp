@@ -153,7 +153,7 @@ QString InstructionEncoder::encodeFpgaBranch(const QString& line)
     }
 
     QList<PlannedWrite> plan;
-    QMap<int, QString> lineClaims;
+    QMap<int, QPair<QString, quint32>> lineClaims;
     b = 0;
     for (const FpgaBlock& block : mode->blocks) {
         const int start = starts[b++];
@@ -165,11 +165,22 @@ QString InstructionEncoder::encodeFpgaBranch(const QString& line)
                 return fail(QStringLiteral("参数「%1」的值「%2」非法，该指令不编码（模式=%3）")
                                 .arg(text(v.label), params[v.param], text(block.name)));
             const int index = start + offset++;
-            const QString claimed = lineClaims.value(index, m_fpgaClaims.value(index));
-            if (!claimed.isEmpty() && claimed != description)
-                return fail(QStringLiteral("W%1 已被「%2」使用，不能再用作「%3」").arg(index).arg(claimed, description));
-            lineClaims.insert(index, description);
-            plan.append({index, quint32(*value), description});
+            const quint32 bits = quint32(*value);
+            // Another block, or another line of the same block with another
+            // value, already uses the register.
+            const auto claim = lineClaims.contains(index) ? std::optional(lineClaims.value(index))
+                               : m_fpgaClaims.contains(index) ? std::optional(m_fpgaClaims.value(index))
+                                                              : std::nullopt;
+            if (claim && claim->first != description)
+                return fail(QStringLiteral("W%1 已被「%2」使用，不能再用作「%3」").arg(index).arg(claim->first, description));
+            if (claim && claim->second != bits)
+                return fail(QStringLiteral("W%1 已由另一条「%2」指令写为 %3，不能再写为 %4")
+                                .arg(index)
+                                .arg(claim->first)
+                                .arg(claim->second)
+                                .arg(bits));
+            lineClaims.insert(index, {description, bits});
+            plan.append({index, bits, description});
         }
     }
 

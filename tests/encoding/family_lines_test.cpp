@@ -1,6 +1,7 @@
 // Every instruction family beyond wait and trigger: lines with their exact
 // numeric codes and record bytes, and the lines each family refuses.
 #include "node_fixture.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -462,7 +463,10 @@ TEST(ProgramRefusals, EveryFamilyReportsItsRefusedLines)
         "E1([段尾])");
     InstructionEncoder encoder;
     encoder.setNodeSource(node);
+    testsupport::LogCapture capture;
     const encoding::ProgramEncoding result = encoder.encodeProgram(node->program);
+    EXPECT_TRUE(capture.contains(
+        QStringLiteral("❌ 第 5 行编码失败（线程 1 中找不到目标「复位」）: L1_12[跳转]-->复位")));
     ASSERT_EQ(result.outputLines.size(), 8);
     EXPECT_EQ(result.outputLines[2], QStringLiteral("1,10,5,1,100"));
     EXPECT_EQ(result.outputLines[6], QStringLiteral("01,14,11,0,0,2,1,2,2,0,3,3"));
@@ -475,4 +479,18 @@ TEST(ProgramRefusals, EveryFamilyReportsItsRefusedLines)
     EXPECT_TRUE(result.refused[2].reason.contains(QStringLiteral("1000"))) << result.refused[2].reason.toStdString();
     for (int i : {3, 4, 5})
         EXPECT_TRUE(result.outputLines[i].isEmpty()) << i;
+}
+
+TEST(ConditionLines, TargetRefreshLeavesTheTextAndDropsLearnedFrames)
+{
+    auto node = plantNode();
+    InstructionEncoder encoder;
+    encoder.setNodeSource(node);
+    const QString text = QStringLiteral("L1_5[条件_DI0.3]-->|通|运行 \\n L1-->\n// 注释\n");
+    EXPECT_EQ(encoder.updateConditionTargetFrameNumbers(text), text);
+    EXPECT_EQ(encoder.updateConditionTargetFrameNumbers(QString()), QString());
+    // An eight-field numeric line is re-resolved only through a registered head code.
+    EXPECT_EQ(encoder.encodeConditionInstruction(QStringLiteral("1,5,6,1,4,1,0,1")), QString());
+    EXPECT_EQ(encoder.getNodeHeadCode(QStringLiteral("运行")), 1);
+    EXPECT_EQ(encoder.encodeConditionInstruction(QStringLiteral("1,5,6,1,4,1,0,1")), QStringLiteral("1,5,6,1,4,1,0,9"));
 }

@@ -174,4 +174,11 @@ TEST_F(FpgaLines, RegistersOfUsersAndOtherBlocksAreNotTaken)
                            QStringLiteral("L1_2[FPGA_运动控制参数设置_1_统一自动_相对坐标_是_启动_152_100_50_2]-->"))
                     .isEmpty());
     EXPECT_EQ(w(150), nullptr);
+
+    // Two lines of the same block on the same registers must agree on the values.
+    EXPECT_FALSE(preview.encodeInstructionToNumeric(homing(150)).isEmpty());
+    EXPECT_TRUE(preview.encodeInstructionToNumeric(
+                           QStringLiteral("L1_9[FPGA_回零参数设置_1_统一设置_方向负_有效侧正_是_启动_150_999_200_3]-->"))
+                    .isEmpty());
+    EXPECT_EQ(preview.lastError(), QStringLiteral("W150 已由另一条「FPGA 回零 · 第一速度」指令写为 1000，不能再写为 999"));
 }
