@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWheelEvent>
 
 #include <spdlog/spdlog.h>
@@ -74,6 +75,19 @@ void FlowChartView::applyViewSettings()
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setDragMode(QGraphicsView::RubberBandDrag);
     setAcceptDrops(true);
+    // The grid does not move under the items: panning only renders the
+    // newly exposed strip of it, and zooming renders it once per level.
+    setCacheMode(QGraphicsView::CacheBackground);
+}
+
+void FlowChartView::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    // Grid lines are axis-aligned on whole scene units; drawn without
+    // antialiasing they stay crisp and cost a fraction of the time.
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    QGraphicsView::drawBackground(painter, rect);
+    painter->restore();
 }
 
 void FlowChartView::initUI()
