@@ -125,6 +125,7 @@ int main(int argc, char** argv)
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("null", std::make_shared<spdlog::sinks::null_sink_mt>()));
     TypedVariableManager::getInstance()->initialize(0x10000);
     benchmark::Initialize(&argc, argv);
+    canvas();   // built once, outside every measurement
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     canvasHolder().reset();   // widgets and items go before the application
