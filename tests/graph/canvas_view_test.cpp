@@ -398,15 +398,21 @@ TEST_F(CanvasEdgeTest, DeleteAsksPerNodeThenPerEdgeAndRenumbers)
     EXPECT_EQ(c->id, 1u);
 }
 
-TEST_F(CanvasEdgeTest, DeleteAnsweredNoKeepsAndLooseEdgeLabel)
+TEST_F(CanvasEdgeTest, DeleteAnsweredNoKeepsTheNodeAndALooseEdgeIsCalledConnection)
 {
     auto edge = connect(output(a), userInput(b));
-    edge->getGrEdge()->setSelected(true);
+    // An edge whose end socket was not found in its file has no far node.
+    auto loose = std::make_shared<Edge>(scene, output(c), std::weak_ptr<Socket>(), EDGEPATHTYPE::DIRECT);
+    loose->initUi();
     b->getGrNode()->setSelected(true);
-    prompts->answers = {false, true};
+    edge->getGrEdge()->setSelected(true);
+    loose->getGrEdge()->setSelected(true);
+    prompts->answers = {false, true, true};
     view->delteSelected();
-    ASSERT_EQ(prompts->questions.size(), 2);
+    ASSERT_EQ(prompts->questions.size(), 3);
     EXPECT_EQ(prompts->questions[0], QStringLiteral("确认删除|确定要删除节点 'B' 吗？"));
+    EXPECT_TRUE(prompts->questions.contains(QStringLiteral("确认删除|确定要删除连接 'A -> B' 吗？")));
+    EXPECT_TRUE(prompts->questions.contains(QStringLiteral("确认删除|确定要删除连接 '连接' 吗？")));
     EXPECT_EQ(scene->getNodes().size(), 3);
     EXPECT_TRUE(scene->getEdges().isEmpty());
     EXPECT_EQ(c->id, 3u);   // nothing renumbered without a node deleted
