@@ -117,6 +117,9 @@ bool GlobalDataEncoder::encodeNode(const std::shared_ptr<Node>& node)
 
     InstructionEncoder encoder(nullptr);
     content->bind(encoder);
+    // Building the image is one of the two moments (with the compile) at which
+    // FPGA blocks may claim their W variables in the store.
+    encoder.setCommitFpgaVariables(true);
     NodeEncodingData data;
     data.nodeId = id;
     data.nodeTitle = title;

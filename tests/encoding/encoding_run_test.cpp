@@ -380,3 +380,22 @@ TEST_F(ImageTest, DevicesThatFailAreReportedAndLeftOut)
     EXPECT_EQ(encoder->getModuleEncoding(2).toHex(), good->generateDataEncoding(2).toHex());
     EXPECT_EQ(encoder->getSensorCount(), 1);
 }
+
+TEST_F(ImageTest, BuildingTheImageCommitsFpgaVariables)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("甲"),
+                    lines({"L1_T1([段头])-->", "L1_1[FPGA_回零参数设置_1_统一设置_方向负_有效侧正_是_启动_10_1000_200_3]-->",
+                           "E1_T1([段尾])"}));
+    TypedVariableTable* w = TypedVariableManager::getInstance()->getTable(QStringLiteral("W"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->getAllVariables().isEmpty());
+
+    auto encoder = project.encoder();
+    ASSERT_TRUE(encoder->generateGlobalEncoding()) << encoder->validationErrors.join('\n').toStdString();
+    QStringList names;
+    for (const VariableEntry* entry : w->getAllVariables())
+        names.append(entry->name);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("W10"), QStringLiteral("W11"), QStringLiteral("W12")}));
+}
