@@ -303,60 +303,73 @@ void Scene::renumberNodes()
 
 void Scene::deduplicateSocketIds()
 {
-    QHash<quint32, QList<Socket*>> byId;
-    QList<quint32> idOrder;   // ids in the order first met, so that runs repeat
-    QSet<quint32> inUse;
-    int socketCount = 0;
+    // Sockets in collection order (nodes in order, inputs then outputs),
+    // then sorted by id with that order kept inside each id: sockets that
+    // share an id lie side by side.
+    struct Entry { quint32 id; int order; Socket* socket; };
+    std::vector<Entry> entries;
     for (const std::shared_ptr<Node>& node : std::as_const(m_nodes)) {
         for (const auto& list : {node->getInputs(), node->getOutputs()}) {
             for (const std::shared_ptr<Socket>& socket : list) {
-                if (!socket)
-                    continue;
-                auto it = byId.find(socket->id);
-                if (it == byId.end()) {
-                    it = byId.insert(socket->id, {});
-                    idOrder.append(socket->id);
-                }
-                it->append(socket.get());
-                inUse.insert(socket->id);
-                ++socketCount;
+                if (socket)
+                    entries.push_back({socket->id, int(entries.size()), socket.get()});
             }
         }
     }
+    const int socketCount = int(entries.size());
     if (socketCount == 0)
         return;
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.id != b.id ? a.id < b.id : a.order < b.order; });
 
-    QList<QPair<quint32, int>> groups;
-    QList<Socket*> toRenumber;
-    for (quint32 socketId : std::as_const(idOrder)) {
-        const QList<Socket*>& sockets = byId[socketId];
-        if (sockets.size() < 2)
-            continue;
-        groups.append({socketId, int(sockets.size())});
-        toRenumber.append(sockets.mid(1));
+    // Duplicate groups in the order their id was first met, so that runs
+    // repeat exactly.
+    struct Group { quint32 id; int firstOrder; size_t begin; size_t end; };
+    std::vector<Group> groups;
+    std::vector<quint32> inUse;   // sorted, unique
+    inUse.reserve(entries.size());
+    for (size_t i = 0; i < entries.size();) {
+        size_t j = i + 1;
+        while (j < entries.size() && entries[j].id == entries[i].id)
+            ++j;
+        inUse.push_back(entries[i].id);
+        if (j - i > 1)
+            groups.push_back({entries[i].id, entries[i].order, i, j});
+        i = j;
     }
-    if (toRenumber.isEmpty()) {
+    if (groups.empty()) {
         spdlog::info("[deduplicateSocketIds] 检查完成: 共{}个Socket，全部ID全局唯一，无需修复", socketCount);
         return;
     }
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.firstOrder < b.firstOrder; });
+    size_t toRenumber = 0;
+    for (const Group& group : groups)
+        toRenumber += group.end - group.begin - 1;
     spdlog::warn("[deduplicateSocketIds] 检测到 {} 组重复Socket ID，共 {} 个Socket需要重新分配新ID！", groups.size(),
-                 toRenumber.size());
-    for (const auto& [socketId, count] : std::as_const(groups))
-        spdlog::warn("  - ID={} 出现了{}次，保留第1个，其余重分配", socketId, count);
+                 toRenumber);
+    for (const Group& group : groups)
+        spdlog::warn("  - ID={} 出现了{}次，保留第1个，其余重分配", group.id, group.end - group.begin);
 
+    QSet<quint32> handedOut;
+    auto used = [&](quint32 id) {
+        return std::binary_search(inUse.begin(), inUse.end(), id) || handedOut.contains(id);
+    };
     quint32 candidate = Socket::m_count;
     int repaired = 0;
-    for (Socket* socket : std::as_const(toRenumber)) {
-        while (inUse.contains(candidate))
+    for (const Group& group : groups) {
+        for (size_t k = group.begin + 1; k < group.end; ++k) {
+            Socket* socket = entries[k].socket;
+            while (used(candidate))
+                ++candidate;
+            const quint32 oldId = socket->id;
+            socket->id = candidate;
+            if (candidate >= Socket::m_count)
+                Socket::m_count = candidate + 1;
+            handedOut.insert(candidate);
+            spdlog::warn("  - Socket重排ID: 旧ID={} → 新ID={}", oldId, candidate);
+            ++repaired;
             ++candidate;
-        const quint32 oldId = socket->id;
-        socket->id = candidate;
-        if (candidate >= Socket::m_count)
-            Socket::m_count = candidate + 1;
-        inUse.insert(candidate);
-        spdlog::warn("  - Socket重排ID: 旧ID={} → 新ID={}", oldId, candidate);
-        ++repaired;
-        ++candidate;
+        }
     }
     spdlog::info("[deduplicateSocketIds] 重复ID修复完成: 共修复{}个Socket，当前Socket计数器已更新为{}", repaired,
                  Socket::m_count);
