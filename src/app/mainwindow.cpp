@@ -3,6 +3,7 @@
 #include "app/default_devices.h"
 #include "app/user_dialogs.h"
 #include "graph/FlowChartScene.h"
+#include "graph/FlowChartView.h"
 #include "graph/node_edge.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -116,13 +117,21 @@ void MainWindow::initUI()
     lastOpenDir = settings.value(QStringLiteral("lastOpenDir")).toString();
 }
 
-// The canvas page. The node canvas view replaces this plain view here; it
-// is the only place that creates the view.
+// The canvas page. A scene file read from the canvas ("读取场景", Ctrl+L)
+// becomes the open project through the same path as File > Open, so the
+// unsaved-changes question comes first and the next Save writes to the file
+// that was read.
 QGraphicsView* MainWindow::createCanvasView()
 {
-    auto* canvasView = new QGraphicsView(this);
-    if (QPointer<FlowChartScene> canvas = scene->getFcScene())
-        canvasView->setScene(canvas);
+    auto* canvasView = new FlowChartView(scene, this);
+    canvasView->setSceneOpener([this](const QString& path) {
+        if (!askSaveChanges())
+            return SceneOpenResult{SceneOpenOutcome::Cancelled, QString()};
+        clearWorkbenchForOpen();
+        if (!openProjectFile(path))
+            return SceneOpenResult{SceneOpenOutcome::Failed, scene->getLastError()};
+        return SceneOpenResult{SceneOpenOutcome::Opened, QString()};
+    });
     return canvasView;
 }
 

@@ -125,6 +125,8 @@ private:
     QGraphicsView* createCanvasView();
 
     bool loadSceneFile(const QString& path);
+    void clearWorkbenchForOpen();
+    bool openProjectFile(const QString& path);
     void readCommInterfacesAfterLoad(const QString& path);
     void refreshAfterLoad();
     void showStatus(const QString& text);

@@ -109,24 +109,36 @@ bool MainWindow::loadSceneFile(const QString& path)
     return scene && scene->loadFromFile(path.toStdString());
 }
 
-void MainWindow::openProject()
+void MainWindow::clearWorkbenchForOpen()
 {
-    if (!askSaveChanges())
-        return;
     closeAllSubWindows();
     centralStack->setCurrentIndex(0);
     outputView->clear();
     logView->clear();
+}
+
+void MainWindow::openProject()
+{
+    if (!askSaveChanges())
+        return;
+    clearWorkbenchForOpen();
 
     const QString path = dialogs().getOpenFileName(this, QStringLiteral("打开项目"), getDefaultOpenPath(), fileFilter());
     if (path.isEmpty())
         return;
     lastOpenDir = QFileInfo(path).absolutePath();
 
-    if (!loadSceneFile(path)) {
+    if (!openProjectFile(path))
         dialogs().warning(this, QStringLiteral("错误"), QStringLiteral("无法打开项目文件!"));
+}
+
+// Loads `path` as the open project: the path, title and recent list follow
+// the file. A failed load leaves the open project as it was.
+bool MainWindow::openProjectFile(const QString& path)
+{
+    if (!loadSceneFile(path)) {
         spdlog::error("项目加载失败: {}", utf8(path));
-        return;
+        return false;
     }
     currentProjectPath = path;
     addToRecentFiles(path);
@@ -142,6 +154,7 @@ void MainWindow::openProject()
     projectModified = false;
     updateWindowTitle();
     spdlog::info("项目加载成功: {}", utf8(path));
+    return true;
 }
 
 void MainWindow::recentFilesClicked()

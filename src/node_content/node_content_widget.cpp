@@ -1,5 +1,7 @@
 #include "node_content/node_content_widget.h"
 
+#include "graph/canvas_node_kinds.h"
+
 #include "graph/node_edge.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -130,6 +132,12 @@ void QDMNodeContentWidget::installAsNodeContent()
 {
     Node::setContentFactory([](std::weak_ptr<Node> node) -> INodeContent* {
         return new QDMNodeContentWidget(std::move(node));
+    });
+    // Node kinds that come with a ready-made program (the emergency stop)
+    // hand it to the content made above.
+    canvaskinds::setProgramCodeSetter([](Node& node, const QString& program) {
+        if (QDMNodeContentWidget* content = node.getContentWidget())
+            content->setProgramCode(program);
     });
 }
 

@@ -3,6 +3,8 @@
 #include "app/wheel_guard.h"
 #include "app_fixture.h"
 #include "graph/FlowChartScene.h"
+#include "graph/FlowChartView.h"
+#include "graph/canvas_prompts.h"
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
 #include "variables/coordinate_table.h"
@@ -632,3 +634,56 @@ TEST_F(MainWindowTest, InterfaceEncodingsOfTheList)
 }
 
 } // namespace
+
+namespace {
+
+// Answers the canvas's own questions: every file dialog with `openFile`,
+// every question with yes; records the messages it was shown.
+class CanvasAnswers : public CanvasPrompts {
+public:
+    QString openFile;
+    QStringList shown;
+    bool question(QWidget*, const QString&, const QString& text) override
+    {
+        shown << "question|" + text;
+        return true;
+    }
+    void information(QWidget*, const QString& title, const QString&) override { shown << "information|" + title; }
+    void warning(QWidget*, const QString& title, const QString&) override { shown << "warning|" + title; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return openFile; }
+    void showMenu(QMenu*, const QPoint&) override {}
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, SceneReadFromTheCanvasBecomesTheOpenProject)
+{
+    window->getScene()->getNodes().first()->setTitle(S("来源"));
+    saveAs(path("scene.json"));
+    window->getScene()->getNodes().first()->setTitle(S("未保存的修改"));
+    window->setProjectModified(true);
+
+    auto* canvas = qobject_cast<FlowChartView*>(window->getView());
+    ASSERT_NE(canvas, nullptr) << "the central page shows the node canvas";
+    auto answers = std::make_shared<CanvasAnswers>();
+    answers->openFile = path("scene.json");
+    canvas->setPrompts(answers);
+
+    // Cancelling the unsaved-changes question keeps the open project.
+    dialogs->saveChangesAnswers = {QMessageBox::Cancel};
+    canvas->readSceneFromChosenFile();
+    EXPECT_EQ(window->getScene()->getNodes().first()->getTitle(), S("未保存的修改"));
+    EXPECT_TRUE(window->isProjectModified());
+    EXPECT_TRUE(dialogs->asked.last().startsWith(S("question|保存更改|")));
+
+    // Discarding reads the file, and path and title follow it, so the next
+    // Save writes to the file that was read.
+    dialogs->saveChangesAnswers = {QMessageBox::Discard};
+    canvas->readSceneFromChosenFile();
+    ASSERT_EQ(window->getScene()->getNodes().size(), 1);
+    EXPECT_EQ(window->getScene()->getNodes().first()->getTitle(), S("来源"));
+    EXPECT_EQ(window->getCurrentProjectPath(), path("scene.json"));
+    EXPECT_EQ(window->windowTitle(), S("Orvanta - scene"));
+    EXPECT_FALSE(window->isProjectModified());
+}
