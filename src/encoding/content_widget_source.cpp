@@ -2,7 +2,6 @@
 
 #include "encoding/instruction_encoder.h"
 
-#ifdef ORVANTA_ENCODING_HAS_CONTENT_WIDGET
 
 #include "graph/node_edge.h"
 #include "graph/node_node.h"
@@ -113,4 +112,3 @@ QDMNodeContentWidget* InstructionEncoder::nodeContentWidget() const
     return m_nodeContentWidget.data();
 }
 
-#endif // ORVANTA_ENCODING_HAS_CONTENT_WIDGET

@@ -4,9 +4,7 @@
 
 #include <QRegularExpression>
 
-#ifdef ORVANTA_ENCODING_HAS_VARIABLES
 #include "variables/typed_variable_manager.h"
-#endif
 
 namespace encoding {
 namespace {
@@ -56,7 +54,6 @@ QString formatDoFromIndex(int index) { return formatIo("DO", index); }
 FlagAliasResolver variableStoreFlagResolver()
 {
     return [](const QString& alias, const QString& nodeId) -> std::optional<int> {
-#ifdef ORVANTA_ENCODING_HAS_VARIABLES
         TypedVariableManager* store = TypedVariableManager::getInstance();
         if (!store)
             return std::nullopt;
@@ -71,10 +68,6 @@ FlagAliasResolver variableStoreFlagResolver()
         for (const VariableEntry* entry : table->getGlobalVariables())
             if (entry && entry->alias.trimmed() == alias)
                 return entry->index;
-#else
-        Q_UNUSED(alias);
-        Q_UNUSED(nodeId);
-#endif
         return std::nullopt;
     };
 }

@@ -2,7 +2,6 @@
 // edges, and a widget that is deleted while the encoder still holds it.
 #include "encoding/instruction_encoder.h"
 
-#ifdef ORVANTA_ENCODING_HAS_CONTENT_WIDGET
 
 #include "graph/FlowChartScene.h"
 #include "graph/node_edge.h"
@@ -114,4 +113,3 @@ TEST_F(EncoderOnSceneTest, ADeletedWidgetIsNeverUsed)
     EXPECT_EQ(encoder.encodeNodeTriggerHeader(1, {}, {}), QStringLiteral("1,0,0,0,0"));
 }
 
-#endif // ORVANTA_ENCODING_HAS_CONTENT_WIDGET

@@ -196,7 +196,6 @@ TEST(FrameTargets, NodeHeadByFrameNumberAndJumpRefresh)
     EXPECT_EQ(encoder.findTargetFrameNumber(2, QStringLiteral("运行")), 1);
 }
 
-#ifdef ORVANTA_ENCODING_HAS_VARIABLES
 #include "support/log_capture.h"
 #include "variables/typed_variable_manager.h"
 
@@ -234,4 +233,3 @@ TEST(SignalOperands, FlagAliasesFromTheVariableStore)
         store->clearAll();
     }
 }
-#endif

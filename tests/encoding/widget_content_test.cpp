@@ -2,7 +2,6 @@
 // the dump mode and deployment run it.
 #include "image_fixture.h"
 
-#ifdef ORVANTA_ENCODING_HAS_CONTENT_WIDGET
 
 #include "node_content/node_content_widget.h"
 
@@ -60,4 +59,3 @@ TEST_F(WidgetImageTest, DefaultContentIsTheNodesWidget)
     EXPECT_EQ(image.mid(part3 + 6, 17).toHex(), QByteArray("00000001" "01000000" "000100010001010202"));
 }
 
-#endif
