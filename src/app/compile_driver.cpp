@@ -1,5 +1,6 @@
 #include "app/compile_driver.h"
 
+#include "app/instruction_line_checker.h"
 #include "app/instruction_line_checker_context.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -52,6 +53,8 @@ struct CompileDriver::NodeRun {
     QString prefix;   // "节点<n>-<title>：" in all-nodes mode
 };
 
+CompileDriver::CompileDriver(CompileSink& sink) : CompileDriver(sink, Validator()) {}
+
 CompileDriver::CompileDriver(CompileSink& sink, Validator validator)
     : m_sink(sink), m_validator(std::move(validator)), m_clock([] { return QDateTime::currentDateTime(); })
 {
@@ -77,11 +80,18 @@ void CompileDriver::compileProgram(QWidget* parent, const std::shared_ptr<Scene>
             m_sink.clearErrorLines(n);
     }
 
+    // Without a validator of its own, one checker serves the whole run: it
+    // reads the scene's edges and nodes once.
+    InstructionLineChecker checker(scene);
+    const Validator validator = m_validator ? m_validator : Validator([&checker](const QString& line, const std::shared_ptr<Node>& n) {
+        return checker.validateInstructionFormat(line, n);
+    });
+
     bool failed = false;
     int number = 0;
     for (const std::shared_ptr<Node>& n : nodes) {
         ++number;
-        if (checkNode(n, number, allNodes))
+        if (checkNode(n, number, allNodes, validator))
             failed = true;
     }
 
@@ -92,7 +102,8 @@ void CompileDriver::compileProgram(QWidget* parent, const std::shared_ptr<Scene>
     m_sink.scrollLogToTop();
 }
 
-bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber, bool allNodes)
+bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber, bool allNodes,
+                              const Validator& validator)
 {
     static const QRegularExpression seqHeadRegex(QStringLiteral("L(\\d+)_T(\\d+)\\(\\[.*段头\\]\\)-->"));
     static const QRegularExpression combHeadRegex(QStringLiteral("C(\\d+)_T(\\d+)\\(\\(.*段头\\)\\)-->"));
@@ -192,7 +203,7 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
             continue;
         }
 
-        const QString error = m_validator ? m_validator(t, node) : QString();
+        const QString error = validator(t, node);
         if (!error.isEmpty())
             report(i, fill(QString::fromUtf8(kCheckerError),
                            {num(run.thread > 0 ? run.thread : 1), num(run.frame > 0 ? run.frame : 1), error, t}));

@@ -48,7 +48,10 @@ public:
     using Validator = std::function<QString(const QString& line, const std::shared_ptr<Node>& node)>;
     using Clock = std::function<QDateTime()>;
 
-    // `validator` is the instruction line checker (empty text: valid).
+    // Checks the lines with one InstructionLineChecker per run over the
+    // run's scene.
+    explicit CompileDriver(CompileSink& sink);
+    // Checks the lines with `validator` (empty text: valid).
     CompileDriver(CompileSink& sink, Validator validator);
 
     // The time stamp of the output panel's summary line (local time by
@@ -62,7 +65,7 @@ public:
 private:
     struct NodeRun;
 
-    bool checkNode(const std::shared_ptr<Node>& node, int nodeNumber, bool allNodes);
+    bool checkNode(const std::shared_ptr<Node>& node, int nodeNumber, bool allNodes, const Validator& validator);
     void reportErrors(QWidget* parent, bool allNodes);
     void reportSuccess(QWidget* parent, bool allNodes);
     QString timeStamp() const;

@@ -108,23 +108,26 @@ bool Context::isFlagAlias(const QString& text) const
     TypedVariableTable* table = store->getTable(QStringLiteral("B"));
     if (!table)
         return false;
-    if (node && !nodeId.isEmpty()) {
-        for (const VariableEntry* entry : table->getLocalVariables(nodeId))
-            if (entry->alias.trimmed() == text)
-                return true;
-    }
-    for (const VariableEntry* entry : table->getGlobalVariables())
-        if (entry->alias.trimmed() == text)
+    // This node's locals and the globals; which of them matched does not
+    // matter, only whether one did.
+    const bool withLocals = node && !nodeId.isEmpty();
+    for (const VariableEntry& entry : std::as_const(table->variables)) {
+        if ((entry.isGlobal || (withLocals && entry.nodeId == nodeId)) && entry.alias.trimmed() == text)
             return true;
+    }
     return false;
 }
 
-QList<std::shared_ptr<Node>> Context::farNodes() const
+SceneIndex SceneIndex::build(const Scene& scene)
 {
-    QList<std::shared_ptr<Node>> result;
-    if (!node || !scene)
-        return result;
-    for (const std::shared_ptr<Edge>& edge : scene->getEdges()) {
+    SceneIndex index;
+    for (const std::shared_ptr<Node>& n : scene.getNodes()) {
+        if (!index.firstByTitle.contains(n->getTitle()))
+            index.firstByTitle.insert(n->getTitle(), n);
+        if (!index.firstById.contains(n->id))
+            index.firstById.insert(n->id, n);
+    }
+    for (const std::shared_ptr<Edge>& edge : scene.getEdges()) {
         if (!edge)
             continue;
         const std::shared_ptr<Socket> start = edge->getStartSocket().lock();
@@ -135,51 +138,69 @@ QList<std::shared_ptr<Node>> Context::farNodes() const
         const std::shared_ptr<Node> endNode = end->getNode().lock();
         if (!startNode || !endNode)
             continue;
-        if (startNode == node)
-            result.append(endNode);
-        else if (endNode == node)
-            result.append(startNode);
+        index.farNodes[startNode.get()].append(endNode);
+        if (endNode != startNode)
+            index.farNodes[endNode.get()].append(startNode);
     }
-    return result;
+    return index;
+}
+
+const SceneIndex* Context::sceneIndex() const
+{
+    if (!scene)
+        return nullptr;
+    if (!sceneIndexCache)
+        return nullptr;
+    if (!sceneIndexCache->has_value())
+        *sceneIndexCache = SceneIndex::build(*scene);
+    return &sceneIndexCache->value();
+}
+
+std::shared_ptr<Node> Context::nodeTitled(const QString& title) const
+{
+    const SceneIndex* index = sceneIndex();
+    return index ? index->firstByTitle.value(title) : nullptr;
+}
+
+QList<std::shared_ptr<Node>> Context::farNodes() const
+{
+    if (!node)
+        return {};
+    const SceneIndex* index = sceneIndex();
+    return index ? index->farNodes.value(node.get()) : QList<std::shared_ptr<Node>>();
 }
 
 QString Context::ownerName(const QString& ownerNodeId) const
 {
-    if (!ownerNodeId.isEmpty() && scene) {
-        int id = 0;
-        if (readInt(ownerNodeId, &id)) {
-            for (const std::shared_ptr<Node>& n : scene->getNodes()) {
-                if (qint64(n->id) == qint64(id)) {
-                    if (!n->getTitle().isEmpty())
-                        return n->getTitle();
-                    break;
-                }
-            }
+    int id = 0;
+    if (!ownerNodeId.isEmpty() && readInt(ownerNodeId, &id) && id >= 0) {
+        if (const SceneIndex* index = sceneIndex()) {
+            const std::shared_ptr<Node> owner = index->firstById.value(quint32(id));
+            if (owner && !owner->getTitle().isEmpty())
+                return owner->getTitle();
         }
     }
     return fill(QStringLiteral("节点ID=%1"), {ownerNodeId});
 }
 
-bool Context::foreignLocal(const QString& typeCode, qint64 index, QString* ownerNodeId) const
+Context::RegisterPlace Context::findRegister(TypedVariableTable* table, qint64 index) const
 {
-    TypedVariableTable* table = store ? store->getTable(typeCode) : nullptr;
-    if (!table)
-        return false;
-    for (const VariableEntry* entry : table->getLocalVariables(QString())) {
-        if (entry->index == index && entry->nodeId != nodeId) {
-            *ownerNodeId = entry->nodeId;
-            return true;
+    // One pass over the table in its own order: a global or a local of this
+    // node wins; otherwise the first local of another node is named.
+    RegisterPlace place;
+    for (const VariableEntry& entry : std::as_const(table->variables)) {
+        if (entry.index != index)
+            continue;
+        if (entry.isGlobal || (!nodeId.isEmpty() && entry.nodeId == nodeId)) {
+            place.usable = true;
+            return place;
+        }
+        if (!place.foreign && entry.nodeId != nodeId) {
+            place.foreign = true;
+            place.ownerNodeId = entry.nodeId;
         }
     }
-    return false;
-}
-
-static bool hasIndex(const QList<VariableEntry*>& entries, qint64 index)
-{
-    for (const VariableEntry* entry : entries)
-        if (entry->index == index)
-            return true;
-    return false;
+    return place;
 }
 
 QString Context::existenceCheck(const QString& typeCode, qint64 index, const QString& label) const
@@ -189,14 +210,12 @@ QString Context::existenceCheck(const QString& typeCode, qint64 index, const QSt
     TypedVariableTable* table = store->getTable(typeCode);
     if (!table)
         return fill(QStringLiteral("%1的类型表\"%2\"不存在"), {label, typeCode});
-    if (hasIndex(table->getGlobalVariables(), index))
+    const RegisterPlace place = findRegister(table, index);
+    if (place.usable)
         return QString();
-    if (!nodeId.isEmpty() && hasIndex(table->getLocalVariables(nodeId), index))
-        return QString();
-    QString owner;
-    if (foreignLocal(typeCode, index, &owner))
+    if (place.foreign)
         return fill(QStringLiteral("%1\"%2%3\"已在其他节点\"%4\"的局部变量中配置，本节点不可引用"),
-                    {label, typeCode, num(index), ownerName(owner)});
+                    {label, typeCode, num(index), ownerName(place.ownerNodeId)});
     return fill(QStringLiteral("%1\"%2%3\"未在全局变量或当前节点的局部变量中配置"), {label, typeCode, num(index)});
 }
 
@@ -210,15 +229,13 @@ void Context::lookupRegister(const QString& typeCode, int index, const QString& 
         findings.addError(fill(QStringLiteral("%1的类型表\"%2\"不存在"), {label, typeCode}));
         return;
     }
-    if (hasIndex(table->getGlobalVariables(), index))
+    const RegisterPlace place = findRegister(table, index);
+    if (place.usable)
         return;
-    if (!nodeId.isEmpty() && hasIndex(table->getLocalVariables(nodeId), index))
-        return;
-    QString owner;
-    if (foreignLocal(typeCode, index, &owner)) {
+    if (place.foreign) {
         const QString message =
             fill(QStringLiteral("%1\"%2%3\"已在其他节点\"%4\"的局部变量中配置，本节点不可引用"),
-                 {label, typeCode, num(index), ownerName(owner)});
+                 {label, typeCode, num(index), ownerName(place.ownerNodeId)});
         if (!findings.errors.contains(message))
             findings.addError(message);
         return;
@@ -370,6 +387,7 @@ QString InstructionLineChecker::validateInstructionFormat(const QString& line,
     ctx.scene = m_scene;
     ctx.store = m_store;
     ctx.registry = m_registry;
+    ctx.sceneIndexCache = &m_sceneIndex;
 
     for (Family family : kChain) {
         if (FamilyResult result = family(ctx))

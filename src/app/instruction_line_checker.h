@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+
+#include "app/instruction_line_checker_context.h"
 
 class Node;
 class ResourceManager;
@@ -16,15 +19,21 @@ class TypedVariableManager;
 // project's scene (nodes and edges), the typed variable store and the device
 // registry. It returns an empty string for a valid line and otherwise the
 // message of the first failing check; the families that gather every finding
-// of a line report them together. It keeps no state between calls, so a
-// caller may build one for each line.
+// of a line report them together. It reads the scene's nodes and edges
+// once, on the first line that needs them: a checker serves one pass over
+// the programs (a compile run, or a single line) and a new one is made after
+// the scene has changed.
 class InstructionLineChecker {
 public:
     // Reads the process-wide variable store and device registry; the scene
     // is the open project's (null while none is open).
     explicit InstructionLineChecker(std::shared_ptr<Scene> scene = nullptr);
 
-    void setScene(std::shared_ptr<Scene> scene) { m_scene = std::move(scene); }
+    void setScene(std::shared_ptr<Scene> scene)
+    {
+        m_scene = std::move(scene);
+        m_sceneIndex.reset();
+    }
     // Null means "no store": no text is a flag alias and every register
     // counts as present.
     void setVariableStore(TypedVariableManager* store) { m_store = store; }
@@ -40,6 +49,8 @@ public:
 
 private:
     std::shared_ptr<Scene> m_scene;
+    // The scene's nodes and edges, read on the first line that needs them.
+    mutable std::optional<linecheck::SceneIndex> m_sceneIndex;
     TypedVariableManager* m_store = nullptr;
     ResourceManager* m_registry = nullptr;
 };

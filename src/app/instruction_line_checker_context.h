@@ -4,6 +4,7 @@
 // the lookups that several families use, the collecting register lookup and
 // the message formatter. Private to the checker's own source files.
 
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -17,6 +18,7 @@ class Node;
 class ResourceManager;
 class Scene;
 class TypedVariableManager;
+class TypedVariableTable;
 
 namespace linecheck {
 
@@ -48,6 +50,17 @@ struct RegisterFindings {
 QString collectedReport(const RegisterFindings& findings, const QString& prefix,
                         const QString& registerWord = QStringLiteral("寄存器"));
 
+// The scene's nodes and edges as the lookups need them, read once per
+// checker: the far ends of each node's edges in edge order, and the first
+// node (in scene order) of each title and of each id.
+struct SceneIndex {
+    QHash<const Node*, QList<std::shared_ptr<Node>>> farNodes;
+    QHash<QString, std::shared_ptr<Node>> firstByTitle;
+    QHash<quint32, std::shared_ptr<Node>> firstById;
+
+    static SceneIndex build(const Scene& scene);
+};
+
 // The line under check and what the checker reads.
 struct Context {
     QString line;                       // trimmed
@@ -56,6 +69,13 @@ struct Context {
     std::shared_ptr<Scene> scene;       // may be null
     TypedVariableManager* store = nullptr;
     ResourceManager* registry = nullptr;
+    // The checker's index of the scene, built on first use.
+    std::optional<SceneIndex>* sceneIndexCache = nullptr;
+
+    // Null without a scene.
+    const SceneIndex* sceneIndex() const;
+    // The first node of the scene with that title, or null.
+    std::shared_ptr<Node> nodeTitled(const QString& title) const;
 
     QString nodeTitle() const;
     QStringList stateNames() const { return stateNamesOf(node.get()); }
@@ -85,10 +105,13 @@ struct Context {
     static QStringList actionNamesOf(const Node* node);
 
 private:
+    struct RegisterPlace {
+        bool usable = false;    // a global, or a local of this node
+        bool foreign = false;   // only a local of another node
+        QString ownerNodeId;
+    };
+    RegisterPlace findRegister(TypedVariableTable* table, qint64 index) const;
     QString ownerName(const QString& ownerNodeId) const;
-    // The first local of another node with that index, or empty; sets the
-    // owner's id text.
-    bool foreignLocal(const QString& typeCode, qint64 index, QString* ownerNodeId) const;
 };
 
 // A family claims a line (returns its result: empty = valid) or lets it pass

@@ -215,14 +215,11 @@ QString conditionSignalCheck(const Context& ctx, const QString& signal, const QS
             break;
         }
     }
-    if (!matched && ctx.scene) {
-        for (const std::shared_ptr<Node>& n : ctx.scene->getNodes()) {
-            if (n->getTitle() != signal)
-                continue;
-            if (!Context::stateNamesOf(n.get()).contains(state))
+    if (!matched) {
+        if (const std::shared_ptr<Node> named = ctx.nodeTitled(signal)) {
+            if (!Context::stateNamesOf(named.get()).contains(state))
                 return fill(QStringLiteral("条件_对象格式错误：节点\"%1\"无状态\"%2\""), {signal, state});
             matched = true;
-            break;
         }
     }
     if (!matched)

@@ -63,9 +63,7 @@ protected:
     void SetUp() override
     {
         LineCheckerTest::SetUp();
-        driver = std::make_unique<CompileDriver>(sink, [this](const QString& line, const std::shared_ptr<Node>& node) {
-            return InstructionLineChecker(scene).validateInstructionFormat(line, node);
-        });
+        driver = std::make_unique<CompileDriver>(sink);
         driver->setClock([] { return QDateTime(QDate(2026, 12, 21), QTime(8, 9, 10, 11)); });
     }
 
