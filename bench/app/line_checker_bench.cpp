@@ -134,7 +134,7 @@ void BM_CompileProject(benchmark::State& state)
     state.counters["errors"] = double(sink.logLines);
 }
 
-BENCHMARK(BM_CompileProject)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CompileProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
