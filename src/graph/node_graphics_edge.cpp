@@ -8,6 +8,9 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
 
 QDMGraphicsEdge::QDMGraphicsEdge(std::weak_ptr<Edge> edge, QGraphicsItem* parent)
     : QGraphicsPathItem(parent), m_color(QColor::fromString("#001000")), m_colorSelected(QColor::fromString("#00ff00")),
@@ -38,9 +41,11 @@ QPainterPath QDMGraphicsEdge::shape() const
     return stroker.createStroke(path());
 }
 
-void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
-    updatePath();
+    updatePath();   // cheap when nothing moved: the path is only replaced when it differs
+    if (option && option->levelOfDetailFromTransform(painter->worldTransform()) < 0.4)
+        painter->setRenderHint(QPainter::Antialiasing, false);
     const std::shared_ptr<Edge> edge = m_edge.lock();
     const bool hasEnd = edge && !edge->getEndSocket().expired();
     if (hasEnd)
@@ -69,11 +74,60 @@ void QDMGraphicsEdge::setPosDestination(QPointF point)
     updatePath();
 }
 
+namespace {
+
+// Proper or touching intersection of the segments a1-a2 and b1-b2.
+bool segmentsIntersect(QPointF a1, QPointF a2, QPointF b1, QPointF b2)
+{
+    const auto cross = [](QPointF o, QPointF a, QPointF b) {
+        return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
+    };
+    const auto within = [](QPointF o, QPointF a, QPointF p) {
+        return std::min(o.x(), a.x()) <= p.x() && p.x() <= std::max(o.x(), a.x()) && std::min(o.y(), a.y()) <= p.y()
+               && p.y() <= std::max(o.y(), a.y());
+    };
+    const double d1 = cross(b1, b2, a1);
+    const double d2 = cross(b1, b2, a2);
+    const double d3 = cross(a1, a2, b1);
+    const double d4 = cross(a1, a2, b2);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        return true;
+    return (d1 == 0 && within(b1, b2, a1)) || (d2 == 0 && within(b1, b2, a2)) || (d3 == 0 && within(a1, a2, b1))
+           || (d4 == 0 && within(a1, a2, b2));
+}
+
+} // namespace
+
+// QPainterPath::intersects treats an open curve as the area closed by its
+// chord, so a cut passing inside the bend of a curve would count as a hit.
+// The cut only removes edges whose drawn line it actually crosses: the curve
+// is flattened to line segments and each is tested against the cut segment.
 bool QDMGraphicsEdge::intersectsWith(QPointF p1, QPointF p2)
 {
-    QPainterPath segment(p1);
-    segment.lineTo(p2);
-    return segment.intersects(path());
+    const QPainterPath& curve = path();
+    const QRectF cutBox = QRectF(p1, p2).normalized();
+    const QRectF box = curve.controlPointRect();
+    if (cutBox.right() < box.left() || cutBox.left() > box.right() || cutBox.bottom() < box.top()
+        || cutBox.top() > box.bottom())
+        return false;
+    for (const QPolygonF& polyline : curve.toSubpathPolygons()) {
+        for (qsizetype i = 1; i < polyline.size(); ++i) {
+            if (segmentsIntersect(p1, p2, polyline.at(i - 1), polyline.at(i)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Replacing the path announces a geometry change and schedules a repaint of
+// the item; paint rebuilds the path every time, so an unchanged path must not
+// be handed on or every repaint would schedule the next one.
+void QDMGraphicsEdge::applyPath(const QPainterPath& newPath)
+{
+    if (newPath == path())
+        return;
+    m_path = newPath;
+    setPath(m_path);
 }
 
 void QDMGraphicsEdge::mousePressEvent(QGraphicsSceneMouseEvent* event)
@@ -97,8 +151,7 @@ void QDMGraphicsEdgeDirect::updatePath()
 {
     QPainterPath newPath(m_posSource);
     newPath.lineTo(m_posDestination);
-    m_path = newPath;
-    setPath(m_path);
+    applyPath(newPath);
 }
 
 QDMGraphicsEdgeBezier::~QDMGraphicsEdgeBezier() = default;
@@ -135,6 +188,5 @@ void QDMGraphicsEdgeBezier::updatePath()
     }
     QPainterPath newPath(s);
     newPath.cubicTo(QPointF(s.x() + cpx1, s.y() + cpy1), QPointF(d.x() + cpx2, d.y() + cpy2), d);
-    m_path = newPath;
-    setPath(m_path);
+    applyPath(newPath);
 }

@@ -30,6 +30,7 @@ public:
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void applyPath(const QPainterPath& newPath);
 
     QColor m_color;
     QColor m_colorSelected;

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 #include <QWidget>
 
 QDMGraphicsNode* QDMGraphicsNode::movingNode = nullptr;
@@ -35,6 +36,67 @@ const Preset kBackgroundPresets[] = {
 const Preset kTitlePresets[] = {
     {"深灰色", "#FF313131"}, {"蓝色", "#FF2B4A7F"}, {"绿色", "#FF3A6A4A"},
     {"橙色", "#FF884400"},   {"紫色", "#FF6A2A6A"}, {"红色", "#FF6A2A2A"},
+};
+
+} // namespace
+
+namespace {
+
+// Below this scale a card is a few pixels tall: its text cannot be read and
+// its sockets are dots, so both are left out and the card is drawn plainly.
+constexpr double kDetailLevel = 0.4;
+
+bool tinyOnScreen(const QPainter* painter, const QStyleOptionGraphicsItem* option)
+{
+    return option && option->levelOfDetailFromTransform(painter->worldTransform()) < kDetailLevel;
+}
+
+// The three simplified shapes of a card. Every card has the same geometry,
+// and simplifying paths is far too slow to repeat for thousands of cards on
+// every repaint, so they are built once per geometry and shared.
+struct CardShapes {
+    double w = -1, h = -1, r = -1, t = -1;
+    QPainterPath title;
+    QPainterPath body;
+    QPainterPath outline;
+};
+
+const CardShapes& cardShapes(double w, double h, double r, double t)
+{
+    static CardShapes cached;
+    if (cached.w == w && cached.h == h && cached.r == r && cached.t == t)
+        return cached;
+    CardShapes shapes{w, h, r, t, {}, {}, {}};
+    QPainterPath title;
+    title.setFillRule(Qt::WindingFill);
+    title.addRoundedRect(0, 0, w, t, r, r);
+    title.addRect(0, t - r, r, r);
+    title.addRect(w - r, t - r, r, r);
+    shapes.title = title.simplified();
+
+    QPainterPath body;
+    body.setFillRule(Qt::WindingFill);
+    body.addRoundedRect(0, t, w, h - t, r, r);
+    body.addRect(0, t, r, r);
+    body.addRect(w - r, t, r, r);
+    shapes.body = body.simplified();
+
+    QPainterPath outline;
+    outline.addRoundedRect(0, 0, w, h, r, r);
+    shapes.outline = outline.simplified();
+    cached = shapes;
+    return cached;
+}
+
+// The title text, left out while the card is too small to read it.
+class NodeTitleItem : public QGraphicsTextItem {
+public:
+    using QGraphicsTextItem::QGraphicsTextItem;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        if (!tinyOnScreen(painter, option))
+            QGraphicsTextItem::paint(painter, option, widget);
+    }
 };
 
 } // namespace
@@ -79,7 +141,7 @@ void QDMGraphicsNode::initUI()
 
 void QDMGraphicsNode::initTitle(const QString& title)
 {
-    m_titleItem = new QGraphicsTextItem(this);
+    m_titleItem = new NodeTitleItem(this);
     m_titleItem->setDefaultTextColor(m_titleColor);
     m_titleItem->setFont(m_titleFont);
     m_titleItem->setPos(m_padding, 0);
@@ -147,36 +209,42 @@ QRectF QDMGraphicsNode::boundingRect() const
     return QRectF(0, 0, m_width, m_height).normalized();
 }
 
-void QDMGraphicsNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+
+bool QDMGraphicsNode::isTinyOnScreen(const QPainter* painter, const QStyleOptionGraphicsItem* option)
+{
+    return tinyOnScreen(painter, option);
+}
+
+void QDMGraphicsNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
     const double w = m_width;
     const double h = m_height;
-    const double r = m_edgeSize;
     const double t = m_titleHeight;
+    if (tinyOnScreen(painter, option)) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Qt::NoPen);
+        painter->fillRect(QRectF(0, 0, w, t), m_brushTitle);
+        painter->fillRect(QRectF(0, t, w, h - t), m_brushBackground);
+        painter->setPen(isSelected() ? m_penSelected : m_penDefault);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(0, 0, w, h));
+        painter->restore();
+        return;
+    }
 
-    QPainterPath title;
-    title.setFillRule(Qt::WindingFill);
-    title.addRoundedRect(0, 0, w, t, r, r);
-    title.addRect(0, t - r, r, r);
-    title.addRect(w - r, t - r, r, r);
+    const CardShapes& shapes = cardShapes(w, h, m_edgeSize, t);
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_brushTitle);
-    painter->drawPath(title.simplified());
+    painter->drawPath(shapes.title);
 
-    QPainterPath body;
-    body.setFillRule(Qt::WindingFill);
-    body.addRoundedRect(0, t, w, h - t, r, r);
-    body.addRect(0, t, r, r);
-    body.addRect(w - r, t, r, r);
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_brushBackground);
-    painter->drawPath(body.simplified());
+    painter->drawPath(shapes.body);
 
-    QPainterPath outline;
-    outline.addRoundedRect(0, 0, w, h, r, r);
     painter->setPen(isSelected() ? m_penSelected : m_penDefault);
     painter->setBrush(Qt::NoBrush);
-    painter->drawPath(outline.simplified());
+    painter->drawPath(shapes.outline);
 }
 
 void QDMGraphicsNode::mousePressEvent(QGraphicsSceneMouseEvent* event)

@@ -25,6 +25,8 @@ public:
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // True while a card is drawn so small that text and sockets are left out.
+    static bool isTinyOnScreen(const QPainter* painter, const QStyleOptionGraphicsItem* option);
 
     void initTitle(const QString& title);
     void initContent();

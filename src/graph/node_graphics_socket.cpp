@@ -1,6 +1,8 @@
 #include "graph/item_retirement.h"
 #include "graph/node_graphics_socket.h"
 
+#include "graph/node_graphics_node.h"
+
 #include <QPainter>
 
 #include <array>
@@ -41,8 +43,10 @@ QRectF QDMGraphicsSocket::boundingRect() const
     return QRectF(-extent, -extent, 2 * extent, 2 * extent);
 }
 
-void QDMGraphicsSocket::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void QDMGraphicsSocket::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
+    if (QDMGraphicsNode::isTinyOnScreen(painter, option))
+        return;   // a dot of a pixel or two on a card too small to read
     const int r = int(m_radius);
     painter->setBrush(m_brush);
     painter->setPen(m_pen);

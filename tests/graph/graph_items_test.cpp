@@ -136,6 +136,28 @@ TEST_F(GraphItemsTest, EdgeHitsAndCuts)
     EXPECT_EQ(item.boundingRect(), QRectF(-8, -8, 116, 16));
 }
 
+// A curved edge is cut only where the cut crosses its drawn line: a cut
+// passing inside the bend (between the curve and the chord joining its
+// ends) leaves it alone.
+TEST_F(GraphItemsTest, CutFollowsTheDrawnCurveNotTheAreaInsideItsBend)
+{
+    QDMGraphicsEdgeBezier item{std::weak_ptr<Edge>()};
+    item.setPosSource(QPointF(0, 0));
+    item.setPosDestination(QPointF(200, 200));   // S-curve through (100, 100)
+    struct Case { QPointF p1; QPointF p2; bool cuts; };
+    const Case cases[] = {
+        {{55, 45}, {65, 45}, false},      // inside the upper bend, above the chord
+        {{135, 155}, {145, 155}, false},  // inside the lower bend, below the chord
+        {{59, 45}, {59, 10}, true},       // across the curve near (59, 31)
+        {{0, 100}, {200, 100}, true},     // across the middle
+        {{-20, 5}, {-5, 20}, false},      // beside the start
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(item.intersectsWith(c.p1, c.p2), c.cuts) << c.p1.x() << "," << c.p1.y();
+        EXPECT_EQ(item.intersectsWith(c.p2, c.p1), c.cuts) << c.p2.x() << "," << c.p2.y();
+    }
+}
+
 TEST_F(GraphItemsTest, SocketColoursByType)
 {
     auto node = makeNode(QStringLiteral("A"), 0, 1);
