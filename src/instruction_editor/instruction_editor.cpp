@@ -116,16 +116,12 @@ void InstructionEditor::setupUI()
     typeRow->addStretch();
     layout->addLayout(typeRow);
 
+    // One slot per type; a slot gets its page the first time it is needed
+    // (most editors only ever show a few types).
     pageStack = new QStackedWidget;
-    for (int t = 0; t < kInstructionTypeCount; ++t) {
-        auto* page = new RecordPage(t);
-        connect(page, &RecordPage::fieldEdited, this, [this] {
-            fieldsEdited = true;
-            refreshTimer->start();
-        });
-        pages.append(page);
-        pageStack->addWidget(page);
-    }
+    pages.fill(nullptr, kInstructionTypeCount);
+    for (int t = 0; t < kInstructionTypeCount; ++t)
+        pageStack->addWidget(new QWidget);
     layout->addWidget(pageStack);
 
     auto* commentRow = new QHBoxLayout;
@@ -284,13 +280,17 @@ void InstructionEditor::setSectionHeaderFormat(const QString& format)
         headPrefix = QStringLiteral("L");
     else if (format.startsWith(QLatin1Char('C')))
         headPrefix = QStringLiteral("C");
-    if (headPrefix != previous) {
-        // The frame loop's first mode waits in a sequential editor and
-        // detects in a combinational one.
-        pages.at(FrameLoop)->setFieldItems(QStringLiteral("mode"),
-                                           {headPrefix == QLatin1String("C") ? QStringLiteral("帧环检测") : QStringLiteral("帧环等待"),
-                                            QStringLiteral("帧环跳转"), QStringLiteral("帧环控制")});
-    }
+    if (headPrefix != previous && pages.at(FrameLoop))
+        applyFrameLoopModes(pages.at(FrameLoop));
+}
+
+void InstructionEditor::applyFrameLoopModes(RecordPage* frameLoop) const
+{
+    // The frame loop's first mode waits in a sequential editor and
+    // detects in a combinational one.
+    frameLoop->setFieldItems(QStringLiteral("mode"),
+                             {headPrefix == QLatin1String("C") ? QStringLiteral("帧环检测") : QStringLiteral("帧环等待"),
+                              QStringLiteral("帧环跳转"), QStringLiteral("帧环控制")});
 }
 
 void InstructionEditor::setInstructionTypeFilter(const QList<InstructionType>& types)
@@ -308,8 +308,13 @@ void InstructionEditor::setInstructionTypeFilter(const QList<InstructionType>& t
 void InstructionEditor::setDelayUnit(int unitMs)
 {
     delayUnit = unitMs == 1 ? 1 : 10;
+    if (pages.at(Delay))
+        applyDelayRanges(pages.at(Delay));
+}
+
+void InstructionEditor::applyDelayRanges(RecordPage* delay) const
+{
     // With 10 ms steps the page counts steps, with 1 ms milliseconds.
-    RecordPage* delay = pages.at(Delay);
     if (auto* value = qobject_cast<QSpinBox*>(delay->fieldWidget(QStringLiteral("value"))))
         value->setRange(0, delayUnit == 1 ? 655350 : 65535);
     if (auto* sub = qobject_cast<QSpinBox*>(delay->fieldWidget(QStringLiteral("subsecond"))))
@@ -365,7 +370,35 @@ int InstructionEditor::countExistingCountInstructions(int threadNumber) const
 
 RecordPage* InstructionEditor::page(int type) const
 {
-    return (type >= 0 && type < pages.size()) ? pages.at(type) : nullptr;
+    if (type < 0 || type >= pages.size())
+        return nullptr;
+    if (!pages.at(type))
+        const_cast<InstructionEditor*>(this)->createPage(type);
+    return pages.at(type);
+}
+
+void InstructionEditor::createPage(int type)
+{
+    auto* created = new RecordPage(type);
+    connect(created, &RecordPage::fieldEdited, this, [this] {
+        fieldsEdited = true;
+        refreshTimer->start();
+    });
+    // What the editor has already set on its pages reaches a late page too.
+    if (type == Delay)
+        applyDelayRanges(created);
+    else if (type == FrameLoop && !headPrefix.isEmpty())
+        applyFrameLoopModes(created);
+    else if (type == Control)
+        applyControlObjects(created);
+    pages[type] = created;
+
+    const int current = pageStack->currentIndex();
+    QWidget* placeholder = pageStack->widget(type);
+    pageStack->removeWidget(placeholder);
+    pageStack->insertWidget(type, created);
+    pageStack->setCurrentIndex(current);
+    delete placeholder;
 }
 
 QStringList InstructionEditor::documentLines() const
@@ -455,6 +488,7 @@ void InstructionEditor::onInstructionTypeChanged(int type)
 {
     if (type < 0 || type >= pageStack->count())
         return;
+    page(type);
     pageStack->setCurrentIndex(type);
     const int index = typeCombo->findData(type);
     if (index >= 0 && index != typeCombo->currentIndex()) {
@@ -776,10 +810,16 @@ void InstructionEditor::onRenumberInstructions() {}
 
 void InstructionEditor::populateLogicControlObjectCombo()
 {
+    if (pages.at(Control))
+        applyControlObjects(pages.at(Control));
+}
+
+void InstructionEditor::applyControlObjects(RecordPage* control) const
+{
     QStringList titles = nodeHooks.connectedObjectTitles ? nodeHooks.connectedObjectTitles() : QStringList();
     if (titles.isEmpty())
         titles << QStringLiteral("没有检测到对象");
-    pages.at(Control)->setFieldItems(QStringLiteral("object"), titles);
+    control->setFieldItems(QStringLiteral("object"), titles);
 }
 
 void InstructionEditor::onTextCursorPositionChanged()

@@ -133,6 +133,11 @@ private:
     void parseInstructionAtCursor();
     void refreshCurrentInstruction();
     void flushPendingFormat();
+    // Pages are built on first use; these carry the editor's settings onto one.
+    void createPage(int type);
+    void applyDelayRanges(RecordPage* delay) const;
+    void applyFrameLoopModes(RecordPage* frameLoop) const;
+    void applyControlObjects(RecordPage* control) const;
 
 public:
     // Members of the editor object (the page widgets live in the pages).
@@ -177,7 +182,7 @@ private:
     int delayUnit = 10;
     QStringList oldNodeNames;
     QString lastGeneratedLine;
-    QList<RecordPage*> pages;
+    QList<RecordPage*> pages;  // null until the type's page is first needed
 
     static qint64 s_cachedByteNodeId;
     static quint32 s_cachedByteHash;

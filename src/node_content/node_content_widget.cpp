@@ -115,7 +115,9 @@ QDMNodeContentWidget::QDMNodeContentWidget(std::weak_ptr<Node> node, QWidget* pa
     : QWidget(parent), m_node(std::move(node))
 {
     sharedNodeContentRegistry().insert(this);
-    setupInstructionEditors();
+    // The two instruction editors are heavy and only the edit dialog and the
+    // insertion commands use them: each is made on first request
+    // (getSequentialEditor / getCombinationalEditor).
     initUI();
 }
 
@@ -146,71 +148,86 @@ QList<QDMNodeContentWidget*> QDMNodeContentWidget::liveContents()
     return sharedNodeContentRegistry().values();
 }
 
-void QDMNodeContentWidget::setupInstructionEditors()
+NodeHooks QDMNodeContentWidget::editorHooks()
 {
-    m_sequentialEditor = new InstructionEditor(this);
-    m_combinationalEditor = new InstructionEditor(this);
-
     // The editors read their node through these; a vanished node reads as none.
-    const auto hooks = [this]() {
-        NodeHooks h;
-        h.nodeType = [this]() {
-            const auto node = m_node.lock();
-            return node ? node->nodeType : QString();
-        };
-        h.nodeId = [this]() {
-            const auto node = m_node.lock();
-            return node ? QString::number(node->id) : QString();
-        };
-        h.stateNames = [this]() {
-            QStringList names;
-            for (const auto& state : m_model.getStatesInOrder())
-                names << state.first;
-            return names;
-        };
-        h.connectedObjectTitles = [this]() {
-            QStringList titles;
-            const auto node = m_node.lock();
-            if (!node)
-                return titles;
-            for (const auto& socket : node->getOutputs()) {
-                if (!socket || !socket->hasEdge())
-                    continue;
-                const auto edge = socket->getEdge().lock();
-                const auto end = edge ? edge->getEndSocket().lock() : nullptr;
-                const auto other = end ? end->getNode().lock() : nullptr;
-                if (other)
-                    titles << other->getTitle();
-            }
-            return titles;
-        };
-        // A jump target names an action (A…) or a state (S…, T…).
-        h.navigateToJumpTarget = [this](const QString& target) {
-            if (!m_tabWidget)
-                return;
-            if (target.startsWith(u'A'))
-                m_tabWidget->setCurrentIndex(ActionsTab);
-            else if (target.startsWith(u'S') || target.startsWith(u'T'))
-                m_tabWidget->setCurrentIndex(StatesTab);
-        };
-        return h;
+    NodeHooks h;
+    h.nodeType = [this]() {
+        const auto node = m_node.lock();
+        return node ? node->nodeType : QString();
     };
-    for (InstructionEditor* editor : {m_sequentialEditor, m_combinationalEditor}) {
-        editor->hide();
-        editor->setNodeContentWidget(this);
-        editor->setNodeHooks(hooks());
+    h.nodeId = [this]() {
+        const auto node = m_node.lock();
+        return node ? QString::number(node->id) : QString();
+    };
+    h.stateNames = [this]() {
+        QStringList names;
+        for (const auto& state : m_model.getStatesInOrder())
+            names << state.first;
+        return names;
+    };
+    h.connectedObjectTitles = [this]() {
+        QStringList titles;
+        const auto node = m_node.lock();
+        if (!node)
+            return titles;
+        for (const auto& socket : node->getOutputs()) {
+            if (!socket || !socket->hasEdge())
+                continue;
+            const auto edge = socket->getEdge().lock();
+            const auto end = edge ? edge->getEndSocket().lock() : nullptr;
+            const auto other = end ? end->getNode().lock() : nullptr;
+            if (other)
+                titles << other->getTitle();
+        }
+        return titles;
+    };
+    // A jump target names an action (A…) or a state (S…, T…).
+    h.navigateToJumpTarget = [this](const QString& target) {
+        if (!m_tabWidget)
+            return;
+        if (target.startsWith(u'A'))
+            m_tabWidget->setCurrentIndex(ActionsTab);
+        else if (target.startsWith(u'S') || target.startsWith(u'T'))
+            m_tabWidget->setCurrentIndex(StatesTab);
+    };
+    return h;
+}
+
+InstructionEditor* QDMNodeContentWidget::makeInstructionEditor()
+{
+    auto* editor = new InstructionEditor(this);
+    editor->hide();
+    editor->setNodeContentWidget(this);
+    editor->setNodeHooks(editorHooks());
+    return editor;
+}
+
+InstructionEditor* QDMNodeContentWidget::getSequentialEditor() const
+{
+    if (!m_sequentialEditor) {
+        auto* self = const_cast<QDMNodeContentWidget*>(this);
+        InstructionEditor* editor = self->makeInstructionEditor();
+        editor->setInstructionTypeFilter({Wait, Trigger, Delay, Condition, Count, Jump, Stop, Logic, FrameLoop,
+                                          Motion, Interpolation, Fpga, Encode, Pipe, Control});
+        editor->setSectionHeaderFormat(QStringLiteral("L1([时序逻辑])-->"));
+        self->m_sequentialEditor = editor;
+        spdlog::debug("时序逻辑指令编辑器已配置: 等待、触发、延时、条件、计数、跳转、停止、逻辑、帧环、运动、插补、编码、管道、控制");
     }
+    return m_sequentialEditor;
+}
 
-    m_sequentialEditor->setInstructionTypeFilter(
-        {Wait, Trigger, Delay, Condition, Count, Jump, Stop, Logic, FrameLoop, Motion, Interpolation, Fpga,
-         Encode, Pipe, Control});
-    m_sequentialEditor->setSectionHeaderFormat(QStringLiteral("L1([时序逻辑])-->"));
-    spdlog::debug("时序逻辑指令编辑器已配置: 等待、触发、延时、条件、计数、跳转、停止、逻辑、帧环、运动、插补、编码、管道、控制");
-
-    m_combinationalEditor->setInstructionTypeFilter(
-        {If, Trigger, Hold, CombCount, CombLogic, FrameLoop, Pipe, Clock});
-    m_combinationalEditor->setSectionHeaderFormat(QStringLiteral("C1((组合逻辑))-->"));
-    spdlog::debug("组合逻辑指令编辑器已配置: 如果、触发、保持、计数、运算、帧环、管道、时钟");
+InstructionEditor* QDMNodeContentWidget::getCombinationalEditor() const
+{
+    if (!m_combinationalEditor) {
+        auto* self = const_cast<QDMNodeContentWidget*>(this);
+        InstructionEditor* editor = self->makeInstructionEditor();
+        editor->setInstructionTypeFilter({If, Trigger, Hold, CombCount, CombLogic, FrameLoop, Pipe, Clock});
+        editor->setSectionHeaderFormat(QStringLiteral("C1((组合逻辑))-->"));
+        self->m_combinationalEditor = editor;
+        spdlog::debug("组合逻辑指令编辑器已配置: 如果、触发、保持、计数、运算、帧环、管道、时钟");
+    }
+    return m_combinationalEditor;
 }
 
 // ---------------------------------------------------------------------------
@@ -633,6 +650,8 @@ QString QDMNodeContentWidget::actionTerm() const
 
 bool QDMNodeContentWidget::checkOldNodeNamesInInstructions(const QString& oldTitle, const QString& newTitle)
 {
+    // An editor not made yet has never been given a program to look at, so
+    // it would find nothing; it is not made for this.
     bool found = false;
     if (m_sequentialEditor)
         found = m_sequentialEditor->checkOldNodeNames(oldTitle, newTitle) || found;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graph/node_content_interface.h"
+#include "instruction_editor/editor_hooks.h"
 #include "node_content/node_content.h"
 
 #include <QMap>
@@ -117,8 +118,10 @@ public:
 
     bool isStateDiagramNode() const;
     bool checkOldNodeNamesInInstructions(const QString& oldTitle, const QString& newTitle);
-    InstructionEditor* getSequentialEditor() const { return m_sequentialEditor; }
-    InstructionEditor* getCombinationalEditor() const { return m_combinationalEditor; }
+    // The editors are made, configured and attached on first request.
+    InstructionEditor* getSequentialEditor() const;
+    InstructionEditor* getCombinationalEditor() const;
+    bool hasInstructionEditors() const { return m_sequentialEditor || m_combinationalEditor; }
 
     // The node edit dialog. It is built by the dialog's own layer, which
     // installs the opener; without one nothing opens.
@@ -184,7 +187,8 @@ private:
     void setupPropertiesTab();
     void setupStatesTab();
     void setupActionsTab();
-    void setupInstructionEditors();
+    InstructionEditor* makeInstructionEditor();
+    NodeHooks editorHooks();
     void onTitleTextChanged(const QString& text);
     void syncDialogTitle(const QString& text);
     void refreshStatesTables();
