@@ -129,6 +129,12 @@ public:
     // program line -> numeric code, and trimmed numeric line -> record.
     // They depend on the node's states, actions and connections, so they
     // belong to one node; they are never saved.
+    // 0-based indices of the program lines the last compile found faulty
+    // (not saved with the project; every compile sets them anew).
+    QList<int> errorLines() const { return m_errorLines; }
+    void setErrorLines(const QList<int>& lines) { m_errorLines = lines; }
+    void clearErrorLines() { m_errorLines.clear(); }
+
     QHash<QString, QString>& encodingCache() { return m_encodingCache; }
     QHash<QString, QByteArray>& recordCache() { return m_recordCache; }
 
@@ -155,6 +161,7 @@ private:
     ObjectMap m_objects;
     QString m_programCode;
     QList<ProgramAnnotation> m_annotations;
+    QList<int> m_errorLines;
     int m_annotationColorIndex = 0;
     int m_inputSocketCount = 1;
     int m_outputSocketCount = 1;

@@ -10,6 +10,7 @@
 #include "node_content/legacy_program_migration.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +21,8 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -537,6 +540,48 @@ void QDMNodeContentWidget::setEditDialogFields(QWidget* dialog, QLineEdit* title
     m_dialogTitleEdit = title;
     m_dialogDescriptionEdit = description;
     m_dialogProgramEdit = program;
+    repaintErrorMarks();
+}
+
+namespace {
+// Marks the error extra selections so that a repaint replaces only its own
+// and leaves the editor's other highlights (such as the current line) alone.
+constexpr int kErrorMarkProperty = QTextFormat::UserProperty + 0x4e;
+}
+
+void QDMNodeContentWidget::setErrorLines(const QList<int>& lines)
+{
+    m_model.setErrorLines(lines);
+    repaintErrorMarks();
+}
+
+void QDMNodeContentWidget::clearErrorLines()
+{
+    m_model.clearErrorLines();
+    repaintErrorMarks();
+}
+
+void QDMNodeContentWidget::repaintErrorMarks()
+{
+    if (!m_dialogProgramEdit)
+        return;
+    QList<QTextEdit::ExtraSelection> selections;
+    for (const QTextEdit::ExtraSelection& s : m_dialogProgramEdit->extraSelections())
+        if (!s.format.hasProperty(kErrorMarkProperty))
+            selections << s;
+    QTextDocument* document = m_dialogProgramEdit->document();
+    for (int line : m_model.errorLines()) {
+        const QTextBlock block = document->findBlockByNumber(line);
+        if (!block.isValid())
+            continue;
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.format.setBackground(QColor(255, 0, 0, 70));
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        mark.format.setProperty(kErrorMarkProperty, true);
+        selections << mark;
+    }
+    m_dialogProgramEdit->setExtraSelections(selections);
 }
 
 void QDMNodeContentWidget::setEditDialogOpener(EditDialogOpener opener)

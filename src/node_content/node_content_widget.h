@@ -112,6 +112,12 @@ public:
     void setNodeId(int id) { m_model.setNodeId(id); }
     int getNodeId() const { return m_model.getNodeId(); }
 
+    // Program lines in error (0-based), marked in the edit dialog's program
+    // editor while one is open and again whenever one is attached.
+    QList<int> getErrorLines() const { return m_model.errorLines(); }
+    void setErrorLines(const QList<int>& lines);
+    void clearErrorLines();
+
     QList<ProgramAnnotation> getAnnotations() const { return m_model.annotations(); }
     QHash<QString, QString>& encodingCache() { return m_model.encodingCache(); }
     QHash<QString, QByteArray>& recordCache() { return m_model.recordCache(); }
@@ -195,6 +201,7 @@ private:
     void appendActionRow(const QString& name, const QString& description);
     void rebuildPanelTables();
     bool dialogVisible() const;
+    void repaintErrorMarks();
 
     NodeContent m_model;
     std::weak_ptr<Node> m_node;

@@ -1,0 +1,212 @@
+// A node's content is cheap until its program is edited: the instruction
+// editors appear on first request with the settings the content gives them,
+// and everything that reads the node (JSON, program, tables) needs none.
+// Also the compile's error lines, kept in the model and marked in an open
+// program editor.
+
+#include "node_content/node_content_widget.h"
+
+#include "graph/FlowChartScene.h"
+#include "graph/node_edge.h"
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
+#include "graph/node_socket.h"
+#include "instruction_editor/instruction_editor.h"
+#include "instruction_editor/record_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+QList<int> offeredTypes(InstructionEditor* editor)
+{
+    QList<int> types;
+    for (int i = 0; i < editor->typeCombo->count(); ++i)
+        types << editor->typeCombo->itemData(i).toInt();
+    return types;
+}
+
+class LazyEditorsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDMNodeContentWidget::installAsNodeContent();
+        scene = std::make_shared<Scene>();
+        scene->initUI(&canvasOwner);
+    }
+    void TearDown() override { Node::setContentFactory({}); }
+
+    std::shared_ptr<Node> makeNode(const QString& title, const QString& type = QStringLiteral("FLOWCHART"))
+    {
+        auto node = std::make_shared<Node>(scene, title);
+        node->nodeType = type;
+        node->initUi({0}, {0});
+        node->setupNodeContent(title, QString(), QString(), QString());
+        return node;
+    }
+
+    std::shared_ptr<Scene> scene;
+    QObject canvasOwner;
+};
+
+TEST_F(LazyEditorsTest, ReadingAndSavingANodeMakesNoEditor)
+{
+    auto node = makeNode(S("主阀"));
+    QDMNodeContentWidget* c = node->getContentWidget();
+    ASSERT_NE(c, nullptr);
+    c->setProgramCode(S("L1([时序逻辑])-->\nL1_1[等待_动作]-->\nE1([时序逻辑])"));
+    c->addState(S("S1"), S("就绪"));
+    c->addAction(S("A1"), S("打开"));
+    c->setActionTriggered(S("A1"), true);
+
+    rapidjson::Document json = c->serialize();
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    json.Accept(writer);
+    EXPECT_NE(std::string(buffer.GetString()).find("program_code"), std::string::npos);
+    EXPECT_EQ(c->getProgramCode(), c->model().programCode());
+    EXPECT_EQ(c->getStates().value(S("S1")), S("就绪"));
+    EXPECT_TRUE(c->getActionTriggered().value(S("A1")));
+    c->updateConnectedObjects();
+    // Nothing looked at a program editor, so no old names can be found.
+    EXPECT_FALSE(c->checkOldNodeNamesInInstructions(S("主阀"), S("副阀")));
+
+    auto copy = makeNode(S("副本"));
+    copy->getContentWidget()->deserialize(json);
+    EXPECT_EQ(copy->getContentWidget()->getProgramCode(), c->getProgramCode());
+
+    for (QDMNodeContentWidget* content : {c, copy->getContentWidget()}) {
+        EXPECT_FALSE(content->hasInstructionEditors());
+        EXPECT_TRUE(content->findChildren<InstructionEditor*>().isEmpty());
+    }
+}
+
+TEST_F(LazyEditorsTest, EditorsAreMadeOnFirstRequestWithTheirSettings)
+{
+    auto node = makeNode(S("流程"), QStringLiteral("STATE_DIAGRAM"));
+    auto target = makeNode(S("电机A"));
+    auto edge = std::make_shared<Edge>(scene, node->getOutputs().at(0), target->getInputs().at(0),
+                                       EDGEPATHTYPE::DIRECT);
+    edge->initUi();
+    QDMNodeContentWidget* c = node->getContentWidget();
+
+    struct Case {
+        InstructionEditor* (QDMNodeContentWidget::*getter)() const;
+        QList<int> filter;
+        const char* format;
+        const char* frameLoopFirstMode;
+    } cases[] = {
+        {&QDMNodeContentWidget::getSequentialEditor,
+         {Wait, Trigger, Delay, Condition, Count, Jump, Stop, Logic, FrameLoop, Motion, Interpolation, Fpga, Encode,
+          Pipe, Control},
+         "L1([时序逻辑])-->", "帧环等待"},
+        {&QDMNodeContentWidget::getCombinationalEditor,
+         {If, Trigger, Hold, CombCount, CombLogic, FrameLoop, Pipe, Clock}, "C1((组合逻辑))-->", "帧环检测"},
+    };
+    for (const Case& k : cases) {
+        InstructionEditor* editor = (c->*k.getter)();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ((c->*k.getter)(), editor) << "made once";
+        EXPECT_EQ(editor->parent(), c);
+        EXPECT_FALSE(editor->isVisibleTo(c));
+        EXPECT_EQ(editor->getNodeContentWidget(), c);
+        EXPECT_EQ(offeredTypes(editor), k.filter);
+        EXPECT_EQ(editor->getSectionHeaderFormat(), S(k.format));
+        // The node hooks: its type, and the nodes behind its outputs.
+        EXPECT_EQ(editor->getNodeType(), QStringLiteral("STATE_DIAGRAM"));
+        EXPECT_FALSE(editor->insertActionButton->isVisibleTo(editor));
+        auto* objects = qobject_cast<QComboBox*>(editor->page(Control)->fieldWidget(QStringLiteral("object")));
+        ASSERT_NE(objects, nullptr);
+        EXPECT_EQ(objects->itemText(0), S("电机A"));
+        auto* mode = qobject_cast<QComboBox*>(editor->page(FrameLoop)->fieldWidget(QStringLiteral("mode")));
+        ASSERT_NE(mode, nullptr);
+        EXPECT_EQ(mode->itemText(0), S(k.frameLoopFirstMode));
+    }
+    EXPECT_TRUE(c->hasInstructionEditors());
+}
+
+TEST_F(LazyEditorsTest, JumpTargetFromALateEditorSwitchesThePanelTab)
+{
+    auto node = makeNode(S("主阀"));
+    QDMNodeContentWidget* c = node->getContentWidget();
+    c->addState(S("S2"), S("就绪"));
+    InstructionEditor* editor = c->getSequentialEditor();
+    c->panelTabs()->setCurrentIndex(QDMNodeContentWidget::BasicInfoTab);
+    ASSERT_TRUE(editor->parseInstructionString(S("L1_2[条件_B3]-->|通|S2-->")));
+    EXPECT_EQ(c->panelTabs()->currentIndex(), int(QDMNodeContentWidget::StatesTab));
+}
+
+TEST(LazyEditorPages, PagesAreBuiltWhenFirstNeededWithTheEditorsSettings)
+{
+    InstructionEditor editor;
+    EXPECT_EQ(editor.pageStack->count(), kInstructionTypeCount);
+    EXPECT_EQ(editor.findChildren<RecordPage*>().size(), 1) << "only the shown type's page";
+
+    editor.setDelayUnit(1);
+    editor.setSectionHeaderFormat(QStringLiteral("C1((组合逻辑))-->"));
+    EXPECT_EQ(editor.findChildren<RecordPage*>().size(), 1);
+
+    auto* value = qobject_cast<QSpinBox*>(editor.page(Delay)->fieldWidget(QStringLiteral("value")));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->maximum(), 655350);
+    auto* mode = qobject_cast<QComboBox*>(editor.page(FrameLoop)->fieldWidget(QStringLiteral("mode")));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->itemText(0), S("帧环检测"));
+
+    // A page made while another type is shown leaves the shown one current.
+    EXPECT_EQ(editor.pageStack->currentIndex(), int(Wait));
+    EXPECT_EQ(editor.pageStack->currentWidget(), editor.page(Wait));
+    EXPECT_EQ(editor.pageStack->widget(Delay), editor.page(Delay));
+    editor.onInstructionTypeChanged(Motion);
+    EXPECT_EQ(editor.pageStack->currentWidget(), editor.page(Motion));
+    EXPECT_EQ(editor.findChildren<RecordPage*>().size(), 4);
+}
+
+TEST_F(LazyEditorsTest, ErrorLinesAreKeptAndMarkedInTheOpenProgramEditor)
+{
+    auto node = makeNode(S("主阀"));
+    QDMNodeContentWidget* c = node->getContentWidget();
+    c->setErrorLines({1, 3, 99});
+    EXPECT_EQ(c->getErrorLines(), (QList<int>{1, 3, 99}));
+    EXPECT_EQ(c->model().errorLines(), (QList<int>{1, 3, 99}));
+
+    QWidget dialog;
+    QLineEdit title;
+    QTextEdit description;
+    QTextEdit program;
+    program.setPlainText(S("a\nb\nc\nd\ne"));
+    QTextEdit::ExtraSelection currentLine;
+    currentLine.cursor = QTextCursor(program.document()->findBlockByNumber(0));
+    program.setExtraSelections({currentLine});
+
+    const auto markedLines = [&program] {
+        QList<int> lines;
+        for (const auto& s : program.extraSelections())
+            lines << s.cursor.blockNumber();
+        return lines;
+    };
+    // Opening the dialog shows the stored marks (a line past the end has none).
+    c->setEditDialogFields(&dialog, &title, &description, &program);
+    EXPECT_EQ(markedLines(), (QList<int>{0, 1, 3}));
+    c->setErrorLines({2});
+    EXPECT_EQ(markedLines(), (QList<int>{0, 2}));
+    c->clearErrorLines();
+    EXPECT_TRUE(c->getErrorLines().isEmpty());
+    EXPECT_EQ(markedLines(), (QList<int>{0})) << "other highlights stay";
+    c->setEditDialogFields(nullptr, nullptr, nullptr, nullptr);
+}
+
+} // namespace
