@@ -113,7 +113,7 @@ void BM_PanRepaint(benchmark::State& state)
     state.counters["visible_items"] = double(c.view->items(c.view->viewport()->rect()).size());
 }
 
-BENCHMARK(BM_ZoomStepRepaint)->Arg(0)->Arg(-5)->Arg(-9)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomStepRepaint)->Arg(0)->Arg(-5)->Arg(-9)->Arg(-10)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanRepaint)->Arg(0)->Arg(-5)->Arg(-10)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "graph/node_graphics_edge.h"
 
 #include "graph/node_edge.h"
+#include "graph/node_graphics_node.h"
 #include "graph/node_socket.h"
 
 #include <QGraphicsScene>
@@ -44,14 +45,17 @@ QPainterPath QDMGraphicsEdge::shape() const
 void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
     updatePath();   // cheap when nothing moved: the path is only replaced when it differs
-    if (option && option->levelOfDetailFromTransform(painter->worldTransform()) < 0.4)
-        painter->setRenderHint(QPainter::Antialiasing, false);
     const std::shared_ptr<Edge> edge = m_edge.lock();
     const bool hasEnd = edge && !edge->getEndSocket().expired();
-    if (hasEnd)
-        painter->setPen(isSelected() ? m_penSelected : m_pen);
-    else
-        painter->setPen(m_penDragging);
+    QPen pen = hasEnd ? (isSelected() ? m_penSelected : m_pen) : m_penDragging;
+    if (QDMGraphicsNode::isTinyOnScreen(painter, option)) {
+        // Far out a 2-unit line is a fraction of a pixel wide: a one-pixel
+        // hairline looks the same and is drawn many times faster.
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+    }
+    painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(path());
 }

@@ -226,7 +226,10 @@ void QDMGraphicsNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
         painter->setPen(Qt::NoPen);
         painter->fillRect(QRectF(0, 0, w, t), m_brushTitle);
         painter->fillRect(QRectF(0, t, w, h - t), m_brushBackground);
-        painter->setPen(isSelected() ? m_penSelected : m_penDefault);
+        QPen outline = isSelected() ? m_penSelected : m_penDefault;
+        outline.setWidth(1);
+        outline.setCosmetic(true);
+        painter->setPen(outline);
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(QRectF(0, 0, w, h));
         painter->restore();
