@@ -8,6 +8,7 @@
 #include "graph/node_socket.h"
 #include "instruction_editor/instruction_editor.h"
 #include "node_content/legacy_program_migration.h"
+#include "node_content/panel_table.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -35,7 +36,6 @@ std::string u8(const QString& s) { return s.toStdString(); }
 
 std::string ptr(const void* p) { return fmt::format("{}", p); }
 
-const QString kCheckBoxStyle = QStringLiteral("QCheckBox { margin-left: 18px; }");
 const QString kLabelStyle = QStringLiteral("QLabel { color: white; }");
 const QString kGroupStyle = QStringLiteral("QGroupBox { color: white; font-weight: bold; }");
 
@@ -59,27 +59,6 @@ public:
     using QComboBox::QComboBox;
 };
 
-QTreeWidgetItem* editableItem(const QStringList& columns)
-{
-    auto* item = new QTreeWidgetItem(columns);
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    return item;
-}
-
-void renumber(QTreeWidget* tree)
-{
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        tree->topLevelItem(i)->setText(0, QString::number(i + 1));
-}
-
-int rowOfName(QTreeWidget* tree, int column, const QString& name)
-{
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        if (tree->topLevelItem(i)->text(column) == name)
-            return i;
-    return -1;
-}
-
 QTreeWidget* makeTree(const QStringList& headers)
 {
     auto* tree = new QTreeWidget;
@@ -88,14 +67,6 @@ QTreeWidget* makeTree(const QStringList& headers)
     tree->header()->setStretchLastSection(false);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     return tree;
-}
-
-QCheckBox* flagBox(bool checked)
-{
-    auto* box = new QCheckBox;
-    box->setChecked(checked);
-    box->setStyleSheet(kCheckBoxStyle);
-    return box;
 }
 
 QString typeForDisplayText(const QString& text)
@@ -252,11 +223,14 @@ void QDMNodeContentWidget::initUI()
         "QTabBar::tab:hover { background-color: #4a4a4a; }"));
     layout->addWidget(m_tabWidget);
 
+    // Only the first tab is built now; the tables get their widgets when
+    // their tab is first shown or asked for (see ensurePanelTab).
     setupBasicInfo();
-    setupObjectsTab();
-    setupPropertiesTab();
-    setupStatesTab();
-    setupActionsTab();
+    m_tabWidget->addTab(new QWidget, QStringLiteral("对象"));
+    m_tabWidget->addTab(new QWidget, QStringLiteral("属性"));
+    m_tabWidget->addTab(new QWidget, QStringLiteral("状态"));
+    // The term is fixed when the panel is built.
+    m_tabWidget->addTab(new QWidget, actionTerm());
 
     connect(m_tabWidget, &QTabWidget::currentChanged, this, &QDMNodeContentWidget::onTabChanged);
     updateConnectedObjects();
@@ -345,7 +319,7 @@ void QDMNodeContentWidget::setupBasicInfo()
 
 void QDMNodeContentWidget::setupObjectsTab()
 {
-    auto* page = new QWidget;
+    QWidget* page = m_tabWidget->widget(ObjectsTab);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(5, 5, 5, 5);
     auto* buttonRow = new QHBoxLayout;
@@ -362,12 +336,12 @@ void QDMNodeContentWidget::setupObjectsTab()
     m_objectsTree->header()->setSectionResizeMode(2, QHeaderView::Stretch);
     connect(m_objectsTree, &QWidget::customContextMenuRequested, this, &QDMNodeContentWidget::showContextMenu);
     pageLayout->addWidget(m_objectsTree);
-    m_tabWidget->addTab(page, QStringLiteral("对象"));
+    m_objectRows.attach(m_objectsTree);
 }
 
 void QDMNodeContentWidget::setupPropertiesTab()
 {
-    auto* page = new QWidget;
+    QWidget* page = m_tabWidget->widget(PropertiesTab);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(5, 5, 5, 5);
     m_propertiesTree = makeTree({QStringLiteral("属性名"), QStringLiteral("值"), QStringLiteral("类型")});
@@ -376,12 +350,12 @@ void QDMNodeContentWidget::setupPropertiesTab()
     m_propertiesTree->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     connect(m_propertiesTree, &QWidget::customContextMenuRequested, this, &QDMNodeContentWidget::showContextMenu);
     pageLayout->addWidget(m_propertiesTree);
-    m_tabWidget->addTab(page, QStringLiteral("属性"));
+    m_propertyRows.attach(m_propertiesTree);
 }
 
 void QDMNodeContentWidget::setupStatesTab()
 {
-    auto* page = new QWidget;
+    QWidget* page = m_tabWidget->widget(StatesTab);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(5, 5, 5, 5);
     m_statesTree = makeTree({QStringLiteral("序号"), QStringLiteral("状态名"), QStringLiteral("描述")});
@@ -392,12 +366,12 @@ void QDMNodeContentWidget::setupStatesTab()
     m_statesTree->setSortingEnabled(false);
     connect(m_statesTree, &QWidget::customContextMenuRequested, this, &QDMNodeContentWidget::showContextMenu);
     pageLayout->addWidget(m_statesTree);
-    m_tabWidget->addTab(page, QStringLiteral("状态"));
+    m_stateRows.attach(m_statesTree);
 }
 
 void QDMNodeContentWidget::setupActionsTab()
 {
-    auto* page = new QWidget;
+    QWidget* page = m_tabWidget->widget(ActionsTab);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(5, 5, 5, 5);
     m_actionsTree = makeTree({QStringLiteral("序号"), QStringLiteral("动作名"), QStringLiteral("描述"),
@@ -413,8 +387,61 @@ void QDMNodeContentWidget::setupActionsTab()
     m_actionsTree->setColumnWidth(4, 70);
     connect(m_actionsTree, &QWidget::customContextMenuRequested, this, &QDMNodeContentWidget::showContextMenu);
     pageLayout->addWidget(m_actionsTree);
-    // The term is fixed when the panel is built.
-    m_tabWidget->addTab(page, actionTerm());
+    m_actionRows.attach(m_actionsTree);
+}
+
+void QDMNodeContentWidget::ensurePanelTab(int index) const
+{
+    auto* self = const_cast<QDMNodeContentWidget*>(this);
+    switch (index) {
+    case ObjectsTab:
+        if (!m_objectsTree)
+            self->setupObjectsTab();
+        break;
+    case PropertiesTab:
+        if (!m_propertiesTree)
+            self->setupPropertiesTab();
+        break;
+    case StatesTab:
+        if (!m_statesTree)
+            self->setupStatesTab();
+        break;
+    case ActionsTab:
+        if (!m_actionsTree)
+            self->setupActionsTab();
+        break;
+    default:
+        return;
+    }
+    // Children added to a page already on screen are not shown by themselves.
+    QWidget* page = m_tabWidget->widget(index);
+    if (page && page->isVisible())
+        for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->show();
+}
+
+QTreeWidget* QDMNodeContentWidget::panelPropertiesTree() const
+{
+    ensurePanelTab(PropertiesTab);
+    return m_propertiesTree;
+}
+
+QTreeWidget* QDMNodeContentWidget::panelStatesTree() const
+{
+    ensurePanelTab(StatesTab);
+    return m_statesTree;
+}
+
+QTreeWidget* QDMNodeContentWidget::panelActionsTree() const
+{
+    ensurePanelTab(ActionsTab);
+    return m_actionsTree;
+}
+
+QTreeWidget* QDMNodeContentWidget::panelObjectsTree() const
+{
+    ensurePanelTab(ObjectsTab);
+    return m_objectsTree;
 }
 
 void QDMNodeContentWidget::showContextMenu(const QPoint& pos)
@@ -426,6 +453,7 @@ void QDMNodeContentWidget::showContextMenu(const QPoint& pos)
 
 void QDMNodeContentWidget::onTabChanged(int index)
 {
+    ensurePanelTab(index);
     spdlog::info("=== 选项卡切换事件 ===");
     spdlog::info("切换到选项卡索引: {}", index);
     spdlog::info("当前选项卡组件指针: {}", ptr(m_tabWidget ? m_tabWidget->widget(index) : nullptr));
@@ -711,29 +739,23 @@ bool QDMNodeContentWidget::checkOldNodeNamesInInstructions(const QString& oldTit
 void QDMNodeContentWidget::addProperty(const QString& name, const QString& value, const QString& type)
 {
     m_model.addProperty(name, value, type);
-    if (m_propertiesTree)
-        m_propertiesTree->addTopLevelItem(editableItem({name, value, type}));
+    m_propertyRows.append({{name, value, type}, {}, {}});
 }
 
 void QDMNodeContentWidget::removeProperty(const QString& name)
 {
     m_model.removeProperty(name);
-    if (m_propertiesTree) {
-        const int row = rowOfName(m_propertiesTree, 0, name);
-        if (row >= 0)
-            delete m_propertiesTree->takeTopLevelItem(row);
-    }
+    m_propertyRows.removeRow(m_propertyRows.rowOf(0, name));
 }
 
 void QDMNodeContentWidget::refreshStatesTables()
 {
-    if (!m_statesTree)
-        return;
-    m_statesTree->setSortingEnabled(false);
-    m_statesTree->clear();
+    if (m_statesTree)
+        m_statesTree->setSortingEnabled(false);
+    m_stateRows.clear();
     for (const auto& [name, description] : m_model.getStatesInOrder())
-        m_statesTree->addTopLevelItem(editableItem({QString(), name, description}));
-    renumber(m_statesTree);
+        m_stateRows.append({{QString(), name, description}, {}, {}});
+    m_stateRows.renumber();
 }
 
 void QDMNodeContentWidget::addState(const QString& name, const QString& description)
@@ -758,36 +780,30 @@ void QDMNodeContentWidget::setStateMutex(const QString& state, const QStringList
 
 void QDMNodeContentWidget::appendActionRow(const QString& name, const QString& description)
 {
-    auto* item = editableItem({QString(), name, description});
-    m_actionsTree->addTopLevelItem(item);
-    m_actionsTree->setItemWidget(item, 3, flagBox(m_model.isActionTriggered(name)));
-    m_actionsTree->setItemWidget(item, 4, flagBox(m_model.isActionPriorityTriggered(name)));
+    // The check boxes show the flags as they are when the row is added.
+    m_actionRows.append({{QString(), name, description},
+                         {},
+                         {{3, m_model.isActionTriggered(name)}, {4, m_model.isActionPriorityTriggered(name)}}});
 }
 
 void QDMNodeContentWidget::addAction(const QString& name, const QString& description)
 {
     m_model.addAction(name, description);
-    if (m_actionsTree) {
-        const QString stored = m_model.getActions().value(name);
-        const int row = rowOfName(m_actionsTree, 1, name);
-        if (row >= 0)
-            m_actionsTree->topLevelItem(row)->setText(2, stored);
-        else
-            appendActionRow(name, stored);
-        renumber(m_actionsTree);
-    }
+    const QString stored = m_model.getActions().value(name);
+    const int row = m_actionRows.rowOf(1, name);
+    if (row >= 0)
+        m_actionRows.setText(row, 2, stored);
+    else
+        appendActionRow(name, stored);
+    m_actionRows.renumber();
     emit actionsChanged();
 }
 
 void QDMNodeContentWidget::removeAction(const QString& name)
 {
     m_model.removeAction(name);
-    if (m_actionsTree) {
-        const int row = rowOfName(m_actionsTree, 1, name);
-        if (row >= 0)
-            delete m_actionsTree->takeTopLevelItem(row);
-        renumber(m_actionsTree);
-    }
+    m_actionRows.removeRow(m_actionRows.rowOf(1, name));
+    m_actionRows.renumber();
     emit actionsChanged();
 }
 
@@ -795,28 +811,19 @@ void QDMNodeContentWidget::addObject(const QString& name, const QString& type, c
 {
     m_model.addObject(name, type, description);
     spdlog::info("内部数据结构已更新，当前对象数量: {}", m_model.getObjects().size());
-    if (m_objectsTree) {
-        m_objectsTree->addTopLevelItem(editableItem({name, type, description}));
-        spdlog::info("UI对象树已更新，当前项目数量: {}", m_objectsTree->topLevelItemCount());
-    } else {
-        spdlog::warn("m_objectsTree为空，无法更新UI");
-    }
+    m_objectRows.append({{name, type, description}, {}, {}});
+    spdlog::info("UI对象树已更新，当前项目数量: {}", m_objectRows.count());
 }
 
 void QDMNodeContentWidget::removeObject(const QString& name)
 {
     m_model.removeObject(name);
-    if (m_objectsTree) {
-        const int row = rowOfName(m_objectsTree, 0, name);
-        if (row >= 0)
-            delete m_objectsTree->takeTopLevelItem(row);
-    }
+    m_objectRows.removeRow(m_objectRows.rowOf(0, name));
 }
 
 void QDMNodeContentWidget::updateConnectedObjects()
 {
-    if (m_objectsTree)
-        m_objectsTree->clear();
+    m_objectRows.clear();
     const auto node = m_node.lock();
     if (!node) {
         m_model.rebuildObjects({}, {});
@@ -854,16 +861,15 @@ void QDMNodeContentWidget::updateConnectedObjects()
             outputs << describe(other, socket->id);
     m_model.rebuildObjects(inputs, outputs);
 
-    if (m_objectsTree) {
-        for (const ConnectedNode& c : outputs) {
-            auto* row = editableItem({c.title, QStringLiteral("输出节点"),
-                                      QStringLiteral("通过输出端口%1连接").arg(c.socketId)});
-            for (auto it = c.states.cbegin(); it != c.states.cend(); ++it)
-                row->addChild(editableItem({QStringLiteral("状态:"), it.key(), it.value()}));
-            for (auto it = c.actions.cbegin(); it != c.actions.cend(); ++it)
-                row->addChild(editableItem({QStringLiteral("动作:"), it.key(), it.value()}));
-            m_objectsTree->addTopLevelItem(row);
-        }
+    for (const ConnectedNode& c : outputs) {
+        PanelTable::Row row{{c.title, QStringLiteral("输出节点"), QStringLiteral("通过输出端口%1连接").arg(c.socketId)},
+                            {},
+                            {}};
+        for (auto it = c.states.cbegin(); it != c.states.cend(); ++it)
+            row.children.append({QStringLiteral("状态:"), it.key(), it.value()});
+        for (auto it = c.actions.cbegin(); it != c.actions.cend(); ++it)
+            row.children.append({QStringLiteral("动作:"), it.key(), it.value()});
+        m_objectRows.append(row);
     }
 
     const auto objects = m_model.getObjects();
@@ -885,26 +891,20 @@ rapidjson::Document QDMNodeContentWidget::serialize()
 
 void QDMNodeContentWidget::rebuildPanelTables()
 {
-    if (m_propertiesTree) {
-        m_propertiesTree->clear();
-        const auto properties = m_model.getProperties();
-        for (auto it = properties.cbegin(); it != properties.cend(); ++it)
-            m_propertiesTree->addTopLevelItem(editableItem({it.key(), it.value().first, it.value().second}));
-    }
+    m_propertyRows.clear();
+    const auto properties = m_model.getProperties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        m_propertyRows.append({{it.key(), it.value().first, it.value().second}, {}, {}});
     refreshStatesTables();
-    if (m_actionsTree) {
-        m_actionsTree->clear();
-        const auto actions = m_model.getActions();
-        for (auto it = actions.cbegin(); it != actions.cend(); ++it)
-            appendActionRow(it.key(), it.value());
-        renumber(m_actionsTree);
-    }
-    if (m_objectsTree) {
-        m_objectsTree->clear();
-        const auto objects = m_model.getObjects();
-        for (auto it = objects.cbegin(); it != objects.cend(); ++it)
-            m_objectsTree->addTopLevelItem(editableItem({it.key(), it.value().first, it.value().second}));
-    }
+    m_actionRows.clear();
+    const auto actions = m_model.getActions();
+    for (auto it = actions.cbegin(); it != actions.cend(); ++it)
+        appendActionRow(it.key(), it.value());
+    m_actionRows.renumber();
+    m_objectRows.clear();
+    const auto objects = m_model.getObjects();
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it)
+        m_objectRows.append({{it.key(), it.value().first, it.value().second}, {}, {}});
 }
 
 void QDMNodeContentWidget::deserialize(const rapidjson::Value& value)

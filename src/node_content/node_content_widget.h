@@ -3,6 +3,7 @@
 #include "graph/node_content_interface.h"
 #include "instruction_editor/editor_hooks.h"
 #include "node_content/node_content.h"
+#include "node_content/panel_table.h"
 
 #include <QMap>
 #include <QPair>
@@ -169,10 +170,11 @@ public:
     QComboBox* panelNodeTypeCombo() const { return m_nodeTypeCombo; }
     QLabel* panelInputCountLabel() const { return m_inputCountLabel; }
     QLabel* panelOutputCountLabel() const { return m_outputCountLabel; }
-    QTreeWidget* panelPropertiesTree() const { return m_propertiesTree; }
-    QTreeWidget* panelStatesTree() const { return m_statesTree; }
-    QTreeWidget* panelActionsTree() const { return m_actionsTree; }
-    QTreeWidget* panelObjectsTree() const { return m_objectsTree; }
+    // The tables' widgets are built on first request or first show of their tab.
+    QTreeWidget* panelPropertiesTree() const;
+    QTreeWidget* panelStatesTree() const;
+    QTreeWidget* panelActionsTree() const;
+    QTreeWidget* panelObjectsTree() const;
 
     // Tab indices of the panel.
     enum PanelTab { BasicInfoTab = 0, ObjectsTab = 1, PropertiesTab = 2, StatesTab = 3, ActionsTab = 4 };
@@ -193,6 +195,7 @@ private:
     void setupPropertiesTab();
     void setupStatesTab();
     void setupActionsTab();
+    void ensurePanelTab(int index) const;
     InstructionEditor* makeInstructionEditor();
     NodeHooks editorHooks();
     void onTitleTextChanged(const QString& text);
@@ -217,6 +220,10 @@ private:
     QTreeWidget* m_statesTree = nullptr;
     QTreeWidget* m_actionsTree = nullptr;
     QTreeWidget* m_objectsTree = nullptr;
+    PanelTable m_propertyRows;
+    PanelTable m_stateRows;
+    PanelTable m_actionRows;
+    PanelTable m_objectRows;
 
     QPointer<QWidget> m_editDialog;
     QPointer<QLineEdit> m_dialogTitleEdit;
