@@ -32,7 +32,43 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <string>
 #include <optional>
+
+namespace {
+
+// A rapidjson output stream that hands the text to a file in fixed chunks.
+// A large project is tens of megabytes of text; building it in one growing
+// buffer first costs repeated copies and fresh memory for every save.
+class ChunkedFileStream {
+public:
+    using Ch = char;
+    explicit ChunkedFileStream(QIODevice& device) : m_device(device) { m_buffer.reserve(kChunk); }
+    void Put(char c)
+    {
+        m_buffer.push_back(c);
+        if (m_buffer.size() >= kChunk)
+            Flush();
+    }
+    void Flush()
+    {
+        if (m_buffer.empty())
+            return;
+        const qint64 size = qint64(m_buffer.size());
+        if (!m_failed && m_device.write(m_buffer.data(), size) != size)
+            m_failed = true;
+        m_buffer.clear();
+    }
+    bool failed() const { return m_failed; }
+
+private:
+    static constexpr std::size_t kChunk = 64 * 1024;
+    QIODevice& m_device;
+    std::string m_buffer;
+    bool m_failed = false;
+};
+
+} // namespace
 
 namespace {
 
@@ -628,12 +664,12 @@ bool Scene::saveToFile(std::string path)
         return false;
     }
     rapidjson::Document doc = serialize();
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    ChunkedFileStream stream(file);
+    rapidjson::PrettyWriter<ChunkedFileStream> writer(stream);
     writer.SetIndent(' ', 2);
     doc.Accept(writer);
-    const qint64 size = qint64(buffer.GetSize());
-    if (file.write(buffer.GetString(), size) != size || !file.commit()) {
+    stream.Flush();
+    if (stream.failed() || !file.commit()) {
         spdlog::error("写入文件失败 {}: {}", path, file.errorString().toStdString());
         m_lastError = QStringLiteral("写入文件失败: %1（%2）").arg(fileName, file.errorString());
         file.cancelWriting();
