@@ -36,8 +36,6 @@ std::string u8(const QString& s) { return s.toStdString(); }
 
 std::string ptr(const void* p) { return fmt::format("{}", p); }
 
-const QString kLabelStyle = QStringLiteral("QLabel { color: white; }");
-const QString kGroupStyle = QStringLiteral("QGroupBox { color: white; font-weight: bold; }");
 
 // The set of live content widgets; created on first use.
 QSet<QDMNodeContentWidget*>& sharedNodeContentRegistry()
@@ -57,7 +55,43 @@ QDMNodeContentWidget::EditDialogOpener& editDialogOpener()
 class GraphicsProxyComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
+
+    // The popup's list is made by QComboBox::view() on first call; it only
+    // needs its focus policy once it is about to appear.
+    void showPopup() override
+    {
+        view()->setFocusPolicy(Qt::StrongFocus);
+        QComboBox::showPopup();
+    }
 };
+
+// The whole panel's look in one style sheet on the tab widget (parsed once
+// per node instead of once per styled widget), each rule aimed at the
+// widgets that carried it.
+const QString& panelStyleSheet()
+{
+    static const QString sheet = QStringLiteral(
+        "QTabWidget::pane { border: 1px solid #444444; background-color: #2b2b2b; }"
+        "QTabBar::tab { background-color: #3c3c3c; color: #ffffff; padding: 4px 8px; margin-right: 2px; }"
+        "QTabBar::tab:selected { background-color: #5a5a5a; }"
+        "QTabBar::tab:hover { background-color: #4a4a4a; }"
+        "QLabel[panelCaption=\"true\"] { color: white; }"
+        "QGroupBox[panelGroup=\"true\"] { color: white; font-weight: bold; }"
+        "QLabel#panelInputCount { color: #52e220; font-weight: bold; }"
+        "QLabel#panelOutputCount { color: #a86db1; font-weight: bold; }"
+        "QComboBox#panelNodeType {  color: white;  background-color: #3a3a3a;  border: 1px solid #5a5a5a;"
+        "  border-radius: 2px;  padding: 2px 20px 2px 6px;  min-width: 80px;}"
+        "QComboBox#panelNodeType:hover {  border: 1px solid #7a7a7a;}"
+        "QComboBox#panelNodeType::drop-down {  subcontrol-origin: padding;  subcontrol-position: top right;"
+        "  width: 18px;  border-left: 1px solid #5a5a5a;  background-color: #4a4a4a;}"
+        "QComboBox#panelNodeType::drop-down:hover {  background-color: #5a5a5a;}"
+        "QComboBox#panelNodeType::down-arrow {  image: none;  width: 0;  height: 0;"
+        "  border-left: 4px solid transparent;  border-right: 4px solid transparent;  border-top: 5px solid white;}"
+        "QComboBox#panelNodeType QAbstractItemView {  color: white;  background-color: #2b2b2b;"
+        "  border: 1px solid #5a5a5a;  selection-background-color: #4a6fa5;  selection-color: white;"
+        "  outline: none;}");
+    return sheet;
+}
 
 QTreeWidget* makeTree(const QStringList& headers)
 {
@@ -216,11 +250,7 @@ void QDMNodeContentWidget::initUI()
     m_tabWidget = new QTabWidget(this);
     m_tabWidget->setTabPosition(QTabWidget::North);
     m_tabWidget->setUsesScrollButtons(true);
-    m_tabWidget->setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { border: 1px solid #444444; background-color: #2b2b2b; }"
-        "QTabBar::tab { background-color: #3c3c3c; color: #ffffff; padding: 4px 8px; margin-right: 2px; }"
-        "QTabBar::tab:selected { background-color: #5a5a5a; }"
-        "QTabBar::tab:hover { background-color: #4a4a4a; }"));
+    // The style sheet is applied on the first paint (see paintEvent).
     layout->addWidget(m_tabWidget);
 
     // Only the first tab is built now; the tables get their widgets when
@@ -238,6 +268,23 @@ void QDMNodeContentWidget::initUI()
     updateSocketCountDisplay();
 }
 
+void QDMNodeContentWidget::ensurePanelStyle()
+{
+    if (m_panelStyled || !m_tabWidget)
+        return;
+    m_panelStyled = true;
+    m_tabWidget->setStyleSheet(panelStyleSheet());
+}
+
+void QDMNodeContentWidget::paintEvent(QPaintEvent* event)
+{
+    // Polishing a panel under a style sheet costs milliseconds and hundreds
+    // of kilobytes per node; a project holds thousands of nodes of which
+    // only those on screen are ever painted, and a headless load none.
+    ensurePanelStyle();
+    QWidget::paintEvent(event);
+}
+
 void QDMNodeContentWidget::setupBasicInfo()
 {
     auto* page = new QWidget;
@@ -246,39 +293,27 @@ void QDMNodeContentWidget::setupBasicInfo()
 
     const auto label = [](const QString& text) {
         auto* l = new QLabel(text);
-        l->setStyleSheet(kLabelStyle);
+        l->setProperty("panelCaption", true);
         return l;
     };
 
     auto* titleGroup = new QGroupBox(QStringLiteral("对象标题"));
-    titleGroup->setStyleSheet(kGroupStyle);
+    titleGroup->setProperty("panelGroup", true);
     auto* titleLayout = new QHBoxLayout(titleGroup);
     m_titleEdit = new QLineEdit;
     m_titleEdit->setPlaceholderText(QStringLiteral("输入对象名称..."));
     m_nodeTypeCombo = new GraphicsProxyComboBox;
+    m_nodeTypeCombo->setObjectName(QStringLiteral("panelNodeType"));
     m_nodeTypeCombo->addItems({QStringLiteral("普通类型"), QStringLiteral("暂停类型"), QStringLiteral("急停类型")});
     m_nodeTypeCombo->setMinimumWidth(90);
     m_nodeTypeCombo->setFocusPolicy(Qt::StrongFocus);
-    if (m_nodeTypeCombo->view())
-        m_nodeTypeCombo->view()->setFocusPolicy(Qt::StrongFocus);
-    m_nodeTypeCombo->setStyleSheet(QStringLiteral(
-        "QComboBox {  color: white;  background-color: #3a3a3a;  border: 1px solid #5a5a5a;  border-radius: 2px;"
-        "  padding: 2px 20px 2px 6px;  min-width: 80px;}"
-        "QComboBox:hover {  border: 1px solid #7a7a7a;}"
-        "QComboBox::drop-down {  subcontrol-origin: padding;  subcontrol-position: top right;  width: 18px;"
-        "  border-left: 1px solid #5a5a5a;  background-color: #4a4a4a;}"
-        "QComboBox::drop-down:hover {  background-color: #5a5a5a;}"
-        "QComboBox::down-arrow {  image: none;  width: 0;  height: 0;  border-left: 4px solid transparent;"
-        "  border-right: 4px solid transparent;  border-top: 5px solid white;}"
-        "QComboBox QAbstractItemView {  color: white;  background-color: #2b2b2b;  border: 1px solid #5a5a5a;"
-        "  selection-background-color: #4a6fa5;  selection-color: white;  outline: none;}"));
     titleLayout->addWidget(label(QStringLiteral("标题:")));
     titleLayout->addWidget(m_titleEdit);
     titleLayout->addWidget(label(QStringLiteral("类型:")));
     titleLayout->addWidget(m_nodeTypeCombo);
 
     auto* descriptionGroup = new QGroupBox(QStringLiteral("描述信息"));
-    descriptionGroup->setStyleSheet(kGroupStyle);
+    descriptionGroup->setProperty("panelGroup", true);
     auto* descriptionLayout = new QVBoxLayout(descriptionGroup);
     m_descriptionEdit = new QTextEdit;
     m_descriptionEdit->setMaximumHeight(80);
@@ -286,21 +321,19 @@ void QDMNodeContentWidget::setupBasicInfo()
     descriptionLayout->addWidget(m_descriptionEdit);
 
     auto* socketGroup = new QGroupBox(QStringLiteral("Socket配置"));
-    socketGroup->setStyleSheet(kGroupStyle);
+    socketGroup->setProperty("panelGroup", true);
     auto* socketLayout = new QVBoxLayout(socketGroup);
-    const auto countRow = [&](const QString& text, QLabel*& valueLabel, const QString& style) {
+    const auto countRow = [&](const QString& text, QLabel*& valueLabel, const QString& name) {
         auto* row = new QHBoxLayout;
         row->addWidget(label(text));
         valueLabel = new QLabel(QStringLiteral("0"));
-        valueLabel->setStyleSheet(style);
+        valueLabel->setObjectName(name);
         row->addWidget(valueLabel);
         row->addStretch();
         socketLayout->addLayout(row);
     };
-    countRow(QStringLiteral("输入Socket数量:"), m_inputCountLabel,
-             QStringLiteral("QLabel { color: #52e220; font-weight: bold; }"));
-    countRow(QStringLiteral("输出Socket数量:"), m_outputCountLabel,
-             QStringLiteral("QLabel { color: #a86db1; font-weight: bold; }"));
+    countRow(QStringLiteral("输入Socket数量:"), m_inputCountLabel, QStringLiteral("panelInputCount"));
+    countRow(QStringLiteral("输出Socket数量:"), m_outputCountLabel, QStringLiteral("panelOutputCount"));
 
     pageLayout->addWidget(titleGroup);
     pageLayout->addWidget(descriptionGroup);

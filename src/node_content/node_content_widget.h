@@ -183,6 +183,9 @@ signals:
     void statesChanged();
     void actionsChanged();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 public slots:
     void showContextMenu(const QPoint& pos);
     void onTabChanged(int index);
@@ -196,6 +199,7 @@ private:
     void setupStatesTab();
     void setupActionsTab();
     void ensurePanelTab(int index) const;
+    void ensurePanelStyle();
     InstructionEditor* makeInstructionEditor();
     NodeHooks editorHooks();
     void onTitleTextChanged(const QString& text);
@@ -209,6 +213,7 @@ private:
     NodeContent m_model;
     std::weak_ptr<Node> m_node;
     bool m_dialogSyncGuard = false;
+    bool m_panelStyled = false;
 
     QTabWidget* m_tabWidget = nullptr;
     QLineEdit* m_titleEdit = nullptr;

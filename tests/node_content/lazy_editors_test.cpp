@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -147,6 +150,47 @@ TEST_F(LazyEditorsTest, JumpTargetFromALateEditorSwitchesThePanelTab)
     c->panelTabs()->setCurrentIndex(QDMNodeContentWidget::BasicInfoTab);
     ASSERT_TRUE(editor->parseInstructionString(S("L1_2[条件_B3]-->|通|S2-->")));
     EXPECT_EQ(c->panelTabs()->currentIndex(), int(QDMNodeContentWidget::StatesTab));
+}
+
+TEST_F(LazyEditorsTest, PanelTablesAndStyleComeWhenFirstNeeded)
+{
+    auto node = makeNode(S("主阀"));
+    QDMNodeContentWidget* c = node->getContentWidget();
+    QTabWidget* tabs = c->panelTabs();
+    EXPECT_TRUE(c->findChildren<QTreeWidget*>().isEmpty());
+    EXPECT_TRUE(tabs->styleSheet().isEmpty());
+
+    // Rows added before a table exists show as they would have been added to it.
+    c->addProperty(S("速度"), S("10"), S("int"));
+    c->addProperty(S("速度"), S("20"), S("int"));
+    c->addAction(S("A2"), S("关"));
+    c->setActionTriggered(S("A1"), true);
+    c->addAction(S("A1"), S("开"));
+    c->addAction(S("A2"), S("关闭"));
+    c->addState(S("S1"), S("就绪"));
+    c->removeProperty(S("无"));
+
+    QTreeWidget* properties = c->panelPropertiesTree();
+    ASSERT_NE(properties, nullptr);
+    ASSERT_EQ(properties->topLevelItemCount(), 2);
+    EXPECT_EQ(properties->topLevelItem(1)->text(1), S("20"));
+    QTreeWidget* actions = c->panelActionsTree();
+    ASSERT_EQ(actions->topLevelItemCount(), 2);
+    EXPECT_EQ(actions->topLevelItem(0)->text(0), S("1"));
+    EXPECT_EQ(actions->topLevelItem(0)->text(1), S("A2"));
+    EXPECT_EQ(actions->topLevelItem(0)->text(2), S("关闭"));
+    auto* triggered = qobject_cast<QCheckBox*>(actions->itemWidget(actions->topLevelItem(1), 3));
+    ASSERT_NE(triggered, nullptr);
+    EXPECT_TRUE(triggered->isChecked());
+    EXPECT_EQ(c->findChildren<QTreeWidget*>().size(), 2) << "only the tables asked for";
+
+    // Showing a tab builds its table.
+    tabs->setCurrentIndex(QDMNodeContentWidget::StatesTab);
+    EXPECT_EQ(c->findChildren<QTreeWidget*>().size(), 3);
+    EXPECT_EQ(c->panelStatesTree()->topLevelItem(0)->text(1), S("S1"));
+
+    c->grab();
+    EXPECT_FALSE(tabs->styleSheet().isEmpty()) << "styled once painted";
 }
 
 TEST(LazyEditorPages, PagesAreBuiltWhenFirstNeededWithTheEditorsSettings)
