@@ -131,6 +131,10 @@ FamilyResult checkFrameLoopLine(const Context& ctx)
 {
     static const QRegularExpression frameRegex(
         QStringLiteral("^[LC](\\d+)_(\\d+)\\[帧环_(等待|检测|跳转)_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$"));
+    // A detect line of a combinational section may carry its relation (与/或);
+    // the encoder writes it into the record.
+    static const QRegularExpression detectWithRelationRegex(
+        QStringLiteral("^[LC](\\d+)_(\\d+)\\[帧环_(检测)_([^_\\]]*)_([^_\\]]*)_(?:与|或)\\]-->\\s*$"));
     static const QRegularExpression singleRegex(
         QStringLiteral("^[LC](\\d+)_(\\d+)\\[帧环_控制_单线程操作_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$"));
     static const QRegularExpression multiRegex(
@@ -143,6 +147,8 @@ FamilyResult checkFrameLoopLine(const Context& ctx)
     QStringList errors;
 
     QRegularExpressionMatch m = frameRegex.match(ctx.line);
+    if (!m.hasMatch())
+        m = detectWithRelationRegex.match(ctx.line);
     if (m.hasMatch()) {
         const QString kind = m.captured(3);
         const QString threadText = m.captured(4).trimmed();

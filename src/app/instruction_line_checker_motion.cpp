@@ -7,7 +7,7 @@ namespace linecheck {
 
 namespace {
 
-const QStringList kSpeedTypes{QStringLiteral("轴速度"), QStringLiteral("插补速度")};
+const QStringList kSpeedTypes{QStringLiteral("轴速度"), QStringLiteral("插补速度"), QStringLiteral("DMA速度")};
 const QStringList kMethods{QStringLiteral("普通增量"), QStringLiteral("普通绝对"), QStringLiteral("DMA增量"),
                            QStringLiteral("DMA绝对")};
 const QStringList kDirections{QStringLiteral("正向"), QStringLiteral("反向")};
@@ -18,6 +18,11 @@ const QStringList kWaitStatus{QStringLiteral("运行状态"), QStringLiteral("�
 const QStringList kOps{QStringLiteral("减速停止"), QStringLiteral("紧急停止"), QStringLiteral("回零"),
                        QStringLiteral("恢复运行"), QStringLiteral("暂停运行")};
 const QStringList kHomingMode{QStringLiteral("机械回零"), QStringLiteral("以当前位置为原点")};
+// EtherCAT profile-position lines: the encoder tells only G and W registers apart.
+const QStringList kEcSources{QStringLiteral("常数值"), QStringLiteral("寄存器")};
+const QStringList kEcUpdateModes{QStringLiteral("非立即"), QStringLiteral("立即")};
+const QStringList kEcPosCommands{QStringLiteral("绝对位置"), QStringLiteral("相对位置")};
+const QStringList kEcRegTypes{QStringLiteral("G"), QStringLiteral("W")};
 const QStringList kRegTypes{QStringLiteral("G"), QStringLiteral("D"), QStringLiteral("F"), QStringLiteral("V"),
                             QStringLiteral("W")};
 
@@ -244,6 +249,58 @@ QString multiAxisMove(const Context& ctx, const QRegularExpressionMatch& m)
     return motionResult(f, label);
 }
 
+// EtherCAT axis number, then the value of the chosen source: a constant, or
+// a G/W register that must be configured.
+void ethercatValueCheck(const Context& ctx, const QString& axisText, const QString& source, const QString& value,
+                        const QString& label, MotionFindings& f)
+{
+    int axis = 0;
+    if (axisText.isEmpty())
+        f.error(QStringLiteral("EtherCAT轴号为空"));
+    else if (!readInt(axisText, &axis) || axis < 1 || axis > 64)
+        f.error(fill(QStringLiteral("%1\"%2\"应为 1~64 的整数"), {QStringLiteral("EtherCAT轴号"), axisText}));
+    const QString sourceLabel = label + QStringLiteral("来源");
+    choiceCheck(source, kEcSources, sourceLabel, f);
+    if (!kEcSources.contains(source))
+        return;
+    if (value.isEmpty()) {
+        f.error(fill(QStringLiteral("%1的值为空"), {label}));
+    } else if (source == QStringLiteral("常数值")) {
+        int n = 0;
+        if (!readInt(value, &n))
+            f.error(fill(QStringLiteral("%1常数值\"%2\"应为整数"), {label, value}));
+    } else {
+        QString type;
+        int index = 0;
+        if (!oneLetterRegister(value, &type, &index))
+            f.error(fill(QStringLiteral("%1寄存器\"%2\"格式无效（应为 <类型><序号>）"), {label, value}));
+        else if (!kEcRegTypes.contains(type))
+            f.error(fill(QStringLiteral("%1寄存器\"%2\"的类型\"%3\"不被允许（应为 %4）"),
+                         {label, value, type, kEcRegTypes.join(QLatin1Char('/'))}));
+        else
+            ctx.lookupRegister(type, index, label + QStringLiteral("寄存器"), f.registers);
+    }
+}
+
+QString ethercatSpeed(const Context& ctx, const QRegularExpressionMatch& m)
+{
+    MotionFindings f;
+    ethercatValueCheck(ctx, m.captured(3).trimmed(), m.captured(4).trimmed(), m.captured(5).trimmed(),
+                       QStringLiteral("速度"), f);
+    return motionResult(f, QStringLiteral("运动_EtherCAT运动"));
+}
+
+QString ethercatPosition(const Context& ctx, const QRegularExpressionMatch& m)
+{
+    MotionFindings f;
+    choiceCheck(m.captured(4).trimmed(), kEcUpdateModes, QStringLiteral("更新模式"), f);
+    choiceCheck(m.captured(5).trimmed(), kEcPosCommands, QStringLiteral("位置指令"), f);
+    choiceCheck(m.captured(6).trimmed(), kDirections, QStringLiteral("运动方向"), f);
+    ethercatValueCheck(ctx, m.captured(3).trimmed(), m.captured(7).trimmed(), m.captured(8).trimmed(),
+                       QStringLiteral("位置"), f);
+    return motionResult(f, QStringLiteral("运动_EtherCAT运动"));
+}
+
 // The motion forms, tried in order after the prefix.
 struct MotionForm {
     QRegularExpression pattern;
@@ -271,6 +328,12 @@ FamilyResult checkMotionLine(const Context& ctx)
         {QRegularExpression(QStringLiteral("^L(\\d+)_(\\d+)\\[运动_单轴操作_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$")),
          singleAxisOperation},
         {QRegularExpression(QStringLiteral("^L(\\d+)_(\\d+)\\[运动_多轴运动_(.*)\\]-->\\s*$")), multiAxisMove},
+        {QRegularExpression(QStringLiteral(
+             "^L(\\d+)_(\\d+)\\[运动_EtherCAT运动_PP模式_([^_\\]]*)_速度控制_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$")),
+         ethercatSpeed},
+        {QRegularExpression(QStringLiteral("^L(\\d+)_(\\d+)\\[运动_EtherCAT运动_PP模式_([^_\\]]*)_位置控制_([^_\\]]*)_"
+                                           "([^_\\]]*)_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$")),
+         ethercatPosition},
     };
     if (!prefixRegex.match(ctx.line).hasMatch())
         return std::nullopt;

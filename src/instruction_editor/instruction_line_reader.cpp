@@ -685,8 +685,14 @@ Outcome readMotion(const Match& m, const ReadContext& ctx, ReadResult& r)
         // A homing line carries its homing mode, and for mechanical homing the side.
         if (parts.size() >= 4)
             f.item(QStringLiteral("homingMode"), parts.at(3));
-        if (parts.size() >= 5)
-            f.item(QStringLiteral("side"), parts.at(4));
+        // The side is written as the direction word the controller reads
+        // (正向/反向); older lines may still carry the page's 正侧/负侧.
+        if (parts.size() >= 5) {
+            const QString& side = parts.at(4);
+            f.item(QStringLiteral("side"), side == QStringLiteral("正向")   ? QStringLiteral("正侧")
+                                           : side == QStringLiteral("反向") ? QStringLiteral("负侧")
+                                                                            : side);
+        }
     } else if (mode == QStringLiteral("多轴运动")) {
         f.text(QStringLiteral("multiAxis"), parts.size() > 1 ? joined(parts, 1) : QString());
     } else if (mode == QStringLiteral("EtherCAT运动") && parts.size() >= 4) {

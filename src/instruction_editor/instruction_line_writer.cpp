@@ -176,8 +176,10 @@ WriteResult writeTrigger(const InstructionRecord& r, LineValues& v)
         return lineFrom(v, QStringLiteral("{label}[触发_标志_{rangeStart}~{rangeEnd}_{rangeSignal}]-->"));
     if (multi && t == QStringLiteral("输出"))
         return lineFrom(v, QStringLiteral("{label}[触发_{rangeStart}~{rangeEnd}_{rangeSignal}]-->"));
+    // A bare action trigger has no line form that the program check or the
+    // encoder knows; the controller would get nothing for it.
     if (t == QStringLiteral("动作"))
-        return lineFrom(v, QStringLiteral("{label}[动作]-->"));
+        return refuse(kInputError, QStringLiteral("“对象类型”为“动作”的触发指令无法编译，请选择输出、标志、执行器或对象"));
     if (o.isEmpty())
         return lineFrom(v, QStringLiteral("{label}[触发_{objectType}_触发对象]-->"));
     if (a.isEmpty())
@@ -185,6 +187,17 @@ WriteResult writeTrigger(const InstructionRecord& r, LineValues& v)
     if (a == QStringLiteral("该对象暂无动作"))
         return lineFrom(v, QStringLiteral("{label}[触发_{objectType}_没有检测到对象_该对象暂无动作]-->"));
     return lineFrom(v, QStringLiteral("{label}[触发_{objectType}_{object}_{signal}]-->"));
+}
+
+// Delay registers and the register preset of a sequential count are read
+// by the controller as G registers whatever type the line names, so any
+// other type would silently use the wrong register.
+QString gRegisterOnly(const InstructionRecord& r, const QString& key, const QString& label)
+{
+    const QString type = r.value(key).trimmed();
+    if (type == QLatin1String("G"))
+        return QString();
+    return fillTemplate(QStringLiteral("“%1”只能为G：%2"), {label, type});
 }
 
 WriteResult writeDelay(const InstructionRecord& r, LineValues& v, const WriteContext& ctx)
@@ -219,11 +232,15 @@ WriteResult writeDelay(const InstructionRecord& r, LineValues& v, const WriteCon
         return lineFrom(v, QStringLiteral("{label}[延时_数值时分模式_{hours}:{minutes}:{seconds}:{subsecond}]-->"));
     }
     if (mode == QStringLiteral("单寄存器模式")) {
+        if (!(error = gRegisterOnly(r, QStringLiteral("regType"), QStringLiteral("寄存器类型"))).isEmpty())
+            return refuse(kInputError, error);
         v.field(QStringLiteral("regType"));
         v.field(QStringLiteral("regIndex"));
         return lineFrom(v, QStringLiteral("{label}[延时_单寄存器模式_{regType}{regIndex}]-->"));
     }
     if (mode == QStringLiteral("寄存器时分模式")) {
+        if (!(error = gRegisterOnly(r, QStringLiteral("hmRegType"), QStringLiteral("时分寄存器类型"))).isEmpty())
+            return refuse(kInputError, error);
         for (const char* key : {"hmRegType", "hmRegIndex", "dispHours", "dispMinutes", "dispSeconds", "dispHundredths"})
             v.field(QString::fromLatin1(key));
         return lineFrom(v, QStringLiteral("{label}[延时_寄存器时分模式_{hmRegType}{hmRegIndex}_"
@@ -241,8 +258,12 @@ WriteResult writeCount(const InstructionRecord& r, LineValues& v)
     v.field(QStringLiteral("regIndex"));
     if (mode == QStringLiteral("数值模式"))
         return lineFrom(v, QStringLiteral("{label}[计数_数值模式_{value}]-->|{target}|"));
-    if (mode == QStringLiteral("寄存器模式"))
+    if (mode == QStringLiteral("寄存器模式")) {
+        const QString error = gRegisterOnly(r, QStringLiteral("regType"), QStringLiteral("寄存器类型"));
+        if (!error.isEmpty())
+            return refuse(kInputError, error);
         return lineFrom(v, QStringLiteral("{label}[计数_寄存器模式_{regType}_{regIndex}]-->|{target}|"));
+    }
     return WriteResult();
 }
 
@@ -285,8 +306,22 @@ WriteResult writeCombLogic(const InstructionRecord& r, LineValues& v)
     v.put(QStringLiteral("factor"), factor.isEmpty() ? QStringLiteral("1") : factor, QStringLiteral("倍率通道"));
     const QString mode = r.value(QStringLiteral("mode"));
     if (mode == QStringLiteral("赋值运算")) {
-        if (r.value(QStringLiteral("subMode")) == QStringLiteral("函数"))
+        if (r.value(QStringLiteral("subMode")) == QStringLiteral("函数")) {
+            // The encoder codes only these functions; any other name would
+            // reach the controller as function 0 (sinJ).
+            static const QStringList kEncodableFunctions{
+                QStringLiteral("sinJ"), QStringLiteral("cosJ"), QStringLiteral("sin"),  QStringLiteral("cos"),
+                QStringLiteral("tan"),  QStringLiteral("asin"), QStringLiteral("acos"), QStringLiteral("atan"),
+                QStringLiteral("sqrt"), QStringLiteral("pow"),  QStringLiteral("Spid"), QStringLiteral("Rpid"),
+                QStringLiteral("MAr1"), QStringLiteral("MAr2"), QStringLiteral("MAr3"), QStringLiteral("MAr4"),
+                QStringLiteral("MAr5"), QStringLiteral("MAr6"), QStringLiteral("MAr7"), QStringLiteral("MAr8"),
+                QStringLiteral("Rcir")};
+            const QString function = r.value(QStringLiteral("function"));
+            if (!kEncodableFunctions.contains(function))
+                return refuse(kInputError, fillTemplate(QStringLiteral("“函数名”%1无法编译，组合逻辑运算可用的函数为：%2"),
+                                                        {function, QStringLiteral("sinJ、cosJ")}));
             return lineFrom(v, QStringLiteral("{label}[运算_{mode}_{subMode}_{assign}_=_{factor}*{function}({funcParam2})]-->"));
+        }
         return lineFrom(v, QStringLiteral("{label}[运算_{mode}_{subMode}_{assign}_=_{param1}_{operator}_{param2}]-->"));
     }
     if (mode == QStringLiteral("自定义运算")) {
@@ -455,6 +490,13 @@ WriteResult writeMotion(const InstructionRecord& r, LineValues& v, const WriteCo
             return refuse(kInputError, listError);
         for (const char* key : {"operation", "homingMode", "side"})
             v.field(QString::fromLatin1(key));
+        // The controller reads the homing side as a direction: 反向 is the
+        // negative side, every other word the positive one.
+        const QString side = r.value(QStringLiteral("side"));
+        if (side == QStringLiteral("正侧"))
+            v.put(QStringLiteral("side"), QStringLiteral("正向"));
+        else if (side == QStringLiteral("负侧"))
+            v.put(QStringLiteral("side"), QStringLiteral("反向"));
         if (r.value(QStringLiteral("operation")) == QStringLiteral("回零")) {
             if (r.value(QStringLiteral("homingMode")) == QStringLiteral("以当前位置为原点"))
                 return lineFrom(v, QStringLiteral("{label}[运动_单轴操作_{list}_{operation}_{homingMode}]-->"));
@@ -464,8 +506,9 @@ WriteResult writeMotion(const InstructionRecord& r, LineValues& v, const WriteCo
     }
     if (mode == QStringLiteral("多轴运动")) {
         // The multi-axis dialog puts its whole parameter list here.
+        // Without them the line can be neither checked nor encoded.
         if (r.value(QStringLiteral("multiAxis")).isEmpty())
-            return lineFrom(v, QStringLiteral("{label}[运动_多轴运动]-->"));
+            return refuse(kInputError, QStringLiteral("“多轴参数”不能为空，请在多轴运动对话框中设置轴号、运动方式、方向、位移和各轴的值"));
         v.field(QStringLiteral("multiAxis"));
         v.allowUnderscore(QStringLiteral("multiAxis"));
         return lineFrom(v, QStringLiteral("{label}[运动_多轴运动_{multiAxis}]-->"));
@@ -559,11 +602,17 @@ WriteResult writeInstructionLine(const InstructionRecord& r, const WriteContext&
         return writeTrigger(r, v);
     case Delay:
         return writeDelay(r, v, ctx);
-    case Condition:
+    case Condition: {
+        // The condition record knows only 通 and 断; an edge would be
+        // encoded as 通.
+        const QString state = r.value(QStringLiteral("state"));
+        if (state == QStringLiteral("上升沿") || state == QStringLiteral("下降沿"))
+            return refuse(kInputError, fillTemplate(QStringLiteral("条件指令的“信号状态”只能为通或断：%1"), {state}));
         v.field(QStringLiteral("signal"));
         v.field(QStringLiteral("state"));
         v.put(QStringLiteral("target"), frameTarget(r), QStringLiteral("跳转目标"));
         return lineFrom(v, QStringLiteral("{label}[条件_{signal}]-->|{state}|{target}-->"));
+    }
     case Count:
         return writeCount(r, v);
     case CombCount:

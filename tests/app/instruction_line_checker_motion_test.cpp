@@ -5,6 +5,13 @@
 
 namespace {
 
+const char* const kMotionFallback =
+    "运动指令格式错误：合法形式为 L<x>_<y>[运动_速度控制_<轴号串>_<速度类型>_<速度值>]--> / "
+    "L<x>_<y>[运动_单轴运动_<轴号>_<运动方式>_<运动方向>_<位移选项>_<位移值>]--> / "
+    "L<x>_<y>[运动_单轴等待_<轴号串>_<等待状态>]--> / "
+    "L<x>_<y>[运动_单轴操作_<轴号串>_<操作类型>(_回零参数)]--> / "
+    "L<x>_<y>[运动_多轴运动_<轴号串>_<运动方式>_<运动方向>_<位移选项>_<轴值串>]-->";
+
 TEST_F(LineCheckerTest, MotionSpeedControl)
 {
     auto node = makeNode(QStringLiteral("轴"));
@@ -28,7 +35,9 @@ TEST_F(LineCheckerTest, MotionSpeedControl)
          "运动_速度控制格式错误：速度值\"Pa1\"格式无效（应为常数或 <类型><序号>）"},
         {"L1_2[运动_速度控制_1_轴速度_]-->", "运动_速度控制格式错误：速度值为空"},
         {"L1_2[运动_速度控制_1__5]-->", "运动_速度控制格式错误：速度类型为空"},
-        {"L1_2[运动_速度控制_1_角速度_5]-->", "运动_速度控制格式错误：速度类型\"角速度\"无效（应为 轴速度/插补速度）"},
+        // The encoder codes DMA速度 as a speed kind of its own.
+        {"L1_2[运动_速度控制_1 2_DMA速度_G4]-->", ""},
+        {"L1_2[运动_速度控制_1_角速度_5]-->", "运动_速度控制格式错误：速度类型\"角速度\"无效（应为 轴速度/插补速度/DMA速度）"},
     });
     testsupport::LogCapture capture;
     check(QStringLiteral("L1_2[运动_速度控制_1_轴速度_10001]-->"), node);
@@ -116,6 +125,32 @@ TEST_F(LineCheckerTest, MotionMultiAxisMove)
         {"L1_2[运动_多轴运动]-->", fallback},
         {"L1_2[运动_EtherCAT_1_2]-->", fallback},
         {"C1_2[运动_单轴操作_1_紧急停止]-->", "指令格式不正确"},
+    });
+}
+
+TEST_F(LineCheckerTest, MotionEthercatProfilePosition)
+{
+    auto node = makeNode(QStringLiteral("轴"));
+    addGlobal(QStringLiteral("G"), 0);
+    addGlobal(QStringLiteral("W"), 4);
+    expectAll(node, {
+        {"L1_2[运动_EtherCAT运动_PP模式_1_速度控制_常数值_-300]-->", ""},
+        {"L1_2[运动_EtherCAT运动_PP模式_64_速度控制_寄存器_G0]-->", ""},
+        {"L1_2[运动_EtherCAT运动_PP模式_2_位置控制_非立即_绝对位置_正向_常数值_1000]-->", ""},
+        {"L1_2[运动_EtherCAT运动_PP模式_2_位置控制_立即_相对位置_反向_寄存器_W4]-->", ""},
+        {"L1_2[运动_EtherCAT运动_PP模式_0_速度控制_常数值_1]-->",
+         "运动_EtherCAT运动格式错误：EtherCAT轴号\"0\"应为 1~64 的整数"},
+        {"L1_2[运动_EtherCAT运动_PP模式_1_速度控制_常数值_x]-->", "运动_EtherCAT运动格式错误：速度常数值\"x\"应为整数"},
+        {"L1_2[运动_EtherCAT运动_PP模式_1_速度控制_寄存器_V1]-->",
+         "运动_EtherCAT运动格式错误：速度寄存器\"V1\"的类型\"V\"不被允许（应为 G/W）"},
+        {"L1_2[运动_EtherCAT运动_PP模式_1_速度控制_寄存器_G7]-->",
+         "运动_EtherCAT运动错误：寄存器\"G7\"未在全局变量或局部变量中配置"},
+        {"L1_2[运动_EtherCAT运动_PP模式_1_速度控制_变量_G0]-->",
+         "运动_EtherCAT运动格式错误：速度来源\"变量\"无效（应为 常数值/寄存器）"},
+        {"L1_2[运动_EtherCAT运动_PP模式_1_位置控制_稍后_绝对位置_向上_常数值_5]-->",
+         "运动_EtherCAT运动格式错误：更新模式\"稍后\"无效（应为 非立即/立即）；"
+         "运动_EtherCAT运动格式错误：运动方向\"向上\"无效（应为 正向/反向）"},
+        {"L1_2[运动_EtherCAT运动_PP模式_1_位置控制_立即_绝对位置_正向_常数值]-->", kMotionFallback},
     });
 }
 

@@ -145,6 +145,60 @@ TEST_F(WrittenLineTest, LogicFramesPipesAndMotion)
     });
 }
 
+// Forms the encoder codes and the writer writes, which the checker once
+// refused.
+TEST_F(WrittenLineTest, EncodableFormsThatOnceFailedTheCheck)
+{
+    addGlobal(QStringLiteral("W"), 0);
+    expectWrittenLinesPass({
+        {FrameLoop, "C", {{"mode", "帧环等待"}, {"targetThread", "1"}, {"targetFrame", "2"}, {"relation", "与"}}},
+        {FrameLoop, "C", {{"mode", "帧环等待"}, {"targetThread", "4"}, {"targetFrame", "7"}, {"relation", "或"}}},
+        {Motion, "", {{"mode", "单轴操作"}, {"opAxes", "1，2"}, {"operation", "回零"}, {"homingMode", "机械回零"},
+                      {"side", "正侧"}}},
+        {Motion, "", {{"mode", "单轴操作"}, {"opAxes", "3"}, {"operation", "回零"}, {"homingMode", "机械回零"},
+                      {"side", "负侧"}}},
+        {Motion, "", {{"mode", "速度控制"}, {"axes", "1，2"}, {"speedType", "DMA速度"}, {"ratioMode", "常数值"},
+                      {"ratioValue", "50"}}},
+        {Motion, "", {{"mode", "EtherCAT运动"}, {"ecAxis", "1"}, {"ecControlMode", "速度控制"}, {"ecSpeedSource", "常数值"},
+                      {"ecSpeed", "-300"}}},
+        {Motion, "", {{"mode", "EtherCAT运动"}, {"ecAxis", "2"}, {"ecControlMode", "速度控制"}, {"ecSpeedSource", "寄存器"},
+                      {"ecSpeedReg", "G0"}}},
+        {Motion, "", {{"mode", "EtherCAT运动"}, {"ecAxis", "3"}, {"ecControlMode", "位置控制"}, {"ecUpdateMode", "立即"},
+                      {"ecPosCommand", "相对位置"}, {"ecDirection", "反向"}, {"ecPosSource", "常数值"}, {"ecPosition", "500"}}},
+        {Motion, "", {{"mode", "EtherCAT运动"}, {"ecAxis", "4"}, {"ecControlMode", "位置控制"}, {"ecUpdateMode", "非立即"},
+                      {"ecPosCommand", "绝对位置"}, {"ecDirection", "正向"}, {"ecPosSource", "寄存器"}, {"ecPosReg", "W0"}}},
+        {CombLogic, "", {{"mode", "赋值运算"}, {"subMode", "函数"}, {"assign", "G1"}, {"factor", "2"}, {"function", "sinJ"},
+                         {"funcParam2", "G2"}}},
+    });
+}
+
+// Choices that neither the checker nor the encoder can carry are refused by
+// the writer, naming the field, instead of writing a line that fails later.
+TEST_F(WrittenLineTest, ChoicesWithoutAnEncodableFormAreRefused)
+{
+    const WrittenCase refused[] = {
+        {Trigger, "", {{"objectType", "动作"}, {"object", "夹紧"}}},
+        {Motion, "", {{"mode", "多轴运动"}, {"multiAxis", ""}}},
+        {CombLogic, "", {{"mode", "赋值运算"}, {"subMode", "函数"}, {"assign", "G1"}, {"function", "tanJ"}, {"funcParam2", "G2"}}},
+        {CombLogic, "", {{"mode", "赋值运算"}, {"subMode", "函数"}, {"assign", "G1"}, {"function", "maxJ"}, {"funcParam2", "G2"}}},
+        {Delay, "", {{"mode", "单寄存器模式"}, {"regType", "V"}, {"regIndex", "1"}}},
+        {Delay, "", {{"mode", "单寄存器模式"}, {"regType", "T"}, {"regIndex", "0"}}},
+        {Delay, "", {{"mode", "寄存器时分模式"}, {"hmRegType", "C"}, {"hmRegIndex", "3"}}},
+        {Count, "", {{"mode", "寄存器模式"}, {"regType", "V"}, {"regIndex", "2"}, {"target", "A1"}}},
+        {Count, "", {{"mode", "寄存器模式"}, {"regType", "C"}, {"regIndex", "3"}, {"target", "A1"}}},
+        {Condition, "", {{"signal", "DI0.0"}, {"state", "上升沿"}, {"target", "A1"}}},
+        {Condition, "", {{"signal", "B2"}, {"state", "下降沿"}, {"target", "A1"}}},
+    };
+    WriteContext context;
+    context.motionAxisCount = 6;
+    for (const WrittenCase& c : refused) {
+        const WriteResult written = writeInstructionLine(recordOf(c), context);
+        EXPECT_FALSE(written.ok()) << "type " << c.type << " wrote " << written.line.toStdString();
+        EXPECT_EQ(written.errorTitle, QStringLiteral("输入错误")) << "type " << c.type;
+        EXPECT_TRUE(written.errorText.contains(QStringLiteral("“"))) << written.errorText.toStdString();
+    }
+}
+
 TEST_F(WrittenLineTest, FpgaModesWithTheirPageDefaults)
 {
     for (const char* mode : {"回零参数设置", "运动控制参数设置", "直线插补参数设置", "圆弧插补参数设置"}) {
