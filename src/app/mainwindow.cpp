@@ -96,6 +96,7 @@ void MainWindow::initUI()
         canvas->setGridVisible(gridVisible);
 
     setupMenus();
+    setupDebugToolBar();
     setupStatusBar();
     setupDockWidgets();
     setupAIChatPanel();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class Node;
 class Scene;
 class QAbstractButton;
 class QComboBox;
@@ -95,6 +96,12 @@ public:
     QMenu* getRecentFilesMenu() const { return recentFilesMenu; }
     QMenu* getPanelMenu() const { return panelMenu; }
 
+    // Checks one program line (empty text: valid); see InstructionLineChecker.
+    QString validateInstructionFormat(const QString& line, const std::shared_ptr<Node>& node) const;
+    // The compile command: one node's program when `node` is set, else every
+    // node's; messages go over `parent`, or over the window when null.
+    void compileProgram(QWidget* parent = nullptr, const std::shared_ptr<Node>& node = nullptr);
+
 public slots:
     void newProject();
     void openProject();
@@ -114,6 +121,7 @@ protected:
 private:
     void initUI();
     void setupMenus();
+    void setupDebugToolBar();
     void setupStatusBar();
     void setupDockWidgets();
     QWidget* setupNodeToolbox();

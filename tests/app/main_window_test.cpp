@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -686,4 +687,31 @@ TEST_F(MainWindowTest, SceneReadFromTheCanvasBecomesTheOpenProject)
     EXPECT_EQ(window->getCurrentProjectPath(), path("scene.json"));
     EXPECT_EQ(window->windowTitle(), S("Orvanta - scene"));
     EXPECT_FALSE(window->isProjectModified());
+}
+
+TEST_F(MainWindowTest, CompileButtonChecksEveryNodeAndReports)
+{
+    auto* toolBar = window->findChild<QToolBar*>(QStringLiteral("DebugToolBar"));
+    ASSERT_NE(toolBar, nullptr);
+    QPushButton* compile = nullptr;
+    for (QPushButton* button : toolBar->findChildren<QPushButton*>())
+        if (button->text() == S("编译"))
+            compile = button;
+    ASSERT_NE(compile, nullptr);
+    EXPECT_EQ(compile->toolTip(), S("编译场景中所有节点的程序"));
+
+    std::shared_ptr<Node> node = window->getScene()->getNodes().first();
+    QDMNodeContentWidget* content = node->getContentWidget();
+    ASSERT_NE(content, nullptr);
+
+    content->setProgramCode(S("L1_T1([段头])-->\nL1_1[停止_时序停止]-->\nE1_T1([段尾])"));
+    compile->click();
+    EXPECT_EQ(dialogs->asked.last(), S("information|编译|编译检查完成，所有指令格式正确\n"));
+
+    content->setProgramCode(S("L1_T1([段头])-->\n不是指令\nE1_T1([段尾])"));
+    compile->click();
+    EXPECT_EQ(dialogs->asked.last(), S("warning|编译|编译检查完成，发现指令检查未通过的行，详情请查看日志"));
+    EXPECT_TRUE(window->getLogView()->toPlainText().contains(S("指令格式不正确")));
+    EXPECT_EQ(content->getErrorLines(), QList<int>{1}) << "the faulty line is marked in the node";
+    EXPECT_EQ(window->validateInstructionFormat(S("不是指令"), node), S("指令格式不正确"));
 }

@@ -1,0 +1,70 @@
+#include "app/main_window_compile_sink.h"
+
+#include "graph/node_node.h"
+#include "node_content/node_content_widget.h"
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextEdit>
+
+MainWindowCompileSink::MainWindowCompileSink(Panels panels, MessagePresenter presenter)
+    : m_panels(std::move(panels)), m_presenter(std::move(presenter))
+{
+}
+
+void MainWindowCompileSink::showAllLogLevels()
+{
+    if (m_panels.logLevel)
+        m_panels.logLevel->setCurrentText(QStringLiteral("全部"));
+}
+
+void MainWindowCompileSink::appendLog(const QString& text)
+{
+    if (m_panels.log)
+        m_panels.log->append(text);
+}
+
+void MainWindowCompileSink::appendOutput(const QString& text)
+{
+    if (m_panels.output)
+        m_panels.output->append(text);
+}
+
+void MainWindowCompileSink::clearErrorLines(const std::shared_ptr<Node>& node)
+{
+    if (QDMNodeContentWidget* content = node ? node->getContentWidget() : nullptr)
+        content->clearErrorLines();
+}
+
+void MainWindowCompileSink::setErrorLines(const std::shared_ptr<Node>& node, const QList<int>& lines)
+{
+    if (QDMNodeContentWidget* content = node ? node->getContentWidget() : nullptr)
+        content->setErrorLines(lines);
+}
+
+void MainWindowCompileSink::showMessage(QWidget* parent, MessageKind kind, const QString& title, const QString& text)
+{
+    if (m_presenter)
+        m_presenter(parent ? parent : m_panels.window, kind, title, text);
+}
+
+void MainWindowCompileSink::raiseLogDock()
+{
+    if (!m_panels.logDock)
+        return;
+    if (m_panels.logDock->isHidden())
+        m_panels.logDock->show();
+    m_panels.logDock->raise();
+}
+
+void MainWindowCompileSink::scrollLogToTop()
+{
+    if (!m_panels.log)
+        return;
+    QTextCursor cursor = m_panels.log->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    m_panels.log->setTextCursor(cursor);
+    m_panels.log->verticalScrollBar()->setValue(0);
+}

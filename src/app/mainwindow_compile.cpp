@@ -1,0 +1,42 @@
+#include "app/mainwindow.h"
+
+#include "app/compile_driver.h"
+#include "app/instruction_line_checker.h"
+#include "app/main_window_compile_sink.h"
+#include "app/user_dialogs.h"
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolBar>
+
+QString MainWindow::validateInstructionFormat(const QString& line, const std::shared_ptr<Node>& node) const
+{
+    return InstructionLineChecker(scene).validateInstructionFormat(line, node);
+}
+
+void MainWindow::compileProgram(QWidget* parent, const std::shared_ptr<Node>& node)
+{
+    MainWindowCompileSink::Panels panels{logView, outputView, logLevelCombo, logDock, this};
+    MainWindowCompileSink sink(panels, [this](QWidget* over, CompileSink::MessageKind kind, const QString& title,
+                                              const QString& text) {
+        if (kind == CompileSink::MessageKind::Warning)
+            dialogs().warning(over, title, text);
+        else
+            dialogs().information(over, title, text);
+    });
+    CompileDriver(sink).compileProgram(parent, scene, node);
+}
+
+// The debug toolbar; the compile button is the one command of it that
+// exists so far.
+void MainWindow::setupDebugToolBar()
+{
+    QToolBar* debugToolBar = addToolBar(QStringLiteral("调试工具栏"));
+    debugToolBar->setObjectName(QStringLiteral("DebugToolBar"));
+    auto* compileButton = new QPushButton(QIcon(QStringLiteral(":/icons/build.png")), QStringLiteral("编译"), debugToolBar);
+    compileButton->setToolTip(QStringLiteral("编译场景中所有节点的程序"));
+    connect(compileButton, &QPushButton::clicked, this, [this]() { compileProgram(nullptr, nullptr); });
+    debugToolBar->addWidget(compileButton);
+}
