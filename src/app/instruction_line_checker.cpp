@@ -44,6 +44,16 @@ bool readInt(const QString& text, int* value)
     return ok;
 }
 
+RegisterOperandText splitRegisterOperand(const QString& value, const QStringList& multiCharTypes)
+{
+    for (const QString& prefix : multiCharTypes)
+        if (value.startsWith(prefix))
+            return {prefix, value.mid(prefix.size())};
+    if (value.size() >= 2 && value.at(0).isLetter())
+        return {value.left(1), value.mid(1)};
+    return {};
+}
+
 void logError(const QString& text)
 {
     spdlog::error("{}", text.toStdString());

@@ -31,6 +31,15 @@ inline QString num(qint64 n) { return QString::number(n); }
 // True when QString::toInt reads the text (base 10, 32 bits).
 bool readInt(const QString& text, int* value = nullptr);
 
+// A register operand "<type><index>" split into its type letters and index
+// text: a type of `multiCharTypes` is recognised before a one-letter type.
+// Both parts are empty when the text has no such type prefix.
+struct RegisterOperandText {
+    QString type;
+    QString indexText;
+};
+RegisterOperandText splitRegisterOperand(const QString& value, const QStringList& multiCharTypes);
+
 // Writes the text to the default logger at error level.
 void logError(const QString& text);
 

@@ -19,18 +19,7 @@ void logicOperandCheck(const Context& ctx, const QString& label, const QString& 
     if (isNumber)
         return;
 
-    QString type, indexText;
-    for (const QString& prefix : multiCharTypes) {
-        if (value.startsWith(prefix)) {
-            type = prefix;
-            indexText = value.mid(prefix.size());
-            break;
-        }
-    }
-    if (type.isEmpty() && value.size() >= 2 && value.at(0).isLetter()) {
-        type = value.left(1);
-        indexText = value.mid(1);
-    }
+    const auto [type, indexText] = splitRegisterOperand(value, multiCharTypes);
     int index = -1;
     if (type.isEmpty() || !readInt(indexText, &index) || index < 0 || index > 9999) {
         findings.addError(fill(QStringLiteral("%1\"%2\"格式无效（应为 <类型><序号> 或常量数值）"), {label, value}));
