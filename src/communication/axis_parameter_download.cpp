@@ -12,7 +12,7 @@ namespace {
 
 // One field of a motor record: where it lies in the record, its width,
 // where it goes in the axis block, and its texts.
-struct FieldSpec {
+struct FieldDef {
     int recordOffset;
     int width;          // 4 or 2 bytes
     int registerOffset;
@@ -21,16 +21,16 @@ struct FieldSpec {
     const char* label;
 };
 
-struct KindSpec {
+struct KindInfo {
     uint8_t signalCode;
     const char* foundText;
     const char* labelPrefix;  // %1 = axis number
-    QList<FieldSpec> fields;
+    QList<FieldDef> fields;
 };
 
-const QList<KindSpec>& kinds()
+const QList<KindInfo>& kinds()
 {
-    static const QList<KindSpec> table = {
+    static const QList<KindInfo> table = {
         {4, "找到插补电机控制执行器，轴号:", "发送插补电机 ",
          {
              {4, 4, 0, "发送插补电机速度数据", "发送插补电机控制执行器速度数据失败！", "字节 04-07: 速度 ="},
@@ -66,9 +66,9 @@ const QList<KindSpec>& kinds()
     return table;
 }
 
-const KindSpec* kindOf(uint8_t signalCode)
+const KindInfo* kindOf(uint8_t signalCode)
 {
-    for (const KindSpec& kind : kinds())
+    for (const KindInfo& kind : kinds())
         if (kind.signalCode == signalCode)
             return &kind;
     return nullptr;
@@ -92,7 +92,7 @@ QList<AxisParameterFrame> frames(uint8_t slave, const QList<MotorActuatorRecord>
     QList<AxisParameterFrame> result;
     QSet<int> seenAxes;
     for (const MotorActuatorRecord& record : records) {
-        const KindSpec* kind = kindOf(record.signalCode);
+        const KindInfo* kind = kindOf(record.signalCode);
         if (!kind)
             continue;
         if (record.axis > 16) {
@@ -112,7 +112,7 @@ QList<AxisParameterFrame> frames(uint8_t slave, const QList<MotorActuatorRecord>
         QString prefix = QString::fromUtf8(kind->labelPrefix);
         if (prefix.contains(QLatin1String("%1")))
             prefix = prefix.arg(record.axis);
-        for (const FieldSpec& field : kind->fields) {
+        for (const FieldDef& field : kind->fields) {
             AxisParameterFrame frame;
             const uint16_t reg = static_cast<uint16_t>(start + field.registerOffset);
             if (field.width == 4) {

@@ -282,8 +282,8 @@ QString InstructionEncoder::parseInstructionType(const QString& line) const
         QString needle;
         QString name;
     };
-    // Steps 3 to 14 that are plain substring tests, in order, with the two
-    // pattern tests of steps 6 and 7 between them.
+    // Keyword tests in the order they are tried; the two pattern tests for
+    // state and action lines stand between the two groups.
     static const QList<Keyword> before{{QStringLiteral("[帧环_"), QStringLiteral("帧环")},
                                        {QStringLiteral("[运动_"), QStringLiteral("运动")},
                                        {QStringLiteral("[等待_"), QStringLiteral("等待")}};

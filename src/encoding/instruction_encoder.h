@@ -177,7 +177,7 @@ private:
     QString encodeActionLine(const QString& line);
     QString encodeStopLine(const QString& line);
 
-    // Branches of the dispatcher filled in by later work.
+    // The dispatcher's branches, one per instruction family.
     QString encodeLogicBranch(const QString& line);
     QString encodeFrameLoopBranch(const QString& line);
     QString encodePipeBranch(const QString& line);

@@ -15,7 +15,7 @@ ProgramCodeSetter& programCodeSetter()
     return setter;
 }
 
-QList<KindSpec> buildKinds()
+QList<KindInfo> buildKinds()
 {
     auto s = [](const char* text) { return QString::fromUtf8(text); };
     return {
@@ -34,15 +34,15 @@ QList<KindSpec> buildKinds()
 
 } // namespace
 
-const QList<KindSpec>& allKinds()
+const QList<KindInfo>& allKinds()
 {
-    static const QList<KindSpec> kinds = buildKinds();
+    static const QList<KindInfo> kinds = buildKinds();
     return kinds;
 }
 
-const KindSpec& spec(Kind kind)
+const KindInfo& kindInfo(Kind kind)
 {
-    for (const KindSpec& entry : allKinds()) {
+    for (const KindInfo& entry : allKinds()) {
         if (entry.kind == kind)
             return entry;
     }
@@ -69,21 +69,21 @@ std::shared_ptr<Node> createNode(const std::shared_ptr<Scene>& scene, Kind kind,
 {
     if (!scene)
         return nullptr;
-    const KindSpec& kindSpec = spec(kind);
-    auto node = std::make_shared<Node>(scene, kindSpec.title);
+    const KindInfo& kindInfo = canvaskinds::kindInfo(kind);
+    auto node = std::make_shared<Node>(scene, kindInfo.title);
     // The type comes before the item is built, so the card takes its kind's style.
-    if (!kindSpec.typeText.isEmpty())
-        node->setNodeType(kindSpec.typeText);
-    node->initUi(kindSpec.inputs, kindSpec.outputs);
+    if (!kindInfo.typeText.isEmpty())
+        node->setNodeType(kindInfo.typeText);
+    node->initUi(kindInfo.inputs, kindInfo.outputs);
     node->setPos(pos);
-    node->setupNodeContent(kindSpec.title, kindSpec.description, kindSpec.labelText, kindSpec.textContent);
-    if (kindSpec.withEmergencyProgram && node->getContent()) {
+    node->setupNodeContent(kindInfo.title, kindInfo.description, kindInfo.labelText, kindInfo.textContent);
+    if (kindInfo.withEmergencyProgram && node->getContent()) {
         if (const ProgramCodeSetter& setter = programCodeSetter())
             setter(*node, emergencyStopProgramTemplate());
         else
             spdlog::warn("[FlowChartView] 未安装程序写入接口，急停节点未写入预置程序");
     }
-    spdlog::info("{}", kindSpec.logLine.toStdString());
+    spdlog::info("{}", kindInfo.logLine.toStdString());
     return node;
 }
 

@@ -15,7 +15,7 @@ namespace canvaskinds {
 
 enum class Kind { Flowchart, StateDiagram, Region, EmergencyStop, Pause };
 
-struct KindSpec {
+struct KindInfo {
     Kind kind;
     QString title;
     QString typeText;        // empty: the node keeps its default type
@@ -28,8 +28,8 @@ struct KindSpec {
     bool withEmergencyProgram = false;
 };
 
-const KindSpec& spec(Kind kind);
-const QList<KindSpec>& allKinds();
+const KindInfo& kindInfo(Kind kind);
+const QList<KindInfo>& allKinds();
 
 // The ready-made program of an emergency-stop node (five lines, each ended
 // by a line feed).

@@ -36,8 +36,8 @@ public:
     // A fixed selector: a text that is not one of its items leaves it unchanged.
     void item(const QString& key, const QString& value)
     {
-        const FieldSpec* spec = m_schema.field(key);
-        if (spec && spec->kind == FieldKind::Choice && !spec->items.contains(value))
+        const FieldDef* def = m_schema.field(key);
+        if (def && def->kind == FieldKind::Choice && !def->items.contains(value))
             return;
         m_result.record.set(key, value);
     }
@@ -45,8 +45,8 @@ public:
     void number(const QString& key, const QString& value) { clamped(key, parseIntOrZero(value)); }
     void clamped(const QString& key, qint64 n)
     {
-        if (const FieldSpec* spec = m_schema.field(key); spec && spec->kind == FieldKind::Number)
-            n = qBound(spec->minimum, n, spec->maximum);
+        if (const FieldDef* def = m_schema.field(key); def && def->kind == FieldKind::Number)
+            n = qBound(def->minimum, n, def->maximum);
         m_result.record.setNumber(key, n);
     }
     void onOff(const QString& key, bool on) { m_result.record.setFlag(key, on); }
@@ -110,7 +110,8 @@ void frameTarget(Filler& f, const QString& target, bool countPage)
     f.text(QStringLiteral("target"), target);
 }
 
-// Step 8 of the count forms: which count page a line goes to.
+// Which count page a line goes to: the preferred one when the editor offers
+// it, else the other count page when offered, else the plain count page.
 int countType(const ReadContext& ctx, int preferred)
 {
     const int other = preferred == Count ? CombCount : Count;

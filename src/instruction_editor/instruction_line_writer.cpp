@@ -68,7 +68,7 @@ public:
 private:
     QString labelOf(const QString& key) const
     {
-        const FieldSpec* f = m_schema.field(key);
+        const FieldDef* f = m_schema.field(key);
         QString label = f ? f->label : key;
         if (label.endsWith(QLatin1Char(':')))
             label.chop(1);

@@ -13,19 +13,19 @@ int InstructionRecord::number(const QString& key, int fallback) const
     return parseIntOrZero(fields.value(key));
 }
 
-const FieldSpec* PageSchema::field(const QString& key) const
+const FieldDef* PageSchema::field(const QString& key) const
 {
-    for (const FieldSpec& spec : fields)
-        if (spec.key == key)
-            return &spec;
+    for (const FieldDef& def : fields)
+        if (def.key == key)
+            return &def;
     return nullptr;
 }
 
 namespace {
 
-FieldSpec text(const char* key, const char* label, const char* def = "")
+FieldDef text(const char* key, const char* label, const char* def = "")
 {
-    FieldSpec s;
+    FieldDef s;
     s.key = QString::fromUtf8(key);
     s.label = QString::fromUtf8(label);
     s.kind = FieldKind::Text;
@@ -33,9 +33,9 @@ FieldSpec text(const char* key, const char* label, const char* def = "")
     return s;
 }
 
-FieldSpec choice(const char* key, const char* label, const QStringList& items, FieldKind kind = FieldKind::Choice)
+FieldDef choice(const char* key, const char* label, const QStringList& items, FieldKind kind = FieldKind::Choice)
 {
-    FieldSpec s;
+    FieldDef s;
     s.key = QString::fromUtf8(key);
     s.label = QString::fromUtf8(label);
     s.kind = kind;
@@ -44,9 +44,9 @@ FieldSpec choice(const char* key, const char* label, const QStringList& items, F
     return s;
 }
 
-FieldSpec number(const char* key, const char* label, qint64 lo, qint64 hi, qint64 def)
+FieldDef number(const char* key, const char* label, qint64 lo, qint64 hi, qint64 def)
 {
-    FieldSpec s;
+    FieldDef s;
     s.key = QString::fromUtf8(key);
     s.label = QString::fromUtf8(label);
     s.kind = FieldKind::Number;
@@ -56,9 +56,9 @@ FieldSpec number(const char* key, const char* label, qint64 lo, qint64 hi, qint6
     return s;
 }
 
-FieldSpec onOff(const char* key, const char* label, bool def)
+FieldDef onOff(const char* key, const char* label, bool def)
 {
-    FieldSpec s;
+    FieldDef s;
     s.key = QString::fromUtf8(key);
     s.label = QString::fromUtf8(label);
     s.kind = FieldKind::Switch;
@@ -84,14 +84,14 @@ QStringList S(std::initializer_list<const char*> words)
 
 constexpr qint64 kPosMax = 2147483647;
 
-QList<FieldSpec> fpgaFields()
+QList<FieldDef> fpgaFields()
 {
     // The FPGA page keeps one form per mode; the record numbers the
-    // parameters p1.. in the order of the mode's list (fpgaParameterSpecs).
-    QList<FieldSpec> fields;
+    // parameters p1.. in the order of the mode's list (fpgaParameters).
+    QList<FieldDef> fields;
     fields << choice("mode", "FPGA模式:", S({"回零参数设置", "运动控制参数设置", "直线插补参数设置", "圆弧插补参数设置"}));
     for (int i = 1; i <= 13; ++i) {
-        FieldSpec s = text("", "");
+        FieldDef s = text("", "");
         s.key = QStringLiteral("p%1").arg(i);
         s.label = QStringLiteral("参数%1:").arg(i);
         fields << s;
@@ -329,7 +329,7 @@ InstructionRecord defaultRecord(int type)
     r.type = type;
     const PageSchema& schema = pageSchema(type);
     r.head = schema.defaultHead;
-    for (const FieldSpec& f : schema.fields)
+    for (const FieldDef& f : schema.fields)
         r.fields.insert(f.key, f.defaultValue);
     if (type == Fpga) {
         const QList<FpgaParameter>& params = fpgaParameters(r.value(QStringLiteral("mode")));

@@ -37,7 +37,7 @@ enum class FieldKind {
     Switch   // on/off ("1"/"0")
 };
 
-struct FieldSpec {
+struct FieldDef {
     QString key;
     QString label;   // the page's label, e.g. "信号序号:"
     FieldKind kind = FieldKind::Text;
@@ -51,9 +51,9 @@ struct PageSchema {
     int type = -1;
     QString defaultHead;     // "L" or "C"
     bool hasSequence = true; // the "序号:" spin box (not on the control page)
-    QList<FieldSpec> fields;
+    QList<FieldDef> fields;
 
-    const FieldSpec* field(const QString& key) const;
+    const FieldDef* field(const QString& key) const;
 };
 
 // The schema of every type's page, index = type value.

@@ -39,7 +39,7 @@ RecordPage::RecordPage(int type, QWidget* parent) : QWidget(parent), m_type(type
     outer->addLayout(basic);
 
     auto* form = new QFormLayout;
-    for (const FieldSpec& f : schema.fields) {
+    for (const FieldDef& f : schema.fields) {
         QWidget* input = nullptr;
         switch (f.kind) {
         case FieldKind::Text: {

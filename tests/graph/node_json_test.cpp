@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(NodeJsonTest, WritesTheDocumentedObject)
+TEST_F(NodeJsonTest, WritesTheNodeObjectInKeyOrder)
 {
     auto node = makeNode(QStringLiteral("节点一"), 1, 1);
     node->setNodeType(QStringLiteral("STATE_DIAGRAM"));

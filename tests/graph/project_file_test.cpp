@@ -148,7 +148,7 @@ TEST_F(ProjectFileTest, DISABLED_WriteFullProjectFixture)
     ASSERT_TRUE(scene->saveToFile(utf8(testsupport::sourceDir() + QStringLiteral("/tests/fixtures/graph/full_project.json"))));
 }
 
-TEST_F(ProjectFileTest, EmptyProjectIsWrittenInTheDocumentedForm)
+TEST_F(ProjectFileTest, EmptyProjectIsWrittenWithEveryKeyInOrder)
 {
     ASSERT_TRUE(scene->saveToFile(utf8(temp(QStringLiteral("empty.json")))));
     const QByteArray text = readAll(temp(QStringLiteral("empty.json")));

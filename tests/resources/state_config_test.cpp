@@ -108,7 +108,7 @@ TEST(StateDefinitionMatches, ConditionTable)
         EXPECT_EQ(c.def.matches(c.input), c.expected) << c.what;
 }
 
-TEST(StateConfigPresets, SelectTheDocumentedStates)
+TEST(StateConfigPresets, SelectTheirKindsStates)
 {
     struct Case {
         StateConfig config;
