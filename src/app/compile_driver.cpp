@@ -2,10 +2,13 @@
 
 #include "app/instruction_line_checker.h"
 #include "app/instruction_line_checker_context.h"
+#include "encoding/content_widget_source.h"
+#include "encoding/instruction_encoder.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -33,12 +36,36 @@ const char* const kOutsideSection =
     "C<x>_T<n>((组合逻辑_段头))-->） [指令: %2]\n";
 const char* const kClockPrefix = "第%1行：%2 [指令: %3]\n";
 const char* const kCheckerError = "第%1个线程内的第%2帧出现%3，请检查并修改 [指令: %4]\n";
+const char* const kEncoderRefusal = "指令无法编码：%1";
 
 int numberOrZero(const QString& digits)
 {
     bool ok = false;
     const int n = digits.toInt(&ok, 10);
     return ok ? n : 0;
+}
+
+// What the encoder reads of a node while compile checks that its lines encode.
+std::shared_ptr<const encoding::EncoderNodeSource> sourceForNode(const std::shared_ptr<Node>& node)
+{
+    QDMNodeContentWidget* content = node ? node->getContentWidget() : nullptr;
+    if (!content)
+        return nullptr;
+    return std::make_shared<encoding::ContentWidgetSource>(content);
+}
+
+// The reasons the encoder gives for the lines of `program` it cannot encode,
+// by 0-based line index. The encoder runs as the image build runs it, but
+// leaves the variable store alone: compile only checks.
+QHash<int, QString> encoderRefusals(const std::shared_ptr<Node>& node, const QString& program)
+{
+    InstructionEncoder encoder;
+    encoder.setNodeSource(sourceForNode(node));
+    encoder.setCommitFpgaVariables(false);
+    QHash<int, QString> reasons;
+    for (const encoding::RefusedLine& refused : encoder.encodeProgram(program).refused)
+        reasons.insert(refused.lineNumber - 1, refused.reason);
+    return reasons;
 }
 
 } // namespace
@@ -71,6 +98,7 @@ void CompileDriver::compileProgram(QWidget* parent, const std::shared_ptr<Scene>
     if (!scene)
         return;
     m_sink.showAllLogLevels();
+    m_pendingLog.clear();
 
     const bool allNodes = !node;
     const QList<std::shared_ptr<Node>> nodes = allNodes ? scene->getNodes() : QList<std::shared_ptr<Node>>{node};
@@ -102,6 +130,14 @@ void CompileDriver::compileProgram(QWidget* parent, const std::shared_ptr<Scene>
     m_sink.scrollLogToTop();
 }
 
+void CompileDriver::flushLog()
+{
+    if (m_pendingLog.isEmpty())
+        return;
+    m_sink.appendLogLines(m_pendingLog);
+    m_pendingLog.clear();
+}
+
 bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber, bool allNodes,
                               const Validator& validator)
 {
@@ -128,7 +164,7 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
         if (!run.errorLines.contains(lineIndex))
             run.errorLines.append(lineIndex);
         const QString message = run.prefix + shortMessage;
-        m_sink.appendLog(message);
+        log(message);
         spdlog::error("{}", message.toStdString());
     };
     const auto closeSection = [&] {
@@ -136,19 +172,36 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
         run.sectionStart = -1;
     };
 
+    // Lines the checker passes must also encode: the encoder's refusals are
+    // reported after the checker's own rules, so that a clean compile means
+    // the image builds.
+    const QHash<int, QString> refusals = encoderRefusals(node, code);
+    const auto reportChecker = [&](int lineIndex, const QString& error, const QString& line) {
+        report(lineIndex, fill(QString::fromUtf8(kCheckerError),
+                               {num(run.thread > 0 ? run.thread : 1), num(run.frame > 0 ? run.frame : 1), error, line}));
+    };
+    const auto passed = [&](int lineIndex, const QString& line) {
+        const auto refusal = refusals.constFind(lineIndex);
+        if (refusal != refusals.cend())
+            reportChecker(lineIndex, fill(QString::fromUtf8(kEncoderRefusal), {refusal.value()}), line);
+    };
+
     const QStringList lines = code.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         const QString t = lines.at(i).trimmed();
         const int j = i + 1;
         const QString lineNumber = num(j);
-        if (t.isEmpty() || t.startsWith(QLatin1String("//")) || t.startsWith(QLatin1Char('%')))
+        if (t.isEmpty() || t.startsWith(QLatin1String("//")) || t.startsWith(QLatin1Char('%'))) {
+            passed(i, t);
             continue;
+        }
 
         QRegularExpressionMatch m = seqHeadRegex.match(t);
         if (m.hasMatch()) {
             run.kind = SectionKind::Sequential;
             run.sectionStart = j;
             run.thread = numberOrZero(m.captured(1));
+            passed(i, t);
             continue;
         }
         m = combHeadRegex.match(t);
@@ -156,17 +209,22 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
             run.kind = SectionKind::Combinational;
             run.sectionStart = j;
             run.thread = numberOrZero(m.captured(1));
+            passed(i, t);
             continue;
         }
         if (seqTailRegex.match(t).hasMatch()) {
             if (run.kind != SectionKind::Sequential)
                 report(i, fill(QString::fromUtf8(kSeqFooterOutside), {lineNumber, t}));
+            else
+                passed(i, t);
             closeSection();
             continue;
         }
         if (combTailRegex.match(t).hasMatch()) {
             if (run.kind != SectionKind::Combinational)
                 report(i, fill(QString::fromUtf8(kCombFooterOutside), {lineNumber, t}));
+            else
+                passed(i, t);
             closeSection();
             continue;
         }
@@ -205,8 +263,9 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
 
         const QString error = validator(t, node);
         if (!error.isEmpty())
-            report(i, fill(QString::fromUtf8(kCheckerError),
-                           {num(run.thread > 0 ? run.thread : 1), num(run.frame > 0 ? run.frame : 1), error, t}));
+            reportChecker(i, error, t);
+        else
+            passed(i, t);
     }
 
     if (run.errorLines.isEmpty())
@@ -220,6 +279,7 @@ void CompileDriver::reportErrors(QWidget* parent, bool allNodes)
 {
     const QString summary = allNodes ? QStringLiteral("[%1] 程序编译出错，请查看日志窗口对应进行修改")
                                      : QStringLiteral("[%1] 当前节点程序编译出错，请查看日志窗口对应进行修改");
+    flushLog();
     m_sink.appendOutput(fill(summary, {timeStamp()}));
     m_sink.showMessage(parent, CompileSink::MessageKind::Warning, QStringLiteral("编译"),
                        allNodes ? QStringLiteral("编译检查完成，发现指令检查未通过的行，详情请查看日志")
@@ -232,7 +292,8 @@ void CompileDriver::reportSuccess(QWidget* parent, bool allNodes)
 {
     const QString text = allNodes ? QStringLiteral("编译检查完成，所有指令格式正确\n")
                                   : QStringLiteral("当前节点编译检查完成，所有指令格式正确\n");
-    m_sink.appendLog(text);
+    log(text);
+    flushLog();
     spdlog::info("{}", text.toStdString());
     const QString summary = allNodes ? QStringLiteral("[%1] 所有节点程序编译无误，可进行程序下载")
                                      : QStringLiteral("[%1] 当前节点程序编译无误");

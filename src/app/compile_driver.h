@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,13 @@ public:
     virtual void showAllLogLevels() = 0;
     // Appends one text to the log panel.
     virtual void appendLog(const QString& text) = 0;
+    // Appends the texts in order, as appendLog does one by one; a panel
+    // that can take many lines at once overrides it.
+    virtual void appendLogLines(const QStringList& texts)
+    {
+        for (const QString& text : texts)
+            appendLog(text);
+    }
     // Appends one line to the output panel; does nothing without one.
     virtual void appendOutput(const QString& text) = 0;
     // The error lines of a node's program editor (0-based line indices),
@@ -41,8 +49,10 @@ public:
 };
 
 // The compile command: checks the program lines of one node or of every
-// node, follows the sequential and combinational sections, marks the lines
-// in error and reports the result. It builds no program image.
+// node, follows the sequential and combinational sections, runs the encoder
+// over every node's program so that each line it cannot encode is reported
+// as well, marks the lines in error and reports the result. It builds no
+// program image and leaves the variable store as it is.
 class CompileDriver {
 public:
     using Validator = std::function<QString(const QString& line, const std::shared_ptr<Node>& node)>;
@@ -69,8 +79,12 @@ private:
     void reportErrors(QWidget* parent, bool allNodes);
     void reportSuccess(QWidget* parent, bool allNodes);
     QString timeStamp() const;
+    // The log lines of a run go to the sink in one batch.
+    void log(const QString& text) { m_pendingLog.append(text); }
+    void flushLog();
 
     CompileSink& m_sink;
     Validator m_validator;
     Clock m_clock;
+    QStringList m_pendingLog;
 };

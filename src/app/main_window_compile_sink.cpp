@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 MainWindowCompileSink::MainWindowCompileSink(Panels panels, MessagePresenter presenter)
@@ -24,6 +25,31 @@ void MainWindowCompileSink::appendLog(const QString& text)
 {
     if (m_panels.log)
         m_panels.log->append(text);
+}
+
+// One edit of the document for the whole batch: appending line by line lays
+// the panel out again for every line, which takes seconds for a large
+// project's errors. Each text becomes its own paragraph, as append() makes
+// it, and is shown as plain text.
+void MainWindowCompileSink::appendLogLines(const QStringList& texts)
+{
+    if (!m_panels.log || texts.isEmpty())
+        return;
+    QTextDocument* document = m_panels.log->document();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
+    const QTextCursor viewCursor = m_panels.log->textCursor();
+    bool first = document->isEmpty();
+    for (const QString& text : texts) {
+        if (first)
+            cursor.setCharFormat(viewCursor.charFormat());
+        else
+            cursor.insertBlock(viewCursor.blockFormat(), viewCursor.charFormat());
+        first = false;
+        cursor.insertText(text);
+    }
+    cursor.endEditBlock();
 }
 
 void MainWindowCompileSink::appendOutput(const QString& text)

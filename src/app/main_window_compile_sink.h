@@ -28,6 +28,7 @@ public:
 
     void showAllLogLevels() override;
     void appendLog(const QString& text) override;
+    void appendLogLines(const QStringList& texts) override;
     void appendOutput(const QString& text) override;
     void clearErrorLines(const std::shared_ptr<Node>& node) override;
     void setErrorLines(const std::shared_ptr<Node>& node, const QList<int>& lines) override;

@@ -4,7 +4,10 @@
 // content (states, actions, program text), edges between them, typed
 // variables (global, local to a node, local to another node) and sensors.
 
+#include "app/compile_driver.h"
 #include "app/instruction_line_checker.h"
+#include "encoding/content_widget_source.h"
+#include "encoding/instruction_encoder.h"
 #include "graph/FlowChartScene.h"
 #include "graph/node_edge.h"
 #include "graph/node_node.h"
@@ -18,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -119,11 +124,70 @@ protected:
         return InstructionLineChecker(scene).validateInstructionFormat(line, node);
     }
 
-    // Every case in the node; a failure names the line.
+    // Every case in the node; a failure names the line. A line the checker
+    // accepts must also pass compile's encoder pass, or be named by it.
     void expectAll(const std::shared_ptr<Node>& node, std::initializer_list<LineCase> cases) const
     {
-        for (const LineCase& c : cases)
-            EXPECT_EQ(check(QString::fromUtf8(c.line), node), QString::fromUtf8(c.expected)) << "line: " << c.line;
+        for (const LineCase& c : cases) {
+            const QString line = QString::fromUtf8(c.line);
+            EXPECT_EQ(check(line, node), QString::fromUtf8(c.expected)) << "line: " << c.line;
+            if (node && !*c.expected)
+                expectCompileNamesEncoderRefusal(line, node);
+        }
+    }
+
+    // Compiles `line` alone in a section of its kind in `node` (its program is
+    // put back afterwards): either the encoder encodes the line, or compile
+    // fails and its log names the line with the encoder's reason. Compile
+    // never reports success over a line the image build would refuse.
+    void expectCompileNamesEncoderRefusal(const QString& line, const std::shared_ptr<Node>& node) const
+    {
+        static const QRegularExpression prefix(QStringLiteral("^([LC])(\\d+)_"));
+        const QRegularExpressionMatch m = prefix.match(line);
+        const bool combinational = m.hasMatch() && m.captured(1) == QLatin1String("C");
+        const QString thread = m.hasMatch() ? m.captured(2) : QStringLiteral("1");
+        const QString program =
+            (combinational ? QStringLiteral("C%1_T%1((组合逻辑_段头))-->\n%2\nF%1_T%1((组合逻辑_段尾))")
+                           : QStringLiteral("L%1_T%1([时序逻辑_段头])-->\n%2\nE%1_T%1([时序逻辑_段尾])"))
+                .arg(thread, line);
+
+        QDMNodeContentWidget* content = node->getContentWidget();
+        const QString saved = content->getProgramCode();
+        content->model().setProgramCodeVerbatim(program);
+
+        InstructionEncoder encoder;
+        encoder.setNodeSource(std::make_shared<encoding::ContentWidgetSource>(content));
+        const QList<encoding::RefusedLine> refused = encoder.encodeProgram(program).refused;
+
+        struct LogSink : CompileSink {
+            void showAllLogLevels() override {}
+            void appendLog(const QString& text) override { log << text; }
+            void appendOutput(const QString& text) override { output << text; }
+            void clearErrorLines(const std::shared_ptr<Node>&) override {}
+            void setErrorLines(const std::shared_ptr<Node>&, const QList<int>&) override {}
+            void showMessage(QWidget*, MessageKind, const QString&, const QString&) override {}
+            void raiseLogDock() override {}
+            void scrollLogToTop() override {}
+            QStringList log;
+            QStringList output;
+        } sink;
+        CompileDriver(sink).compileProgram(nullptr, scene, node);
+        content->model().setProgramCodeVerbatim(saved);
+
+        const bool compiled = sink.output.size() == 1 && sink.output.first().endsWith(QStringLiteral("当前节点程序编译无误"));
+        if (refused.isEmpty())
+            return;
+        EXPECT_FALSE(compiled) << "compile passes a line the encoder refuses: " << line.toStdString();
+        for (const encoding::RefusedLine& r : refused) {
+            const QString named = QStringLiteral("指令无法编码：%1，请检查并修改 [指令: %2]\n").arg(r.reason, r.text);
+            const bool reported = std::any_of(sink.log.cbegin(), sink.log.cend(),
+                                              [&](const QString& entry) { return entry.endsWith(named); });
+            // A line the checker refuses in this program is named by the checker instead.
+            const bool checkerNamed = std::any_of(sink.log.cbegin(), sink.log.cend(), [&](const QString& entry) {
+                return entry.endsWith(QStringLiteral("[指令: %1]\n").arg(r.text));
+            });
+            EXPECT_TRUE(reported || checkerNamed) << "compile does not name the refused line " << r.text.toStdString();
+        }
     }
 
     QObject canvasOwner;
