@@ -376,6 +376,9 @@ QString InstructionEncoder::encodeCountInstruction(const QString& line)
         QStringList fields{QString::asprintf("%02d", head->thread), number(head->frame), number(type),
                            number(counter)};
         if (form.registerMode) {
+            // The controller compares a combinational count with C[n].
+            if (type == kCombinationalCountType && m.captured(4) != QLatin1String("C"))
+                return refuse(QStringLiteral("组合计数的寄存器「%1」必须是 C 寄存器").arg(m.captured(4) + m.captured(5)));
             const auto reg = registerCode(kCountRegisters, m.captured(4) + m.captured(5), &error);
             if (!reg)
                 return refuse(error);

@@ -31,7 +31,9 @@ const std::initializer_list<Word> kEthercatPositionRegisters{{u"G", 2}, {u"W", 3
 const std::initializer_list<Word> kEncodeRatioRegisters{{u"G", 2}, {u"V", 4}};
 const std::initializer_list<Word> kSlowPressRegisters{{u"D", 1}, {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"F", 5}};
 
-const std::initializer_list<Word> kSpeedKinds{{u"单轴速度", 0}, {u"插补速度", 1}, {u"DMA速度", 2}};
+// 轴速度 is the word the checker and the pages use for kind 0; 单轴速度 is
+// the older word for it.
+const std::initializer_list<Word> kSpeedKinds{{u"轴速度", 0}, {u"单轴速度", 0}, {u"插补速度", 1}, {u"DMA速度", 2}};
 const std::initializer_list<Word> kMoveKinds{{u"普通增量", 0}, {u"普通绝对", 1}, {u"DMA增量", 2}, {u"DMA绝对", 3}};
 const std::initializer_list<Word> kWaitStates{{u"运行状态", 0}, {u"停止状态", 1}, {u"正转状态", 2}, {u"反转状态", 3}};
 const std::initializer_list<Word> kAxisOperations{{u"紧急停止", 1}, {u"回零", 2}, {u"恢复运行", 3}, {u"暂停运行", 4}};
@@ -195,7 +197,9 @@ QString InstructionEncoder::encodeMotionBranch(const QString& line)
                 return refuse(error);
             break;
         case Form::MultiAxis: {
-            const QStringList axisParts = m.captured(4).split(QStringLiteral("，"), Qt::SkipEmptyParts);
+            // The axes are listed with "，" or blanks, as the checker reads them.
+            static const QRegularExpression axisSeparator(QStringLiteral("[，\\s]+"));
+            const QStringList axisParts = m.captured(4).split(axisSeparator, Qt::SkipEmptyParts);
             QMap<QString, QString> values;
             for (const QString& part : m.captured(8).split(QLatin1Char('_'), Qt::SkipEmptyParts)) {
                 const QStringList pieces = part.split(QLatin1Char(':'));

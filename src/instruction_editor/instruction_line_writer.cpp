@@ -192,12 +192,19 @@ WriteResult writeTrigger(const InstructionRecord& r, LineValues& v)
 // Delay registers and the register preset of a sequential count are read
 // by the controller as G registers whatever type the line names, so any
 // other type would silently use the wrong register.
-QString gRegisterOnly(const InstructionRecord& r, const QString& key, const QString& label)
+// The one register letter a field may hold (the delay and sequential count
+// registers are G, the combinational count compares with C).
+QString registerOnly(const InstructionRecord& r, const QString& key, const QString& label, const QString& letter)
 {
     const QString type = r.value(key).trimmed();
-    if (type == QLatin1String("G"))
+    if (type == letter)
         return QString();
-    return fillTemplate(QStringLiteral("“%1”只能为G：%2"), {label, type});
+    return fillTemplate(QStringLiteral("“%1”只能为%2：%3"), {label, letter, type});
+}
+
+QString gRegisterOnly(const InstructionRecord& r, const QString& key, const QString& label)
+{
+    return registerOnly(r, key, label, QStringLiteral("G"));
 }
 
 WriteResult writeDelay(const InstructionRecord& r, LineValues& v, const WriteContext& ctx)
@@ -615,10 +622,14 @@ WriteResult writeInstructionLine(const InstructionRecord& r, const WriteContext&
     }
     case Count:
         return writeCount(r, v);
-    case CombCount:
+    case CombCount: {
+        const QString error = registerOnly(r, QStringLiteral("regType"), QStringLiteral("寄存器类型"), QStringLiteral("C"));
+        if (!error.isEmpty())
+            return refuse(kInputError, error);
         v.field(QStringLiteral("regType"));
         v.field(QStringLiteral("regIndex"));
         return lineFrom(v, QStringLiteral("{label}[计数_寄存器模式_{regType}_{regIndex}]-->"));
+    }
     case Jump:
         if (!r.head.startsWith(QLatin1Char('C'), Qt::CaseInsensitive) && ctx.isThreadOwnedByCombinational &&
             ctx.isThreadOwnedByCombinational(r.thread))

@@ -164,7 +164,7 @@ std::array<PageSchema, kInstructionTypeCount> buildSchemas()
 
     s[CombCount].defaultHead = QStringLiteral("C");
     s[CombCount].fields = {
-        choice("regType", "寄存器类型:", S({"C", "G", "V", "W"}), FieldKind::Editable),
+        choice("regType", "寄存器类型:", S({"C"}), FieldKind::Editable),
         number("regIndex", "寄存器序号:", 0, 9999, 0)};
 
     s[Jump].fields = {

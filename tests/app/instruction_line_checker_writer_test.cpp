@@ -55,8 +55,48 @@ protected:
             const WriteResult written = writeInstructionLine(recordOf(c), context);
             ASSERT_TRUE(written.ok()) << "type " << c.type << ": " << written.errorText.toStdString();
             EXPECT_EQ(check(written.line, node), QString()) << "written: " << written.line.toStdString();
+            expectEncodes(written.line);
         }
     }
+
+    // The written line encodes in a program of the node's section of its
+    // kind, where the thread declares the targets the pages default to.
+    void expectEncodes(const QString& line)
+    {
+        const bool combinational = line.startsWith(QLatin1Char('C'));
+        const QString thread = line.mid(1, line.indexOf(QLatin1Char('_')) - 1);
+        const QString program =
+            (combinational ? QStringLiteral("C%1_T%1((组合逻辑_段头))-->\n%2\nF%1_T%1((组合逻辑_段尾))")
+                           : QStringLiteral("L%1_T%1([时序逻辑_段头])-->\nA1[%1_8_状态]-->\n夹紧[%1_9_动作]-->\n%2\n"
+                                            "E%1_T%1([时序逻辑_段尾])"))
+                .arg(thread, line);
+        QDMNodeContentWidget* content = node->getContentWidget();
+        const QString saved = content->getProgramCode();
+        content->model().setProgramCodeVerbatim(program);
+        InstructionEncoder encoder;
+        encoder.setNodeSource(std::make_shared<encoding::ContentWidgetSource>(content));
+        const QList<encoding::RefusedLine> refused = encoder.encodeProgram(program).refused;
+        content->model().setProgramCodeVerbatim(saved);
+        for (const encoding::RefusedLine& r : refused) {
+            if (kNotYetEncodable.contains(r.text))
+                expectCompileNamesEncoderRefusal(r.text, node);
+            else
+                ADD_FAILURE() << "written line not encoded: " << r.text.toStdString() << " (" << r.reason.toStdString() << ")";
+        }
+    }
+
+    // Written lines the encoder still refuses (the writer, the checker and
+    // the encoder disagree on them); until they agree, compile must name them.
+    const QStringList kNotYetEncodable{
+        QStringLiteral("L1_1[触发_执行器_电机1_启动]-->"),
+        QStringLiteral("L1_1[控制_传送带_恢复]-->"),
+        QStringLiteral("C1_1[运算_赋值运算_运算_G1_=_3.5_*_G2]-->"),
+        QStringLiteral("C1_1[管道_数据转位_V1_=>_DO0.0->B7]-->"),
+        QStringLiteral("L1_1[运动_单轴操作_2_减速停止]-->"),
+        QStringLiteral("L1_1[编码_速度跟随_1_1_1_2]-->"),
+        QStringLiteral("L1_1[FPGA_直线插补参数设置_7_参数设置_否_绝对坐标_无效_0_0_0_0_0_0_0]-->"),
+        QStringLiteral("L1_1[FPGA_圆弧插补参数设置_7_参数设置_否_无效_绝对坐标_逆圆_0_0_0_0_0_0_0]-->"),
+    };
 
     std::shared_ptr<Node> node;
 };
@@ -186,6 +226,8 @@ TEST_F(WrittenLineTest, ChoicesWithoutAnEncodableFormAreRefused)
         {Delay, "", {{"mode", "寄存器时分模式"}, {"hmRegType", "C"}, {"hmRegIndex", "3"}}},
         {Count, "", {{"mode", "寄存器模式"}, {"regType", "V"}, {"regIndex", "2"}, {"target", "A1"}}},
         {Count, "", {{"mode", "寄存器模式"}, {"regType", "C"}, {"regIndex", "3"}, {"target", "A1"}}},
+        {CombCount, "", {{"regType", "G"}, {"regIndex", "3"}}},
+        {CombCount, "", {{"regType", "V"}, {"regIndex", "1"}}},
         {Condition, "", {{"signal", "DI0.0"}, {"state", "上升沿"}, {"target", "A1"}}},
         {Condition, "", {{"signal", "B2"}, {"state", "下降沿"}, {"target", "A1"}}},
     };
@@ -212,6 +254,7 @@ TEST_F(WrittenLineTest, FpgaModesWithTheirPageDefaults)
         const WriteResult written = writeInstructionLine(r, WriteContext());
         ASSERT_TRUE(written.ok()) << mode;
         EXPECT_EQ(check(written.line, node), QString()) << written.line.toStdString();
+        expectEncodes(written.line);
     }
 }
 

@@ -198,6 +198,10 @@ TEST(CountLines, FormsTargetsAndRegisters)
         {"C3_4[计数_数值模式_10]-->|F2|", "03,4,16,0,1,10,2", nullptr, nullptr},
         {"L1_2[计数_寄存器模式_G_100]-->|F1|", "01,2,7,0,2,2,100,1", "00 01 02 07 00 02 02 00 64 01", nullptr},
         {"C1_2[计数_寄存器模式_C_5]-->", "01,2,16,0,2,7,5", nullptr, nullptr},
+        // The controller compares a combinational count with C[n] only.
+        {"C1_2[计数_寄存器模式_G_3]-->", "", nullptr, "组合计数的寄存器「G3」必须是 C 寄存器"},
+        {"C1_2[计数_寄存器模式_V_3]-->", "", nullptr, "组合计数的寄存器「V3」必须是 C 寄存器"},
+        {"L1_2[计数_寄存器模式_W_3]-->", "", nullptr, "组合计数的寄存器「W3」必须是 C 寄存器"},
         {"L12_2[计数_数值模式_3]-->|F1|", "12,2,7,0,1,3,1", nullptr, nullptr},
         {"L1_2[计数_数值模式_10]-->|运行|", "01,2,7,0,1,10,9", nullptr, nullptr},
         {"L1_2[计数_寄存器模式_Pa_3]-->|Fx|", "", nullptr, "目标帧「Fx」不是帧号"},
@@ -289,6 +293,9 @@ TEST(MotionLines, EveryForm)
         {"L1_2[运动_速度控制_1 2_插补速度_300]-->", "1,2,14,0,2,1,2,1,0,300", "00 01 02 0E 00 02 01 02 01 00 01 2C",
          nullptr},
         {"L1_2[运动_速度控制_3_DMA速度_G70000]-->", "1,2,14,0,1,3,2,1,2,65535", nullptr, nullptr},
+        // Speed kind 0 is written 轴速度 (单轴速度 in older programs).
+        {"L1_2[运动_速度控制_1_轴速度_500]-->", "1,2,14,0,1,1,0,0,500", nullptr, nullptr},
+        {"L1_2[运动_速度控制_1_单轴速度_500]-->", "1,2,14,0,1,1,0,0,500", nullptr, nullptr},
         {"L1_1[运动_单轴运动_3_普通绝对_反向_常数_100]-->", "1,1,14,1,3,1,1,0,100", "00 01 01 0E 01 03 01 01 00 64",
          nullptr},
         // The single-axis record has one byte for a constant displacement.
@@ -303,6 +310,8 @@ TEST(MotionLines, EveryForm)
         {"L1_1[运动_多轴运动_1，2_DMA绝对_负向_寄存器值_1:V3_2:D4]-->", "1,1,14,4,2,3,1,1,1,4,3,2,2,4",
          "00 01 01 0E 04 02 03 01 01 01 04 03 02 02 04", nullptr},
         {"L1_1[运动_多轴运动_1，2_普通增量_正向_常数值_1:100_2:50]-->", "1,1,14,4,2,0,0,0,1,100,2,50", nullptr, nullptr},
+        // Axes listed with blanks, as the checker reads them.
+        {"L1_1[运动_多轴运动_1 2_普通增量_正向_常数值_1:100_2:50]-->", "1,1,14,4,2,0,0,0,1,100,2,50", nullptr, nullptr},
         // 1500 does not fit the one-byte value field of the record.
         {"L1_1[运动_多轴运动_1_普通增量_正向_常数值_1:1500]-->", "1,1,14,4,1,0,0,0,1,1500", "", nullptr},
         {"L1_1[运动_EtherCAT运动_PP模式_1_位置控制_立即_相对位置_反向_寄存器_G7]-->", "1,1,14,5,1,1,1,1,1,1,2,7",
