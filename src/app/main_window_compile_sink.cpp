@@ -36,20 +36,17 @@ void MainWindowCompileSink::appendLogLines(const QStringList& texts)
     if (!m_panels.log || texts.isEmpty())
         return;
     QTextDocument* document = m_panels.log->document();
+    // The log is read-only: an undo record per line only costs time.
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
-    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
-    const QTextCursor viewCursor = m_panels.log->textCursor();
-    bool first = document->isEmpty();
-    for (const QString& text : texts) {
-        if (first)
-            cursor.setCharFormat(viewCursor.charFormat());
-        else
-            cursor.insertBlock(viewCursor.blockFormat(), viewCursor.charFormat());
-        first = false;
-        cursor.insertText(text);
-    }
+    cursor.beginEditBlock();
+    if (!document->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(texts.join(QLatin1Char('\n')));
     cursor.endEditBlock();
+    document->setUndoRedoEnabled(undo);
 }
 
 void MainWindowCompileSink::appendOutput(const QString& text)
