@@ -566,7 +566,8 @@ TEST(DownloadFrameExchange, SerialFloodEndsTheAttemptAtTheSizeCap)
 TEST(DownloadFrameExchange, SilentAttemptsLastAtLeastTheirTimeOut)
 {
     // A port that is not open gets nothing, so every attempt ends by its
-    // time-out; three of 50 ms never end before 150 ms.
+    // time-out; three of 300 ms never end before 900 ms (a coarse timer
+    // may fire 15 ms early each time).
     DownloadFrameExchange exchange;
     FrameExchangeTiming timing;
     timing.serialAttempts = 3;
@@ -576,8 +577,8 @@ TEST(DownloadFrameExchange, SilentAttemptsLastAtLeastTheirTimeOut)
     exchange.setSerialPort(&closedPort);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(exchange.sendCommandAndWait(PlcDownloadProtocol::endFrame(1), 50, QStringLiteral("发送结束传输命令")));
-    EXPECT_GE(clock.elapsed(), 150);
+    EXPECT_FALSE(exchange.sendCommandAndWait(PlcDownloadProtocol::endFrame(1), 300, QStringLiteral("发送结束传输命令")));
+    EXPECT_GE(clock.elapsed(), 900);
     EXPECT_EQ(exchange.lastAttemptCount(), 3);
 }
 

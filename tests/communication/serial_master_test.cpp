@@ -150,8 +150,15 @@ TEST_F(MasterOnPty, RepliesThatAreLateBrokenOrSplit)
                                     c.behaviour, "--log", dir.filePath("log")});
         ASSERT_TRUE(peer.ok()) << c.behaviour;
         QSignalSpy errors(&master, &ModbusMaster::errorOccurred);
+        QElapsedTimer clock;
+        clock.start();
         const QByteArray data = master.readHoldingRegistersSync(1, 0, 3, c.timeoutMs);
         EXPECT_EQ(!data.isEmpty(), c.succeeds) << c.behaviour;
+        if (!c.error || QByteArray(c.error) == "读取超时") {
+            // A time-out is never shorter than asked.
+            if (!c.succeeds)
+                EXPECT_GE(clock.elapsed(), c.timeoutMs) << c.behaviour;
+        }
         if (c.succeeds) {
             EXPECT_EQ(data, QByteArray(6, '\0')) << c.behaviour;
         }
@@ -186,8 +193,11 @@ TEST_F(MasterOnPty, AsynchronousRequestsReportThroughSignals)
     ASSERT_TRUE(silent.ok());
     QSignalSpy errors(&master, &ModbusMaster::errorOccurred);
     QSignalSpy writes(&master, &ModbusMaster::writeCompleted);
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_TRUE(master.writeMultipleRegisters(1, 7, QByteArray::fromHex("0102")));
     ASSERT_TRUE(writes.wait(3000));
+    EXPECT_GE(clock.elapsed(), 2000);   // never shorter than asked
     EXPECT_FALSE(writes.first().at(0).toBool());
     EXPECT_EQ(writes.first().at(1).toInt(), 0);
     ASSERT_EQ(errors.count(), 1);
