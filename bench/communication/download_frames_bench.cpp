@@ -1,6 +1,7 @@
 // How long the download takes to prepare its frames from a large image:
 // reading the image's layout and the whole record-only sequence.
 #include "communication/controller_download.h"
+#include "communication/plc_download_protocol.h"
 #include "communication/program_image_reader.h"
 
 #include <QtGlobal>
@@ -85,6 +86,16 @@ void BM_RecordOnlyDownload(benchmark::State& state)
     qInstallMessageHandler(nullptr);
 }
 BENCHMARK(BM_RecordOnlyDownload)->Arg(4096)->Arg(65536);
+
+// A peer flooding the line after a control request: the reply scan looks
+// at no more than one reply's worth of bytes, however many have come.
+void BM_ControlReplyScanOfAFlood(benchmark::State& state)
+{
+    const QByteArray flood = QByteArray::fromHex("0170") + QByteArray(int(state.range(0)), '\x55');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlcDownloadProtocol::completeSerialReplyLength(flood));
+}
+BENCHMARK(BM_ControlReplyScanOfAFlood)->Arg(1024)->Arg(1 << 20);
 
 } // namespace
 

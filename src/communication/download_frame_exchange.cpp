@@ -13,6 +13,9 @@
 DownloadFrameExchange::DownloadFrameExchange(QObject* parent) : QObject(parent)
 {
     m_responseTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; a time-out is never shorter
+    // than asked.
+    m_responseTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_responseTimer, &QTimer::timeout, this, &DownloadFrameExchange::onResponseTimeout);
 }
 
@@ -75,6 +78,7 @@ bool DownloadFrameExchange::sendCommandAndWaitSerial(const QByteArray& frame, in
         m_lastReply.clear();
         m_pendingFunction = static_cast<uint8_t>(frame.size() > 1 ? frame[1] : 0);
         m_replyComplete = false;
+        m_replyTooLong = false;
         m_waiting = true;
         m_replyDone = false;
 
@@ -102,7 +106,7 @@ bool DownloadFrameExchange::sendCommandAndWaitSerial(const QByteArray& frame, in
             qDebug() << (fragment ? "分片响应匹配，发送成功" : "响应匹配，发送成功");
             return true;
         }
-        if (!m_replyComplete) {
+        if (!m_replyComplete && !m_replyTooLong) {
             qDebug() << "响应数据太短，第" << attempt << "次重试";
         } else {
             qDebug() << "响应不匹配，第" << attempt << "次重试" << problem;
@@ -119,6 +123,8 @@ bool DownloadFrameExchange::sendCommandAndWaitSerial(const QByteArray& frame, in
 
 QString DownloadFrameExchange::judgeSerialReply(const QByteArray& frame) const
 {
+    if (m_replyTooLong)
+        return QStringLiteral("响应超过%1字节").arg(PlcDownloadProtocol::kMaxSerialReplySize);
     if (!m_replyComplete)
         return QStringLiteral("响应不完整");
     if (!hasValidCrc16Modbus(m_lastReply))
@@ -133,15 +139,23 @@ QString DownloadFrameExchange::judgeSerialReply(const QByteArray& frame) const
 
 void DownloadFrameExchange::onSerialDataReceived()
 {
-    if (!m_waiting || !m_serialPort || m_replyComplete)
+    if (!m_waiting || !m_serialPort || m_replyComplete || m_replyTooLong)
         return;
-    const QByteArray data = m_serialPort->readAll();
+    // Never more than one reply's worth: what a flooding peer sends beyond
+    // it stays in the port and is cleared before the next attempt.
+    const QByteArray data = m_serialPort->read(PlcDownloadProtocol::kMaxSerialReplySize - m_lastReply.size());
     qDebug().noquote() << "收到响应数据:" << toHexText(data);
     m_lastReply.append(data);
     for (;;) {
         const int expected = PlcDownloadProtocol::completeSerialReplyLength(m_lastReply);
-        if (expected < 0)
-            return;   // wait for the rest of the reply
+        if (expected < 0) {
+            if (m_lastReply.size() >= PlcDownloadProtocol::kMaxSerialReplySize) {
+                m_replyTooLong = true;
+                m_replyDone = true;
+                m_responseTimer.stop();
+            }
+            return;   // else wait for the rest of the reply
+        }
         // A whole, intact reply of another function is a late answer to an
         // earlier frame: it answers nothing asked now, so it is dropped and
         // the wait goes on.
@@ -185,7 +199,12 @@ bool DownloadFrameExchange::sendCommandAndWaitTcp(const QByteArray& frame, int t
             return false;
         m_lastAttempts = attempt;
         QByteArray reply;
-        const int result = m_tcpClient->sendCustomPdu(frame, reply, timeoutMs);
+        int result = m_tcpClient->sendCustomPdu(frame, reply, timeoutMs);
+        if (result == 1 && !PlcDownloadProtocol::isAcknowledgement(frame, reply,
+                                                                   PlcDownloadProtocol::SlaveCheck::Ignore)) {
+            spdlog::warn("[TCP Download] 步骤=\"{}\" 应答内容不符 应答={}", step, toHexText(reply).toStdString());
+            result = -1;
+        }
         if (result == 1) {
             spdlog::info("[TCP Download] 步骤=\"{}\" 应答长度={} 应答={}", step, reply.size(),
                          toHexText(reply).toStdString());

@@ -21,10 +21,11 @@ struct FrameExchangeTiming {
 
 // Carries one frame of the download protocol to the controller and decides
 // whether the reply acknowledges it: over the serial port (CRC appended,
-// the reply assembled to its full length and its CRC checked before it is
-// judged; whole replies of another function are late answers and are
-// skipped), over Modbus TCP, or in record-only mode, where frames are only
-// collected.
+// the reply assembled to its full length, at most 256 bytes, and its CRC
+// checked before it is judged; whole replies of another function are late
+// answers and are skipped), over Modbus TCP (the reply judged as on the
+// serial line, the unit identifier aside), or in record-only mode, where
+// frames are only collected.
 class DownloadFrameExchange : public QObject {
     Q_OBJECT
 public:
@@ -79,6 +80,7 @@ private:
     QTimer m_responseTimer;
     QByteArray m_lastReply;      // bytes of the reply being assembled
     bool m_replyComplete = false;
+    bool m_replyTooLong = false;   // kMaxSerialReplySize bytes without a whole reply
     uint8_t m_pendingFunction = 0;
     bool m_waiting = false;
     bool m_replyDone = false;

@@ -12,6 +12,7 @@ namespace {
 constexpr int kResponseTimeoutMs = 2000;
 constexpr int kMaxWriteBytes = 250;
 constexpr int kBatchBytes = 246;
+constexpr int kMaxReplySize = 256;   // the longest Modbus RTU frame
 
 struct SplitTables {
     uint8_t hi[256];
@@ -75,6 +76,7 @@ ModbusMaster::ModbusMaster(QObject* parent) : QObject(parent)
 {
     m_responseTimer = new QTimer(this);
     m_responseTimer->setSingleShot(true);
+    m_responseTimer->setTimerType(Qt::PreciseTimer);   // never shorter than asked
     connect(m_responseTimer, &QTimer::timeout, this, &ModbusMaster::onResponseTimeout);
 }
 
@@ -295,6 +297,7 @@ QByteArray ModbusMaster::readSync(uint8_t function, uint8_t slave, uint16_t star
     QByteArray result;
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
     QEventLoop loop;
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(this, &ModbusMaster::errorOccurred, &loop, &QEventLoop::quit);
@@ -334,7 +337,7 @@ void ModbusMaster::onDataReceived(const QByteArray& data)
     qDebug().noquote() << "Modbus接收数据:" << toHexText(data);
     if (!m_waiting)
         return;
-    m_receiveBuffer.append(data);
+    m_receiveBuffer.append(data.left(kMaxReplySize - m_receiveBuffer.size()));
     if (m_receiveBuffer.size() < 3)
         return;
     const uint8_t function = static_cast<uint8_t>(m_receiveBuffer[1]);
@@ -346,6 +349,11 @@ void ModbusMaster::onDataReceived(const QByteArray& data)
         expected = lengthField + 5;
     qDebug().noquote() << QStringLiteral("缓冲区大小: %1, 数据长度字段: %2, 期望总长度: %3")
                               .arg(m_receiveBuffer.size()).arg(lengthField).arg(expected);
+    if (expected > kMaxReplySize) {
+        m_responseTimer->stop();
+        failRequest(QStringLiteral("响应长度超过限制(最大256字节)"));
+        return;
+    }
     if (m_receiveBuffer.size() < expected)
         return;
     m_responseTimer->stop();
@@ -362,6 +370,17 @@ void ModbusMaster::onDataReceived(const QByteArray& data)
     }
 }
 
+void ModbusMaster::failRequest(const QString& error)
+{
+    m_receiveBuffer.clear();
+    m_waiting = false;
+    emit errorOccurred(error);
+    if (m_pendingFunction == 0x03 || m_pendingFunction == 0x04)
+        emit readCompleted(false, {});
+    else
+        emit writeCompleted(false, 0);
+}
+
 bool ModbusMaster::processResponse(const QByteArray& frame, uint8_t expectedFunction)
 {
     if (frame.size() < 5) {
@@ -370,6 +389,14 @@ bool ModbusMaster::processResponse(const QByteArray& frame, uint8_t expectedFunc
     }
     if (!hasValidCrc16Modbus(frame)) {
         emit errorOccurred(QStringLiteral("CRC校验失败"));
+        return false;
+    }
+    // Judged against the request just sent, as a master on a shared line
+    // must: the slave asked answers, with the function asked.
+    if (!m_lastRequest.isEmpty() && frame[0] != m_lastRequest[0]) {
+        emit errorOccurred(QStringLiteral("从站地址不匹配: 期望%1, 实际%2")
+                               .arg(static_cast<uint8_t>(m_lastRequest[0]))
+                               .arg(static_cast<uint8_t>(frame[0])));
         return false;
     }
     const uint8_t function = static_cast<uint8_t>(frame[1]);
@@ -381,6 +408,13 @@ bool ModbusMaster::processResponse(const QByteArray& frame, uint8_t expectedFunc
     }
     if (function != expectedFunction) {
         emit errorOccurred(QStringLiteral("功能码不匹配: 期望0x%1, 实际0x%2").arg(hex2(expectedFunction), hex2(function)));
+        return false;
+    }
+    // A write is answered by the echo of its start register and count.
+    if (expectedFunction == 0x10 && m_lastRequest.size() >= 6
+        && (frame.size() != 8 || frame.mid(2, 4) != m_lastRequest.mid(2, 4))) {
+        emit errorOccurred(QStringLiteral("写入应答不匹配: 期望%1, 实际%2")
+                               .arg(toHexText(m_lastRequest.mid(2, 4)), toHexText(frame.mid(2, 4))));
         return false;
     }
     return true;
@@ -395,6 +429,14 @@ QByteArray ModbusMaster::processReadResponse(const QByteArray& frame, uint8_t ex
         emit errorOccurred(QStringLiteral("响应数据长度不足"));
         return {};
     }
+    // Two bytes for every register asked for, no more and no fewer.
+    if (m_lastRequest.size() >= 6) {
+        const int asked = 2 * ((static_cast<uint8_t>(m_lastRequest[4]) << 8) | static_cast<uint8_t>(m_lastRequest[5]));
+        if (count != asked) {
+            emit errorOccurred(QStringLiteral("字节数不匹配: 期望%1, 实际%2").arg(asked).arg(count));
+            return {};
+        }
+    }
     return frame.mid(3, count);
 }
 
@@ -402,11 +444,5 @@ void ModbusMaster::onResponseTimeout()
 {
     if (!m_waiting)
         return;
-    m_receiveBuffer.clear();
-    m_waiting = false;
-    emit errorOccurred(QStringLiteral("响应超时"));
-    if (m_pendingFunction == 0x03 || m_pendingFunction == 0x04)
-        emit readCompleted(false, {});
-    else
-        emit writeCompleted(false, 0);
+    failRequest(QStringLiteral("响应超时"));
 }

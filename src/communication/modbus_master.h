@@ -10,6 +10,9 @@ class SerialManager;
 
 // Modbus RTU master for read holding registers (0x03), read input registers
 // (0x04) and write multiple registers (0x10) over a bound SerialManager.
+// A reply counts only when it is at most 256 bytes, its CRC holds and it
+// comes from the slave asked, with the function asked, two bytes for every
+// register read or the echo of the write's start register and count.
 // Requests are sent asynchronously and their outcome reported through the
 // signals; the synchronous helpers wait for it in a local event loop.
 class ModbusMaster : public QObject {
@@ -57,6 +60,8 @@ signals:
 private:
     bool portReady() const;
     bool sendRequest(const QByteArray& frame, uint8_t function, bool startTimer);
+    // Ends the pending request without a reply it could take.
+    void failRequest(const QString& error);
     QByteArray readSync(uint8_t function, uint8_t slave, uint16_t start, uint16_t count, int timeoutMs);
 
     SerialManager* m_manager = nullptr;

@@ -18,6 +18,11 @@ void appendBe16(QByteArray& bytes, uint16_t value)
     bytes.append(static_cast<char>(value & 0xFF));
 }
 
+constexpr int kMbapHeaderSize = 6;   // up to and without the unit identifier
+// The longest Modbus TCP frame: MBAP header, unit identifier and a pdu of
+// at most 253 bytes.
+constexpr int kMaxTcpAduSize = 260;
+
 // The pdu slice of a complete frame: unit identifier, function, data.
 QByteArray pduOf(const QByteArray& frame)
 {
@@ -159,22 +164,49 @@ bool ModbusTcpClient::writeFrame(const QByteArray& frame)
 
 QByteArray ModbusTcpClient::awaitReply(uint16_t transactionId, int timeoutMs, const char** reason)
 {
+    // Frames of other transactions are dropped; a peer that repeats them
+    // gets one log line for the whole exchange, not one per frame.
+    int dropped = 0;
+    uint16_t firstDropped = 0;
+    auto reportDropped = [&]() {
+        if (dropped > 0)
+            spdlog::warn("[ModbusTCP Rx] Transaction ID mismatch: expected={}, got={}, frames dropped={}", transactionId,
+                         firstDropped, dropped);
+    };
     QElapsedTimer clock;
     clock.start();
     for (;;) {
         // Take every complete frame from the front of the buffer; keep the
         // one that answers this request.
-        while (m_receiveBuffer.size() >= 6 && m_receiveBuffer.size() >= 6 + be16(m_receiveBuffer, 4)) {
-            const int total = 6 + be16(m_receiveBuffer, 4);
-            const QByteArray frame = m_receiveBuffer.left(total);
-            m_receiveBuffer.remove(0, total);
-            const uint16_t got = be16(frame, 0);
-            if (got == transactionId)
+        int taken = 0;
+        while (m_receiveBuffer.size() - taken >= kMbapHeaderSize) {
+            const int length = be16(m_receiveBuffer, taken + 4);
+            if (kMbapHeaderSize + length > kMaxTcpAduSize) {
+                // No Modbus reply is that long: the stream cannot be trusted
+                // past this header.
+                m_receiveBuffer.clear();
+                reportDropped();
+                *reason = "oversized frame";
+                return {};
+            }
+            const int total = kMbapHeaderSize + length;
+            if (m_receiveBuffer.size() - taken < total)
+                break;
+            const uint16_t got = be16(m_receiveBuffer, taken);
+            if (got == transactionId) {
+                const QByteArray frame = m_receiveBuffer.mid(taken, total);
+                m_receiveBuffer.remove(0, taken + total);
+                reportDropped();
                 return frame;
-            spdlog::warn("[ModbusTCP Rx] Transaction ID mismatch: expected={}, got={}", transactionId, got);
+            }
+            if (dropped++ == 0)
+                firstDropped = got;
+            taken += total;
         }
+        m_receiveBuffer.remove(0, taken);
         const qint64 remaining = timeoutMs - clock.elapsed();
         if (remaining < 1) {
+            reportDropped();
             *reason = "timeout(total)";
             return {};
         }
@@ -184,14 +216,36 @@ QByteArray ModbusTcpClient::awaitReply(uint16_t transactionId, int timeoutMs, co
             continue;
         }
         if (!socketConnected()) {
+            reportDropped();
             *reason = "peer disconnected";
             return {};
         }
         if (clock.elapsed() >= timeoutMs) {
+            reportDropped();
             *reason = "timeout(wait)";
             return {};
         }
     }
+}
+
+int ModbusTcpClient::judgeWriteReply(const QByteArray& reply, const QByteArray& request) const
+{
+    // Request and reply are whole frames; the header and the unit
+    // identifier, function, address and count or value sit at the same
+    // offsets in both.
+    if (reply.isEmpty())
+        return -2;
+    if (be16(reply, 2) != 0)
+        return -1;
+    const uint8_t function = static_cast<uint8_t>(request[7]);
+    if (reply.size() >= 9 && static_cast<uint8_t>(reply[7]) == (function | 0x80))
+        return -10 - static_cast<uint8_t>(reply[8]);
+    if (reply.size() < 12)
+        return -2;
+    if (reply[6] != request[6] || reply[7] != request[7])
+        return -1;
+    // A write is answered by the echo of its address and its value or count.
+    return reply.mid(8, 4) == request.mid(8, 4) ? 1 : -1;
 }
 
 int ModbusTcpClient::readHoldingRegisters(uint8_t unitId, uint16_t start, uint16_t count, int16_t* values,
@@ -212,6 +266,8 @@ int ModbusTcpClient::readHoldingRegisters(uint8_t unitId, uint16_t start, uint16
     const QByteArray reply = awaitReply(transactionId, timeoutMs + 2000, &reason);
     if (reply.isEmpty())
         return -2;
+    if (be16(reply, 2) != 0)
+        return -1;
     if (reply.size() >= 9 && static_cast<uint8_t>(reply[7]) == 0x83)
         return -10 - static_cast<uint8_t>(reply[8]);
     return parseResponse(reply, 0x03, values, count);
@@ -226,17 +282,7 @@ int ModbusTcpClient::writeSingleRegister(uint8_t unitId, uint16_t address, int16
     pdu.append(static_cast<char>(0x06));
     appendBe16(pdu, address);
     appendBe16(pdu, static_cast<uint16_t>(value));
-    const uint16_t transactionId = takeTransactionId();
-    discardStaleBytes();
-    if (!writeFrame(mbap(transactionId, pdu)))
-        return -2;
-    const char* reason = "";
-    const QByteArray reply = awaitReply(transactionId, timeoutMs + 2000, &reason);
-    if (reply.isEmpty())
-        return -2;
-    if (reply.size() < 12)
-        return -2;
-    return (static_cast<uint8_t>(reply[7]) == 0x06 && static_cast<uint8_t>(reply[6]) == unitId) ? 1 : -1;
+    return sendWrite(pdu, timeoutMs);
 }
 
 int ModbusTcpClient::writeMultipleRegisters(uint8_t unitId, uint16_t start, uint16_t count, const uint16_t* values,
@@ -254,15 +300,18 @@ int ModbusTcpClient::writeMultipleRegisters(uint8_t unitId, uint16_t start, uint
     pdu.append(static_cast<char>((2 * count) & 0xFF));
     for (int i = 0; i < count; ++i)
         appendBe16(pdu, values[i]);
+    return sendWrite(pdu, timeoutMs);
+}
+
+int ModbusTcpClient::sendWrite(const QByteArray& pdu, uint16_t timeoutMs)
+{
     const uint16_t transactionId = takeTransactionId();
+    const QByteArray request = mbap(transactionId, pdu);
     discardStaleBytes();
-    if (!writeFrame(mbap(transactionId, pdu)))
+    if (!writeFrame(request))
         return -2;
     const char* reason = "";
-    const QByteArray reply = awaitReply(transactionId, timeoutMs + 2000, &reason);
-    if (reply.size() < 12)
-        return -2;
-    return (static_cast<uint8_t>(reply[6]) == unitId && static_cast<uint8_t>(reply[7]) == 0x10) ? 1 : -1;
+    return judgeWriteReply(awaitReply(transactionId, timeoutMs + 2000, &reason), request);
 }
 
 int ModbusTcpClient::parseResponse(const QByteArray& frame, uint8_t expectedFunction, int16_t* values, uint16_t count)
@@ -311,6 +360,11 @@ int ModbusTcpClient::sendCustomPdu(const QByteArray& request, QByteArray& reply,
     spdlog::info("[ModbusTCP Rx] RxTxID={} Len={} | {}", be16(answer, 0), be16(answer, 4),
                  toHexText(answer).toStdString());
     qDebug().noquote() << "[ModbusTCP Rx] RxTxID=" << be16(answer, 0) << "Len=" << be16(answer, 4) << toHexText(answer);
+    if (be16(answer, 2) != 0) {
+        // Not a Modbus reply, whatever its content says.
+        spdlog::warn("[ModbusTCP Rx] Protocol ID mismatch: expected=0, got={}", be16(answer, 2));
+        return -1;
+    }
 
     if (reply.size() < 2)
         return -1;

@@ -13,6 +13,10 @@
 // a reply with the identifier just sent answers the request (late replies
 // to earlier requests are dropped).
 //
+// A reply counts only with protocol identifier 0; a header announcing more
+// than a Modbus frame holds (260 bytes) ends the wait. Writes are answered
+// by the echo of their unit, function, address and value or count.
+//
 // Results: 1 success, -1 a reply of the wrong form, -2 not connected, no
 // reply in time or connection lost, -3 request too large, -(10 + code) for
 // an exception reply.
@@ -58,10 +62,15 @@ private:
     bool writeFrame(const QByteArray& frame);
     // Waits for the complete reply (MBAP header and pdu) whose transaction
     // identifier is transactionId; frames with other identifiers are
-    // dropped. Returns the whole frame, or empty on time-out or a lost
-    // connection (why in *reason: "timeout(total)", "timeout(wait)",
-    // "peer disconnected").
+    // dropped. Returns the whole frame, or empty on time-out, a lost
+    // connection or a frame too long for Modbus (why in *reason:
+    // "timeout(total)", "timeout(wait)", "peer disconnected",
+    // "oversized frame").
     QByteArray awaitReply(uint16_t transactionId, int timeoutMs, const char** reason);
+    // Sends a write request (pdu from the unit identifier on) and judges
+    // its reply.
+    int sendWrite(const QByteArray& pdu, uint16_t timeoutMs);
+    int judgeWriteReply(const QByteArray& reply, const QByteArray& request) const;
 
     QTcpSocket* m_socket = nullptr;
     QString m_host;

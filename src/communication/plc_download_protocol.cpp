@@ -2,6 +2,8 @@
 
 #include "communication/modbus_crc.h"
 
+#include <algorithm>
+
 namespace PlcDownloadProtocol {
 
 namespace {
@@ -108,21 +110,31 @@ int expectedSerialReplyLength(const QByteArray& received)
 
 int completeSerialReplyLength(const QByteArray& received)
 {
-    if (received.size() >= 2 && static_cast<uint8_t>(received[1]) == kFunctionControl) {
-        for (int length = 5; length <= received.size(); ++length)
-            if (hasValidCrc16Modbus(received.left(length)))
+    const int available = std::min<int>(received.size(), kMaxSerialReplySize);
+    if (available >= 2 && static_cast<uint8_t>(received[1]) == kFunctionControl) {
+        // The CRC of a frame followed by its own CRC (low byte first) is 0,
+        // so one running CRC tells at every length whether a reply closes.
+        constexpr int kShortestControlReply = 4;
+        uint16_t crc = 0xFFFF;
+        for (int length = 1; length <= available; ++length) {
+            const uint8_t byte = static_cast<uint8_t>(received[length - 1]);
+            crc = static_cast<uint16_t>((crc >> 8) ^ crc16Modbus_table[(crc ^ byte) & 0xFF]);
+            if (length >= kShortestControlReply && crc == 0)
                 return length;
+        }
         return -1;
     }
     const int expected = expectedSerialReplyLength(received);
-    return (expected > 0 && received.size() >= expected) ? expected : -1;
+    return (expected > 0 && expected <= kMaxSerialReplySize && received.size() >= expected) ? expected : -1;
 }
 
-bool isAcknowledgement(const QByteArray& request, const QByteArray& reply)
+bool isAcknowledgement(const QByteArray& request, const QByteArray& reply, SlaveCheck slaveCheck)
 {
     if (request.size() < 2 || reply.size() < 2)
         return false;
-    if (reply[0] != request[0] || reply[1] != request[1])
+    if (slaveCheck == SlaveCheck::Compare && reply[0] != request[0])
+        return false;
+    if (reply[1] != request[1])
         return false;
     const uint8_t function = static_cast<uint8_t>(request[1]);
     if (function == kFunctionWriteRegisters)

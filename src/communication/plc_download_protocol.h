@@ -30,6 +30,10 @@ QByteArray register16Frame(uint8_t slave, uint16_t reg, uint16_t value);
 // 32-bit value bytes, low register first (bits 15-8, 7-0, 31-24, 23-16).
 QByteArray lowRegisterFirst(uint32_t value);
 
+// Longest serial reply taken from the line (a Modbus RTU ADU): a reply
+// that has not closed within this many bytes answers nothing.
+constexpr int kMaxSerialReplySize = 256;
+
 // Total length (CRC included) of the serial reply that is being received
 // for a request, judged from the bytes so far; -1 while not enough bytes
 // have come to tell. Exception replies are 5 bytes, write echoes 8, and
@@ -39,13 +43,21 @@ int expectedSerialReplyLength(const QByteArray& received);
 // Length of the first whole serial reply at the front of the bytes (CRC
 // included), or -1 while it is not complete. Replies to the control
 // function 0x70 have no fixed form: one counts as whole at the first
-// length of at least 5 bytes whose last two bytes are the CRC of the
-// others (the counted form slave, 0x70, n, n bytes, CRC included).
+// length of at least 4 bytes (slave, 0x70, CRC) whose last two bytes are
+// the CRC of the others; the bytes are run through once. Only the first
+// kMaxSerialReplySize bytes are looked at.
 int completeSerialReplyLength(const QByteArray& received);
 
-// True when a complete serial reply (CRC already checked) acknowledges the
-// request frame: same slave and function, the write echo of register and
-// count, the fragment index for 0x71, and any 0x70 reply.
-bool isAcknowledgement(const QByteArray& request, const QByteArray& replyWithoutCrc);
+// Whether the slave byte of a reply is compared with the request's: on the
+// serial line it names the answering slave; behind an MBAP header it is
+// the unit identifier, routing data for gateways, and is not looked at.
+enum class SlaveCheck { Compare, Ignore };
+
+// True when a complete reply (without CRC or MBAP header) acknowledges the
+// request frame: same slave (unless ignored) and function, the write echo
+// of register and count, the 5 bytes slave, 0x71, 0x02, fragment index for
+// a fragment, and any 0x70 reply.
+bool isAcknowledgement(const QByteArray& request, const QByteArray& reply,
+                       SlaveCheck slaveCheck = SlaveCheck::Compare);
 
 } // namespace PlcDownloadProtocol

@@ -3,6 +3,8 @@
 #include "communication/program_image_reader.h"
 #include "communication/serial_config.h"
 #include "peer_fixtures.h"
+#include "support/log_capture.h"
+#include "support/test_paths.h"
 
 #include "communication/plc_download_protocol.h"
 
@@ -261,6 +263,8 @@ TEST(ControllerDownload, SerialFailuresEndWithTheStepsMessage)
         {"variable", "silent", 1 + kAxisFrames, "发送变量信息失败！请检查设备连接。", 5},
         {"start", "exception", 1 + kAxisFrames + kVariableFrames, "开始传输命令失败！请检查设备连接。", 5},
         {"fragment 1", "wrong", 3 + kAxisFrames + kVariableFrames, "发送分片数据 1 失败！请检查设备连接。", 5},
+        {"fragment ack cut short", "truncated", 2 + kAxisFrames + kVariableFrames, "发送分片数据 0 失败！请检查设备连接。", 5},
+        {"variable echo cut short", "truncated", 1 + kAxisFrames, "发送变量信息失败！请检查设备连接。", 5},
         {"end", "short2", 2 + kAxisFrames + kVariableFrames + fragmentCount(), "结束传输命令失败！请检查设备连接。", 5},
     };
     for (const FailureCase& c : cases) {
@@ -411,6 +415,12 @@ TEST(ControllerDownload, TcpFailuresEndWithTheStepsMessage)
         {"exception code 2 ends at once", "exception", 0, "发送资源编码数据的变量类型Modbus地址失败！请检查设备连接。", 1},
         {"fragment without reply", "silent", 2 + kAxisFrames + kVariableFrames, "发送分片数据 0 失败！请检查设备连接。", 3},
         {"variable hang-up", "hangup", 1 + kAxisFrames, "发送变量信息失败！请检查设备连接。", 1},
+        {"ack of another fragment", "wrong", 3 + kAxisFrames + kVariableFrames, "发送分片数据 1 失败！请检查设备连接。", 11},
+        {"fragment ack cut short", "truncated", 2 + kAxisFrames + kVariableFrames, "发送分片数据 0 失败！请检查设备连接。", 11},
+        {"fragment ack with protocol id 1", "protocol", 2 + kAxisFrames + kVariableFrames,
+         "发送分片数据 0 失败！请检查设备连接。", 11},
+        {"echo of another register count", "wrong", 1, "发送插补电机控制执行器速度数据失败！请检查设备连接。", 11},
+        {"map answered by another function", "wrong", 0, "发送资源编码数据的变量类型Modbus地址失败！请检查设备连接。", 11},
     };
     for (const FailureCase& c : cases) {
         QTemporaryDir dir;
@@ -475,6 +485,101 @@ TEST(ControllerDownload, CancelDuringTcpFragmentsStopsWithoutMessage)
     const QStringList requests = readLines(dir.filePath("log"));
     EXPECT_EQ(requests.size(), 1 + kAxisFrames + kVariableFrames + 1 + 1);
     EXPECT_FALSE(requests.contains("0170020003"));
+}
+
+TEST(ControllerDownload, BareControlRepliesAcknowledgeOverPty)
+{
+    // A controller that answers every control request with slave and 0x70
+    // alone (4 bytes with the CRC).
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    QTemporaryDir dir;
+    auto peer = startScripted(pty.peerSide(), "bare70", dir.filePath("log"));
+    ASSERT_TRUE(peer->ok());
+    QSerialPort port;
+    ASSERT_TRUE(openPort(port, pty.masterSide()));
+    Download d;
+    d.exchange.setSerialPort(&port);
+    EXPECT_TRUE(d.sequence.downloadPlcProtocol()) << d.criticalTexts().join('\n').toStdString();
+    EXPECT_TRUE(d.reportedSuccess());
+    EXPECT_EQ(readLines(dir.filePath("log")).size(), 1 + kAxisFrames + kVariableFrames + 1 + fragmentCount() + 1);
+}
+
+TEST(DownloadFrameExchange, TcpReplyFromTheFieldIsJudgedByItsContent)
+{
+    // Replies to fragment 7 as controllers sent them; the unit identifier
+    // is routing data and does not count.
+    struct Case {
+        const char* file;
+        bool acknowledged;
+        int attempts;
+    };
+    const Case cases[] = {
+        {"tcp_fragment_ack_truncated.bin", false, 11},
+        {"tcp_fragment_ack_wrong_index.bin", false, 11},
+        {"tcp_fragment_ack_wrong_unit.bin", true, 1},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        auto peer = startScriptedTcp("fixed", dir.filePath("log"),
+                                     {"--reply-file", testsupport::fixturePath(QStringLiteral("communication/") + c.file)});
+        ASSERT_TRUE(peer->ok()) << c.file;
+        ModbusTcpClient client;
+        ASSERT_TRUE(client.connectToDevice("127.0.0.1", peer->port(), 2000));
+        DownloadFrameExchange exchange;
+        FrameExchangeTiming timing;
+        timing.tcpRetryPauseMs = 0;
+        exchange.setTiming(timing);
+        exchange.setTcpClient(&client);
+        exchange.setTransport(DownloadFrameExchange::TcpTransport);
+        const QByteArray fragment7 = PlcDownloadProtocol::fragmentFrame(1, 7, QByteArray(240, '\x11'));
+        EXPECT_EQ(exchange.sendCommandAndWait(fragment7, 500, QStringLiteral("发送分片数据 7")), c.acknowledged) << c.file;
+        EXPECT_EQ(exchange.lastAttemptCount(), c.attempts) << c.file;
+    }
+}
+
+TEST(DownloadFrameExchange, SerialFloodEndsTheAttemptAtTheSizeCap)
+{
+    // The first request is answered by 4000 bytes that never close a frame;
+    // the attempt ends at 256 bytes instead of waiting out its time-out.
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    QTemporaryDir dir;
+    auto peer = startScripted(pty.peerSide(), "flood", dir.filePath("log"), {"--first", "1", "--count", "4000"});
+    ASSERT_TRUE(peer->ok());
+    QSerialPort port;
+    ASSERT_TRUE(openPort(port, pty.masterSide()));
+    DownloadFrameExchange exchange;
+    FrameExchangeTiming timing;
+    timing.serialRetryPauseMs = 10;
+    exchange.setTiming(timing);
+    exchange.setSerialPort(&port);
+    testsupport::LogCapture capture;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(exchange.sendCommandAndWait(PlcDownloadProtocol::endFrame(1), 1500, QStringLiteral("发送结束传输命令")));
+    EXPECT_GE(exchange.lastAttemptCount(), 2);
+    EXPECT_TRUE(capture.containsPart(QStringLiteral("响应超过256字节")));
+    EXPECT_LT(clock.elapsed(), 1500);
+}
+
+TEST(DownloadFrameExchange, SilentAttemptsLastAtLeastTheirTimeOut)
+{
+    // A port that is not open gets nothing, so every attempt ends by its
+    // time-out; three of 300 ms never end before 900 ms (a coarse timer
+    // may fire 15 ms early each time).
+    DownloadFrameExchange exchange;
+    FrameExchangeTiming timing;
+    timing.serialAttempts = 3;
+    timing.serialRetryPauseMs = 0;
+    exchange.setTiming(timing);
+    QSerialPort closedPort;
+    exchange.setSerialPort(&closedPort);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(exchange.sendCommandAndWait(PlcDownloadProtocol::endFrame(1), 300, QStringLiteral("发送结束传输命令")));
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_EQ(exchange.lastAttemptCount(), 3);
 }
 
 } // namespace

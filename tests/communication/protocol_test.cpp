@@ -108,4 +108,69 @@ TEST(DownloadFrames, SerialReplyIsJudgedOnlyWhenWholeAndAcknowledging)
     EXPECT_EQ(PlcDownloadProtocol::expectedSerialReplyLength(hex("01")), -1);
 }
 
+TEST(DownloadFrames, ControlRepliesOfEveryFormAndTheSizeCap)
+{
+    auto withCrc = [](const char* text) {
+        QByteArray frame = QByteArray::fromHex(text);
+        appendCrc16Modbus(frame);
+        return frame;
+    };
+    struct Case {
+        const char* name;
+        QByteArray received;
+        int length;
+    };
+    QByteArray tooLong = hex("0170") + QByteArray(400, '\x55');
+    const Case cases[] = {
+        {"slave and function alone", withCrc("0170"), 4},
+        {"three bytes before the CRC", withCrc("017000"), 5},
+        {"counted end reply", withCrc("0170020003"), 7},
+        {"counted map reply", withCrc("0170020005"), 7},
+        {"counted reply with the next bytes behind it", withCrc("0170020003") + hex("0110"), 7},
+        {"three bytes are no reply", hex("0170FF"), -1},
+        {"no CRC closes within 256 bytes", tooLong, -1},
+        {"a read counting more than a frame holds", hex("0103FC") + QByteArray(300, '\0'), -1},
+        {"a reply of exactly 256 bytes", hex("0103FB") + QByteArray(253, '\0'), 256},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlcDownloadProtocol::completeSerialReplyLength(c.received), c.length) << c.name;
+
+    // A CRC that closes only past the cap is not looked for.
+    QByteArray late = hex("0170") + QByteArray(300, '\x55');
+    appendCrc16Modbus(late);
+    EXPECT_EQ(PlcDownloadProtocol::completeSerialReplyLength(late), -1);
+    EXPECT_EQ(PlcDownloadProtocol::kMaxSerialReplySize, 256);
+}
+
+TEST(DownloadFrames, TcpRepliesAreJudgedAsOnTheSerialLineButForTheUnit)
+{
+    // The pdu of a reply behind its MBAP header: unit, function, data.
+    struct Case {
+        const char* name;
+        QByteArray request;
+        QByteArray reply;
+        bool acknowledges;
+    };
+    const QByteArray fragment7 = PlcDownloadProtocol::fragmentFrame(1, 7, "abcd");
+    const QByteArray write = PlcDownloadProtocol::register16Frame(1, 0x0100, 5);
+    const Case cases[] = {
+        {"fragment 7", fragment7, hex("0171020007"), true},
+        {"fragment 7 through a gateway naming unit 2", fragment7, hex("0271020007"), true},
+        {"truncated fragment ack", fragment7, hex("0171"), false},
+        {"ack of fragment 8", fragment7, hex("0171020008"), false},
+        {"fragment ack with a byte more", fragment7, hex("017102000700"), false},
+        {"write echo", write, hex("011001000001"), true},
+        {"echo of another register", write, hex("011001010001"), false},
+        {"echo without its count", write, hex("01100100"), false},
+        {"bare control reply", PlcDownloadProtocol::endFrame(1), hex("0170"), true},
+        {"control answered by a fragment ack", PlcDownloadProtocol::endFrame(1), hex("0171020003"), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlcDownloadProtocol::isAcknowledgement(c.request, c.reply, PlcDownloadProtocol::SlaveCheck::Ignore),
+                  c.acknowledges)
+            << c.name;
+    // On the serial line the slave byte names who answered.
+    EXPECT_FALSE(PlcDownloadProtocol::isAcknowledgement(fragment7, hex("0271020007")));
+}
+
 } // namespace

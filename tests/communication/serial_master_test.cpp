@@ -2,6 +2,9 @@
 #include "communication/serial_config.h"
 #include "communication/serial_manager.h"
 #include "peer_fixtures.h"
+#include "support/test_paths.h"
+
+#include <QFile>
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -147,8 +150,15 @@ TEST_F(MasterOnPty, RepliesThatAreLateBrokenOrSplit)
                                     c.behaviour, "--log", dir.filePath("log")});
         ASSERT_TRUE(peer.ok()) << c.behaviour;
         QSignalSpy errors(&master, &ModbusMaster::errorOccurred);
+        QElapsedTimer clock;
+        clock.start();
         const QByteArray data = master.readHoldingRegistersSync(1, 0, 3, c.timeoutMs);
         EXPECT_EQ(!data.isEmpty(), c.succeeds) << c.behaviour;
+        if (!c.error || QByteArray(c.error) == "读取超时") {
+            // A time-out is never shorter than asked.
+            if (!c.succeeds)
+                EXPECT_GE(clock.elapsed(), c.timeoutMs) << c.behaviour;
+        }
         if (c.succeeds) {
             EXPECT_EQ(data, QByteArray(6, '\0')) << c.behaviour;
         }
@@ -183,8 +193,11 @@ TEST_F(MasterOnPty, AsynchronousRequestsReportThroughSignals)
     ASSERT_TRUE(silent.ok());
     QSignalSpy errors(&master, &ModbusMaster::errorOccurred);
     QSignalSpy writes(&master, &ModbusMaster::writeCompleted);
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_TRUE(master.writeMultipleRegisters(1, 7, QByteArray::fromHex("0102")));
     ASSERT_TRUE(writes.wait(3000));
+    EXPECT_GE(clock.elapsed(), 2000);   // never shorter than asked
     EXPECT_FALSE(writes.first().at(0).toBool());
     EXPECT_EQ(writes.first().at(1).toInt(), 0);
     ASSERT_EQ(errors.count(), 1);
@@ -208,6 +221,52 @@ TEST_F(MasterOnPty, RefusesBeforeSending)
     EXPECT_EQ(texts, (QStringList{"串口未打开", "串口未打开", "寄存器数量无效(1-125)", "寄存器数量无效(1-125)",
                                   "数据为空", "数据长度超过限制(最大250字节)"}));
     EXPECT_FALSE(master.isWaiting());
+}
+
+TEST_F(MasterOnPty, RefusesRepliesThatAnswerAnotherRequest)
+{
+    QTemporaryDir dir;
+    const QString oversized = dir.filePath("oversized.bin");
+    {
+        // A read reply counting 255 data bytes is longer than any RTU frame.
+        QFile file(oversized);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromHex("0103FF") + QByteArray(20, '\0'));
+    }
+    struct Case {
+        const char* name;
+        QString replyFile;
+        bool write;   // write 4 bytes at 0x0100, else read 4 registers at 0
+        const char* error;
+    };
+    const Case cases[] = {
+        {"reply from slave 2", testsupport::fixturePath("communication/rtu_read03_count4_reply_from_slave2.bin"), false,
+         "从站地址不匹配: 期望1, 实际2"},
+        {"ten data bytes for four registers",
+         testsupport::fixturePath("communication/rtu_read03_count4_reply_10_bytes.bin"), false, "字节数不匹配: 期望8, 实际10"},
+        {"echo naming register 0x0101",
+         testsupport::fixturePath("communication/rtu_write10_start0100_echo_start0101.bin"), true,
+         "写入应答不匹配: 期望01 00 00 02, 实际01 01 00 02"},
+        {"reply longer than a frame", oversized, false, "响应长度超过限制(最大256字节)"},
+    };
+    ASSERT_TRUE(open());
+    for (const Case& c : cases) {
+        PeerProcess peer(python(), {peerScript("scripted_peer.py"), "--serial", pty.peerSide(), "--behaviour", "fixed",
+                                    "--reply-file", c.replyFile, "--log", dir.filePath("log")});
+        ASSERT_TRUE(peer.ok()) << c.name;
+        QSignalSpy errors(&master, &ModbusMaster::errorOccurred);
+        if (c.write) {
+            QSignalSpy writes(&master, &ModbusMaster::writeCompleted);
+            ASSERT_TRUE(master.writeMultipleRegisters(1, 0x0100, QByteArray::fromHex("00010002")));
+            ASSERT_TRUE(writes.wait(2000)) << c.name;
+            EXPECT_FALSE(writes.first().at(0).toBool()) << c.name;
+        } else {
+            EXPECT_TRUE(master.readHoldingRegistersSync(1, 0, 4, 1000).isEmpty()) << c.name;
+        }
+        ASSERT_GE(errors.count(), 1) << c.name;
+        EXPECT_EQ(errors.first().at(0).toString(), QString::fromUtf8(c.error)) << c.name;
+        EXPECT_FALSE(master.isWaiting()) << c.name;
+    }
 }
 
 } // namespace

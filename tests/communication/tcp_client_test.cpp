@@ -1,9 +1,11 @@
 #include "communication/modbus_tcp_client.h"
 #include "peer_fixtures.h"
 #include "support/log_capture.h"
+#include "support/test_paths.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace commtest;
@@ -138,6 +140,77 @@ TEST(ModbusTcpClient, SilenceAndHangUpAreNoReply)
     ModbusTcpClient client;
     testsupport::LogCapture capture;
     EXPECT_FALSE(client.connectToDevice("127.0.0.1", 1, 500));
+}
+
+// One request against the scripted peer with a behaviour; the result of
+// the client call.
+struct ReplyCase {
+    const char* name;
+    QStringList peerArguments;   // behaviour and its options
+    std::function<int(ModbusTcpClient&)> request;
+    int result;
+};
+
+TEST(ModbusTcpClient, RepliesAreCheckedAsLibmodbusChecksThem)
+{
+    const QString writeException = testsupport::fixturePath("communication/tcp_write06_exception.bin");
+    auto customPdu = [](const char* request) {
+        return [request](ModbusTcpClient& client) {
+            QByteArray reply;
+            return client.sendCustomPdu(hex(request), reply, 500);
+        };
+    };
+    const uint16_t two[2] = {1, 2};
+    const ReplyCase cases[] = {
+        {"exception to a single write", {"fixed", "--reply-file", writeException},
+         [](ModbusTcpClient& c) { return c.writeSingleRegister(1, 5, 9, 200); }, -12},
+        {"exception to a multiple write", {"exception", "--code", "3"},
+         [&](ModbusTcpClient& c) { return c.writeMultipleRegisters(1, 5, 2, two, 200); }, -13},
+        {"echo of another register count", {"wrong"},
+         [&](ModbusTcpClient& c) { return c.writeMultipleRegisters(1, 5, 2, two, 200); }, -1},
+        {"proper echo of a multiple write", {"ok"},
+         [&](ModbusTcpClient& c) { return c.writeMultipleRegisters(1, 5, 2, two, 200); }, 1},
+        {"single write answered by a short frame", {"truncated"},
+         [](ModbusTcpClient& c) { return c.writeSingleRegister(1, 5, 9, 200); }, -2},
+        {"write answered with protocol id 1", {"protocol"},
+         [](ModbusTcpClient& c) { return c.writeSingleRegister(1, 5, 9, 200); }, -1},
+        {"read answered with protocol id 1", {"protocol"},
+         [](ModbusTcpClient& c) {
+             int16_t values[2];
+             return c.readHoldingRegisters(1, 0, 2, values, 200);
+         },
+         -1},
+        {"download frame answered with protocol id 1", {"protocol"}, customPdu("0170020003"), -1},
+        {"download frame answered in full", {"ok"}, customPdu("0170020003"), 1},
+    };
+    for (const ReplyCase& c : cases) {
+        QTemporaryDir dir;
+        PeerProcess peer(python(), QStringList{peerScript("scripted_peer.py"), "--tcp", "--log", dir.filePath("log"),
+                                               "--behaviour"} + c.peerArguments);
+        ASSERT_TRUE(peer.ok()) << c.name;
+        ModbusTcpClient client;
+        ASSERT_TRUE(client.connectToDevice("127.0.0.1", peer.port(), 2000)) << c.name;
+        EXPECT_EQ(c.request(client), c.result) << c.name;
+    }
+}
+
+TEST(ModbusTcpClient, FloodOfOtherTransactionsIsLoggedOnce)
+{
+    QTemporaryDir dir;
+    PeerProcess peer(python(), {peerScript("scripted_peer.py"), "--tcp", "--behaviour", "flood", "--count", "20000",
+                                "--log", dir.filePath("log")});
+    ASSERT_TRUE(peer.ok());
+    ModbusTcpClient client;
+    ASSERT_TRUE(client.connectToDevice("127.0.0.1", peer.port(), 2000));
+    testsupport::LogCapture capture;
+    QByteArray reply;
+    EXPECT_EQ(client.sendCustomPdu(hex("0170020003"), reply, 3000), 1);
+    EXPECT_EQ(reply, hex("0170020003"));
+    int mismatchLines = 0;
+    for (const QString& text : capture.texts())
+        mismatchLines += text.contains(QStringLiteral("Transaction ID mismatch")) ? 1 : 0;
+    EXPECT_EQ(mismatchLines, 1);
+    EXPECT_TRUE(capture.containsPart("[ModbusTCP Rx] Transaction ID mismatch: expected=1, got=32769, frames dropped=20000"));
 }
 
 } // namespace

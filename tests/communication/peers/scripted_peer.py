@@ -8,10 +8,18 @@ Every request it reads is appended, as hex, to the --log file (one line per
 request) before it answers, so tests can count attempts.
 
   scripted_peer.py (--serial PATH | --tcp) --behaviour NAME [--first N]
-                   [--delay-ms MS] [--log FILE]
+                   [--after N] [--delay-ms MS] [--code C] [--count N]
+                   [--reply-file FILE] [--log FILE]
 
 --first N applies the behaviour to the first N requests only, --after N
 only from request N + 1 on; the others get a proper acknowledgement.  TCP mode prints "PORT <n>" when listening.
+
+Behaviours beyond the plain ones: "truncated" drops the acknowledgement's
+last byte (the CRC is made over what is left), "protocol" answers over TCP
+with protocol identifier 1, "fixed" sends the bytes of --reply-file as they
+are (over TCP with the request's transaction identifier put in), "flood"
+sends --count frames of another transaction before the acknowledgement
+(TCP) or --count bytes that never close a frame instead of it (serial).
 """
 import argparse
 import os
@@ -103,6 +111,11 @@ class Peer:
             if request[1] == 0x70:
                 return [(0, bytes([request[0], 0x70]) + request[3:5])]
             return [(0, ack)]
+        if behaviour == "bare70":
+            # The shortest control reply: slave and 0x70 alone.
+            if request[1] == 0x70:
+                return [(0, bytes([request[0], 0x70]))]
+            return [(0, ack)]
         if behaviour == "silent":
             return []
         if behaviour == "exception":
@@ -121,11 +134,29 @@ class Peer:
             return [(delay, ack)]
         if behaviour == "hangup":
             return [(0, None)]
+        if behaviour == "truncated":
+            return [(0, ack[:-1])]
+        if behaviour == "protocol":
+            return [(0, ack + b"PROTO")]
+        if behaviour == "fixed":
+            with open(self.args.reply_file, "rb") as handle:
+                return [(0, handle.read() + b"FIXED")]
+        if behaviour == "flood":
+            return [(0, ack + b"FLOOD")]
         raise SystemExit("unknown behaviour " + behaviour)
 
 
-def rtu_frame(payload_marker, body):
-    """Turns a plan entry into serial bytes (one or two writes)."""
+def rtu_frame(args, body):
+    """Turns a plan entry into serial bytes (one or more writes)."""
+    if body.endswith(b"FIXED"):
+        return [body[:-5]]
+    if body.endswith(b"FLOOD"):
+        # Slave and function of the reply, then bytes that never close a
+        # CRC; sent in pieces as a long stream would come.
+        junk = body[:2] + b"\x55" * args.count
+        return [junk[i:i + 4096] for i in range(0, len(junk), 4096)]
+    if body.endswith(b"PROTO"):
+        body = body[:-5]
     if body.endswith(b"RAW"):
         return [body[:-3]]
     if body.endswith(b"BADCRC"):
@@ -157,7 +188,7 @@ def run_serial(args, peer):
                     port.close()
                     return
                 time.sleep(delay)
-                pieces = rtu_frame(None, body)
+                pieces = rtu_frame(args, body)
                 for index, piece in enumerate(pieces):
                     if index:
                         port.flush()
@@ -167,9 +198,16 @@ def run_serial(args, peer):
             length = rtu_request_length(buf)
 
 
-def tcp_frames(tid, body):
-    def mbap(pdu):
-        return struct.pack(">HHH", tid, 0, len(pdu)) + pdu
+def tcp_frames(args, tid, body):
+    def mbap(pdu, protocol=0, transaction=tid):
+        return struct.pack(">HHH", transaction, protocol, len(pdu)) + pdu
+    if body.endswith(b"FIXED"):
+        return [struct.pack(">H", tid) + body[2:-5]]
+    if body.endswith(b"FLOOD"):
+        other = mbap(body[:-5], transaction=tid ^ 0x8000)
+        return [other * args.count + mbap(body[:-5])]
+    if body.endswith(b"PROTO"):
+        return [mbap(body[:-5], protocol=1)]
     if body.endswith(b"RAW"):
         return [mbap(body[:-3])]
     if body.endswith(b"BADCRC"):
@@ -209,7 +247,7 @@ def run_tcp(args, peer):
                         hung_up = True
                         break
                     time.sleep(delay)
-                    for index, piece in enumerate(tcp_frames(tid, body)):
+                    for index, piece in enumerate(tcp_frames(args, tid, body)):
                         if index:
                             time.sleep(0.04)
                         conn.sendall(piece)
@@ -231,6 +269,8 @@ def main():
     parser.add_argument("--after", type=int, default=0)
     parser.add_argument("--delay-ms", type=int, default=0)
     parser.add_argument("--code", type=int, default=2)
+    parser.add_argument("--count", type=int, default=0)
+    parser.add_argument("--reply-file")
     parser.add_argument("--log")
     args = parser.parse_args()
     peer = Peer(args)
