@@ -109,11 +109,8 @@ QByteArray threadPartData(const QList<ThreadRow>& rows)
     QByteArray area;
     for (const ThreadRow& row : rows) {
         writeUInt32BE(data, uint32_t(area.size()));
-        area.append(encodeThreadTableRowToBinary(QStringLiteral("%1,%2,%3,%4")
-                                                     .arg(row.nodeId)
-                                                     .arg(row.threadNumber)
-                                                     .arg(row.startPointer)
-                                                     .arg(row.endPointer)));
+        for (int field : {row.nodeId, row.threadNumber, row.startPointer, row.endPointer})
+            putU16(area, field);
     }
     data.append(area);
     return data;
