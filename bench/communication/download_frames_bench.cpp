@@ -3,27 +3,12 @@
 #include "communication/controller_download.h"
 #include "communication/plc_download_protocol.h"
 #include "communication/program_image_reader.h"
+#include "encoding/program_image.h"
 
 #include <QtGlobal>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QByteArray be32(uint32_t value)
-{
-    QByteArray bytes;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.append(static_cast<char>((value >> shift) & 0xFF));
-    return bytes;
-}
-
-QByteArray framed(int number, const QByteArray& data)
-{
-    QByteArray part;
-    part.append(static_cast<char>(0xFF));
-    part.append(static_cast<char>(number));
-    return part + be32(uint32_t(data.size())) + data + be32(ProgramImageReader::crc32(data));
-}
 
 // An image with 16 stepper records, a 60-byte map and programBytes of
 // program data.
@@ -38,26 +23,12 @@ QByteArray largeImage(int programBytes)
     QByteArray map;
     for (int i = 0; i < 10; ++i)
         map += QByteArray::fromHex("470000107530");
-    const QList<QByteArray> modules = {{}, {}, {}, actuators, {}, map, QByteArray::fromHex("FFFF")};
-    QByteArray resources = be32(7);
-    QByteArray area;
-    for (const QByteArray& module : modules) {
-        resources += be32(uint32_t(area.size()));
-        area += module;
-    }
-    resources += area;
-    QByteArray program = be32(0) + QByteArray(programBytes, '\x5A');
-    const QList<QByteArray> parts = {framed(1, resources), framed(2, be32(0)), framed(3, be32(0)), framed(4, program)};
-    QByteArray header = QByteArray::fromHex("AA550104");
-    uint32_t offset = 0;
-    for (const QByteArray& part : parts) {
-        header += be32(offset) + be32(uint32_t(part.size()));
-        offset += uint32_t(part.size());
-    }
-    header += be32(ProgramImageReader::crc32(header));
-    for (const QByteArray& part : parts)
-        header += part;
-    return header;
+    encoding::image::ImageParts parts;
+    parts.modules[3] = actuators;
+    parts.modules[5] = map;
+    parts.modules[6] = QByteArray::fromHex("FFFF");
+    parts.programRecords = {QByteArray(programBytes, '\x5A')};
+    return encoding::image::assembleImage(parts);
 }
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}

@@ -1,7 +1,7 @@
 // Building the program image of generated projects: a run of the image
 // builder over N nodes (each a sequential thread of 40 instruction lines,
 // with states and actions) and the image bytes. Should grow linearly with N
-// and stay under 1 s for 1,000 nodes.
+// and stay under 0.3 s for 1,000 nodes.
 #include "encoding/global_data_encoder.h"
 #include "encoding/instruction_encoder.h"
 #include "graph/node_node.h"

@@ -1,19 +1,15 @@
 #pragma once
 
+#include "encoding/checksums.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 
-// Checksums of the Modbus serial line and the hex text the communication
-// logs use for frames.
+// The Modbus serial line's checks over the one CRC-16 (encoding/checksums.h)
+// and the hex text the communication logs use for frames.
 
-// Standard lookup table of CRC-16/MODBUS (reflected polynomial 0xA001).
-extern const uint16_t crc16Modbus_table[256];
-
-// CRC-16/MODBUS of the bytes; 0xFFFF for no bytes. Its low byte goes first
-// on the wire.
-uint16_t crc16_modbus_calc(const unsigned char* data, unsigned int length);
-uint16_t crc16Modbus(const QByteArray& data);
+using encoding::crc16Modbus;
 
 // Appends the CRC-16/MODBUS of the frame, low byte first.
 void appendCrc16Modbus(QByteArray& frame);

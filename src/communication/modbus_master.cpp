@@ -14,26 +14,6 @@ constexpr int kMaxWriteBytes = 250;
 constexpr int kBatchBytes = 246;
 constexpr int kMaxReplySize = 256;   // the longest Modbus RTU frame
 
-struct SplitTables {
-    uint8_t hi[256];
-    uint8_t lo[256];
-    SplitTables() : hi(), lo()
-    {
-        // The byte-wise form of the 16-bit table: the first register takes
-        // the low byte of an entry, the second its high byte.
-        for (int i = 0; i < 256; ++i) {
-            hi[i] = static_cast<uint8_t>(crc16Modbus_table[i] & 0xFF);
-            lo[i] = static_cast<uint8_t>(crc16Modbus_table[i] >> 8);
-        }
-    }
-};
-
-const SplitTables& splitTables()
-{
-    static const SplitTables tables;
-    return tables;
-}
-
 QByteArray readFrame(uint8_t slave, uint8_t function, uint16_t start, uint16_t count)
 {
     QByteArray frame;
@@ -53,24 +33,6 @@ QString hex2(int value)
 }
 
 } // namespace
-
-const uint8_t ModbusMaster::auchCRCHi[256] = {
-#define E(i) static_cast<uint8_t>(crc16Modbus_table[i] & 0xFF)
-#define R(i) E(i), E(i + 1), E(i + 2), E(i + 3), E(i + 4), E(i + 5), E(i + 6), E(i + 7)
-    R(0), R(8), R(16), R(24), R(32), R(40), R(48), R(56), R(64), R(72), R(80), R(88), R(96), R(104), R(112), R(120),
-    R(128), R(136), R(144), R(152), R(160), R(168), R(176), R(184), R(192), R(200), R(208), R(216), R(224), R(232), R(240), R(248)
-#undef R
-#undef E
-};
-
-const uint8_t ModbusMaster::auchCRCLo[256] = {
-#define E(i) static_cast<uint8_t>(crc16Modbus_table[i] >> 8)
-#define R(i) E(i), E(i + 1), E(i + 2), E(i + 3), E(i + 4), E(i + 5), E(i + 6), E(i + 7)
-    R(0), R(8), R(16), R(24), R(32), R(40), R(48), R(56), R(64), R(72), R(80), R(88), R(96), R(104), R(112), R(120),
-    R(128), R(136), R(144), R(152), R(160), R(168), R(176), R(184), R(192), R(200), R(208), R(216), R(224), R(232), R(240), R(248)
-#undef R
-#undef E
-};
 
 ModbusMaster::ModbusMaster(QObject* parent) : QObject(parent)
 {
@@ -104,17 +66,7 @@ void ModbusMaster::unbindSerialManager()
 
 uint16_t ModbusMaster::calculateCRC(const uint8_t* bytes, int length)
 {
-    // Static tables may not be filled yet during static initialisation of
-    // other units, so the function-local copy is used.
-    const SplitTables& tables = splitTables();
-    uint8_t first = 0xFF;
-    uint8_t second = 0xFF;
-    for (int i = 0; i < length; ++i) {
-        const uint8_t index = first ^ bytes[i];
-        first = second ^ tables.hi[index];
-        second = tables.lo[index];
-    }
-    return static_cast<uint16_t>((second << 8) | first);
+    return crc16Modbus(reinterpret_cast<const char*>(bytes), length);
 }
 
 void ModbusMaster::appendCRC(QByteArray& frame)

@@ -45,9 +45,6 @@ public:
     QByteArray lastRequest() const { return m_lastRequest; }
     bool isWaiting() const { return m_waiting; }
 
-    static const uint8_t auchCRCHi[256];
-    static const uint8_t auchCRCLo[256];
-
 public slots:
     void onDataReceived(const QByteArray& data);
     void onResponseTimeout();

@@ -112,13 +112,12 @@ int completeSerialReplyLength(const QByteArray& received)
 {
     const int available = std::min<int>(received.size(), kMaxSerialReplySize);
     if (available >= 2 && static_cast<uint8_t>(received[1]) == kFunctionControl) {
-        // The CRC of a frame followed by its own CRC (low byte first) is 0,
-        // so one running CRC tells at every length whether a reply closes.
+        // One running CRC over the bytes tells at every length whether a
+        // reply closes there (it runs to 0 after the reply's own CRC).
         constexpr int kShortestControlReply = 4;
-        uint16_t crc = 0xFFFF;
+        uint16_t crc = encoding::kCrc16ModbusInitial;
         for (int length = 1; length <= available; ++length) {
-            const uint8_t byte = static_cast<uint8_t>(received[length - 1]);
-            crc = static_cast<uint16_t>((crc >> 8) ^ crc16Modbus_table[(crc ^ byte) & 0xFF]);
+            crc = encoding::crc16ModbusUpdate(crc, received.constData() + length - 1, 1);
             if (length >= kShortestControlReply && crc == 0)
                 return length;
         }

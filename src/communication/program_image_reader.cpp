@@ -1,13 +1,12 @@
 #include "communication/program_image_reader.h"
 
+#include "encoding/image_layout.h"
+
 namespace {
 
 uint32_t be32(const QByteArray& bytes, int offset)
 {
-    return (static_cast<uint32_t>(static_cast<uint8_t>(bytes[offset])) << 24)
-         | (static_cast<uint32_t>(static_cast<uint8_t>(bytes[offset + 1])) << 16)
-         | (static_cast<uint32_t>(static_cast<uint8_t>(bytes[offset + 2])) << 8)
-         | static_cast<uint32_t>(static_cast<uint8_t>(bytes[offset + 3]));
+    return encoding::image::readUInt32BE(bytes, offset);
 }
 
 // Bytes of a motor record that the axis parameters need, counted from the
@@ -44,50 +43,23 @@ uint16_t MotorActuatorRecord::field16(int recordOffset) const
                                  | static_cast<uint8_t>(bytes[recordOffset + 1]));
 }
 
-uint32_t ProgramImageReader::crc32(const QByteArray& bytes)
-{
-    static const auto table = [] {
-        struct T { uint32_t v[256]; } t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t.v[i] = c;
-        }
-        return t;
-    }();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (char byte : bytes)
-        crc = table.v[(crc ^ static_cast<uint8_t>(byte)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
 bool ProgramImageReader::read(const QByteArray& image, ProgramImageLayout* layout, QString* error)
 {
     ProgramImageLayout result;
-    if (image.size() < kHeaderSize)
-        return fail(error, QStringLiteral("文件头不完整（%1 字节）").arg(image.size()));
-    if (static_cast<uint8_t>(image[0]) != 0xAA || static_cast<uint8_t>(image[1]) != 0x55)
-        return fail(error, QStringLiteral("文件头标识不是 AA 55"));
-    if (static_cast<uint8_t>(image[3]) != 4)
-        return fail(error, QStringLiteral("部分数量不是 4"));
-    if (crc32(image.left(36)) != be32(image, 36))
-        return fail(error, QStringLiteral("文件头校验失败"));
-
-    const qint64 partOffset = be32(image, 4);
-    const qint64 partLength = be32(image, 8);
-    const qint64 partStart = kHeaderSize + partOffset;
-    if (partLength < 10 || partStart + partLength > image.size())
-        return fail(error, QStringLiteral("资源编码部分超出镜像范围"));
-    if (static_cast<uint8_t>(image[int(partStart)]) != 0xFF || static_cast<uint8_t>(image[int(partStart) + 1]) != 0x01)
-        return fail(error, QStringLiteral("资源编码部分的分隔符不是 FF 01"));
-    const qint64 dataLength = be32(image, int(partStart) + 2);
-    if (dataLength + 10 != partLength)
-        return fail(error, QStringLiteral("资源编码部分的数据长度与文件头不符"));
-    const int dataStart = int(partStart) + 6;
-    const QByteArray data = image.mid(dataStart, int(dataLength));
-    if (crc32(data) != be32(image, dataStart + int(dataLength)))
-        return fail(error, QStringLiteral("资源编码部分校验失败"));
+    // Every part is checked, not only the one read here: a download must not
+    // send an image of which any part is broken.
+    namespace img = encoding::image;
+    img::PartLocation resources;
+    for (img::Part part : {img::Part::Resources, img::Part::Threads, img::Part::Actions, img::Part::Programs}) {
+        img::PartLocation location;
+        if (!img::locatePart(image, part, &location, error))
+            return false;
+        if (part == img::Part::Resources)
+            resources = location;
+    }
+    const int partStart = resources.frameOffset;
+    const int dataStart = resources.dataOffset;
+    const QByteArray& data = resources.data;
 
     if (data.size() < 4)
         return fail(error, QStringLiteral("资源编码部分缺少模块索引"));
@@ -106,7 +78,7 @@ bool ProgramImageReader::read(const QByteArray& image, ProgramImageLayout* layou
     offsets << modulesSize;
     auto module = [&](int k) { return data.mid(modulesStart + offsets[k], offsets[k + 1] - offsets[k]); };
 
-    result.resourcePartOffset = int(partStart);
+    result.resourcePartOffset = partStart;
     result.resourceDataOffset = dataStart;
     result.moduleCount = int(moduleCount);
     result.mapModuleOffset = dataStart + modulesStart + offsets[kMapModule];

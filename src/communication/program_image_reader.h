@@ -1,5 +1,7 @@
 #pragma once
 
+#include "encoding/image_layout.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -36,10 +38,7 @@ public:
     // True when the image parses; otherwise *error gets the reason.
     static bool read(const QByteArray& image, ProgramImageLayout* layout, QString* error);
 
-    static uint32_t crc32(const QByteArray& bytes);
-
-    static constexpr int kHeaderSize = 40;
-    static constexpr int kModuleCount = 7;
+    static constexpr int kModuleCount = encoding::image::kModuleCount;
     static constexpr int kActuatorModule = 3;
     static constexpr int kMapModule = 5;
 };

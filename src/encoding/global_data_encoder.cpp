@@ -164,7 +164,18 @@ bool GlobalDataEncoder::encodeNode(const std::shared_ptr<Node>& node)
     data.instructionCount = int(data.pointerTable.size()) - 1;
     data.threadNumbers = data.threadTable.keys();
     nodeEncodings.insert(id, data);
-    nodeRecords.remove(id);
+
+    // The image carries exactly the records the encoder wrote (and that the
+    // pointer table counted); nothing is parsed again from the numeric text.
+    NodeRecords records;
+    records.lines.reserve(encodedProgram.encoded.size());
+    records.records.reserve(encodedProgram.encoded.size());
+    for (const encoding::EncodedLine& line : std::as_const(encodedProgram.encoded)) {
+        records.lines.append(line.code);
+        records.records.append(line.record);
+    }
+    records.problems.resize(records.lines.size());
+    nodeRecords.insert(id, std::move(records));
     return true;
 }
 
@@ -242,7 +253,7 @@ void GlobalDataEncoder::mergeNodeEncodings()
 void GlobalDataEncoder::registerThread(int threadNumber, int nodeId, const QString& nodeTitle, int localStart,
                                        int localEnd, int base)
 {
-    const int key = nodeId * 1000 + threadNumber;
+    const ThreadKey key = threadKey(nodeId, threadNumber);
     if (threadInfos.contains(key)) {
         validationErrors.append(
             QStringLiteral("线程号 %1 在节点 %2 (%3) 中重复定义").arg(QString::number(threadNumber), QString::number(nodeId), nodeTitle));

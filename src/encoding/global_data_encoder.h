@@ -54,6 +54,11 @@ class GlobalDataEncoder : public QObject {
     Q_OBJECT
 
 public:
+    // The key of a thread row: node id × 1000 + thread number, in 64 bits so
+    // that no node id overflows it. Rows are kept and written in key order.
+    using ThreadKey = qint64;
+    static ThreadKey threadKey(int nodeId, int threadNumber) { return ThreadKey(nodeId) * 1000 + threadNumber; }
+
     explicit GlobalDataEncoder(QObject* parent = nullptr);
     ~GlobalDataEncoder() override;
 
@@ -74,10 +79,10 @@ public:
     NodeEncodingData getNodeEncoding(int nodeId) const { return nodeEncodings.value(nodeId); }
     QList<NodeEncodingData> getAllNodeEncodings() const { return nodeEncodings.values(); }
     QList<int> getThreadsByNode(int nodeId) const { return nodeEncodings.value(nodeId).threadNumbers; }
-    QList<int> getThreadNumbers() const { return threadInfos.keys(); }
-    bool hasThread(int threadKey) const { return threadInfos.contains(threadKey); }
-    GlobalThreadInfo getThreadInfo(int threadKey) const { return threadInfos.value(threadKey); }
-    int getNodeByThread(int threadKey) const { return threadInfos.value(threadKey).nodeId; }
+    QList<ThreadKey> getThreadNumbers() const { return threadInfos.keys(); }
+    bool hasThread(ThreadKey threadKey) const { return threadInfos.contains(threadKey); }
+    GlobalThreadInfo getThreadInfo(ThreadKey threadKey) const { return threadInfos.value(threadKey); }
+    int getNodeByThread(ThreadKey threadKey) const { return threadInfos.value(threadKey).nodeId; }
     QList<GlobalThreadInfo> getAllThreadInfos() const { return threadInfos.values(); }
     QString getNodeProgramCode(const std::shared_ptr<Node>& node) const;
     int getSensorCount() const { return sensorCount; }
@@ -154,8 +159,8 @@ private:
     QByteArray buildImage(QStringList* problems) const;
     std::shared_ptr<Scene> lockedScene() const;
 
-    // The records of every node's instruction lines, written once per run by
-    // the pointer table and reused by the range checks and the image.
+    // The records of every node's instruction lines as the instruction encoder
+    // wrote them; the pointer table, the range checks and the image use them.
     struct NodeRecords {
         QStringList lines;
         QList<QByteArray> records;
@@ -168,7 +173,7 @@ private:
     mutable QMap<int, NodeRecords> nodeRecords;
     QMap<int, NodeEncodingData> nodeEncodings;
     QMap<int, QString> nodeTriggerHeaders;
-    QMap<int, GlobalThreadInfo> threadInfos;
+    QMap<ThreadKey, GlobalThreadInfo> threadInfos;
     QList<int> globalPointerTable;
     QMap<int, int> pointerNodeIds;
     QMap<int, int> nodePointerStarts;

@@ -400,6 +400,8 @@ void writeField(QByteArray& out, FieldWidth width, qint32 v)
     }
 }
 
+} // namespace
+
 QString widthName(FieldWidth width)
 {
     switch (width) {
@@ -411,8 +413,6 @@ QString widthName(FieldWidth width)
     }
     return QString();
 }
-
-} // namespace
 
 QString FieldProblem::describe() const
 {

@@ -24,6 +24,9 @@ struct FieldProblem {
     QString describe() const;
 };
 
+// How a width is named in messages: "1 字节范围 (0-255)".
+QString widthName(FieldWidth width);
+
 // The record of one numeric code line; empty for a blank or "//" line.
 // Values that do not fit are cut to their low bytes (compact fields pin);
 // `problems`, when given, receives every field that was cut or pinned or

@@ -379,13 +379,18 @@ bool InstructionEncoder::validateInstructionTypeForLogic(const QString& typeName
 
 QString InstructionEncoder::cleanProgramCode(const QString& code) const
 {
-    static const QRegularExpression commentRegex(QStringLiteral("^\\s*//.*$"));
-    static const QRegularExpression emptyLineRegex(QStringLiteral("^\\s*$"));
+    // Per line, not per text: a comment line anywhere goes, with its line
+    // break, and so does a line of blanks. Line ends are unified first so
+    // that a "\r" never hides the end of a line from the patterns.
+    static const QRegularExpression commentRegex(QStringLiteral("^[ \\t]*//[^\\n]*(?:\\n|$)"),
+                                                 QRegularExpression::MultilineOption);
+    static const QRegularExpression emptyLineRegex(QStringLiteral("^[ \\t]*(?:\\n|$)"),
+                                                   QRegularExpression::MultilineOption);
     QString text = code;
-    text.replace(commentRegex, QString());
-    text.replace(emptyLineRegex, QString());
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(commentRegex, QString());
+    text.replace(emptyLineRegex, QString());
     return text.trimmed();
 }
 

@@ -22,7 +22,7 @@ void putU16(QByteArray& out, int v)
 
 void frame(QByteArray& out, int partNumber, const QByteArray& data)
 {
-    out.append(char(0xFF));
+    out.append(char(kPartSeparator));
     out.append(char(partNumber));
     writeUInt32BE(out, uint32_t(data.size()));
     out.append(data);
@@ -109,11 +109,8 @@ QByteArray threadPartData(const QList<ThreadRow>& rows)
     QByteArray area;
     for (const ThreadRow& row : rows) {
         writeUInt32BE(data, uint32_t(area.size()));
-        area.append(encodeThreadTableRowToBinary(QStringLiteral("%1,%2,%3,%4")
-                                                     .arg(row.nodeId)
-                                                     .arg(row.threadNumber)
-                                                     .arg(row.startPointer)
-                                                     .arg(row.endPointer)));
+        for (int field : {row.nodeId, row.threadNumber, row.startPointer, row.endPointer})
+            putU16(area, field);
     }
     data.append(area);
     return data;
@@ -180,7 +177,7 @@ QByteArray assembleImage(const ImageParts& parts, QStringList* problems)
             problems->append(QStringLiteral("动作表: 条目偏移量超出3字节范围 (%1 个条目)").arg(parts.actions.size()));
     }
 
-    const std::array<QByteArray, 4> data = {
+    const std::array<QByteArray, kPartCount> data = {
         resourcePartData(parts.modules),
         threadPartData(parts.threads),
         actionPartData(parts.actions),
@@ -188,20 +185,21 @@ QByteArray assembleImage(const ImageParts& parts, QStringList* problems)
     };
 
     QByteArray image;
-    image.reserve(kHeaderSize + 40 + data[0].size() + data[1].size() + data[2].size() + data[3].size());
-    image.append(char(0xAA));
-    image.append(char(0x55));
-    image.append(char(0x01));
-    image.append(char(0x04));
+    image.reserve(kHeaderSize + kPartCount * kPartFrameSize + data[0].size() + data[1].size() + data[2].size()
+                  + data[3].size());
+    image.append(char(kMagic0));
+    image.append(char(kMagic1));
+    image.append(char(kVersion));
+    image.append(char(kPartCount));
     uint32_t offset = 0;
     for (const QByteArray& d : data) {
-        const uint32_t length = uint32_t(d.size()) + 10;
+        const uint32_t length = uint32_t(d.size()) + kPartFrameSize;
         writeUInt32BE(image, offset);
         writeUInt32BE(image, length);
         offset += length;
     }
-    writeUInt32BE(image, calculate_crc32(image.left(36)));
-    for (int n = 0; n < 4; ++n)
+    writeUInt32BE(image, calculate_crc32(image.left(kHeaderCrcOffset)));
+    for (int n = 0; n < kPartCount; ++n)
         frame(image, n + 1, data[size_t(n)]);
     return image;
 }

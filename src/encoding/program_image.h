@@ -1,5 +1,7 @@
 #pragma once
 
+#include "encoding/image_layout.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -8,15 +10,10 @@
 
 #include <array>
 
-// The program image: a 40-byte header (magic AA 55, version, part count,
-// offset and length of every part, header CRC-32) and four framed parts
-// (FF, part number, data length, data, CRC-32 of the data). Every part's data
-// opens with an index header: a count and one offset per item, counted from
-// the end of that index header.
+// The program image in the layout of image_layout.h: the data of the four
+// parts, their assembly and the node action table.
 namespace encoding::image {
 
-constexpr int kHeaderSize = 40;
-constexpr int kModuleCount = 7;
 constexpr int kThreadRowSize = 8;
 constexpr int kActionEntrySize = 9;
 

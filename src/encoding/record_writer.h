@@ -3,14 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
-// Turns one numeric code line into the binary record the controller reads:
-// field 1 in two bytes, every other field in one, two or four bytes by the
-// line's instruction type code and sub-codes, big-endian.
-//
-// A record is only written when every field is a decimal integer that fits
-// its width: a short or cut record would shift everything the controller
-// reads after it, so such a line is refused with an error that names the
-// line and the field.
+// The record of one numeric code line as the encoder hands it on: the bytes
+// of the image's record writer (image_record_writer.h, the one width table),
+// or a refusal. A record is only handed on when every field has a value that
+// fits its width: a cut, pinned or zero-byte field would make a record the
+// controller reads differently from the line, and a shorter record shifts
+// everything after it, so such a line is refused with an error that names
+// the line and the field.
 namespace encoding {
 
 struct RecordResult {
@@ -23,9 +22,8 @@ struct RecordResult {
 RecordResult writeRecord(const QString& numericLine);
 
 // The record of a node trigger header line. It passes the same width rules
-// (its field 3, the first state mask byte, reads as a type code), but it is
-// no state line: a "declared mask width" outside 1..4 there is an action
-// count and keeps its one byte instead of refusing the header.
+// as any other line (its field 2, the first state mask byte, reads as a type
+// code), exactly as module 4 of the image holds it.
 RecordResult writeTriggerHeaderRecord(const QString& headerLine);
 
 } // namespace encoding

@@ -4,6 +4,8 @@
 // prints, with every CRC-32 and length of the printed image re-checked here.
 #include "app/comm_interface_list.h"
 #include "app/default_devices.h"
+#include "communication/program_image_reader.h"
+#include "encoding/image_layout.h"
 #include "app_fixture.h"
 #include "encoding/global_data_encoder.h"
 #include "graph/node_scene.h"
@@ -303,3 +305,35 @@ TEST_F(DumpImageTest, FailingEncodingPrintsNothing)
 }
 
 } // namespace
+
+// Every fixture project that builds an image reads back through the
+// download's reader: the header and all four parts check, and the parts and
+// the variable map it finds are the ones this test finds on its own.
+TEST_F(DumpImageTest, FixtureImagesReadBackThroughTheDownloadReader)
+{
+    const char* const kProjects[] = {"app/images/one_node.json", "app/images/three_nodes.json",
+                                     "graph/full_project.json", "graph/legacy_project.json",
+                                     "encoding/node_programs.json"};
+    for (const char* name : kProjects) {
+        QStringList errors;
+        const QString line = imageInProcess(testsupport::fixturePath(QString::fromLatin1(name)), &errors);
+        ASSERT_FALSE(line.isEmpty()) << name << ": " << errors.join('\n').toStdString();
+        const QByteArray image = bytesOfLine(line.toLatin1());
+        const QList<QByteArray> parts = checkFrame(image);
+        ASSERT_EQ(parts.size(), 4) << name;
+
+        ProgramImageLayout layout;
+        QString error;
+        ASSERT_TRUE(ProgramImageReader::read(image, &layout, &error)) << name << ": " << error.toStdString();
+        EXPECT_EQ(layout.resourcePartOffset, 40) << name;
+        EXPECT_EQ(image.mid(layout.resourceDataOffset, parts[0].size()), parts[0]) << name;
+        const uint32_t mapOffset = be32At(parts[0], 4 + 4 * 5);
+        const uint32_t nextOffset = be32At(parts[0], 4 + 4 * 6);
+        EXPECT_EQ(layout.variableTypeMap, parts[0].mid(32 + int(mapOffset), int(nextOffset - mapOffset))) << name;
+        for (int n = 1; n <= 4; ++n) {
+            encoding::image::PartLocation location;
+            ASSERT_TRUE(encoding::image::locatePart(image, encoding::image::Part(n), &location, &error)) << name;
+            EXPECT_EQ(location.data, parts[n - 1]) << name << " part " << n;
+        }
+    }
+}

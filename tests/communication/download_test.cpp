@@ -40,12 +40,12 @@ QByteArray projectImage()
     map[8] = 1;    // one W variable
     parts.modules[5] = map;
     parts.modules[6] = hex("FFFF");
-    QByteArray program = be32(40);
-    for (int i = 0; i < 40; ++i)
-        program += be32(static_cast<uint32_t>(12 * i));
-    for (int i = 0; i < 40 * 12; ++i)
-        program.append(static_cast<char>((i * 37 + 11) & 0xFF));
-    parts.part4 = program;
+    for (int r = 0; r < 40; ++r) {
+        QByteArray record;
+        for (int i = 12 * r; i < 12 * (r + 1); ++i)
+            record.append(static_cast<char>((i * 37 + 11) & 0xFF));
+        parts.programRecords.append(record);
+    }
     return buildImage(parts);
 }
 

@@ -35,7 +35,6 @@ TEST(ProgramImageReader, EmptyProjectImageMatchesItsKnownBytes)
     QString error;
     EXPECT_FALSE(ProgramImageReader::read(image, nullptr, &error));
     EXPECT_EQ(error, QStringLiteral("缺少变量类型Modbus地址映射"));
-    EXPECT_EQ(ProgramImageReader::crc32("123456789"), 0xCBF43926u);
 }
 
 TEST(ProgramImageReader, FindsMapAndMotorRecordsThroughTheLayout)

@@ -171,42 +171,11 @@ QByteArray be16(uint16_t value)
     return bytes;
 }
 
-QByteArray framePart(int number, const QByteArray& data)
-{
-    QByteArray part;
-    part.append(static_cast<char>(0xFF));
-    part.append(static_cast<char>(number));
-    part.append(be32(static_cast<uint32_t>(data.size())));
-    part.append(data);
-    part.append(be32(ProgramImageReader::crc32(data)));
-    return part;
-}
-
 } // namespace
 
 QByteArray buildImage(const ImageParts& parts)
 {
-    QByteArray resources = be32(7);
-    QByteArray area;
-    for (const QByteArray& module : parts.modules) {
-        resources.append(be32(static_cast<uint32_t>(area.size())));
-        area.append(module);
-    }
-    resources.append(area);
-    const QList<QByteArray> framed = {framePart(1, resources), framePart(2, parts.part2), framePart(3, parts.part3),
-                                      framePart(4, parts.part4)};
-    QByteArray header = QByteArray::fromHex("AA550104");
-    uint32_t offset = 0;
-    for (const QByteArray& part : framed) {
-        header.append(be32(offset));
-        header.append(be32(static_cast<uint32_t>(part.size())));
-        offset += static_cast<uint32_t>(part.size());
-    }
-    header.append(be32(ProgramImageReader::crc32(header)));
-    QByteArray image = header;
-    for (const QByteArray& part : framed)
-        image.append(part);
-    return image;
+    return encoding::image::assembleImage(parts);
 }
 
 QByteArray emptyMap()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "encoding/program_image.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -65,14 +67,10 @@ std::unique_ptr<PeerProcess> startScriptedTcp(const QString& behaviour, const QS
 QJsonObject readJson(const QString& path);
 QStringList readLines(const QString& path);
 
-// Program images built by their own layout (header, four framed parts,
-// seven resource modules) for the reader and the download.
-struct ImageParts {
-    QList<QByteArray> modules = QList<QByteArray>(7);
-    QByteArray part2 = QByteArray::fromHex("00000000");
-    QByteArray part3 = QByteArray::fromHex("00000000");
-    QByteArray part4 = QByteArray::fromHex("00000000");
-};
+// Program images for the reader and the download, assembled by the image
+// builder itself from the given resource modules, thread rows, action
+// entries and program records.
+using ImageParts = encoding::image::ImageParts;
 QByteArray buildImage(const ImageParts& parts);
 QByteArray emptyMap();    // the 60-byte map of a store without variables
 QByteArray stepperRecord(uint8_t number, uint8_t axis, const QList<uint32_t>& fields8);

@@ -17,10 +17,14 @@ TEST(ModbusChecksums, PublishedCheckValuesAndTables)
     EXPECT_EQ(crc16Modbus(digits), 0x4B37);
     EXPECT_EQ(ModbusMaster::calculateCRC(reinterpret_cast<const uint8_t*>(digits.constData()), digits.size()), 0x4B37);
     EXPECT_EQ(ModbusMaster::calculateCRC(nullptr, 0), 0xFFFF);
-    EXPECT_EQ(crc16_modbus_calc(nullptr, 0), 0xFFFF);
-    EXPECT_EQ(crc16Modbus_table[1], 0xC0C1);
-    EXPECT_EQ(crc16Modbus_table[128], 0xA001);
-    EXPECT_EQ(crc16Modbus_table[255], 0x4040);
+    EXPECT_EQ(crc16Modbus(QByteArray()), 0xFFFF);
+    // One byte runs one table entry: 0xFFFF ^ byte indexes it.
+    EXPECT_EQ(crc16Modbus(QByteArray(1, '\xFE')), 0xC0C1 ^ 0x00FF);
+    EXPECT_EQ(crc16Modbus(QByteArray(1, '\x7F')), 0xA001 ^ 0x00FF);
+    EXPECT_EQ(crc16Modbus(QByteArray(1, '\x00')), 0x4040 ^ 0x00FF);
+    // Fed in pieces, the running form gives the same value.
+    const uint16_t firstPart = encoding::crc16ModbusUpdate(encoding::kCrc16ModbusInitial, digits.constData(), 4);
+    EXPECT_EQ(encoding::crc16ModbusUpdate(firstPart, digits.constData() + 4, 5), 0x4B37);
     const unsigned char lrcInput[] = {0x01, 0x03, 0x00, 0x00, 0x00, 0x0A};
     EXPECT_EQ(verifyLRC(lrcInput, 6), 0xF2);
     EXPECT_EQ(verifyLRC(nullptr, 0), 0);

@@ -110,9 +110,21 @@ TEST(TextChecks, ValidateNumericCode)
 TEST(TextChecks, CleanAndValidateProgramCode)
 {
     InstructionEncoder encoder;
-    const QString program = QStringLiteral("L1_1[等待_动作]-->\r\n// 注释\r\nL1_2[停止]-->\r\n");
-    EXPECT_EQ(encoder.cleanProgramCode(program), QStringLiteral("L1_1[等待_动作]-->\n// 注释\nL1_2[停止]-->"));
-    EXPECT_EQ(encoder.cleanProgramCode(QStringLiteral("  // 只有注释")), QString());
+    const struct {
+        const char* text;
+        const char* cleaned;
+    } cleanings[] = {
+        {"L1_1[等待_动作]-->\r\n// 注释\r\nL1_2[停止]-->\r\n", "L1_1[等待_动作]-->\nL1_2[停止]-->"},
+        {"// 开头\nL1_1[停止]-->\n  \t// 缩进的注释\n\n   \nL1_2[停止]-->\n// 结尾", "L1_1[停止]-->\nL1_2[停止]-->"},
+        {"L1_1[停止]-->\r// 旧式换行\rL1_2[停止]-->", "L1_1[停止]-->\nL1_2[停止]-->"},
+        {"L1_1[触发_DO0.0_通]--> // 行尾说明", "L1_1[触发_DO0.0_通]--> // 行尾说明"},
+        {"  // 只有注释", ""},
+        {" \n\t\n", ""},
+    };
+    for (const auto& c : cleanings)
+        EXPECT_EQ(encoder.cleanProgramCode(QString::fromUtf8(c.text)).toStdString(), c.cleaned) << c.text;
+    // A comment inside a program no longer makes it fail the check.
+    EXPECT_TRUE(encoder.validateProgramCode(QStringLiteral("L1([段头])-->\n// 注释\nL1_1[等待_动作]-->")));
 
     EXPECT_TRUE(encoder.validateProgramCode(QStringLiteral("L1([段头])-->\nL1_1[等待_动作]-->\nL1_2[延时_数值模式_10]-->")));
     EXPECT_FALSE(encoder.validateProgramCode(QStringLiteral("L1_1[等待_动作]-->\nE1([段尾])")));

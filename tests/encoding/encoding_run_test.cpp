@@ -184,9 +184,32 @@ TEST_F(ImageTest, ThreadsAreRebasedOntoTheGlobalPointerTable)
     EXPECT_EQ(n3.startPointer, 10);
     EXPECT_EQ(n3.endPointer, 12);
     EXPECT_EQ(n3.instructionCount, 3);
-    EXPECT_EQ(encoder->getThreadNumbers(), (QList<int>{1001, 1002, 2001, 3001}));
+    EXPECT_EQ(encoder->getThreadNumbers(), (QList<GlobalDataEncoder::ThreadKey>{1001, 1002, 2001, 3001}));
     EXPECT_EQ(encoder->getTotalInstructions(), 12);
     EXPECT_EQ(encoder->getTotalFields(), 48);
+}
+
+TEST_F(ImageTest, NodeIdsBeyondTheThreadKeyOfAnIntKeepTheirOwnRows)
+{
+    // node id × 1000 + thread does not fit an int from node 2,147,484 on.
+    Project project;
+    project.addNode(2147484, QStringLiteral("大"), stopThread(1, 1));
+    project.addNode(2147483, QStringLiteral("小"), stopThread(2, 1));
+    auto encoder = project.encoder();
+    EXPECT_FALSE(encoder->generateGlobalEncoding());
+    EXPECT_EQ(encoder->getThreadNumbers(),
+              (QList<GlobalDataEncoder::ThreadKey>{2147483002LL, 2147484001LL}));
+    EXPECT_EQ(encoder->getThreadInfo(GlobalDataEncoder::threadKey(2147484, 1)).nodeId, 2147484);
+    EXPECT_TRUE(containsText(encoder->validationErrors,
+                             QStringLiteral("节点 2147484 (大): 节点ID超出2字节范围 (0-65535)")))
+        << encoder->validationErrors.join('\n').toStdString();
+
+    GlobalDataEncoder direct;
+    direct.registerThread(7, 2157484, QStringLiteral("甲"), 1, 3, 0);
+    direct.registerThread(7, 2157484, QStringLiteral("甲"), 1, 3, 0);
+    EXPECT_EQ(direct.getThreadInfo(GlobalDataEncoder::threadKey(2157484, 7)).endPointer, 3);
+    EXPECT_EQ(direct.validationErrors,
+              (QStringList{QStringLiteral("线程号 7 在节点 2157484 (甲) 中重复定义")}));
 }
 
 // --- resource modules ------------------------------------------------------

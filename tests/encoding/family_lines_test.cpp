@@ -91,7 +91,7 @@ TEST(LogicLines, CustomExpressions)
 {
     expectFresh(nullptr, {
         {"C1_2[运算_自定义运算_G1=G2+3*W4]-->", "01,2,17,3,4,2,1,2,2,0,3,3,4,3,0,11,1,4,2,6,3",
-         "00 01 02 11 03 04 02 01 02 02 00 03 03 04 03 00 0B 01 04 02 06 03", nullptr},
+         "00 01 02 11 03 04 02 00 01 02 00 02 00 00 03 03 00 04 03 00 0B 01 04 02 06 03", nullptr},
         {"C1_2[运算_自定义运算_G1+G2+G3]-->", "01,2,17,3,3,2,1,2,2,2,3,2,0,3,1,3,2", nullptr, nullptr},
         {"L1_2[逻辑_自定义运算_G1=(G2+G3)*2]-->", "01,2,11,3,4,2,1,2,2,2,3,0,2,5,0,11,12,1,4,2,13,6,3", nullptr,
          nullptr},
@@ -147,18 +147,18 @@ TEST(FrameLoopLines, ModesAndRecords)
 TEST(PipeLines, FormsAndRegisterTables)
 {
     expectFresh(nullptr, {
-        {"L2_3[管道_状态移位_B2_右移_B7]-->", "2,3,19,0,1,2,7", "00 02 03 13 00 01 02 07", nullptr},
+        {"L2_3[管道_状态移位_B2_右移_B7]-->", "2,3,19,0,1,2,7", "00 02 03 13 00 01 00 02 00 07", nullptr},
         {"L2_3[管道_状态移位_B2_左移_B7]-->", "2,3,19,0,0,2,7", nullptr, nullptr},
         {"L2_3[管道_状态移位_b2_右移_B7]-->", "", nullptr, "状态移位的起止位必须写成 B<编号>"},
         {"L2_3[管道_状态移位_B2_上移_B7]-->", "", nullptr, "未知的移位方向「上移」"},
-        {"L2_3[管道_数据转位_G5_=>_DO0.0->DO1.7]-->", "2,3,19,1,2,5,1,1,16", "00 02 03 13 01 02 05 01 01 10", nullptr},
+        {"L2_3[管道_数据转位_G5_=>_DO0.0->DO1.7]-->", "2,3,19,1,2,5,1,1,16", "00 02 03 13 01 02 00 05 01 01 10", nullptr},
         {"L2_3[管道_数据转位_W2_=>_b3->B10]-->", "2,3,19,1,3,2,2,3,10", nullptr, nullptr},
         {"L2_3[管道_数据转位_V1_=>_DO0.3]-->", "2,3,19,1,4,1,1,4,4", nullptr, nullptr},
         {"L2_3[管道_数据转位_K1_=>_DO0.3]-->", "", nullptr, "寄存器「K1」的类型「K」不能用在此指令中"},
         {"L2_3[管道_数据转位_G5_=>_DO1.7->DO0.0]-->", "", nullptr, "数据转位的目标范围「DO1.7->DO0.0」无效"},
         {"L2_3[管道_数据转位_G5_=>_X3]-->", "", nullptr, "数据转位的目标范围「X3」无效"},
         {"C2_3[管道_数据转位_G5_=>_DO0.0->DO1.7]-->", "", nullptr, "数据转位不能用在组合段中"},
-        {"C2_3[管道_数据入管_Pa2=>P1]-->", "2,3,20,2,9,2,1", "00 02 03 14 02 09 02 01", nullptr},
+        {"C2_3[管道_数据入管_Pa2=>P1]-->", "2,3,20,2,9,2,1", "00 02 03 14 02 09 00 02 00 01", nullptr},
         {"C2_3[管道_数据入管_Se2=>P1]-->", "2,3,20,2,13,2,1", nullptr, nullptr},
         // D is not one of the registers a pipe takes data from.
         {"L2_3[管道_数据入管_D4=>P2]-->", "", nullptr, "寄存器「D4」的类型「D」不能用在此指令中"},
@@ -179,7 +179,7 @@ TEST(DelayLines, ModesClampAndRefusals)
         {"L1_2[延时_单寄存器模式_G10]-->", "1,2,5,3,2,10", "00 01 02 05 03 02 00 0A", nullptr},
         {"L1_2[延时_单寄存器模式_Pa3]-->", "1,2,5,3,9,3", nullptr, nullptr},
         {"L1_2[延时_寄存器时分模式_G20_1:30:0:0]-->", "1,2,5,4,2,20", "00 01 02 05 04 02 00 14", nullptr},
-        {"L1_2[延时_数值时分模式_0:300:0:0]-->", "1,2,5,2,0,300,0,0", "", nullptr},
+        {"L1_2[延时_数值时分模式_0:300:0:0]-->", "1,2,5,2,0,300,0,0", "00 01 02 05 02 00 01 2C 00 00", nullptr},
         {"L1_2[延时_数值模式_5000000000]-->", "", nullptr, "延时计数「5000000000」超出范围"},
         {"L1_2[延时_单寄存器模式_g10]-->", "", nullptr, "寄存器「g10」的类型「g」不能用在此指令中"},
         {"L1_2[延时_单寄存器模式_Ao3]-->", "", nullptr, "寄存器「Ao3」的类型「Ao」不能用在此指令中"},
@@ -296,10 +296,10 @@ TEST(MotionLines, EveryForm)
         // Speed kind 0 is written 轴速度 (单轴速度 in older programs).
         {"L1_2[运动_速度控制_1_轴速度_500]-->", "1,2,14,0,1,1,0,0,500", nullptr, nullptr},
         {"L1_2[运动_速度控制_1_单轴速度_500]-->", "1,2,14,0,1,1,0,0,500", nullptr, nullptr},
-        {"L1_1[运动_单轴运动_3_普通绝对_反向_常数_100]-->", "1,1,14,1,3,1,1,0,100", "00 01 01 0E 01 03 01 01 00 64",
+        {"L1_1[运动_单轴运动_3_普通绝对_反向_常数_100]-->", "1,1,14,1,3,1,1,0,100", "00 01 01 0E 01 03 01 01 00 00 00 00 64",
          nullptr},
-        // The single-axis record has one byte for a constant displacement.
-        {"L1_1[运动_单轴运动_3_普通绝对_反向_常数_1000]-->", "1,1,14,1,3,1,1,0,1000", "", nullptr},
+        // A constant displacement takes four bytes in the single-axis record.
+        {"L1_1[运动_单轴运动_3_普通绝对_反向_常数_1000]-->", "1,1,14,1,3,1,1,0,1000", "00 01 01 0E 01 03 01 01 00 00 00 03 E8", nullptr},
         {"L1_1[运动_单轴运动_3_DMA增量_正向_寄存器_W70000]-->", "1,1,14,1,3,2,0,1,3,65535", nullptr, nullptr},
         {"L1_1[运动_单轴等待_1 2_正转状态]-->", "1,1,14,2,2,1,2,2", nullptr, nullptr},
         {"L1_1[运动_单轴等待_1_运行状态]-->", "1,1,14,2,1,1,0", nullptr, nullptr},
@@ -308,12 +308,12 @@ TEST(MotionLines, EveryForm)
         {"L1_1[运动_单轴操作_1_回零]-->", "1,1,14,3,1,1,2", nullptr, nullptr},
         {"L1_1[运动_单轴操作_2_紧急停止]-->", "1,1,14,3,1,2,1", nullptr, nullptr},
         {"L1_1[运动_多轴运动_1，2_DMA绝对_负向_寄存器值_1:V3_2:D4]-->", "1,1,14,4,2,3,1,1,1,4,3,2,2,4",
-         "00 01 01 0E 04 02 03 01 01 01 04 03 02 02 04", nullptr},
+         "00 01 01 0E 04 02 03 01 01 01 04 00 03 02 02 00 04", nullptr},
         {"L1_1[运动_多轴运动_1，2_普通增量_正向_常数值_1:100_2:50]-->", "1,1,14,4,2,0,0,0,1,100,2,50", nullptr, nullptr},
         // Axes listed with blanks, as the checker reads them.
         {"L1_1[运动_多轴运动_1 2_普通增量_正向_常数值_1:100_2:50]-->", "1,1,14,4,2,0,0,0,1,100,2,50", nullptr, nullptr},
-        // 1500 does not fit the one-byte value field of the record.
-        {"L1_1[运动_多轴运动_1_普通增量_正向_常数值_1:1500]-->", "1,1,14,4,1,0,0,0,1,1500", "", nullptr},
+        // A multi-axis value takes four bytes, so 1500 fits.
+        {"L1_1[运动_多轴运动_1_普通增量_正向_常数值_1:1500]-->", "1,1,14,4,1,0,0,0,1,1500", "00 01 01 0E 04 01 00 00 00 01 00 00 05 DC", nullptr},
         {"L1_1[运动_EtherCAT运动_PP模式_1_位置控制_立即_相对位置_反向_寄存器_G7]-->", "1,1,14,5,1,1,1,1,1,1,2,7",
          "00 01 01 0E 05 01 01 01 01 01 01 02 00 07", nullptr},
         {"L1_1[运动_EtherCAT运动_PP模式_1_位置控制_等待_绝对位置_正向_寄存器_W7]-->", "1,1,14,5,1,1,0,0,0,1,3,7",
@@ -356,7 +356,7 @@ TEST(EncodeAndSlowPressLines, FieldsAndRefusals)
         // A constant ratio would be read as a V register numbered by its other digits.
         {"L1_4[编码_速度跟随_1_2_G1_10]-->", "", nullptr, "速比寄存器「10」必须是 G 或 V 寄存器"},
         {"L1_4[编码_速度跟随_1_Ex_G1_V3]-->", "", nullptr, "编码器编号「Ex」无法识别"},
-        {"L1_1[慢压指令_2_正向_D10]-->", "1,1,22,1,2,1,1,10", "00 01 01 16 01 02 01 01 0A", nullptr},
+        {"L1_1[慢压指令_2_正向_D10]-->", "1,1,22,1,2,1,1,10", "00 01 01 16 01 02 01 01 00 0A", nullptr},
         {"L1_1[慢压指令_轴号=2_方向=正向_索引寄存器选择=D10_速度=5]-->", "1,1,22,1,2,1,1,10", nullptr, nullptr},
         {"L1_1[慢压指令_2_负向_W3]-->", "1,1,22,1,2,0,3,3", nullptr, nullptr},
         {"L1_1[慢压指令_2_正向_Pa3]-->", "", nullptr, "寄存器「Pa3」的类型「Pa」不能用在此指令中"},
@@ -368,10 +368,10 @@ TEST(InterpolationLines, FormsAndValuesTheRecordCanHold)
 {
     expectFresh(nullptr, {
         {"L1_1[插补_坐标切换_K3]-->", "1,1,15,3,8,3", "00 01 01 0F 03 08 00 03", nullptr},
-        {"L1_2[插补_线性插补_绝对坐标_3_K1_100]-->", "1,2,15,0,0,3,8,1,100", "00 01 02 0F 00 00 03 08 00 01 64", nullptr},
+        {"L1_2[插补_线性插补_绝对坐标_3_K1_100]-->", "1,2,15,0,0,3,8,1,100", "00 01 02 0F 00 00 03 08 00 01 00 64", nullptr},
         {"L1_2[插补_线性插补_绝对坐标_3_K1_2.0]-->", "1,2,15,0,0,3,8,1,2", nullptr, nullptr},
         {"L1_1[插补_坐标切换_相对坐标_4_K2_15,2]-->", "1,1,15,3,1,4,8,2,15,2,0,0",
-         "00 01 01 0F 03 01 00 04 08 00 02 0F 02 00 00", nullptr},
+         "00 01 01 0F 03 01 00 04 08 02 0F 02 00 00", nullptr},
         {"L1_1[插补_顺圆插补_绝对坐标_2_K5_Ra 半径+角度]-->", "1,1,15,1,0,2,8,5,1", nullptr, nullptr},
         {"L1_1[插补_逆圆插补_相对坐标_2_K5_3P 3点作圆]-->", "1,1,15,2,1,2,8,5,2", nullptr, nullptr},
         {"L1_2[插补_线性插补_绝对坐标_3_K1_12.5]-->", "", nullptr,
@@ -394,12 +394,12 @@ TEST(ConditionLines, SignalsObjectsAndTargets)
     FlagTable flags;
     flags.global.insert(QStringLiteral("启动按钮"), 12);
     for (const FamilyCase& c : std::initializer_list<FamilyCase>{
-             {"L1_5[条件_DI0.3]-->|通|运行-->", "1,5,6,1,4,1,9", "00 01 05 06 01 04 01 09", nullptr},
+             {"L1_5[条件_DI0.3]-->|通|运行-->", "1,5,6,1,4,1,9", "00 01 05 06 01 04 01 00 09", nullptr},
              {"L1_5[条件_DO1.0]-->|断|F12-->", "1,5,6,2,9,0,12", nullptr, nullptr},
-             {"L1_5[条件_B7]-->|通|F3-->", "1,5,6,3,7,1,3", "00 01 05 06 03 00 07 01 03", nullptr},
+             {"L1_5[条件_B7]-->|通|F3-->", "1,5,6,3,7,1,3", "00 01 05 06 03 00 07 01 00 03", nullptr},
              {"L1_5[条件_启动按钮]-->|通|F3-->", "1,5,6,3,12,1,3", nullptr, nullptr},
              {"L1_5[条件_S2]-->|通|F3-->", "1,5,6,4,2,1,3", nullptr, nullptr},
-             {"L1_5[条件_泵A]-->|运行|F3-->", "1,5,6,5,4,2,3", "00 01 05 06 05 00 04 02 03", nullptr},
+             {"L1_5[条件_泵A]-->|运行|F3-->", "1,5,6,5,4,2,3", "00 01 05 06 05 00 04 02 00 03", nullptr},
              {"L1_5[条件_泵A]-->|断|F3-->", "1,5,6,5,4,0,3", nullptr, nullptr},
              {"名称[1_5_条件_DI0.3]-->|通|F3 \\n 名称-->", "1,5,6,1,4,1,3", nullptr, nullptr},
              {"L1_5[条件_b7]-->|通|F3-->", "", nullptr, "找不到标志「b7」"},
@@ -479,14 +479,14 @@ TEST(ProgramRefusals, EveryFamilyReportsItsRefusedLines)
     ASSERT_EQ(result.outputLines.size(), 8);
     EXPECT_EQ(result.outputLines[2], QStringLiteral("1,10,5,1,100"));
     EXPECT_EQ(result.outputLines[6], QStringLiteral("01,14,11,0,0,2,1,2,2,0,3,3"));
-    ASSERT_EQ(result.refused.size(), 3);
+    ASSERT_EQ(result.refused.size(), 2);
     EXPECT_EQ(result.refused[0].lineNumber, 4);
     EXPECT_EQ(result.refused[0].reason, QStringLiteral("寄存器「K3」的类型「K」不能用在此指令中"));
     EXPECT_EQ(result.refused[1].lineNumber, 5);
     EXPECT_EQ(result.refused[1].reason, QStringLiteral("线程 1 中找不到目标「复位」"));
-    EXPECT_EQ(result.refused[2].lineNumber, 6);
-    EXPECT_TRUE(result.refused[2].reason.contains(QStringLiteral("1000"))) << result.refused[2].reason.toStdString();
-    for (int i : {3, 4, 5})
+    // The constant 1000 of a single-axis move is a four-byte field.
+    EXPECT_EQ(result.outputLines[5], QStringLiteral("1,13,14,1,3,1,1,0,1000"));
+    for (int i : {3, 4})
         EXPECT_TRUE(result.outputLines[i].isEmpty()) << i;
 }
 

@@ -286,3 +286,69 @@ TEST(ImageParts, FieldsThatDoNotFitAreReported)
     EXPECT_EQ(parsed.parts[1].mid(8, 2).toHex(), QByteArray("1170"));
     EXPECT_EQ(parsed.parts[2].mid(8 + 4, 2).toHex(), QByteArray("2c00"));
 }
+
+// --- records and image agree ----------------------------------------------
+
+namespace {
+
+// The records of part 4 as the image holds them, by its own index.
+QList<QByteArray> imageRecords(const QByteArray& image)
+{
+    encoding::image::PartLocation programs;
+    QString error;
+    EXPECT_TRUE(encoding::image::locatePart(image, encoding::image::Part::Programs, &programs, &error))
+        << error.toStdString();
+    const QByteArray& data = programs.data;
+    const int count = int(encoding::image::readUInt32BE(data, 0));
+    const int area = 4 + 4 * count;
+    QList<QByteArray> records;
+    for (int i = 0; i < count; ++i) {
+        const int from = int(encoding::image::readUInt32BE(data, 4 + 4 * i));
+        const int to = i + 1 < count ? int(encoding::image::readUInt32BE(data, 8 + 4 * i)) : data.size() - area;
+        records.append(data.mid(area + from, to - from));
+    }
+    return records;
+}
+
+} // namespace
+
+TEST_F(ImageTest, EveryFamilysRecordsAreTheImageBytes)
+{
+    // One line of each family that needs no other node, with values that
+    // take the wider fields (two-byte, four-byte and compact above 255).
+    const char* const kLines[] = {
+        "L1_1[停止]-->",
+        "L1_2[触发_DO0.0~DO0.7_断]-->",
+        "L1_3[等待_输入_DI0.3_通_100_B3]-->",
+        "L1_4[延时_数值模式_300]-->",
+        "L1_5[延时_数值时分模式_0:300:0:0]-->",
+        "L1_6[逻辑_赋值运算_运算_G1_=_G2_+_W3]-->",
+        "L1_7[逻辑_逻辑比较__G1_>=_100_标志映射_B3]-->",
+        "L1_8[运动_单轴运动_3_普通绝对_反向_常数_1000]-->",
+        "L1_9[运动_多轴运动_1，2_DMA绝对_负向_寄存器值_1:V3_2:D4]-->",
+        "L1_10[插补_线性插补_绝对坐标_3_K1_100]-->",
+        "L1_11[慢压指令_2_正向_D10]-->",
+    };
+    for (const char* line : kLines) {
+        const QString program = QStringLiteral("L1_T1([段头])-->\n%1\nE1_T1([段尾])").arg(QString::fromUtf8(line));
+        Project project;
+        auto content = project.addNode(1, QStringLiteral("甲"), program);
+        InstructionEncoder encoder;
+        content->bind(encoder);
+        const encoding::ProgramEncoding encoded = encoder.encodeProgram(program);
+        ASSERT_TRUE(encoded.refused.isEmpty()) << line << ": " << encoded.refused.first().reason.toStdString();
+
+        auto image = project.encoder();
+        ASSERT_TRUE(image->generateGlobalEncoding()) << line << image->validationErrors.join('\n').toStdString();
+        const QList<QByteArray> records = imageRecords(image->getStructuredArrayData());
+        ASSERT_EQ(records.size(), encoded.encoded.size()) << line;
+        for (int i = 0; i < records.size(); ++i)
+            EXPECT_EQ(records[i].toHex(' ').toStdString(), encoded.encoded[i].record.toHex(' ').toStdString())
+                << line << " record " << i;
+        // The pointer table counts the same bytes.
+        QList<int> pointers{0};
+        for (int i = 0; i + 1 < records.size(); ++i)
+            pointers.append(pointers.last() + int(records[i].size()));
+        EXPECT_EQ(image->getGlobalPointerList(), pointers) << line;
+    }
+}

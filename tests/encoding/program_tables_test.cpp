@@ -69,18 +69,17 @@ TEST(ProgramDriver, LinesWhoseRecordCannotBeWrittenAreRefused)
     const auto result = encoder.encodeProgram(
         program({"L70000_T1([段头])-->", "L1_1[等待_输入_DI0.0_通_70000]-->", "L1_2[触发_3:ab:c]-->",
                  "L1_3[等待_输入_DI31.7_通_0]-->"}));
-    EXPECT_TRUE(result.encoded.isEmpty());
-    ASSERT_EQ(result.refused.size(), 4);
+    ASSERT_EQ(result.encoded.size(), 1);
+    ASSERT_EQ(result.refused.size(), 3);
     EXPECT_EQ(result.refused[0].reason,
               QStringLiteral("数值编码行「70000,1,0,255」第 1 个字段「70000」的值超出 2 字节的范围"));
     EXPECT_EQ(result.refused[1].reason,
               QStringLiteral("数值编码行「1,1,3,1,1,1,70000,0,0,0」第 7 个字段「70000」的值超出 2 字节的范围"));
     EXPECT_EQ(result.refused[2].reason,
               QStringLiteral("数值编码行「1,2,4,3,ab:c」第 5 个字段「ab:c」不是 32 位十进制整数"));
-    // Input 256 does not fit the one-byte object number of an input wait.
-    EXPECT_EQ(result.refused[3].reason,
-              QStringLiteral("数值编码行「1,3,3,1,256,1,0,0,0,0」第 5 个字段「256」的值超出 1 字节的范围"));
-    EXPECT_EQ(result.numericCode(), QStringLiteral("\n\n\n"));
+    // Input 256 is a compact field of an input wait: two bytes in the image.
+    EXPECT_EQ(hexBytes(result.encoded[0].record), QStringLiteral("00 01 03 03 01 01 00 01 00 00 00 00 00 00"));
+    EXPECT_EQ(result.numericCode(), QStringLiteral("\n\n\n1,3,3,1,256,1,0,0,0,0"));
     EXPECT_TRUE(capture.contains(QStringLiteral(
         "❌ 第 2 行编码失败（数值编码行「1,1,3,1,1,1,70000,0,0,0」第 7 个字段「70000」的值超出 2 字节的范围）: "
         "L1_1[等待_输入_DI0.0_通_70000]-->")));
