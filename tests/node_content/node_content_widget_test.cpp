@@ -84,7 +84,7 @@ protected:
 
     static QDMNodeContentWidget* content(const std::shared_ptr<Node>& node)
     {
-        QDMNodeContentWidget* c = node->getContentWidget();
+        QDMNodeContentWidget* c = QDMNodeContentWidget::of(*node);
         EXPECT_NE(c, nullptr);
         return c;
     }
@@ -362,7 +362,7 @@ TEST_F(NodeContentWidgetTest, ContentSurvivesProjectSaveAndLoad)
     ASSERT_TRUE(loaded->loadFromFile(path));
     ASSERT_EQ(loaded->getNodes().size(), 2);
     for (const auto& node : loaded->getNodes()) {
-        QDMNodeContentWidget* c = node->getContentWidget();
+        QDMNodeContentWidget* c = QDMNodeContentWidget::of(*node);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(compact(c->serialize()), before[node->getTitle()]) << node->getTitle().toStdString();
     }
@@ -373,7 +373,7 @@ TEST_F(NodeContentWidgetTest, OldProjectComesBackMigrated)
     ASSERT_TRUE(scene->loadFromFile(testsupport::fixturePath(S("node_content/project_old_program.json")).toStdString()))
         << scene->getLastError().toStdString();
     ASSERT_EQ(scene->getNodes().size(), 1);
-    QDMNodeContentWidget* c = scene->getNodes().front()->getContentWidget();
+    QDMNodeContentWidget* c = QDMNodeContentWidget::of(*scene->getNodes().front());
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->getProgramCode(), S("L1_T1([时序逻辑])-->\n"
                                      "L1_1[等待_输入_DI0.3_通_0_B0]-->\n"
