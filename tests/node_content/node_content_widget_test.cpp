@@ -434,3 +434,37 @@ TEST_F(NodeContentWidgetTest, RegistryTracksLiveContents)
 }
 
 } // namespace
+
+// Loading reads every node's content into its model and makes no view; a
+// view is made when asked for and shows the model as loaded. The legacy
+// project's titles survive a save and a second load.
+TEST_F(NodeContentWidgetTest, LoadingMakesNoViewsAndKeepsTitles)
+{
+    const int before = QDMNodeContentWidget::liveContents().size();
+    ASSERT_TRUE(scene->loadFromFile(testsupport::fixturePath(S("graph/legacy_project.json")).toStdString()));
+    EXPECT_EQ(QDMNodeContentWidget::liveContents().size(), before);
+    QStringList titles;
+    for (const auto& node : scene->getNodes())
+        titles << node->getTitle();
+
+    QTemporaryDir dir;
+    const std::string path = QDir(dir.path()).filePath(QStringLiteral("again.json")).toStdString();
+    ASSERT_TRUE(scene->saveToFile(path));
+    auto again = std::make_shared<Scene>();
+    QObject owner;
+    again->initUI(&owner);
+    ASSERT_TRUE(again->loadFromFile(path));
+    QStringList reopened;
+    for (const auto& node : again->getNodes())
+        reopened << node->getTitle();
+    EXPECT_EQ(reopened, titles);
+    EXPECT_TRUE(titles.contains(S("旧状态机")));
+    EXPECT_TRUE(titles.contains(S("急停")));
+    EXPECT_EQ(QDMNodeContentWidget::liveContents().size(), before);
+
+    QDMNodeContentWidget* view = QDMNodeContentWidget::of(*again->getNodes().front());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->panelTitleEdit()->text(), again->getNodes().front()->getTitle());
+    EXPECT_EQ(view->parentWidget(), nullptr);   // embedded through the card's proxy
+    EXPECT_NE(view->graphicsProxyWidget(), nullptr);
+}
