@@ -124,14 +124,13 @@ std::string readAll(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The argument is the node count; every node has 40 instruction lines and
-// there are 1.5 edges per node. The target size is 1,000 nodes (1,500
-// edges); the smaller sizes show how the time grows.
-void BM_DumpProcess_LargeProject(benchmark::State& state)
+// The argument is the node count; every node has `linesPerNode` instruction
+// lines and there are 1.5 edges per node.
+void runDumpBenchmark(benchmark::State& state, int linesPerNode)
 {
     projectgen::ProjectShape shape;
     shape.nodes = int(state.range(0));
-    shape.linesPerNode = 40;
+    shape.linesPerNode = linesPerNode;
     shape.edges = shape.nodes * 3 / 2;
     const std::string exe = orvantaExecutable();
     struct stat info {};
@@ -170,7 +169,22 @@ void BM_DumpProcess_LargeProject(benchmark::State& state)
     state.counters["image_bytes"] = benchmark::Counter(double((out.size() + 1) / 6));
     state.counters["project_MiB"] = benchmark::Counter(double(readAll(ws.project).size()) / (1024.0 * 1024.0));
 }
+// 40 lines per node; the target size is 1,000 nodes (1,500 edges), the
+// smaller sizes show how the time grows.
+void BM_DumpProcess_LargeProject(benchmark::State& state) { runDumpBenchmark(state, 40); }
+
+// 15 lines per node: a 1,000-node project against the 1-node base, whose
+// time is mostly the process start; the ratio of the two is the target.
+void BM_DumpProcess_FifteenLines(benchmark::State& state) { runDumpBenchmark(state, 15); }
+
 // One dump per size: each is a whole process start, several seconds long.
+BENCHMARK(BM_DumpProcess_FifteenLines)
+    ->Arg(1)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
 BENCHMARK(BM_DumpProcess_LargeProject)
     ->Arg(100)
     ->Arg(250)

@@ -89,11 +89,11 @@ struct Project {
         for (int i = 0; i < nodeCount; ++i) {
             auto node = std::make_shared<Node>(scene, QStringLiteral("节点%1").arg(i));
             node->initUi(QList<int>{0, 1}, QList<int>{0, 1});
-            QDMNodeContentWidget* content = node->getContentWidget();
-            content->addState(QStringLiteral("就绪"), QString());
-            content->addAction(QStringLiteral("启动"), QString());
-            content->model().setProgramCodeVerbatim(programOf(i));
-            lines += int(content->getProgramCode().count(QLatin1Char('\n'))) + 1;
+            NodeContent& content = node->content();
+            content.addState(QStringLiteral("就绪"), QString());
+            content.addAction(QStringLiteral("启动"), QString());
+            content.setProgramCodeVerbatim(programOf(i));
+            lines += int(content.programCode().count(QLatin1Char('\n'))) + 1;
             nodes << node;
             // Widgets post events while they are built; letting them through
             // keeps the queue short.

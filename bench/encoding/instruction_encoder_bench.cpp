@@ -35,6 +35,7 @@ public:
     QMap<QString, QString> actions() const override { return actionMap; }
     QMap<QString, bool> stateTriggered() const override { return {}; }
     QMap<QString, bool> actionTriggered() const override { return {}; }
+    QMap<QString, bool> actionPriorityTriggered() const override { return {}; }
     QMap<QString, QPair<QString, QString>> objects() const override { return objectMap; }
     QString programCode() const override { return QString(); }
     std::optional<encoding::OwningNode> owningNode() const override { return owner; }

@@ -40,21 +40,15 @@ public:
     QMap<QString, QString> actions() const override { return actionMap; }
     QMap<QString, bool> stateTriggered() const override { return {{QStringLiteral("运行"), true}}; }
     QMap<QString, bool> actionTriggered() const override { return {{QStringLiteral("启动"), true}}; }
+    QMap<QString, bool> actionPriorityTriggered() const override { return {}; }
     QMap<QString, QPair<QString, QString>> objects() const override { return {}; }
     QString programCode() const override { return program; }
     std::optional<encoding::OwningNode> owningNode() const override { return encoding::OwningNode{id, title}; }
     QList<encoding::ConnectedNode> connectedNodes() const override { return {}; }
 };
 
-class PlainContent : public encoding::ImageNodeContent {
-public:
+struct PlainContent {
     std::shared_ptr<PlainNode> node = std::make_shared<PlainNode>();
-    QString programCode() const override { return node->program; }
-    QMap<QString, bool> stateTriggered() const override { return node->stateTriggered(); }
-    QMap<QString, bool> actionTriggered() const override { return node->actionTriggered(); }
-    QMap<QString, QString> actions() const override { return node->actionMap; }
-    bool isActionPriorityTriggered(const QString&) const override { return false; }
-    void bind(InstructionEncoder& encoder) const override { encoder.setNodeSource(node); }
 };
 
 QString programOf(int lines)
@@ -87,10 +81,11 @@ struct GeneratedProject {
         }
     }
 
-    encoding::ImageContentLocator locator() const
+    encoding::NodeSourceLocator locator() const
     {
-        return [map = contents](const std::shared_ptr<Node>& node) -> std::shared_ptr<const encoding::ImageNodeContent> {
-            return map.value(node.get());
+        return [map = contents](const std::shared_ptr<Node>& node) -> std::shared_ptr<const encoding::EncoderNodeSource> {
+            const std::shared_ptr<PlainContent> content = map.value(node.get());
+            return content ? content->node : nullptr;
         };
     }
 };

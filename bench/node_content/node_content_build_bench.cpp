@@ -71,7 +71,7 @@ void BM_BuildNodeContents(benchmark::State& state)
             node->nodeType = QStringLiteral("FLOWCHART");
             node->initUi({0}, {0});
             node->setupNodeContent(node->getTitle(), QString(), QString(), QString());
-            node->getContentWidget()->setProgramCode(program);
+            QDMNodeContentWidget::of(*node)->setProgramCode(program);
             nodes.append(node);
         }
         const qint64 elapsed = timer.nsecsElapsed();

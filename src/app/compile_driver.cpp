@@ -6,7 +6,6 @@
 #include "encoding/instruction_encoder.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
-#include "node_content/node_content_widget.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -104,8 +103,7 @@ void CompileDriver::compileProgram(QWidget* parent, const std::shared_ptr<Scene>
     const QList<std::shared_ptr<Node>> nodes = allNodes ? scene->getNodes() : QList<std::shared_ptr<Node>>{node};
     for (const std::shared_ptr<Node>& n : nodes) {
         n->setErrorHighlight(false);
-        if (n->getContentWidget())
-            m_sink.clearErrorLines(n);
+        m_sink.clearErrorLines(n);
     }
 
     // Without a validator of its own, one checker serves the whole run: it
@@ -149,10 +147,7 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
     static const QRegularExpression combLineRegex(QStringLiteral("C\\d+_(\\d+)\\[.*\\]"));
     static const QRegularExpression clockInstrPrefixRegex(QStringLiteral("^([LC])(\\d+)_\\d+\\[时钟_[^\\]]*\\]-->"));
 
-    QDMNodeContentWidget* content = node->getContentWidget();
-    if (!content)
-        return false;
-    const QString code = content->getProgramCode();
+    const QString code = node->content().programCode();
     if (code.trimmed().isEmpty())
         return false;
 

@@ -5,7 +5,6 @@
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "graph/node_socket.h"
-#include "node_content/node_content_widget.h"
 #include "resources/resource_manager.h"
 #include "variables/typed_variable_manager.h"
 
@@ -91,24 +90,21 @@ QStringList Context::stateNamesOf(const Node* n)
 {
     if (!n)
         return {};
-    const QDMNodeContentWidget* content = n->getContentWidget();
-    return content ? content->getStates().keys() : QStringList();
+    return n->content().getStates().keys();
 }
 
 QStringList Context::actionNamesOf(const Node* n)
 {
     if (!n)
         return {};
-    const QDMNodeContentWidget* content = n->getContentWidget();
-    return content ? content->getActions().keys() : QStringList();
+    return n->content().getActions().keys();
 }
 
 QString Context::programCode() const
 {
     if (!node)
         return QString();
-    const QDMNodeContentWidget* content = node->getContentWidget();
-    return content ? content->getProgramCode() : QString();
+    return node->content().programCode();
 }
 
 bool Context::isFlagAlias(const QString& text) const

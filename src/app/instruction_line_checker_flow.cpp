@@ -3,7 +3,6 @@
 
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
-#include "node_content/node_content_widget.h"
 #include "resources/base_sensor.h"
 #include "resources/resource_manager.h"
 

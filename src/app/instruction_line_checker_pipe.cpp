@@ -2,7 +2,6 @@
 #include "app/instruction_line_checker_context.h"
 
 #include "graph/node_node.h"
-#include "node_content/node_content_widget.h"
 
 namespace linecheck {
 

@@ -2,7 +2,6 @@
 #include "app/instruction_line_checker_context.h"
 
 #include "graph/node_node.h"
-#include "node_content/node_content_widget.h"
 
 #include <QMap>
 
@@ -313,10 +312,7 @@ QString triggerObject(const Context& ctx, const QStringList& parts)
     if (it == byTitle.cend())
         return fill(QStringLiteral("触发_对象格式错误：节点\"%1\"不是本身节点也不是连接节点（可选节点：%2）"),
                     {nodeName, byTitle.keys().join(QStringLiteral("、"))});
-    const QDMNodeContentWidget* content = it.value()->getContentWidget();
-    if (!content)
-        return fill(QStringLiteral("触发_对象格式错误：节点\"%1\"无法获取动作表"), {nodeName});
-    const QStringList actions = content->getActions().keys();
+    const QStringList actions = it.value()->content().getActions().keys();
     if (actions.isEmpty())
         return fill(QStringLiteral("触发_对象格式错误：节点\"%1\"未配置动作表，无法触发\"%2\""), {nodeName, action});
     if (!actions.contains(action))

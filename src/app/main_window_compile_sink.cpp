@@ -57,14 +57,20 @@ void MainWindowCompileSink::appendOutput(const QString& text)
 
 void MainWindowCompileSink::clearErrorLines(const std::shared_ptr<Node>& node)
 {
-    if (QDMNodeContentWidget* content = node ? node->getContentWidget() : nullptr)
-        content->clearErrorLines();
+    if (!node)
+        return;
+    node->content().clearErrorLines();
+    if (QDMNodeContentWidget* view = QDMNodeContentWidget::existingOf(*node))
+        view->clearErrorLines();
 }
 
 void MainWindowCompileSink::setErrorLines(const std::shared_ptr<Node>& node, const QList<int>& lines)
 {
-    if (QDMNodeContentWidget* content = node ? node->getContentWidget() : nullptr)
-        content->setErrorLines(lines);
+    if (!node)
+        return;
+    node->content().setErrorLines(lines);
+    if (QDMNodeContentWidget* view = QDMNodeContentWidget::existingOf(*node))
+        view->setErrorLines(lines);
 }
 
 void MainWindowCompileSink::showMessage(QWidget* parent, MessageKind kind, const QString& title, const QString& text)

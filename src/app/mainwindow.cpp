@@ -384,19 +384,22 @@ void MainWindow::addNode()
         position = view->mapToScene(view->viewport()->rect().center());
     node->setPos(position);
 
-    if (QDMNodeContentWidget* content = node->getContentWidget()) {
+    {
+        NodeContent& content = node->content();
         node->setupNodeContent(QStringLiteral("通用节点"), QStringLiteral("通用功能节点，可以自定义功能和连接"),
                                QStringLiteral("节点"), QStringLiteral("节点配置"));
-        content->addProperty(QStringLiteral("节点类型"), QStringLiteral("通用"), QStringLiteral("类型"));
-        content->addProperty(QStringLiteral("节点状态"), QStringLiteral("就绪"), QStringLiteral("状态"));
-        content->addProperty(QStringLiteral("创建时间"), QDateTime::currentDateTime().toString(Qt::TextDate),
+        content.addProperty(QStringLiteral("节点类型"), QStringLiteral("通用"), QStringLiteral("类型"));
+        content.addProperty(QStringLiteral("节点状态"), QStringLiteral("就绪"), QStringLiteral("状态"));
+        content.addProperty(QStringLiteral("创建时间"), QDateTime::currentDateTime().toString(Qt::TextDate),
                              QStringLiteral("时间"));
-        content->addState(QStringLiteral("就绪"), QStringLiteral("节点已准备就绪"));
-        content->addState(QStringLiteral("运行中"), QStringLiteral("节点正在运行"));
-        content->addState(QStringLiteral("停止"), QStringLiteral("节点已停止"));
-        content->addAction(QStringLiteral("启动"), QStringLiteral("启动节点"));
-        content->addAction(QStringLiteral("停止"), QStringLiteral("停止节点"));
-        content->addAction(QStringLiteral("重置"), QStringLiteral("重置节点状态"));
+        content.addState(QStringLiteral("就绪"), QStringLiteral("节点已准备就绪"));
+        content.addState(QStringLiteral("运行中"), QStringLiteral("节点正在运行"));
+        content.addState(QStringLiteral("停止"), QStringLiteral("节点已停止"));
+        content.addAction(QStringLiteral("启动"), QStringLiteral("启动节点"));
+        content.addAction(QStringLiteral("停止"), QStringLiteral("停止节点"));
+        content.addAction(QStringLiteral("重置"), QStringLiteral("重置节点状态"));
+        if (INodeContent* shown = node->getContent())
+            shown->reloadFromModel();
     }
 
     showStatus(QStringLiteral("已添加节点"));

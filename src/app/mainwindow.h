@@ -136,7 +136,6 @@ private:
     void clearWorkbenchForOpen();
     bool openProjectFile(const QString& path);
     void readCommInterfacesAfterLoad(const QString& path);
-    void refreshAfterLoad();
     void showStatus(const QString& text);
     UserDialogs& dialogs();
 

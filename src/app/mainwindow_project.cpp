@@ -6,7 +6,6 @@
 #include "app/user_dialogs.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
-#include "node_content/node_content_widget.h"
 #include "resources/resource_manager.h"
 #include "variables/project_variable_keys.h"
 
@@ -36,23 +35,6 @@ std::string utf8(const QString& text)
 QString fileFilter()
 {
     return QString::fromUtf8(projectfile::kFileFilter);
-}
-
-// The content widget shows a node's encoding listing once it offers
-// setEncodingData; until then the listing has nowhere to go.
-template <typename Content, typename = void>
-struct HasEncodingList : std::false_type {};
-template <typename Content>
-struct HasEncodingList<Content, std::void_t<decltype(std::declval<Content&>().setEncodingData(QString()))>>
-    : std::true_type {};
-
-template <typename Content>
-void showEncodingListing(Content* content, const QString& text)
-{
-    if constexpr (HasEncodingList<Content>::value)
-        content->setEncodingData(text);
-    else
-        (void)content, (void)text;
 }
 
 } // namespace
@@ -147,7 +129,6 @@ bool MainWindow::openProjectFile(const QString& path)
     showStatus(QStringLiteral("项目加载成功"));
 
     readCommInterfacesAfterLoad(path);
-    refreshAfterLoad();
 
     centralStack->setCurrentIndex(0);
     updateStatusBar();
@@ -179,7 +160,6 @@ void MainWindow::recentFilesClicked()
     showStatus(QStringLiteral("项目加载成功"));
 
     readCommInterfacesAfterLoad(path);
-    refreshAfterLoad();
     centralStack->setCurrentIndex(0);
     updateStatusBar();
 }
@@ -194,16 +174,6 @@ void MainWindow::readCommInterfacesAfterLoad(const QString& path)
     createDefaultCommInterfaces();
 }
 
-void MainWindow::refreshAfterLoad()
-{
-    spdlog::debug("变量列表刷新请求（由TypedVariableDialog自动处理）");
-    // A builder that has built nothing: every list shows the fixed header.
-    for (const std::shared_ptr<Node>& node : scene->getNodes()) {
-        if (QDMNodeContentWidget* content = node->getContentWidget())
-            showEncodingListing(content, emptyNodeEncodingListing(int(node->id)));
-    }
-}
-
 bool MainWindow::loadProjectForDump(const QString& path)
 {
     if (!scene)
@@ -213,7 +183,6 @@ bool MainWindow::loadProjectForDump(const QString& path)
         return false;
     currentProjectPath = path;
     readCommInterfacesAfterLoad(path);
-    refreshAfterLoad();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "encoding/global_data_encoder.h"
 
 #include "encoding/instruction_encoder.h"
+#include "encoding/node_model_source.h"
 #include "encoding/program_image.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -12,7 +13,7 @@
 namespace img = encoding::image;
 
 GlobalDataEncoder::GlobalDataEncoder(QObject* parent)
-    : QObject(parent), contentLocator(encoding::widgetContentLocator())
+    : QObject(parent), contentLocator(&encoding::sourceForNode)
 {
     spdlog::debug("GlobalDataEncoder created");
 }
@@ -27,9 +28,9 @@ void GlobalDataEncoder::setScene(std::weak_ptr<Scene> newScene)
     scene = std::move(newScene);
 }
 
-void GlobalDataEncoder::setContentLocator(encoding::ImageContentLocator locator)
+void GlobalDataEncoder::setContentLocator(encoding::NodeSourceLocator locator)
 {
-    contentLocator = locator ? std::move(locator) : encoding::widgetContentLocator();
+    contentLocator = locator ? std::move(locator) : encoding::NodeSourceLocator(&encoding::sourceForNode);
 }
 
 std::shared_ptr<Scene> GlobalDataEncoder::lockedScene() const
@@ -104,7 +105,7 @@ bool GlobalDataEncoder::encodeNode(const std::shared_ptr<Node>& node)
     }
     const int id = int(node->id);
     const QString title = node->getTitle();
-    const std::shared_ptr<const encoding::ImageNodeContent> content = contentLocator ? contentLocator(node) : nullptr;
+    const std::shared_ptr<const encoding::EncoderNodeSource> content = contentLocator ? contentLocator(node) : nullptr;
     if (!content) {
         validationErrors.append(QStringLiteral("节点 %1 (%2): 没有内容组件").arg(id).arg(title));
         return false;
@@ -116,7 +117,7 @@ bool GlobalDataEncoder::encodeNode(const std::shared_ptr<Node>& node)
                   program.size());
 
     InstructionEncoder encoder(nullptr);
-    content->bind(encoder);
+    encoder.setNodeSource(content);
     // Building the image is one of the two moments (with the compile) at which
     // FPGA blocks may claim their W variables in the store.
     encoder.setCommitFpgaVariables(true);
@@ -469,9 +470,10 @@ QByteArray GlobalDataEncoder::buildImage(QStringList* problems) const
             entry.hasContent = content != nullptr;
             if (content) {
                 const QMap<QString, QString> actions = content->actions();
+                const QMap<QString, bool> priority = content->actionPriorityTriggered();
                 for (auto a = actions.cbegin(); a != actions.cend(); ++a) {
                     entry.actionNames.append(a.key());
-                    entry.priorityFlags.append(content->isActionPriorityTriggered(a.key()));
+                    entry.priorityFlags.append(priority.value(a.key(), false));
                 }
             }
             sceneNodes.append(entry);

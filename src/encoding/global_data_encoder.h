@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encoding/image_node_content.h"
+#include "encoding/node_source.h"
 #include "encoding/image_record_writer.h"
 
 #include <QByteArray>
@@ -63,8 +63,8 @@ public:
     ~GlobalDataEncoder() override;
 
     void setScene(std::weak_ptr<Scene> scene);
-    // Where node contents come from; the content widgets by default.
-    void setContentLocator(encoding::ImageContentLocator locator);
+    // Where node contents come from; the nodes' content models by default.
+    void setContentLocator(encoding::NodeSourceLocator locator);
 
     bool generateGlobalEncoding();
     void clear();
@@ -169,7 +169,7 @@ private:
     const NodeRecords& recordsOf(int nodeId, const NodeEncodingData& data) const;
 
     std::weak_ptr<Scene> scene;
-    encoding::ImageContentLocator contentLocator;
+    encoding::NodeSourceLocator contentLocator;
     mutable QMap<int, NodeRecords> nodeRecords;
     QMap<int, NodeEncodingData> nodeEncodings;
     QMap<int, QString> nodeTriggerHeaders;

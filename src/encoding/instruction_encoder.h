@@ -19,7 +19,8 @@
 #include <optional>
 #include <utility>
 
-class QDMNodeContentWidget;
+class Node;
+class QWidget;
 
 namespace encoding::family {
 struct Head;
@@ -41,12 +42,15 @@ public:
     ~InstructionEncoder() override;
 
     // --- the node being encoded ---------------------------------------
-    // Links the encoder to the node's content widget. The widget is watched:
-    // once it is deleted the encoder sees no content and no node.
-    void setNodeContentWidget(QDMNodeContentWidget* widget);
-    QDMNodeContentWidget* nodeContentWidget() const;
-    // The same link over any source of node data (used by the widget link
-    // and by callers that hold the data without a widget).
+    // Links the encoder to a node: it reads the node's content model and
+    // the nodes wired to it. The node is held weakly: once it is gone the
+    // encoder sees no content and no node.
+    void setNode(const std::shared_ptr<Node>& node);
+    // The same link through a view of the node's content (the widget a
+    // higher layer shows); a widget that is no such view links no node.
+    void setNodeContentWidget(QWidget* widget);
+    QWidget* nodeContentWidget() const;
+    // The same link over any source of node data (tests hold plain data).
     void setNodeSource(std::shared_ptr<const encoding::EncoderNodeSource> source);
     // How flag aliases are resolved; the typed variable store by default.
     void setFlagAliasResolver(encoding::FlagAliasResolver resolver);
@@ -195,7 +199,7 @@ private:
     static std::optional<QStringList> readCronField(const QString& field);
     int targetFrame(int thread, const QString& name);
 
-    QPointer<QDMNodeContentWidget> m_nodeContentWidget;
+    QPointer<QWidget> m_nodeContentWidget;
     std::shared_ptr<const encoding::EncoderNodeSource> m_nodeSource;
     encoding::FlagAliasResolver m_flagResolver;
     const encoding::CodeTables& m_tables;

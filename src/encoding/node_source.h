@@ -6,13 +6,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
-// What the encoder reads of the node it encodes and of the nodes connected
-// to it. The encoder never walks widgets or sockets itself: an adapter over
-// the node content widget and the graph answers these questions, and a test
-// can answer them with plain data.
+// What the encoder and the image builder read of the node they encode and
+// of the nodes connected to it. They never walk widgets or sockets
+// themselves: the node's content model and the graph answer these questions
+// (sourceForNode), and a test can answer them with plain data.
+class Node;
+
 namespace encoding {
 
 class EncoderNodeSource;
@@ -27,7 +30,7 @@ struct ConnectedNode {
     bool inputSide = true;   // reached through one of the owning node's input sockets
     int id = 0;
     QString title;
-    // The content of that node, or null when the node has no content widget.
+    // The content of that node, or null when it has none.
     std::shared_ptr<const EncoderNodeSource> content;
 };
 
@@ -35,8 +38,7 @@ class EncoderNodeSource {
 public:
     virtual ~EncoderNodeSource() = default;
 
-    // False once the content (the widget) no longer exists; every other
-    // answer is then empty.
+    // False once the node no longer exists; every other answer is then empty.
     virtual bool isAlive() const = 0;
 
     // The node's states as (name, description) in the order they were added.
@@ -49,6 +51,8 @@ public:
     virtual QMap<QString, QString> actions() const = 0;
     virtual QMap<QString, bool> stateTriggered() const = 0;
     virtual QMap<QString, bool> actionTriggered() const = 0;
+    // Action name -> priority-trigger flag (actions without one are not set).
+    virtual QMap<QString, bool> actionPriorityTriggered() const = 0;
     // "节点::<title>" and "<title>::状态::<state>" entries of the connected nodes.
     virtual QMap<QString, QPair<QString, QString>> objects() const = 0;
     virtual QString programCode() const = 0;
@@ -61,5 +65,9 @@ public:
     // several times.
     virtual QList<ConnectedNode> connectedNodes() const = 0;
 };
+
+// Where the image builder finds a node's source; null for a node without
+// content.
+using NodeSourceLocator = std::function<std::shared_ptr<const EncoderNodeSource>(const std::shared_ptr<Node>&)>;
 
 } // namespace encoding

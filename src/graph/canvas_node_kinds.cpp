@@ -9,12 +9,6 @@ namespace canvaskinds {
 
 namespace {
 
-ProgramCodeSetter& programCodeSetter()
-{
-    static ProgramCodeSetter setter;
-    return setter;
-}
-
 QList<KindInfo> buildKinds()
 {
     auto s = [](const char* text) { return QString::fromUtf8(text); };
@@ -60,11 +54,6 @@ const QString& emergencyStopProgramTemplate()
     return kEmergencyStopProgramTemplate;
 }
 
-void setProgramCodeSetter(ProgramCodeSetter setter)
-{
-    programCodeSetter() = std::move(setter);
-}
-
 std::shared_ptr<Node> createNode(const std::shared_ptr<Scene>& scene, Kind kind, QPointF pos)
 {
     if (!scene)
@@ -77,12 +66,8 @@ std::shared_ptr<Node> createNode(const std::shared_ptr<Scene>& scene, Kind kind,
     node->initUi(kindInfo.inputs, kindInfo.outputs);
     node->setPos(pos);
     node->setupNodeContent(kindInfo.title, kindInfo.description, kindInfo.labelText, kindInfo.textContent);
-    if (kindInfo.withEmergencyProgram && node->getContent()) {
-        if (const ProgramCodeSetter& setter = programCodeSetter())
-            setter(*node, emergencyStopProgramTemplate());
-        else
-            spdlog::warn("[FlowChartView] 未安装程序写入接口，急停节点未写入预置程序");
-    }
+    if (kindInfo.withEmergencyProgram)
+        node->content().setProgramCode(emergencyStopProgramTemplate());
     spdlog::info("{}", kindInfo.logLine.toStdString());
     return node;
 }

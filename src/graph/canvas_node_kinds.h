@@ -35,14 +35,6 @@ const QList<KindInfo>& allKinds();
 // by a line feed).
 const QString& emergencyStopProgramTemplate();
 
-// Gives a node's content a program text. The node content lives above the
-// graph; the layer that owns it installs this (typically
-// `[](Node& n, const QString& t) { if (auto* w = n.getContentWidget()) w->setProgramCode(t); }`).
-// Without it the emergency-stop node is made without its program and a
-// warning is logged.
-using ProgramCodeSetter = std::function<void(Node& node, const QString& program)>;
-void setProgramCodeSetter(ProgramCodeSetter setter);
-
 // Makes a node of the kind in the document with its top-left corner at
 // `pos`; null when the document is gone.
 std::shared_ptr<Node> createNode(const std::shared_ptr<Scene>& scene, Kind kind, QPointF pos);

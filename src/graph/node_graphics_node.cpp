@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionGraphicsItem>
+#include <QTimer>
 #include <QWidget>
 
 QDMGraphicsNode* QDMGraphicsNode::movingNode = nullptr;
@@ -116,7 +117,6 @@ QDMGraphicsNode::QDMGraphicsNode(std::weak_ptr<Node> nodeRef, QGraphicsItem* par
     m_titleColor = style.titleTextColor;
     initUI();
     initTitle(owner ? owner->getTitle() : QString());
-    initContent();
 }
 
 QDMGraphicsNode::~QDMGraphicsNode()
@@ -152,6 +152,8 @@ void QDMGraphicsNode::initTitle(const QString& title)
 
 void QDMGraphicsNode::initContent()
 {
+    if (m_contentWidget)
+        return;
     const NodeContentFactory& factory = Node::contentFactory();
     if (!factory)
         return;
@@ -174,10 +176,19 @@ INodeContent* QDMGraphicsNode::getContent() const
     return m_contentWidget ? m_content : nullptr;
 }
 
-QDMNodeContentWidget* QDMGraphicsNode::getContentWidget() const
+void QDMGraphicsNode::requestContentView()
 {
-    INodeContent* content = getContent();
-    return content ? content->contentWidget() : nullptr;
+    // Made after this paint, not inside it: adding the proxy changes the
+    // scene, which painting must not do. The node is held weakly, as the
+    // card may be gone by then.
+    if (m_contentRequested || m_contentWidget || !Node::contentFactory() || !scene())
+        return;
+    m_contentRequested = true;
+    QTimer::singleShot(0, scene(), [weakNode = node]() {
+        if (const std::shared_ptr<Node> owner = weakNode.lock())
+            if (QDMGraphicsNode* item = owner->getGrNode())
+                item->initContent();
+    });
 }
 
 QString QDMGraphicsNode::getTitle() const
@@ -220,7 +231,10 @@ void QDMGraphicsNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
     const double w = m_width;
     const double h = m_height;
     const double t = m_titleHeight;
-    if (tinyOnScreen(painter, option)) {
+    const bool tiny = tinyOnScreen(painter, option);
+    if (!tiny)
+        requestContentView();
+    if (tiny) {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, false);
         painter->setPen(Qt::NoPen);
@@ -302,6 +316,7 @@ void QDMGraphicsNode::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
         event->ignore();
         return;
     }
+    initContent();
     if (INodeContent* content = getContent())
         content->showEditDialog();
     QGraphicsItem::mouseDoubleClickEvent(event);

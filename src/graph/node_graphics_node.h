@@ -7,6 +7,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsTextItem>
 #include <QPointer>
+#include <QWidget>
 #include <QString>
 
 #include <functional>
@@ -14,8 +15,6 @@
 
 class Node;
 class INodeContent;
-class QDMNodeContentWidget;
-class QWidget;
 
 // The card of one node: title bar, body with the embedded content, outline.
 class QDMGraphicsNode : public QGraphicsItem {
@@ -29,6 +28,9 @@ public:
     static bool isTinyOnScreen(const QPainter* painter, const QStyleOptionGraphicsItem* option);
 
     void initTitle(const QString& title);
+    // Makes and embeds the view of the node's content, once; the card asks
+    // for it when first painted readable on screen, a higher layer through
+    // Node::getContentWidget.
     void initContent();
     void initUI();
     QString getTitle() const;
@@ -36,10 +38,10 @@ public:
     void setBackgroundColor(const QColor& color);
     void setTitleBackgroundColor(const QColor& color);
 
-    // The content built for the node, or null when there is none or its
-    // widget is gone.
+    // The view made for the node's content, or null when none was made yet
+    // or its widget is gone.
     INodeContent* getContent() const;
-    QDMNodeContentWidget* getContentWidget() const;
+    QWidget* getContentWidget() const { return m_contentWidget.data(); }
 
     QColor getBackgroundColor() const { return m_brushBackground.color(); }
     QColor getTitleBackgroundColor() const { return m_brushTitle.color(); }
@@ -75,6 +77,8 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    void requestContentView();
+
     QString m_title = QStringLiteral("undefined");
     QColor m_titleColor = Qt::white;
     QFont m_titleFont;
@@ -91,6 +95,7 @@ private:
     QPointer<QGraphicsProxyWidget> m_proxy;
     INodeContent* m_content = nullptr;
     QPointer<QWidget> m_contentWidget;
+    bool m_contentRequested = false;
     QPointF m_dragOffset;
     QPointF m_lastDragPos;
 };

@@ -62,6 +62,7 @@ Node::Node(std::weak_ptr<Scene> scene, QString title)
       m_backgroundColor(QColor::fromString("#E3212121")), m_titleColor(QColor::fromString("#FF313131")),
       id(++m_count)
 {
+    m_content->setObjectTitle(m_title);
 }
 
 Node::~Node()
@@ -138,8 +139,15 @@ void Node::initUi(QList<int> inputs, QList<int> outputs)
     for (int j = 0; j < outputs.size(); ++j)
         m_outputs.append(makeSocket(j, SOCKETPOS::RIGHT_TOP, SOCKETTYPE::OUTPUT));
 
-    if (INodeContent* content = getContent())
-        content->updateSocketCountDisplay();
+    syncSocketCounts();
+}
+
+void Node::syncSocketCounts()
+{
+    m_content->setInputSocketCount(getConfigurableInputSocketCount());
+    m_content->setOutputSocketCount(int(m_outputs.size()));
+    if (INodeContent* view = getContent())
+        view->updateSocketCountDisplay();
 }
 
 QString Node::getTitle() const
@@ -151,6 +159,7 @@ void Node::setTitle(const QString& title)
 {
     const QString oldTitle = m_title;
     m_title = title;
+    m_content->setObjectTitle(title);
     if (m_grNode)
         m_grNode->updateTitle(title);
     std::shared_ptr<Scene> scene = m_scene.lock();
@@ -165,6 +174,7 @@ void Node::setTitle(const QString& title)
 void Node::updateTitleInternal(const QString& title)
 {
     m_title = title;
+    m_content->setObjectTitle(title);
     if (m_grNode)
         m_grNode->updateTitle(title);
 }
@@ -190,6 +200,8 @@ void Node::setupNodeContent(const QString& title, const QString& description, co
                             const QString& textContent)
 {
     m_title = title;
+    m_content->setObjectTitle(title);
+    m_content->setDescription(description);
     if (m_grNode)
         m_grNode->updateTitle(title);
     if (INodeContent* content = getContent()) {
@@ -295,9 +307,12 @@ int Node::getConfigurableInputSocketCount() const
     return std::max(int(m_inputs.size()) - 2, 0);
 }
 
-QDMNodeContentWidget* Node::getContentWidget() const
+QWidget* Node::getContentWidget() const
 {
-    return m_grNode ? m_grNode->getContentWidget() : nullptr;
+    if (!m_grNode)
+        return nullptr;
+    m_grNode->initContent();
+    return m_grNode->getContentWidget();
 }
 
 INodeContent* Node::getContent() const
@@ -346,6 +361,7 @@ void Node::updateSockets(int inputs, int outputs)
     for (int j = 0; j < m_outputs.size(); ++j)
         m_outputs[j]->updateIndex(j);
 
+    syncSocketCounts();
     if (m_grNode) {
         m_grNode->update();
         if (QGraphicsScene* canvas = m_grNode->scene())
@@ -420,13 +436,7 @@ void Node::writeJson(rapidjson::Value& out, rapidjson::Document::AllocatorType& 
         out.AddMember(rapidjson::StringRef(key), array, allocator);
     }
     rapidjson::Value content(rapidjson::kObjectType);
-    if (INodeContent* widget = getContent()) {
-        rapidjson::Document contentDoc = widget->serialize();
-        if (contentDoc.IsObject())
-            content.CopyFrom(contentDoc, allocator);
-    } else if (m_rawContent) {
-        content.CopyFrom(*m_rawContent, allocator);
-    }
+    content.CopyFrom(m_content->toJson(), allocator);
     out.AddMember("Content", content, allocator);
 }
 
@@ -521,22 +531,7 @@ void Node::deserializePost(const rapidjson::Value& value)
         }
     }
 
-    const rapidjson::Value* contentValue = graphjson::objectMember(value, "Content");
-    INodeContent* content = getContent();
-    if (content) {
-        if (contentValue)
-            content->deserialize(*contentValue);
-        int unused = 0;
-        const bool inputsRead = contentValue && graphjson::readInt(*contentValue, "input_socket_count", unused);
-        const bool outputsRead = contentValue && graphjson::readInt(*contentValue, "output_socket_count", unused);
-        reconcileSocketCounts(inputsRead, outputsRead);
-        content->updateSocketCountDisplay();
-    } else if (contentValue) {
-        m_rawContent = std::make_shared<rapidjson::Document>();
-        m_rawContent->CopyFrom(*contentValue, m_rawContent->GetAllocator());
-    } else {
-        m_rawContent.reset();
-    }
+    readContent(graphjson::objectMember(value, "Content"));
 
     if (m_grNode && m_grNode->scene()) {
         for (const auto& list : {m_inputs, m_outputs}) {
@@ -549,11 +544,38 @@ void Node::deserializePost(const rapidjson::Value& value)
     }
 }
 
+void Node::readContent(const rapidjson::Value* contentValue)
+{
+    if (contentValue)
+        m_content->fromJson(*contentValue);
+    // The object title of the content, when it names one, is the node's
+    // title; a node saved without one (or with an empty one) keeps the title
+    // it was read with, so that the next save still holds it.
+    QString objectTitle;
+    if (contentValue && graphjson::readString(*contentValue, "object_title", objectTitle) && !objectTitle.isEmpty())
+        updateTitleInternal(objectTitle);
+    else
+        m_content->setObjectTitle(m_title);
+
+    // The sockets follow the content's counts once a content layer is
+    // installed (the application); the graph alone keeps them as read.
+    if (contentFactory()) {
+        int unused = 0;
+        const bool inputsRead = contentValue && graphjson::readInt(*contentValue, "input_socket_count", unused);
+        const bool outputsRead = contentValue && graphjson::readInt(*contentValue, "output_socket_count", unused);
+        reconcileSocketCounts(inputsRead, outputsRead);
+    }
+    if (INodeContent* view = getContent()) {
+        view->reloadFromModel();
+        view->updateSocketCountDisplay();
+    }
+}
+
 void Node::reconcileSocketCounts(bool inputsRead, bool outputsRead)
 {
     // A count the content did not read from the file stays what the sockets
     // say; a count it read is bounded to what the node editor allows.
-    INodeContent* content = getContent();
+    NodeContent* content = m_content.get();
     const int currentInputs = getConfigurableInputSocketCount();
     const int currentOutputs = int(m_outputs.size());
     const int wantedInputs = inputsRead ? clampSocketCount(content->getInputSocketCount()) : currentInputs;

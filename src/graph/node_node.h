@@ -3,6 +3,7 @@
 #include "graph/Node_Serializable.h"
 #include "graph/node_content_interface.h"
 #include "graph/node_socket.h"
+#include "node_model/node_content.h"
 
 #include <QColor>
 #include <QList>
@@ -15,7 +16,7 @@
 
 class Scene;
 class QDMGraphicsNode;
-class QDMNodeContentWidget;
+class QWidget;
 
 class Node : public QObject, public std::enable_shared_from_this<Node>, public Serializable {
     Q_OBJECT
@@ -60,9 +61,17 @@ public:
     QList<std::shared_ptr<Socket>> getOutputs() const;
     int getConfigurableInputSocketCount() const;
 
-    // The node's content as the higher layer built it, or null.
-    QDMNodeContentWidget* getContentWidget() const;
-    // The same content through the interface the graph uses, or null.
+    // What the node holds (states, actions, program, ...) and saves as its
+    // "Content" object. Everything below the widgets reads it here.
+    NodeContent& content() { return *m_content; }
+    const NodeContent& content() const { return *m_content; }
+    // The same model, shared with the view that shows it.
+    std::shared_ptr<NodeContent> sharedContent() const { return m_content; }
+
+    // The view of the content, made on this first request when a factory is
+    // installed; null without a graphics item, factory or once it is gone.
+    QWidget* getContentWidget() const;
+    // The view if one was made, without making one.
     INodeContent* getContent() const;
     QDMGraphicsNode* getGrNode() const { return m_grNode; }
     std::weak_ptr<Scene> getScene() const { return m_scene; }
@@ -74,8 +83,8 @@ public:
     // Display text for a type text: "暂停类型", "急停类型" or "普通类型".
     static QString displayTextForType(const QString& type);
 
-    // Installed by the layer that owns the node content; without a factory a
-    // node has no content and keeps its "Content" object as read.
+    // Installed by the layer that owns the content view; without a factory a
+    // node has its content but no view of it.
     static void setContentFactory(NodeContentFactory factory);
     static const NodeContentFactory& contentFactory();
 
@@ -85,7 +94,9 @@ private:
     std::shared_ptr<Socket> makeSocket(int index, SOCKETPOS position, SOCKETTYPE type);
     void dropSocket(const std::shared_ptr<Socket>& socket);
     void removeEdgesOf(const QList<std::shared_ptr<Socket>>& sockets);
+    void readContent(const rapidjson::Value* contentValue);
     void reconcileSocketCounts(bool inputsRead, bool outputsRead);
+    void syncSocketCounts();
     void applyColorsToItem();
 
     std::weak_ptr<Scene> m_scene;
@@ -96,8 +107,7 @@ private:
     QColor m_titleColor;
     bool m_errorHighlighted = false;
     QColor m_savedColor;
-    // "Content" as read while no content exists, written back unchanged.
-    std::shared_ptr<rapidjson::Document> m_rawContent;
+    std::shared_ptr<NodeContent> m_content = std::make_shared<NodeContent>();
 
 public:
     QString nodeType = QStringLiteral("FLOWCHART");

@@ -182,7 +182,7 @@ void InstructionEditor::connectSignals()
 
 // ---- node attachment ---------------------------------------------------
 
-void InstructionEditor::setNodeContentWidget(QDMNodeContentWidget* widget)
+void InstructionEditor::setNodeContentWidget(QWidget* widget)
 {
     contentWidget = widget;
     if (!contentWidget)

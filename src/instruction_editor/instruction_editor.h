@@ -19,7 +19,7 @@ class QPushButton;
 class QStackedWidget;
 class QTextEdit;
 class QTimer;
-class QDMNodeContentWidget;
+class QWidget;
 class RecordPage;
 
 // The editor of one section kind of a node's program (sequential or
@@ -37,8 +37,8 @@ public:
     // Node content attachment. The owner stores itself here and installs
     // the hooks through which the editor reads its node; clearing the
     // content widget (null) drops the hooks as well.
-    void setNodeContentWidget(QDMNodeContentWidget* widget);
-    QDMNodeContentWidget* getNodeContentWidget() const { return contentWidget; }
+    void setNodeContentWidget(QWidget* widget);
+    QWidget* getNodeContentWidget() const { return contentWidget; }
     void setNodeHooks(NodeHooks hooks);
     QString getNodeType() const;
 
@@ -62,7 +62,7 @@ public:
 
     // Byte count of a node's program: the encoder, installed by a higher
     // layer (text, owning content widget or null) -> bytes.
-    using ByteCounter = std::function<int(const QString&, QDMNodeContentWidget*)>;
+    using ByteCounter = std::function<int(const QString&, QWidget*)>;
     static void setByteCounter(ByteCounter counter);
 
     void setDelayUnit(int unitMs);
@@ -159,7 +159,7 @@ public:
 
 private:
     QTextEdit* textEditor = nullptr;
-    QDMNodeContentWidget* contentWidget = nullptr;
+    QWidget* contentWidget = nullptr;
     NodeHooks nodeHooks;
     const VariableLookup* variableLookup = nullptr;
     std::function<int()> motionAxisCountProvider;

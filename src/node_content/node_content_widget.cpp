@@ -1,7 +1,5 @@
 #include "node_content/node_content_widget.h"
 
-#include "graph/canvas_node_kinds.h"
-
 #include "graph/node_edge.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -119,14 +117,25 @@ QString typeForDisplayText(const QString& text)
 // ---------------------------------------------------------------------------
 // Construction
 
+namespace {
+
+std::shared_ptr<NodeContent> modelOf(const std::weak_ptr<Node>& node)
+{
+    const std::shared_ptr<Node> owner = node.lock();
+    return owner ? owner->sharedContent() : std::make_shared<NodeContent>();
+}
+
+} // namespace
+
 QDMNodeContentWidget::QDMNodeContentWidget(std::weak_ptr<Node> node, QWidget* parent)
-    : QWidget(parent), m_node(std::move(node))
+    : QWidget(parent), m_node(std::move(node)), m_modelHolder(modelOf(m_node)), m_model(*m_modelHolder)
 {
     sharedNodeContentRegistry().insert(this);
     // The two instruction editors are heavy and only the edit dialog and the
     // insertion commands use them: each is made on first request
     // (getSequentialEditor / getCombinationalEditor).
     initUI();
+    reloadFromModel();
 }
 
 QDMNodeContentWidget::~QDMNodeContentWidget()
@@ -143,12 +152,18 @@ void QDMNodeContentWidget::installAsNodeContent()
     Node::setContentFactory([](std::weak_ptr<Node> node) -> INodeContent* {
         return new QDMNodeContentWidget(std::move(node));
     });
-    // Node kinds that come with a ready-made program (the emergency stop)
-    // hand it to the content made above.
-    canvaskinds::setProgramCodeSetter([](Node& node, const QString& program) {
-        if (QDMNodeContentWidget* content = node.getContentWidget())
-            content->setProgramCode(program);
-    });
+    NodeContent::setProgramMigration(&LegacyProgramMigration::migrate);
+}
+
+QDMNodeContentWidget* QDMNodeContentWidget::of(const Node& node)
+{
+    return qobject_cast<QDMNodeContentWidget*>(node.getContentWidget());
+}
+
+QDMNodeContentWidget* QDMNodeContentWidget::existingOf(const Node& node)
+{
+    INodeContent* view = node.getContent();
+    return view ? qobject_cast<QDMNodeContentWidget*>(view->widget()) : nullptr;
 }
 
 QList<QDMNodeContentWidget*> QDMNodeContentWidget::liveContents()
@@ -263,8 +278,21 @@ void QDMNodeContentWidget::initUI()
     m_tabWidget->addTab(new QWidget, actionTerm());
 
     connect(m_tabWidget, &QTabWidget::currentChanged, this, &QDMNodeContentWidget::onTabChanged);
-    updateConnectedObjects();
-    m_model.setProgramCodeVerbatim(QString());
+}
+
+void QDMNodeContentWidget::reloadFromModel()
+{
+    if (m_titleEdit && m_titleEdit->text() != m_model.objectTitle()) {
+        const QSignalBlocker blocker(m_titleEdit);
+        m_titleEdit->setText(m_model.objectTitle());
+    }
+    if (m_descriptionEdit && m_descriptionEdit->toPlainText() != m_model.description()) {
+        const QSignalBlocker blocker(m_descriptionEdit);
+        m_descriptionEdit->setPlainText(m_model.description());
+    }
+    if (const auto node = m_node.lock())
+        setNodeType(Node::displayTextForType(node->nodeType));
+    rebuildPanelTables();
     updateSocketCountDisplay();
 }
 
@@ -877,10 +905,8 @@ void QDMNodeContentWidget::updateConnectedObjects()
         ConnectedNode c;
         c.title = other->getTitle();
         c.socketId = socketId;
-        if (QDMNodeContentWidget* content = other->getContentWidget()) {
-            c.states = content->getStates();
-            c.actions = content->getActions();
-        }
+        c.states = other->content().getStates();
+        c.actions = other->content().getActions();
         return c;
     };
 
@@ -944,19 +970,18 @@ void QDMNodeContentWidget::deserialize(const rapidjson::Value& value)
 {
     if (!value.IsObject())
         return;
-    // The title goes through the node (and may tell the scene) first.
+    // A non-empty title goes through the node (and may tell the scene)
+    // first; an empty or missing one leaves the node's title as it is.
     const auto title = value.FindMember("object_title");
-    if (title != value.MemberEnd() && title->value.IsString())
+    if (title != value.MemberEnd() && title->value.IsString() && title->value.GetStringLength() > 0)
         setObjectTitle(QString::fromUtf8(title->value.GetString(),
                                          static_cast<int>(title->value.GetStringLength())));
-    const QString keptDescription = m_descriptionEdit ? m_descriptionEdit->toPlainText() : m_model.description();
-    m_model.setDescription(keptDescription);
-
+    const QString keptTitle = m_model.objectTitle();
     m_model.fromJson(value);
+    if (!m_node.expired())
+        m_model.setObjectTitle(keptTitle);
 
-    if (m_descriptionEdit && m_descriptionEdit->toPlainText() != m_model.description())
-        m_descriptionEdit->setPlainText(m_model.description());
-    rebuildPanelTables();
+    reloadFromModel();
     for (int i = 0; i < m_model.getActions().size(); ++i)
         emit actionsChanged();
 }

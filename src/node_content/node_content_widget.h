@@ -2,7 +2,7 @@
 
 #include "graph/node_content_interface.h"
 #include "instruction_editor/editor_hooks.h"
-#include "node_content/node_content.h"
+#include "node_model/node_content.h"
 #include "node_content/panel_table.h"
 
 #include <QMap>
@@ -24,11 +24,11 @@ class QTabWidget;
 class QTextEdit;
 class QTreeWidget;
 
-// The content of one node: the in-scene panel that the node's card shows,
-// and the holder of the node's model (NodeContent) and of the two
-// instruction editors of its program. The data and its rules live in the
-// model; this class keeps the panel's tables in step with it and ties it to
-// the node and its scene.
+// The view of one node's content: the in-scene panel that the node's card
+// shows, and the holder of the two instruction editors of its program. The
+// node owns the data (NodeContent, Node::content()); this class shows it,
+// writes the panel's edits into it and ties it to the node and its scene.
+// It is made when the card is first shown or a higher layer asks for it.
 class QDMNodeContentWidget : public QWidget, public INodeContent {
     Q_OBJECT
 
@@ -36,8 +36,15 @@ public:
     explicit QDMNodeContentWidget(std::weak_ptr<Node> node, QWidget* parent = nullptr);
     ~QDMNodeContentWidget() override;
 
-    // Makes every new node create one of these as its content.
+    // Makes every node's card show one of these as its content view, and
+    // has every program text set on a node's content pass the legacy
+    // migration chain.
     static void installAsNodeContent();
+    // The view of a node's content, made on this request when there is none
+    // yet; null when the node has no card or no view can be made.
+    static QDMNodeContentWidget* of(const Node& node);
+    // The view of a node's content if one was made, else null.
+    static QDMNodeContentWidget* existingOf(const Node& node);
     // All live content widgets (the shared program font reaches them here).
     static QList<QDMNodeContentWidget*> liveContents();
 
@@ -47,9 +54,11 @@ public:
 
     // INodeContent
     QWidget* widget() override { return this; }
-    QDMNodeContentWidget* contentWidget() override { return this; }
-    rapidjson::Document serialize() override;
-    void deserialize(const rapidjson::Value& value) override;
+    std::weak_ptr<Node> contentNode() const override { return m_node; }
+    void reloadFromModel() override;
+    // The content's "Content" object, and reading one into the content.
+    rapidjson::Document serialize();
+    void deserialize(const rapidjson::Value& value);
 
     // Title, description, type.
     QString getObjectTitle() const;
@@ -104,10 +113,10 @@ public:
     void clearAllTriggers() { m_model.clearAllTriggers(); }
 
     // Socket counts, flags, id.
-    int getInputSocketCount() const override { return m_model.getInputSocketCount(); }
-    int getOutputSocketCount() const override { return m_model.getOutputSocketCount(); }
-    void setInputSocketCount(int count) override { m_model.setInputSocketCount(count); }
-    void setOutputSocketCount(int count) override { m_model.setOutputSocketCount(count); }
+    int getInputSocketCount() const { return m_model.getInputSocketCount(); }
+    int getOutputSocketCount() const { return m_model.getOutputSocketCount(); }
+    void setInputSocketCount(int count) { m_model.setInputSocketCount(count); }
+    void setOutputSocketCount(int count) { m_model.setOutputSocketCount(count); }
     void updateSocketCountDisplay() override;
     void setEditingFlag(bool flag) { m_model.setEditingFlag(flag); }
     void setNodeId(int id) { m_model.setNodeId(id); }
@@ -210,8 +219,10 @@ private:
     bool dialogVisible() const;
     void repaintErrorMarks();
 
-    NodeContent m_model;
     std::weak_ptr<Node> m_node;
+    // The node's model, or a model of its own for a view without a node.
+    std::shared_ptr<NodeContent> m_modelHolder;
+    NodeContent& m_model;
     bool m_dialogSyncGuard = false;
     bool m_panelStyled = false;
 

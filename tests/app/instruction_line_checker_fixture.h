@@ -67,7 +67,7 @@ protected:
     {
         auto node = std::make_shared<Node>(scene, title);
         node->initUi(QList<int>{0}, QList<int>{0});
-        QDMNodeContentWidget* content = node->getContentWidget();
+        QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
         for (const QString& s : states)
             content->addState(s, QString());
         for (const QString& a : actions)
@@ -79,7 +79,7 @@ protected:
 
     void setProgram(const std::shared_ptr<Node>& node, const QString& program)
     {
-        node->getContentWidget()->model().setProgramCodeVerbatim(program);
+        QDMNodeContentWidget::of(*node)->model().setProgramCodeVerbatim(program);
     }
 
     // An edge from an output of `from` to a user input of `to`.

@@ -203,13 +203,13 @@ TEST_F(LineCheckerTest, TriggerObjectForms)
     EXPECT_EQ(check(QStringLiteral("L1_1[触发_对象_压装_压下]-->"), nullptr),
               QStringLiteral("触发_对象格式错误：未找到本身节点或任何连接节点，无法触发\"压装\""));
 
-    // A node without content cannot show its actions.
+    // A node without a view still has its content: no actions configured.
     auto bare = std::make_shared<Node>(scene, QStringLiteral("裸节点"));
     Node::setContentFactory({});
     bare->initUi(QList<int>{0}, QList<int>{0});
     wire(feeder, bare);
     EXPECT_EQ(check(QStringLiteral("L1_1[触发_对象_裸节点_启动]-->"), feeder),
-              QStringLiteral("触发_对象格式错误：节点\"裸节点\"无法获取动作表"));
+              QStringLiteral("触发_对象格式错误：节点\"裸节点\"未配置动作表，无法触发\"启动\""));
 
     // These families write nothing to the log.
     testsupport::LogCapture capture;

@@ -154,9 +154,9 @@ TEST_F(MainWindowTest, FreshWindowHasOneNodeAndNoUnsavedChanges)
     ASSERT_EQ(window->getScene()->getNodes().size(), 1);
     const std::shared_ptr<Node> node = window->getScene()->getNodes().first();
     EXPECT_EQ(node->getTitle(), S("通用节点"));
-    ASSERT_NE(node->getContentWidget(), nullptr);
-    EXPECT_EQ(node->getContentWidget()->getStates().size(), 3);
-    EXPECT_EQ(node->getContentWidget()->getActions().size(), 3);
+    ASSERT_NE(QDMNodeContentWidget::of(*node), nullptr);
+    EXPECT_EQ(QDMNodeContentWidget::of(*node)->getStates().size(), 3);
+    EXPECT_EQ(QDMNodeContentWidget::of(*node)->getActions().size(), 3);
 
     EXPECT_FALSE(window->isProjectModified());
     EXPECT_EQ(window->windowTitle(), S("Orvanta - 未命名项目"));
@@ -701,7 +701,7 @@ TEST_F(MainWindowTest, CompileButtonChecksEveryNodeAndReports)
     EXPECT_EQ(compile->toolTip(), S("编译场景中所有节点的程序"));
 
     std::shared_ptr<Node> node = window->getScene()->getNodes().first();
-    QDMNodeContentWidget* content = node->getContentWidget();
+    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
     ASSERT_NE(content, nullptr);
 
     content->setProgramCode(S("L1_T1([段头])-->\nL1_1[停止_时序停止]-->\nE1_T1([段尾])"));

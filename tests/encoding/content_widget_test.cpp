@@ -53,16 +53,16 @@ TEST_F(EncoderOnSceneTest, EncodesAgainstTheNodeAndItsNeighbours)
     wire(pump, station);    // 泵 feeds an input of 工位
     wire(station, valve);   // 工位 feeds an input of 阀
 
-    QDMNodeContentWidget* content = station->getContentWidget();
+    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*station);
     ASSERT_NE(content, nullptr);
     content->addState(QStringLiteral("空闲"), QString());
     content->addState(QStringLiteral("运行"), QString());
     content->addState(QStringLiteral("故障"), QString());
     content->setStateMutex(QStringLiteral("运行"), {QStringLiteral("故障")});
     content->setStateTriggered(QStringLiteral("运行"), true);
-    valve->getContentWidget()->addAction(QStringLiteral("打开"), QString());
-    valve->getContentWidget()->addAction(QStringLiteral("关闭"), QString());
-    pump->getContentWidget()->addState(QStringLiteral("开"), QString());
+    QDMNodeContentWidget::of(*valve)->addAction(QStringLiteral("打开"), QString());
+    QDMNodeContentWidget::of(*valve)->addAction(QStringLiteral("关闭"), QString());
+    QDMNodeContentWidget::of(*pump)->addState(QStringLiteral("开"), QString());
     content->updateConnectedObjects();
 
     InstructionEncoder encoder;
@@ -93,10 +93,10 @@ TEST_F(EncoderOnSceneTest, EncodesAgainstTheNodeAndItsNeighbours)
     EXPECT_EQ(encoder.generateThreadTable(result), (QMap<int, std::pair<int, int>>{{1, {1, 5}}}));
 }
 
-TEST_F(EncoderOnSceneTest, ADeletedWidgetIsNeverUsed)
+TEST_F(EncoderOnSceneTest, TheNodeNotItsViewIsRead)
 {
     auto station = makeNode(QStringLiteral("工位"));
-    QDMNodeContentWidget* content = station->getContentWidget();
+    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*station);
     ASSERT_NE(content, nullptr);
     content->addState(QStringLiteral("运行"), QString());
 
@@ -104,8 +104,22 @@ TEST_F(EncoderOnSceneTest, ADeletedWidgetIsNeverUsed)
     encoder.setNodeContentWidget(content);
     EXPECT_EQ(encoder.encodeInstructionToNumeric(QStringLiteral("运行[1_1_状态]-->")), QStringLiteral("1,1,1,1,01,0"));
 
+    // The view goes; the node's content stays readable.
     delete content;
     EXPECT_EQ(encoder.nodeContentWidget(), nullptr);
+    EXPECT_EQ(encoder.encodeInstructionToNumeric(QStringLiteral("运行[1_1_状态]-->")), QStringLiteral("1,1,1,1,01,0"));
+}
+
+TEST_F(EncoderOnSceneTest, AVanishedNodeIsNeverUsed)
+{
+    auto station = std::make_shared<Node>(std::weak_ptr<Scene>(), QStringLiteral("工位"));
+    station->content().addState(QStringLiteral("运行"), QString());
+
+    InstructionEncoder encoder;
+    encoder.setNode(station);
+    EXPECT_EQ(encoder.encodeInstructionToNumeric(QStringLiteral("运行[1_1_状态]-->")), QStringLiteral("1,1,1,1,01,0"));
+
+    station.reset();
     EXPECT_EQ(encoder.getStateIndex(QStringLiteral("运行")), 0);
     EXPECT_EQ(encoder.getObjectId(QStringLiteral("工位")), 0);
     EXPECT_EQ(encoder.encodeInstructionToNumeric(QStringLiteral("运行[1_1_状态]-->")), QString());

@@ -45,17 +45,24 @@ inline QByteArray be32(uint32_t v)
 }
 
 // The content of one fixture node as the builder reads it.
-class FixtureContent : public encoding::ImageNodeContent {
+// It answers from its fixture node, and the priority flags from its own map.
+class FixtureContent : public encoding::EncoderNodeSource {
 public:
     std::shared_ptr<FixtureNode> node = makeNode();
     QMap<QString, bool> priority;
 
-    QString programCode() const override { return node->program; }
-    QMap<QString, bool> stateTriggered() const override { return node->stateFlags; }
-    QMap<QString, bool> actionTriggered() const override { return node->actionFlags; }
-    QMap<QString, QString> actions() const override { return node->actionMap; }
-    bool isActionPriorityTriggered(const QString& name) const override { return priority.value(name, false); }
-    void bind(InstructionEncoder& encoder) const override { encoder.setNodeSource(node); }
+    bool isAlive() const override { return node->isAlive(); }
+    QList<QPair<QString, QString>> statesInOrder() const override { return node->statesInOrder(); }
+    QMap<QString, QString> states() const override { return node->states(); }
+    QMap<QString, QStringList> stateMutex() const override { return node->stateMutex(); }
+    QMap<QString, QString> actions() const override { return node->actions(); }
+    QMap<QString, bool> stateTriggered() const override { return node->stateTriggered(); }
+    QMap<QString, bool> actionTriggered() const override { return node->actionTriggered(); }
+    QMap<QString, bool> actionPriorityTriggered() const override { return priority; }
+    QMap<QString, QPair<QString, QString>> objects() const override { return node->objects(); }
+    QString programCode() const override { return node->programCode(); }
+    std::optional<encoding::OwningNode> owningNode() const override { return node->owningNode(); }
+    QList<encoding::ConnectedNode> connectedNodes() const override { return node->connectedNodes(); }
 };
 
 class Project {
@@ -78,9 +85,9 @@ public:
         return content;
     }
 
-    encoding::ImageContentLocator locator() const
+    encoding::NodeSourceLocator locator() const
     {
-        return [map = contents](const std::shared_ptr<Node>& node) -> std::shared_ptr<const encoding::ImageNodeContent> {
+        return [map = contents](const std::shared_ptr<Node>& node) -> std::shared_ptr<const encoding::EncoderNodeSource> {
             return node ? map.value(node.get()) : nullptr;
         };
     }

@@ -17,6 +17,7 @@ public:
     QMap<QString, QString> actionMap;
     QMap<QString, bool> stateFlags;
     QMap<QString, bool> actionFlags;
+    QMap<QString, bool> priorityFlags;
     QMap<QString, QPair<QString, QString>> objectMap;
     QString program;
     bool hasOwner = true;
@@ -61,6 +62,7 @@ public:
     QMap<QString, QString> actions() const override { return actionMap; }
     QMap<QString, bool> stateTriggered() const override { return stateFlags; }
     QMap<QString, bool> actionTriggered() const override { return actionFlags; }
+    QMap<QString, bool> actionPriorityTriggered() const override { return priorityFlags; }
     QMap<QString, QPair<QString, QString>> objects() const override { return objectMap; }
     QString programCode() const override { return program; }
     std::optional<encoding::OwningNode> owningNode() const override

@@ -39,7 +39,7 @@ protected:
 TEST_F(WidgetImageTest, DefaultContentIsTheNodesWidget)
 {
     auto pump = addNode(1, QStringLiteral("泵"));
-    QDMNodeContentWidget* content = pump->getContentWidget();
+    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*pump);
     ASSERT_NE(content, nullptr);
     content->addState(QStringLiteral("运行"), QString());
     content->addAction(QStringLiteral("启动"), QString());

@@ -47,7 +47,6 @@ protected:
     void TearDown() override
     {
         QDir::setCurrent(previousFolder);
-        canvaskinds::setProgramCodeSetter({});
         CanvasViewTest::TearDown();
     }
 
@@ -103,10 +102,6 @@ TEST_F(CanvasMenuTest, MenuHoldsItsEntriesInOrderWithTheirShortcuts)
 TEST_F(CanvasMenuTest, EachNodeKindIsMadeAtTheRightClickWithItsTexts)
 {
     installFakeContent();
-    canvaskinds::setProgramCodeSetter([](Node& node, const QString& text) {
-        if (FakeContent* content = fakeContent(node.shared_from_this()))
-            content->program = text;
-    });
     struct Case {
         const char* entry;
         const char* title;
@@ -150,33 +145,33 @@ TEST_F(CanvasMenuTest, EachNodeKindIsMadeAtTheRightClickWithItsTexts)
         ASSERT_NE(content, nullptr);
         EXPECT_EQ(content->objectTitle, QString::fromUtf8(c.title));
         EXPECT_EQ(content->description, QString::fromUtf8(c.description));
-        EXPECT_EQ(content->labelText, QString::fromUtf8(c.label));
-        EXPECT_EQ(content->textContent, QString::fromUtf8(c.text));
         EXPECT_EQ(content->typeText, QString::fromUtf8(c.typeDisplay));
+        const QString program = node->content().programCode();
         EXPECT_TRUE(capture.contains(QString::fromUtf8(c.log)));
         if (node->nodeType == QStringLiteral("EMERGENCY_STOP")) {
-            EXPECT_EQ(content->program, QString::fromUtf8("L1_1[运动_单轴操作_1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16_紧急停止]-->\n"
+            EXPECT_EQ(program, QString::fromUtf8("L1_1[运动_单轴操作_1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16_紧急停止]-->\n"
                                                           "L1_2[触发_DO0.0_断]-->\n"
                                                           "L1_3[触发_DO0.1_断]-->\n"
                                                           "L1_4[控制_目标节点_急停]-->\n"
                                                           "L1_5[停止_时序停止]-->\n"));
-            EXPECT_EQ(content->program.size(), 138);
+            EXPECT_EQ(program.size(), 138);
         } else {
-            EXPECT_TRUE(content->program.isEmpty());
+            EXPECT_TRUE(program.isEmpty());
         }
     }
     EXPECT_EQ(scene->getNodes().size(), 5);
 }
 
-TEST_F(CanvasMenuTest, NodeBeforeAnyRightClickGoesToTheOriginAndNoProgramSetterIsReported)
+TEST_F(CanvasMenuTest, NodeBeforeAnyRightClickGoesToTheOriginWithItsProgramAndNoView)
 {
-    installFakeContent();
     testsupport::LogCapture capture;
     view->createEmergencyStopNode();
     ASSERT_EQ(scene->getNodes().size(), 1);
-    EXPECT_EQ(scene->getNodes().front()->getPos(), QPointF(0, 0));
-    EXPECT_TRUE(fakeContent(scene->getNodes().front())->program.isEmpty());
-    EXPECT_FALSE(capture.texts("warning").isEmpty());
+    const auto node = scene->getNodes().front();
+    EXPECT_EQ(node->getPos(), QPointF(0, 0));
+    EXPECT_EQ(node->content().programCode().size(), 138);
+    EXPECT_EQ(node->getContent(), nullptr);
+    EXPECT_TRUE(capture.texts("warning").isEmpty());
 }
 
 // ---- scene files through the menu ----------------------------------------

@@ -24,14 +24,22 @@
 
 namespace graphtest {
 
-// A content that keeps what the node pushes into it, standing in for the
-// real node content of the higher layer.
+// A view of the node's content that keeps what the node pushes into it,
+// standing in for the real content view of the higher layer. Like the real
+// one it starts from the node's model.
 class FakeContent : public QWidget, public INodeContent {
 public:
-    explicit FakeContent(std::weak_ptr<Node> node) : m_node(std::move(node)) {}
+    explicit FakeContent(std::weak_ptr<Node> node) : m_node(std::move(node))
+    {
+        if (auto owner = m_node.lock()) {
+            objectTitle = owner->content().objectTitle();
+            description = owner->content().description();
+            typeText = Node::displayTextForType(owner->nodeType);
+        }
+    }
 
     QWidget* widget() override { return this; }
-    QDMNodeContentWidget* contentWidget() override { return nullptr; }
+    std::weak_ptr<Node> contentNode() const override { return m_node; }
 
     void setObjectTitle(const QString& title) override
     {
@@ -43,38 +51,13 @@ public:
     void setLabelText(const QString& text) override { labelText = text; }
     void setTextContent(const QString& text) override { textContent = text; }
     void setNodeType(const QString& text) override { typeText = text; }
-    int getInputSocketCount() const override { return inputs; }
-    int getOutputSocketCount() const override { return outputs; }
-    void setInputSocketCount(int count) override { inputs = count < 0 ? 0 : count; }
-    void setOutputSocketCount(int count) override { outputs = count < 0 ? 0 : count; }
     void updateSocketCountDisplay() override { ++displayUpdates; }
+    void reloadFromModel() override { ++reloads; }
     void showEditDialog() override { ++editDialogs; }
 
-    rapidjson::Document serialize() override
-    {
-        rapidjson::Document doc;
-        doc.SetObject();
-        auto& a = doc.GetAllocator();
-        doc.AddMember("object_title", graphjson::stringValue(objectTitle, a), a);
-        doc.AddMember("input_socket_count", inputs, a);
-        doc.AddMember("output_socket_count", outputs, a);
-        doc.AddMember("program_code", graphjson::stringValue(program, a), a);
-        return doc;
-    }
-    void deserialize(const rapidjson::Value& value) override
-    {
-        QString text;
-        if (graphjson::readString(value, "object_title", text))
-            setObjectTitle(text);
-        graphjson::readInt(value, "input_socket_count", inputs);
-        graphjson::readInt(value, "output_socket_count", outputs);
-        graphjson::readString(value, "program_code", program);
-    }
-
-    QString objectTitle, description, labelText, textContent, typeText, program;
-    int inputs = 1;
-    int outputs = 1;
+    QString objectTitle, description, labelText, textContent, typeText;
     int displayUpdates = 0;
+    int reloads = 0;
     int editDialogs = 0;
 
 private:
@@ -83,7 +66,8 @@ private:
 
 inline FakeContent* fakeContent(const std::shared_ptr<Node>& node)
 {
-    return dynamic_cast<FakeContent*>(node->getContent());
+    // Asking for the widget makes the view, as a higher layer would.
+    return dynamic_cast<FakeContent*>(node->getContentWidget());
 }
 
 // A scene with its canvas, owned the way the main window owns it, and

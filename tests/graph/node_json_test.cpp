@@ -35,7 +35,9 @@ TEST_F(NodeJsonTest, WritesTheNodeObjectInKeyOrder)
               R"({"id":300001,"index":0,"position":1,"socket_Type":1},)"
               R"({"id":300002,"index":1,"position":1,"socket_Type":1},)"
               R"({"id":300003,"index":2,"position":2,"socket_Type":1}],)"
-              R"("outputs":[{"id":300004,"index":0,"position":3,"socket_Type":2}],"Content":{}})");
+              R"("outputs":[{"id":300004,"index":0,"position":3,"socket_Type":2}],"Content":{"object_title":"节点一",)"
+              R"("description":"","properties":[],"states":[],"actions":[],"objects":[],"input_socket_count":1,)"
+              R"("output_socket_count":1,"editing_flag":false,"program_code":"","program_annotations":[]}})");
 }
 
 TEST_F(NodeJsonTest, FirstStepIdsTypesAndColours)
@@ -106,16 +108,44 @@ TEST_F(NodeJsonTest, WrongTypesCountAsMissing)
     EXPECT_EQ(node->getPos(), QPointF(0, 0));
     EXPECT_TRUE(node->getInputs().isEmpty());
     EXPECT_TRUE(node->getOutputs().isEmpty());
-    EXPECT_EQ(compact(node->serialize()).substr(compact(node->serialize()).find("\"Content\"")), R"("Content":{}})");
+    const std::string written = compact(node->serialize());
+    EXPECT_NE(written.find(R"("Content":{"object_title":"undefined title","description":"")"), std::string::npos)
+        << written;
 }
 
-TEST_F(NodeJsonTest, WithoutContentTheContentObjectRoundTrips)
+TEST_F(NodeJsonTest, TheNodeOwnsAndSavesItsContentWithoutAView)
 {
-    auto node = load(R"({"id":1,"Content":{"program_code":"L1_1[等待]","x":[1,{"y":null}]}})");
+    auto node = load(R"({"id":1,"Content":{"program_code":"L1_1[等待]","states":[{"name":"运行","description":""}]}})");
     EXPECT_EQ(node->getContent(), nullptr);
+    EXPECT_EQ(node->content().programCode(), QStringLiteral("L1_1[等待]"));
+    EXPECT_EQ(node->content().getStates().keys(), QStringList{QStringLiteral("运行")});
     const std::string written = compact(node->serialize());
-    EXPECT_NE(written.find(R"("Content":{"program_code":"L1_1[等待]","x":[1,{"y":null}]})"), std::string::npos)
-        << written;
+    EXPECT_NE(written.find(R"("program_code":"L1_1[等待]")"), std::string::npos) << written;
+    EXPECT_NE(written.find(R"("states":[{"name":"运行")"), std::string::npos) << written;
+}
+
+// The title survives a save and a second load whatever the content says of it.
+TEST_F(NodeJsonTest, TitleSurvivesSaveAndReopen)
+{
+    struct Case {
+        const char* json;
+        const char* title;
+    };
+    const Case cases[] = {
+        {R"({"id":1,"title":"Press","node_type":"STATE_DIAGRAM"})", "Press"},
+        {R"({"id":1,"title":"旧状态机","Content":{"program_code":""}})", "旧状态机"},
+        {R"({"id":1,"title":"急停","Content":{"object_title":""}})", "急停"},
+        {R"({"id":1,"title":"旧","Content":{"object_title":"新"}})", "新"},
+        {R"({"id":1,"Content":{"object_title":"只在内容里"}})", "只在内容里"},
+    };
+    for (const Case& c : cases) {
+        auto first = load(c.json);
+        EXPECT_EQ(first->getTitle(), QString::fromUtf8(c.title)) << c.json;
+        const rapidjson::Document saved = first->serialize();
+        auto second = load(compact(saved).c_str());
+        EXPECT_EQ(second->getTitle(), QString::fromUtf8(c.title)) << compact(saved);
+        EXPECT_EQ(second->content().objectTitle(), QString::fromUtf8(c.title)) << compact(saved);
+    }
 }
 
 TEST_F(NodeJsonTest, ContentCountsRebuildSockets)
@@ -141,13 +171,11 @@ TEST_F(NodeJsonTest, ContentCountsRebuildSockets)
                                              R"({"id":3,"socket_Type":1}],"outputs":[{"id":4,"socket_Type":2}],)"
                                              R"("Content":)") + c.content + "}";
         auto node = load(json.c_str());
-        FakeContent* content = fakeContent(node);
-        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(node->getContent(), nullptr);   // loading makes no view
         EXPECT_EQ(node->getConfigurableInputSocketCount(), c.inputs) << c.content;
         EXPECT_EQ(node->getOutputs().size(), c.outputs) << c.content;
-        EXPECT_EQ(content->inputs, c.contentInputs) << c.content;
-        EXPECT_EQ(content->outputs, c.contentOutputs) << c.content;
-        EXPECT_GE(content->displayUpdates, 2);
+        EXPECT_EQ(node->content().getInputSocketCount(), c.contentInputs) << c.content;
+        EXPECT_EQ(node->content().getOutputSocketCount(), c.contentOutputs) << c.content;
         EXPECT_EQ(node->getInputs()[0]->id, 1u);
     }
 }
@@ -160,7 +188,7 @@ TEST_F(NodeJsonTest, MissingCountsKeepUserSocketsAndTheirEdges)
         {"id":3,"socket_Type":1},{"id":4,"socket_Type":1}],"outputs":[],"Content":{"program_code":""}})");
     auto edge = connect(other->getOutputs()[0], node->getInputs()[3]);
     EXPECT_EQ(node->getConfigurableInputSocketCount(), 2);
-    EXPECT_EQ(fakeContent(node)->inputs, 2);
+    EXPECT_EQ(node->content().getInputSocketCount(), 2);
     EXPECT_EQ(scene->getEdges().size(), 1);
 }
 

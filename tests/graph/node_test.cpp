@@ -86,9 +86,11 @@ TEST_F(NodeTest, ContentReceivesTitleAndTypeInsteadOfTheSceneSignal)
 {
     installFakeContent();
     auto node = makeNode(QStringLiteral("A"));
+    EXPECT_EQ(node->getContent(), nullptr);   // no view until one is asked for
     FakeContent* content = fakeContent(node);
     ASSERT_NE(content, nullptr);
-    EXPECT_EQ(content->displayUpdates, 1);
+    EXPECT_EQ(node->getContent(), content);
+    EXPECT_EQ(content->objectTitle, QStringLiteral("A"));
     QSignalSpy changed(scene.get(), &Scene::nodeChanged);
     node->setTitle(QStringLiteral("B"));
     EXPECT_EQ(content->objectTitle, QStringLiteral("B"));
@@ -103,6 +105,9 @@ TEST_F(NodeTest, ContentReceivesTitleAndTypeInsteadOfTheSceneSignal)
     EXPECT_EQ(content->textContent, QStringLiteral("t"));
     EXPECT_EQ(content->typeText, QStringLiteral("普通类型"));
     EXPECT_EQ(node->getGrNode()->getTitle(), QStringLiteral("C"));
+    // The node's model holds what the view was given.
+    EXPECT_EQ(node->content().objectTitle(), QStringLiteral("C"));
+    EXPECT_EQ(node->content().description(), QStringLiteral("d"));
 }
 
 TEST_F(NodeTest, TypeDisplayTexts)

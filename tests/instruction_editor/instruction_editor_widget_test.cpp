@@ -301,7 +301,7 @@ TEST_F(EditorTest, OldNodeNamesAreRecordedWhileLinesNameThem)
 TEST_F(EditorTest, ByteCountComesFromTheInstalledEncoder)
 {
     int calls = 0;
-    InstructionEditor::setByteCounter([&calls](const QString& text, QDMNodeContentWidget*) {
+    InstructionEditor::setByteCounter([&calls](const QString& text, QWidget*) {
         ++calls;
         return int(text.size());
     });

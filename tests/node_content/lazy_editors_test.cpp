@@ -68,7 +68,7 @@ protected:
 TEST_F(LazyEditorsTest, ReadingAndSavingANodeMakesNoEditor)
 {
     auto node = makeNode(S("主阀"));
-    QDMNodeContentWidget* c = node->getContentWidget();
+    QDMNodeContentWidget* c = QDMNodeContentWidget::of(*node);
     ASSERT_NE(c, nullptr);
     c->setProgramCode(S("L1([时序逻辑])-->\nL1_1[等待_动作]-->\nE1([时序逻辑])"));
     c->addState(S("S1"), S("就绪"));
@@ -88,10 +88,10 @@ TEST_F(LazyEditorsTest, ReadingAndSavingANodeMakesNoEditor)
     EXPECT_FALSE(c->checkOldNodeNamesInInstructions(S("主阀"), S("副阀")));
 
     auto copy = makeNode(S("副本"));
-    copy->getContentWidget()->deserialize(json);
-    EXPECT_EQ(copy->getContentWidget()->getProgramCode(), c->getProgramCode());
+    QDMNodeContentWidget::of(*copy)->deserialize(json);
+    EXPECT_EQ(QDMNodeContentWidget::of(*copy)->getProgramCode(), c->getProgramCode());
 
-    for (QDMNodeContentWidget* content : {c, copy->getContentWidget()}) {
+    for (QDMNodeContentWidget* content : {c, QDMNodeContentWidget::of(*copy)}) {
         EXPECT_FALSE(content->hasInstructionEditors());
         EXPECT_TRUE(content->findChildren<InstructionEditor*>().isEmpty());
     }
@@ -104,7 +104,7 @@ TEST_F(LazyEditorsTest, EditorsAreMadeOnFirstRequestWithTheirSettings)
     auto edge = std::make_shared<Edge>(scene, node->getOutputs().at(0), target->getInputs().at(0),
                                        EDGEPATHTYPE::DIRECT);
     edge->initUi();
-    QDMNodeContentWidget* c = node->getContentWidget();
+    QDMNodeContentWidget* c = QDMNodeContentWidget::of(*node);
 
     struct Case {
         InstructionEditor* (QDMNodeContentWidget::*getter)() const;
@@ -144,7 +144,7 @@ TEST_F(LazyEditorsTest, EditorsAreMadeOnFirstRequestWithTheirSettings)
 TEST_F(LazyEditorsTest, JumpTargetFromALateEditorSwitchesThePanelTab)
 {
     auto node = makeNode(S("主阀"));
-    QDMNodeContentWidget* c = node->getContentWidget();
+    QDMNodeContentWidget* c = QDMNodeContentWidget::of(*node);
     c->addState(S("S2"), S("就绪"));
     InstructionEditor* editor = c->getSequentialEditor();
     c->panelTabs()->setCurrentIndex(QDMNodeContentWidget::BasicInfoTab);
@@ -155,7 +155,7 @@ TEST_F(LazyEditorsTest, JumpTargetFromALateEditorSwitchesThePanelTab)
 TEST_F(LazyEditorsTest, PanelTablesAndStyleComeWhenFirstNeeded)
 {
     auto node = makeNode(S("主阀"));
-    QDMNodeContentWidget* c = node->getContentWidget();
+    QDMNodeContentWidget* c = QDMNodeContentWidget::of(*node);
     QTabWidget* tabs = c->panelTabs();
     EXPECT_TRUE(c->findChildren<QTreeWidget*>().isEmpty());
     EXPECT_TRUE(tabs->styleSheet().isEmpty());
@@ -222,7 +222,7 @@ TEST(LazyEditorPages, PagesAreBuiltWhenFirstNeededWithTheEditorsSettings)
 TEST_F(LazyEditorsTest, ErrorLinesAreKeptAndMarkedInTheOpenProgramEditor)
 {
     auto node = makeNode(S("主阀"));
-    QDMNodeContentWidget* c = node->getContentWidget();
+    QDMNodeContentWidget* c = QDMNodeContentWidget::of(*node);
     c->setErrorLines({1, 3, 99});
     EXPECT_EQ(c->getErrorLines(), (QList<int>{1, 3, 99}));
     EXPECT_EQ(c->model().errorLines(), (QList<int>{1, 3, 99}));

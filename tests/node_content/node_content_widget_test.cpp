@@ -84,7 +84,7 @@ protected:
 
     static QDMNodeContentWidget* content(const std::shared_ptr<Node>& node)
     {
-        QDMNodeContentWidget* c = node->getContentWidget();
+        QDMNodeContentWidget* c = QDMNodeContentWidget::of(*node);
         EXPECT_NE(c, nullptr);
         return c;
     }
@@ -362,7 +362,7 @@ TEST_F(NodeContentWidgetTest, ContentSurvivesProjectSaveAndLoad)
     ASSERT_TRUE(loaded->loadFromFile(path));
     ASSERT_EQ(loaded->getNodes().size(), 2);
     for (const auto& node : loaded->getNodes()) {
-        QDMNodeContentWidget* c = node->getContentWidget();
+        QDMNodeContentWidget* c = QDMNodeContentWidget::of(*node);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(compact(c->serialize()), before[node->getTitle()]) << node->getTitle().toStdString();
     }
@@ -373,7 +373,7 @@ TEST_F(NodeContentWidgetTest, OldProjectComesBackMigrated)
     ASSERT_TRUE(scene->loadFromFile(testsupport::fixturePath(S("node_content/project_old_program.json")).toStdString()))
         << scene->getLastError().toStdString();
     ASSERT_EQ(scene->getNodes().size(), 1);
-    QDMNodeContentWidget* c = scene->getNodes().front()->getContentWidget();
+    QDMNodeContentWidget* c = QDMNodeContentWidget::of(*scene->getNodes().front());
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->getProgramCode(), S("L1_T1([时序逻辑])-->\n"
                                      "L1_1[等待_输入_DI0.3_通_0_B0]-->\n"
@@ -434,3 +434,37 @@ TEST_F(NodeContentWidgetTest, RegistryTracksLiveContents)
 }
 
 } // namespace
+
+// Loading reads every node's content into its model and makes no view; a
+// view is made when asked for and shows the model as loaded. The legacy
+// project's titles survive a save and a second load.
+TEST_F(NodeContentWidgetTest, LoadingMakesNoViewsAndKeepsTitles)
+{
+    const int before = QDMNodeContentWidget::liveContents().size();
+    ASSERT_TRUE(scene->loadFromFile(testsupport::fixturePath(S("graph/legacy_project.json")).toStdString()));
+    EXPECT_EQ(QDMNodeContentWidget::liveContents().size(), before);
+    QStringList titles;
+    for (const auto& node : scene->getNodes())
+        titles << node->getTitle();
+
+    QTemporaryDir dir;
+    const std::string path = QDir(dir.path()).filePath(QStringLiteral("again.json")).toStdString();
+    ASSERT_TRUE(scene->saveToFile(path));
+    auto again = std::make_shared<Scene>();
+    QObject owner;
+    again->initUI(&owner);
+    ASSERT_TRUE(again->loadFromFile(path));
+    QStringList reopened;
+    for (const auto& node : again->getNodes())
+        reopened << node->getTitle();
+    EXPECT_EQ(reopened, titles);
+    EXPECT_TRUE(titles.contains(S("旧状态机")));
+    EXPECT_TRUE(titles.contains(S("急停")));
+    EXPECT_EQ(QDMNodeContentWidget::liveContents().size(), before);
+
+    QDMNodeContentWidget* view = QDMNodeContentWidget::of(*again->getNodes().front());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->panelTitleEdit()->text(), again->getNodes().front()->getTitle());
+    EXPECT_EQ(view->parentWidget(), nullptr);   // embedded through the card's proxy
+    EXPECT_NE(view->graphicsProxyWidget(), nullptr);
+}

@@ -1,4 +1,6 @@
-#include "node_content/node_content.h"
+#include "node_model/node_content.h"
+
+#include "node_content/legacy_program_migration.h"
 
 #include "support/log_capture.h"
 #include "support/test_paths.h"
@@ -112,9 +114,12 @@ TEST(NodeContentModel, ConnectedObjectsRebuild)
 
 TEST(NodeContentJson, FixtureLoadsMigratedAndSurvivesRoundTrip)
 {
+    // The content layer installs the legacy chain as the program migration.
+    NodeContent::setProgramMigration(&LegacyProgramMigration::migrate);
     const rapidjson::Document doc = parse(fixture("content_old_program.json"));
     NodeContent c;
     c.fromJson(doc);
+    NodeContent::setProgramMigration({});
 
     EXPECT_EQ(c.objectTitle(), S("主阀控制"));
     EXPECT_EQ(c.description(), S("控制主阀的开合"));

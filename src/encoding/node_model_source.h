@@ -2,19 +2,18 @@
 
 #include "encoding/node_source.h"
 
-#include <QPointer>
+#include <memory>
 
-class QDMNodeContentWidget;
+class Node;
 
-// The encoder's view of a node through its content widget and the graph
-// around it. The widget is held by a guarded pointer and the node by the
-// widget's weak reference, so a widget or node that has gone away reads as
-// absent instead of being used.
+// The encoder's view of a node: its content model (Node::content()) and the
+// graph around it. The node is held weakly, so a node that has gone away
+// reads as absent instead of being used.
 namespace encoding {
 
-class ContentWidgetSource : public EncoderNodeSource {
+class NodeModelSource : public EncoderNodeSource {
 public:
-    explicit ContentWidgetSource(QDMNodeContentWidget* widget);
+    explicit NodeModelSource(std::weak_ptr<Node> node);
 
     bool isAlive() const override;
     QList<QPair<QString, QString>> statesInOrder() const override;
@@ -23,13 +22,17 @@ public:
     QMap<QString, QString> actions() const override;
     QMap<QString, bool> stateTriggered() const override;
     QMap<QString, bool> actionTriggered() const override;
+    QMap<QString, bool> actionPriorityTriggered() const override;
     QMap<QString, QPair<QString, QString>> objects() const override;
     QString programCode() const override;
     std::optional<OwningNode> owningNode() const override;
     QList<ConnectedNode> connectedNodes() const override;
 
 private:
-    QPointer<QDMNodeContentWidget> m_widget;
+    std::weak_ptr<Node> m_node;
 };
+
+// The source of a node's content; null for no node.
+std::shared_ptr<const EncoderNodeSource> sourceForNode(const std::shared_ptr<Node>& node);
 
 } // namespace encoding

@@ -1,6 +1,4 @@
-#include "node_content/node_content.h"
-
-#include "node_content/legacy_program_migration.h"
+#include "node_model/node_content.h"
 
 #include <spdlog/spdlog.h>
 
@@ -179,9 +177,24 @@ void NodeContent::setNodeId(int id)
     spdlog::debug("节点ID设置为: {}", id);
 }
 
+namespace {
+
+NodeContent::ProgramMigration& programMigration()
+{
+    static NodeContent::ProgramMigration migration;
+    return migration;
+}
+
+} // namespace
+
+void NodeContent::setProgramMigration(ProgramMigration migration)
+{
+    programMigration() = std::move(migration);
+}
+
 void NodeContent::setProgramCode(const QString& text)
 {
-    m_programCode = LegacyProgramMigration::migrate(text);
+    m_programCode = programMigration() ? programMigration()(text) : text;
 }
 
 void NodeContent::setAnnotations(const QList<ProgramAnnotation>& annotations)

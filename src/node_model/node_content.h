@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // An annotation of a range of program lines (0-based, inclusive).
 struct ProgramAnnotation {
@@ -112,9 +113,14 @@ public:
     int getNodeId() const { return m_nodeId; }
     void setNodeId(int id);
 
-    // Program text: whatever is set passes the legacy migration chain.
+    // Program text: whatever is set passes the program migration, when one
+    // is installed (the legacy chain, which needs the instruction grammar
+    // of a higher layer; QDMNodeContentWidget::installAsNodeContent
+    // installs it).
     QString programCode() const { return m_programCode; }
     void setProgramCode(const QString& text);
+    using ProgramMigration = std::function<QString(const QString&)>;
+    static void setProgramMigration(ProgramMigration migration);
     // Stores the text as it is (for text that is already current).
     void setProgramCodeVerbatim(const QString& text) { m_programCode = text; }
 
@@ -125,16 +131,16 @@ public:
     int annotationColorIndex() const { return m_annotationColorIndex; }
     void setAnnotationColorIndex(int index) { m_annotationColorIndex = index; }
 
-    // Caches of the node's encoding panes, kept across refreshes: trimmed
-    // program line -> numeric code, and trimmed numeric line -> record.
-    // They depend on the node's states, actions and connections, so they
-    // belong to one node; they are never saved.
     // 0-based indices of the program lines the last compile found faulty
     // (not saved with the project; every compile sets them anew).
     QList<int> errorLines() const { return m_errorLines; }
     void setErrorLines(const QList<int>& lines) { m_errorLines = lines; }
     void clearErrorLines() { m_errorLines.clear(); }
 
+    // Caches of the node's encoding panes, kept across refreshes: trimmed
+    // program line -> numeric code, and trimmed numeric line -> record.
+    // They depend on the node's states, actions and connections, so they
+    // belong to one node; they are never saved.
     QHash<QString, QString>& encodingCache() { return m_encodingCache; }
     QHash<QString, QByteArray>& recordCache() { return m_recordCache; }
 
