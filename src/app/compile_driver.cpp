@@ -2,7 +2,7 @@
 
 #include "app/instruction_line_checker.h"
 #include "app/instruction_line_checker_context.h"
-#include "encoding/content_widget_source.h"
+#include "encoding/node_model_source.h"
 #include "encoding/instruction_encoder.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -44,22 +44,13 @@ int numberOrZero(const QString& digits)
     return ok ? n : 0;
 }
 
-// What the encoder reads of a node while compile checks that its lines encode.
-std::shared_ptr<const encoding::EncoderNodeSource> sourceForNode(const std::shared_ptr<Node>& node)
-{
-    QDMNodeContentWidget* content = node ? node->getContentWidget() : nullptr;
-    if (!content)
-        return nullptr;
-    return std::make_shared<encoding::ContentWidgetSource>(content);
-}
-
 // The reasons the encoder gives for the lines of `program` it cannot encode,
 // by 0-based line index. The encoder runs as the image build runs it, but
 // leaves the variable store alone: compile only checks.
 QHash<int, QString> encoderRefusals(const std::shared_ptr<Node>& node, const QString& program)
 {
     InstructionEncoder encoder;
-    encoder.setNodeSource(sourceForNode(node));
+    encoder.setNodeSource(encoding::sourceForNode(node));
     encoder.setCommitFpgaVariables(false);
     QHash<int, QString> reasons;
     for (const encoding::RefusedLine& refused : encoder.encodeProgram(program).refused)

@@ -6,7 +6,7 @@
 
 #include "app/compile_driver.h"
 #include "app/instruction_line_checker.h"
-#include "encoding/content_widget_source.h"
+#include "encoding/node_model_source.h"
 #include "encoding/instruction_encoder.h"
 #include "graph/FlowChartScene.h"
 #include "graph/node_edge.h"
@@ -151,12 +151,12 @@ protected:
                            : QStringLiteral("L%1_T%1([时序逻辑_段头])-->\n%2\nE%1_T%1([时序逻辑_段尾])"))
                 .arg(thread, line);
 
-        QDMNodeContentWidget* content = node->getContentWidget();
-        const QString saved = content->getProgramCode();
-        content->model().setProgramCodeVerbatim(program);
+        NodeContent& content = node->content();
+        const QString saved = content.programCode();
+        content.setProgramCodeVerbatim(program);
 
         InstructionEncoder encoder;
-        encoder.setNodeSource(std::make_shared<encoding::ContentWidgetSource>(content));
+        encoder.setNodeSource(encoding::sourceForNode(node));
         const QList<encoding::RefusedLine> refused = encoder.encodeProgram(program).refused;
 
         struct LogSink : CompileSink {
@@ -172,7 +172,7 @@ protected:
             QStringList output;
         } sink;
         CompileDriver(sink).compileProgram(nullptr, scene, node);
-        content->model().setProgramCodeVerbatim(saved);
+        content.setProgramCodeVerbatim(saved);
 
         const bool compiled = sink.output.size() == 1 && sink.output.first().endsWith(QStringLiteral("当前节点程序编译无误"));
         if (refused.isEmpty())

@@ -70,13 +70,13 @@ protected:
                            : QStringLiteral("L%1_T%1([时序逻辑_段头])-->\nA1[%1_8_状态]-->\n夹紧[%1_9_动作]-->\n%2\n"
                                             "E%1_T%1([时序逻辑_段尾])"))
                 .arg(thread, line);
-        QDMNodeContentWidget* content = node->getContentWidget();
-        const QString saved = content->getProgramCode();
-        content->model().setProgramCodeVerbatim(program);
+        NodeContent& content = node->content();
+        const QString saved = content.programCode();
+        content.setProgramCodeVerbatim(program);
         InstructionEncoder encoder;
-        encoder.setNodeSource(std::make_shared<encoding::ContentWidgetSource>(content));
+        encoder.setNodeSource(encoding::sourceForNode(node));
         const QList<encoding::RefusedLine> refused = encoder.encodeProgram(program).refused;
-        content->model().setProgramCodeVerbatim(saved);
+        content.setProgramCodeVerbatim(saved);
         for (const encoding::RefusedLine& r : refused) {
             if (kNotYetEncodable.contains(r.text))
                 expectCompileNamesEncoderRefusal(r.text, node);

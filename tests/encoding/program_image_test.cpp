@@ -334,7 +334,7 @@ TEST_F(ImageTest, EveryFamilysRecordsAreTheImageBytes)
         Project project;
         auto content = project.addNode(1, QStringLiteral("甲"), program);
         InstructionEncoder encoder;
-        content->bind(encoder);
+        encoder.setNodeSource(content);
         const encoding::ProgramEncoding encoded = encoder.encodeProgram(program);
         ASSERT_TRUE(encoded.refused.isEmpty()) << line << ": " << encoded.refused.first().reason.toStdString();
 
