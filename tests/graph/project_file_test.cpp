@@ -326,10 +326,10 @@ TEST_F(ProjectFileTest, HostileValuesLoadWithDefaults)
 {
     struct Case { const char* name; const char* json; int nodes; int edges; int delay; };
     const Case cases[] = {
-        {"wrong container types", R"({"nodes":{},"edges":"x","systemParams":[],"resources":7,"parameter_modules":[]})",
+        {"wrong container types", R"({"nodes":[],"edges":"x","systemParams":[],"resources":7,"parameter_modules":[]})",
          0, 0, 10},
-        {"elements that are no objects", R"({"nodes":[1,"a",null,[],{"id":5}],"edges":[2,{"strat":[],"end":{}}]})",
-         1, 0, 10},
+        {"members of the wrong type", R"({"nodes":[{"id":"5","inputs":{},"outputs":7,"Content":[]}],
+            "edges":[{"strat":[],"end":{}}]})", 1, 0, 10},
         {"largest ids", R"({"nodes":[{"id":4294967295,"inputs":[{"id":4294967295,"socket_Type":1},
             {"id":0,"socket_Type":1}],"outputs":[{"id":4294967294,"socket_Type":2}]}],
             "edges":[{"id":4294967295,"strat":4294967294,"end":4294967295}]})", 1, 1, 10},
@@ -381,7 +381,7 @@ TEST_F(ProjectFileTest, SystemParameters)
     for (const Case& c : cases) {
         scene->powerOnRestoreM = 99;
         scene->delayUnitMs = 1;
-        const std::string json = std::string(R"({"systemParams":)") + c.params + "}";
+        const std::string json = std::string(R"({"nodes":[],"systemParams":)") + c.params + "}";
         scene->deserialize(parse(json.c_str()));
         EXPECT_EQ(scene->powerOnRestoreM, c.restore) << c.params;
         EXPECT_EQ(scene->delayUnitMs, c.delay) << c.params;
@@ -399,11 +399,11 @@ TEST_F(ProjectFileTest, StoreKeysReplaceOrResetTheirStores)
     EXPECT_EQ(ParameterLibrary::getInstance()->getModules().size(), 1);   // back to the built-in module
     EXPECT_TRUE(CoordinateTable::getAllCoordinates().isEmpty());
     EXPECT_TRUE(TypedVariableManager::getInstance()->getAllVariables().isEmpty());
-    scene->deserialize(parse(R"({"resources":{}})"));
+    scene->deserialize(parse(R"({"nodes":[],"resources":{}})"));
     EXPECT_EQ(registry->getActuator(QStringLiteral("actuator_servo_1")), nullptr);
 
     testsupport::LogCapture log;
-    scene->deserialize(parse(R"({"parameter_modules":{"modules":[{"id":"builtin.slow_press","name":"X","params":[]}]},
+    scene->deserialize(parse(R"({"nodes":[],"parameter_modules":{"modules":[{"id":"builtin.slow_press","name":"X","params":[]}]},
                                  "coordinates":{"coordinates":[{"index":3,"x":1,"y":2,"z":3,"u":4}]}})"));
     EXPECT_TRUE(log.contains(QStringLiteral("参数指令库已从场景反序列化")));
     EXPECT_TRUE(log.contains(QStringLiteral("坐标数据已从场景反序列化")));
@@ -480,6 +480,165 @@ TEST_F(ProjectFileTest, LoadingClearsNodeLocalVariablesOfTheOldProject)
     scene->clear();
     EXPECT_TRUE(TypedVariableManager::getInstance()->getAllLocalVariables().isEmpty());
     EXPECT_EQ(TypedVariableManager::getInstance()->getAllGlobalVariables().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// What a failed load must leave exactly as it was: the graph, the id
+// counters and every store.
+struct OpenProject {
+    QList<std::shared_ptr<Node>> nodes;
+    QList<std::shared_ptr<Edge>> edges;
+    quint32 nodeCount, edgeCount, socketCount;
+    QStringList actuators;
+    QJsonObject variables;
+    QJsonObject modules;
+    QJsonObject coordinates;
+    int powerOnRestoreM;
+
+    static OpenProject of(const Scene& scene)
+    {
+        return {scene.getNodes(),
+                scene.getEdges(),
+                Node::m_count,
+                Edge::m_count,
+                Socket::m_count,
+                ResourceManager::getInstance()->getActuatorIds(),
+                TypedVariableManager::getInstance()->serialize(),
+                ParameterLibrary::getInstance()->serialize(),
+                CoordinateTable::serialize(),
+                scene.powerOnRestoreM};
+    }
+    bool operator==(const OpenProject& o) const
+    {
+        return nodes == o.nodes && edges == o.edges && nodeCount == o.nodeCount && edgeCount == o.edgeCount &&
+               socketCount == o.socketCount && actuators == o.actuators && variables == o.variables &&
+               modules == o.modules && coordinates == o.coordinates && powerOnRestoreM == o.powerOnRestoreM;
+    }
+};
+
+QJsonObject fullProject()
+{
+    return QJsonDocument::fromJson(readAll(testsupport::fixturePath(QStringLiteral("graph/full_project.json")))).object();
+}
+
+// The full project with `value` appended to its array `key`.
+QByteArray withAppended(const char* key, const QJsonValue& value)
+{
+    QJsonObject root = fullProject();
+    QJsonArray array = root.value(QLatin1String(key)).toArray();
+    array.append(value);
+    root.insert(QLatin1String(key), array);
+    return QJsonDocument(root).toJson();
+}
+
+QByteArray without(const char* key)
+{
+    QJsonObject root = fullProject();
+    root.remove(QLatin1String(key));
+    return QJsonDocument(root).toJson();
+}
+
+TEST_F(ProjectFileTest, FilesThatFailLateLeaveTheOpenProjectAndItsStores)
+{
+    struct Case { const char* name; QByteArray bytes; const char* error; };
+    const Case cases[] = {
+        {"a bad node after good ones", withAppended("nodes", QJsonValue(7)),
+         "项目文件格式错误：第 6 个节点不是JSON对象"},
+        {"a bad edge after good ones", withAppended("edges", QJsonArray{1, 2}),
+         "项目文件格式错误：第 5 个连线不是JSON对象"},
+        {"no nodes array", without("nodes"), "该文件不是项目文件：缺少节点列表 \"nodes\""},
+        {"an empty object", QByteArray("{}"), "该文件不是项目文件：缺少节点列表 \"nodes\""},
+        {"a settings file", QByteArray(R"({"geometry":"AdnQywADAAA=","recentFiles":["a.json"]})"),
+         "该文件不是项目文件：缺少节点列表 \"nodes\""},
+        {"nodes that are no array", QByteArray(R"({"nodes":{"id":1},"variables":{}})"),
+         "该文件不是项目文件：缺少节点列表 \"nodes\""},
+    };
+    ASSERT_TRUE(loadFixture(QStringLiteral("full_project.json")));
+    CoordinateTable::setCoordinate(2, 1, 2, 3, 4);   // differs from every case's own
+    const OpenProject before = OpenProject::of(*scene);
+    ASSERT_FALSE(before.actuators.isEmpty());
+    for (const Case& c : cases) {
+        const QString path = temp(QStringLiteral("late.json"));
+        writeAll(path, c.bytes);
+        testsupport::LogCapture log;
+        EXPECT_FALSE(scene->loadFromFile(utf8(path))) << c.name;
+        EXPECT_EQ(scene->getLastError(), QString::fromUtf8(c.error)) << c.name;
+        EXPECT_TRUE(OpenProject::of(*scene) == before) << c.name;
+        EXPECT_TRUE(log.contains(QStringLiteral("反序列化失败 "))) << c.name;
+
+        // The document refuses the same when it is handed over directly.
+        rapidjson::Document doc;
+        doc.Parse(c.bytes.constData(), size_t(c.bytes.size()));
+        EXPECT_FALSE(scene->loadDocument(doc)) << c.name;
+        EXPECT_TRUE(OpenProject::of(*scene) == before) << c.name;
+    }
+}
+
+TEST_F(ProjectFileTest, IdsReadAreBoundedSoNewIdsNeitherWrapNorCollide)
+{
+    struct Case { const char* name; const char* json; quint32 nodeId; };
+    const Case cases[] = {
+        {"largest unsigned ids", R"({"nodes":[{"id":4294967295,"inputs":[{"id":4294967295,"socket_Type":1},
+            {"id":4294967294,"socket_Type":1}],"outputs":[{"id":4294967293,"socket_Type":2}]}],
+            "edges":[{"id":4294967295,"strat":4294967293,"end":4294967294}]})", 1},
+        {"largest signed ids", R"({"nodes":[{"id":2147483647,"outputs":[{"id":2147483647,"socket_Type":2}]},
+            {"id":2,"inputs":[{"id":7,"socket_Type":1},{"id":8,"socket_Type":1},{"id":9,"socket_Type":1}]}],
+            "edges":[{"id":2147483647,"strat":2147483647,"end":9}]})", 3},
+        {"a node id the image cannot key", R"({"nodes":[{"id":3000000}]})", 1},
+        {"the largest node id kept", R"({"nodes":[{"id":29999}]})", 19999},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        writeAll(temp(QStringLiteral("ids.json")), QByteArray(c.json));
+        ASSERT_TRUE(scene->loadFromFile(utf8(temp(QStringLiteral("ids.json"))))) << c.name;
+        EXPECT_EQ(scene->getNodes().first()->id, c.nodeId) << c.name;
+        EXPECT_LE(Node::m_count, Scene::kLargestNodeId) << c.name;
+        EXPECT_LE(Edge::m_count, Edge::kLargestId) << c.name;
+        EXPECT_LE(Socket::m_count, Socket::kLargestId) << c.name;
+
+        // Edges that named a replaced socket id still connect.
+        const rapidjson::Document file = parse(c.json);
+        const rapidjson::SizeType edgesInFile = file.HasMember("edges") ? file["edges"].Size() : 0;
+        EXPECT_EQ(scene->getEdges().size(), qsizetype(edgesInFile)) << c.name;
+
+        // What is made next gets ids above all loaded ones, none 0.
+        QSet<quint32> socketIds;
+        for (const auto& node : scene->getNodes())
+            for (const auto& list : {node->getInputs(), node->getOutputs()})
+                for (const auto& socket : list)
+                    socketIds.insert(socket->id);
+        auto fresh = makeNode(QStringLiteral("new"), 1, 1);
+        EXPECT_GT(fresh->id, 0u) << c.name;
+        for (const auto& node : scene->getNodes())
+            EXPECT_TRUE(node == fresh || node->id != fresh->id) << c.name;
+        for (const auto& list : {fresh->getInputs(), fresh->getOutputs()})
+            for (const auto& socket : list) {
+                EXPECT_GT(socket->id, 0u) << c.name;
+                EXPECT_FALSE(socketIds.contains(socket->id)) << c.name;
+            }
+        auto edge = connect(fresh->getOutputs()[0], fresh->getInputs()[2]);
+        EXPECT_GT(edge->id, 0u) << c.name;
+        for (const auto& other : scene->getEdges())
+            EXPECT_TRUE(other == edge || other->id != edge->id) << c.name;
+    }
+}
+
+TEST_F(ProjectFileTest, DuplicateNodeIdsAreRepairedAndNoNodeIsLost)
+{
+    testsupport::LogCapture log;
+    ASSERT_TRUE(loadFixture(QStringLiteral("node_ids_collide.json")));
+    const auto nodes = scene->getNodes();
+    ASSERT_EQ(nodes.size(), 2);
+    EXPECT_EQ(nodes[0]->getTitle(), QStringLiteral("传送带"));
+    EXPECT_EQ(nodes[0]->id, 1u);
+    EXPECT_EQ(nodes[1]->getTitle(), QStringLiteral("分拣气缸"));
+    EXPECT_EQ(nodes[1]->id, 2u);
+    EXPECT_EQ(Node::m_count, 2u);
+    EXPECT_TRUE(log.contains(QStringLiteral("[Scene] 节点ID=1 重复: 节点 #0「传送带」保留该ID，节点 #1「分拣气缸」改用新ID=2")));
+    EXPECT_EQ(scene->getEdges().size(), 1);
 }
 
 } // namespace
