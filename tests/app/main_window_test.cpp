@@ -11,6 +11,7 @@
 #include "variables/coordinate_table.h"
 
 #include <QAction>
+#include <functional>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -675,6 +676,49 @@ TEST_F(MainWindowTest, DevicesKeepTheirVariablesWhateverTheFileHolds)
     expected << "G9";
     expected.sort();
     EXPECT_EQ(globalVariableNames(), expected);
+}
+
+TEST_F(MainWindowTest, CanvasEditsMarkTheProjectModified)
+{
+    saveAs(path("clean.json"));
+    const std::shared_ptr<Scene> scene = window->getScene();
+    auto addTwoConnected = [&] {
+        auto a = std::make_shared<Node>(scene, S("A"));
+        a->initUi({}, {1});
+        auto b = std::make_shared<Node>(scene, S("B"));
+        b->initUi({1}, {});
+        auto edge = std::make_shared<Edge>(scene, a->getOutputs()[0], b->getInputs()[2], EDGEPATHTYPE::DIRECT);
+        edge->initUi();
+    };
+    struct Case { const char* what; std::function<void()> edit; };
+    const Case cases[] = {
+        {"two new nodes and an edge", addTwoConnected},
+        {"a title", [&] { scene->getNodes().first()->setTitle(S("改名")); }},
+        {"a deleted node", [&] { scene->getNodes().first()->remove(); }},
+        {"a removed edge", [&] { scene->getEdges().first()->remove(); }},
+    };
+    for (const Case& c : cases) {
+        addTwoConnected();
+        dialogs->overwriteAnswers = {true};
+        saveAs(path("clean.json"));
+        ASSERT_FALSE(window->isProjectModified()) << c.what;
+        c.edit();
+        EXPECT_TRUE(window->isProjectModified()) << c.what;
+        EXPECT_EQ(window->windowTitle(), S("Orvanta - clean *")) << c.what;
+    }
+
+    // New now asks before it drops the edits.
+    dialogs->saveChangesAnswers = {QMessageBox::Cancel};
+    window->newProject();
+    EXPECT_EQ(dialogs->asked.last(), S("question|保存更改|项目已被修改，是否保存更改？"));
+    EXPECT_FALSE(window->getScene()->getNodes().isEmpty());
+
+    // Loading a file is no edit.
+    dialogs->saveChangesAnswers = {QMessageBox::Discard};
+    dialogs->openAnswers = {path("clean.json")};
+    window->openProject();
+    EXPECT_FALSE(window->isProjectModified());
+    EXPECT_EQ(window->windowTitle(), S("Orvanta - clean"));
 }
 
 TEST_F(MainWindowTest, RecentFilesReopenAndKeepMissingEntries)
