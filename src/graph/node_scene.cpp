@@ -630,6 +630,7 @@ bool Scene::loadDocument(const rapidjson::Value& root)
     const QString problem = problemOf(root);
     if (!problem.isEmpty()) {
         spdlog::error("[Scene::deserialize] {}", problem.toStdString());
+        spdlog::info("反序列化失败 ");
         m_lastError = problem;
         return false;
     }
@@ -862,12 +863,6 @@ bool Scene::readProjectFile(const std::string& path, rapidjson::Document& doc, Q
         error = QStringLiteral("项目文件不是有效的JSON: %1（位置 %2）")
                     .arg(QString::fromUtf8(rapidjson::GetParseError_En(doc.GetParseError())))
                     .arg(doc.GetErrorOffset());
-        return false;
-    }
-    error = problemOf(doc);
-    if (!error.isEmpty()) {
-        spdlog::error("[Scene::loadFromFile] {}: {}", error.toStdString(), path);
-        spdlog::info("反序列化失败 ");
         return false;
     }
     return true;

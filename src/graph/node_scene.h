@@ -50,8 +50,8 @@ public:
     static constexpr quint32 kLargestNodeId = 19999;
 
     bool saveToFile(std::string path);
-    // Reads, parses and checks a project file without touching any document
-    // or store; false with the reason (Chinese, for the user).
+    // Reads and parses a project file without touching any document or
+    // store; false with the reason (Chinese, for the user).
     static bool readProjectFile(const std::string& path, rapidjson::Document& doc, QString& error);
     // Why a document cannot be loaded as a project; empty when it can.
     static QString problemOf(const rapidjson::Value& root);
