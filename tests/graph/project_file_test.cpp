@@ -100,17 +100,19 @@ TEST_F(ProjectFileTest, EmptyProjectIsWrittenWithEveryKeyInOrder)
     EXPECT_TRUE(scene->getLastError().isEmpty());
 }
 
-TEST_F(ProjectFileTest, FixturesRoundTripByteForByte)
+class FixtureRoundTripTest : public ProjectFileTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FixtureRoundTripTest, IsByteForByte)
 {
-    for (const char* name : {"full_project.json", "legacy_project.saved.json"}) {
-        SetUp();
-        const QString fixture = testsupport::fixturePath(QStringLiteral("graph/") + QString::fromLatin1(name));
-        ASSERT_TRUE(scene->loadFromFile(utf8(fixture))) << name;
-        const QString saved = temp(QStringLiteral("saved_") + QString::fromLatin1(name));
-        ASSERT_TRUE(scene->saveToFile(utf8(saved)));
-        EXPECT_EQ(readAll(saved), readAll(fixture)) << name;
-    }
+    const QString name = QString::fromLatin1(GetParam());
+    const QString fixture = testsupport::fixturePath(QStringLiteral("graph/") + name);
+    ASSERT_TRUE(scene->loadFromFile(utf8(fixture)));
+    const QString saved = temp(QStringLiteral("saved_") + name);
+    ASSERT_TRUE(scene->saveToFile(utf8(saved)));
+    EXPECT_EQ(readAll(saved), readAll(fixture));
 }
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureRoundTripTest,
+                         ::testing::Values("full_project.json", "legacy_project.saved.json"));
 
 TEST_F(ProjectFileTest, FullProjectRestoresEveryStore)
 {
@@ -499,10 +501,10 @@ TEST_F(ProjectFileTest, FilesThatFailLateLeaveTheOpenProjectAndItsStores)
     }
 }
 
-TEST_F(ProjectFileTest, IdsReadAreBoundedSoNewIdsNeitherWrapNorCollide)
-{
-    struct Case { const char* name; const char* json; quint32 nodeId; };
-    const Case cases[] = {
+struct IdCase { const char* name; const char* json; quint32 nodeId; };
+class IdBoundTest : public ProjectFileTest, public ::testing::WithParamInterface<IdCase> {};
+
+const IdCase kIdCases[] = {
         {"largest unsigned ids", R"({"nodes":[{"id":4294967295,"inputs":[{"id":4294967295,"socket_Type":1},
             {"id":4294967294,"socket_Type":1}],"outputs":[{"id":4294967293,"socket_Type":2}]}],
             "edges":[{"id":4294967295,"strat":4294967293,"end":4294967294}]})", 1},
@@ -511,9 +513,12 @@ TEST_F(ProjectFileTest, IdsReadAreBoundedSoNewIdsNeitherWrapNorCollide)
             "edges":[{"id":2147483647,"strat":2147483647,"end":9}]})", 3},
         {"a node id the image cannot key", R"({"nodes":[{"id":3000000}]})", 1},
         {"the largest node id kept", R"({"nodes":[{"id":29999}]})", 19999},
-    };
-    for (const Case& c : cases) {
-        SetUp();
+};
+
+TEST_P(IdBoundTest, NewIdsNeitherWrapNorCollide)
+{
+    const IdCase& c = GetParam();
+    {
         writeAll(temp(QStringLiteral("ids.json")), QByteArray(c.json));
         ASSERT_TRUE(scene->loadFromFile(utf8(temp(QStringLiteral("ids.json"))))) << c.name;
         EXPECT_EQ(scene->getNodes().first()->id, c.nodeId) << c.name;
@@ -547,6 +552,7 @@ TEST_F(ProjectFileTest, IdsReadAreBoundedSoNewIdsNeitherWrapNorCollide)
             EXPECT_TRUE(other == edge || other->id != edge->id) << c.name;
     }
 }
+INSTANTIATE_TEST_SUITE_P(Files, IdBoundTest, ::testing::ValuesIn(kIdCases));
 
 TEST_F(ProjectFileTest, DuplicateNodeIdsAreRepairedAndNoNodeIsLost)
 {
