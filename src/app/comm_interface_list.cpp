@@ -66,12 +66,16 @@ QJsonArray CommInterfaceList::serialize() const
     return array;
 }
 
-void CommInterfaceList::deserialize(const QJsonArray& array)
+bool CommInterfaceList::deserialize(const QJsonArray& array, QString* error)
 {
-    m_items.clear();
-    for (const QJsonValue& element : array) {
-        if (!element.isObject())
-            continue;
+    QList<CommInterfaceItem> items;
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QJsonValue element = array.at(i);
+        if (!element.isObject()) {
+            if (error)
+                *error = QStringLiteral("项目文件格式错误：第 %1 个通信接口不是JSON对象").arg(i + 1);
+            return false;
+        }
         QJsonObject object = element.toObject();
         CommInterfaceItem item;
         item.name = object.value(kCol0).toString();
@@ -87,8 +91,10 @@ void CommInterfaceList::deserialize(const QJsonArray& array)
             item.mode = item.config.value(QStringLiteral("mode")).toString() == QStringLiteral("can")
                             ? QStringLiteral("CAN")
                             : QStringLiteral("串口");
-        m_items.append(item);
+        items.append(item);
     }
+    m_items = items;
+    return true;
 }
 
 std::optional<QByteArray> CommInterfaceList::assemble(QString* error) const

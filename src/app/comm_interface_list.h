@@ -41,8 +41,10 @@ public:
 
     // The "commInterfaces" array: every record key plus "__col0".."__col2".
     QJsonArray serialize() const;
-    // Replaces the list by the array's object elements (others skipped).
-    void deserialize(const QJsonArray& array);
+    // Replaces the list by the array's records. An element that is no
+    // object refuses the whole array: false with the reason, and the list
+    // stays as it was.
+    bool deserialize(const QJsonArray& array, QString* error = nullptr);
 
     // The records concatenated in list order (entries with an empty record
     // skipped); nullopt with the reason when a record cannot be encoded.

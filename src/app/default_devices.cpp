@@ -168,6 +168,40 @@ bool DeviceVariables::release(Kind kind, int number, const QString& exceptDevice
     return removed;
 }
 
+void DeviceVariables::createForRegisteredDevices()
+{
+    // The aliases the default devices give their variables.
+    struct Variable { Kind kind; const char* typeCode; const char* alias; };
+    static const Variable kVariables[] = {
+        {Kind::Axis, "Pa", "轴%1物理位置"},          {Kind::AnalogOutput, "Ao", "模拟量输出%1"},
+        {Kind::AnalogInput, "Ai", "原始ADC值%1"},    {Kind::Encoder, "Pe", "编码器%1位置"},
+        {Kind::Encoder, "Se", "编码器%1速度"},
+    };
+    ResourceManager* registry = ResourceManager::getInstance();
+    if (!registry)
+        return;
+    const auto createFor = [](const auto& device, const Variable& variable) {
+        const KindRule& rule = ruleOf(variable.kind);
+        if (!rule.signalTypes.contains(device.getParameter(QStringLiteral("plcSignalType"), QString()).toString()))
+            return;
+        const int number = device.getConfig().value(rule.numberKey).toInt(0);
+        if (number < 1)
+            return;
+        create(QString::fromLatin1(variable.typeCode), number, QString::fromUtf8(variable.alias).arg(number));
+    };
+    for (const Variable& variable : kVariables) {
+        if (ruleOf(variable.kind).actuator) {
+            for (const auto& actuator : registry->getAllActuators())
+                if (actuator)
+                    createFor(*actuator, variable);
+        } else {
+            for (const auto& sensor : registry->getAllSensors())
+                if (sensor)
+                    createFor(*sensor, variable);
+        }
+    }
+}
+
 // --- default devices ------------------------------------------------------------
 
 namespace {

@@ -39,6 +39,11 @@ public:
     // device (not exceptDeviceId) still claims it; true when something was
     // removed. Numbers below 1 release nothing.
     static bool release(Kind kind, int number, const QString& exceptDeviceId);
+
+    // Creates, for every registered device that claims a number, the
+    // variables of that number that the store lacks (a project read from a
+    // file without them keeps its devices' variables).
+    static void createForRegisteredDevices();
 };
 
 // The fixed device set of every new project: one interpolation axis, four

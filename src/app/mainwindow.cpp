@@ -7,6 +7,7 @@
 #include "graph/node_edge.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
+#include "graph/scene_resources_key.h"
 #include "node_content/node_content_widget.h"
 
 #include <QAbstractButton>
@@ -40,6 +41,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     spdlog::info("MainWindow create sucess");
     // Every node of this window gets the real node content.
     QDMNodeContentWidget::installAsNodeContent();
+    // A project read from a file keeps the variables of its devices.
+    sceneresources::setDeviceVariablesHook([] { DeviceVariables::createForRegisteredDevices(); });
 
     initUI();
     createDefaultActuators();
@@ -130,7 +133,7 @@ QGraphicsView* MainWindow::createCanvasView()
             return SceneOpenResult{SceneOpenOutcome::Cancelled, QString()};
         clearWorkbenchForOpen();
         if (!openProjectFile(path))
-            return SceneOpenResult{SceneOpenOutcome::Failed, scene->getLastError()};
+            return SceneOpenResult{SceneOpenOutcome::Failed, lastLoadError};
         return SceneOpenResult{SceneOpenOutcome::Opened, QString()};
     });
     return canvasView;
@@ -342,6 +345,8 @@ void MainWindow::setupAIChatPanel()
 void MainWindow::connectSignals()
 {
     connect(scene.get(), &Scene::sceneChanged, this, &MainWindow::updateStatusBar);
+    // Every edit of the document, on the canvas or in a node's content.
+    connect(scene.get(), &Scene::documentChanged, this, &MainWindow::onPropertyChanged);
 }
 
 // --- log panel and status bar ----------------------------------------------------

@@ -134,8 +134,8 @@ private:
 
     bool loadSceneFile(const QString& path);
     void clearWorkbenchForOpen();
+    QString withLoadError(const QString& text) const;
     bool openProjectFile(const QString& path);
-    void readCommInterfacesAfterLoad(const QString& path);
     void showStatus(const QString& text);
     UserDialogs& dialogs();
 
@@ -181,6 +181,7 @@ private:
     QStringList recentFiles;
     QString lastSaveDir;
     QString lastOpenDir;
+    QString lastLoadError;   // why the last load failed, for the user
 
     std::shared_ptr<UserDialogs> userDialogs;
 };

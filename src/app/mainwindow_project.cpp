@@ -86,9 +86,36 @@ void MainWindow::newProject()
     spdlog::info("创建新项目");
 }
 
+// Reads the file once. The open document, its stores and the interface
+// list are replaced together, and only once everything was read; a failure
+// leaves all of them as they were, with the reason in lastLoadError.
 bool MainWindow::loadSceneFile(const QString& path)
 {
-    return scene && scene->loadFromFile(path.toStdString());
+    lastLoadError.clear();
+    if (!scene)
+        return false;
+    rapidjson::Document document;
+    std::optional<CommInterfaceList> interfaces;
+    QString error;
+    if (!Scene::readProjectFile(utf8(path), document, error)
+        || !projectfile::readCommInterfaces(document, interfaces, &error)) {
+        lastLoadError = error;
+        return false;
+    }
+    if (!scene->loadDocument(document)) {
+        lastLoadError = scene->getLastError();
+        return false;
+    }
+    setCommInterfaces(interfaces.value_or(CommInterfaceList()));
+    if (!interfaces)
+        createDefaultCommInterfaces();
+    spdlog::info("传入 {} 成功:", utf8(path));
+    return true;
+}
+
+QString MainWindow::withLoadError(const QString& text) const
+{
+    return lastLoadError.isEmpty() ? text : text + QLatin1Char('\n') + lastLoadError;
 }
 
 void MainWindow::clearWorkbenchForOpen()
@@ -111,7 +138,7 @@ void MainWindow::openProject()
     lastOpenDir = QFileInfo(path).absolutePath();
 
     if (!openProjectFile(path))
-        dialogs().warning(this, QStringLiteral("错误"), QStringLiteral("无法打开项目文件!"));
+        dialogs().warning(this, QStringLiteral("错误"), withLoadError(QStringLiteral("无法打开项目文件!")));
 }
 
 // Loads `path` as the open project: the path, title and recent list follow
@@ -128,7 +155,6 @@ bool MainWindow::openProjectFile(const QString& path)
     updateWindowTitle();
     showStatus(QStringLiteral("项目加载成功"));
 
-    readCommInterfacesAfterLoad(path);
 
     centralStack->setCurrentIndex(0);
     updateStatusBar();
@@ -151,7 +177,7 @@ void MainWindow::recentFilesClicked()
     const QString path = action->data().toString();
     lastOpenDir = QFileInfo(path).absolutePath();
     if (!loadSceneFile(path)) {
-        dialogs().warning(this, QStringLiteral("错误"), QStringLiteral("无法打开最近的文件!"));
+        dialogs().warning(this, QStringLiteral("错误"), withLoadError(QStringLiteral("无法打开最近的文件!")));
         return;
     }
     currentProjectPath = path;
@@ -159,19 +185,8 @@ void MainWindow::recentFilesClicked()
     updateWindowTitle();
     showStatus(QStringLiteral("项目加载成功"));
 
-    readCommInterfacesAfterLoad(path);
     centralStack->setCurrentIndex(0);
     updateStatusBar();
-}
-
-void MainWindow::readCommInterfacesAfterLoad(const QString& path)
-{
-    if (const std::optional<QJsonArray> array = projectfile::readCommInterfaces(path)) {
-        deserializeCommInterfaces(*array);
-        return;
-    }
-    setCommInterfaces(CommInterfaceList());
-    createDefaultCommInterfaces();
 }
 
 bool MainWindow::loadProjectForDump(const QString& path)
@@ -182,7 +197,6 @@ bool MainWindow::loadProjectForDump(const QString& path)
     if (!loadSceneFile(path))
         return false;
     currentProjectPath = path;
-    readCommInterfacesAfterLoad(path);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "app/project_file.h"
 
+#include "graph/graph_json.h"
 #include "graph/node_scene.h"
 
 #include <QDir>
@@ -48,18 +49,20 @@ bool writeProject(Scene& scene, const QString& path, const QJsonArray& commInter
     return true;
 }
 
-std::optional<QJsonArray> readCommInterfaces(const QString& path)
+bool readCommInterfaces(const rapidjson::Value& root, std::optional<CommInterfaceList>& interfaces, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    if (!document.isObject())
-        return std::nullopt;
-    const QJsonValue value = document.object().value(QStringLiteral("commInterfaces"));
-    if (!value.isArray())
-        return std::nullopt;
-    return value.toArray();
+    interfaces.reset();
+    const rapidjson::Value* array = graphjson::arrayMember(root, "commInterfaces");
+    if (!array)
+        return true;
+    const std::optional<QJsonDocument> document = graphjson::toQtDocument(*array);
+    if (!document || !document->isArray())
+        return true;
+    CommInterfaceList list;
+    if (!list.deserialize(document->array(), error))
+        return false;
+    interfaces = list;
+    return true;
 }
 
 QStringList withRecentFile(QStringList recent, const QString& path)

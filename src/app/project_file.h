@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/comm_interface_list.h"
+
+#include <rapidjson/document.h>
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QString>
@@ -22,9 +26,12 @@ inline const char* const kFileFilter = "项目文件 (*.json);;所有文件 (*.*
 // reason in `error` when the file could not be written.
 bool writeProject(Scene& scene, const QString& path, const QJsonArray& commInterfaces, QString* error = nullptr);
 
-// The "commInterfaces" array of a project file; nullopt when the file cannot
-// be read, is not a JSON object, or has no array under that key.
-std::optional<QJsonArray> readCommInterfaces(const QString& path);
+// The communication interfaces of a parsed project document. True with
+// `interfaces` unset when the document has no array under
+// "commInterfaces" (the project gets the default interfaces); false with
+// the reason when a record of the array is refused.
+bool readCommInterfaces(const rapidjson::Value& root, std::optional<CommInterfaceList>& interfaces,
+                        QString* error = nullptr);
 
 // The recent list with `path` moved to the front, duplicates dropped, at
 // most kMaxRecentFiles entries.

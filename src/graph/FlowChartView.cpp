@@ -22,6 +22,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -219,6 +220,18 @@ void FlowChartView::keyReleaseEvent(QKeyEvent*)
 {
 }
 
+void FlowChartView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The right-click that opened the canvas menu has already been answered:
+    // it must not open the menu of the node just made under the cursor.
+    if (m_swallowContextMenu) {
+        m_swallowContextMenu = false;
+        event->accept();
+        return;
+    }
+    QGraphicsView::contextMenuEvent(event);
+}
+
 // ---- mouse ------------------------------------------------------------
 
 QGraphicsItem* FlowChartView::itemUnder(QMouseEvent* event) const
@@ -265,6 +278,7 @@ void FlowChartView::passOnWithCtrl(QMouseEvent* event, QEvent::Type type, Qt::Mo
 
 void FlowChartView::mousePressEvent(QMouseEvent* event)
 {
+    m_swallowContextMenu = false;
     switch (event->button()) {
     case Qt::LeftButton:
         leftMouseButtonPress(event);
@@ -331,6 +345,7 @@ void FlowChartView::leftMouseButtonPress(QMouseEvent* event)
         if (m_mode == DrawingEdge && edgeDragEnd(item))
             return;
         QGraphicsView::mousePressEvent(event);
+        rememberSelectedPositions();
         return;
     }
 
@@ -370,6 +385,7 @@ void FlowChartView::leftMouseButtonRelease(QMouseEvent* event)
     }
     if (m_mode != CuttingEdges) {
         QGraphicsView::mouseReleaseEvent(event);
+        announceMovedNodes();
         return;
     }
     cutIntersectingEdges();
@@ -408,9 +424,12 @@ void FlowChartView::rightMouseButtonPress(QMouseEvent* event)
     QGraphicsView::mousePressEvent(event);
     QGraphicsItem* item = itemUnder(event);
     m_lastRightClickPos = scenePosOf(event);
+    m_menuAtRightClick = true;
     if (!item) {
-        if (m_contextMenu)
+        if (m_contextMenu) {
+            m_swallowContextMenu = true;
             m_prompts->showMenu(m_contextMenu, event->globalPosition().toPoint());
+        }
         return;
     }
     if (!exactly(event, Qt::ControlModifier))
@@ -426,6 +445,31 @@ void FlowChartView::rightMouseButtonPress(QMouseEvent* event)
 void FlowChartView::rightMouseButtonRelease(QMouseEvent* event)
 {
     QGraphicsView::mouseReleaseEvent(event);
+}
+
+void FlowChartView::rememberSelectedPositions()
+{
+    m_pressPositions.clear();
+    const std::shared_ptr<Scene> scene = m_scene.lock();
+    if (!scene)
+        return;
+    for (const std::shared_ptr<Node>& node : scene->getNodes()) {
+        if (const QDMGraphicsNode* card = node->getGrNode(); card && card->isSelected())
+            m_pressPositions.append({node, card->pos()});
+    }
+}
+
+void FlowChartView::announceMovedNodes()
+{
+    const std::shared_ptr<Scene> scene = m_scene.lock();
+    const auto pressed = std::exchange(m_pressPositions, {});
+    if (!scene)
+        return;
+    for (const auto& [weak, before] : pressed) {
+        const std::shared_ptr<Node> node = weak.lock();
+        if (node && node->getGrNode() && node->getGrNode()->pos() != before)
+            emit scene->nodeChanged(node);
+    }
 }
 
 // ---- edges ------------------------------------------------------------

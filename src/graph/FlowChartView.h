@@ -5,6 +5,8 @@
 
 #include <QEvent>
 #include <QGraphicsView>
+#include <QList>
+#include <QPair>
 #include <QPointF>
 #include <QString>
 
@@ -13,6 +15,7 @@
 
 class CanvasPrompts;
 class Edge;
+class Node;
 class QDMGraphicsCutLine;
 class QGraphicsItem;
 class QMenu;
@@ -122,6 +125,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
@@ -140,6 +144,11 @@ private:
     QPointF scenePosOf(QMouseEvent* event) const;
     bool keyboardFocusElsewhere() const;
     void createNodeOfKind(canvaskinds::Kind kind);
+    // Where a node made from the menu goes: the right-click that opened the
+    // menu, or else the visible part of the view, clear of other nodes.
+    QPointF placeForNewNode();
+    void rememberSelectedPositions();
+    void announceMovedNodes();
     void openSceneFile(const QString& path, bool confirmed);
     bool writeSceneFile(const QString& path, int commandIndex);
 
@@ -152,6 +161,9 @@ private:
     QDMGraphicsCutLine* m_cutLine = nullptr;
     QMenu* m_contextMenu = nullptr;
     QPointF m_lastRightClickPos;
+    bool m_menuAtRightClick = false;      // a right-click chose where the next menu-made node goes
+    bool m_swallowContextMenu = false;    // that click's own context-menu event is still to come
+    QList<QPair<std::weak_ptr<Node>, QPointF>> m_pressPositions;   // selected nodes when the left button went down
 
     std::shared_ptr<CanvasPrompts> m_prompts;
     SceneOpener m_sceneOpener;

@@ -1,5 +1,8 @@
 #include "graph/graph_json.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 namespace graphjson {
 
 const rapidjson::Value* member(const rapidjson::Value& object, const char* key)
@@ -56,6 +59,21 @@ const rapidjson::Value* objectMember(const rapidjson::Value& object, const char*
 {
     const rapidjson::Value* value = member(object, key);
     return value && value->IsObject() ? value : nullptr;
+}
+
+std::optional<QJsonDocument> toQtDocument(const rapidjson::Value& value)
+{
+    if (!value.IsObject() && !value.IsArray())
+        return std::nullopt;
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    QJsonParseError error;
+    QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray(buffer.GetString(), qsizetype(buffer.GetSize())), &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return document;
 }
 
 } // namespace graphjson

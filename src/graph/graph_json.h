@@ -2,8 +2,11 @@
 
 #include <rapidjson/document.h>
 
+#include <QJsonDocument>
 #include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 // Checked readers for the project JSON: a member that is missing or holds
 // another JSON type than asked for is "absent" and leaves the target alone.
@@ -18,6 +21,10 @@ bool readDouble(const rapidjson::Value& object, const char* key, double& out);
 bool readString(const rapidjson::Value& object, const char* key, QString& out);
 const rapidjson::Value* arrayMember(const rapidjson::Value& object, const char* key);
 const rapidjson::Value* objectMember(const rapidjson::Value& object, const char* key);
+
+// An object or array of the project document as Qt's JSON classes hold it,
+// converted through compact text; nothing for any other value.
+std::optional<QJsonDocument> toQtDocument(const rapidjson::Value& value);
 
 inline rapidjson::Value stringValue(const QString& text, rapidjson::Document::AllocatorType& allocator)
 {

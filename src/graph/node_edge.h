@@ -58,6 +58,9 @@ public:
     EDGEPATHTYPE getPathType() const { return m_pathType; }
 
     static quint32 m_count;
+    // Ids read from a file above this are replaced on load, so that the
+    // counter that continues after them never wraps to 0.
+    static constexpr quint32 kLargestId = 0x7FFFFFFF;
 
 private:
     template <typename Resolve>

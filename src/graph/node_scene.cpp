@@ -78,27 +78,24 @@ constexpr int kMaxNesting = 512;
 
 const char* const kResourceArrays[] = {"actuators", "sensors", "components"};
 
-// Qt JSON object -> RapidJSON value, through compact text.
-std::optional<rapidjson::Value> toRapid(const QJsonObject& object, rapidjson::Document::AllocatorType& allocator)
+// Qt JSON object -> RapidJSON value in `allocator`, through compact text;
+// false when the text does not parse.
+bool toRapid(const QJsonObject& object, rapidjson::Document::AllocatorType& allocator, rapidjson::Value& out)
 {
     const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
     rapidjson::Document parsed;
     parsed.Parse(text.constData(), size_t(text.size()));
     if (parsed.HasParseError())
-        return std::nullopt;
-    return rapidjson::Value(parsed, allocator);
+        return false;
+    out.CopyFrom(parsed, allocator);
+    return true;
 }
 
-// RapidJSON value -> Qt JSON document, through compact text.
+// RapidJSON object -> Qt JSON document; nothing for any other value.
 std::optional<QJsonDocument> toQt(const rapidjson::Value& value)
 {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    QJsonParseError error;
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray(buffer.GetString(), qsizetype(buffer.GetSize())), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    std::optional<QJsonDocument> document = graphjson::toQtDocument(value);
+    if (document && !document->isObject())
         return std::nullopt;
     return document;
 }
@@ -143,6 +140,36 @@ void clearAllNodeVariables()
         store->clearNodeVariables(nodeId);
 }
 
+// One id that had to change on load; `keptBy` is the position of the item
+// that kept the id, -1 when the id was out of range.
+struct IdChange { int position; quint32 oldId; quint32 newId; int keptBy; };
+
+// Gives every id that is above `largest` or already held by an earlier item
+// a new one above all kept ids, so that the ids are unique and the counter
+// that continues after them cannot wrap.
+std::vector<IdChange> repairIds(const std::vector<quint32*>& ids, quint32 largest)
+{
+    QHash<quint32, int> holder;
+    quint32 next = 0;
+    for (int i = 0; i < int(ids.size()); ++i) {
+        const quint32 id = *ids[size_t(i)];
+        if (id <= largest && !holder.contains(id)) {
+            holder.insert(id, i);
+            next = std::max(next, id);
+        }
+    }
+    std::vector<IdChange> changes;
+    for (int i = 0; i < int(ids.size()); ++i) {
+        quint32& id = *ids[size_t(i)];
+        const bool inRange = id <= largest;
+        if (inRange && holder.value(id) == i)
+            continue;
+        changes.push_back({i, id, ++next, inRange ? holder.value(id) : -1});
+        id = next;
+    }
+    return changes;
+}
+
 QString qtPath(const std::string& path)
 {
     return QString::fromUtf8(path.data(), qsizetype(path.size()));
@@ -152,6 +179,18 @@ QString qtPath(const std::string& path)
 
 Scene::Scene(QObject* parent, double width, double height) : QObject(parent), m_width(width), m_height(height)
 {
+    // Every change of a node or an edge, the content's edits included (they
+    // reach the scene as nodeChanged), is a change of the document.
+    connect(this, &Scene::nodeChanged, this, &Scene::announceChange);
+    connect(this, &Scene::nodeTitleChanged, this, &Scene::announceChange);
+    connect(this, &Scene::edgeChanged, this, &Scene::announceChange);
+    connect(this, &Scene::sceneChanged, this, &Scene::announceChange);
+}
+
+void Scene::announceChange()
+{
+    if (!m_loading)
+        emit documentChanged();
 }
 
 Scene::~Scene()
@@ -411,6 +450,73 @@ void Scene::deduplicateSocketIds()
                  Socket::m_count);
 }
 
+void Scene::repairNodeIds()
+{
+    std::vector<quint32*> ids;
+    ids.reserve(size_t(m_nodes.size()));
+    for (const std::shared_ptr<Node>& node : std::as_const(m_nodes))
+        ids.push_back(&node->id);
+    const std::vector<IdChange> changes = repairIds(ids, kLargestNodeId);
+    QMap<QString, QString> moved;   // node-local variables follow an id out of range
+    for (const IdChange& change : changes) {
+        const Node& node = *m_nodes.at(change.position);
+        if (change.keptBy >= 0) {
+            const Node& keeper = *m_nodes.at(change.keptBy);
+            spdlog::warn("[Scene] 节点ID={} 重复: 节点 #{}「{}」保留该ID，节点 #{}「{}」改用新ID={}", change.oldId,
+                         change.keptBy, keeper.getTitle().toStdString(), change.position, node.getTitle().toStdString(),
+                         change.newId);
+        } else {
+            spdlog::warn("[Scene] 节点 #{}「{}」的ID={} 超出上限 {}，改用新ID={}", change.position,
+                         node.getTitle().toStdString(), change.oldId, kLargestNodeId, change.newId);
+            moved.insert(QString::number(change.oldId), QString::number(change.newId));
+        }
+    }
+    if (!moved.isEmpty()) {
+        if (TypedVariableManager* store = TypedVariableManager::getInstance())
+            store->remapNodeIds(moved);
+    }
+}
+
+void Scene::replaceOutOfRangeSocketIds()
+{
+    m_replacedSocketIds.clear();
+    QSet<quint32> inUse;
+    std::vector<Socket*> outOfRange;
+    for (const std::shared_ptr<Node>& node : std::as_const(m_nodes)) {
+        for (const auto& list : {node->getInputs(), node->getOutputs()}) {
+            for (const std::shared_ptr<Socket>& socket : list) {
+                if (socket->id > Socket::kLargestId)
+                    outOfRange.push_back(socket.get());
+                else
+                    inUse.insert(socket->id);
+            }
+        }
+    }
+    quint32 candidate = Socket::m_count;
+    for (Socket* socket : outOfRange) {
+        while (inUse.contains(candidate))
+            ++candidate;
+        spdlog::warn("[Scene] Socket ID={} 超出上限，改用新ID={}", socket->id, candidate);
+        // Edges of the file still name the old id; the first socket that
+        // had it answers for it.
+        if (!m_replacedSocketIds.contains(socket->id))
+            m_replacedSocketIds.insert(socket->id, socket->weak_from_this());
+        socket->id = candidate;
+        inUse.insert(candidate);
+        Socket::m_count = std::max(Socket::m_count, candidate);
+    }
+}
+
+void Scene::repairEdgeIds()
+{
+    std::vector<quint32*> ids;
+    ids.reserve(size_t(m_edges.size()));
+    for (const std::shared_ptr<Edge>& edge : std::as_const(m_edges))
+        ids.push_back(&edge->id);
+    for (const IdChange& change : repairIds(ids, Edge::kLargestId))
+        spdlog::warn("[Scene] 连线 #{} 的ID={} 重复或超出上限，改用新ID={}", change.position, change.oldId, change.newId);
+}
+
 rapidjson::Document Scene::serialize()
 {
     deduplicateSocketIds();
@@ -454,8 +560,9 @@ rapidjson::Document Scene::serialize()
                 continue;
             rapidjson::Value array(rapidjson::kArrayType);
             for (const QJsonValue& element : list.toArray()) {
-                if (std::optional<rapidjson::Value> converted = toRapid(element.toObject(), allocator))
-                    array.PushBack(*converted, allocator);
+                rapidjson::Value converted;
+                if (toRapid(element.toObject(), allocator, converted))
+                    array.PushBack(converted, allocator);
             }
             resources.AddMember(rapidjson::StringRef(key), array, allocator);
         }
@@ -465,19 +572,20 @@ rapidjson::Document Scene::serialize()
 
     QJsonObject stores;
     ProjectVariableKeys::writeVariables(stores);
-    if (auto converted = toRapid(stores.value(QLatin1String(ProjectVariableKeys::kVariablesKey)).toObject(), allocator)) {
-        doc.AddMember("variables", *converted, allocator);
-        spdlog::info("变量管理器已序列化到场景");
-    }
-    if (auto converted = toRapid(ParameterLibrary::getInstance()->serialize(), allocator)) {
-        doc.AddMember("parameter_modules", *converted, allocator);
-        spdlog::info("参数指令库已序列化到场景");
-    }
     ProjectVariableKeys::writeCoordinates(stores);
-    if (auto converted =
-            toRapid(stores.value(QLatin1String(ProjectVariableKeys::kCoordinatesKey)).toObject(), allocator)) {
-        doc.AddMember("coordinates", *converted, allocator);
-        spdlog::info("坐标数据已序列化到场景");
+    struct StoreKey { const char* key; QJsonObject object; const char* logLine; };
+    const StoreKey storeKeys[] = {
+        {"variables", stores.value(QLatin1String(ProjectVariableKeys::kVariablesKey)).toObject(), "变量管理器已序列化到场景"},
+        {"parameter_modules", ParameterLibrary::getInstance()->serialize(), "参数指令库已序列化到场景"},
+        {"coordinates", stores.value(QLatin1String(ProjectVariableKeys::kCoordinatesKey)).toObject(),
+         "坐标数据已序列化到场景"},
+    };
+    for (const StoreKey& store : storeKeys) {
+        rapidjson::Value converted;
+        if (!toRapid(store.object, allocator, converted))
+            continue;
+        doc.AddMember(rapidjson::StringRef(store.key), converted, allocator);
+        spdlog::info("{}", store.logLine);
     }
 
     rapidjson::Value params(rapidjson::kObjectType);
@@ -487,25 +595,68 @@ rapidjson::Document Scene::serialize()
     return doc;
 }
 
-void Scene::deserialize(const rapidjson::Value& root)
+QString Scene::problemOf(const rapidjson::Value& root)
 {
-    // A root that is no object holds no project; refusing it here keeps the
-    // open project.
-    if (!root.IsObject()) {
-        spdlog::error("[Scene::deserialize] 项目文件的根不是JSON对象，已拒绝加载");
-        m_lastError = QStringLiteral("项目文件格式错误：根不是JSON对象");
-        return;
+    if (!root.IsObject())
+        return QStringLiteral("项目文件格式错误：根不是JSON对象");
+    if (nestingDepth(root) > kMaxNesting)
+        return QStringLiteral("项目文件格式错误：嵌套层级超过 %1 层").arg(kMaxNesting);
+    // Any JSON object would otherwise pass for an empty project, a settings
+    // file included, and the next save would overwrite it.
+    const rapidjson::Value* nodes = graphjson::arrayMember(root, "nodes");
+    if (!nodes)
+        return QStringLiteral("该文件不是项目文件：缺少节点列表 \"nodes\"");
+    // Elements that are no objects are damage, not something to skip
+    // silently: loading would lose what they once held.
+    struct List { const char* key; const char* what; };
+    for (const List& list : {List{"nodes", "节点"}, List{"edges", "连线"}}) {
+        const rapidjson::Value* array = graphjson::arrayMember(root, list.key);
+        if (!array)
+            continue;
+        rapidjson::SizeType i = 0;
+        for (const rapidjson::Value& element : array->GetArray()) {
+            if (!element.IsObject())
+                return QStringLiteral("项目文件格式错误：第 %1 个%2不是JSON对象").arg(i + 1).arg(QString::fromUtf8(list.what));
+            ++i;
+        }
+    }
+    return QString();
+}
+
+bool Scene::loadDocument(const rapidjson::Value& root)
+{
+    // Everything that can refuse the document is checked before anything is
+    // replaced; what follows only tolerates and repairs.
+    const QString problem = problemOf(root);
+    if (!problem.isEmpty()) {
+        spdlog::error("[Scene::deserialize] {}", problem.toStdString());
+        spdlog::info("反序列化失败 ");
+        m_lastError = problem;
+        return false;
     }
     std::shared_ptr<Scene> self = shared_from_this();
     if (m_fcScene)
         m_fcScene->update();   // one repaint for the whole load
+    // A load is no edit: the document it leaves is the file's.
+    m_loading = true;
     clear();
     readStores(root);
     readNodes(root);
+    repairNodeIds();
+    replaceOutOfRangeSocketIds();
     deduplicateSocketIds();
     readSystemParams(root);
     readEdges(root);
+    repairEdgeIds();
     resetIdCounters();
+    m_loading = false;
+    m_lastError.clear();
+    return true;
+}
+
+void Scene::deserialize(const rapidjson::Value& root)
+{
+    loadDocument(root);
 }
 
 void Scene::readStores(const rapidjson::Value& root)
@@ -527,6 +678,9 @@ void Scene::readStores(const rapidjson::Value& root)
         if (variablesDoc)
             spdlog::info("变量管理器已从场景反序列化");
     }
+    // The devices' own variables are part of every project, also of one
+    // whose file holds none of them.
+    sceneresources::ensureDeviceVariables();
 
     if (const rapidjson::Value* modules = graphjson::objectMember(root, "parameter_modules")) {
         if (const std::optional<QJsonDocument> document = toQt(*modules)) {
@@ -613,6 +767,9 @@ void Scene::readEdges(const rapidjson::Value& root)
                 sockets.insert(socket->id, socket);
         }
     }
+    for (auto it = m_replacedSocketIds.cbegin(); it != m_replacedSocketIds.cend(); ++it)
+        sockets.insert(it.key(), it.value());
+    m_replacedSocketIds.clear();
     std::weak_ptr<Scene> self = weak_from_this();
     rapidjson::SizeType i = 0;
     for (const rapidjson::Value& element : edges->GetArray()) {
@@ -680,13 +837,13 @@ bool Scene::saveToFile(std::string path)
     return true;
 }
 
-bool Scene::loadFromFile(std::string path)
+bool Scene::readProjectFile(const std::string& path, rapidjson::Document& doc, QString& error)
 {
     const QString fileName = qtPath(path);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         spdlog::error("打开文件失败 {}:", path);
-        m_lastError = QStringLiteral("无法打开文件: %1").arg(fileName);
+        error = QStringLiteral("无法打开文件: %1").arg(fileName);
         return false;
     }
     // UTF-8 text; a byte-order mark is dropped, and invalid sequences become
@@ -698,31 +855,29 @@ bool Scene::loadFromFile(std::string path)
     if (!QUtf8StringView(bytes).isValidUtf8())
         bytes = QString::fromUtf8(bytes).toUtf8();
 
-    rapidjson::Document doc;
     // Iterative parsing: a hostile nesting depth cannot exhaust the stack.
     doc.Parse<rapidjson::kParseIterativeFlag>(bytes.constData(), size_t(bytes.size()));
     if (doc.HasParseError()) {
         spdlog::info("Json 解析错误:{}", int(doc.GetParseError()));
         spdlog::info("反序列化失败 ");
-        m_lastError = QStringLiteral("项目文件不是有效的JSON: %1（位置 %2）")
-                          .arg(QString::fromUtf8(rapidjson::GetParseError_En(doc.GetParseError())))
-                          .arg(doc.GetErrorOffset());
+        error = QStringLiteral("项目文件不是有效的JSON: %1（位置 %2）")
+                    .arg(QString::fromUtf8(rapidjson::GetParseError_En(doc.GetParseError())))
+                    .arg(doc.GetErrorOffset());
         return false;
     }
-    if (!doc.IsObject()) {
-        spdlog::error("[Scene::loadFromFile] 项目文件的根不是JSON对象: {}", path);
-        spdlog::info("反序列化失败 ");
-        m_lastError = QStringLiteral("项目文件格式错误：根不是JSON对象");
+    return true;
+}
+
+bool Scene::loadFromFile(std::string path)
+{
+    rapidjson::Document doc;
+    QString error;
+    if (!readProjectFile(path, doc, error)) {
+        m_lastError = error;
         return false;
     }
-    if (nestingDepth(doc) > kMaxNesting) {
-        spdlog::error("[Scene::loadFromFile] 项目文件嵌套层级超过 {} 层: {}", kMaxNesting, path);
-        spdlog::info("反序列化失败 ");
-        m_lastError = QStringLiteral("项目文件格式错误：嵌套层级超过 %1 层").arg(kMaxNesting);
+    if (!loadDocument(doc))
         return false;
-    }
-    deserialize(doc);
-    m_lastError.clear();
     spdlog::info("传入 {} 成功:", path);
     return true;
 }

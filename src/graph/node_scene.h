@@ -2,6 +2,7 @@
 
 #include "graph/Node_Serializable.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -15,6 +16,7 @@
 
 class Node;
 class Edge;
+class Socket;
 class FlowChartScene;
 class QGraphicsItem;
 
@@ -43,7 +45,20 @@ public:
     void renumberNodes();
     void deduplicateSocketIds();
 
+    // Node ids above this are given a new id on load (the canvas warns
+    // above it, and the program image keys nodes by it).
+    static constexpr quint32 kLargestNodeId = 19999;
+
     bool saveToFile(std::string path);
+    // Reads and parses a project file without touching any document or
+    // store; false with the reason (Chinese, for the user).
+    static bool readProjectFile(const std::string& path, rapidjson::Document& doc, QString& error);
+    // Why a document cannot be loaded as a project; empty when it can.
+    static QString problemOf(const rapidjson::Value& root);
+    // Replaces this document and the stores by the project `root`, only when
+    // problemOf finds nothing; otherwise false with getLastError() set and
+    // everything as it was.
+    bool loadDocument(const rapidjson::Value& root);
     bool loadFromFile(std::string path);
     // Why the last saveToFile or loadFromFile failed (Chinese, for the
     // user); empty after a success.
@@ -67,11 +82,18 @@ signals:
     void edgeChanged(std::shared_ptr<Edge> edge);
     void sceneChanged();
     void sceneCleared();
+    // Anything the project file holds has changed through an edit (not
+    // emitted while a file is loaded).
+    void documentChanged();
 
 public:
     const quint32 id = 10086;
 
 private:
+    void announceChange();
+    void repairNodeIds();
+    void repairEdgeIds();
+    void replaceOutOfRangeSocketIds();
     void removeAllNodes();
     void takeItemsOffCanvas();
     void readStores(const rapidjson::Value& root);
@@ -89,6 +111,10 @@ private:
     QSet<const Node*> m_nodeSet;
     bool m_bulkRemoval = false;
     bool m_deferCanvasInsertion = false;
+    bool m_loading = false;
+    // Socket ids above the range, by the socket that now has another id,
+    // for the edges of the same load.
+    QHash<quint32, std::weak_ptr<Socket>> m_replacedSocketIds;
     QString m_lastError;
 
 public:

@@ -152,7 +152,7 @@ void Socket::deserialize(const rapidjson::Value& value)
     quint32 readId = 0;
     if (graphjson::readUint(value, "id", readId)) {
         id = readId;
-        if (m_count < id)
+        if (m_count < id && id <= kLargestId)
             m_count = id;
     }
     graphjson::readInt(value, "index", index);

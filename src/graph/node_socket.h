@@ -66,6 +66,9 @@ public:
     void detachEdge(const Edge* edge);
 
     static quint32 m_count;
+    // Ids read from a file above this are replaced on load, so that the
+    // counter that continues after them never wraps to 0.
+    static constexpr quint32 kLargestId = 0x7FFFFFFF;
 
 private:
     void moveGraphics();

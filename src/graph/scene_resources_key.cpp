@@ -4,6 +4,25 @@
 
 namespace sceneresources {
 
+namespace {
+DeviceVariablesHook& hookStorage()
+{
+    static DeviceVariablesHook hook;
+    return hook;
+}
+} // namespace
+
+void setDeviceVariablesHook(DeviceVariablesHook hook)
+{
+    hookStorage() = std::move(hook);
+}
+
+void ensureDeviceVariables()
+{
+    if (const DeviceVariablesHook& hook = hookStorage())
+        hook();
+}
+
 std::optional<QJsonObject> registryObject()
 {
     ResourceManager* registry = ResourceManager::getInstance();

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
 #include <optional>
 
 // The device registry's share of the project file ("resources"), kept apart
@@ -15,5 +16,13 @@ std::optional<QJsonObject> registryObject();
 // Clears the registry and registers the devices of the document; false when
 // there is no registry.
 bool replaceRegistry(const QJsonDocument& document);
+
+// Creates the variables that the registered devices stand for where the
+// store lacks them; installed by the layer that knows the devices' channels.
+using DeviceVariablesHook = std::function<void()>;
+void setDeviceVariablesHook(DeviceVariablesHook hook);
+// Runs the installed hook (nothing without one); called once the registry
+// and the variable store of a project are read.
+void ensureDeviceVariables();
 
 } // namespace sceneresources

@@ -213,17 +213,28 @@ TEST(CommInterfaceListTest, ProjectArrayRoundTrip)
     EXPECT_EQ(QJsonDocument(back.serialize()).toJson(), QJsonDocument(expected).toJson());
 }
 
-TEST(CommInterfaceListTest, ReadingFillsMissingColumnsAndSkipsNonObjects)
+TEST(CommInterfaceListTest, ReadingFillsMissingColumnsAndRefusesNonObjects)
 {
     const QJsonArray array = QJsonDocument::fromJson(R"([
         {"name": "N1", "mode": "can"},
         {"name": "N2", "mode": "CAN"},
-        {"__col0": "Shown", "name": "Stored", "__col2": ""},
-        7, "text", null
+        {"__col0": "Shown", "name": "Stored", "__col2": ""}
     ])").array();
     CommInterfaceList list;
     list.append({"old", "", "", {{"name", "old"}}});
-    list.deserialize(array);
+
+    // An element that is no record refuses the array; the list stays.
+    for (const char* junk : {"7", R"("text")", "null", "[]"}) {
+        QJsonArray damaged = array;
+        damaged.insert(1, QJsonDocument::fromJson(QByteArray("[") + junk + "]").array().at(0));
+        QString error;
+        EXPECT_FALSE(list.deserialize(damaged, &error)) << junk;
+        EXPECT_EQ(error, S("项目文件格式错误：第 2 个通信接口不是JSON对象")) << junk;
+        ASSERT_EQ(list.count(), 1) << junk;
+        EXPECT_EQ(list.items().at(0).name, "old");
+    }
+
+    ASSERT_TRUE(list.deserialize(array));
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.items().at(0).name, "N1");
     EXPECT_EQ(list.items().at(0).mode, "CAN");

@@ -7,9 +7,11 @@
 #include "graph/canvas_prompts.h"
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
+#include "support/test_paths.h"
 #include "variables/coordinate_table.h"
 
 #include <QAction>
+#include <functional>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -536,7 +538,7 @@ TEST_F(MainWindowTest, InterfacesOfAFileWithoutUsableKey)
         {"key missing", QJsonValue(QJsonValue::Undefined), {"A1B1", "A2B2"}},
         {"not an array", QJsonValue("text"), {"A1B1", "A2B2"}},
         {"empty array", QJsonArray(), {}},
-        {"one object and junk", QJsonArray{QJsonObject{{"name", "X"}}, 3}, {"X"}},
+        {"one object", QJsonArray{QJsonObject{{"name", "X"}}}, {"X"}},
     };
     for (const Case& c : cases) {
         QJsonObject variant = root;
@@ -563,7 +565,8 @@ TEST_F(MainWindowTest, FailedOpenKeepsTheOpenProject)
         testsupport::LogCapture log;
         dialogs->openAnswers = {path("broken.json")};
         window->openProject();
-        EXPECT_EQ(dialogs->asked.last(), S("warning|错误|无法打开项目文件!"));
+        EXPECT_TRUE(dialogs->asked.last().startsWith(S("warning|错误|无法打开项目文件!\n项目文件不是有效的JSON: ")))
+            << dialogs->asked.last().toStdString();
         EXPECT_TRUE(log.contains(S("项目加载失败: %1").arg(path("broken.json"))));
     }
     EXPECT_EQ(window->getScene()->getNodes().size(), 2);
@@ -578,6 +581,144 @@ TEST_F(MainWindowTest, FailedOpenKeepsTheOpenProject)
     dialogs->saveChangesAnswers = {QMessageBox::Discard};
     window->openProject();
     EXPECT_EQ(window->getScene()->getNodes().size(), 3);
+}
+
+// Names of the store's global variables, sorted.
+QStringList globalVariableNames()
+{
+    QStringList names;
+    for (const VariableEntry* entry : TypedVariableManager::getInstance()->getAllGlobalVariables())
+        names << entry->name;
+    names.sort();
+    return names;
+}
+
+TEST_F(MainWindowTest, FilesThatFailLateLeaveTheWholeOpenProject)
+{
+    CommInterfaceList custom;
+    custom.append({"CAN1", "CAN", "", {{"name", "CAN1"}, {"mode", "can"}}});
+    window->setCommInterfaces(custom);
+    TypedVariableManager::getInstance()->addVariable("G", "G7", "mine", true, QString(), 7);
+    saveAs(path("good.json"));
+    const QJsonObject good = readJson(path("good.json"));
+    window->addNode();
+
+    const auto appended = [&](const char* key, const QJsonValue& value) {
+        QJsonObject root = good;
+        QJsonArray array = root.value(QLatin1String(key)).toArray();
+        array.append(value);
+        root.insert(QLatin1String(key), array);
+        return QJsonDocument(root).toJson();
+    };
+    struct Case { const char* name; QByteArray bytes; const char* reason; };
+    const Case cases[] = {
+        {"a bad interface record", appended("commInterfaces", QJsonValue(5)),
+         "项目文件格式错误：第 2 个通信接口不是JSON对象"},
+        {"a bad node after a good one", appended("nodes", QJsonValue("节点")),
+         "项目文件格式错误：第 2 个节点不是JSON对象"},
+        {"an empty object", QByteArray("{}"), "该文件不是项目文件：缺少节点列表 \"nodes\""},
+        {"a settings file", QByteArray(R"({"recentFiles":["good.json"],"lastOpenDir":"/tmp"})"),
+         "该文件不是项目文件：缺少节点列表 \"nodes\""},
+    };
+    const auto nodes = window->getScene()->getNodes();
+    const QJsonObject variables = TypedVariableManager::getInstance()->serialize();
+    const QStringList actuators = ResourceManager::getInstance()->getActuatorIds();
+    for (const Case& c : cases) {
+        writeText(path("late.json"), c.bytes);
+        dialogs->saveChangesAnswers = {QMessageBox::Discard};
+        dialogs->openAnswers = {path("late.json")};
+        window->openProject();
+        EXPECT_EQ(dialogs->asked.last(), S("warning|错误|无法打开项目文件!\n") + S(c.reason)) << c.name;
+        EXPECT_EQ(window->getScene()->getNodes(), nodes) << c.name;
+        EXPECT_EQ(commNames(), QStringList{"CAN1"}) << c.name;
+        EXPECT_EQ(TypedVariableManager::getInstance()->serialize(), variables) << c.name;
+        EXPECT_EQ(ResourceManager::getInstance()->getActuatorIds(), actuators) << c.name;
+        EXPECT_EQ(window->getCurrentProjectPath(), path("good.json")) << c.name;
+        EXPECT_TRUE(window->isProjectModified()) << c.name;
+    }
+}
+
+TEST_F(MainWindowTest, AnInvalidByteKeepsTheProjectsInterfaces)
+{
+    dialogs->saveChangesAnswers = {QMessageBox::Discard, QMessageBox::Discard};
+    dialogs->openAnswers = {testsupport::fixturePath(S("app/comm_interfaces_base.json"))};
+    window->openProject();
+    const CommInterfaceList base = window->commInterfaces();
+    ASSERT_EQ(commNames(), (QStringList{"Press line", "A2B2"}));
+
+    window->setCommInterfaces(CommInterfaceList());
+    dialogs->openAnswers = {testsupport::fixturePath(S("app/comm_interfaces_lost_invalid_utf8.json"))};
+    window->openProject();
+    EXPECT_EQ(window->commInterfaces().items(), base.items());
+    EXPECT_EQ(window->getScene()->getNodes().size(), 2);
+}
+
+TEST_F(MainWindowTest, DevicesKeepTheirVariablesWhateverTheFileHolds)
+{
+    const QStringList deviceVariables{"Ai1", "Ai2", "Ao1", "Ao2", "Pa1", "Pa2", "Pa3", "Pa4", "Pe1", "Se1"};
+    ASSERT_EQ(globalVariableNames(), deviceVariables);
+    TypedVariableManager::getInstance()->addVariable("G", "G7", "old project", true, QString(), 7);
+
+    // No "variables" key: the file's devices (here the ones kept, as the
+    // file has no "resources" either) keep theirs, nothing else stays.
+    EXPECT_TRUE(window->loadProjectForDump(testsupport::sourceDir() + S("/examples/conveyor.json")));
+    EXPECT_EQ(globalVariableNames(), deviceVariables);
+
+    // A "variables" key without the devices' variables gets them back.
+    saveAs(path("with_g.json"));
+    QJsonObject root = readJson(path("with_g.json"));
+    TypedVariableManager::getInstance()->clearAll();
+    TypedVariableManager::getInstance()->addVariable("G", "G9", "file", true, QString(), 9);
+    root.insert("variables", TypedVariableManager::getInstance()->serialize());
+    writeText(path("only_g.json"), QJsonDocument(root).toJson());
+    EXPECT_TRUE(window->loadProjectForDump(path("only_g.json")));
+    QStringList expected = deviceVariables;
+    expected << "G9";
+    expected.sort();
+    EXPECT_EQ(globalVariableNames(), expected);
+}
+
+TEST_F(MainWindowTest, CanvasEditsMarkTheProjectModified)
+{
+    saveAs(path("clean.json"));
+    const std::shared_ptr<Scene> scene = window->getScene();
+    auto addTwoConnected = [&] {
+        auto a = std::make_shared<Node>(scene, S("A"));
+        a->initUi({}, {1});
+        auto b = std::make_shared<Node>(scene, S("B"));
+        b->initUi({1}, {});
+        auto edge = std::make_shared<Edge>(scene, a->getOutputs()[0], b->getInputs()[2], EDGEPATHTYPE::DIRECT);
+        edge->initUi();
+    };
+    struct Case { const char* what; std::function<void()> edit; };
+    const Case cases[] = {
+        {"two new nodes and an edge", addTwoConnected},
+        {"a title", [&] { scene->getNodes().first()->setTitle(S("改名")); }},
+        {"a deleted node", [&] { scene->getNodes().first()->remove(); }},
+        {"a removed edge", [&] { scene->getEdges().first()->remove(); }},
+    };
+    for (const Case& c : cases) {
+        addTwoConnected();
+        dialogs->overwriteAnswers = {true};
+        saveAs(path("clean.json"));
+        ASSERT_FALSE(window->isProjectModified()) << c.what;
+        c.edit();
+        EXPECT_TRUE(window->isProjectModified()) << c.what;
+        EXPECT_EQ(window->windowTitle(), S("Orvanta - clean *")) << c.what;
+    }
+
+    // New now asks before it drops the edits.
+    dialogs->saveChangesAnswers = {QMessageBox::Cancel};
+    window->newProject();
+    EXPECT_EQ(dialogs->asked.last(), S("question|保存更改|项目已被修改，是否保存更改？"));
+    EXPECT_FALSE(window->getScene()->getNodes().isEmpty());
+
+    // Loading a file is no edit.
+    dialogs->saveChangesAnswers = {QMessageBox::Discard};
+    dialogs->openAnswers = {path("clean.json")};
+    window->openProject();
+    EXPECT_FALSE(window->isProjectModified());
+    EXPECT_EQ(window->windowTitle(), S("Orvanta - clean"));
 }
 
 TEST_F(MainWindowTest, RecentFilesReopenAndKeepMissingEntries)
@@ -596,7 +737,7 @@ TEST_F(MainWindowTest, RecentFilesReopenAndKeepMissingEntries)
 
     ASSERT_TRUE(QFile::remove(path("two.json")));
     window->getRecentFilesMenu()->actions().at(0)->trigger();
-    EXPECT_EQ(dialogs->asked.last(), S("warning|错误|无法打开最近的文件!"));
+    EXPECT_EQ(dialogs->asked.last(), S("warning|错误|无法打开最近的文件!\n无法打开文件: %1").arg(path("two.json")));
     EXPECT_EQ(window->getCurrentProjectPath(), path("one.json"));
     EXPECT_EQ(QSettings().value("recentFiles").toStringList().size(), 2);
 }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QContextMenuEvent>
 #include <QTest>
 
 using namespace graphtest;
@@ -162,16 +164,56 @@ TEST_F(CanvasMenuTest, EachNodeKindIsMadeAtTheRightClickWithItsTexts)
     EXPECT_EQ(scene->getNodes().size(), 5);
 }
 
-TEST_F(CanvasMenuTest, NodeBeforeAnyRightClickGoesToTheOriginWithItsProgramAndNoView)
+TEST_F(CanvasMenuTest, NodesMadeWithoutARightClickAppearInSightApartFromEachOther)
 {
     testsupport::LogCapture capture;
     view->createEmergencyStopNode();
     ASSERT_EQ(scene->getNodes().size(), 1);
-    const auto node = scene->getNodes().front();
-    EXPECT_EQ(node->getPos(), QPointF(0, 0));
-    EXPECT_EQ(node->content().programCode().size(), 138);
-    EXPECT_EQ(node->getContent(), nullptr);
+    const auto first = scene->getNodes().front();
+    EXPECT_EQ(first->content().programCode().size(), 138);
+    EXPECT_EQ(first->getContent(), nullptr) << "no view before the card is shown";
     EXPECT_TRUE(capture.texts("warning").isEmpty());
+
+    // A right-click places the one node made from its menu; the next one,
+    // made without a click, is in sight again.
+    runFromMenuAt(QPointF(1500, 1000), {"添加节点", "区域节点"});
+    EXPECT_EQ(scene->getNodes().back()->getPos(), QPointF(1500, 1000));
+    view->createBasicNode();
+    view->showAddNodeMenu(QPoint(10, 10));
+    view->createPauseNode();
+
+    const QRectF visible = view->mapToScene(view->viewport()->rect()).boundingRect();
+    QList<QPointF> placed;
+    for (const auto& node : scene->getNodes()) {
+        if (node->nodeType == QStringLiteral("REGION"))
+            continue;
+        EXPECT_TRUE(visible.contains(node->getGrNode()->sceneBoundingRect())) << node->getTitle().toStdString();
+        EXPECT_FALSE(placed.contains(node->getPos())) << node->getTitle().toStdString();
+        placed << node->getPos();
+    }
+    EXPECT_EQ(placed.size(), 3);
+}
+
+TEST_F(CanvasMenuTest, TheClickThatChoseAKindDoesNotReachTheNewNode)
+{
+    const QPointF click(700, 600);
+    runFromMenuAt(click, {"添加节点", "流程图节点"});
+    ASSERT_EQ(scene->getNodes().size(), 1);
+    ASSERT_EQ(scene->getNodes().front()->getPos(), click);
+
+    // The context-menu event of that same right-click comes afterwards.
+    QStringList popups;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popups << popup->metaObject()->className();
+            popup->close();
+        }
+    });
+    const QPoint local = at(click + QPointF(20, 20));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, local, view->viewport()->mapToGlobal(local));
+    QApplication::sendEvent(view->viewport(), &event);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(popups.isEmpty());
 }
 
 // ---- scene files through the menu ----------------------------------------

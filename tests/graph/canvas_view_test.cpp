@@ -478,3 +478,22 @@ TEST_F(CanvasViewTest, ViewWithoutDocumentIgnoresCommands)
     EXPECT_TRUE(silent->fileDialogs.isEmpty());
     EXPECT_NE(lone.getContextMenu(), nullptr);
 }
+
+namespace graphtest {
+
+TEST_F(CanvasViewTest, DraggingANodeChangesTheDocumentAndAClickDoesNot)
+{
+    auto node = nodeAt(QStringLiteral("A"), QPointF(300, 300));
+    QSignalSpy changed(scene.get(), &Scene::documentChanged);
+    const QPointF onTitle(400, 310);
+
+    press(onTitle);
+    release(onTitle);
+    EXPECT_EQ(changed.count(), 0) << "a click moves nothing";
+
+    drag(onTitle, onTitle + QPointF(120, 60));
+    EXPECT_EQ(node->getPos(), QPointF(420, 360));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+} // namespace graphtest

@@ -70,84 +70,6 @@ protected:
     QTemporaryDir dir;
 };
 
-// The project the full fixture holds: every node kind, both edge kinds,
-// devices, global and node-local variables, a user parameter module,
-// coordinates and non-default system parameters. Run by hand (with
-// --gtest_also_run_disabled_tests) to write the fixture anew.
-TEST_F(ProjectFileTest, DISABLED_WriteFullProjectFixture)
-{
-    const char* const kinds[] = {"FLOWCHART", "STATE_DIAGRAM", "REGION", "PAUSE", "EMERGENCY_STOP"};
-    QList<std::shared_ptr<Node>> nodes;
-    for (int i = 0; i < 5; ++i) {
-        auto node = std::make_shared<Node>(scene, QStringLiteral("节点%1").arg(i + 1));
-        node->setNodeType(QString::fromLatin1(kinds[i]));
-        node->initUi(QList<int>(i % 3, 0), QList<int>(2 - i % 2, 0));
-        node->setPos(i * 350.5, i * -120.25);
-        nodes << node;
-    }
-    nodes[0]->setBackgroundColor(QColor::fromString("#E31E3A5F"));
-    connect(nodes[0]->getOutputs()[0], nodes[1]->getInputs()[2], EDGEPATHTYPE::BEZIER);
-    connect(nodes[0]->getOutputs()[1], nodes[2]->getInputs()[2], EDGEPATHTYPE::DIRECT);
-    connect(nodes[1]->getOutputs()[0], nodes[3]->getInputs()[0], EDGEPATHTYPE::BEZIER);
-    connect(nodes[2]->getOutputs()[0], nodes[4]->getInputs()[1], EDGEPATHTYPE::DIRECT);
-    scene->powerOnRestoreM = 42;
-    scene->delayUnitMs = 1;
-
-    ResourceManager* registry = ResourceManager::getInstance();
-    registry->registerActuator(BaseActuator::createActuator(BaseActuator::stringToActuatorType(QStringLiteral("Servo")),
-                                                            QStringLiteral("actuator_servo_1"), QStringLiteral("伺服1")));
-    registry->registerSensor(BaseSensor::createSensor(BaseSensor::stringToSensorType(QStringLiteral("Distance")),
-                                                      QStringLiteral("sensor_distance_1"), QStringLiteral("测距1")));
-    TypedVariableManager* variables = TypedVariableManager::getInstance();
-    variables->addVariable(QStringLiteral("G"), QStringLiteral("G1"), QStringLiteral("计数"), true, QString());
-    variables->addVariable(QStringLiteral("B"), QStringLiteral("B3"), QStringLiteral("到位"), false, QStringLiteral("2"), 3);
-    CoordinateTable::setCoordinate(1, 10.5, -20, 30.25, 0);
-    ParameterModule module;
-    module.id = QStringLiteral("user.press");
-    module.name = QStringLiteral("压装");
-    module.category = QStringLiteral("用户");
-    ParameterDef row;
-    row.name = QStringLiteral("压力");
-    row.type = ParameterType::Float;
-    row.defaultValue = QStringLiteral("1.5");
-    row.visibleWhen = QStringLiteral("方向=正向");
-    module.params << row;
-    QJsonObject library = ParameterLibrary::getInstance()->serialize();
-    QJsonArray modules = library.value(QStringLiteral("modules")).toArray();
-    modules.append(module.toJson());
-    library.insert(QStringLiteral("modules"), modules);
-    ParameterLibrary::getInstance()->deserialize(library);
-
-    // Give the nodes a content object (kept as read while no content layer
-    // is installed), then write the fixture through a load and a save.
-    ASSERT_TRUE(scene->saveToFile(utf8(temp(QStringLiteral("built.json")))));
-    const QByteArray built = readAll(temp(QStringLiteral("built.json")));
-    rapidjson::Document doc;
-    doc.Parse(built.constData(), size_t(built.size()));
-    auto& allocator = doc.GetAllocator();
-    int n = 0;
-    for (auto& node : doc["nodes"].GetArray()) {
-        ++n;
-        const std::string content =
-            R"J({"object_title":"节点)J" + std::to_string(n) +
-            R"J(","description":"第)J" + std::to_string(n) +
-            R"J(个节点\n两行说明","properties":[{"name":"速度","value":"100","type":"int"}],)J"
-            R"J("states":[{"name":"运行","description":"","mutex":["停止"]},{"name":"停止","description":"","mutex":["运行"]}],)J"
-            R"J("actions":[{"name":"启动","description":"启动电机","triggered":true,"priorityTriggered":false}],)J"
-            R"J("objects":[],"input_socket_count":)J" + std::to_string(n % 3) +
-            R"J(,"output_socket_count":)J" + std::to_string(2 - n % 2) +
-            R"J(,"editing_flag":false,"program_code":"L1([时序逻辑])-->\nL1_1[等待_输入_DI0.3_通_50_B12]-->-----等待 \"到位\"\nE1([时序逻辑_段尾])",)J"
-            R"J("program_annotations":[{"id":"3f2a","content":"注释","start_line":0,"end_line":1,"color_r":66,"color_g":133,"color_b":244}]})J";
-        rapidjson::Document contentDoc;
-        contentDoc.Parse(content.c_str());
-        ASSERT_FALSE(contentDoc.HasParseError()) << content;
-        node["Content"].CopyFrom(contentDoc, allocator);
-    }
-    writeAll(temp(QStringLiteral("with_content.json")), QByteArray::fromStdString(compact(doc)));
-    ASSERT_TRUE(scene->loadFromFile(utf8(temp(QStringLiteral("with_content.json")))));
-    ASSERT_TRUE(scene->saveToFile(utf8(testsupport::sourceDir() + QStringLiteral("/tests/fixtures/graph/full_project.json"))));
-}
-
 TEST_F(ProjectFileTest, EmptyProjectIsWrittenWithEveryKeyInOrder)
 {
     ASSERT_TRUE(scene->saveToFile(utf8(temp(QStringLiteral("empty.json")))));
@@ -178,17 +100,19 @@ TEST_F(ProjectFileTest, EmptyProjectIsWrittenWithEveryKeyInOrder)
     EXPECT_TRUE(scene->getLastError().isEmpty());
 }
 
-TEST_F(ProjectFileTest, FixturesRoundTripByteForByte)
+class FixtureRoundTripTest : public ProjectFileTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FixtureRoundTripTest, IsByteForByte)
 {
-    for (const char* name : {"full_project.json", "legacy_project.saved.json"}) {
-        SetUp();
-        const QString fixture = testsupport::fixturePath(QStringLiteral("graph/") + QString::fromLatin1(name));
-        ASSERT_TRUE(scene->loadFromFile(utf8(fixture))) << name;
-        const QString saved = temp(QStringLiteral("saved_") + QString::fromLatin1(name));
-        ASSERT_TRUE(scene->saveToFile(utf8(saved)));
-        EXPECT_EQ(readAll(saved), readAll(fixture)) << name;
-    }
+    const QString name = QString::fromLatin1(GetParam());
+    const QString fixture = testsupport::fixturePath(QStringLiteral("graph/") + name);
+    ASSERT_TRUE(scene->loadFromFile(utf8(fixture)));
+    const QString saved = temp(QStringLiteral("saved_") + name);
+    ASSERT_TRUE(scene->saveToFile(utf8(saved)));
+    EXPECT_EQ(readAll(saved), readAll(fixture));
 }
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureRoundTripTest,
+                         ::testing::Values("full_project.json", "legacy_project.saved.json"));
 
 TEST_F(ProjectFileTest, FullProjectRestoresEveryStore)
 {
@@ -326,10 +250,10 @@ TEST_F(ProjectFileTest, HostileValuesLoadWithDefaults)
 {
     struct Case { const char* name; const char* json; int nodes; int edges; int delay; };
     const Case cases[] = {
-        {"wrong container types", R"({"nodes":{},"edges":"x","systemParams":[],"resources":7,"parameter_modules":[]})",
+        {"wrong container types", R"({"nodes":[],"edges":"x","systemParams":[],"resources":7,"parameter_modules":[]})",
          0, 0, 10},
-        {"elements that are no objects", R"({"nodes":[1,"a",null,[],{"id":5}],"edges":[2,{"strat":[],"end":{}}]})",
-         1, 0, 10},
+        {"members of the wrong type", R"({"nodes":[{"id":"5","inputs":{},"outputs":7,"Content":[]}],
+            "edges":[{"strat":[],"end":{}}]})", 1, 0, 10},
         {"largest ids", R"({"nodes":[{"id":4294967295,"inputs":[{"id":4294967295,"socket_Type":1},
             {"id":0,"socket_Type":1}],"outputs":[{"id":4294967294,"socket_Type":2}]}],
             "edges":[{"id":4294967295,"strat":4294967294,"end":4294967295}]})", 1, 1, 10},
@@ -381,7 +305,7 @@ TEST_F(ProjectFileTest, SystemParameters)
     for (const Case& c : cases) {
         scene->powerOnRestoreM = 99;
         scene->delayUnitMs = 1;
-        const std::string json = std::string(R"({"systemParams":)") + c.params + "}";
+        const std::string json = std::string(R"({"nodes":[],"systemParams":)") + c.params + "}";
         scene->deserialize(parse(json.c_str()));
         EXPECT_EQ(scene->powerOnRestoreM, c.restore) << c.params;
         EXPECT_EQ(scene->delayUnitMs, c.delay) << c.params;
@@ -399,11 +323,11 @@ TEST_F(ProjectFileTest, StoreKeysReplaceOrResetTheirStores)
     EXPECT_EQ(ParameterLibrary::getInstance()->getModules().size(), 1);   // back to the built-in module
     EXPECT_TRUE(CoordinateTable::getAllCoordinates().isEmpty());
     EXPECT_TRUE(TypedVariableManager::getInstance()->getAllVariables().isEmpty());
-    scene->deserialize(parse(R"({"resources":{}})"));
+    scene->deserialize(parse(R"({"nodes":[],"resources":{}})"));
     EXPECT_EQ(registry->getActuator(QStringLiteral("actuator_servo_1")), nullptr);
 
     testsupport::LogCapture log;
-    scene->deserialize(parse(R"({"parameter_modules":{"modules":[{"id":"builtin.slow_press","name":"X","params":[]}]},
+    scene->deserialize(parse(R"({"nodes":[],"parameter_modules":{"modules":[{"id":"builtin.slow_press","name":"X","params":[]}]},
                                  "coordinates":{"coordinates":[{"index":3,"x":1,"y":2,"z":3,"u":4}]}})"));
     EXPECT_TRUE(log.contains(QStringLiteral("参数指令库已从场景反序列化")));
     EXPECT_TRUE(log.contains(QStringLiteral("坐标数据已从场景反序列化")));
@@ -480,6 +404,169 @@ TEST_F(ProjectFileTest, LoadingClearsNodeLocalVariablesOfTheOldProject)
     scene->clear();
     EXPECT_TRUE(TypedVariableManager::getInstance()->getAllLocalVariables().isEmpty());
     EXPECT_EQ(TypedVariableManager::getInstance()->getAllGlobalVariables().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// What a failed load must leave exactly as it was: the graph, the id
+// counters and every store.
+struct OpenProject {
+    QList<std::shared_ptr<Node>> nodes;
+    QList<std::shared_ptr<Edge>> edges;
+    quint32 nodeCount, edgeCount, socketCount;
+    QStringList actuators;
+    QJsonObject variables;
+    QJsonObject modules;
+    QJsonObject coordinates;
+    int powerOnRestoreM;
+
+    static OpenProject of(const Scene& scene)
+    {
+        return {scene.getNodes(),
+                scene.getEdges(),
+                Node::m_count,
+                Edge::m_count,
+                Socket::m_count,
+                ResourceManager::getInstance()->getActuatorIds(),
+                TypedVariableManager::getInstance()->serialize(),
+                ParameterLibrary::getInstance()->serialize(),
+                CoordinateTable::serialize(),
+                scene.powerOnRestoreM};
+    }
+    bool operator==(const OpenProject& o) const
+    {
+        return nodes == o.nodes && edges == o.edges && nodeCount == o.nodeCount && edgeCount == o.edgeCount &&
+               socketCount == o.socketCount && actuators == o.actuators && variables == o.variables &&
+               modules == o.modules && coordinates == o.coordinates && powerOnRestoreM == o.powerOnRestoreM;
+    }
+};
+
+QJsonObject fullProject()
+{
+    return QJsonDocument::fromJson(readAll(testsupport::fixturePath(QStringLiteral("graph/full_project.json")))).object();
+}
+
+// The full project with `value` appended to its array `key`.
+QByteArray withAppended(const char* key, const QJsonValue& value)
+{
+    QJsonObject root = fullProject();
+    QJsonArray array = root.value(QLatin1String(key)).toArray();
+    array.append(value);
+    root.insert(QLatin1String(key), array);
+    return QJsonDocument(root).toJson();
+}
+
+QByteArray without(const char* key)
+{
+    QJsonObject root = fullProject();
+    root.remove(QLatin1String(key));
+    return QJsonDocument(root).toJson();
+}
+
+TEST_F(ProjectFileTest, FilesThatFailLateLeaveTheOpenProjectAndItsStores)
+{
+    struct Case { const char* name; QByteArray bytes; const char* error; };
+    const Case cases[] = {
+        {"a bad node after good ones", withAppended("nodes", QJsonValue(7)),
+         "项目文件格式错误：第 6 个节点不是JSON对象"},
+        {"a bad edge after good ones", withAppended("edges", QJsonArray{1, 2}),
+         "项目文件格式错误：第 5 个连线不是JSON对象"},
+        {"no nodes array", without("nodes"), "该文件不是项目文件：缺少节点列表 \"nodes\""},
+        {"an empty object", QByteArray("{}"), "该文件不是项目文件：缺少节点列表 \"nodes\""},
+        {"a settings file", QByteArray(R"({"geometry":"AdnQywADAAA=","recentFiles":["a.json"]})"),
+         "该文件不是项目文件：缺少节点列表 \"nodes\""},
+        {"nodes that are no array", QByteArray(R"({"nodes":{"id":1},"variables":{}})"),
+         "该文件不是项目文件：缺少节点列表 \"nodes\""},
+    };
+    ASSERT_TRUE(loadFixture(QStringLiteral("full_project.json")));
+    CoordinateTable::setCoordinate(2, 1, 2, 3, 4);   // differs from every case's own
+    const OpenProject before = OpenProject::of(*scene);
+    ASSERT_FALSE(before.actuators.isEmpty());
+    for (const Case& c : cases) {
+        const QString path = temp(QStringLiteral("late.json"));
+        writeAll(path, c.bytes);
+        testsupport::LogCapture log;
+        EXPECT_FALSE(scene->loadFromFile(utf8(path))) << c.name;
+        EXPECT_EQ(scene->getLastError(), QString::fromUtf8(c.error)) << c.name;
+        EXPECT_TRUE(OpenProject::of(*scene) == before) << c.name;
+        EXPECT_TRUE(log.contains(QStringLiteral("反序列化失败 "))) << c.name;
+
+        // The document refuses the same when it is handed over directly.
+        rapidjson::Document doc;
+        doc.Parse(c.bytes.constData(), size_t(c.bytes.size()));
+        EXPECT_FALSE(scene->loadDocument(doc)) << c.name;
+        EXPECT_TRUE(OpenProject::of(*scene) == before) << c.name;
+    }
+}
+
+struct IdCase { const char* name; const char* json; quint32 nodeId; };
+class IdBoundTest : public ProjectFileTest, public ::testing::WithParamInterface<IdCase> {};
+
+const IdCase kIdCases[] = {
+        {"largest unsigned ids", R"({"nodes":[{"id":4294967295,"inputs":[{"id":4294967295,"socket_Type":1},
+            {"id":4294967294,"socket_Type":1}],"outputs":[{"id":4294967293,"socket_Type":2}]}],
+            "edges":[{"id":4294967295,"strat":4294967293,"end":4294967294}]})", 1},
+        {"largest signed ids", R"({"nodes":[{"id":2147483647,"outputs":[{"id":2147483647,"socket_Type":2}]},
+            {"id":2,"inputs":[{"id":7,"socket_Type":1},{"id":8,"socket_Type":1},{"id":9,"socket_Type":1}]}],
+            "edges":[{"id":2147483647,"strat":2147483647,"end":9}]})", 3},
+        {"a node id the image cannot key", R"({"nodes":[{"id":3000000}]})", 1},
+        {"the largest node id kept", R"({"nodes":[{"id":29999}]})", 19999},
+};
+
+TEST_P(IdBoundTest, NewIdsNeitherWrapNorCollide)
+{
+    const IdCase& c = GetParam();
+    {
+        writeAll(temp(QStringLiteral("ids.json")), QByteArray(c.json));
+        ASSERT_TRUE(scene->loadFromFile(utf8(temp(QStringLiteral("ids.json"))))) << c.name;
+        EXPECT_EQ(scene->getNodes().first()->id, c.nodeId) << c.name;
+        EXPECT_LE(Node::m_count, Scene::kLargestNodeId) << c.name;
+        EXPECT_LE(Edge::m_count, Edge::kLargestId) << c.name;
+        EXPECT_LE(Socket::m_count, Socket::kLargestId) << c.name;
+
+        // Edges that named a replaced socket id still connect.
+        const rapidjson::Document file = parse(c.json);
+        const rapidjson::SizeType edgesInFile = file.HasMember("edges") ? file["edges"].Size() : 0;
+        EXPECT_EQ(scene->getEdges().size(), qsizetype(edgesInFile)) << c.name;
+
+        // What is made next gets ids above all loaded ones, none 0.
+        QSet<quint32> socketIds;
+        for (const auto& node : scene->getNodes())
+            for (const auto& list : {node->getInputs(), node->getOutputs()})
+                for (const auto& socket : list)
+                    socketIds.insert(socket->id);
+        auto fresh = makeNode(QStringLiteral("new"), 1, 1);
+        EXPECT_GT(fresh->id, 0u) << c.name;
+        for (const auto& node : scene->getNodes())
+            EXPECT_TRUE(node == fresh || node->id != fresh->id) << c.name;
+        for (const auto& list : {fresh->getInputs(), fresh->getOutputs()})
+            for (const auto& socket : list) {
+                EXPECT_GT(socket->id, 0u) << c.name;
+                EXPECT_FALSE(socketIds.contains(socket->id)) << c.name;
+            }
+        auto edge = connect(fresh->getOutputs()[0], fresh->getInputs()[2]);
+        EXPECT_GT(edge->id, 0u) << c.name;
+        for (const auto& other : scene->getEdges())
+            EXPECT_TRUE(other == edge || other->id != edge->id) << c.name;
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Files, IdBoundTest, ::testing::ValuesIn(kIdCases));
+
+TEST_F(ProjectFileTest, DuplicateNodeIdsAreRepairedAndNoNodeIsLost)
+{
+    testsupport::LogCapture log;
+    ASSERT_TRUE(loadFixture(QStringLiteral("node_ids_collide.json")));
+    const auto nodes = scene->getNodes();
+    ASSERT_EQ(nodes.size(), 2);
+    EXPECT_EQ(nodes[0]->getTitle(), QStringLiteral("传送带"));
+    EXPECT_EQ(nodes[0]->id, 1u);
+    EXPECT_EQ(nodes[1]->getTitle(), QStringLiteral("分拣气缸"));
+    EXPECT_EQ(nodes[1]->id, 2u);
+    EXPECT_EQ(Node::m_count, 2u);
+    EXPECT_TRUE(log.contains(QStringLiteral("[Scene] 节点ID=1 重复: 节点 #0「传送带」保留该ID，节点 #1「分拣气缸」改用新ID=2")));
+    EXPECT_EQ(scene->getEdges().size(), 1);
 }
 
 } // namespace

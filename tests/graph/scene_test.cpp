@@ -28,19 +28,20 @@ TEST_F(SceneTest, AddingTheSameNodeTwiceKeepsOneEntryAndSignalsOnce)
     EXPECT_TRUE(log.contains(QStringLiteral("节点已添加到场景，当前节点数量: 1")));
 }
 
-TEST_F(SceneTest, RemovingSetsTheNodeCounterToTheLargestRemainingId)
+struct RemovalCase { int removed; quint32 counter; };
+class SceneRemovalTest : public SceneTest, public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(SceneRemovalTest, SetsTheNodeCounterToTheLargestRemainingId)
 {
-    struct Case { int removed; quint32 counter; };
-    const Case cases[] = {{2, 2}, {1, 3}, {0, 3}};
-    for (const Case& c : cases) {
-        SetUp();
-        QList<std::shared_ptr<Node>> nodes{makeNode(), makeNode(), makeNode()};
-        ASSERT_EQ(nodes[2]->id, 3u);
-        nodes[c.removed]->remove();
-        EXPECT_EQ(Node::m_count, c.counter) << "removed node " << c.removed + 1;
-        EXPECT_EQ(makeNode()->id, c.counter + 1);
-    }
+    const RemovalCase c = GetParam();
+    QList<std::shared_ptr<Node>> nodes{makeNode(), makeNode(), makeNode()};
+    ASSERT_EQ(nodes[2]->id, 3u);
+    nodes[c.removed]->remove();
+    EXPECT_EQ(Node::m_count, c.counter) << "removed node " << c.removed + 1;
+    EXPECT_EQ(makeNode()->id, c.counter + 1);
 }
+INSTANTIATE_TEST_SUITE_P(Removed, SceneRemovalTest,
+                         ::testing::Values(RemovalCase{2, 2}, RemovalCase{1, 3}, RemovalCase{0, 3}));
 
 TEST_F(SceneTest, RemovingAStrangerOrTheLastNode)
 {

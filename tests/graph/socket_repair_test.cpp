@@ -65,22 +65,21 @@ TEST_F(SocketRepairTest, DuplicatesGetFreeIdsAtOrAboveTheCounter)
     EXPECT_TRUE(log.containsPart(QStringLiteral("全部ID全局唯一")));
 }
 
-TEST_F(SocketRepairTest, CandidateStartsAtTheCounter)
+struct CandidateCase { quint32 counter; QList<quint32> ids; int renumbered; quint32 firstNew; quint32 counterAfter; };
+class SocketRepairCandidateTest : public SocketRepairTest, public ::testing::WithParamInterface<CandidateCase> {};
+
+TEST_P(SocketRepairCandidateTest, StartsAtTheCounter)
 {
-    struct Case { quint32 counter; QList<quint32> ids; int renumbered; quint32 firstNew; quint32 counterAfter; };
-    const Case cases[] = {
-        {10, {10, 11, 10}, 2, 12, 13},
-        {500, {20, 20, 3}, 1, 500, 501},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        auto node = nodeWith(c.ids, {});
-        Socket::m_count = c.counter;
-        scene->deduplicateSocketIds();
-        EXPECT_EQ(node->getInputs()[c.renumbered]->id, c.firstNew);
-        EXPECT_EQ(Socket::m_count, c.counterAfter);
-    }
+    const CandidateCase& c = GetParam();
+    auto node = nodeWith(c.ids, {});
+    Socket::m_count = c.counter;
+    scene->deduplicateSocketIds();
+    EXPECT_EQ(node->getInputs()[c.renumbered]->id, c.firstNew);
+    EXPECT_EQ(Socket::m_count, c.counterAfter);
 }
+INSTANTIATE_TEST_SUITE_P(Counters, SocketRepairCandidateTest,
+                         ::testing::Values(CandidateCase{10, {10, 11, 10}, 2, 12, 13},
+                                           CandidateCase{500, {20, 20, 3}, 1, 500, 501}));
 
 TEST_F(SocketRepairTest, EdgesKeepTheirSocketsAndSaveTheNewIds)
 {
