@@ -249,48 +249,64 @@ struct FailureCase {
     int attempts;          // requests the peer saw for the failing frame
 };
 
-TEST(ControllerDownload, SerialFailuresEndWithTheStepsMessage)
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Each failure runs its own peer, so the cases run as separate tests side by
+// side instead of one after another.
+const FailureCase kSerialFailures[] = {
+    {"no reply", "silent", 0, "", 5},
+    {"exception reply", "exception", 0, "", 5},
+    {"wrong acknowledgement", "wrong", 0, "", 5},
+    {"two-byte fragment", "short2", 0, "", 5},
+    {"bad CRC", "badcrc", 0, "", 5},
+    {"other slave", "wrongslave", 0, "", 5},
+    {"axis parameter", "wrong", 1, "发送插补电机控制执行器速度数据失败！请检查设备连接。", 5},
+    {"variable", "silent", 1 + kAxisFrames, "发送变量信息失败！请检查设备连接。", 5},
+    {"start", "exception", 1 + kAxisFrames + kVariableFrames, "开始传输命令失败！请检查设备连接。", 5},
+    {"fragment 1", "wrong", 3 + kAxisFrames + kVariableFrames, "发送分片数据 1 失败！请检查设备连接。", 5},
+    {"fragment ack cut short", "truncated", 2 + kAxisFrames + kVariableFrames, "发送分片数据 0 失败！请检查设备连接。", 5},
+    {"variable echo cut short", "truncated", 1 + kAxisFrames, "发送变量信息失败！请检查设备连接。", 5},
+    {"end", "short2", 2 + kAxisFrames + kVariableFrames + fragmentCount(), "结束传输命令失败！请检查设备连接。", 5},
+};
+
+// "3_short2": the case's place and its peer behaviour, for readable test names.
+std::string failureName(const ::testing::TestParamInfo<FailureCase>& info)
+{
+    return std::to_string(info.index) + "_" + info.param.behaviour;
+}
+
+class SerialDownloadFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(SerialDownloadFailure, EndsWithTheStepsMessage)
 {
     const QString mapFailed = QStringLiteral("发送资源编码数据的变量类型Modbus地址失败！请检查设备连接。");
-    const FailureCase cases[] = {
-        {"no reply", "silent", 0, "", 5},
-        {"exception reply", "exception", 0, "", 5},
-        {"wrong acknowledgement", "wrong", 0, "", 5},
-        {"two-byte fragment", "short2", 0, "", 5},
-        {"bad CRC", "badcrc", 0, "", 5},
-        {"other slave", "wrongslave", 0, "", 5},
-        {"axis parameter", "wrong", 1, "发送插补电机控制执行器速度数据失败！请检查设备连接。", 5},
-        {"variable", "silent", 1 + kAxisFrames, "发送变量信息失败！请检查设备连接。", 5},
-        {"start", "exception", 1 + kAxisFrames + kVariableFrames, "开始传输命令失败！请检查设备连接。", 5},
-        {"fragment 1", "wrong", 3 + kAxisFrames + kVariableFrames, "发送分片数据 1 失败！请检查设备连接。", 5},
-        {"fragment ack cut short", "truncated", 2 + kAxisFrames + kVariableFrames, "发送分片数据 0 失败！请检查设备连接。", 5},
-        {"variable echo cut short", "truncated", 1 + kAxisFrames, "发送变量信息失败！请检查设备连接。", 5},
-        {"end", "short2", 2 + kAxisFrames + kVariableFrames + fragmentCount(), "结束传输命令失败！请检查设备连接。", 5},
-    };
-    for (const FailureCase& c : cases) {
-        PtyPair pty;
-        ASSERT_TRUE(pty.ok());
-        QTemporaryDir dir;
-        auto peer = startScripted(pty.peerSide(), c.behaviour, dir.filePath("log"),
-                                  {"--after", QString::number(c.after)});
-        ASSERT_TRUE(peer->ok()) << c.name;
-        QSerialPort port;
-        ASSERT_TRUE(openPort(port, pty.masterSide()));
-        Download d;
-        d.sequence.setTiming({250, 0, 0, 0});
-        d.exchange.setSerialPort(&port);
-        QList<bool> visible;
-        d.sequence.progressVisibleHook = [&](bool on) { visible << on; };
-        EXPECT_FALSE(d.sequence.downloadPlcProtocol()) << c.name;
-        // The bar is hidden after a failure, except after an axis parameter.
-        ASSERT_FALSE(visible.isEmpty()) << c.name;
-        EXPECT_EQ(visible.last(), c.after == 1) << c.name;
-        EXPECT_FALSE(d.reportedSuccess()) << c.name;
-        const QString expected = *c.message ? QString::fromUtf8(c.message) : mapFailed;
-        EXPECT_EQ(d.criticalTexts(), QStringList{expected}) << c.name;
-        EXPECT_EQ(readLines(dir.filePath("log")).size(), c.after + c.attempts) << c.name;
-    }
+    const FailureCase& c = GetParam();
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    QTemporaryDir dir;
+    auto peer = startScripted(pty.peerSide(), c.behaviour, dir.filePath("log"), {"--after", QString::number(c.after)});
+    ASSERT_TRUE(peer->ok()) << c.name;
+    QSerialPort port;
+    ASSERT_TRUE(openPort(port, pty.masterSide()));
+    Download d;
+    d.sequence.setTiming({250, 0, 0, 0});
+    d.exchange.setSerialPort(&port);
+    QList<bool> visible;
+    d.sequence.progressVisibleHook = [&](bool on) { visible << on; };
+    EXPECT_FALSE(d.sequence.downloadPlcProtocol()) << c.name;
+    // The bar is hidden after a failure, except after an axis parameter.
+    ASSERT_FALSE(visible.isEmpty()) << c.name;
+    EXPECT_EQ(visible.last(), c.after == 1) << c.name;
+    EXPECT_FALSE(d.reportedSuccess()) << c.name;
+    const QString expected = *c.message ? QString::fromUtf8(c.message) : mapFailed;
+    EXPECT_EQ(d.criticalTexts(), QStringList{expected}) << c.name;
+    EXPECT_EQ(readLines(dir.filePath("log")).size(), c.after + c.attempts) << c.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(ControllerDownload, SerialDownloadFailure, ::testing::ValuesIn(kSerialFailures), failureName);
 
 TEST(ControllerDownload, SplitRepliesAreAssembledAndClosedPortFails)
 {
@@ -408,36 +424,43 @@ TEST(ControllerDownload, ImageThatDoesNotParseIsNotDownloaded)
     EXPECT_TRUE(readLines(dir.filePath("log")).isEmpty());
 }
 
-TEST(ControllerDownload, TcpFailuresEndWithTheStepsMessage)
-{
-    const FailureCase cases[] = {
-        {"no reply", "silent", 0, "发送资源编码数据的变量类型Modbus地址失败！请检查设备连接。", 3},
-        {"exception code 2 ends at once", "exception", 0, "发送资源编码数据的变量类型Modbus地址失败！请检查设备连接。", 1},
-        {"fragment without reply", "silent", 2 + kAxisFrames + kVariableFrames, "发送分片数据 0 失败！请检查设备连接。", 3},
-        {"variable hang-up", "hangup", 1 + kAxisFrames, "发送变量信息失败！请检查设备连接。", 1},
-        {"ack of another fragment", "wrong", 3 + kAxisFrames + kVariableFrames, "发送分片数据 1 失败！请检查设备连接。", 11},
-        {"fragment ack cut short", "truncated", 2 + kAxisFrames + kVariableFrames, "发送分片数据 0 失败！请检查设备连接。", 11},
-        {"fragment ack with protocol id 1", "protocol", 2 + kAxisFrames + kVariableFrames,
-         "发送分片数据 0 失败！请检查设备连接。", 11},
-        {"echo of another register count", "wrong", 1, "发送插补电机控制执行器速度数据失败！请检查设备连接。", 11},
-        {"map answered by another function", "wrong", 0, "发送资源编码数据的变量类型Modbus地址失败！请检查设备连接。", 11},
-    };
-    for (const FailureCase& c : cases) {
-        QTemporaryDir dir;
-        auto peer = startScriptedTcp(c.behaviour, dir.filePath("log"), {"--after", QString::number(c.after)});
-        ASSERT_TRUE(peer->ok());
-        ModbusTcpClient client;
-        ASSERT_TRUE(client.connectToDevice("127.0.0.1", peer->port(), 2000));
-        Download d;
-        d.sequence.setTiming({200, 0, 0, 0});
-        d.exchange.setTcpClient(&client);
-        d.exchange.setTransport(DownloadFrameExchange::TcpTransport);
-        EXPECT_FALSE(d.sequence.downloadPlcProtocol()) << c.name;
-        EXPECT_FALSE(d.reportedSuccess()) << c.name;
-        EXPECT_EQ(d.criticalTexts(), QStringList{QString::fromUtf8(c.message)}) << c.name;
-        EXPECT_EQ(readLines(dir.filePath("log")).size(), c.after + c.attempts) << c.name;
-    }
+const FailureCase kTcpFailures[] = {
+    {"no reply", "silent", 0, "发送资源编码数据的变量类型Modbus地址失败！请检查设备连接。", 3},
+    {"exception code 2 ends at once", "exception", 0, "发送资源编码数据的变量类型Modbus地址失败！请检查设备连接。", 1},
+    {"fragment without reply", "silent", 2 + kAxisFrames + kVariableFrames, "发送分片数据 0 失败！请检查设备连接。", 3},
+    {"variable hang-up", "hangup", 1 + kAxisFrames, "发送变量信息失败！请检查设备连接。", 1},
+    {"ack of another fragment", "wrong", 3 + kAxisFrames + kVariableFrames, "发送分片数据 1 失败！请检查设备连接。", 11},
+    {"fragment ack cut short", "truncated", 2 + kAxisFrames + kVariableFrames, "发送分片数据 0 失败！请检查设备连接。", 11},
+    {"fragment ack with protocol id 1", "protocol", 2 + kAxisFrames + kVariableFrames,
+     "发送分片数据 0 失败！请检查设备连接。", 11},
+    {"echo of another register count", "wrong", 1, "发送插补电机控制执行器速度数据失败！请检查设备连接。", 11},
+    {"map answered by another function", "wrong", 0, "发送资源编码数据的变量类型Modbus地址失败！请检查设备连接。", 11},
+};
 
+class TcpDownloadFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(TcpDownloadFailure, EndsWithTheStepsMessage)
+{
+    const FailureCase& c = GetParam();
+    QTemporaryDir dir;
+    auto peer = startScriptedTcp(c.behaviour, dir.filePath("log"), {"--after", QString::number(c.after)});
+    ASSERT_TRUE(peer->ok());
+    ModbusTcpClient client;
+    ASSERT_TRUE(client.connectToDevice("127.0.0.1", peer->port(), 2000));
+    Download d;
+    d.sequence.setTiming({200, 0, 0, 0});
+    d.exchange.setTcpClient(&client);
+    d.exchange.setTransport(DownloadFrameExchange::TcpTransport);
+    EXPECT_FALSE(d.sequence.downloadPlcProtocol()) << c.name;
+    EXPECT_FALSE(d.reportedSuccess()) << c.name;
+    EXPECT_EQ(d.criticalTexts(), QStringList{QString::fromUtf8(c.message)}) << c.name;
+    EXPECT_EQ(readLines(dir.filePath("log")).size(), c.after + c.attempts) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ControllerDownload, TcpDownloadFailure, ::testing::ValuesIn(kTcpFailures), failureName);
+
+TEST(ControllerDownload, TcpBusyIsRetriedAndAnIllegalFunctionEndsAtOnce)
+{
     // Exception code 6 (busy) is retried; libmodbus answers the download
     // functions with exception 1, which ends the frame at once.
     {
