@@ -1,6 +1,7 @@
 #include "graph/item_retirement.h"
 #include "graph/node_graphics_edge.h"
 
+#include "graph/FlowChartScene.h"
 #include "graph/node_edge.h"
 #include "graph/node_graphics_node.h"
 #include "graph/node_socket.h"
@@ -26,6 +27,20 @@ QDMGraphicsEdge::QDMGraphicsEdge(std::weak_ptr<Edge> edge, QGraphicsItem* parent
 QDMGraphicsEdge::~QDMGraphicsEdge()
 {
     itemretirement::forget(this);
+    if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+        canvas->untrackItem(this);
+}
+
+QVariant QDMGraphicsEdge::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemSceneChange) {
+        if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+            canvas->untrackItem(this);
+    } else if (change == ItemSceneHasChanged) {
+        if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+            canvas->trackItem(this);
+    }
+    return QGraphicsPathItem::itemChange(change, value);
 }
 
 QRectF QDMGraphicsEdge::boundingRect() const
@@ -132,6 +147,8 @@ void QDMGraphicsEdge::applyPath(const QPainterPath& newPath)
         return;
     m_path = newPath;
     setPath(m_path);
+    if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+        canvas->trackedItemMoved(this);
 }
 
 void QDMGraphicsEdge::mousePressEvent(QGraphicsSceneMouseEvent* event)

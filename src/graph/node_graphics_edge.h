@@ -28,6 +28,7 @@ public:
     virtual void updatePath() = 0;
 
 protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void applyPath(const QPainterPath& newPath);
