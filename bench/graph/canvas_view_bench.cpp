@@ -216,6 +216,30 @@ void BM_RemoveEdgesThenNodes(benchmark::State& state)
     }
     state.counters["nodes"] = count;
 }
+// The end of a session: a shown graph and its view destroyed the way the
+// main window goes (view, canvas with its items, then the document).
+void BM_TeardownShownGraph(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto graph = std::make_unique<Graph>(count);
+        auto view = std::make_unique<FlowChartView>(graph->scene);
+        view->resize(1600, 1000);
+        view->show();
+        view->centerOn(0, 0);
+        repaintNow(*view);
+        state.ResumeTiming();
+
+        view.reset();
+        graph.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    state.counters["nodes"] = count;
+}
+BENCHMARK(BM_TeardownShownGraph)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 BENCHMARK(BM_RemoveEdgesThenNodes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

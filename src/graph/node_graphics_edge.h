@@ -32,6 +32,7 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void applyPath(const QPainterPath& newPath);
+    bool drawVisiblePart(QPainter* painter, const QPen& pen, const QRect& viewport) const;
 
     QColor m_color;
     QColor m_colorSelected;
