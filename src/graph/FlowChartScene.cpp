@@ -1,6 +1,5 @@
 #include "graph/FlowChartScene.h"
 
-#include <QCoreApplication>
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QPainter>
@@ -39,24 +38,9 @@ FlowChartScene::FlowChartScene(std::shared_ptr<Scene> scene, QObject* parent)
 
 FlowChartScene::~FlowChartScene()
 {
-    // The cards go here rather than in the base class, a batch at a time:
-    // taking a node's content widget down posts layout requests, and every
-    // further post or deletion scans the whole queue of posted events, so
-    // the queue is delivered between batches instead of growing with the
-    // graph. Items deleted by the base class afterwards find no list left.
-    std::vector<QGraphicsItem*> cards;
-    for (const Tracked& entry : m_tracked) {
-        if (!entry.item->parentItem() && !entry.item->childItems().isEmpty())
-            cards.push_back(entry.item);
-    }
+    // Items deleted by the base class find no list left to leave.
     m_tracked.clear();
     m_trackedIndex.clear();
-    constexpr size_t kBatch = 256;
-    for (size_t i = 0; i < cards.size(); ++i) {
-        delete cards[i];
-        if ((i + 1) % kBatch == 0)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    }
     spdlog::info("流程图场景删除成功");
 }
 
