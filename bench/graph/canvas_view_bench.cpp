@@ -21,46 +21,75 @@
 
 namespace {
 
-// BENCH_CANVAS_NODES changes the graph size (edges: one and a half per node),
-// to see how the cost grows with the whole graph rather than the visible part.
-const int kNodes = qEnvironmentVariableIntValue("BENCH_CANVAS_NODES") > 0 ? qEnvironmentVariableIntValue("BENCH_CANVAS_NODES") : 5000;
+// BENCH_CANVAS_NODES changes the graph size (edges: one and a half per
+// node), to see how the cost grows with the whole graph rather than with
+// the visible part; compare the ratios of a run at 1,000 and one at 10,000.
+const int kNodes = qEnvironmentVariableIntValue("BENCH_CANVAS_NODES") > 0 ? qEnvironmentVariableIntValue("BENCH_CANVAS_NODES") : 10000;
 const int kEdges = kNodes * 3 / 2;
 constexpr int kColumns = 80;
+constexpr double kLeft = -14000;
+constexpr double kTop = -14000;
+constexpr double kColumnStep = 350;
+constexpr double kRowStep = 450;
 
-// One canvas shared by all benchmarks: building it takes longer than the
-// measurements themselves.
-struct Canvas {
+QPointF nodePos(int i)
+{
+    return QPointF(kLeft + (i % kColumns) * kColumnStep, kTop + (i / kColumns) * kRowStep);
+}
+
+// A graph of `count` cards in rows, each feeding the next one, and half as
+// many again from every other card to one far away (edges across the
+// canvas, like those of a real project).
+struct Graph {
     std::shared_ptr<Scene> scene;
     QObject owner;
-    std::unique_ptr<FlowChartView> view;
 
-    Canvas()
+    explicit Graph(int count)
     {
         scene = std::make_shared<Scene>();
         scene->initUI(&owner);
         QList<std::shared_ptr<Node>> nodes;
-        for (int i = 0; i < kNodes; ++i) {
+        for (int i = 0; i < count; ++i) {
             auto node = std::make_shared<Node>(scene, QStringLiteral("节点%1").arg(i + 1));
             node->initUi({1, 2}, {1, 2});
-            node->setPos(-14000 + (i % kColumns) * 350.0, -14000 + (i / kColumns) * 450.0);
+            node->setPos(nodePos(i));
             nodes.append(node);
         }
-        // Every node feeds the next one; every other node also the one after.
-        int made = 0;
-        for (int i = 0; made < kEdges; i = (i + 1) % (kNodes - 2)) {
-            const int lane = made < kNodes - 1 ? 0 : 1;
-            const int target = i + 1 + lane;
-            auto edge = std::make_shared<Edge>(scene, nodes[i]->getOutputs().at(lane),
-                                               nodes[target]->getInputs().at(2 + lane), EDGEPATHTYPE::BEZIER);
+        const int edges = count * 3 / 2;
+        for (int e = 0; e < edges && count > 1; ++e) {
+            const bool chain = e < count - 1;
+            const int from = chain ? e : (2 * (e - count + 1)) % count;
+            int to = chain ? e + 1 : int((qint64(from) * 7919 + 13) % count);
+            if (to == from)
+                to = (from + 1) % count;
+            const int lane = chain ? 0 : 1;
+            auto edge = std::make_shared<Edge>(scene, nodes[from]->getOutputs().at(lane),
+                                               nodes[to]->getInputs().at(2 + lane), EDGEPATHTYPE::BEZIER);
             edge->initUi();
-            ++made;
-            if (lane == 1)
-                ++i;   // every other node on the second lane
         }
-        view = std::make_unique<FlowChartView>(scene);
+    }
+};
+
+// The middle of the populated part of the canvas (the scene rectangle cuts
+// off rows beyond it).
+QPointF graphCentre(const FlowChartView& view)
+{
+    const QRectF populated(QPointF(kLeft, kTop), nodePos(kNodes - 1) + QPointF(300, 400));
+    return populated.intersected(view.sceneRect()).center();
+}
+
+// One canvas shared by the repaint benchmarks: building it takes longer
+// than the measurements themselves.
+struct Canvas {
+    Graph graph{kNodes};
+    std::unique_ptr<FlowChartView> view;
+
+    Canvas()
+    {
+        view = std::make_unique<FlowChartView>(graph.scene);
         view->resize(1600, 1000);
         view->show();
-        view->centerOn(0, 0);
+        view->centerOn(graphCentre(*view));
         QApplication::processEvents();
         view->viewport()->repaint();
     }
@@ -79,42 +108,139 @@ Canvas& canvas()
     return *canvasHolder();
 }
 
+// A repaint as the event loop does it: the synchronous paint, then whatever
+// the step left queued (dirty items, a follow-up update).
+void repaintNow(FlowChartView& view)
+{
+    view.viewport()->repaint();
+    QApplication::processEvents();
+}
+
+void prepare(Canvas& c, int level)
+{
+    c.view->setZoomLevel(level);
+    c.view->centerOn(graphCentre(*c.view));
+    repaintNow(*c.view);
+}
+
+void visibleCounters(benchmark::State& state, Canvas& c)
+{
+    state.counters["nodes"] = double(c.graph.scene->getNodes().size());
+    state.counters["edges"] = double(c.graph.scene->getEdges().size());
+    state.counters["visible_items"] = double(c.view->items(c.view->viewport()->rect()).size());
+}
+
+// A zoom step from the given level (one step out at the nearest level).
 void BM_ZoomStepRepaint(benchmark::State& state)
 {
     Canvas& c = canvas();
     const int base = int(state.range(0));
-    c.view->setZoomLevel(base);
-    c.view->centerOn(0, 0);
-    c.view->viewport()->repaint();
+    prepare(c, base);
     int direction = base >= FlowChartView::kMaxZoomLevel ? -1 : 1;
     for (auto _ : state) {
         c.view->zoomBySteps(direction);
-        c.view->viewport()->repaint();
+        repaintNow(*c.view);
         direction = -direction;
     }
-    state.counters["nodes"] = double(c.scene->getNodes().size());
-    state.counters["edges"] = double(c.scene->getEdges().size());
-    state.counters["visible_items"] = double(c.view->items(c.view->viewport()->rect()).size());
+    c.view->setZoomLevel(base);
+    visibleCounters(state, c);
 }
 
 void BM_PanRepaint(benchmark::State& state)
 {
     Canvas& c = canvas();
-    c.view->setZoomLevel(int(state.range(0)));
-    c.view->centerOn(0, 0);
-    c.view->viewport()->repaint();
+    prepare(c, int(state.range(0)));
     QScrollBar* bar = c.view->horizontalScrollBar();
     int step = 120;
     for (auto _ : state) {
         bar->setValue(bar->value() + step);
-        c.view->viewport()->repaint();
+        repaintNow(*c.view);
         step = -step;
     }
-    state.counters["visible_items"] = double(c.view->items(c.view->viewport()->rect()).size());
+    visibleCounters(state, c);
 }
 
-BENCHMARK(BM_ZoomStepRepaint)->Arg(0)->Arg(-5)->Arg(-9)->Arg(-10)->Arg(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PanRepaint)->Arg(0)->Arg(-5)->Arg(-10)->Unit(benchmark::kMillisecond);
+// A pan that keeps going in one direction: new cards keep coming into view.
+void BM_LongPanRepaint(benchmark::State& state)
+{
+    Canvas& c = canvas();
+    prepare(c, int(state.range(0)));
+    QScrollBar* bar = c.view->verticalScrollBar();
+    int step = 60;
+    for (auto _ : state) {
+        if (bar->value() + step > bar->maximum() || bar->value() + step < bar->minimum())
+            step = -step;
+        bar->setValue(bar->value() + step);
+        repaintNow(*c.view);
+    }
+    visibleCounters(state, c);
+}
+
+void everyZoomLevel(benchmark::internal::Benchmark* bench)
+{
+    for (int level = FlowChartView::kMinZoomLevel; level <= FlowChartView::kMaxZoomLevel; ++level)
+        bench->Arg(level);
+}
+
+BENCHMARK(BM_ZoomStepRepaint)->Apply(everyZoomLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanRepaint)->Apply(everyZoomLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongPanRepaint)->Arg(-10)->Arg(-5)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// Taking a shown graph apart: every edge removed one by one, then every
+// other node deleted. Each run builds its graph first (not timed); the time
+// per item should stay flat from 1,000 to 10,000 nodes.
+void BM_RemoveEdgesThenNodes(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto graph = std::make_unique<Graph>(count);
+        auto view = std::make_unique<FlowChartView>(graph->scene);
+        view->resize(1600, 1000);
+        view->show();
+        view->centerOn(0, 0);
+        repaintNow(*view);
+        state.ResumeTiming();
+
+        for (const std::shared_ptr<Edge>& edge : graph->scene->getEdges())
+            edge->remove();
+        const QList<std::shared_ptr<Node>> nodes = graph->scene->getNodes();
+        for (qsizetype i = 0; i < nodes.size(); i += 2)
+            nodes[i]->remove();
+        repaintNow(*view);
+
+        state.PauseTiming();
+        view.reset();
+        graph.reset();
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = count;
+}
+// The end of a session: a shown graph and its view destroyed the way the
+// main window goes (view, canvas with its items, then the document).
+void BM_TeardownShownGraph(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto graph = std::make_unique<Graph>(count);
+        auto view = std::make_unique<FlowChartView>(graph->scene);
+        view->resize(1600, 1000);
+        view->show();
+        view->centerOn(0, 0);
+        repaintNow(*view);
+        state.ResumeTiming();
+
+        view.reset();
+        graph.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    state.counters["nodes"] = count;
+}
+BENCHMARK(BM_TeardownShownGraph)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK(BM_RemoveEdgesThenNodes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1,10 +1,27 @@
 #include "graph/FlowChartScene.h"
 
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QPainter>
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Around what the views show, this much more stays drawn on each side (as a
+// share of the shown size, and at least the reach of sockets and edge
+// strokes past an item's own rectangle), so that small pans need no new
+// pass over the list and a card whose socket peeks into view is drawn.
+constexpr double kMarginShare = 0.25;
+constexpr double kMinMargin = 32.0;
+// When the shown area shrank to less than this share of the drawn area
+// (zooming in), the drawn area is made smaller again.
+constexpr double kShrinkShare = 0.5;
+
+} // namespace
 
 FlowChartScene::FlowChartScene(std::shared_ptr<Scene> scene, QObject* parent)
     : QGraphicsScene(parent), m_scene(std::move(scene)), m_minorPen(QColor::fromString("#2f2f2f"), 1),
@@ -21,6 +38,9 @@ FlowChartScene::FlowChartScene(std::shared_ptr<Scene> scene, QObject* parent)
 
 FlowChartScene::~FlowChartScene()
 {
+    // Items deleted by the base class find no list left to leave.
+    m_tracked.clear();
+    m_trackedIndex.clear();
     spdlog::info("流程图场景删除成功");
 }
 
@@ -81,4 +101,87 @@ void FlowChartScene::drawBackground(QPainter* painter, const QRectF& rect)
     painter->drawLines(minor);
     painter->setPen(m_majorPen);
     painter->drawLines(major);
+}
+
+void FlowChartScene::trackItem(QGraphicsItem* item)
+{
+    if (!item || m_trackedIndex.contains(item))
+        return;
+    // An item that was left out on another canvas (or earlier on this one)
+    // starts drawn.
+    item->setOpacity(1.0);
+    m_trackedIndex.insert(item, m_tracked.size());
+    m_tracked.push_back({item, false});
+    applyCulling(m_tracked.back());
+}
+
+void FlowChartScene::untrackItem(QGraphicsItem* item)
+{
+    const auto found = m_trackedIndex.constFind(item);
+    if (found == m_trackedIndex.cend())
+        return;
+    // The last entry takes the place of the one that goes.
+    const size_t index = found.value();
+    m_trackedIndex.erase(found);
+    if (index + 1 != m_tracked.size()) {
+        m_tracked[index] = m_tracked.back();
+        m_trackedIndex[m_tracked[index].item] = index;
+    }
+    m_tracked.pop_back();
+}
+
+void FlowChartScene::trackedItemMoved(QGraphicsItem* item)
+{
+    if (m_drawnArea.isNull())
+        return;
+    const auto found = m_trackedIndex.constFind(item);
+    if (found != m_trackedIndex.cend())
+        applyCulling(m_tracked[found.value()]);
+}
+
+bool FlowChartScene::isCulled(const QGraphicsItem* item) const
+{
+    const auto found = m_trackedIndex.constFind(item);
+    return found != m_trackedIndex.cend() && m_tracked[found.value()].culled;
+}
+
+QRectF FlowChartScene::shownByViews() const
+{
+    QRectF shown;
+    for (QGraphicsView* view : views()) {
+        if (!view->isVisible())
+            continue;
+        const QRectF seen = view->mapToScene(view->viewport()->rect()).boundingRect();
+        shown = shown.isNull() ? seen : shown.united(seen);
+    }
+    return shown;
+}
+
+void FlowChartScene::updateDrawnArea(const QRectF& extra)
+{
+    const QRectF shown = shownByViews();
+    if (shown.isNull())
+        return;   // nothing is shown: what is left out stays left out
+    const QRectF needed = extra.isNull() ? shown : shown.united(extra.normalized());
+    if (!m_drawnArea.isNull() && m_drawnArea.contains(needed)
+        && needed.width() >= m_drawnArea.width() * kShrinkShare
+        && needed.height() >= m_drawnArea.height() * kShrinkShare)
+        return;
+    const double dx = std::max(needed.width() * kMarginShare, kMinMargin);
+    const double dy = std::max(needed.height() * kMarginShare, kMinMargin);
+    m_drawnArea = needed.adjusted(-dx, -dy, dx, dy);
+    for (Tracked& entry : m_tracked)
+        applyCulling(entry);
+}
+
+void FlowChartScene::applyCulling(Tracked& entry)
+{
+    const bool outside = !m_drawnArea.isNull() && !entry.item->sceneBoundingRect().intersects(m_drawnArea);
+    if (outside == entry.culled)
+        return;
+    entry.culled = outside;
+    // Fully transparent items are skipped with all their children by
+    // painting and by hit tests; selection, focus and the items' own state
+    // stay as they are.
+    entry.item->setOpacity(outside ? 0.0 : 1.0);
 }

@@ -1,13 +1,23 @@
 #pragma once
 
 #include <QGraphicsScene>
+#include <QHash>
 #include <QPen>
 
 #include <memory>
+#include <vector>
 
 class Scene;
 
 // The canvas scene of the node editor: dark background with a two-level grid.
+//
+// Cards and edges far outside every view are left out of drawing: Qt's scene
+// without an index visits every item and every child of it on each repaint,
+// which costs in proportion to the whole graph. The scene keeps a flat list
+// of its cards and edges and makes the ones outside the drawn area fully
+// transparent, so that painting and hit tests skip them (with their children)
+// at once. The drawn area is what the views show plus a wide margin; hit
+// tests happen where the user points, which is inside it.
 class FlowChartScene : public QGraphicsScene {
     Q_OBJECT
 
@@ -27,14 +37,39 @@ public:
     // lines; drawBackground paints them. Exposed for tests.
     void gridLines(const QRectF& rect, QVector<QLine>& minor, QVector<QLine>& major) const;
 
+    // Cards and edges register while they are on this canvas and report
+    // when they move or change shape.
+    void trackItem(QGraphicsItem* item);
+    void untrackItem(QGraphicsItem* item);
+    void trackedItemMoved(QGraphicsItem* item);
+
+    // Brings the drawn area up to what the shown views see; `extra` (scene
+    // coordinates) is kept drawn as well, e.g. a rubber band reaching past
+    // the viewport. Cheap while the views stay inside the last area.
+    void updateDrawnArea(const QRectF& extra = QRectF());
+    // Whether the item is left out of drawing now (tests).
+    bool isCulled(const QGraphicsItem* item) const;
+    QRectF drawnArea() const { return m_drawnArea; }
+
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
+    struct Tracked {
+        QGraphicsItem* item;
+        bool culled;
+    };
+    QRectF shownByViews() const;
+    void applyCulling(Tracked& entry);
+
     std::shared_ptr<Scene> m_scene;
     QPen m_minorPen;
     QPen m_majorPen;
     int m_gridSize = 40;
     int m_majorInterval = 5;
     bool m_gridVisible = true;
+
+    std::vector<Tracked> m_tracked;
+    QHash<const QGraphicsItem*, size_t> m_trackedIndex;
+    QRectF m_drawnArea;   // null while nothing is culled (no view has shown the canvas)
 };

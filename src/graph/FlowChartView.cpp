@@ -49,6 +49,12 @@ FlowChartView::FlowChartView(QWidget* parent)
 {
     spdlog::info("流程图视图创建成功");
     applyViewSettings();
+    // A rubber band dragged past the viewport selects what it covers there
+    // too: that part is drawn again before the band selects.
+    connect(this, &QGraphicsView::rubberBandChanged, this, [this](QRect band, QPointF from, QPointF to) {
+        if (!band.isNull())
+            updateDrawnArea(QRectF(from, to).normalized().united(mapToScene(band).boundingRect()));
+    });
 }
 
 FlowChartView::FlowChartView(std::shared_ptr<Scene> scene, QWidget* parent) : FlowChartView(parent)
@@ -89,6 +95,38 @@ void FlowChartView::drawBackground(QPainter* painter, const QRectF& rect)
     painter->setRenderHint(QPainter::Antialiasing, false);
     QGraphicsView::drawBackground(painter, rect);
     painter->restore();
+}
+
+void FlowChartView::updateDrawnArea(const QRectF& extra)
+{
+    if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+        canvas->updateDrawnArea(extra);
+}
+
+// The drawn area follows the view wherever what it shows changes, before
+// the repaint, so that the cards coming into view are drawn in that repaint.
+void FlowChartView::paintEvent(QPaintEvent* event)
+{
+    updateDrawnArea();
+    QGraphicsView::paintEvent(event);
+}
+
+void FlowChartView::scrollContentsBy(int dx, int dy)
+{
+    QGraphicsView::scrollContentsBy(dx, dy);
+    updateDrawnArea();
+}
+
+void FlowChartView::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    updateDrawnArea();
+}
+
+void FlowChartView::showEvent(QShowEvent* event)
+{
+    QGraphicsView::showEvent(event);
+    updateDrawnArea();
 }
 
 void FlowChartView::initUI()
@@ -132,6 +170,7 @@ void FlowChartView::applyZoom()
     resetTransform();
     const double factor = scaleForLevel(m_zoomLevel);
     scale(factor, factor);
+    updateDrawnArea();
 }
 
 void FlowChartView::setZoomLevel(int level)

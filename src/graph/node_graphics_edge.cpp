@@ -1,6 +1,7 @@
 #include "graph/item_retirement.h"
 #include "graph/node_graphics_edge.h"
 
+#include "graph/FlowChartScene.h"
 #include "graph/node_edge.h"
 #include "graph/node_graphics_node.h"
 #include "graph/node_socket.h"
@@ -12,6 +13,7 @@
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
+#include <cmath>
 
 QDMGraphicsEdge::QDMGraphicsEdge(std::weak_ptr<Edge> edge, QGraphicsItem* parent)
     : QGraphicsPathItem(parent), m_color(QColor::fromString("#001000")), m_colorSelected(QColor::fromString("#00ff00")),
@@ -26,6 +28,20 @@ QDMGraphicsEdge::QDMGraphicsEdge(std::weak_ptr<Edge> edge, QGraphicsItem* parent
 QDMGraphicsEdge::~QDMGraphicsEdge()
 {
     itemretirement::forget(this);
+    if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+        canvas->untrackItem(this);
+}
+
+QVariant QDMGraphicsEdge::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemSceneChange) {
+        if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+            canvas->untrackItem(this);
+    } else if (change == ItemSceneHasChanged) {
+        if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+            canvas->trackItem(this);
+    }
+    return QGraphicsPathItem::itemChange(change, value);
 }
 
 QRectF QDMGraphicsEdge::boundingRect() const
@@ -42,7 +58,7 @@ QPainterPath QDMGraphicsEdge::shape() const
     return stroker.createStroke(path());
 }
 
-void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
+void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
     updatePath();   // cheap when nothing moved: the path is only replaced when it differs
     const std::shared_ptr<Edge> edge = m_edge.lock();
@@ -55,9 +71,58 @@ void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
         pen.setWidth(1);
         pen.setCosmetic(true);
     }
-    painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
+    if (pen.style() == Qt::SolidLine && widget && drawVisiblePart(painter, pen, widget->rect()))
+        return;
+    painter->setPen(pen);
     painter->drawPath(path());
+}
+
+// Close up, an edge across the canvas is tens of thousands of pixels long,
+// and stroking it costs in proportion to all of that length although the
+// viewport shows a sliver of it. Such an edge is flattened on the device
+// (half-pixel tolerance, as the stroker does) and only the runs of segments
+// that cross the viewport are drawn. False when the edge is short enough
+// to be drawn as it is.
+bool QDMGraphicsEdge::drawVisiblePart(QPainter* painter, const QPen& pen, const QRect& viewport) const
+{
+    const QTransform transform = painter->worldTransform();
+    const QRectF onDevice = transform.mapRect(path().controlPointRect());
+    if (onDevice.width() <= 4.0 * viewport.width() && onDevice.height() <= 4.0 * viewport.height())
+        return false;
+    if (!transform.isAffine())
+        return false;
+    QPen devicePen = pen;
+    if (!pen.isCosmetic())
+        devicePen.setWidthF(pen.widthF() * std::sqrt(std::abs(transform.determinant())));
+    const double reach = devicePen.widthF() + 2.0;
+    const QRectF keep = QRectF(viewport).adjusted(-reach, -reach, reach, reach);
+
+    painter->save();
+    painter->resetTransform();
+    painter->setPen(devicePen);
+    QPolygonF run;
+    const auto flush = [&] {
+        if (run.size() > 1)
+            painter->drawPolyline(run);
+        run.clear();
+    };
+    for (const QPolygonF& polyline : transform.map(path()).toSubpathPolygons()) {
+        for (qsizetype i = 1; i < polyline.size(); ++i) {
+            const QPointF a = polyline.at(i - 1);
+            const QPointF b = polyline.at(i);
+            if (!keep.intersects(QRectF(a, b).normalized().adjusted(-0.5, -0.5, 0.5, 0.5))) {
+                flush();
+                continue;
+            }
+            if (run.isEmpty())
+                run.append(a);
+            run.append(b);
+        }
+        flush();
+    }
+    painter->restore();
+    return true;
 }
 
 void QDMGraphicsEdge::setPosSource(QPointF point)
@@ -132,6 +197,8 @@ void QDMGraphicsEdge::applyPath(const QPainterPath& newPath)
         return;
     m_path = newPath;
     setPath(m_path);
+    if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+        canvas->trackedItemMoved(this);
 }
 
 void QDMGraphicsEdge::mousePressEvent(QGraphicsSceneMouseEvent* event)

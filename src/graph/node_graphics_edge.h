@@ -28,9 +28,11 @@ public:
     virtual void updatePath() = 0;
 
 protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void applyPath(const QPainterPath& newPath);
+    bool drawVisiblePart(QPainter* painter, const QPen& pen, const QRect& viewport) const;
 
     QColor m_color;
     QColor m_colorSelected;

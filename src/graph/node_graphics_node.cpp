@@ -1,5 +1,6 @@
 #include "graph/node_graphics_node.h"
 
+#include "graph/FlowChartScene.h"
 #include "graph/item_retirement.h"
 #include "graph/node_content_interface.h"
 #include "graph/node_node.h"
@@ -122,6 +123,8 @@ QDMGraphicsNode::QDMGraphicsNode(std::weak_ptr<Node> nodeRef, QGraphicsItem* par
 QDMGraphicsNode::~QDMGraphicsNode()
 {
     itemretirement::forget(this);
+    if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+        canvas->untrackItem(this);
     if (m_contentWidget)
         delete m_contentWidget.data();
     if (movingNode == this)
@@ -137,6 +140,29 @@ void QDMGraphicsNode::initUI()
 {
     setFlag(QGraphicsItem::ItemIsSelectable);
     setFlag(QGraphicsItem::ItemIsMovable);
+    // The canvas learns of moves to keep its list of drawn cards right.
+    setFlag(QGraphicsItem::ItemSendsGeometryChanges);
+}
+
+QVariant QDMGraphicsNode::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    switch (change) {
+    case ItemSceneChange:
+        if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+            canvas->untrackItem(this);
+        break;
+    case ItemSceneHasChanged:
+        if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+            canvas->trackItem(this);
+        break;
+    case ItemPositionHasChanged:
+        if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+            canvas->trackedItemMoved(this);
+        break;
+    default:
+        break;
+    }
+    return QGraphicsItem::itemChange(change, value);
 }
 
 void QDMGraphicsNode::initTitle(const QString& title)

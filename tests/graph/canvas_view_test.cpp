@@ -496,4 +496,32 @@ TEST_F(CanvasViewTest, DraggingANodeChangesTheDocumentAndAClickDoesNot)
     EXPECT_EQ(changed.count(), 1);
 }
 
+
+// Cards far outside the view are left out of drawing, come back when they
+// or the view move, and a rubber band reaching past the viewport still
+// selects what it covers.
+TEST_F(CanvasViewTest, FarCardsAreLeftOutUntilTheyOrTheViewComeNear)
+{
+    const auto near = nodeAt("near", QPointF(200, 200));
+    const auto far = nodeAt("far", QPointF(12000, 12000));
+    view->viewport()->repaint();
+    auto* canvas = qobject_cast<FlowChartScene*>(view->scene());
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_FALSE(canvas->isCulled(near->getGrNode()));
+    EXPECT_TRUE(canvas->isCulled(far->getGrNode()));
+
+    far->getGrNode()->setSelected(true);   // selection does not depend on being drawn
+    EXPECT_TRUE(far->getGrNode()->isSelected());
+
+    far->setPos(QPointF(600, 200));
+    EXPECT_FALSE(canvas->isCulled(far->getGrNode()));
+    EXPECT_TRUE(view->items(at(QPointF(700, 300))).contains(far->getGrNode()));
+
+    far->setPos(QPointF(12000, 12000));
+    EXPECT_TRUE(canvas->isCulled(far->getGrNode()));
+    view->centerOn(QPointF(12150, 12200));
+    EXPECT_FALSE(canvas->isCulled(far->getGrNode()));
+    EXPECT_TRUE(canvas->isCulled(near->getGrNode()));
+}
+
 } // namespace graphtest

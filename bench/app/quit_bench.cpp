@@ -1,0 +1,113 @@
+// Quitting with a large project open: the main window with a generated
+// project loaded into its scene and shown, then closed and destroyed the way
+// main() ends (close, destruction, the deferred deletions of the last event
+// loop pass). Only the teardown is timed; loading is done before each run.
+#include "../graph/project_generator.h"
+
+#include "app/mainwindow.h"
+#include "app/user_dialogs.h"
+#include "graph/node_scene.h"
+#include "variables/typed_variable_manager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <spdlog/sinks/null_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <memory>
+
+namespace {
+
+// Answers every question of the window without a dialog: nothing to save.
+class QuietDialogs : public UserDialogs {
+public:
+    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QMessageBox::StandardButton askSaveChanges(QWidget*, const QString&, const QString&) override
+    {
+        return QMessageBox::Discard;
+    }
+    bool confirmOverwrite(QWidget*, const QString&, const QString&) override { return false; }
+    void warning(QWidget*, const QString&, const QString&) override {}
+    void information(QWidget*, const QString&, const QString&) override {}
+};
+
+QString writeProject(const QTemporaryDir& dir, int nodes)
+{
+    projectgen::ProjectShape shape;
+    shape.nodes = nodes;
+    shape.linesPerNode = 40;
+    shape.edges = nodes * 3 / 2;
+    const QString path = dir.filePath(QStringLiteral("project_%1.json").arg(nodes));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray::fromStdString(projectgen::generateProject(shape)));
+    return path;
+}
+
+// The argument is the node count (1.5 edges per node, 40 lines per node).
+void BM_QuitWithOpenProject(benchmark::State& state)
+{
+    const int nodes = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = writeProject(dir, nodes);
+    if (path.isEmpty()) {
+        state.SkipWithError("the project could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        auto* window = new MainWindow;
+        window->setUserDialogs(std::make_shared<QuietDialogs>());
+        if (!window->getScene()->loadFromFile(path.toStdString())) {
+            state.SkipWithError("the project did not load");
+            delete window;
+            return;
+        }
+        window->setProjectModified(false);
+        window->show();
+        QApplication::processEvents();
+
+        QElapsedTimer timer;
+        timer.start();
+        window->close();
+        delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    state.counters["nodes"] = nodes;
+}
+// Loading a large project takes far longer than quitting: one run per size.
+BENCHMARK(BM_QuitWithOpenProject)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window keeps its geometry and recent files in the settings: a
+    // private place, not the user's.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>("null", std::make_shared<spdlog::sinks::null_sink_mt>()));
+    TypedVariableManager::getInstance()->initialize(0x10000);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
