@@ -78,15 +78,17 @@ constexpr int kMaxNesting = 512;
 
 const char* const kResourceArrays[] = {"actuators", "sensors", "components"};
 
-// Qt JSON object -> RapidJSON value, through compact text.
-std::optional<rapidjson::Value> toRapid(const QJsonObject& object, rapidjson::Document::AllocatorType& allocator)
+// Qt JSON object -> RapidJSON value, through compact text; null when the
+// text does not parse. (A pointer, not std::optional: RapidJSON's value has
+// a non-const copy assignment, which clang refuses inside std::optional.)
+std::unique_ptr<rapidjson::Value> toRapid(const QJsonObject& object, rapidjson::Document::AllocatorType& allocator)
 {
     const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
     rapidjson::Document parsed;
     parsed.Parse(text.constData(), size_t(text.size()));
     if (parsed.HasParseError())
-        return std::nullopt;
-    return rapidjson::Value(parsed, allocator);
+        return nullptr;
+    return std::make_unique<rapidjson::Value>(parsed, allocator);
 }
 
 // RapidJSON value -> Qt JSON document, through compact text.
@@ -454,7 +456,7 @@ rapidjson::Document Scene::serialize()
                 continue;
             rapidjson::Value array(rapidjson::kArrayType);
             for (const QJsonValue& element : list.toArray()) {
-                if (std::optional<rapidjson::Value> converted = toRapid(element.toObject(), allocator))
+                if (const auto converted = toRapid(element.toObject(), allocator))
                     array.PushBack(*converted, allocator);
             }
             resources.AddMember(rapidjson::StringRef(key), array, allocator);

@@ -91,21 +91,19 @@ bool hasBareNumericHead(const QString& group1)
     return true;
 }
 
-// One pass of a form over the text: collect the matches of every line's code
-// part, log them, then rewrite each line in place. Working line by line keeps
-// the cost linear in the text and keeps comments out of reach.
-QString runForm(const QString& text, const RewriteForm& form)
+// One round of a form over some lines: collect the matches of each line's
+// code part, log them, then rewrite each line in place. Working line by line
+// keeps the cost linear in the text and keeps comments out of reach. Returns
+// the lines that changed.
+std::vector<int> runFormRound(QStringList& lines, const std::vector<int>& candidates,
+                              const RewriteForm& form)
 {
-    if (text.isEmpty() || !text.contains(form.needle))
-        return text;
-
-    QStringList lines = text.split(u'\n');
     struct Hit {
         int line;
         QRegularExpressionMatch match;
     };
     std::vector<Hit> hits;
-    for (int i = 0; i < lines.size(); ++i) {
+    for (const int i : candidates) {
         const QString& line = lines.at(i);
         if (!line.contains(form.needle))
             continue;
@@ -115,7 +113,7 @@ QString runForm(const QString& text, const RewriteForm& form)
             hits.push_back({i, it.next()});
     }
     if (hits.empty())
-        return text;
+        return {};
 
     for (size_t n = 0; n < hits.size(); ++n)
         spdlog::info(fmt::runtime(form.log.found), n + 1, u8(hits[n].match.captured(0)));
@@ -141,6 +139,7 @@ QString runForm(const QString& text, const RewriteForm& form)
         done.insert(old, next);
     }
 
+    std::vector<int> changed;
     size_t n = 0;
     while (n < hits.size()) {
         const int lineNo = hits[n].line;
@@ -154,9 +153,33 @@ QString runForm(const QString& text, const RewriteForm& form)
             pos = m.capturedEnd(0);
         }
         rebuilt += line.mid(pos);
-        lines[lineNo] = rebuilt;
+        if (rebuilt != line) {
+            lines[lineNo] = rebuilt;
+            changed.push_back(lineNo);
+        }
     }
-    return lines.join(u'\n');
+    return changed;
+}
+
+// A form over the whole text. A match can swallow a second old line that
+// stands behind it on the same line (a branch or jump target is any run of
+// non-blank characters), so a changed line is searched again until nothing
+// more changes; the result is then one that the form leaves as it is.
+QString runForm(const QString& text, const RewriteForm& form)
+{
+    if (text.isEmpty() || !text.contains(form.needle))
+        return text;
+
+    QStringList lines = text.split(u'\n');
+    std::vector<int> candidates(size_t(lines.size()));
+    for (int i = 0; i < lines.size(); ++i)
+        candidates[size_t(i)] = i;
+    bool any = false;
+    while (!candidates.empty()) {
+        candidates = runFormRound(lines, candidates, form);
+        any = any || !candidates.empty();
+    }
+    return any ? lines.join(u'\n') : text;
 }
 
 QString runForms(QString text, std::initializer_list<const RewriteForm*> forms)
@@ -251,42 +274,54 @@ bool isSkippedLine(const QString& trimmedCode)
 
 QString convertOldConditionFormat(const QString& text)
 {
-    static const QRegularExpression branchTail(QStringLiteral("\\|[^\\|]+\\|\\S+\\s*$"));
+    // A branch target that already carries an arrow ("|通|F1-->") belongs to
+    // a joined line: it is never joined again, so a second "L-->" line below
+    // it stays a line of its own on every later pass.
+    static const QRegularExpression branchTail(
+        QStringLiteral("\\|[^\\|]+\\|(?:(?!-->)\\S)+\\s*$"));
     static const QRegularExpression escapedBreak(
-        QStringLiteral("(\\|[^\\|]+\\|\\S+)\\s*\\\\n\\s*L-->"));
+        QStringLiteral("(\\|[^\\|]+\\|(?:(?!-->)\\S)+?)\\s*\\\\n\\s*L-->"));
     static const QRegularExpression leadingBlanks(QStringLiteral("^\\s*"));
     static const QRegularExpression trailingBlanks(QStringLiteral("\\s*$"));
     if (!text.contains(QStringLiteral("L-->")))
         return text;
 
+    // The break written as the two characters backslash and n. Each join
+    // shortens the code part, so repeating until nothing changes ends, and
+    // leaves no join for a later pass.
+    const auto joinEscapedBreaks = [](QString line) {
+        if (!line.contains(QStringLiteral("\\n")))
+            return line;
+        const qsizetype len = codeLength(line);
+        QString code = line.left(len);
+        for (QString before; before != code;) {
+            before = code;
+            code.replace(escapedBreak, QStringLiteral("\\1-->"));
+        }
+        return code + line.mid(len);
+    };
+
     QStringList lines = text.split(u'\n');
     QStringList out;
     out.reserve(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines.at(i);
-        // The break written as the two characters backslash and n.
-        if (line.contains(QStringLiteral("\\n"))) {
-            const qsizetype len = codeLength(line);
-            QString code = line.left(len);
-            code.replace(escapedBreak, QStringLiteral("\\1-->"));
-            line = code + line.mid(len);
-        }
+        QString line = joinEscapedBreaks(lines.at(i));
         // A line whose code ends in a branch tail, followed (past blank lines)
         // by a line starting with "L-->". A line with a comment has its tail
-        // before the comment, so it never ends in one.
-        if (!line.contains(kCommentMarker) && branchTail.match(line).hasMatch()) {
+        // before the comment, so it never ends in one. The joined line is
+        // looked at again: the continuation may bring a tail of its own.
+        while (!line.contains(kCommentMarker) && branchTail.match(line).hasMatch()) {
             int j = i + 1;
             while (j < lines.size() && lines.at(j).trimmed().isEmpty())
                 ++j;
-            if (j < lines.size() && lines.at(j).trimmed().startsWith(QStringLiteral("L-->"))) {
-                QString head = line;
-                head.remove(trailingBlanks);
-                QString next = lines.at(j);
-                next.remove(leadingBlanks);
-                out << head + QStringLiteral("-->") + next.mid(4);
-                i = j;
-                continue;
-            }
+            if (j >= lines.size() || !lines.at(j).trimmed().startsWith(QStringLiteral("L-->")))
+                break;
+            QString head = line;
+            head.remove(trailingBlanks);
+            QString next = lines.at(j);
+            next.remove(leadingBlanks);
+            line = joinEscapedBreaks(head + QStringLiteral("-->") + next.mid(4));
+            i = j;
         }
         out << line;
     }
@@ -534,6 +569,12 @@ QString LegacyProgramMigration::convertOldMotionFormat(const QString& text)
             }
             const bool fast = m.captured(5) == QStringLiteral("快速");
             QString manner = parts.at(0);
+            // A manner that is itself a mode word would be read as the mode
+            // once the old mode is gone; which field is which cannot be told.
+            if (manner == QStringLiteral("普通") || manner == QStringLiteral("快速")) {
+                spdlog::warn("单轴运动的运动方式与运动模式无法区分，跳过转换: '{}'", u8(m.captured(0)));
+                return std::nullopt;
+            }
             if (manner == QStringLiteral("增量"))
                 manner = fast ? QStringLiteral("DMA增量") : QStringLiteral("普通增量");
             else if (manner == QStringLiteral("绝对"))
