@@ -686,7 +686,6 @@ QString LegacyProgramMigration::convertOldSectionHeaderFormat(const QString& tex
         return text;
 
     struct SectionInfo {
-        QChar letter;
         int firstNumber = 0;
         int secondNumber = 0;
         int headLine = -1;
@@ -694,35 +693,46 @@ QString LegacyProgramMigration::convertOldSectionHeaderFormat(const QString& tex
         QSet<int> threads;
     };
 
+    // A foot closes the latest open head of its kind (E closes L, F closes
+    // C); instruction lines belong to the latest open head of either kind.
+    // One stack per kind keeps every line's work constant, however many
+    // heads stay open.
     QStringList lines = text.split(u'\n');
-    QList<SectionInfo> open;
-    QList<SectionInfo> closed;
+    std::vector<SectionInfo> sections;
+    std::vector<size_t> openSequential;
+    std::vector<size_t> openCombinational;
+    const auto latestOpen = [&]() -> SectionInfo* {
+        const bool hasL = !openSequential.empty();
+        const bool hasC = !openCombinational.empty();
+        if (!hasL && !hasC)
+            return nullptr;
+        if (hasL && (!hasC || openSequential.back() > openCombinational.back()))
+            return &sections[openSequential.back()];
+        return &sections[openCombinational.back()];
+    };
     for (int i = 0; i < lines.size(); ++i) {
         const QString code = stripInlineUserComment(lines.at(i)).trimmed();
         if (isSkippedLine(code))
             continue;
         if (const auto h = headRx.match(code); h.hasMatch()) {
             SectionInfo s;
-            s.letter = h.captured(1).at(0);
             s.firstNumber = h.captured(2).toInt();
             s.secondNumber = h.captured(3).toInt();
             s.headLine = i;
-            open.append(s);
+            (h.captured(1) == QStringLiteral("L") ? openSequential : openCombinational).push_back(sections.size());
+            sections.push_back(s);
             continue;
         }
         if (const auto f = footRx.match(code); f.hasMatch()) {
-            const QChar wanted = f.captured(1) == QStringLiteral("E") ? u'L' : u'C';
-            for (qsizetype k = open.size() - 1; k >= 0; --k) {
-                if (open.at(k).letter == wanted) {
-                    SectionInfo s = open.takeAt(k);
-                    s.footLine = i;
-                    closed.append(s);
-                    break;
-                }
+            std::vector<size_t>& open = f.captured(1) == QStringLiteral("E") ? openSequential : openCombinational;
+            if (!open.empty()) {
+                sections[open.back()].footLine = i;
+                open.pop_back();
             }
             continue;
         }
-        if (open.isEmpty())
+        SectionInfo* current = latestOpen();
+        if (!current)
             continue;
         for (const QRegularExpression* rx : {&instrRx, &stateLineRx, &actionStateRx}) {
             const auto m = rx->match(code);
@@ -731,11 +741,10 @@ QString LegacyProgramMigration::convertOldSectionHeaderFormat(const QString& tex
             bool ok = false;
             const int thread = m.captured(1).toInt(&ok);
             if (ok && thread > 0)
-                open.last().threads.insert(thread);
+                current->threads.insert(thread);
             break;
         }
     }
-    closed.append(open);
 
     bool changed = false;
     const auto rewrite = [&](int k, const QRegularExpression& rx) {
@@ -753,7 +762,7 @@ QString LegacyProgramMigration::convertOldSectionHeaderFormat(const QString& tex
             + m.captured(4) + comment;
         changed = true;
     };
-    for (const SectionInfo& s : closed) {
+    for (const SectionInfo& s : sections) {
         if (s.firstNumber == s.secondNumber || s.threads.size() != 1)
             continue;
         const int v = *s.threads.begin();
