@@ -48,9 +48,16 @@ artifacts="$build/artifacts/$target"
 mkdir -p "$work" "$artifacts"
 
 export UBSAN_OPTIONS="suppressions=$root/tests/fuzz/ubsan.supp:print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
+# A target's dictionary (tests/fuzz/TARGET.dict) lets mutations build whole
+# tokens of its language.
+dict=()
+if [ -f "$root/tests/fuzz/$target.dict" ]; then
+  dict=(-dict="$root/tests/fuzz/$target.dict")
+fi
 cd "$build"
-exec "$build/tests/fuzz/fuzz_$target" \
+exec "$build/tests/fuzz/fuzz_$target" "${dict[@]}" \
   -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
   -artifact_prefix="$artifacts/" "$@" "$work" "$seeds"

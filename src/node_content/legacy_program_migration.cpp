@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -330,7 +331,10 @@ QString convertOldConditionFormat(const QString& text)
 
 // ---------------------------------------------------------------------------
 
-QString LegacyProgramMigration::migrate(const QString& text)
+namespace {
+
+// One run of the chain, in its fixed order.
+QString runChainOnce(const QString& text)
 {
     using M = LegacyProgramMigration;
     // Numeric heads get their section letter before any bracket moves, so the
@@ -358,6 +362,29 @@ QString LegacyProgramMigration::migrate(const QString& text)
     t = M::convertOldSlowPressFormat(t);
     t = M::convertOldSectionHeaderFormat(t);
     return t;
+}
+
+} // namespace
+
+QString LegacyProgramMigration::migrate(const QString& text)
+{
+    // One run can leave work for the next: a step late in the order can
+    // change a line that an earlier step judged by (a moved bracket can
+    // unmake a section foot, and the numeric head below it then lies inside
+    // the section). The chain runs until it changes nothing, so a text
+    // migrated once stays as it is on every later open. Every run rewrites
+    // old forms into newer ones, so a few runs settle any text; the bound
+    // only guards against a rule that would undo another.
+    constexpr int kMaxRuns = 8;
+    QString current = text;
+    for (int run = 0; run < kMaxRuns; ++run) {
+        QString next = runChainOnce(current);
+        if (next == current)
+            return current;
+        current = std::move(next);
+    }
+    spdlog::warn("程序迁移经过 {} 轮仍有变化，保留最后一轮的结果", kMaxRuns);
+    return current;
 }
 
 QString LegacyProgramMigration::convertOldDiDoSignalFormat(const QString& text)

@@ -279,6 +279,8 @@ const RestCase kRestCases[] = {
     {"jump target holding a second jump", "L[1_1_跳转]-->L[1_2_跳转]-->A1", "L1_1[跳转]-->L1_2[跳转]-->A1", 0},
     {"count label holding a second count", "L[1_1_计数_数值模式_5]-->|L[1_2_计数_数值模式_6]-->|A1|",
      "L1_1[计数_数值模式_5]-->|L1_2[计数_数值模式_6]-->|A1|", 0},
+    {"foot unmade by a moved bracket", "L1_T1([a])-->\nE1([1_2_计数_y]-->])\n7[1_3_跳转]-->A1",
+     "L1_T1([a])-->\nE1(1_2[计数_y]-->])\nL1_3[跳转]-->A1", 0},
     {"motion manner that reads as a mode", "L3_4[运动_单轴运动_1_普通_快速_正向_5]-->",
      "L3_4[运动_单轴运动_1_普通_快速_正向_5]-->", 0},
 };
