@@ -32,6 +32,11 @@ case "$seconds" in
   ''|*[!0-9]*) echo "SECONDS must be a whole number: $seconds" >&2; exit 2 ;;
 esac
 
+if ! command -v clang++ >/dev/null; then
+  echo "clang++ not found; Debian's clang package (with libclang-rt-14-dev) provides it and libFuzzer" >&2
+  exit 2
+fi
+
 sanitizers="-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-omit-frame-pointer"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
