@@ -56,12 +56,12 @@ export UBSAN_OPTIONS="suppressions=$root/tests/fuzz/ubsan.supp:print_stacktrace=
 export LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
-# A target's dictionary (tests/fuzz/TARGET.dict) lets mutations build whole
-# tokens of its language.
+# The program-text dictionary lets mutations build whole tokens of the
+# instruction language.
 dict=()
-if [ -f "$root/tests/fuzz/$target.dict" ]; then
-  dict=(-dict="$root/tests/fuzz/$target.dict")
-fi
+case "$target" in
+  migration|line) dict=(-dict="$root/tests/fuzz/program_text.dict") ;;
+esac
 cd "$build"
 exec "$build/tests/fuzz/fuzz_$target" "${dict[@]}" \
   -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
