@@ -60,6 +60,41 @@ void BM_MigrateCurrentProgram(benchmark::State& state)
 
 BENCHMARK(BM_MigrateCurrentProgram)->RangeMultiplier(4)->Range(4, 256)->Complexity();
 
+// Sequential heads that are never closed, each followed by a combinational
+// foot that closes nothing: every head stays open to the end. The step's
+// cost must grow with the text, not with the number of open heads, so the
+// time per byte of 4 MiB is that of 1 MiB.
+QString headsLeftOpen(int mebibytes)
+{
+    const QString unit = QStringLiteral("L1_T1([a])-->\nF1_T1((a))\n");
+    return unit.repeated(qsizetype(mebibytes) * 1024 * 1024 / unit.toUtf8().size());
+}
+
+void BM_SectionHeadersLeftOpen(benchmark::State& state)
+{
+    silenceLog();
+    const QString program = headsLeftOpen(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LegacyProgramMigration::convertOldSectionHeaderFormat(program));
+    state.SetBytesProcessed(int64_t(state.iterations()) * program.toUtf8().size());
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_SectionHeadersLeftOpen)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The same text through the whole chain, as opening such a project does.
+void BM_MigrateHeadsLeftOpen(benchmark::State& state)
+{
+    silenceLog();
+    const QString program = headsLeftOpen(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LegacyProgramMigration::migrate(program));
+    state.SetBytesProcessed(int64_t(state.iterations()) * program.toUtf8().size());
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_MigrateHeadsLeftOpen)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
 } // namespace
 
 BENCHMARK_MAIN();

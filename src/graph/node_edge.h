@@ -22,7 +22,7 @@ enum class EDGEPATHTYPE : int {
 // time; with duplicate ids the socket met last in the scene's order wins.
 using SocketIndex = QHash<quint32, std::weak_ptr<Socket>>;
 
-class Edge : public std::enable_shared_from_this<Edge>, public Serializable {
+class Edge final : public std::enable_shared_from_this<Edge>, public Serializable {
 public:
     Edge(std::weak_ptr<Scene> scene, EDGEPATHTYPE type);
     Edge(std::weak_ptr<Scene> scene, std::weak_ptr<Socket> start, std::weak_ptr<Socket> end,

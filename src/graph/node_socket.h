@@ -27,7 +27,7 @@ enum class SOCKETTYPE : int {
     OUTPUT = 2,
 };
 
-class Socket : public std::enable_shared_from_this<Socket>, public Serializable {
+class Socket final : public std::enable_shared_from_this<Socket>, public Serializable {
 public:
     Socket(std::weak_ptr<Node> node, int index, SOCKETPOS position, SOCKETTYPE type);
     ~Socket();

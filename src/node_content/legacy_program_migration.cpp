@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,21 +92,19 @@ bool hasBareNumericHead(const QString& group1)
     return true;
 }
 
-// One pass of a form over the text: collect the matches of every line's code
-// part, log them, then rewrite each line in place. Working line by line keeps
-// the cost linear in the text and keeps comments out of reach.
-QString runForm(const QString& text, const RewriteForm& form)
+// One round of a form over some lines: collect the matches of each line's
+// code part, log them, then rewrite each line in place. Working line by line
+// keeps the cost linear in the text and keeps comments out of reach. Returns
+// the lines that changed.
+std::vector<int> runFormRound(QStringList& lines, const std::vector<int>& candidates,
+                              const RewriteForm& form)
 {
-    if (text.isEmpty() || !text.contains(form.needle))
-        return text;
-
-    QStringList lines = text.split(u'\n');
     struct Hit {
         int line;
         QRegularExpressionMatch match;
     };
     std::vector<Hit> hits;
-    for (int i = 0; i < lines.size(); ++i) {
+    for (const int i : candidates) {
         const QString& line = lines.at(i);
         if (!line.contains(form.needle))
             continue;
@@ -115,7 +114,7 @@ QString runForm(const QString& text, const RewriteForm& form)
             hits.push_back({i, it.next()});
     }
     if (hits.empty())
-        return text;
+        return {};
 
     for (size_t n = 0; n < hits.size(); ++n)
         spdlog::info(fmt::runtime(form.log.found), n + 1, u8(hits[n].match.captured(0)));
@@ -141,6 +140,7 @@ QString runForm(const QString& text, const RewriteForm& form)
         done.insert(old, next);
     }
 
+    std::vector<int> changed;
     size_t n = 0;
     while (n < hits.size()) {
         const int lineNo = hits[n].line;
@@ -154,9 +154,33 @@ QString runForm(const QString& text, const RewriteForm& form)
             pos = m.capturedEnd(0);
         }
         rebuilt += line.mid(pos);
-        lines[lineNo] = rebuilt;
+        if (rebuilt != line) {
+            lines[lineNo] = rebuilt;
+            changed.push_back(lineNo);
+        }
     }
-    return lines.join(u'\n');
+    return changed;
+}
+
+// A form over the whole text. A match can swallow a second old line that
+// stands behind it on the same line (a branch or jump target is any run of
+// non-blank characters), so a changed line is searched again until nothing
+// more changes; the result is then one that the form leaves as it is.
+QString runForm(const QString& text, const RewriteForm& form)
+{
+    if (text.isEmpty() || !text.contains(form.needle))
+        return text;
+
+    QStringList lines = text.split(u'\n');
+    std::vector<int> candidates(size_t(lines.size()));
+    for (int i = 0; i < lines.size(); ++i)
+        candidates[size_t(i)] = i;
+    bool any = false;
+    while (!candidates.empty()) {
+        candidates = runFormRound(lines, candidates, form);
+        any = any || !candidates.empty();
+    }
+    return any ? lines.join(u'\n') : text;
 }
 
 QString runForms(QString text, std::initializer_list<const RewriteForm*> forms)
@@ -251,42 +275,54 @@ bool isSkippedLine(const QString& trimmedCode)
 
 QString convertOldConditionFormat(const QString& text)
 {
-    static const QRegularExpression branchTail(QStringLiteral("\\|[^\\|]+\\|\\S+\\s*$"));
+    // A branch target that already carries an arrow ("|通|F1-->") belongs to
+    // a joined line: it is never joined again, so a second "L-->" line below
+    // it stays a line of its own on every later pass.
+    static const QRegularExpression branchTail(
+        QStringLiteral("\\|[^\\|]+\\|(?:(?!-->)\\S)+\\s*$"));
     static const QRegularExpression escapedBreak(
-        QStringLiteral("(\\|[^\\|]+\\|\\S+)\\s*\\\\n\\s*L-->"));
+        QStringLiteral("(\\|[^\\|]+\\|(?:(?!-->)\\S)+?)\\s*\\\\n\\s*L-->"));
     static const QRegularExpression leadingBlanks(QStringLiteral("^\\s*"));
     static const QRegularExpression trailingBlanks(QStringLiteral("\\s*$"));
     if (!text.contains(QStringLiteral("L-->")))
         return text;
 
+    // The break written as the two characters backslash and n. Each join
+    // shortens the code part, so repeating until nothing changes ends, and
+    // leaves no join for a later pass.
+    const auto joinEscapedBreaks = [](QString line) {
+        if (!line.contains(QStringLiteral("\\n")))
+            return line;
+        const qsizetype len = codeLength(line);
+        QString code = line.left(len);
+        for (QString before; before != code;) {
+            before = code;
+            code.replace(escapedBreak, QStringLiteral("\\1-->"));
+        }
+        return code + line.mid(len);
+    };
+
     QStringList lines = text.split(u'\n');
     QStringList out;
     out.reserve(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines.at(i);
-        // The break written as the two characters backslash and n.
-        if (line.contains(QStringLiteral("\\n"))) {
-            const qsizetype len = codeLength(line);
-            QString code = line.left(len);
-            code.replace(escapedBreak, QStringLiteral("\\1-->"));
-            line = code + line.mid(len);
-        }
+        QString line = joinEscapedBreaks(lines.at(i));
         // A line whose code ends in a branch tail, followed (past blank lines)
         // by a line starting with "L-->". A line with a comment has its tail
-        // before the comment, so it never ends in one.
-        if (!line.contains(kCommentMarker) && branchTail.match(line).hasMatch()) {
+        // before the comment, so it never ends in one. The joined line is
+        // looked at again: the continuation may bring a tail of its own.
+        while (!line.contains(kCommentMarker) && branchTail.match(line).hasMatch()) {
             int j = i + 1;
             while (j < lines.size() && lines.at(j).trimmed().isEmpty())
                 ++j;
-            if (j < lines.size() && lines.at(j).trimmed().startsWith(QStringLiteral("L-->"))) {
-                QString head = line;
-                head.remove(trailingBlanks);
-                QString next = lines.at(j);
-                next.remove(leadingBlanks);
-                out << head + QStringLiteral("-->") + next.mid(4);
-                i = j;
-                continue;
-            }
+            if (j >= lines.size() || !lines.at(j).trimmed().startsWith(QStringLiteral("L-->")))
+                break;
+            QString head = line;
+            head.remove(trailingBlanks);
+            QString next = lines.at(j);
+            next.remove(leadingBlanks);
+            line = joinEscapedBreaks(head + QStringLiteral("-->") + next.mid(4));
+            i = j;
         }
         out << line;
     }
@@ -295,7 +331,10 @@ QString convertOldConditionFormat(const QString& text)
 
 // ---------------------------------------------------------------------------
 
-QString LegacyProgramMigration::migrate(const QString& text)
+namespace {
+
+// One run of the chain, in its fixed order.
+QString runChainOnce(const QString& text)
 {
     using M = LegacyProgramMigration;
     // Numeric heads get their section letter before any bracket moves, so the
@@ -323,6 +362,29 @@ QString LegacyProgramMigration::migrate(const QString& text)
     t = M::convertOldSlowPressFormat(t);
     t = M::convertOldSectionHeaderFormat(t);
     return t;
+}
+
+} // namespace
+
+QString LegacyProgramMigration::migrate(const QString& text)
+{
+    // One run can leave work for the next: a step late in the order can
+    // change a line that an earlier step judged by (a moved bracket can
+    // unmake a section foot, and the numeric head below it then lies inside
+    // the section). The chain runs until it changes nothing, so a text
+    // migrated once stays as it is on every later open. Every run rewrites
+    // old forms into newer ones, so a few runs settle any text; the bound
+    // only guards against a rule that would undo another.
+    constexpr int kMaxRuns = 8;
+    QString current = text;
+    for (int run = 0; run < kMaxRuns; ++run) {
+        QString next = runChainOnce(current);
+        if (next == current)
+            return current;
+        current = std::move(next);
+    }
+    spdlog::warn("程序迁移经过 {} 轮仍有变化，保留最后一轮的结果", kMaxRuns);
+    return current;
 }
 
 QString LegacyProgramMigration::convertOldDiDoSignalFormat(const QString& text)
@@ -534,6 +596,12 @@ QString LegacyProgramMigration::convertOldMotionFormat(const QString& text)
             }
             const bool fast = m.captured(5) == QStringLiteral("快速");
             QString manner = parts.at(0);
+            // A manner that is itself a mode word would be read as the mode
+            // once the old mode is gone; which field is which cannot be told.
+            if (manner == QStringLiteral("普通") || manner == QStringLiteral("快速")) {
+                spdlog::warn("单轴运动的运动方式与运动模式无法区分，跳过转换: '{}'", u8(m.captured(0)));
+                return std::nullopt;
+            }
             if (manner == QStringLiteral("增量"))
                 manner = fast ? QStringLiteral("DMA增量") : QStringLiteral("普通增量");
             else if (manner == QStringLiteral("绝对"))
@@ -645,7 +713,6 @@ QString LegacyProgramMigration::convertOldSectionHeaderFormat(const QString& tex
         return text;
 
     struct SectionInfo {
-        QChar letter;
         int firstNumber = 0;
         int secondNumber = 0;
         int headLine = -1;
@@ -653,35 +720,46 @@ QString LegacyProgramMigration::convertOldSectionHeaderFormat(const QString& tex
         QSet<int> threads;
     };
 
+    // A foot closes the latest open head of its kind (E closes L, F closes
+    // C); instruction lines belong to the latest open head of either kind.
+    // One stack per kind keeps every line's work constant, however many
+    // heads stay open.
     QStringList lines = text.split(u'\n');
-    QList<SectionInfo> open;
-    QList<SectionInfo> closed;
+    std::vector<SectionInfo> sections;
+    std::vector<size_t> openSequential;
+    std::vector<size_t> openCombinational;
+    const auto latestOpen = [&]() -> SectionInfo* {
+        const bool hasL = !openSequential.empty();
+        const bool hasC = !openCombinational.empty();
+        if (!hasL && !hasC)
+            return nullptr;
+        if (hasL && (!hasC || openSequential.back() > openCombinational.back()))
+            return &sections[openSequential.back()];
+        return &sections[openCombinational.back()];
+    };
     for (int i = 0; i < lines.size(); ++i) {
         const QString code = stripInlineUserComment(lines.at(i)).trimmed();
         if (isSkippedLine(code))
             continue;
         if (const auto h = headRx.match(code); h.hasMatch()) {
             SectionInfo s;
-            s.letter = h.captured(1).at(0);
             s.firstNumber = h.captured(2).toInt();
             s.secondNumber = h.captured(3).toInt();
             s.headLine = i;
-            open.append(s);
+            (h.captured(1) == QStringLiteral("L") ? openSequential : openCombinational).push_back(sections.size());
+            sections.push_back(s);
             continue;
         }
         if (const auto f = footRx.match(code); f.hasMatch()) {
-            const QChar wanted = f.captured(1) == QStringLiteral("E") ? u'L' : u'C';
-            for (qsizetype k = open.size() - 1; k >= 0; --k) {
-                if (open.at(k).letter == wanted) {
-                    SectionInfo s = open.takeAt(k);
-                    s.footLine = i;
-                    closed.append(s);
-                    break;
-                }
+            std::vector<size_t>& open = f.captured(1) == QStringLiteral("E") ? openSequential : openCombinational;
+            if (!open.empty()) {
+                sections[open.back()].footLine = i;
+                open.pop_back();
             }
             continue;
         }
-        if (open.isEmpty())
+        SectionInfo* current = latestOpen();
+        if (!current)
             continue;
         for (const QRegularExpression* rx : {&instrRx, &stateLineRx, &actionStateRx}) {
             const auto m = rx->match(code);
@@ -690,11 +768,10 @@ QString LegacyProgramMigration::convertOldSectionHeaderFormat(const QString& tex
             bool ok = false;
             const int thread = m.captured(1).toInt(&ok);
             if (ok && thread > 0)
-                open.last().threads.insert(thread);
+                current->threads.insert(thread);
             break;
         }
     }
-    closed.append(open);
 
     bool changed = false;
     const auto rewrite = [&](int k, const QRegularExpression& rx) {
@@ -712,7 +789,7 @@ QString LegacyProgramMigration::convertOldSectionHeaderFormat(const QString& tex
             + m.captured(4) + comment;
         changed = true;
     };
-    for (const SectionInfo& s : closed) {
+    for (const SectionInfo& s : sections) {
         if (s.firstNumber == s.secondNumber || s.threads.size() != 1)
             continue;
         const int v = *s.threads.begin();

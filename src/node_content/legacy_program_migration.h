@@ -22,7 +22,8 @@ QString convertOldConditionFormat(const QString& text);
 
 class LegacyProgramMigration {
 public:
-    // The whole chain, in its fixed order.
+    // The whole chain, in its fixed order, run again until it changes
+    // nothing.
     static QString migrate(const QString& text);
 
     static QString convertOldDelayFormat(const QString& text);          // wait lines (等待)

@@ -1,6 +1,15 @@
 #include "node_content/legacy_program_migration.h"
 
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
+#include "node_content/node_content_widget.h"
 #include "support/log_capture.h"
+#include "support/test_paths.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +180,13 @@ const Case kStepCases[] = {
      "L2_T1([外])-->\nL2_1[等待_动作]-->\nC3_T5((内))-->\nC3_1[如果_输入_DI0.1_通_与]-->\nF3_T5((内))\n"
      "L2_2[等待_动作]-->\nE2_T1([外])"},
 
+    {"foot of the other kind leaves the head open", M::convertOldSectionHeaderFormat,
+     "L1_T2([外])-->\nF9_T9((无))\nL2_1[等待_动作]-->\nE1_T2([外])",
+     "L2_T1([外])-->\nF9_T9((无))\nL2_1[等待_动作]-->\nE2_T1([外])"},
+    {"heads never closed stay", M::convertOldSectionHeaderFormat,
+     "L1_T1([a])-->\nF1_T1((a))\nL1_T1([a])-->\nF1_T1((a))\nL1_T1([a])-->\nF1_T1((a))",
+     "L1_T1([a])-->\nF1_T1((a))\nL1_T1([a])-->\nF1_T1((a))\nL1_T1([a])-->\nF1_T1((a))"},
+
     // Numeric node heads.
     {"numeric head sequential", M::convertOldNodeHeadFormat,
      "L1([时序逻辑])-->\n3[1_2_等待_动作]-->\nE1([时序逻辑])\n3[1_2_等待_动作]-->",
@@ -236,6 +252,99 @@ TEST_P(ChainCases, MigratesInOneRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(Legacy, ChainCases, ::testing::ValuesIn(kChainCases));
+
+// Texts that an earlier chain changed again on the next open: old forms
+// that overlap, continuation lines that follow a joined line. One run brings
+// them to rest, a second changes nothing, and only the joined continuation
+// lines disappear.
+struct RestCase {
+    const char* name;
+    const char* input;
+    const char* expected;
+    int linesJoined;
+};
+
+const RestCase kRestCases[] = {
+    {"second continuation line stays", "L[1_3_条件_DI0.1]-->|通|F1\nL-->\nL-->",
+     "L1_3[条件_DI0.1]-->|通|F1-->\nL-->", 1},
+    {"second continuation line after blanks stays", "L[1_3_条件_DI0.1]-->|通|F1\r\n\r\nL-->\r\n  L-->\r\n",
+     "L1_3[条件_DI0.1]-->|通|F1-->\r\n  L-->\r\n", 2},
+    {"continuation bringing a tail of its own", "L[1_1_条件_DI0.1]-->|通|A1\nL-->L[1_2_条件_DI0.2]-->|断|A2\nL-->",
+     "L1_1[条件_DI0.1]-->|通|A1-->L1_2[条件_DI0.2]-->|断|A2-->", 2},
+    {"escaped break twice", "L[1_3_条件_DI0.1]-->|通|F1\\nL-->\\nL-->", "L1_3[条件_DI0.1]-->|通|F1-->\\nL-->", 0},
+    {"escaped break with a tail behind it", "L[1_1_条件_DI0.1]-->|通|A1\\nL-->L[1_2_条件_DI0.2]-->|断|A2\\nL-->",
+     "L1_1[条件_DI0.1]-->|通|A1-->L1_2[条件_DI0.2]-->|断|A2-->", 0},
+    {"condition target holding a second condition", "L[1_1_条件_DI0.1]-->|通|L[1_2_条件_DI0.2]-->|断|A2-->",
+     "L1_1[条件_DI0.1]-->|通|L1_2[条件_DI0.2]-->|断|A2-->", 0},
+    {"jump target holding a second jump", "L[1_1_跳转]-->L[1_2_跳转]-->A1", "L1_1[跳转]-->L1_2[跳转]-->A1", 0},
+    {"count label holding a second count", "L[1_1_计数_数值模式_5]-->|L[1_2_计数_数值模式_6]-->|A1|",
+     "L1_1[计数_数值模式_5]-->|L1_2[计数_数值模式_6]-->|A1|", 0},
+    {"foot unmade by a moved bracket", "L1_T1([a])-->\nE1([1_2_计数_y]-->])\n7[1_3_跳转]-->A1",
+     "L1_T1([a])-->\nE1(1_2[计数_y]-->])\nL1_3[跳转]-->A1", 0},
+    {"motion manner that reads as a mode", "L3_4[运动_单轴运动_1_普通_快速_正向_5]-->",
+     "L3_4[运动_单轴运动_1_普通_快速_正向_5]-->", 0},
+};
+
+class RestCases : public ::testing::TestWithParam<RestCase> {};
+
+TEST_P(RestCases, ComeToRestInOneRun)
+{
+    using Step = QString (*)(const QString&);
+    const RestCase& c = GetParam();
+    const QString input = QString::fromUtf8(c.input);
+    const QString once = M::migrate(input);
+    EXPECT_EQ(once, QString::fromUtf8(c.expected)) << c.name;
+    EXPECT_EQ(M::migrate(once), once) << c.name;
+    EXPECT_EQ(once.count(u'\n'), input.count(u'\n') - c.linesJoined) << c.name;
+
+    const Step steps[] = {convertOldConditionFormat, M::convertOldNodeHeadFormat, M::convertOldDelayFormat,
+                          M::convertOldTriggerFormat, M::convertOldDelayTimeFormat,
+                          M::convertOldDelaySingleRegisterFormat, M::convertOldDelayRegisterTimeNoHmsFormat,
+                          M::convertOldConditionFormat2, M::convertOldCountFormat, M::convertOldJumpFormat,
+                          M::convertOldStopFormat, M::convertOldLogicFormat, M::convertOldFrameLoopFormat,
+                          M::convertOldMotionFormat, M::convertOldInterpolationFormat, M::convertOldIfFormat,
+                          M::convertOldKeepFormat, M::convertOldCounterFormat, M::convertOldOperationFormat,
+                          M::convertOldStateFormat, M::convertOldSlowPressFormat,
+                          M::convertOldSectionHeaderFormat};
+    for (size_t n = 0; n < std::size(steps); ++n) {
+        const QString stepped = steps[n](input);
+        EXPECT_EQ(steps[n](stepped), stepped) << c.name << ", step " << n + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Legacy, RestCases, ::testing::ValuesIn(kRestCases));
+
+// The project of the report: its program changed on every open and lost a
+// line. Opened, saved and opened again, it keeps the program of the first
+// open.
+TEST(LegacyMigration, ProjectProgramStaysAfterSaveAndReopen)
+{
+    QDMNodeContentWidget::installAsNodeContent();
+    const auto programOf = [](const std::shared_ptr<Scene>& scene) {
+        for (const std::shared_ptr<Node>& node : scene->getNodes())
+            if (node->id == 1)
+                return node->content().programCode();
+        return QString();
+    };
+    const QString expected = QString::fromUtf8(
+        "L1_T1([时序逻辑_段头])-->\nL1_3[条件_DI0.1]-->|通|F1-->\nL-->\nE1_T1([时序逻辑_段尾])");
+
+    QObject owner;
+    auto first = std::make_shared<Scene>();
+    first->initUI(&owner);
+    ASSERT_TRUE(first->loadFromFile(
+        testsupport::fixturePath(QStringLiteral("node_content/migration_cond_chain_project.json")).toStdString()))
+        << first->getLastError().toStdString();
+    EXPECT_EQ(programOf(first), expected);
+
+    QTemporaryDir dir;
+    const std::string saved = QDir(dir.path()).filePath(QStringLiteral("project.json")).toStdString();
+    ASSERT_TRUE(first->saveToFile(saved));
+    auto second = std::make_shared<Scene>();
+    second->initUI(&owner);
+    ASSERT_TRUE(second->loadFromFile(saved)) << second->getLastError().toStdString();
+    EXPECT_EQ(programOf(second), expected);
+}
 
 TEST(LegacyMigration, CurrentProgramComesBackUnchanged)
 {

@@ -1,0 +1,49 @@
+// A project file's bytes loaded into a scene, as opening the file does, and
+// the program image built from it, as the dump and the download do.
+#include "fuzz_support.h"
+
+#include "app/comm_interface_list.h"
+#include "app/default_devices.h"
+#include "app/image_text.h"
+#include "app/project_file.h"
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
+#include "node_content/node_content_widget.h"
+
+#include <QFile>
+
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzzsupport::initProcess();
+    static const bool installed = [] {
+        DefaultDevices::create();
+        QDMNodeContentWidget::installAsNodeContent();
+        return true;
+    }();
+    (void)installed;
+    if (size > 256 * 1024)
+        return 0;
+
+    static const QString path = fuzzsupport::scratchPath(QStringLiteral("project.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fuzzsupport::fail(QStringLiteral("cannot write %1").arg(path));
+    file.write(fuzzsupport::bytes(data, size));
+    file.close();
+
+    auto scene = std::make_shared<Scene>();
+    Node::m_count = 0;
+    if (!scene->loadFromFile(path.toStdString()))
+        return 0;
+
+    CommInterfaceList interfaces;
+    if (const std::optional<QJsonArray> listed = projectfile::readCommInterfaces(path))
+        interfaces.deserialize(*listed);
+    else
+        interfaces.createDefaults();
+    if (const std::optional<QByteArray> commBytes = interfaces.assemble())
+        buildProgramImage(scene, *commBytes);
+    return 0;
+}
