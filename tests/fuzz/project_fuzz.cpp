@@ -33,15 +33,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     file.write(fuzzsupport::bytes(data, size));
     file.close();
 
+    // Read once, as the window opens a project: the document, then its
+    // interfaces from the same parsed text, then the scene.
+    rapidjson::Document document;
+    QString error;
+    std::optional<CommInterfaceList> listed;
+    if (!Scene::readProjectFile(path.toStdString(), document, error)
+        || !projectfile::readCommInterfaces(document, listed, &error))
+        return 0;
     auto scene = std::make_shared<Scene>();
     Node::m_count = 0;
-    if (!scene->loadFromFile(path.toStdString()))
+    if (!scene->loadDocument(document))
         return 0;
 
-    CommInterfaceList interfaces;
-    if (const std::optional<QJsonArray> listed = projectfile::readCommInterfaces(path))
-        interfaces.deserialize(*listed);
-    else
+    CommInterfaceList interfaces = listed.value_or(CommInterfaceList());
+    if (!listed)
         interfaces.createDefaults();
     if (const std::optional<QByteArray> commBytes = interfaces.assemble())
         buildProgramImage(scene, *commBytes);
