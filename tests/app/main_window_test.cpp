@@ -6,6 +6,8 @@
 #include "graph/FlowChartView.h"
 #include "graph/canvas_prompts.h"
 #include "graph/node_scene.h"
+#include "instruction_editor/instruction_editor.h"
+#include "instruction_editor/record_page.h"
 #include "node_content/node_content_widget.h"
 #include "support/test_paths.h"
 #include "variables/coordinate_table.h"
@@ -719,6 +721,53 @@ TEST_F(MainWindowTest, CanvasEditsMarkTheProjectModified)
     window->openProject();
     EXPECT_FALSE(window->isProjectModified());
     EXPECT_EQ(window->windowTitle(), S("Orvanta - clean"));
+}
+
+TEST_F(MainWindowTest, ContentEditsMarkTheProjectModified)
+{
+    const auto firstNode = [&] { return window->getScene()->getNodes().first(); };
+    const auto view = [&] { return QDMNodeContentWidget::of(*firstNode()); };
+    QTextEdit program;
+    const auto insertJump = [&] {
+        InstructionEditor* editor = view()->getSequentialEditor();
+        program.setPlainText(view()->getProgramCode());
+        editor->setTextEditor(&program);
+        editor->typeCombo->setCurrentIndex(editor->typeCombo->findData(Jump));
+        editor->page(Jump)->setFieldText(S("target"), S("S1"));
+        editor->onInsertInstruction();
+        editor->setTextEditor(nullptr);
+        EXPECT_TRUE(view()->getProgramCode().contains(S("[跳转]-->S1")));
+    };
+    struct Case { const char* what; std::function<void()> edit; };
+    const Case cases[] = {
+        {"an instruction inserted by the view's editor", insertJump},
+        {"a state added to the panel table",
+         [&] {
+             view()->addState(S("新状态"), S("说明"));
+             EXPECT_EQ(view()->panelStatesTree()->topLevelItemCount(), view()->getStates().size());
+         }},
+        {"an action removed", [&] { view()->removeAction(view()->getActions().firstKey()); }},
+        {"a description typed in the panel", [&] { view()->panelDescriptionEdit()->setPlainText(S("新描述")); }},
+        {"a trigger flag", [&] { view()->setActionTriggered(view()->getActions().firstKey(), true); }},
+        {"more input sockets", [&] { firstNode()->updateSockets(3, 1); }},
+        {"fewer output sockets", [&] { firstNode()->updateSockets(1, 0); }},
+        {"the node type", [&] { view()->panelNodeTypeCombo()->setCurrentIndex(1); }},
+    };
+    saveAs(path("content.json"));
+    for (const Case& c : cases) {
+        dialogs->saveChangesAnswers = {QMessageBox::Discard};
+        dialogs->openAnswers = {path("content.json")};
+        window->openProject();
+        ASSERT_NE(view(), nullptr) << c.what;
+        // Views and panel tables made after the load are no edit either.
+        view()->panelStatesTree();
+        view()->panelObjectsTree();
+        ASSERT_FALSE(window->isProjectModified()) << c.what;
+        ASSERT_EQ(window->windowTitle(), S("Orvanta - content")) << c.what;
+        c.edit();
+        EXPECT_TRUE(window->isProjectModified()) << c.what;
+        EXPECT_EQ(window->windowTitle(), S("Orvanta - content *")) << c.what;
+    }
 }
 
 TEST_F(MainWindowTest, RecentFilesReopenAndKeepMissingEntries)
