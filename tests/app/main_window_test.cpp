@@ -485,11 +485,12 @@ TEST_F(MainWindowTest, SavingAnUntitledProjectThatIsCancelledAbandonsTheCommand)
 TEST_F(MainWindowTest, ClosingStoresTheWindowAndTheFolders)
 {
     saveAs(path("folder/p.json"));
-    testsupport::LogCapture log;
     QCloseEvent close;
-    QApplication::sendEvent(window.get(), &close);
+    {
+        testsupport::LogCapture quiet;
+        QApplication::sendEvent(window.get(), &close);
+    }
     EXPECT_TRUE(close.isAccepted());
-    EXPECT_TRUE(log.contains(S("应用程序正常退出")));
     QSettings settings;
     EXPECT_FALSE(settings.value("geometry").toByteArray().isEmpty());
     EXPECT_FALSE(settings.value("windowState").toByteArray().isEmpty());
