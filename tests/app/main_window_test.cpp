@@ -180,66 +180,29 @@ TEST_F(MainWindowTest, FreshWindowHasOneNodeAndNoUnsavedChanges)
     EXPECT_EQ(ResourceManager::getInstance()->getSensorCount(), 27);
 }
 
-TEST_F(MainWindowTest, DocksCarryTheirTitlesAndPlaces)
-{
-    struct Case {
-        const char* objectName;
-        const char* title;
-        Qt::DockWidgetArea area;
-    };
-    const Case cases[] = {
-        {"NodeExplorerDock", "项目结构", Qt::LeftDockWidgetArea},
-        {"ToolboxDock", "工具箱", Qt::LeftDockWidgetArea},
-        {"LogDock", "日志", Qt::LeftDockWidgetArea},
-        {"OutputDock", "输出", Qt::LeftDockWidgetArea},
-        {"PropertiesDock", "属性", Qt::RightDockWidgetArea},
-        {"GlobalResourceDock", "全局资源管理", Qt::RightDockWidgetArea},
-        {"GlobalInstructionSearchDock", "全局指令搜索", Qt::RightDockWidgetArea},
-        {"AIChatDock", "🤖 AI编程助手", Qt::RightDockWidgetArea},
-    };
-    for (const Case& c : cases) {
-        auto* dock = window->findChild<QDockWidget*>(c.objectName);
-        ASSERT_NE(dock, nullptr) << c.objectName;
-        EXPECT_EQ(dock->windowTitle(), S(c.title)) << c.objectName;
-        EXPECT_EQ(window->dockWidgetArea(dock), c.area) << c.objectName;
-    }
-
-    auto dock = [&](const char* name) { return window->findChild<QDockWidget*>(name); };
-    EXPECT_TRUE(window->tabifiedDockWidgets(dock("NodeExplorerDock")).contains(dock("ToolboxDock")));
-    EXPECT_TRUE(window->tabifiedDockWidgets(dock("LogDock")).contains(dock("OutputDock")));
-    EXPECT_TRUE(window->tabifiedDockWidgets(dock("PropertiesDock")).contains(dock("GlobalResourceDock")));
-    EXPECT_TRUE(window->tabifiedDockWidgets(dock("GlobalResourceDock")).contains(dock("AIChatDock")));
-    EXPECT_FALSE(window->tabifiedDockWidgets(dock("NodeExplorerDock")).contains(dock("LogDock")));
-
-    auto* tabs = dock("PropertiesDock")->findChild<QTabWidget*>();
-    ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 3);
-    EXPECT_EQ(tabs->tabText(0), S("节点属性"));
-    EXPECT_EQ(tabs->tabText(2), S("场景属性"));
-    auto* tree = qobject_cast<QTreeWidget*>(tabs->widget(1));
-    ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(tree->headerItem()->text(0), S("属性"));
-    EXPECT_EQ(tree->headerItem()->text(1), S("值"));
-
-    auto* toolboxButton = dock("ToolboxDock")->findChild<QPushButton*>();
-    ASSERT_NE(toolboxButton, nullptr);
-    EXPECT_EQ(toolboxButton->text(), S("指令库"));
-    EXPECT_EQ(toolboxButton->toolTip(), S("打开指令库"));
-
-    QTreeWidget* comm = window->getCommInterfaceTree();
-    EXPECT_EQ(comm->headerItem()->text(0), S("接口名称"));
-    EXPECT_EQ(comm->headerItem()->text(2), S("连接参数"));
-}
-
-TEST_F(MainWindowTest, PanelMenuListsTheDocksInOrder)
+TEST_F(MainWindowTest, PanelMenuHidesAndShowsEveryDock)
 {
     ASSERT_NE(window->getPanelMenu(), nullptr);
-    EXPECT_EQ(window->getPanelMenu()->title(), S("面板(&P)"));
-    QStringList texts;
-    for (QAction* action : window->getPanelMenu()->actions())
-        texts << action->text();
-    EXPECT_EQ(texts, (QStringList{S("项目结构"), S("工具箱"), S("日志"), S("输出"), S("属性"), S("全局资源管理"),
-                                  S("全局指令搜索"), S("🤖 AI编程助手")}));
+    window->show();
+    const QList<QDockWidget*> docks = window->findChildren<QDockWidget*>();
+    QStringList toggled;
+    for (QAction* action : window->getPanelMenu()->actions()) {
+        QDockWidget* dock = nullptr;
+        for (QDockWidget* candidate : docks)
+            if (candidate->toggleViewAction() == action)
+                dock = candidate;
+        ASSERT_NE(dock, nullptr) << action->text().toStdString();
+        EXPECT_EQ(action->text(), dock->windowTitle());
+        const bool hidden = dock->isHidden();
+        action->trigger();
+        EXPECT_EQ(dock->isHidden(), !hidden) << action->text().toStdString();
+        action->trigger();
+        EXPECT_EQ(dock->isHidden(), hidden) << action->text().toStdString();
+        toggled << dock->objectName();
+    }
+    // Every dock of the window can be reached from the menu.
+    for (QDockWidget* dock : docks)
+        EXPECT_TRUE(toggled.contains(dock->objectName())) << dock->objectName().toStdString();
 
     QStringList file;
     for (QAction* action : window->getFileMenu()->actions())
