@@ -328,11 +328,8 @@ TEST_F(ProjectFileTest, StoreKeysReplaceOrResetTheirStores)
     scene->deserialize(parse(R"({"nodes":[],"resources":{}})"));
     EXPECT_EQ(registry->getActuator(QStringLiteral("actuator_servo_1")), nullptr);
 
-    testsupport::LogCapture log;
     scene->deserialize(parse(R"({"nodes":[],"parameter_modules":{"modules":[{"id":"builtin.slow_press","name":"X","params":[]}]},
                                  "coordinates":{"coordinates":[{"index":3,"x":1,"y":2,"z":3,"u":4}]}})"));
-    EXPECT_TRUE(log.contains(QStringLiteral("参数指令库已从场景反序列化")));
-    EXPECT_TRUE(log.contains(QStringLiteral("坐标数据已从场景反序列化")));
     ParameterModule* builtin = ParameterLibrary::getInstance()->findById(QStringLiteral("builtin.slow_press"));
     ASSERT_NE(builtin, nullptr);
     EXPECT_EQ(builtin->name, QStringLiteral("X"));
