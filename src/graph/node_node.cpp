@@ -140,6 +140,14 @@ void Node::initUi(QList<int> inputs, QList<int> outputs)
         m_outputs.append(makeSocket(j, SOCKETPOS::RIGHT_TOP, SOCKETTYPE::OUTPUT));
 
     syncSocketCounts();
+    // From here on every edit of the content is an edit of the node; the
+    // scene does not pass it on while it loads a document.
+    m_content->setChangeHook([weak = weak_from_this()] {
+        const std::shared_ptr<Node> node = weak.lock();
+        const std::shared_ptr<Scene> scene = node ? node->m_scene.lock() : nullptr;
+        if (scene)
+            emit scene->nodeChanged(node);
+    });
 }
 
 void Node::syncSocketCounts()
@@ -159,6 +167,8 @@ void Node::setTitle(const QString& title)
 {
     const QString oldTitle = m_title;
     m_title = title;
+    // The node tells the scene itself (or its view does), once.
+    NodeContent::Silence reported(*m_content);
     m_content->setObjectTitle(title);
     if (m_grNode)
         m_grNode->updateTitle(title);
@@ -174,6 +184,7 @@ void Node::setTitle(const QString& title)
 void Node::updateTitleInternal(const QString& title)
 {
     m_title = title;
+    NodeContent::Silence reportedByCaller(*m_content);
     m_content->setObjectTitle(title);
     if (m_grNode)
         m_grNode->updateTitle(title);
@@ -200,6 +211,7 @@ void Node::setupNodeContent(const QString& title, const QString& description, co
                             const QString& textContent)
 {
     m_title = title;
+    NodeContent::Silence reported(*m_content);
     m_content->setObjectTitle(title);
     m_content->setDescription(description);
     if (m_grNode)

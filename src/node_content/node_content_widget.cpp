@@ -223,6 +223,11 @@ InstructionEditor* QDMNodeContentWidget::makeInstructionEditor()
     editor->hide();
     editor->setNodeContentWidget(this);
     editor->setNodeHooks(editorHooks());
+    // An inserted instruction is an edit of the node's program.
+    connect(editor, &InstructionEditor::instructionInserted, this, [this, editor]() {
+        if (QTextEdit* program = editor->getTextEditor())
+            setProgramCode(program->toPlainText());
+    });
     return editor;
 }
 
@@ -702,7 +707,11 @@ void QDMNodeContentWidget::setObjectTitle(const QString& title)
         m_model.setObjectTitle(title);
         return;
     }
-    m_model.setObjectTitle(title);
+    {
+        // The scene hears of this rename below, once.
+        NodeContent::Silence reported(m_model);
+        m_model.setObjectTitle(title);
+    }
     if (m_titleEdit && m_titleEdit->text() != title) {
         // The field's own change handling, without running setObjectTitle twice.
         {

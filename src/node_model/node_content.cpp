@@ -60,14 +60,25 @@ const Value* arrayOf(const Value& obj, const char* key)
 
 // ---------------------------------------------------------------------------
 
+void NodeContent::changed() const
+{
+    if (!m_silent && m_changeHook.call)
+        m_changeHook.call();
+}
+
 void NodeContent::addProperty(const QString& name, const QString& value, const QString& type)
 {
-    m_properties.insert(name, qMakePair(value, type));
+    const auto entry = qMakePair(value, type);
+    if (m_properties.contains(name) && m_properties.value(name) == entry)
+        return;
+    m_properties.insert(name, entry);
+    changed();
 }
 
 void NodeContent::removeProperty(const QString& name)
 {
-    m_properties.remove(name);
+    if (m_properties.remove(name))
+        changed();
 }
 
 NodeContent::StateList NodeContent::getStatesInOrder() const
@@ -85,22 +96,30 @@ NodeContent::StateList NodeContent::getStatesInOrder() const
 
 void NodeContent::addState(const QString& name, const QString& description)
 {
+    if (m_states.contains(name) && m_states.value(name) == description)
+        return;
     if (!m_states.contains(name) && !m_stateOrder.contains(name))
         m_stateOrder.append(name);
     m_states.insert(name, description);
+    changed();
 }
 
 void NodeContent::removeState(const QString& name)
 {
-    m_states.remove(name);
+    const bool removed = m_states.remove(name) > 0;
     m_stateOrder.removeAll(name);
+    if (removed)
+        changed();
 }
 
 bool NodeContent::setStateMutex(const QString& state, const QStringList& mutex)
 {
     if (!m_states.contains(state))
         return false;
-    m_stateMutex.insert(state, mutex);
+    if (!m_stateMutex.contains(state) || m_stateMutex.value(state) != mutex) {
+        m_stateMutex.insert(state, mutex);
+        changed();
+    }
     return true;
 }
 
@@ -110,65 +129,88 @@ void NodeContent::addAction(const QString& name, const QString& description)
     cleaned.remove(u'[').remove(u']');
     if (cleaned != description)
         spdlog::warn("动作描述中包含中括号已被移除: '{}' -> '{}'", u8(description), u8(cleaned));
+    if (m_actions.contains(name) && m_actions.value(name) == cleaned)
+        return;
     m_actions.insert(name, cleaned);
+    changed();
 }
 
 void NodeContent::removeAction(const QString& name)
 {
-    m_actions.remove(name);
+    if (m_actions.remove(name))
+        changed();
 }
 
 void NodeContent::addObject(const QString& name, const QString& type, const QString& description)
 {
-    m_objects.insert(name, qMakePair(type, description));
+    const auto entry = qMakePair(type, description);
+    if (m_objects.contains(name) && m_objects.value(name) == entry)
+        return;
+    m_objects.insert(name, entry);
+    changed();
 }
 
 void NodeContent::removeObject(const QString& name)
 {
-    m_objects.remove(name);
+    if (m_objects.remove(name))
+        changed();
 }
 
 void NodeContent::rebuildObjects(const QList<ConnectedNode>& inputs, const QList<ConnectedNode>& outputs)
 {
-    m_objects.clear();
-    const auto add = [this](const ConnectedNode& node, const QString& type, const QString& description) {
+    ObjectMap objects;
+    const auto add = [&objects](const ConnectedNode& node, const QString& type, const QString& description) {
         if (node.title.isEmpty())
             return;
-        m_objects.insert(QStringLiteral("节点::") + node.title, qMakePair(type, description));
+        objects.insert(QStringLiteral("节点::") + node.title, qMakePair(type, description));
         for (auto it = node.states.cbegin(); it != node.states.cend(); ++it)
-            m_objects.insert(node.title + QStringLiteral("::状态::") + it.key(),
-                             qMakePair(QStringLiteral("状态"), it.value()));
+            objects.insert(node.title + QStringLiteral("::状态::") + it.key(),
+                           qMakePair(QStringLiteral("状态"), it.value()));
     };
     for (const ConnectedNode& node : inputs)
         add(node, QStringLiteral("输入节点"), QStringLiteral("通过输入端口%1连接").arg(node.socketId));
     for (const ConnectedNode& node : outputs)
         add(node, QStringLiteral("输出节点"), QStringLiteral("通过输出端口%1连接").arg(node.socketId));
+    assign(m_objects, objects);
+}
+
+void NodeContent::setTrigger(QMap<QString, bool>& flags, const QString& name, bool triggered)
+{
+    // A name without a flag reads as false and is saved so.
+    const bool was = flags.value(name, false);
+    flags.insert(name, triggered);
+    if (was != triggered)
+        changed();
 }
 
 void NodeContent::setStateTriggered(const QString& name, bool triggered)
 {
-    m_stateTriggered.insert(name, triggered);
+    setTrigger(m_stateTriggered, name, triggered);
     spdlog::debug("状态触发标志设置: {} = {}", u8(name), triggered);
 }
 
 void NodeContent::setActionTriggered(const QString& name, bool triggered)
 {
-    m_actionTriggered.insert(name, triggered);
+    setTrigger(m_actionTriggered, name, triggered);
     spdlog::debug("动作触发标志设置: {} = {}", u8(name), triggered);
 }
 
 void NodeContent::setActionPriorityTriggered(const QString& name, bool triggered)
 {
-    m_actionPriorityTriggered.insert(name, triggered);
+    setTrigger(m_actionPriorityTriggered, name, triggered);
     spdlog::debug("动作优先触发标志设置: {} = {}", u8(name), triggered);
 }
 
 void NodeContent::clearAllTriggers()
 {
+    const auto anySet = [](const QMap<QString, bool>& flags) { return flags.values().contains(true); };
+    const bool hadFlags = anySet(m_stateTriggered) || anySet(m_actionTriggered) || anySet(m_actionPriorityTriggered);
     m_stateTriggered.clear();
     m_actionTriggered.clear();
     m_actionPriorityTriggered.clear();
     spdlog::info("已清除所有触发标志");
+    if (hadFlags)
+        changed();
 }
 
 void NodeContent::setNodeId(int id)
@@ -194,12 +236,12 @@ void NodeContent::setProgramMigration(ProgramMigration migration)
 
 void NodeContent::setProgramCode(const QString& text)
 {
-    m_programCode = programMigration() ? programMigration()(text) : text;
+    assign(m_programCode, programMigration() ? programMigration()(text) : text);
 }
 
 void NodeContent::setAnnotations(const QList<ProgramAnnotation>& annotations)
 {
-    m_annotations = annotations;
+    assign(m_annotations, annotations);
 }
 
 // ---------------------------------------------------------------------------
@@ -286,6 +328,8 @@ void NodeContent::fromJson(const rapidjson::Value& content)
 {
     if (!content.IsObject())
         return;
+    // Reading a file is no edit.
+    const Silence reading(*this);
 
     if (const auto title = stringOf(content, "object_title"))
         m_objectTitle = *title;

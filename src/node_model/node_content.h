@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QScopedValueRollback>
 #include <QString>
 #include <QStringList>
 
@@ -49,15 +50,31 @@ struct ConnectedNode {
 // mode and tests can use a node's content without any widget.
 class NodeContent {
 public:
+    // Called after every mutator that changed what the content saves (not
+    // for a call that leaves it as it was, nor while fromJson reads a file:
+    // a load is no edit). The owning node installs it to tell its scene.
+    using ChangeHook = std::function<void()>;
+    // A copy of a content does not take the hook: it belongs to one node.
+    void setChangeHook(ChangeHook hook) { m_changeHook.call = std::move(hook); }
+    // While one lives the content does not call its hook: for an owner that
+    // reports its own change of the content to the same listener.
+    class Silence {
+    public:
+        explicit Silence(NodeContent& content) : m_rollback(content.m_silent, true) {}
+
+    private:
+        QScopedValueRollback<bool> m_rollback;
+    };
+
     using PropertyMap = QMap<QString, QPair<QString, QString>>;  // name -> (value, type)
     using ObjectMap = QMap<QString, QPair<QString, QString>>;    // name -> (type, description)
     using StateList = QList<QPair<QString, QString>>;            // (name, description)
 
     // Title and description of the object.
     QString objectTitle() const { return m_objectTitle; }
-    void setObjectTitle(const QString& title) { m_objectTitle = title; }
+    void setObjectTitle(const QString& title) { assign(m_objectTitle, title); }
     QString description() const { return m_description; }
-    void setDescription(const QString& text) { m_description = text; }
+    void setDescription(const QString& text) { assign(m_description, text); }
 
     // Properties.
     PropertyMap getProperties() const { return m_properties; }
@@ -105,11 +122,11 @@ public:
     // negative count is stored as 0.
     int getInputSocketCount() const { return m_inputSocketCount; }
     int getOutputSocketCount() const { return m_outputSocketCount; }
-    void setInputSocketCount(int count) { m_inputSocketCount = count < 0 ? 0 : count; }
-    void setOutputSocketCount(int count) { m_outputSocketCount = count < 0 ? 0 : count; }
+    void setInputSocketCount(int count) { assign(m_inputSocketCount, count < 0 ? 0 : count); }
+    void setOutputSocketCount(int count) { assign(m_outputSocketCount, count < 0 ? 0 : count); }
 
     bool editingFlag() const { return m_editingFlag; }
-    void setEditingFlag(bool flag) { m_editingFlag = flag; }
+    void setEditingFlag(bool flag) { assign(m_editingFlag, flag); }
     int getNodeId() const { return m_nodeId; }
     void setNodeId(int id);
 
@@ -122,7 +139,7 @@ public:
     using ProgramMigration = std::function<QString(const QString&)>;
     static void setProgramMigration(ProgramMigration migration);
     // Stores the text as it is (for text that is already current).
-    void setProgramCodeVerbatim(const QString& text) { m_programCode = text; }
+    void setProgramCodeVerbatim(const QString& text) { assign(m_programCode, text); }
 
     // Annotations, in their stored order (the editor keeps them ordered by
     // first line, then the longer range first).
@@ -152,6 +169,26 @@ public:
     void fromJson(const rapidjson::Value& content);
 
 private:
+    // Stores the value and tells the hook when it differs from the old one.
+    template <typename T>
+    void assign(T& member, const T& value)
+    {
+        if (member == value)
+            return;
+        member = value;
+        changed();
+    }
+    void changed() const;
+    void setTrigger(QMap<QString, bool>& flags, const QString& name, bool triggered);
+
+    struct HookSlot {
+        ChangeHook call;
+        HookSlot() = default;
+        HookSlot(const HookSlot&) {}
+        HookSlot& operator=(const HookSlot&) { return *this; }
+    };
+    HookSlot m_changeHook;
+    bool m_silent = false;   // a Silence lives, or fromJson is reading
     QString m_objectTitle;
     QString m_description;
     bool m_editingFlag = false;

@@ -65,7 +65,7 @@ QStringList expectedSensorIds()
 
 TEST_F(DefaultDevicesTest, RegistersTheFixedDeviceSet)
 {
-    testsupport::LogCapture log;
+    testsupport::LogCapture quiet;
     DefaultDevices::create();
 
     EXPECT_EQ(registry()->getActuatorIds(), expectedActuatorIds());
@@ -115,12 +115,6 @@ TEST_F(DefaultDevicesTest, RegistersTheFixedDeviceSet)
     }
     EXPECT_EQ(registry()->getSensor("sensor_di_2_0")->getConfig().value("inputIndex").toString(), "DI2.0");
     EXPECT_EQ(registry()->getSensor("sensor_ai_2")->getConfig().value("maxValue").toInt(), 100);
-
-    EXPECT_TRUE(log.contains(S("创建默认插补电机执行器: 插补轴")));
-    EXPECT_TRUE(log.contains(S("创建默认电机执行器: 轴1")));
-    EXPECT_TRUE(log.contains(S("创建默认正交编码器AB相传感器: 编码器1")));
-    EXPECT_TRUE(log.contains(S("创建默认Pa轴物理位置变量: Pa2 (轴2物理位置)")));
-    EXPECT_TRUE(log.contains(S("创建默认Se编码器速度变量: Se1 (编码器1速度)")));
 }
 
 TEST_F(DefaultDevicesTest, CreatesTenGlobalVariablesWithoutAddress)

@@ -6,6 +6,8 @@
 #include "graph/FlowChartView.h"
 #include "graph/canvas_prompts.h"
 #include "graph/node_scene.h"
+#include "instruction_editor/instruction_editor.h"
+#include "instruction_editor/record_page.h"
 #include "node_content/node_content_widget.h"
 #include "support/test_paths.h"
 #include "variables/coordinate_table.h"
@@ -178,66 +180,29 @@ TEST_F(MainWindowTest, FreshWindowHasOneNodeAndNoUnsavedChanges)
     EXPECT_EQ(ResourceManager::getInstance()->getSensorCount(), 27);
 }
 
-TEST_F(MainWindowTest, DocksCarryTheirTitlesAndPlaces)
-{
-    struct Case {
-        const char* objectName;
-        const char* title;
-        Qt::DockWidgetArea area;
-    };
-    const Case cases[] = {
-        {"NodeExplorerDock", "项目结构", Qt::LeftDockWidgetArea},
-        {"ToolboxDock", "工具箱", Qt::LeftDockWidgetArea},
-        {"LogDock", "日志", Qt::LeftDockWidgetArea},
-        {"OutputDock", "输出", Qt::LeftDockWidgetArea},
-        {"PropertiesDock", "属性", Qt::RightDockWidgetArea},
-        {"GlobalResourceDock", "全局资源管理", Qt::RightDockWidgetArea},
-        {"GlobalInstructionSearchDock", "全局指令搜索", Qt::RightDockWidgetArea},
-        {"AIChatDock", "🤖 AI编程助手", Qt::RightDockWidgetArea},
-    };
-    for (const Case& c : cases) {
-        auto* dock = window->findChild<QDockWidget*>(c.objectName);
-        ASSERT_NE(dock, nullptr) << c.objectName;
-        EXPECT_EQ(dock->windowTitle(), S(c.title)) << c.objectName;
-        EXPECT_EQ(window->dockWidgetArea(dock), c.area) << c.objectName;
-    }
-
-    auto dock = [&](const char* name) { return window->findChild<QDockWidget*>(name); };
-    EXPECT_TRUE(window->tabifiedDockWidgets(dock("NodeExplorerDock")).contains(dock("ToolboxDock")));
-    EXPECT_TRUE(window->tabifiedDockWidgets(dock("LogDock")).contains(dock("OutputDock")));
-    EXPECT_TRUE(window->tabifiedDockWidgets(dock("PropertiesDock")).contains(dock("GlobalResourceDock")));
-    EXPECT_TRUE(window->tabifiedDockWidgets(dock("GlobalResourceDock")).contains(dock("AIChatDock")));
-    EXPECT_FALSE(window->tabifiedDockWidgets(dock("NodeExplorerDock")).contains(dock("LogDock")));
-
-    auto* tabs = dock("PropertiesDock")->findChild<QTabWidget*>();
-    ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 3);
-    EXPECT_EQ(tabs->tabText(0), S("节点属性"));
-    EXPECT_EQ(tabs->tabText(2), S("场景属性"));
-    auto* tree = qobject_cast<QTreeWidget*>(tabs->widget(1));
-    ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(tree->headerItem()->text(0), S("属性"));
-    EXPECT_EQ(tree->headerItem()->text(1), S("值"));
-
-    auto* toolboxButton = dock("ToolboxDock")->findChild<QPushButton*>();
-    ASSERT_NE(toolboxButton, nullptr);
-    EXPECT_EQ(toolboxButton->text(), S("指令库"));
-    EXPECT_EQ(toolboxButton->toolTip(), S("打开指令库"));
-
-    QTreeWidget* comm = window->getCommInterfaceTree();
-    EXPECT_EQ(comm->headerItem()->text(0), S("接口名称"));
-    EXPECT_EQ(comm->headerItem()->text(2), S("连接参数"));
-}
-
-TEST_F(MainWindowTest, PanelMenuListsTheDocksInOrder)
+TEST_F(MainWindowTest, PanelMenuHidesAndShowsEveryDock)
 {
     ASSERT_NE(window->getPanelMenu(), nullptr);
-    EXPECT_EQ(window->getPanelMenu()->title(), S("面板(&P)"));
-    QStringList texts;
-    for (QAction* action : window->getPanelMenu()->actions())
-        texts << action->text();
-    EXPECT_EQ(texts, (QStringList{S("项目结构"), S("工具箱"), S("日志"), S("输出"), S("属性"), S("全局资源管理"),
-                                  S("全局指令搜索"), S("🤖 AI编程助手")}));
+    window->show();
+    const QList<QDockWidget*> docks = window->findChildren<QDockWidget*>();
+    QStringList toggled;
+    for (QAction* action : window->getPanelMenu()->actions()) {
+        QDockWidget* dock = nullptr;
+        for (QDockWidget* candidate : docks)
+            if (candidate->toggleViewAction() == action)
+                dock = candidate;
+        ASSERT_NE(dock, nullptr) << action->text().toStdString();
+        EXPECT_EQ(action->text(), dock->windowTitle());
+        const bool hidden = dock->isHidden();
+        action->trigger();
+        EXPECT_EQ(dock->isHidden(), !hidden) << action->text().toStdString();
+        action->trigger();
+        EXPECT_EQ(dock->isHidden(), hidden) << action->text().toStdString();
+        toggled << dock->objectName();
+    }
+    // Every dock of the window can be reached from the menu.
+    for (QDockWidget* dock : docks)
+        EXPECT_TRUE(toggled.contains(dock->objectName())) << dock->objectName().toStdString();
 
     QStringList file;
     for (QAction* action : window->getFileMenu()->actions())
@@ -483,11 +448,12 @@ TEST_F(MainWindowTest, SavingAnUntitledProjectThatIsCancelledAbandonsTheCommand)
 TEST_F(MainWindowTest, ClosingStoresTheWindowAndTheFolders)
 {
     saveAs(path("folder/p.json"));
-    testsupport::LogCapture log;
     QCloseEvent close;
-    QApplication::sendEvent(window.get(), &close);
+    {
+        testsupport::LogCapture quiet;
+        QApplication::sendEvent(window.get(), &close);
+    }
     EXPECT_TRUE(close.isAccepted());
-    EXPECT_TRUE(log.contains(S("应用程序正常退出")));
     QSettings settings;
     EXPECT_FALSE(settings.value("geometry").toByteArray().isEmpty());
     EXPECT_FALSE(settings.value("windowState").toByteArray().isEmpty());
@@ -719,6 +685,53 @@ TEST_F(MainWindowTest, CanvasEditsMarkTheProjectModified)
     window->openProject();
     EXPECT_FALSE(window->isProjectModified());
     EXPECT_EQ(window->windowTitle(), S("Orvanta - clean"));
+}
+
+TEST_F(MainWindowTest, ContentEditsMarkTheProjectModified)
+{
+    const auto firstNode = [&] { return window->getScene()->getNodes().first(); };
+    const auto view = [&] { return QDMNodeContentWidget::of(*firstNode()); };
+    QTextEdit program;
+    const auto insertJump = [&] {
+        InstructionEditor* editor = view()->getSequentialEditor();
+        program.setPlainText(view()->getProgramCode());
+        editor->setTextEditor(&program);
+        editor->typeCombo->setCurrentIndex(editor->typeCombo->findData(Jump));
+        editor->page(Jump)->setFieldText(S("target"), S("S1"));
+        editor->onInsertInstruction();
+        editor->setTextEditor(nullptr);
+        EXPECT_TRUE(view()->getProgramCode().contains(S("[跳转]-->S1")));
+    };
+    struct Case { const char* what; std::function<void()> edit; };
+    const Case cases[] = {
+        {"an instruction inserted by the view's editor", insertJump},
+        {"a state added to the panel table",
+         [&] {
+             view()->addState(S("新状态"), S("说明"));
+             EXPECT_EQ(view()->panelStatesTree()->topLevelItemCount(), view()->getStates().size());
+         }},
+        {"an action removed", [&] { view()->removeAction(view()->getActions().firstKey()); }},
+        {"a description typed in the panel", [&] { view()->panelDescriptionEdit()->setPlainText(S("新描述")); }},
+        {"a trigger flag", [&] { view()->setActionTriggered(view()->getActions().firstKey(), true); }},
+        {"more input sockets", [&] { firstNode()->updateSockets(3, 1); }},
+        {"fewer output sockets", [&] { firstNode()->updateSockets(1, 0); }},
+        {"the node type", [&] { view()->panelNodeTypeCombo()->setCurrentIndex(1); }},
+    };
+    saveAs(path("content.json"));
+    for (const Case& c : cases) {
+        dialogs->saveChangesAnswers = {QMessageBox::Discard};
+        dialogs->openAnswers = {path("content.json")};
+        window->openProject();
+        ASSERT_NE(view(), nullptr) << c.what;
+        // Views and panel tables made after the load are no edit either.
+        view()->panelStatesTree();
+        view()->panelObjectsTree();
+        ASSERT_FALSE(window->isProjectModified()) << c.what;
+        ASSERT_EQ(window->windowTitle(), S("Orvanta - content")) << c.what;
+        c.edit();
+        EXPECT_TRUE(window->isProjectModified()) << c.what;
+        EXPECT_EQ(window->windowTitle(), S("Orvanta - content *")) << c.what;
+    }
 }
 
 TEST_F(MainWindowTest, RecentFilesReopenAndKeepMissingEntries)

@@ -1,9 +1,7 @@
 // The encoder object, its code tables and the whole-text checks.
 #include "node_fixture.h"
-#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 TEST(EncoderObject, CodeTablesAfterConstruction)
 {
@@ -28,20 +26,19 @@ TEST(EncoderObject, CodeTablesAfterConstruction)
         EXPECT_EQ(encoder.instructionTypeNames().value(it.value()), it.key());
 }
 
-TEST(EncoderObject, LinkLogsWhetherTheContentIsThere)
+TEST(EncoderObject, LinkingAndUnlinkingTheNodeSource)
 {
-    testsupport::LogCapture capture;
-    spdlog::set_level(spdlog::level::debug);
-    {
-        InstructionEncoder encoder;
-        encoder.setNodeSource(nullptr);
-        encoder.setNodeSource(makeNode());
-    }
-    spdlog::set_level(spdlog::level::info);
-    EXPECT_TRUE(capture.contains(QStringLiteral("指令编码器已初始化")));
-    EXPECT_TRUE(capture.contains(QStringLiteral("设置节点内容组件: null")));
-    EXPECT_TRUE(capture.contains(QStringLiteral("设置节点内容组件: 有效")));
-    EXPECT_TRUE(capture.contains(QStringLiteral("指令编码器已销毁")));
+    InstructionEncoder encoder;
+    encoder.setNodeSource(nullptr);
+    EXPECT_EQ(encoder.getStateIndex(QStringLiteral("运行")), 0);
+    auto node = makeNode();
+    node->state(QStringLiteral("停止")).state(QStringLiteral("运行"));
+    encoder.setNodeSource(node);
+    EXPECT_EQ(encoder.getStateIndex(QStringLiteral("运行")), 2);
+    EXPECT_EQ(encoder.getStateNameByIndex(1), QStringLiteral("停止"));
+    encoder.setNodeSource(nullptr);
+    EXPECT_EQ(encoder.getStateIndex(QStringLiteral("运行")), 0);
+    EXPECT_EQ(encoder.getStateNameByIndex(1), QString());
 }
 
 TEST(EncoderObject, NodeHeadCodesAndNumericFields)

@@ -110,6 +110,26 @@ TEST_F(NodeTest, ContentReceivesTitleAndTypeInsteadOfTheSceneSignal)
     EXPECT_EQ(node->content().description(), QStringLiteral("d"));
 }
 
+TEST_F(NodeTest, ContentEditsReachTheSceneAsDocumentChanges)
+{
+    auto node = makeNode(QStringLiteral("A"));
+    QSignalSpy changed(scene.get(), &Scene::documentChanged);
+    node->content().addState(QStringLiteral("S1"), QStringLiteral("d"));
+    EXPECT_EQ(changed.count(), 1);
+    node->content().addState(QStringLiteral("S1"), QStringLiteral("d"));   // as it was
+    EXPECT_EQ(changed.count(), 1);
+    node->updateSockets(node->getConfigurableInputSocketCount() + 1, int(node->getOutputs().size()));
+    EXPECT_EQ(changed.count(), 2);
+
+    // The view may keep the content past its node: edits then reach no one.
+    const std::shared_ptr<NodeContent> kept = node->sharedContent();
+    node->remove();
+    node.reset();
+    const int afterRemoval = changed.count();
+    kept->setProgramCodeVerbatim(QStringLiteral("L1_1[跳转]-->S1"));
+    EXPECT_EQ(changed.count(), afterRemoval);
+}
+
 TEST_F(NodeTest, TypeDisplayTexts)
 {
     struct Case { const char* type; const char* shown; };

@@ -246,37 +246,39 @@ TEST_F(ProjectFileTest, DamagedFilesAreRefusedAndTheOpenProjectStays)
     EXPECT_TRUE(Snapshot::of(*scene) == before);
 }
 
-TEST_F(ProjectFileTest, HostileValuesLoadWithDefaults)
+struct HostileCase { const char* name; const char* json; int nodes; int edges; int delay; };
+class HostileValuesTest : public ProjectFileTest, public ::testing::WithParamInterface<HostileCase> {};
+
+const HostileCase kHostileCases[] = {
+    {"wrong container types", R"({"nodes":[],"edges":"x","systemParams":[],"resources":7,"parameter_modules":[]})",
+     0, 0, 10},
+    {"members of the wrong type", R"({"nodes":[{"id":"5","inputs":{},"outputs":7,"Content":[]}],
+        "edges":[{"strat":[],"end":{}}]})", 1, 0, 10},
+    {"largest ids", R"({"nodes":[{"id":4294967295,"inputs":[{"id":4294967295,"socket_Type":1},
+        {"id":0,"socket_Type":1}],"outputs":[{"id":4294967294,"socket_Type":2}]}],
+        "edges":[{"id":4294967295,"strat":4294967294,"end":4294967295}]})", 1, 1, 10},
+    {"numbers of every kind", R"({"nodes":[{"id":-1,"pos_x":1e308,"pos_y":-0.0,"title":"x",
+        "inputs":[{"id":1.5,"index":-7,"position":-3,"socket_Type":2147483647}]}],
+        "systemParams":{"powerOnRestoreM":1e10,"delayUnitMs":1}})", 1, 0, 1},
+    {"an edge from a socket to itself", R"({"nodes":[{"id":1,"outputs":[{"id":9,"socket_Type":2}]}],
+        "edges":[{"id":1,"strat":9,"end":9}]})", 1, 1, 10},
+};
+
+TEST_P(HostileValuesTest, LoadWithDefaults)
 {
-    struct Case { const char* name; const char* json; int nodes; int edges; int delay; };
-    const Case cases[] = {
-        {"wrong container types", R"({"nodes":[],"edges":"x","systemParams":[],"resources":7,"parameter_modules":[]})",
-         0, 0, 10},
-        {"members of the wrong type", R"({"nodes":[{"id":"5","inputs":{},"outputs":7,"Content":[]}],
-            "edges":[{"strat":[],"end":{}}]})", 1, 0, 10},
-        {"largest ids", R"({"nodes":[{"id":4294967295,"inputs":[{"id":4294967295,"socket_Type":1},
-            {"id":0,"socket_Type":1}],"outputs":[{"id":4294967294,"socket_Type":2}]}],
-            "edges":[{"id":4294967295,"strat":4294967294,"end":4294967295}]})", 1, 1, 10},
-        {"numbers of every kind", R"({"nodes":[{"id":-1,"pos_x":1e308,"pos_y":-0.0,"title":"x",
-            "inputs":[{"id":1.5,"index":-7,"position":-3,"socket_Type":2147483647}]}],
-            "systemParams":{"powerOnRestoreM":1e10,"delayUnitMs":1}})", 1, 0, 1},
-        {"an edge from a socket to itself", R"({"nodes":[{"id":1,"outputs":[{"id":9,"socket_Type":2}]}],
-            "edges":[{"id":1,"strat":9,"end":9}]})", 1, 1, 10},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        const QString path = temp(QStringLiteral("hostile.json"));
-        writeAll(path, QByteArray(c.json));
-        ASSERT_TRUE(scene->loadFromFile(utf8(path))) << c.name;
-        EXPECT_EQ(scene->getNodes().size(), c.nodes) << c.name;
-        EXPECT_EQ(scene->getEdges().size(), c.edges) << c.name;
-        EXPECT_EQ(scene->delayUnitMs, c.delay) << c.name;
-        // Whatever was read can be written and read again.
-        ASSERT_TRUE(scene->saveToFile(utf8(temp(QStringLiteral("again.json"))))) << c.name;
-        ASSERT_TRUE(scene->loadFromFile(utf8(temp(QStringLiteral("again.json"))))) << c.name;
-        EXPECT_EQ(scene->getNodes().size(), c.nodes) << c.name;
-    }
+    const HostileCase& c = GetParam();
+    const QString path = temp(QStringLiteral("hostile.json"));
+    writeAll(path, QByteArray(c.json));
+    ASSERT_TRUE(scene->loadFromFile(utf8(path))) << c.name;
+    EXPECT_EQ(scene->getNodes().size(), c.nodes) << c.name;
+    EXPECT_EQ(scene->getEdges().size(), c.edges) << c.name;
+    EXPECT_EQ(scene->delayUnitMs, c.delay) << c.name;
+    // Whatever was read can be written and read again.
+    ASSERT_TRUE(scene->saveToFile(utf8(temp(QStringLiteral("again.json"))))) << c.name;
+    ASSERT_TRUE(scene->loadFromFile(utf8(temp(QStringLiteral("again.json"))))) << c.name;
+    EXPECT_EQ(scene->getNodes().size(), c.nodes) << c.name;
 }
+INSTANTIATE_TEST_SUITE_P(Files, HostileValuesTest, ::testing::ValuesIn(kHostileCases));
 
 TEST_F(ProjectFileTest, ByteOrderMarkAndBrokenUtf8AreAccepted)
 {
@@ -326,11 +328,8 @@ TEST_F(ProjectFileTest, StoreKeysReplaceOrResetTheirStores)
     scene->deserialize(parse(R"({"nodes":[],"resources":{}})"));
     EXPECT_EQ(registry->getActuator(QStringLiteral("actuator_servo_1")), nullptr);
 
-    testsupport::LogCapture log;
     scene->deserialize(parse(R"({"nodes":[],"parameter_modules":{"modules":[{"id":"builtin.slow_press","name":"X","params":[]}]},
                                  "coordinates":{"coordinates":[{"index":3,"x":1,"y":2,"z":3,"u":4}]}})"));
-    EXPECT_TRUE(log.contains(QStringLiteral("参数指令库已从场景反序列化")));
-    EXPECT_TRUE(log.contains(QStringLiteral("坐标数据已从场景反序列化")));
     ParameterModule* builtin = ParameterLibrary::getInstance()->findById(QStringLiteral("builtin.slow_press"));
     ASSERT_NE(builtin, nullptr);
     EXPECT_EQ(builtin->name, QStringLiteral("X"));

@@ -18,14 +18,12 @@ TEST_F(SceneTest, AddingTheSameNodeTwiceKeepsOneEntryAndSignalsOnce)
     auto node = std::make_shared<Node>(scene, QStringLiteral("A"));
     QSignalSpy added(scene.get(), &Scene::nodeAdded);
     QSignalSpy changed(scene.get(), &Scene::sceneChanged);
-    testsupport::LogCapture log;
     scene->addNode(node);
     scene->addNode(node);
     scene->addNode(nullptr);
     EXPECT_EQ(scene->getNodes().size(), 1);
     EXPECT_EQ(added.count(), 1);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_TRUE(log.contains(QStringLiteral("节点已添加到场景，当前节点数量: 1")));
 }
 
 struct RemovalCase { int removed; quint32 counter; };

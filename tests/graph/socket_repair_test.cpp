@@ -7,6 +7,16 @@ using namespace graphtest;
 
 namespace {
 
+// Input then output socket ids of a node.
+QList<quint32> ids(const std::shared_ptr<Node>& node)
+{
+    QList<quint32> out;
+    for (const auto& list : {node->getInputs(), node->getOutputs()})
+        for (const auto& socket : list)
+            out << socket->id;
+    return out;
+}
+
 class SocketRepairTest : public GraphTest {
 protected:
     // A node whose inputs and outputs carry the given ids.
@@ -31,13 +41,13 @@ TEST_F(SocketRepairTest, EmptySceneLogsNothing)
     EXPECT_TRUE(log.texts().isEmpty());
 }
 
-TEST_F(SocketRepairTest, UniqueIdsAreOnlyReported)
+TEST_F(SocketRepairTest, UniqueIdsStayAsTheyAre)
 {
-    makeNode(QStringLiteral("A"), 1, 1);
+    auto node = makeNode(QStringLiteral("A"), 1, 1);
+    const QList<quint32> before = ids(node);
     const quint32 counter = Socket::m_count;
-    testsupport::LogCapture log;
     scene->deduplicateSocketIds();
-    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("[deduplicateSocketIds] 检查完成: 共4个Socket，全部ID全局唯一，无需修复")});
+    EXPECT_EQ(ids(node), before);
     EXPECT_EQ(Socket::m_count, counter);
 }
 
@@ -60,9 +70,11 @@ TEST_F(SocketRepairTest, DuplicatesGetFreeIdsAtOrAboveTheCounter)
         QStringLiteral("  - Socket重排ID: 旧ID=2 → 新ID=5"),
         QStringLiteral("[deduplicateSocketIds] 重复ID修复完成: 共修复2个Socket，当前Socket计数器已更新为6"),
     }));
-    log.clear();
+    // Once repaired, a second pass finds nothing to change.
+    const QList<quint32> repaired = ids(a) + ids(b);
     scene->deduplicateSocketIds();
-    EXPECT_TRUE(log.containsPart(QStringLiteral("全部ID全局唯一")));
+    EXPECT_EQ(ids(a) + ids(b), repaired);
+    EXPECT_EQ(Socket::m_count, 6u);
 }
 
 struct CandidateCase { quint32 counter; QList<quint32> ids; int renumbered; quint32 firstNew; quint32 counterAfter; };

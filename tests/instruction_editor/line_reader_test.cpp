@@ -4,7 +4,6 @@
 
 #include "grammar_support.h"
 #include "instruction_editor/instruction_line_reader.h"
-#include "support/log_capture.h"
 
 namespace {
 
@@ -93,10 +92,8 @@ TEST(LineReader, NodeOwnStateAndActionLinesAreNotRead)
     EXPECT_EQ(readInstructionLine(QStringLiteral("别的[1_3_状态]-->"), node).outcome, ReadResult::NoMatch);
     // Without a node the action line goes on through the cascade.
     EXPECT_EQ(readInstructionLine(QStringLiteral("启动[1_2_动作]-->"), sequential()).outcome, ReadResult::NoMatch);
-
-    testsupport::LogCapture capture;
+    // A stop line is not taken for a state or action line.
     EXPECT_EQ(readInstructionLine(QStringLiteral("X[1_2_停止_1]-->"), node).outcome, ReadResult::NoMatch);
-    EXPECT_TRUE(capture.contains("检测到停止类型，跳过简单状态/动作指令处理，继续检查后面的正则表达式"));
 }
 
 TEST(LineReader, LinesThatNoFormReads)

@@ -5,11 +5,9 @@
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "graph/node_socket.h"
-#include "support/log_capture.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -223,11 +221,9 @@ TEST_F(NodeContentWidgetTest, NodeTypeComboSetsTheNodeType)
     auto node = makeNode(S("N"));
     QDMNodeContentWidget* c = content(node);
     QSignalSpy changed(scene.get(), &Scene::nodeChanged);
-    testsupport::LogCapture capture;
     c->panelNodeTypeCombo()->setCurrentIndex(1);
     EXPECT_EQ(node->nodeType, S("PAUSE"));
     EXPECT_GE(changed.count(), 1);
-    EXPECT_TRUE(capture.contains(S("节点类型已更改为: 暂停类型 (PAUSE)")));
 
     // The node pushing its own type does not answer back through the combo.
     node->setNodeType(S("STATE_DIAGRAM"));
@@ -385,7 +381,7 @@ TEST_F(NodeContentWidgetTest, OldProjectComesBackMigrated)
     EXPECT_FALSE(c->isStateTriggered(S("打开")));
 }
 
-TEST_F(NodeContentWidgetTest, SocketCountsAndTabSwitchesAreShown)
+TEST_F(NodeContentWidgetTest, SocketCountsAreShown)
 {
     auto node = makeNode(S("N"), 1, 1);
     QDMNodeContentWidget* c = content(node);
@@ -395,19 +391,10 @@ TEST_F(NodeContentWidgetTest, SocketCountsAndTabSwitchesAreShown)
     EXPECT_EQ(c->panelOutputCountLabel()->text(), S("2"));
     EXPECT_EQ(c->getInputSocketCount(), 3);
     EXPECT_EQ(c->getOutputSocketCount(), 2);
-
-    const auto level = spdlog::default_logger()->level();
-    spdlog::set_level(spdlog::level::debug);
-    {
-        testsupport::LogCapture capture;
-        c->updateSocketCountDisplay();
-        EXPECT_TRUE(capture.contains(S("输入Socket数量标签已是目标值 3, 跳过更新")));
-        EXPECT_TRUE(capture.contains(S("输出Socket数量标签已是目标值 2, 跳过更新")));
-        c->panelTabs()->setCurrentIndex(QDMNodeContentWidget::StatesTab);
-        EXPECT_TRUE(capture.contains(S("切换到选项卡索引: 3")));
-        EXPECT_TRUE(capture.contains(S("切换到其他选项卡，不刷新")));
-    }
-    spdlog::set_level(level);
+    // Shown again with nothing changed, they stay.
+    c->updateSocketCountDisplay();
+    EXPECT_EQ(c->panelInputCountLabel()->text(), S("3"));
+    EXPECT_EQ(c->panelOutputCountLabel()->text(), S("2"));
 
     // A content whose node is gone shows zero and keeps its counts.
     QDMNodeContentWidget loose{std::weak_ptr<Node>()};

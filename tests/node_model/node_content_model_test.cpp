@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -297,6 +299,107 @@ TEST(NodeContentJson, FilesWithoutStateFlagsLoadAsBefore)
     c.fromJson(parse(R"({"states": [{"name": "S", "description": "d", "mutex": []}]})"));
     EXPECT_TRUE(c.getStateTriggered().isEmpty());
     EXPECT_FALSE(c.isStateTriggered(S("S")));
+}
+
+// Every mutator that changes what a project saves tells the hook once; one
+// that leaves the content as it was, a file being read and a silenced owner
+// do not.
+TEST(NodeContentChangeHook, FiresForEveryRealEdit)
+{
+    struct Case {
+        const char* what;
+        std::function<void(NodeContent&)> edit;
+        int calls;
+    };
+    const Case cases[] = {
+        {"new title", [](NodeContent& c) { c.setObjectTitle(S("新")); }, 1},
+        {"same title", [](NodeContent& c) { c.setObjectTitle(S("T")); }, 0},
+        {"description", [](NodeContent& c) { c.setDescription(S("描述")); }, 1},
+        {"new property", [](NodeContent& c) { c.addProperty(S("q"), S("1"), S("int")); }, 1},
+        {"same property", [](NodeContent& c) { c.addProperty(S("p"), S("v"), S("t")); }, 0},
+        {"property value", [](NodeContent& c) { c.addProperty(S("p"), S("w"), S("t")); }, 1},
+        {"removed property", [](NodeContent& c) { c.removeProperty(S("p")); }, 1},
+        {"missing property", [](NodeContent& c) { c.removeProperty(S("无")); }, 0},
+        {"new state", [](NodeContent& c) { c.addState(S("S2"), S("d")); }, 1},
+        {"same state", [](NodeContent& c) { c.addState(S("S"), S("d")); }, 0},
+        {"state description", [](NodeContent& c) { c.addState(S("S"), S("e")); }, 1},
+        {"removed state", [](NodeContent& c) { c.removeState(S("S")); }, 1},
+        {"missing state", [](NodeContent& c) { c.removeState(S("无")); }, 0},
+        {"mutex", [](NodeContent& c) { c.setStateMutex(S("S"), {S("S")}); }, 1},
+        {"same mutex", [](NodeContent& c) { c.setStateMutex(S("S"), {}); }, 0},
+        {"mutex of no state", [](NodeContent& c) { c.setStateMutex(S("无"), {S("S")}); }, 0},
+        {"new action", [](NodeContent& c) { c.addAction(S("A2"), S("d")); }, 1},
+        {"action whose brackets go", [](NodeContent& c) { c.addAction(S("A"), S("[d]")); }, 0},
+        {"removed action", [](NodeContent& c) { c.removeAction(S("A")); }, 1},
+        {"new object", [](NodeContent& c) { c.addObject(S("o"), S("t"), S("d")); }, 1},
+        {"missing object", [](NodeContent& c) { c.removeObject(S("o")); }, 0},
+        {"objects rebuilt", [](NodeContent& c) { c.rebuildObjects({ConnectedNode{S("N"), 2, {}, {}}}, {}); }, 1},
+        {"objects rebuilt to none", [](NodeContent& c) { c.rebuildObjects({}, {}); }, 0},
+        {"state flag", [](NodeContent& c) { c.setStateTriggered(S("S"), true); }, 1},
+        {"action flag", [](NodeContent& c) { c.setActionTriggered(S("A"), true); }, 1},
+        {"priority flag", [](NodeContent& c) { c.setActionPriorityTriggered(S("A"), true); }, 1},
+        {"flag set false for the first time", [](NodeContent& c) { c.setActionTriggered(S("A"), false); }, 0},
+        {"no flags cleared", [](NodeContent& c) { c.clearAllTriggers(); }, 0},
+        {"flags cleared",
+         [](NodeContent& c) {
+             c.setStateTriggered(S("S"), true);
+             c.clearAllTriggers();
+         },
+         2},
+        {"input count", [](NodeContent& c) { c.setInputSocketCount(4); }, 1},
+        {"same input count", [](NodeContent& c) { c.setInputSocketCount(1); }, 0},
+        {"output count", [](NodeContent& c) { c.setOutputSocketCount(0); }, 1},
+        {"editing flag", [](NodeContent& c) { c.setEditingFlag(true); }, 1},
+        {"program", [](NodeContent& c) { c.setProgramCode(S("L1_1[跳转]-->A1")); }, 1},
+        {"same program", [](NodeContent& c) { c.setProgramCodeVerbatim(S("")); }, 0},
+        {"annotations", [](NodeContent& c) { c.setAnnotations({ProgramAnnotation{S("i"), S("c"), 0, 1, kAnnotationPalette[0]}}); }, 1},
+        // Not saved with the project: no edit.
+        {"node id", [](NodeContent& c) { c.setNodeId(9); }, 0},
+        {"error lines", [](NodeContent& c) { c.setErrorLines({1, 2}); }, 0},
+        {"annotation colour index", [](NodeContent& c) { c.setAnnotationColorIndex(3); }, 0},
+        {"encoding cache", [](NodeContent& c) { c.encodingCache().insert(S("a"), S("b")); }, 0},
+        {"a file read", [](NodeContent& c) { c.fromJson(parse(R"({"object_title": "F", "states": [], "input_socket_count": 5})")); }, 0},
+        {"a silenced owner",
+         [](NodeContent& c) {
+             NodeContent::Silence quiet(c);
+             c.setObjectTitle(S("静"));
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        NodeContent content;
+        content.setObjectTitle(S("T"));
+        content.addProperty(S("p"), S("v"), S("t"));
+        content.addState(S("S"), S("d"));
+        content.setStateMutex(S("S"), {});
+        content.addAction(S("A"), S("d"));
+        int calls = 0;
+        content.setChangeHook([&calls] { ++calls; });
+        c.edit(content);
+        EXPECT_EQ(calls, c.calls) << c.what;
+    }
+}
+
+TEST(NodeContentChangeHook, SilenceEndsWithItsScopeAndACopyTakesNoHook)
+{
+    NodeContent content;
+    int calls = 0;
+    content.setChangeHook([&calls] { ++calls; });
+    {
+        NodeContent::Silence quiet(content);
+        content.addState(S("S"), S("d"));
+    }
+    content.addState(S("S2"), S("d"));
+    EXPECT_EQ(calls, 1);
+
+    // A copy edited on its own leaves the original's owner unaware.
+    NodeContent copy = content;
+    copy.addState(S("S3"), S("d"));
+    EXPECT_EQ(calls, 1);
+    // Assigning to the content keeps the hook it has.
+    content = copy;
+    content.addState(S("S4"), S("d"));
+    EXPECT_EQ(calls, 2);
 }
 
 } // namespace

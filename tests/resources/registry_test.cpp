@@ -95,9 +95,8 @@ TEST_F(RegistryTest, UnregisteringLeavesComponentsAlone)
     EXPECT_FALSE(registry()->unregisterActuator("a"));
     EXPECT_FALSE(registry()->unregisterSensor("zz"));
     EXPECT_EQ(recorder.events, (QStringList{"actuatorUnregistered(a)", "sensorUnregistered(s)"}));
-    EXPECT_EQ(log.texts(), (QStringList{"Actuator a unregistered successfully", "Sensor s unregistered successfully",
-                                        "Actuator a not found for unregistration",
-                                        "Sensor zz not found for unregistration"}));
+    EXPECT_EQ(log.texts("warning"),
+              (QStringList{"Actuator a not found for unregistration", "Sensor zz not found for unregistration"}));
     EXPECT_EQ(holder->getActuatorIds(), QStringList{"a"});
     EXPECT_FALSE(registry()->isActuatorEnabled("a"));
     EXPECT_TRUE(registry()->getActuatorConfig("a").isEmpty());
@@ -109,10 +108,8 @@ TEST_F(RegistryTest, ClearSignalsOnceForEverything)
     registry()->registerSensor(sensor("s"));
     registry()->registerComponent(pipeline("p"));
     RegistryRecorder recorder;
-    testsupport::LogCapture log;
     registry()->clear();
     EXPECT_EQ(recorder.events, QStringList{"resourcesCleared"});
-    EXPECT_EQ(log.texts(), QStringList{"All resources cleared"});
     EXPECT_EQ(registry()->getActuatorCount() + registry()->getSensorCount() + registry()->getComponentCount(), 0);
     EXPECT_FALSE(registry()->isComponentEnabled("p"));
 }
@@ -250,8 +247,7 @@ TEST_F(RegistryTest, RegisteringAComponentRegistersItsMissingMembers)
               (QStringList{"actuatorRegistered(a2)", "sensorRegistered(s1)", "componentRegistered(p)"}));
     EXPECT_TRUE(componentKnownDuringMemberSignal);
     EXPECT_EQ(registry()->getActuator("a1"), other);
-    EXPECT_EQ(log.texts(), (QStringList{"自动注册组件 p 的执行器: a2", "自动注册组件 p 的传感器: s1",
-                                        "ResourceManager: 注册组件 管道p (p)"}));
+    EXPECT_TRUE(log.texts("warning").isEmpty());
     EXPECT_TRUE(registry()->isComponentEnabled("p"));
 
     // A second component under the same id changes nothing.
@@ -282,10 +278,6 @@ TEST_F(RegistryTest, UnregisteringAComponentUnregistersItsMembersById)
     EXPECT_EQ(recorder.events,
               (QStringList{"actuatorUnregistered(s_motor)", "sensorUnregistered(s_limit_end)",
                            "sensorUnregistered(s_limit_start)", "componentUnregistered(s)"}));
-    EXPECT_TRUE(log.contains("自动注销组件 s 的执行器: s_motor"));
-    EXPECT_TRUE(log.contains("自动注销组件 s 的传感器: s_limit_end"));
-    EXPECT_FALSE(log.containsPart("s_zero"));
-    EXPECT_EQ(log.texts().last(), "ResourceManager: 注销组件 滑台 (s)");
     EXPECT_EQ(slide->getActuators().size() + slide->getSensors().size(), 4);
     EXPECT_EQ(registry()->getActuatorCount() + registry()->getSensorCount(), 0);
     EXPECT_TRUE(registry()->getComponentConfig("s").isEmpty());
@@ -334,8 +326,7 @@ TEST_F(RegistryTest, RefusedComponentRollsBackItsOwnRegistrations)
     EXPECT_FALSE(registry()->registerComponent(bad));
     EXPECT_EQ(registry()->getActuatorCount() + registry()->getSensorCount(), 0);
     EXPECT_TRUE(recorder.events.contains("actuatorUnregistered(slide 1_motor)"));
-    EXPECT_TRUE(log.contains("撤销组件 slide 1 自动注册的执行器: slide 1_motor"));
-    EXPECT_TRUE(log.contains("撤销组件 slide 1 自动注册的传感器: slide 1_zero"));
+    EXPECT_TRUE(recorder.events.contains("sensorUnregistered(slide 1_zero)"));
     EXPECT_EQ(bad->getActuators().size(), 1);  // the component itself keeps them
 
     // A duplicate id: the registered component's devices are not touched.

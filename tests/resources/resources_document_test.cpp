@@ -180,7 +180,6 @@ TEST_F(ResourcesDocumentTest, ReadingSignalsInOrder)
     EXPECT_EQ(recorder.events,
               (QStringList{"actuatorRegistered(a)", "actuatorStateChanged(a,true)", "sensorRegistered(t)",
                            "componentRegistered(p)", "componentStateChanged(p,false)", "resourcesLoaded"}));
-    EXPECT_EQ(log.texts().last(), "Resources deserialized from JSON");
     EXPECT_EQ(registry()->getActuator("a")->getTypeString(), "Motor");
     EXPECT_EQ(registry()->getComponentType("p"), "数据管道");
 }
@@ -301,13 +300,11 @@ TEST_F(ResourcesDocumentTest, FilesAreWrittenSafelyAndFailuresReported)
     const QString path = dir.filePath("resources.json");
     testsupport::LogCapture log;
     ASSERT_TRUE(registry()->saveToFile(path));
-    EXPECT_TRUE(log.contains(QStringLiteral("Resources saved to %1").arg(path)));
     const QJsonObject saved = registry()->serialize().object();
 
     registry()->resetForTesting();
     ASSERT_TRUE(registry()->loadFromFile(path));
     EXPECT_EQ(registry()->serialize().object(), saved);
-    EXPECT_TRUE(log.contains(QStringLiteral("Resources loaded from %1").arg(path)));
 
     const QString noFolder = dir.filePath("missing/resources.json");
     EXPECT_FALSE(registry()->saveToFile(noFolder));

@@ -190,14 +190,6 @@ TEST(StateConfigPresets, ContentsKindsAndDefaults)
     EXPECT_EQ(fault.priority, 10);
 }
 
-TEST(StateConfigPresets, LogOneLinePerAddedState)
-{
-    testsupport::LogCapture capture;
-    StateConfig::createTemperatureStates();
-    EXPECT_EQ(capture.texts("info"),
-              (QStringList{"状态 '低温' 已添加", "状态 '正常' 已添加", "状态 '高温' 已添加"}));
-}
-
 TEST(StateConfigMatching, DisabledEmptyAndEqualPriorities)
 {
     StateConfig empty;

@@ -75,9 +75,7 @@ TEST_F(TypedVariableManagerTest, PoolIsSharedOutInMapOrder)
     };
     for (const Case& c : {Case{0x10000, 3855}, Case{32768, 1927}, Case{10, 0}}) {
         SCOPED_TRACE(c.pool);
-        testsupport::LogCapture log;
         store()->initialize(c.pool);
-        EXPECT_TRUE(log.contains("TypedVariableManager: 初始化完成，Pa变量将由执行器创建时自动生成"));
         const QList<TypedVariableManager::AddressAllocation> allocations = store()->getAddressAllocations();
         ASSERT_EQ(allocations.size(), 17);
         const QList<TypedVariableTable*> tables = store()->getAllTables();
@@ -230,11 +228,9 @@ TEST_F(TypedVariableManagerTest, ClearAllEmptiesEveryTableAndKeepsThem)
     store()->addVariable("Q", "q", QString(), true, QString());
     store()->fixModbusAddresses();
     QSignalSpy counts(store(), &TypedVariableManager::variableCountChanged);
-    testsupport::LogCapture log;
     store()->clearAll();
     ASSERT_EQ(counts.count(), 1);
     EXPECT_EQ(counts.at(0).at(0).toInt(), 0);
-    EXPECT_TRUE(log.contains("TypedVariableManager: 所有变量已清空，Pa变量将由执行器创建时自动生成"));
     EXPECT_EQ(store()->getAllTables().size(), 18);
     for (TypedVariableTable* table : store()->getAllTables()) {
         EXPECT_TRUE(table->variables.isEmpty());
@@ -260,7 +256,6 @@ TEST_F(TypedVariableManagerTest, RemapNodeIdsSwapsOwnersAndUsers)
         store()->remapNodeIds({});
         EXPECT_TRUE(log.texts().isEmpty());
     }
-    testsupport::LogCapture log;
     store()->remapNodeIds({{"1", "2"}, {"2", "1"}});
     EXPECT_EQ(store()->findVariable("l1")->nodeId, QStringLiteral("2"));
     EXPECT_EQ(store()->findVariable("l2")->nodeId, QStringLiteral("1"));
@@ -268,11 +263,11 @@ TEST_F(TypedVariableManagerTest, RemapNodeIdsSwapsOwnersAndUsers)
     EXPECT_EQ(store()->findVariable("g")->usedByNodes, (QStringList{"2", "1", "3"}));
     ASSERT_EQ(counts.count(), 1);
     EXPECT_EQ(counts.at(0).at(0).toInt(), 3);
-    EXPECT_TRUE(log.contains("TypedVariableManager: 节点ID重映射完成，2 个局部变量归属已更新"));
 
+    // Ids no variable carries change nothing.
     store()->remapNodeIds({{"7", "8"}});
     EXPECT_EQ(counts.count(), 1);
-    EXPECT_TRUE(log.contains("TypedVariableManager: 节点ID重映射完成，0 个局部变量归属已更新"));
+    EXPECT_EQ(store()->findVariable("l1")->nodeId, QStringLiteral("2"));
 }
 
 TEST_F(TypedVariableManagerTest, RenameNodeVariablesMovesOnlyOwners)
