@@ -104,6 +104,7 @@ TEST_F(CompileDriverTest, CleanNodeReportsSuccess)
                                         "  L1_1[延时_数值模式_10]-->\n"
                                         "\n"
                                         "// 注释\n"
+                                        "%旧格式注释\n"
                                         "就绪[1_2_状态]-->\n"
                                         "E1_T1([时序逻辑_段尾])\n"
                                         "C2_T2((组合逻辑_段头))-->\n"
@@ -142,7 +143,7 @@ TEST_F(CompileDriverTest, LinesTheEncoderRefusesFailTheCompile)
         {"C1_T1((组合逻辑_段头))-->\nC1_1[运算_赋值运算_运算_G1_=_3.5_*_G2]-->", "「3.5」不是寄存器"},
         {"C1_T1((组合逻辑_段头))-->\nC1_1[运算_逻辑比较__2.5_<=_G2_或]-->", "「2.5」不是寄存器"},
         {"C1_T1((组合逻辑_段头))-->\nC1_1[管道_数据转位_Pa3_=>_B0->B7]-->", "数据转位不能用在组合段中"},
-        {"L1_T1([时序逻辑_段头])-->\nL1_4[编码_速度跟随_1_2_G1_10]-->", "速比寄存器「10」必须是 G 或 V 寄存器"},
+        {"L1_T1([时序逻辑_段头])-->\nL1_4[编码_速度跟随_1_2_G1_10]-->", "轴速度比与编码器速度比必须同为常数、G 寄存器或 V 寄存器"},
         // The target is a state of the node, but no line of the thread declares it.
         {"L1_T1([时序逻辑_段头])-->\nL1_1[跳转]-->就绪", "线程 1 中找不到目标「就绪」"},
         {"L1_T1([时序逻辑_段头])-->\nL1_1[计数_数值模式_10]-->|就绪|", "线程 1 中找不到目标「就绪」"},
@@ -151,8 +152,6 @@ TEST_F(CompileDriverTest, LinesTheEncoderRefusesFailTheCompile)
         {"L1_T1([时序逻辑_段头])-->\nL1_3[控制_传送带_暂停]-->", "找不到对象「传送带」"},
         {"L1_T1([时序逻辑_段头])-->\nL1_2[插补_线性插补_anything]-->", "插补指令格式无法识别"},
         {"L1_T1([时序逻辑_段头])-->\nL1_1[等待_输入_DO3.1_通_100]-->", "无法识别的输入「DO3.1」"},
-        // An older comment form that the encoder does not skip.
-        {"L1_T1([时序逻辑_段头])-->\n%旧注释", "不支持的指令"},
     };
     addGlobal(QStringLiteral("G"), 1);
     addGlobal(QStringLiteral("G"), 2);
