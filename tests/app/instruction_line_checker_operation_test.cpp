@@ -121,8 +121,8 @@ TEST_F(LineCheckerTest, FpgaLines)
 {
     auto node = makeNode(QStringLiteral("FPGA"));
     // Parameter lists by mode: positions 1..n.
-    const QString homing = QStringLiteral("L1_1[FPGA_回零参数设置_1_0_1_0_1_0_%1_100_-2147483648_ 7]-->");
-    const QString motion = QStringLiteral("C2_3[FPGA_运动控制参数设置_1_1_1_1_1_%1_0_0_0]-->");
+    const QString homing = QStringLiteral("L1_1[FPGA_回零参数设置_1_参数单个设置_1_0_1_0_%1_100_-2147483648_ 7]-->");
+    const QString motion = QStringLiteral("C2_3[FPGA_运动控制参数设置_1_统一设置_1_1_1_%1_0_0_0]-->");
     EXPECT_EQ(check(homing.arg(0), node), QString());
     EXPECT_EQ(check(motion.arg(237), node), QString());
     EXPECT_EQ(check(motion.arg(238), node),
@@ -132,7 +132,7 @@ TEST_F(LineCheckerTest, FpgaLines)
     EXPECT_EQ(check(motion.arg(QStringLiteral(" x")), node),
               QStringLiteral("FPGA指令格式错误：运动控制参数设置 的第6个参数（起始寄存器ID）\" x\"不是非负整数"));
     expectAll(node, {
-        {"L1_1[FPGA_回零参数设置_1_0_1_0_1_0_0_100_2147483648_7]-->",
+        {"L1_1[FPGA_回零参数设置_1_统一自动_1_0_1_0_0_100_2147483648_7]-->",
          "FPGA指令格式错误：回零参数设置 的第9个参数\"2147483648\"不是 32 位有符号整数范围内的数值"},
         {"L1_1[FPGA_直线插补参数设置_1_2_3_4_5_0_1_2_3_4_5]-->",
          "FPGA指令格式错误：直线插补参数设置 需要12个参数，实际只有11个"},
@@ -141,6 +141,13 @@ TEST_F(LineCheckerTest, FpgaLines)
          "FPGA指令格式错误：直线插补参数设置 的起始寄存器ID=239 需要连续2个W，超出 0~239"},
         {"L1_1[FPGA_直线插补参数设置_1_2_3_4_5_0_1_2_238_4_5_6]-->",
          "FPGA指令格式错误：直线插补参数设置 的起始寄存器ID=238 需要连续3个W，超出 0~239"},
+        // The motor mode is a word of the page; another text would be coded as no mode.
+        {"L1_1[FPGA_回零参数设置_1_0_1_0_1_0_0_100_0_7]-->",
+         "FPGA指令格式错误：回零参数设置 的电机模式\"0\"无效（应为 参数单个设置/统一设置/单个自动/统一自动）"},
+        // Two W runs of one line may not share a register.
+        {"L1_1[FPGA_直线插补参数设置_1_2_3_4_5_0_1_2_1_4_5_6]-->",
+         "FPGA指令格式错误：直线插补参数设置 的两个起始寄存器ID使用了相同的W寄存器（W0~W1 与 W1~W3）"},
+        {"L1_1[FPGA_直线插补参数设置_1_2_3_4_5_0_1_2_2_4_5_6]-->", ""},
         {"L1_1[FPGA_圆弧插补参数设置_1_2_3_4_5_6_10_1_2_20_4_5_6_多余]-->", ""},
         {"L1_1[FPGA_圆弧插补参数设置_1_2_3_4_5_6_10_1_2_20_4_5_6.5]-->",
          "FPGA指令格式错误：圆弧插补参数设置 的第13个参数\"6.5\"不是 32 位有符号整数范围内的数值"},
