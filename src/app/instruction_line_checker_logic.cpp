@@ -16,8 +16,12 @@ void logicOperandCheck(const Context& ctx, const QString& label, const QString& 
     }
     bool isNumber = false;
     value.toDouble(&isNumber);
-    if (isNumber)
+    if (isNumber) {
+        // The controller keeps a constant in one 16-bit word.
+        if (!readInt(value))
+            findings.addError(fill(QStringLiteral("%1\"%2\"不是整数，常量只能为整数"), {label, value}));
         return;
+    }
 
     const auto [type, indexText] = splitRegisterOperand(value, multiCharTypes);
     int index = -1;

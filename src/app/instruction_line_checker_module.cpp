@@ -73,14 +73,17 @@ struct FpgaMode {
     int parameters;
     QList<QPair<int, int>> startIds;   // position, run length
     QList<int> int32Positions;
+    bool motorMode;   // parameter 2 is the motor-mode word
 };
 
 const FpgaMode kFpgaModes[] = {
-    {"回零参数设置", 10, {{7, 3}}, {8, 9, 10}},
-    {"运动控制参数设置", 9, {{6, 3}}, {7, 8, 9}},
-    {"直线插补参数设置", 12, {{6, 2}, {9, 3}}, {7, 8, 10, 11, 12}},
-    {"圆弧插补参数设置", 13, {{7, 2}, {10, 3}}, {8, 9, 11, 12, 13}},
+    {"回零参数设置", 10, {{7, 3}}, {8, 9, 10}, true},
+    {"运动控制参数设置", 9, {{6, 3}}, {7, 8, 9}, true},
+    {"直线插补参数设置", 12, {{6, 2}, {9, 3}}, {7, 8, 10, 11, 12}, false},
+    {"圆弧插补参数设置", 13, {{7, 2}, {10, 3}}, {8, 9, 11, 12, 13}, false},
 };
+const QStringList kFpgaMotorModes{QStringLiteral("参数单个设置"), QStringLiteral("统一设置"), QStringLiteral("单个自动"),
+                                  QStringLiteral("统一自动")};
 
 // The W registers of the FPGA functions have ids 0..239.
 constexpr int kFpgaRegisterCount = 240;
@@ -111,6 +114,12 @@ FamilyResult checkFpgaLine(const Context& ctx)
         return fill(QStringLiteral("FPGA指令格式错误：%1 需要%2个参数，实际只有%3个"),
                     {modeName, num(mode->parameters), num(params.size())});
 
+    if (mode->motorMode && !kFpgaMotorModes.contains(params.at(1).trimmed()))
+        return fill(QStringLiteral("FPGA指令格式错误：%1 的电机模式\"%2\"无效（应为 %3）"),
+                    {modeName, params.at(1).trimmed(), kFpgaMotorModes.join(QLatin1Char('/'))});
+    // The W runs of one line must not share a register, or one parameter
+    // would overwrite another.
+    QList<QPair<int, int>> runs;   // first W, one past the last
     for (const auto& [position, run] : mode->startIds) {
         const QString& text = params.at(position - 1);
         int id = 0;
@@ -120,6 +129,11 @@ FamilyResult checkFpgaLine(const Context& ctx)
         if (qint64(id) + run > kFpgaRegisterCount)
             return fill(QStringLiteral("FPGA指令格式错误：%1 的起始寄存器ID=%2 需要连续%3个W，超出 0~239"),
                         {modeName, num(id), num(run)});
+        for (const auto& [first, end] : runs)
+            if (id < end && first < id + run)
+                return fill(QStringLiteral("FPGA指令格式错误：%1 的两个起始寄存器ID使用了相同的W寄存器（W%2~W%3 与 W%4~W%5）"),
+                            {modeName, num(first), num(end - 1), num(id), num(id + run - 1)});
+        runs.append({id, id + run});
     }
     for (int position : mode->int32Positions) {
         const QString& text = params.at(position - 1);

@@ -33,10 +33,16 @@ struct MotionFindings {
     void error(const QString& text) { registers.addError(text); }
 };
 
-void axisListCheck(const QString& text, MotionFindings& f)
+// Multi-axis lines list their axes with "，" or blanks; the other forms
+// carry a blank-separated list, which is all their records can take.
+void axisListCheck(const QString& text, MotionFindings& f, bool fullWidthCommaAllowed = false)
 {
     static const QRegularExpression sep(QStringLiteral("[，\\s]+"));
     const QString label = QStringLiteral("轴号");
+    if (!fullWidthCommaAllowed && text.contains(QStringLiteral("，"))) {
+        f.error(fill(QStringLiteral("%1\"%2\"中的轴号只能用空格分隔"), {label, text}));
+        return;
+    }
     const QStringList parts = text.split(sep, Qt::SkipEmptyParts);
     if (parts.isEmpty()) {
         f.error(fill(QStringLiteral("%1为空"), {label}));
@@ -212,7 +218,7 @@ QString multiAxisMove(const Context& ctx, const QRegularExpressionMatch& m)
         f.error(QStringLiteral("多轴运动字段不完整，至少需要 5 段（轴号_运动方式_运动方向_位移选项_轴值串）"));
         return motionResult(f, label);
     }
-    axisListCheck(parts.at(0).trimmed(), f);
+    axisListCheck(parts.at(0).trimmed(), f, true);
     choiceCheck(parts.at(1).trimmed(), kMethods, QStringLiteral("运动方式"), f);
     choiceCheck(parts.at(2).trimmed(), kDirections, QStringLiteral("运动方向"), f);
     const QString option = parts.at(3).trimmed();
@@ -352,20 +358,126 @@ FamilyResult checkMotionLine(const Context& ctx)
     return message;
 }
 
+namespace {
+
+// A whole number that one byte of the interpolation record holds.
+void interpolationValueCheck(const QString& label, const QString& text, MotionFindings& f)
+{
+    int n = 0;
+    if (!readInt(text, &n) || n < -128 || n > 255)
+        f.error(fill(QStringLiteral("%1\"%2\"应为 -128~255 的整数"), {label, text}));
+}
+
+void coordinateVariableCheck(const QString& text, MotionFindings& f)
+{
+    int index = 0;
+    if (!text.startsWith(QLatin1Char('K')) || !readInt(text.mid(1), &index) || index < 0)
+        f.error(fill(QStringLiteral("坐标变量\"%1\"格式无效（应为 K<序号>）"), {text}));
+}
+
+void encodeRatioCheck(const Context& ctx, const QString& label, const QString& text, QChar* kind, MotionFindings& f)
+{
+    int n = 0;
+    if (readInt(text, &n)) {
+        if (n < 1 || n > 65535)
+            f.error(fill(QStringLiteral("%1常数\"%2\"超出范围（应为 1~65535）"), {label, text}));
+        *kind = QLatin1Char('1');
+        return;
+    }
+    QString type;
+    int index = 0;
+    if (!oneLetterRegister(text, &type, &index) || (type != QLatin1String("G") && type != QLatin1String("V"))) {
+        f.error(fill(QStringLiteral("%1\"%2\"无效（应为 G/V 寄存器或 1~65535 的整数）"), {label, text}));
+        return;
+    }
+    *kind = type.at(0);
+    ctx.lookupRegister(type, index, label, f.registers);
+}
+
+} // namespace
+
 FamilyResult checkInterpolationLine(const Context& ctx)
 {
     static const QRegularExpression interpolationRegex(QStringLiteral("^L\\d+_\\d+\\[插补_[^\\]]+\\]-->"));
-    if (interpolationRegex.match(ctx.line).hasMatch())
-        return QString();
-    return std::nullopt;
+    static const QRegularExpression switchRegex(QStringLiteral("^L\\d+_\\d+\\[插补_坐标切换_([^_\\]]+)\\]-->\\s*$"));
+    static const QRegularExpression fullRegex(QStringLiteral(
+        "^L\\d+_\\d+\\[插补_([^_\\]]+)_([^_\\]]+)_([^_\\]]+)_([^_\\]]+)_([^\\]]+)\\]-->\\s*$"));
+    static const QStringList kModes{QStringLiteral("线性插补"), QStringLiteral("顺圆插补"), QStringLiteral("逆圆插补"),
+                                    QStringLiteral("坐标切换")};
+    static const QStringList kForms{QStringLiteral("绝对坐标"), QStringLiteral("相对坐标")};
+    static const QStringList kCircles{QStringLiteral("IJ 相对起点"), QStringLiteral("Ra 半径+角度"),
+                                      QStringLiteral("3P 3点作圆")};
+    if (!interpolationRegex.match(ctx.line).hasMatch())
+        return std::nullopt;
+    const QString label = QStringLiteral("插补");
+    MotionFindings f;
+    QRegularExpressionMatch m = switchRegex.match(ctx.line);
+    if (m.hasMatch()) {
+        coordinateVariableCheck(m.captured(1).trimmed(), f);
+        return motionResult(f, label);
+    }
+    m = fullRegex.match(ctx.line);
+    if (!m.hasMatch()) {
+        const QString message = QStringLiteral(
+            "插补指令格式错误：合法形式为 L<x>_<y>[插补_坐标切换_K<序号>]--> / "
+            "L<x>_<y>[插补_<插补方式>_<坐标形式>_<轴数>_K<序号>_<终止值/圆弧方式/坐标值>]-->");
+        logError(message);
+        return message;
+    }
+    const QString mode = m.captured(1).trimmed();
+    choiceCheck(mode, kModes, QStringLiteral("插补方式"), f);
+    choiceCheck(m.captured(2).trimmed(), kForms, QStringLiteral("坐标形式"), f);
+    if (!readInt(m.captured(3).trimmed()))
+        f.error(fill(QStringLiteral("轴数\"%1\"应为整数"), {m.captured(3).trimmed()}));
+    coordinateVariableCheck(m.captured(4).trimmed(), f);
+    const QString tail = m.captured(5).trimmed();
+    if (mode == QStringLiteral("线性插补")) {
+        interpolationValueCheck(QStringLiteral("终止值"), tail, f);
+    } else if (mode == QStringLiteral("坐标切换")) {
+        const QStringList values = tail.split(QLatin1Char(','));
+        if (values.size() > 4)
+            f.error(fill(QStringLiteral("坐标值\"%1\"最多四个（X, Y, Z, U）"), {tail}));
+        for (const QString& v : values)
+            if (!v.trimmed().isEmpty())
+                interpolationValueCheck(QStringLiteral("坐标值"), v.trimmed(), f);
+    } else if (kModes.contains(mode)) {
+        choiceCheck(tail, kCircles, QStringLiteral("圆弧方式"), f);
+    }
+    return motionResult(f, label);
 }
 
 FamilyResult checkEncodeLine(const Context& ctx)
 {
     static const QRegularExpression encodeRegex(QStringLiteral("^L\\d+_\\d+\\[编码_[^\\]]+\\]-->"));
-    if (encodeRegex.match(ctx.line).hasMatch())
-        return QString();
-    return std::nullopt;
+    static const QRegularExpression fieldsRegex(QStringLiteral(
+        "^L\\d+_\\d+\\[编码_([^_\\]]+)_([^_\\]]+)_([^_\\]]+)_([^_\\]]+)_([^_\\]]+)\\]-->\\s*$"));
+    static const QStringList kFollowModes{QStringLiteral("速度跟随"), QStringLiteral("位置跟随")};
+    if (!encodeRegex.match(ctx.line).hasMatch())
+        return std::nullopt;
+    const QRegularExpressionMatch m = fieldsRegex.match(ctx.line);
+    if (!m.hasMatch()) {
+        const QString message = QStringLiteral(
+            "编码指令格式错误：合法形式为 L<x>_<y>[编码_<模式>_<轴号>_<编码器号>_<轴速度比>_<编码器速度比>]-->");
+        logError(message);
+        return message;
+    }
+    MotionFindings f;
+    choiceCheck(m.captured(1).trimmed(), kFollowModes, QStringLiteral("模式"), f);
+    int axis = 0;
+    if (!readInt(m.captured(2).trimmed(), &axis) || axis < 0)
+        f.error(fill(QStringLiteral("轴号\"%1\"应为整数"), {m.captured(2).trimmed()}));
+    // E2 and 2 name encoder 2; a one-character text names encoder 1.
+    const QString encoder = m.captured(3).trimmed();
+    if (encoder.size() >= 2 && !readInt(encoder.mid(1)))
+        f.error(fill(QStringLiteral("编码器号\"%1\"无效（应为 E<序号>）"), {encoder}));
+    // The controller reads one ratio source for both ratios.
+    QChar axisKind;
+    QChar encoderKind;
+    encodeRatioCheck(ctx, QStringLiteral("轴速度比"), m.captured(4).trimmed(), &axisKind, f);
+    encodeRatioCheck(ctx, QStringLiteral("编码器速度比"), m.captured(5).trimmed(), &encoderKind, f);
+    if (!axisKind.isNull() && !encoderKind.isNull() && axisKind != encoderKind)
+        f.error(QStringLiteral("轴速度比与编码器速度比必须同为常数、G 寄存器或 V 寄存器"));
+    return motionResult(f, QStringLiteral("编码"));
 }
 
 } // namespace linecheck

@@ -23,8 +23,12 @@ void operationOperandCheck(const Context& ctx, const QString& value, const QStri
     if (constantAllowed) {
         bool isNumber = false;
         value.toDouble(&isNumber);
-        if (isNumber)
+        if (isNumber) {
+            // The controller keeps a constant in one 16-bit word.
+            if (!readInt(value))
+                f.addError(fill(QStringLiteral("%1\"%2\"不是整数，常量只能为整数"), {label, value}));
             return;
+        }
     }
     QString type;
     for (const QString& prefix : multiChar) {

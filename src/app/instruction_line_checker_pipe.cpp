@@ -30,6 +30,33 @@ void portCheck(const QString& label, const QString& value, RegisterFindings& f)
         f.addError(fill(QStringLiteral("%1\"%2\"格式无效（应为 DO<组>.<位> 或 B<序号>）"), {label, value}));
 }
 
+// The controller numbers a data-to-bits range DO<m>.<b> as m*8+b+1 and B<n>
+// as n: both ends of one kind, neither 0, the first not above the last.
+void portRangeCheck(const QString& first, const QString& last, RegisterFindings& f)
+{
+    static const QRegularExpression doPortRegex(QStringLiteral("^DO(\\d+)\\.([0-7])$"));
+    const auto number = [](const QString& port, bool* isOutput) {
+        const QRegularExpressionMatch d = doPortRegex.match(port);
+        *isOutput = d.hasMatch();
+        if (d.hasMatch())
+            return d.captured(1).toInt() * 8 + d.captured(2).toInt() + 1;
+        const QRegularExpressionMatch b = bitRegex().match(port);
+        return b.hasMatch() ? port.mid(1).toInt() : -1;
+    };
+    bool firstIsOutput = false;
+    bool lastIsOutput = false;
+    const int from = number(first, &firstIsOutput);
+    const int to = number(last, &lastIsOutput);
+    if (from < 0 || to < 0)
+        return;   // the port checks have reported it
+    if (firstIsOutput != lastIsOutput)
+        f.addError(fill(QStringLiteral("端口起始位\"%1\"与端口结束位\"%2\"必须同为 DO 端口或同为 B 标志"), {first, last}));
+    else if (from == 0)
+        f.addError(fill(QStringLiteral("端口起始位\"%1\"无效（B0 不能用作转位目标）"), {first}));
+    else if (from > to)
+        f.addError(fill(QStringLiteral("端口起始位\"%1\"不能在端口结束位\"%2\"之后"), {first, last}));
+}
+
 void pipeIdCheck(const QString& value, RegisterFindings& f)
 {
     int id = 0;
@@ -93,9 +120,13 @@ FamilyResult checkPipeLine(const Context& ctx)
     }
     m = convertRegex.match(ctx.line);
     if (m.hasMatch()) {
+        // Combinational sections have no data-to-bits record.
+        if (ctx.line.startsWith(QLatin1Char('C')))
+            return QStringLiteral("管道_数据转位只能用在时序逻辑段中，组合逻辑段不能使用数据转位");
         pipeRegisterCheck(ctx, QStringLiteral("数据寄存器"), m.captured(3).trimmed(), f);
         portCheck(QStringLiteral("端口起始位"), m.captured(4).trimmed(), f);
         portCheck(QStringLiteral("端口结束位"), m.captured(5).trimmed(), f);
+        portRangeCheck(m.captured(4).trimmed(), m.captured(5).trimmed(), f);
         return pipeResult(f, QStringLiteral("数据转位"));
     }
     m = inputRegex.match(ctx.line);

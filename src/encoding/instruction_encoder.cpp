@@ -17,6 +17,13 @@ namespace {
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 
+// Blank lines, "//" comments and "%" lines carry no instruction: they get no
+// record, as the editor's counters and the line checker skip them too.
+bool isCommentLine(const QString& trimmedLine)
+{
+    return trimmedLine.isEmpty() || trimmedLine.startsWith(QLatin1String("//")) || trimmedLine.startsWith(QLatin1Char('%'));
+}
+
 const QString kSequential = QStringLiteral("sequential");
 const QString kCombinational = QStringLiteral("combinational");
 
@@ -182,7 +189,7 @@ ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QH
     bool inGroup = false;
     for (int i = 0; i < trimmed.size(); ++i) {
         const QString& line = trimmed[i];
-        if (line.isEmpty() || line.startsWith(QLatin1String("//"))) {
+        if (isCommentLine(line)) {
             closeRun();
             inGroup = false;
             continue;
@@ -219,7 +226,7 @@ ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QH
     for (int i = 0; i < trimmed.size(); ++i) {
         const QString& line = trimmed[i];
         const int lineNumber = i + 1;
-        if (line.isEmpty() || line.startsWith(QLatin1String("//"))) {
+        if (isCommentLine(line)) {
             result.outputLines.append(QString());
             continue;
         }

@@ -29,6 +29,7 @@ const std::initializer_list<Word> kMultiAxisRegisters{{u"W", 3}, {u"V", 4}, {u"D
 const std::initializer_list<Word> kEthercatSpeedRegisters{{u"W", 3}, {u"G", 2}};
 const std::initializer_list<Word> kEthercatPositionRegisters{{u"G", 2}, {u"W", 3}};
 const std::initializer_list<Word> kEncodeRatioRegisters{{u"G", 2}, {u"V", 4}};
+constexpr int kEncodeRatioConstant = 1;   // the ratio source of constant ratios
 const std::initializer_list<Word> kSlowPressRegisters{{u"D", 1}, {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"F", 5}};
 
 // 轴速度 is the word the checker and the pages use for kind 0; 单轴速度 is
@@ -36,7 +37,8 @@ const std::initializer_list<Word> kSlowPressRegisters{{u"D", 1}, {u"G", 2}, {u"W
 const std::initializer_list<Word> kSpeedKinds{{u"轴速度", 0}, {u"单轴速度", 0}, {u"插补速度", 1}, {u"DMA速度", 2}};
 const std::initializer_list<Word> kMoveKinds{{u"普通增量", 0}, {u"普通绝对", 1}, {u"DMA增量", 2}, {u"DMA绝对", 3}};
 const std::initializer_list<Word> kWaitStates{{u"运行状态", 0}, {u"停止状态", 1}, {u"正转状态", 2}, {u"反转状态", 3}};
-const std::initializer_list<Word> kAxisOperations{{u"紧急停止", 1}, {u"回零", 2}, {u"恢复运行", 3}, {u"暂停运行", 4}};
+const std::initializer_list<Word> kAxisOperations{
+    {u"减速停止", 0}, {u"紧急停止", 1}, {u"回零", 2}, {u"恢复运行", 3}, {u"暂停运行", 4}};
 
 const std::initializer_list<Word> kInterpolationModes{{u"线性插补", 0}, {u"顺圆插补", 1}, {u"逆圆插补", 2}, {u"坐标切换", 3}};
 const std::initializer_list<Word> kCoordinateForms{{u"绝对坐标", 0}, {u"相对坐标", 1}};
@@ -297,12 +299,23 @@ QString InstructionEncoder::encodeEncodeBranch(const QString& line)
     QStringList fields{number(head->thread), number(head->frame), number(kEncodeType),
                        number(m.captured(4).trimmed() == QStringLiteral("位置跟随") ? 1 : 0), number(*axis),
                        number(encoderNumber)};
+    // The controller reads one ratio source for both ratios (constants, G or
+    // V registers), so the two must be of one kind.
+    std::optional<int> source;
     for (int g = 7; g <= 8; ++g) {
         const QString ratio = m.captured(g).trimmed();
-        const auto type = ratio.isEmpty() ? std::nullopt : lookupWord(kEncodeRatioRegisters, ratio.left(1));
-        const auto index = readDecimalInt(QStringView(ratio).mid(1));
+        const auto constant = readDecimalInt(ratio);
+        const auto type = constant ? std::optional<int>(kEncodeRatioConstant)
+                          : ratio.isEmpty() ? std::nullopt
+                                            : lookupWord(kEncodeRatioRegisters, ratio.left(1));
+        const auto index = constant ? constant : readDecimalInt(QStringView(ratio).mid(1));
         if (!type || !index)
-            return refuse(QStringLiteral("速比寄存器「%1」必须是 G 或 V 寄存器").arg(ratio));
+            return refuse(QStringLiteral("速比「%1」必须是 1-65535 的整数或 G、V 寄存器").arg(ratio));
+        if (constant && (*constant < 1 || *constant > 65535))
+            return refuse(QStringLiteral("速比常数「%1」超出 1-65535").arg(ratio));
+        if (source && *source != *type)
+            return refuse(QStringLiteral("轴速度比与编码器速度比必须同为常数、G 寄存器或 V 寄存器"));
+        source = type;
         fields << number(*type) << number(*index);
     }
     return fields.join(QLatin1Char(','));

@@ -1,5 +1,6 @@
 #include "instruction_editor/instruction_line_writer.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include "instruction_editor/instruction_line_frame.h"
@@ -207,6 +208,25 @@ QString gRegisterOnly(const InstructionRecord& r, const QString& key, const QStr
     return registerOnly(r, key, label, QStringLiteral("G"));
 }
 
+// Logic operands are registers or whole numbers: the controller keeps a
+// constant in one 16-bit word, so a fraction cannot reach it.
+QString wholeNumberOperands(const InstructionRecord& r, std::initializer_list<std::pair<const char*, const char*>> fields)
+{
+    for (const auto& [key, label] : fields) {
+        const QString text = r.value(QString::fromLatin1(key)).trimmed();
+        bool isNumber = false;
+        text.toDouble(&isNumber);
+        bool isInteger = false;
+        text.toInt(&isInteger);
+        if (isNumber && !isInteger)
+            return fillTemplate(QStringLiteral("“%1”只能是寄存器或整数常量：%2"), {QString::fromUtf8(label), text});
+    }
+    return QString();
+}
+
+const std::initializer_list<std::pair<const char*, const char*>> kLogicOperands{
+    {"param1", "参数1"}, {"param2", "参数2"}, {"base", "基准值"}, {"compare", "比较值"}};
+
 WriteResult writeDelay(const InstructionRecord& r, LineValues& v, const WriteContext& ctx)
 {
     const QString mode = r.value(QStringLiteral("mode"));
@@ -276,6 +296,8 @@ WriteResult writeCount(const InstructionRecord& r, LineValues& v)
 
 WriteResult writeLogic(const InstructionRecord& r, LineValues& v)
 {
+    if (const QString error = wholeNumberOperands(r, kLogicOperands); !error.isEmpty())
+        return refuse(kInputError, error);
     for (const char* key : {"assign", "param1", "param2", "funcAssign", "funcParam2", "base", "compare"})
         v.fieldNoBrackets(QString::fromLatin1(key));
     for (const char* key : {"mode", "subMode", "operator", "cmpOperator", "function", "enableMode", "flagMap", "frameJump"})
@@ -305,6 +327,8 @@ WriteResult writeLogic(const InstructionRecord& r, LineValues& v)
 
 WriteResult writeCombLogic(const InstructionRecord& r, LineValues& v)
 {
+    if (const QString error = wholeNumberOperands(r, kLogicOperands); !error.isEmpty())
+        return refuse(kInputError, error);
     for (const char* key : {"assign", "param1", "param2", "funcParam2", "base", "compare"})
         v.fieldNoBrackets(QString::fromLatin1(key));
     for (const char* key : {"mode", "subMode", "operator", "cmpOperator", "function", "relation"})
@@ -428,6 +452,9 @@ WriteResult writePipe(const InstructionRecord& r, LineValues& v)
         return lineFrom(v, QStringLiteral("{label}[管道_{mode}_{startBit}_{direction}_{endBit}]-->"));
     }
     if (mode == QStringLiteral("数据转位")) {
+        // Combinational sections have no data-to-bits record.
+        if (r.head.startsWith(QLatin1Char('C'), Qt::CaseInsensitive))
+            return refuse(kInputError, QStringLiteral("组合逻辑管道指令的“模式”不能为数据转位"));
         if (!(error = needRegister(QStringLiteral("dataRegister"), QStringLiteral("数据寄存器"))).isEmpty())
             return refuse(kInputError, error);
         v.field(QStringLiteral("startPort"));
@@ -569,15 +596,75 @@ WriteResult writeEncode(const InstructionRecord& r, LineValues& v)
         return refuse(kInputError, QStringLiteral("轴速度比不能为空"));
     if (r.value(QStringLiteral("encoderRatio")).isEmpty())
         return refuse(kInputError, QStringLiteral("编码器速度比不能为空"));
+    // Each ratio is a G or V register or a whole number 1-65535, and both are
+    // of one kind: the controller reads one ratio source for the pair.
+    auto ratioKind = [](const QString& text) -> QChar {
+        bool ok = false;
+        const int constant = text.toInt(&ok);
+        if (ok)
+            return constant >= 1 && constant <= 65535 ? QLatin1Char('1') : QChar();
+        static const QRegularExpression registerPattern(QStringLiteral("^[GV]\\d+$"));
+        return registerPattern.match(text).hasMatch() ? text.at(0) : QChar();
+    };
+    const QChar axisKind = ratioKind(r.value(QStringLiteral("axisRatio")).trimmed());
+    const QChar encoderKind = ratioKind(r.value(QStringLiteral("encoderRatio")).trimmed());
+    if (axisKind.isNull())
+        return refuse(kInputError, fillTemplate(QStringLiteral("“轴速度比”只能是G、V寄存器或1-65535的整数：%1"),
+                                                {r.value(QStringLiteral("axisRatio"))}));
+    if (encoderKind.isNull())
+        return refuse(kInputError, fillTemplate(QStringLiteral("“编码器速度比”只能是G、V寄存器或1-65535的整数：%1"),
+                                                {r.value(QStringLiteral("encoderRatio"))}));
+    if (axisKind != encoderKind)
+        return refuse(kInputError, QStringLiteral("“轴速度比”与“编码器速度比”必须同为常数、G寄存器或V寄存器"));
     for (const char* key : {"mode", "axis", "encoderNo", "axisRatio", "encoderRatio"})
         v.field(QString::fromLatin1(key));
     return lineFrom(v, QStringLiteral("{label}[编码_{mode}_{axis}_{encoderNo}_{axisRatio}_{encoderRatio}]-->"));
+}
+
+// The W registers of an FPGA line: each register id field starts a block of
+// W registers within W0-W239, and the blocks of one line must not share a
+// register, or one parameter would overwrite another.
+QString fpgaRegisterBlockError(const InstructionRecord& r, const QString& mode, const QList<FpgaParameter>& params)
+{
+    constexpr int kWRegisterCount = 240;
+    struct Block {
+        int parameter;   // 0-based index of the register id field
+        int size;
+    };
+    QList<Block> blocks;
+    if (mode == QStringLiteral("回零参数设置"))
+        blocks = {{6, 3}};
+    else if (mode == QStringLiteral("运动控制参数设置"))
+        blocks = {{5, 3}};
+    else if (mode == QStringLiteral("直线插补参数设置"))
+        blocks = {{5, 2}, {8, 3}};
+    else
+        blocks = {{6, 2}, {9, 3}};
+    QList<std::pair<int, int>> ranges;   // first and one past the last W
+    for (const Block& b : blocks) {
+        const QString name = params.value(b.parameter).name;
+        bool ok = false;
+        const int start = r.value(QStringLiteral("p%1").arg(b.parameter + 1)).trimmed().toInt(&ok);
+        if (!ok || start < 0 || start + b.size > kWRegisterCount)
+            return fillTemplate(QStringLiteral("“%1”需要%2个W寄存器，起始ID必须在0-%3之间：%4"),
+                                {name, QString::number(b.size), QString::number(kWRegisterCount - b.size),
+                                 r.value(QStringLiteral("p%1").arg(b.parameter + 1))});
+        for (int i = 0; i < ranges.size(); ++i) {
+            if (start < ranges[i].second && ranges[i].first < start + b.size)
+                return fillTemplate(QStringLiteral("“%1”与“%2”的W寄存器重叠，请使用不同的起始ID"),
+                                    {params.value(blocks[i].parameter).name, name});
+        }
+        ranges.append({start, start + b.size});
+    }
+    return QString();
 }
 
 WriteResult writeFpga(const InstructionRecord& r, LineValues& v)
 {
     const QString mode = r.value(QStringLiteral("mode"));
     const QList<FpgaParameter>& params = fpgaParameters(mode);
+    if (const QString error = fpgaRegisterBlockError(r, mode, params); !error.isEmpty())
+        return refuse(kInputError, error);
     v.field(QStringLiteral("mode"));
     QString tmpl = QStringLiteral("{label}[FPGA_{mode}");
     for (int i = 0; i < params.size(); ++i) {

@@ -104,6 +104,7 @@ TEST_F(CompileDriverTest, CleanNodeReportsSuccess)
                                         "  L1_1[延时_数值模式_10]-->\n"
                                         "\n"
                                         "// 注释\n"
+                                        "%旧格式注释\n"
                                         "就绪[1_2_状态]-->\n"
                                         "E1_T1([时序逻辑_段尾])\n"
                                         "C2_T2((组合逻辑_段头))-->\n"
@@ -128,31 +129,38 @@ TEST_F(CompileDriverTest, CleanNodeReportsSuccess)
     EXPECT_TRUE(capture.texts(QStringLiteral("info")).contains(text));
 }
 
-// Lines the checker lets through but the encoder cannot encode: compile
-// names each with the encoder's reason, so the image build never meets them.
-TEST_F(CompileDriverTest, LinesTheEncoderRefusesFailTheCompile)
+// Lines that once passed the check but could not be encoded: compile names
+// each, with the checker's own rule where it has one and else with the
+// encoder's reason, so the image build never meets them.
+TEST_F(CompileDriverTest, FaultyLinesFailTheCompileWithAReason)
 {
     struct Case {
         const char* program;
-        const char* reason;
+        const char* error;   // between "帧出现" and "，请检查并修改"
     };
     const Case cases[] = {
-        {"C2_T2((组合逻辑_段头))-->\nC2_4[等待_输出_DI0.0_断_0]-->", "无法识别的输出「DI0.0」"},
-        {"L1_T1([时序逻辑_段头])-->\nL1_1[触发_输出_DO0.0]-->", "找不到对象「输出」"},
-        {"C1_T1((组合逻辑_段头))-->\nC1_1[运算_赋值运算_运算_G1_=_3.5_*_G2]-->", "「3.5」不是寄存器"},
-        {"C1_T1((组合逻辑_段头))-->\nC1_1[运算_逻辑比较__2.5_<=_G2_或]-->", "「2.5」不是寄存器"},
-        {"C1_T1((组合逻辑_段头))-->\nC1_1[管道_数据转位_Pa3_=>_B0->B7]-->", "数据转位不能用在组合段中"},
-        {"L1_T1([时序逻辑_段头])-->\nL1_4[编码_速度跟随_1_2_G1_10]-->", "速比寄存器「10」必须是 G 或 V 寄存器"},
+        {"C2_T2((组合逻辑_段头))-->\nC2_4[等待_输出_DI0.0_断_0]-->", "指令无法编码：无法识别的输出「DI0.0」"},
+        {"L1_T1([时序逻辑_段头])-->\nL1_1[触发_输出_DO0.0]-->", "指令无法编码：找不到对象「输出」"},
+        {"C1_T1((组合逻辑_段头))-->\nC1_1[运算_赋值运算_运算_G1_=_3.5_*_G2]-->",
+         "运算_赋值运算格式错误：参数1\"3.5\"不是整数，常量只能为整数"},
+        {"C1_T1((组合逻辑_段头))-->\nC1_1[运算_逻辑比较__2.5_<=_G2_或]-->",
+         "运算_逻辑比较格式错误：基础参数\"2.5\"不是整数，常量只能为整数"},
+        {"C1_T1((组合逻辑_段头))-->\nC1_1[管道_数据转位_Pa3_=>_B0->B7]-->",
+         "管道_数据转位只能用在时序逻辑段中，组合逻辑段不能使用数据转位"},
+        {"L1_T1([时序逻辑_段头])-->\nL1_4[编码_速度跟随_1_2_G1_10]-->",
+         "编码格式错误：轴速度比与编码器速度比必须同为常数、G 寄存器或 V 寄存器"},
+        {"L1_T1([时序逻辑_段头])-->\nL1_1[运动_单轴等待_1，2_停止状态]-->",
+         "运动_单轴等待格式错误：轴号\"1，2\"中的轴号只能用空格分隔"},
         // The target is a state of the node, but no line of the thread declares it.
-        {"L1_T1([时序逻辑_段头])-->\nL1_1[跳转]-->就绪", "线程 1 中找不到目标「就绪」"},
-        {"L1_T1([时序逻辑_段头])-->\nL1_1[计数_数值模式_10]-->|就绪|", "线程 1 中找不到目标「就绪」"},
-        {"L1_T1([时序逻辑_段头])-->\nL1_1[条件_DI0.0]-->|通|就绪-->", "线程 1 中找不到目标「就绪」"},
+        {"L1_T1([时序逻辑_段头])-->\nL1_1[跳转]-->就绪", "指令无法编码：线程 1 中找不到目标「就绪」"},
+        {"L1_T1([时序逻辑_段头])-->\nL1_1[计数_数值模式_10]-->|就绪|", "指令无法编码：线程 1 中找不到目标「就绪」"},
+        {"L1_T1([时序逻辑_段头])-->\nL1_1[条件_DI0.0]-->|通|就绪-->", "指令无法编码：线程 1 中找不到目标「就绪」"},
         // 传送带 is not connected to the node.
-        {"L1_T1([时序逻辑_段头])-->\nL1_3[控制_传送带_暂停]-->", "找不到对象「传送带」"},
-        {"L1_T1([时序逻辑_段头])-->\nL1_2[插补_线性插补_anything]-->", "插补指令格式无法识别"},
-        {"L1_T1([时序逻辑_段头])-->\nL1_1[等待_输入_DO3.1_通_100]-->", "无法识别的输入「DO3.1」"},
-        // An older comment form that the encoder does not skip.
-        {"L1_T1([时序逻辑_段头])-->\n%旧注释", "不支持的指令"},
+        {"L1_T1([时序逻辑_段头])-->\nL1_3[控制_传送带_暂停]-->", "指令无法编码：找不到对象「传送带」"},
+        {"L1_T1([时序逻辑_段头])-->\nL1_2[插补_线性插补_anything]-->",
+         "插补指令格式错误：合法形式为 L<x>_<y>[插补_坐标切换_K<序号>]--> / "
+         "L<x>_<y>[插补_<插补方式>_<坐标形式>_<轴数>_K<序号>_<终止值/圆弧方式/坐标值>]-->"},
+        {"L1_T1([时序逻辑_段头])-->\nL1_1[等待_输入_DO3.1_通_100]-->", "指令无法编码：无法识别的输入「DO3.1」"},
     };
     addGlobal(QStringLiteral("G"), 1);
     addGlobal(QStringLiteral("G"), 2);
@@ -162,8 +170,8 @@ TEST_F(CompileDriverTest, LinesTheEncoderRefusesFailTheCompile)
         const QString line = program.section(QLatin1Char('\n'), 1);
         const QStringList log = compileOne(program, {QStringLiteral("就绪")});
         ASSERT_EQ(log.size(), 1) << c.program;
-        EXPECT_TRUE(log.first().endsWith(QStringLiteral("帧出现指令无法编码：%1，请检查并修改 [指令: %2]\n")
-                                              .arg(QString::fromUtf8(c.reason), line)))
+        EXPECT_TRUE(log.first().endsWith(QStringLiteral("帧出现%1，请检查并修改 [指令: %2]\n")
+                                              .arg(QString::fromUtf8(c.error), line)))
             << log.first().toStdString();
         EXPECT_EQ(sink.output.last(),
                   QString::fromUtf8(kStamp) + QStringLiteral("当前节点程序编译出错，请查看日志窗口对应进行修改"));

@@ -130,7 +130,8 @@ protected:
     {
         for (const LineCase& c : cases) {
             const QString line = QString::fromUtf8(c.line);
-            EXPECT_EQ(check(line, node), QString::fromUtf8(c.expected)) << "line: " << c.line;
+            const QString found = check(line, node);
+            EXPECT_EQ(found, QString::fromUtf8(c.expected)) << "line: " << c.line << "\nfound: " << found.toStdString();
             if (node && !*c.expected)
                 expectCompileNamesEncoderRefusal(line, node);
         }

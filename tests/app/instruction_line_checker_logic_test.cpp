@@ -19,7 +19,9 @@ TEST_F(LineCheckerTest, LogicAssignment)
     expectAll(node, {
         {"L1_2[逻辑_赋值运算_运算_G1_=_G2_+_5]-->", ""},
         {"L1_2[逻辑_赋值运算_运算_5_=_G2_+_G3]-->", ""},      // a constant target passes
-        {"L1_2[逻辑_赋值运算_函数_G1_=_G2_#_-1.5]-->", ""},   // 函数 with the operator shape
+        {"L1_2[逻辑_赋值运算_函数_G1_=_G2_#_-1]-->", ""},   // 函数 with the operator shape
+        // A constant is one 16-bit word of the controller: no fraction.
+        {"L1_2[逻辑_赋值运算_函数_G1_=_G2_#_-1.5]-->", "逻辑_赋值运算格式错误：参数2\"-1.5\"不是整数，常量只能为整数"},
         {"L1_2[逻辑_赋值运算_运算_Pa0_=_Ax3_%_G1]-->", ""},
         {"L1_2[逻辑_赋值运算_乘法_G1_=_G2_+_G3]-->", "逻辑_赋值运算格式错误：子模式\"乘法\"无效（应为 运算 或 函数）"},
         {"L1_2[逻辑_赋值运算_运算_G1_=_G2_^_G3]-->", "逻辑_赋值运算格式错误：操作符\"^\"无效"},

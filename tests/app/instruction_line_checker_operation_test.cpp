@@ -23,7 +23,8 @@ TEST_F(LineCheckerTest, OperationAssignment)
         "运算_赋值运算格式错误：应为 C<x>_<y>[运算_赋值运算_<子模式>_<赋值寄存器>_=_<参数1>_<操作符>_<参数2>]-->"
         "（子模式 ∈ 运算/函数，各字段不可为空）";
     expectAll(node, {
-        {"C1_1[运算_赋值运算_运算_G1_=_3.5_*_G2]-->", ""},
+        {"C1_1[运算_赋值运算_运算_G1_=_35_*_G2]-->", ""},
+        {"C1_1[运算_赋值运算_运算_G1_=_3.5_*_G2]-->", "运算_赋值运算格式错误：参数1\"3.5\"不是整数，常量只能为整数"},
         {"C1_1[运算_赋值运算_函数_Au1_=_G1_&_-2]-->", ""},
         {"C1_1[运算_赋值运算_运算_5_=_G1_+_G2]-->",
          "运算_赋值运算格式错误：赋值寄存器\"5\"格式无效（应为 G/F/V/W/Pa/Ai/Ao/Pe/Ax/Ay/Az/Au + 序号）"},
@@ -55,7 +56,8 @@ TEST_F(LineCheckerTest, OperationComparisonAndCustomExpression)
     addGlobal(QStringLiteral("G"), 2);
     expectAll(node, {
         {"C1_1[运算_逻辑比较__G1_==_100_与]-->", ""},
-        {"C1_1[运算_逻辑比较__1.5_<=_G2_或]-->", ""},
+        {"C1_1[运算_逻辑比较__15_<=_G2_或]-->", ""},
+        {"C1_1[运算_逻辑比较__1.5_<=_G2_或]-->", "运算_逻辑比较格式错误：基础参数\"1.5\"不是整数，常量只能为整数"},
         {"C1_1[运算_逻辑比较__Ax1_==_G2_与]-->",
          "运算_逻辑比较格式错误：基础参数\"Ax1\"的类型\"Ax\"不被允许（应为 G/F/V/W/Pa/Ai/Ao/Pe）"},
         {"C1_1[运算_逻辑比较__Se1_==_G2_与]-->",
@@ -119,8 +121,8 @@ TEST_F(LineCheckerTest, FpgaLines)
 {
     auto node = makeNode(QStringLiteral("FPGA"));
     // Parameter lists by mode: positions 1..n.
-    const QString homing = QStringLiteral("L1_1[FPGA_回零参数设置_1_0_1_0_1_0_%1_100_-2147483648_ 7]-->");
-    const QString motion = QStringLiteral("C2_3[FPGA_运动控制参数设置_1_1_1_1_1_%1_0_0_0]-->");
+    const QString homing = QStringLiteral("L1_1[FPGA_回零参数设置_1_参数单个设置_1_0_1_0_%1_100_-2147483648_ 7]-->");
+    const QString motion = QStringLiteral("C2_3[FPGA_运动控制参数设置_1_统一设置_1_1_1_%1_0_0_0]-->");
     EXPECT_EQ(check(homing.arg(0), node), QString());
     EXPECT_EQ(check(motion.arg(237), node), QString());
     EXPECT_EQ(check(motion.arg(238), node),
@@ -130,7 +132,7 @@ TEST_F(LineCheckerTest, FpgaLines)
     EXPECT_EQ(check(motion.arg(QStringLiteral(" x")), node),
               QStringLiteral("FPGA指令格式错误：运动控制参数设置 的第6个参数（起始寄存器ID）\" x\"不是非负整数"));
     expectAll(node, {
-        {"L1_1[FPGA_回零参数设置_1_0_1_0_1_0_0_100_2147483648_7]-->",
+        {"L1_1[FPGA_回零参数设置_1_统一自动_1_0_1_0_0_100_2147483648_7]-->",
          "FPGA指令格式错误：回零参数设置 的第9个参数\"2147483648\"不是 32 位有符号整数范围内的数值"},
         {"L1_1[FPGA_直线插补参数设置_1_2_3_4_5_0_1_2_3_4_5]-->",
          "FPGA指令格式错误：直线插补参数设置 需要12个参数，实际只有11个"},
@@ -139,6 +141,13 @@ TEST_F(LineCheckerTest, FpgaLines)
          "FPGA指令格式错误：直线插补参数设置 的起始寄存器ID=239 需要连续2个W，超出 0~239"},
         {"L1_1[FPGA_直线插补参数设置_1_2_3_4_5_0_1_2_238_4_5_6]-->",
          "FPGA指令格式错误：直线插补参数设置 的起始寄存器ID=238 需要连续3个W，超出 0~239"},
+        // The motor mode is a word of the page; another text would be coded as no mode.
+        {"L1_1[FPGA_回零参数设置_1_0_1_0_1_0_0_100_0_7]-->",
+         "FPGA指令格式错误：回零参数设置 的电机模式\"0\"无效（应为 参数单个设置/统一设置/单个自动/统一自动）"},
+        // Two W runs of one line may not share a register.
+        {"L1_1[FPGA_直线插补参数设置_1_2_3_4_5_0_1_2_1_4_5_6]-->",
+         "FPGA指令格式错误：直线插补参数设置 的两个起始寄存器ID使用了相同的W寄存器（W0~W1 与 W1~W3）"},
+        {"L1_1[FPGA_直线插补参数设置_1_2_3_4_5_0_1_2_2_4_5_6]-->", ""},
         {"L1_1[FPGA_圆弧插补参数设置_1_2_3_4_5_6_10_1_2_20_4_5_6_多余]-->", ""},
         {"L1_1[FPGA_圆弧插补参数设置_1_2_3_4_5_6_10_1_2_20_4_5_6.5]-->",
          "FPGA指令格式错误：圆弧插补参数设置 的第13个参数\"6.5\"不是 32 位有符号整数范围内的数值"},

@@ -39,6 +39,8 @@ protected:
                                        "F2_T2((组合逻辑_段尾))"));
         auto press = makeNode(QStringLiteral("压装"), {QStringLiteral("完成")}, {QStringLiteral("压下")});
         wire(node, press);
+        // The actuator the trigger line names feeds the node.
+        wire(makeNode(QStringLiteral("电机1"), {}, {QStringLiteral("启动")}), node);
         for (int i : {0, 1, 2, 3, 5, 10, 11, 12, 13})
             addGlobal(QStringLiteral("G"), i);
         addGlobal(QStringLiteral("V"), 1);
@@ -77,26 +79,9 @@ protected:
         encoder.setNodeSource(encoding::sourceForNode(node));
         const QList<encoding::RefusedLine> refused = encoder.encodeProgram(program).refused;
         content.setProgramCodeVerbatim(saved);
-        for (const encoding::RefusedLine& r : refused) {
-            if (kNotYetEncodable.contains(r.text))
-                expectCompileNamesEncoderRefusal(r.text, node);
-            else
-                ADD_FAILURE() << "written line not encoded: " << r.text.toStdString() << " (" << r.reason.toStdString() << ")";
-        }
+        for (const encoding::RefusedLine& r : refused)
+            ADD_FAILURE() << "written line not encoded: " << r.text.toStdString() << " (" << r.reason.toStdString() << ")";
     }
-
-    // Written lines the encoder still refuses (the writer, the checker and
-    // the encoder disagree on them); until they agree, compile must name them.
-    const QStringList kNotYetEncodable{
-        QStringLiteral("L1_1[触发_执行器_电机1_启动]-->"),
-        QStringLiteral("L1_1[控制_传送带_恢复]-->"),
-        QStringLiteral("C1_1[运算_赋值运算_运算_G1_=_3.5_*_G2]-->"),
-        QStringLiteral("C1_1[管道_数据转位_V1_=>_DO0.0->B7]-->"),
-        QStringLiteral("L1_1[运动_单轴操作_2_减速停止]-->"),
-        QStringLiteral("L1_1[编码_速度跟随_1_1_1_2]-->"),
-        QStringLiteral("L1_1[FPGA_直线插补参数设置_7_参数设置_否_绝对坐标_无效_0_0_0_0_0_0_0]-->"),
-        QStringLiteral("L1_1[FPGA_圆弧插补参数设置_7_参数设置_否_无效_绝对坐标_逆圆_0_0_0_0_0_0_0]-->"),
-    };
 
     std::shared_ptr<Node> node;
 };
@@ -134,7 +119,7 @@ TEST_F(WrittenLineTest, SignalsAndFlow)
         {If, "", {{"objectType", "输入"}, {"signal", "DI0.0"}, {"state", "上升沿"}, {"relation", "与"}}},
         {If, "", {{"objectType", "对象"}, {"signal", "压装"}, {"state", "完成"}, {"relation", "或"}}},
         {Hold, "", {{"register", "T0"}}},
-        {Control, "", {{"object", "传送带"}, {"control", "恢复"}}},
+        {Control, "", {{"object", "压装"}, {"control", "恢复"}}},
         {Clock, "", {{"second", "0"}, {"minute", "30"}, {"hour", "8-17"}}},
     });
 }
@@ -151,7 +136,7 @@ TEST_F(WrittenLineTest, LogicFramesPipesAndMotion)
                      {"flagMap", "B3"}}},
         {Logic, "", {{"mode", "逻辑比较"}, {"base", "G1"}, {"cmpOperator", "!="}, {"compare", "G2"}, {"enableMode", "帧号跳转"},
                      {"frameJump", "2"}}},
-        {CombLogic, "", {{"mode", "赋值运算"}, {"subMode", "运算"}, {"assign", "G1"}, {"param1", "3.5"}, {"operator", "*"},
+        {CombLogic, "", {{"mode", "赋值运算"}, {"subMode", "运算"}, {"assign", "G1"}, {"param1", "35"}, {"operator", "*"},
                          {"param2", "G2"}}},
         {CombLogic, "", {{"mode", "赋值运算"}, {"subMode", "函数"}, {"assign", "G1"}, {"factor", "3"}, {"function", "cosJ"},
                          {"funcParam2", "G2"}}},
@@ -164,7 +149,8 @@ TEST_F(WrittenLineTest, LogicFramesPipesAndMotion)
         {FrameLoop, "C", {{"mode", "帧环控制"}, {"opMode", "多线程操作"}, {"startThread", "1"}, {"endThread", "3"},
                           {"control", "停止"}}},
         {Pipe, "", {{"mode", "状态移位"}, {"startBit", "B1"}, {"direction", "右移"}, {"endBit", "B9"}}},
-        {Pipe, "C", {{"mode", "数据转位"}, {"dataRegister", "V1"}, {"startPort", "DO0.0"}, {"endPort", "B7"}}},
+        {Pipe, "", {{"mode", "数据转位"}, {"dataRegister", "V1"}, {"startPort", "DO0.0"}, {"endPort", "DO0.7"}}},
+        {Pipe, "", {{"mode", "数据转位"}, {"dataRegister", "G1"}, {"startPort", "B1"}, {"endPort", "B8"}}},
         {Pipe, "C", {{"mode", "数据入管"}, {"inRegister", "V2"}, {"inPipeId", "3"}}},
         {Pipe, "", {{"mode", "数据出管"}, {"outRegister", "G1"}, {"outPipeId", "1"}}},
         {Motion, "", {{"mode", "速度控制"}, {"axes", "1，2，6"}, {"speedType", "插补速度"}, {"ratioMode", "常数值"},
@@ -182,6 +168,8 @@ TEST_F(WrittenLineTest, LogicFramesPipesAndMotion)
         {Interpolation, "", {{"mode", "线性插补"}, {"coordVar", "K1"}, {"endValue", "100"}}},
         {Interpolation, "", {{"mode", "坐标切换"}, {"coordVar", "K2"}}},
         {Encode, "", {{"encoderNo", "1"}, {"axisRatio", "1"}, {"encoderRatio", "2"}}},
+        {Encode, "", {{"mode", "位置跟随"}, {"encoderNo", "E2"}, {"axisRatio", "G1"}, {"encoderRatio", "G2"}}},
+        {Encode, "", {{"encoderNo", "E1"}, {"axisRatio", "V1"}, {"encoderRatio", "V2"}}},
     });
 }
 
@@ -230,6 +218,21 @@ TEST_F(WrittenLineTest, ChoicesWithoutAnEncodableFormAreRefused)
         {CombCount, "", {{"regType", "V"}, {"regIndex", "1"}}},
         {Condition, "", {{"signal", "DI0.0"}, {"state", "上升沿"}, {"target", "A1"}}},
         {Condition, "", {{"signal", "B2"}, {"state", "下降沿"}, {"target", "A1"}}},
+        // Constants live in one 16-bit word of the controller.
+        {CombLogic, "", {{"mode", "赋值运算"}, {"subMode", "运算"}, {"assign", "G1"}, {"param1", "3.5"}, {"operator", "*"},
+                         {"param2", "G2"}}},
+        {Logic, "", {{"mode", "逻辑比较"}, {"base", "G1"}, {"cmpOperator", "<="}, {"compare", "2.5"}, {"enableMode", "不启用"}}},
+        // Combinational sections have no data-to-bits record.
+        {Pipe, "C", {{"mode", "数据转位"}, {"dataRegister", "V1"}, {"startPort", "DO0.0"}, {"endPort", "B7"}}},
+        // Both ratios come from one source: constants, G or V registers.
+        {Encode, "", {{"encoderNo", "1"}, {"axisRatio", "G1"}, {"encoderRatio", "10"}}},
+        {Encode, "", {{"encoderNo", "1"}, {"axisRatio", "G1"}, {"encoderRatio", "V2"}}},
+        {Encode, "", {{"encoderNo", "1"}, {"axisRatio", "0"}, {"encoderRatio", "2"}}},
+        {Encode, "", {{"encoderNo", "1"}, {"axisRatio", "W1"}, {"encoderRatio", "W2"}}},
+        // The W blocks of one FPGA line must neither overlap nor leave W0-W239.
+        {Fpga, "", {{"mode", "直线插补参数设置"}, {"p6", "0"}, {"p9", "1"}}},
+        {Fpga, "", {{"mode", "圆弧插补参数设置"}, {"p7", "10"}, {"p10", "11"}}},
+        {Fpga, "", {{"mode", "回零参数设置"}, {"p7", "238"}}},
     };
     WriteContext context;
     context.motionAxisCount = 6;
@@ -241,18 +244,35 @@ TEST_F(WrittenLineTest, ChoicesWithoutAnEncodableFormAreRefused)
     }
 }
 
+// Page defaults, with the second W block of the interpolation modes moved
+// clear of the first.
 TEST_F(WrittenLineTest, FpgaModesWithTheirPageDefaults)
 {
-    for (const char* mode : {"回零参数设置", "运动控制参数设置", "直线插补参数设置", "圆弧插补参数设置"}) {
+    struct FpgaCase {
+        const char* mode;
+        std::initializer_list<std::pair<int, const char*>> values;   // 1-based parameter, value
+    };
+    const FpgaCase cases[] = {
+        {"回零参数设置", {}},
+        {"回零参数设置", {{7, "237"}}},
+        {"运动控制参数设置", {}},
+        {"直线插补参数设置", {{9, "2"}}},
+        {"圆弧插补参数设置", {{10, "2"}}},
+        {"圆弧插补参数设置", {{7, "20"}, {10, "0"}}},
+    };
+    for (const FpgaCase& c : cases) {
+        const QString mode = QString::fromUtf8(c.mode);
         InstructionRecord r = defaultRecord(Fpga);
-        r.set(QStringLiteral("mode"), QString::fromUtf8(mode));
-        const QList<FpgaParameter>& params = fpgaParameters(QString::fromUtf8(mode));
+        r.set(QStringLiteral("mode"), mode);
+        const QList<FpgaParameter>& params = fpgaParameters(mode);
         for (int i = 0; i < params.size(); ++i)
             r.set(QStringLiteral("p%1").arg(i + 1), params.at(i).kind == FieldKind::Number
                                                        ? QString::number(qMax<qint64>(0, params.at(i).minimum))
                                                        : params.at(i).items.value(0));
+        for (const auto& [parameter, value] : c.values)
+            r.set(QStringLiteral("p%1").arg(parameter), QString::fromUtf8(value));
         const WriteResult written = writeInstructionLine(r, WriteContext());
-        ASSERT_TRUE(written.ok()) << mode;
+        ASSERT_TRUE(written.ok()) << c.mode << ": " << written.errorText.toStdString();
         EXPECT_EQ(check(written.line, node), QString()) << written.line.toStdString();
         expectEncodes(written.line);
     }

@@ -46,8 +46,10 @@ TEST(ProgramDriver, RefusedLinesAreLoggedAndHandedBack)
     InstructionEncoder encoder;
     QList<encoding::RefusedLine> refused;
     const QString code = encoder.encodeProgramToNumeric(
-        program({"L1_1[停止]-->", "  L1_2[未知指令]-->", "", "// 注释", "L1_3[触发_DO0.0_通]-->"}), nullptr, &refused);
-    EXPECT_EQ(code, QStringLiteral("1,1,12,234\n\n\n\n1,3,4,2,0,1,1"));
+        program({"L1_1[停止]-->", "  L1_2[未知指令]-->", "", "// 注释", "%注释", "L1_3[触发_DO0.0_通]-->"}), nullptr,
+        &refused);
+    // Blank, "//" and "%" lines give empty output lines and are no refusals.
+    EXPECT_EQ(code, QStringLiteral("1,1,12,234\n\n\n\n\n1,3,4,2,0,1,1"));
 
     ASSERT_EQ(refused.size(), 1);
     EXPECT_EQ(refused[0].lineNumber, 2);
@@ -57,7 +59,7 @@ TEST(ProgramDriver, RefusedLinesAreLoggedAndHandedBack)
 
     EXPECT_EQ(capture.texts(QStringLiteral("info")),
               (QStringList{QStringLiteral("✅ 第 1 行编码成功: L1_1[停止]--> -> 1,1,12,234"),
-                           QStringLiteral("✅ 第 5 行编码成功: L1_3[触发_DO0.0_通]--> -> 1,3,4,2,0,1,1")}));
+                           QStringLiteral("✅ 第 6 行编码成功: L1_3[触发_DO0.0_通]--> -> 1,3,4,2,0,1,1")}));
     EXPECT_EQ(capture.texts(QStringLiteral("warning")),
               (QStringList{QStringLiteral("❌ 第 2 行编码失败（不支持的指令）: L1_2[未知指令]-->")}));
 }

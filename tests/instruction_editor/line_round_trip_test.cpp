@@ -202,8 +202,8 @@ const Case kCases[] = {
     {"coordinate switch", Interpolation, "L", 1, 3, {{"mode", "坐标切换"}, {"coordVar", "K7"}},
      "L1_3[插补_坐标切换_K7]-->", "mode coordVar"},
     {"encode", Encode, "L", 1, 4,
-     {{"mode", "速度跟随"}, {"axis", "1"}, {"encoderNo", "2"}, {"axisRatio", "G1"}, {"encoderRatio", "10"}},
-     "L1_4[编码_速度跟随_1_2_G1_10]-->", "mode axis encoderNo axisRatio encoderRatio"},
+     {{"mode", "速度跟随"}, {"axis", "1"}, {"encoderNo", "2"}, {"axisRatio", "G1"}, {"encoderRatio", "G10"}},
+     "L1_4[编码_速度跟随_1_2_G1_G10]-->", "mode axis encoderNo axisRatio encoderRatio"},
     // control, clock (read back as well)
     {"control", Control, "L", 1, 1, {{"object", "电机A"}, {"control", "暂停"}}, "L1_1[控制_电机A_暂停]-->", "object control"},
     {"clock", Clock, "C", 1, 1, {{"second", " 0 "}, {"minute", "30"}, {"hour", "8"}, {"day", ""}, {"month", ""}, {"week", "1"}},
@@ -224,8 +224,8 @@ const Case kCases[] = {
      "mode p1 p2 p3 p4 p5 p6 p7 p8 p9 p10 p11 p12"},
     {"fpga circular", Fpga, "L", 1, 8,
      {{"mode", "圆弧插补参数设置"}, {"p1", "7"}, {"p2", "参数自动设置"}, {"p3", "是"}, {"p4", "启动"}, {"p5", "相对坐标"}, {"p6", "正圆"},
-      {"p7", "4"}, {"p8", "300"}, {"p9", "1"}, {"p10", "5"}, {"p11", "100000000"}, {"p12", "0"}, {"p13", "360"}},
-     "L1_8[FPGA_圆弧插补参数设置_7_参数自动设置_是_启动_相对坐标_正圆_4_300_1_5_100000000_0_360]-->",
+      {"p7", "4"}, {"p8", "300"}, {"p9", "1"}, {"p10", "6"}, {"p11", "100000000"}, {"p12", "0"}, {"p13", "360"}},
+     "L1_8[FPGA_圆弧插补参数设置_7_参数自动设置_是_启动_相对坐标_正圆_4_300_1_6_100000000_0_360]-->",
      "mode p1 p2 p3 p4 p5 p6 p7 p8 p9 p10 p11 p12 p13"},
 };
 
