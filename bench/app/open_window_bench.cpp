@@ -5,8 +5,9 @@
 // costs in the window.
 //
 // Counters: the nodes and edges loaded, the top-level widgets after the open
-// (the window and its few menus, never one per node), and the peak resident
-// size of the process so far (the sizes run in ascending order).
+// and how many of them have a native window (the window and its few menus,
+// never one per node), and the peak resident size of the process so far
+// (the sizes run in ascending order).
 #include "../graph/project_generator.h"
 
 #include "app/mainwindow.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <sys/resource.h>
 
@@ -88,15 +90,22 @@ void BM_OpenInWindow(benchmark::State& state)
     }
     state.counters["nodes"] = double(window->getScene()->getNodes().size());
     state.counters["edges"] = double(window->getScene()->getEdges().size());
-    state.counters["top_level_widgets"] = double(QApplication::topLevelWidgets().size());
+    // Widgets shown on the canvas through a proxy are top-level widgets
+    // without a window of their own; only the window and its popups may
+    // have one.
+    const QWidgetList topLevels = QApplication::topLevelWidgets();
+    state.counters["top_level_widgets"] = double(topLevels.size());
+    state.counters["native_windows"] =
+        double(std::count_if(topLevels.begin(), topLevels.end(), [](QWidget* w) { return w->windowHandle() != nullptr; }));
     state.counters["peak_rss_MiB"] = peakRssMiB();
     window.reset();
     QCoreApplication::processEvents();
 }
 
-// Each open replaces the previous project, so one open per size is the
-// figure; the 1,000-node run is the base of the ratio.
-BENCHMARK(BM_OpenInWindow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// Each open after the first replaces the project the previous one opened,
+// as a user reopening a file does; the 1,000-node run is the base of the
+// ratio.
+BENCHMARK(BM_OpenInWindow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 
@@ -111,6 +120,8 @@ int main(int argc, char** argv)
     auto logger = spdlog::basic_logger_mt("window", "/dev/null");
     logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%^%l%$] %v");
     logger->set_level(spdlog::level::debug);
+    // The console sink of the application writes every line through.
+    logger->flush_on(spdlog::level::debug);
     spdlog::set_default_logger(logger);
     TypedVariableManager::getInstance()->initialize(0x10000);
     benchmark::Initialize(&argc, argv);

@@ -639,6 +639,12 @@ bool Scene::loadDocument(const rapidjson::Value& root)
         m_fcScene->update();   // one repaint for the whole load
     // A load is no edit: the document it leaves is the file's.
     m_loading = true;
+    m_loadDone = 0;
+    m_loadTotal = 0;
+    for (const char* list : {"nodes", "edges"}) {
+        if (const rapidjson::Value* array = graphjson::arrayMember(root, list))
+            m_loadTotal += int(array->Size());
+    }
     clear();
     readStores(root);
     readNodes(root);
@@ -651,7 +657,18 @@ bool Scene::loadDocument(const rapidjson::Value& root)
     resetIdCounters();
     m_loading = false;
     m_lastError.clear();
+    if (m_loadProgress)
+        m_loadProgress(m_loadTotal, m_loadTotal);
     return true;
+}
+
+// Called before each node and edge of the file is built: the ones before
+// it are done.
+void Scene::startLoadingItem()
+{
+    if (m_loadProgress && m_loadDone > 0 && m_loadDone % kLoadProgressStep == 0)
+        m_loadProgress(m_loadDone, m_loadTotal);
+    ++m_loadDone;
 }
 
 void Scene::deserialize(const rapidjson::Value& root)
@@ -717,6 +734,7 @@ void Scene::readNodes(const rapidjson::Value& root)
     // sockets it replaces never enter the canvas's item lists.
     m_deferCanvasInsertion = true;
     for (const rapidjson::Value& element : nodes->GetArray()) {
+        startLoadingItem();
         if (!element.IsObject()) {
             spdlog::warn("[deserialize] 节点 #{} 不是JSON对象，已跳过", i);
             ++i;
@@ -773,6 +791,7 @@ void Scene::readEdges(const rapidjson::Value& root)
     std::weak_ptr<Scene> self = weak_from_this();
     rapidjson::SizeType i = 0;
     for (const rapidjson::Value& element : edges->GetArray()) {
+        startLoadingItem();
         if (!element.IsObject()) {
             spdlog::warn("[deserialize] edge #{} 不是JSON对象，已跳过", i);
             ++i;
