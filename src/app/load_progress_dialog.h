@@ -16,8 +16,9 @@ class LoadProgressDialog {
 public:
     static constexpr int kMinimumDurationMs = 1000;
     // Updates closer together than this are left out: each one is an event
-    // loop pass.
-    static constexpr int kUpdateIntervalMs = 50;
+    // loop pass that repaints the window, and a few a second keep it
+    // answering without slowing the load much.
+    static constexpr int kUpdateIntervalMs = 200;
 
     LoadProgressDialog(QWidget* window, Scene& scene, int minimumDurationMs = kMinimumDurationMs,
                        int updateIntervalMs = kUpdateIntervalMs);

@@ -733,6 +733,8 @@ void Scene::readNodes(const rapidjson::Value& root)
     // A node's card joins the canvas once the node is complete, so that the
     // sockets it replaces never enter the canvas's item lists.
     m_deferCanvasInsertion = true;
+    std::vector<QGraphicsItem*> cards;
+    cards.reserve(nodes->Size());
     for (const rapidjson::Value& element : nodes->GetArray()) {
         startLoadingItem();
         if (!element.IsObject()) {
@@ -748,10 +750,18 @@ void Scene::readNodes(const rapidjson::Value& root)
         node->initUi({}, {});
         spdlog::info("[deserialize] #{}: initUi 完成，准备 deserializePost", i);
         node->deserializePost(element);
-        if (m_fcScene && node->getGrNode())
-            m_fcScene->addItem(node->getGrNode());
+        if (node->getGrNode())
+            cards.push_back(node->getGrNode());
         spdlog::info("[deserialize] #{}: deserializePost 完成", i);
         ++i;
+    }
+    // The cards join the canvas together, in node order, once all are
+    // built: the window repaints while a long load reports its progress,
+    // and a canvas that grows under it would be indexed and drawn anew on
+    // every pass.
+    if (m_fcScene) {
+        for (QGraphicsItem* card : cards)
+            m_fcScene->addItem(card);
     }
     m_deferCanvasInsertion = false;
     spdlog::info("[deserialize] 所有节点处理完毕");
