@@ -177,10 +177,21 @@ void BM_DumpProcess_LargeProject(benchmark::State& state) { runDumpBenchmark(sta
 // time is mostly the process start; the ratio of the two is the target.
 void BM_DumpProcess_FifteenLines(benchmark::State& state) { runDumpBenchmark(state, 15); }
 
+// 4 lines per node: 10,000 nodes against 1,000 nodes, which shows whether
+// the dump grows linearly with the project.
+void BM_DumpProcess_FourLines(benchmark::State& state) { runDumpBenchmark(state, 4); }
+
 // One dump per size: each is a whole process start, several seconds long.
 BENCHMARK(BM_DumpProcess_FifteenLines)
     ->Arg(1)
     ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+BENCHMARK(BM_DumpProcess_FourLines)
+    ->Arg(1000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -1,5 +1,6 @@
 // Compiling a 1,000-node project: every program line through the section
-// rules and the instruction line checker (target: under 1 s).
+// rules and the instruction line checker (target: under 1 s); 10,000 nodes
+// should take no more than about ten times as long.
 #include "app/compile_driver.h"
 #include "app/instruction_line_checker.h"
 #include "graph/FlowChartScene.h"
@@ -134,7 +135,7 @@ void BM_CompileProject(benchmark::State& state)
     state.counters["errors"] = double(sink.logLines);
 }
 
-BENCHMARK(BM_CompileProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CompileProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The project file life cycle of the main window: new, open, recent files,
 // save, save as, the unsaved-changes question, the title and the folders.
 #include "app/image_text.h"
+#include "app/load_progress_dialog.h"
 #include "app/mainwindow.h"
 #include "app/project_file.h"
 #include "app/user_dialogs.h"
@@ -22,6 +23,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -35,6 +37,16 @@ std::string utf8(const QString& text)
 QString fileFilter()
 {
     return QString::fromUtf8(projectfile::kFileFilter);
+}
+
+// Runs `load` with the progress of the scene's load shown over `window`
+// (the dump loads without it).
+bool withLoadProgress(QWidget* window, const std::shared_ptr<Scene>& scene, const std::function<bool()>& load)
+{
+    if (!scene)
+        return load();
+    LoadProgressDialog progress(window, *scene);
+    return load();
 }
 
 } // namespace
@@ -145,7 +157,7 @@ void MainWindow::openProject()
 // the file. A failed load leaves the open project as it was.
 bool MainWindow::openProjectFile(const QString& path)
 {
-    if (!loadSceneFile(path)) {
+    if (!withLoadProgress(this, scene, [&] { return loadSceneFile(path); })) {
         spdlog::error("项目加载失败: {}", utf8(path));
         return false;
     }
@@ -176,7 +188,7 @@ void MainWindow::recentFilesClicked()
 
     const QString path = action->data().toString();
     lastOpenDir = QFileInfo(path).absolutePath();
-    if (!loadSceneFile(path)) {
+    if (!withLoadProgress(this, scene, [&] { return loadSceneFile(path); })) {
         dialogs().warning(this, QStringLiteral("错误"), withLoadError(QStringLiteral("无法打开最近的文件!")));
         return;
     }

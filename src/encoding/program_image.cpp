@@ -29,14 +29,29 @@ void frame(QByteArray& out, int partNumber, const QByteArray& data)
     writeUInt32BE(out, calculate_crc32(data));
 }
 
-void checkRange(QStringList* problems, const QString& what, const char* field, int value, int max)
+struct RangeCheck {
+    const char* field;
+    int value;
+    int max;
+};
+
+// One problem line per field of a row that does not fit; `name` names the
+// row and is only called when one does not.
+template <size_t N, typename Name>
+void checkRanges(QStringList* problems, const RangeCheck (&checks)[N], const Name& name)
 {
-    if (problems && (value < 0 || value > max))
+    QString what;
+    for (const RangeCheck& c : checks) {
+        if (c.value >= 0 && c.value <= c.max)
+            continue;
+        if (what.isEmpty())
+            what = name();
         problems->append(QStringLiteral("%1: %2 值 %3 超出%4字节范围 (0-%5)")
-                             .arg(what, QLatin1String(field))
-                             .arg(value)
-                             .arg(max == 0xFF ? 1 : 2)
-                             .arg(max));
+                             .arg(what, QLatin1String(c.field))
+                             .arg(c.value)
+                             .arg(c.max == 0xFF ? 1 : 2)
+                             .arg(c.max));
+    }
 }
 
 // --- fields of one numeric line as the action pairing reads them --------
@@ -156,25 +171,38 @@ QByteArray programPartData(const QList<QByteArray>& records)
 QByteArray assembleImage(const ImageParts& parts, QStringList* problems)
 {
     if (problems) {
+        // The name of a row is only made for a row with a problem: a large
+        // project has hundreds of thousands of rows that fit.
         for (const ThreadRow& row : parts.threads) {
-            const QString what = QStringLiteral("线程 %1 (节点 %2: %3)").arg(row.threadNumber).arg(row.nodeId).arg(row.nodeTitle);
-            checkRange(problems, what, "NodeID", row.nodeId, 0xFFFF);
-            checkRange(problems, what, "ThreadNum", row.threadNumber, 0xFFFF);
-            checkRange(problems, what, "ThreadStartIdx", row.startPointer, 0xFFFF);
-            checkRange(problems, what, "ThreadEndIdx", row.endPointer, 0xFFFF);
+            const RangeCheck checks[] = {{"NodeID", row.nodeId, 0xFFFF},
+                                         {"ThreadNum", row.threadNumber, 0xFFFF},
+                                         {"ThreadStartIdx", row.startPointer, 0xFFFF},
+                                         {"ThreadEndIdx", row.endPointer, 0xFFFF}};
+            checkRanges(problems, checks, [&] {
+                return QStringLiteral("线程 %1 (节点 %2: %3)").arg(row.threadNumber).arg(row.nodeId).arg(row.nodeTitle);
+            });
         }
+        auto actionName = [](const ActionStateMapping& e) {
+            return QStringLiteral("动作表 (节点 %1, 动作序号 %2)").arg(e.NodeID).arg(e.ActionSeq);
+        };
         for (const ActionStateMapping& e : parts.actions) {
-            const QString what = QStringLiteral("动作表 (节点 %1, 动作序号 %2)").arg(e.NodeID).arg(e.ActionSeq);
-            checkRange(problems, what, "NodeID", e.NodeID, 0xFFFF);
-            checkRange(problems, what, "ThreadNum", e.ThreadNum, 0xFFFF);
-            checkRange(problems, what, "NodePtrStart", e.NodePtrStart, 0xFF);
-            checkRange(problems, what, "ActionSeq", e.ActionSeq, 0xFF);
-            checkRange(problems, what, "ActionGlobalIndex", e.ActionGlobalIndex, 0xFF);
-            checkRange(problems, what, "StateGlobalIndex", e.StateGlobalIndex, 0xFF);
-            checkRange(problems, what, "IndexDiff", e.IndexDiff, 0xFF);
+            const RangeCheck checks[] = {{"NodeID", e.NodeID, 0xFFFF},
+                                         {"ThreadNum", e.ThreadNum, 0xFFFF},
+                                         {"NodePtrStart", e.NodePtrStart, 0xFF},
+                                         {"ActionSeq", e.ActionSeq, 0xFF},
+                                         {"ActionGlobalIndex", e.ActionGlobalIndex, 0xFF},
+                                         {"StateGlobalIndex", e.StateGlobalIndex, 0xFF},
+                                         {"IndexDiff", e.IndexDiff, 0xFF}};
+            checkRanges(problems, checks, [&] { return actionName(e); });
         }
-        if (qint64(parts.actions.size()) * kActionEntrySize > 0xFFFFFF)
-            problems->append(QStringLiteral("动作表: 条目偏移量超出3字节范围 (%1 个条目)").arg(parts.actions.size()));
+        // The entry area must stay within what a 3-byte offset reaches; the
+        // first entry that ends beyond it names the node that reached it.
+        if (qint64(parts.actions.size()) * kActionEntrySize > 0xFFFFFF) {
+            const qsizetype first = 0xFFFFFF / kActionEntrySize;
+            problems->append(QStringLiteral("%1: 条目偏移量超出3字节范围 (%2 个条目)")
+                                 .arg(actionName(parts.actions.at(first)))
+                                 .arg(parts.actions.size()));
+        }
     }
 
     const std::array<QByteArray, kPartCount> data = {

@@ -186,7 +186,9 @@ void Node::updateTitleInternal(const QString& title)
     m_title = title;
     NodeContent::Silence reportedByCaller(*m_content);
     m_content->setObjectTitle(title);
-    if (m_grNode)
+    // Setting the card's text lays its title out again; a load sets the
+    // title it already shows.
+    if (m_grNode && m_grNode->getTitle() != title)
         m_grNode->updateTitle(title);
 }
 

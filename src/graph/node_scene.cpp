@@ -639,6 +639,12 @@ bool Scene::loadDocument(const rapidjson::Value& root)
         m_fcScene->update();   // one repaint for the whole load
     // A load is no edit: the document it leaves is the file's.
     m_loading = true;
+    m_loadDone = 0;
+    m_loadTotal = 0;
+    for (const char* list : {"nodes", "edges"}) {
+        if (const rapidjson::Value* array = graphjson::arrayMember(root, list))
+            m_loadTotal += int(array->Size());
+    }
     clear();
     readStores(root);
     readNodes(root);
@@ -651,7 +657,18 @@ bool Scene::loadDocument(const rapidjson::Value& root)
     resetIdCounters();
     m_loading = false;
     m_lastError.clear();
+    if (m_loadProgress)
+        m_loadProgress(m_loadTotal, m_loadTotal);
     return true;
+}
+
+// Called before each node and edge of the file is built: the ones before
+// it are done.
+void Scene::startLoadingItem()
+{
+    if (m_loadProgress && m_loadDone > 0 && m_loadDone % kLoadProgressStep == 0)
+        m_loadProgress(m_loadDone, m_loadTotal);
+    ++m_loadDone;
 }
 
 void Scene::deserialize(const rapidjson::Value& root)
@@ -716,7 +733,10 @@ void Scene::readNodes(const rapidjson::Value& root)
     // A node's card joins the canvas once the node is complete, so that the
     // sockets it replaces never enter the canvas's item lists.
     m_deferCanvasInsertion = true;
+    std::vector<QGraphicsItem*> cards;
+    cards.reserve(nodes->Size());
     for (const rapidjson::Value& element : nodes->GetArray()) {
+        startLoadingItem();
         if (!element.IsObject()) {
             spdlog::warn("[deserialize] 节点 #{} 不是JSON对象，已跳过", i);
             ++i;
@@ -730,10 +750,18 @@ void Scene::readNodes(const rapidjson::Value& root)
         node->initUi({}, {});
         spdlog::info("[deserialize] #{}: initUi 完成，准备 deserializePost", i);
         node->deserializePost(element);
-        if (m_fcScene && node->getGrNode())
-            m_fcScene->addItem(node->getGrNode());
+        if (node->getGrNode())
+            cards.push_back(node->getGrNode());
         spdlog::info("[deserialize] #{}: deserializePost 完成", i);
         ++i;
+    }
+    // The cards join the canvas together, in node order, once all are
+    // built: the window repaints while a long load reports its progress,
+    // and a canvas that grows under it would be indexed and drawn anew on
+    // every pass.
+    if (m_fcScene) {
+        for (QGraphicsItem* card : cards)
+            m_fcScene->addItem(card);
     }
     m_deferCanvasInsertion = false;
     spdlog::info("[deserialize] 所有节点处理完毕");
@@ -773,6 +801,7 @@ void Scene::readEdges(const rapidjson::Value& root)
     std::weak_ptr<Scene> self = weak_from_this();
     rapidjson::SizeType i = 0;
     for (const rapidjson::Value& element : edges->GetArray()) {
+        startLoadingItem();
         if (!element.IsObject()) {
             spdlog::warn("[deserialize] edge #{} 不是JSON对象，已跳过", i);
             ++i;

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,15 @@ public:
     // user); empty after a success.
     QString getLastError() const { return m_lastError; }
 
+    // Told during a load how many of the file's nodes and edges are built
+    // (`done` of `total`): every few items and once at the end. A higher
+    // layer shows it and lets the window repaint; nothing is told when no
+    // hook is set.
+    using LoadProgress = std::function<void(int done, int total)>;
+    void setLoadProgress(LoadProgress progress) { m_loadProgress = std::move(progress); }
+    // Items built between two reports.
+    static constexpr int kLoadProgressStep = 100;
+
     // True while a load builds nodes: their cards are put on the canvas
     // when complete rather than by Node::initUi.
     bool isDeferringCanvasInsertion() const { return m_deferCanvasInsertion; }
@@ -101,6 +111,7 @@ private:
     void readSystemParams(const rapidjson::Value& root);
     void readEdges(const rapidjson::Value& root);
     void resetIdCounters();
+    void startLoadingItem();
 
     double m_width;
     double m_height;
@@ -116,6 +127,9 @@ private:
     // for the edges of the same load.
     QHash<quint32, std::weak_ptr<Socket>> m_replacedSocketIds;
     QString m_lastError;
+    LoadProgress m_loadProgress;
+    int m_loadTotal = 0;
+    int m_loadDone = 0;
 
 public:
     // Power-on restore register: -1 not enabled, 0..999 select M0..M999.

@@ -287,6 +287,26 @@ TEST(ImageParts, FieldsThatDoNotFitAreReported)
     EXPECT_EQ(parsed.parts[2].mid(8 + 4, 2).toHex(), QByteArray("2c00"));
 }
 
+TEST(ImageParts, ActionTableBeyondThreeByteOffsetsNamesTheNodeThatReachedIt)
+{
+    // Entries of 9 bytes reach past 0xFFFFFF from entry 1,864,135 on.
+    const int count = 0xFFFFFF / encoding::image::kActionEntrySize + 1;
+    encoding::image::ImageParts parts;
+    parts.actions.resize(count);
+    for (int i = 0; i < count; ++i) {
+        parts.actions[i].NodeID = 1 + i / 200;
+        parts.actions[i].ActionSeq = i % 200;
+    }
+    QStringList problems;
+    encoding::image::assembleImage(parts, &problems);
+    EXPECT_EQ(problems, QStringList{QStringLiteral("动作表 (节点 9321, 动作序号 135): 条目偏移量超出3字节范围 (1864136 个条目)")});
+
+    parts.actions.removeLast();
+    problems.clear();
+    encoding::image::assembleImage(parts, &problems);
+    EXPECT_TRUE(problems.isEmpty());
+}
+
 // --- records and image agree ----------------------------------------------
 
 namespace {

@@ -1,0 +1,131 @@
+// Opening a generated project in the shown main window, as the user does it:
+// File > Open with the file dialog answered, the load, and the event loop
+// passes until the window answers again. Logging runs at the application's
+// level with its pattern, written to /dev/null, so formatting costs what it
+// costs in the window.
+//
+// Counters: the nodes and edges loaded, the top-level widgets after the open
+// and how many of them have a native window (the window and its few menus,
+// never one per node), and the peak resident size of the process so far
+// (the sizes run in ascending order).
+#include "../graph/project_generator.h"
+
+#include "app/mainwindow.h"
+#include "app/user_dialogs.h"
+#include "graph/node_scene.h"
+#include "variables/typed_variable_manager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+// Answers the open dialog with one path and every question with "don't save".
+class OpenDialogAnswer : public UserDialogs {
+public:
+    explicit OpenDialogAnswer(QString path) : m_path(std::move(path)) {}
+    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return m_path; }
+    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QMessageBox::StandardButton askSaveChanges(QWidget*, const QString&, const QString&) override
+    {
+        return QMessageBox::Discard;
+    }
+    bool confirmOverwrite(QWidget*, const QString&, const QString&) override { return false; }
+    void warning(QWidget*, const QString&, const QString&) override { ++warnings; }
+    void information(QWidget*, const QString&, const QString&) override {}
+    int warnings = 0;
+
+private:
+    QString m_path;
+};
+
+double peakRssMiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_OpenInWindow(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    projectgen::ProjectShape shape;
+    shape.nodes = int(state.range(0));
+    shape.edges = shape.nodes * 3 / 2;
+    const QString path = dir.filePath(QStringLiteral("large_project.json"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray::fromStdString(projectgen::generateProject(shape)));
+    }
+
+    auto window = std::make_unique<MainWindow>();
+    auto dialogs = std::make_shared<OpenDialogAnswer>(path);
+    window->setUserDialogs(dialogs);
+    window->resize(1600, 900);
+    window->show();
+    QCoreApplication::processEvents();
+
+    for (auto _ : state) {
+        window->openProject();
+        // The window answers once the queued work of the load is through.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    if (dialogs->warnings || window->getCurrentProjectPath() != path) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
+    state.counters["nodes"] = double(window->getScene()->getNodes().size());
+    state.counters["edges"] = double(window->getScene()->getEdges().size());
+    // Widgets shown on the canvas through a proxy are top-level widgets
+    // without a window of their own; only the window and its popups may
+    // have one.
+    const QWidgetList topLevels = QApplication::topLevelWidgets();
+    state.counters["top_level_widgets"] = double(topLevels.size());
+    state.counters["native_windows"] =
+        double(std::count_if(topLevels.begin(), topLevels.end(), [](QWidget* w) { return w->windowHandle() != nullptr; }));
+    state.counters["peak_rss_MiB"] = peakRssMiB();
+    window.reset();
+    QCoreApplication::processEvents();
+}
+
+// Each open after the first replaces the project the previous one opened,
+// as a user reopening a file does; the 1,000-node run is the base of the
+// ratio.
+BENCHMARK(BM_OpenInWindow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toUtf8());
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
+    QCoreApplication::setApplicationName(QStringLiteral("OrvantaBench"));
+    auto logger = spdlog::basic_logger_mt("window", "/dev/null");
+    logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%^%l%$] %v");
+    logger->set_level(spdlog::level::debug);
+    // The console sink of the application writes every line through.
+    logger->flush_on(spdlog::level::debug);
+    spdlog::set_default_logger(logger);
+    TypedVariableManager::getInstance()->initialize(0x10000);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,36 @@
+#include "app/load_progress_dialog.h"
+
+#include "graph/node_scene.h"
+
+LoadProgressDialog::LoadProgressDialog(QWidget* window, Scene& scene, int minimumDurationMs, int updateIntervalMs)
+    : m_scene(scene), m_dialog(QStringLiteral("正在加载节点和连线…"), QString(), 0, 1, window),
+      m_minimumDurationMs(minimumDurationMs), m_updateIntervalMs(updateIntervalMs)
+{
+    m_dialog.setWindowTitle(QStringLiteral("打开项目"));
+    m_dialog.setWindowModality(Qt::WindowModal);
+    // A load cannot stop half-way without losing the project it replaces.
+    m_dialog.setCancelButton(nullptr);
+    m_dialog.setAutoClose(false);
+    m_dialog.setAutoReset(false);
+    m_dialog.setMinimumDuration(minimumDurationMs);
+    // The dialog's clock starts at its first value.
+    m_dialog.setValue(0);
+    m_sinceStart.start();
+    m_sinceUpdate.start();
+    m_scene.setLoadProgress([this](int done, int total) { show(done, total); });
+}
+
+LoadProgressDialog::~LoadProgressDialog()
+{
+    m_scene.setLoadProgress({});
+}
+
+void LoadProgressDialog::show(int done, int total)
+{
+    if (done < total && (m_sinceStart.elapsed() < m_minimumDurationMs || m_sinceUpdate.elapsed() < m_updateIntervalMs))
+        return;
+    m_sinceUpdate.restart();
+    if (m_dialog.maximum() != total)
+        m_dialog.setMaximum(total > 0 ? total : 1);
+    m_dialog.setValue(done);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QProgressDialog>
+
+class Scene;
+
+// The progress of opening a project over the main window. While it lives,
+// the scene tells it how many nodes and edges are built; the modal dialog
+// appears once the load has run for `minimumDurationMs` (not earlier on an
+// estimate: a shorter load runs without event loop passes), and from then
+// on every update lets the window repaint and answer (input to the window
+// waits behind the modal dialog, so nothing edits the half-built project).
+// The hook is removed again when it goes.
+class LoadProgressDialog {
+public:
+    static constexpr int kMinimumDurationMs = 1000;
+    // Updates closer together than this are left out: each one is an event
+    // loop pass that repaints the window, and a few a second keep it
+    // answering without slowing the load much.
+    static constexpr int kUpdateIntervalMs = 200;
+
+    LoadProgressDialog(QWidget* window, Scene& scene, int minimumDurationMs = kMinimumDurationMs,
+                       int updateIntervalMs = kUpdateIntervalMs);
+    ~LoadProgressDialog();
+    LoadProgressDialog(const LoadProgressDialog&) = delete;
+    LoadProgressDialog& operator=(const LoadProgressDialog&) = delete;
+
+    QProgressDialog& dialog() { return m_dialog; }
+
+private:
+    void show(int done, int total);
+
+    Scene& m_scene;
+    QProgressDialog m_dialog;
+    int m_minimumDurationMs;
+    int m_updateIntervalMs;
+    QElapsedTimer m_sinceStart;
+    QElapsedTimer m_sinceUpdate;
+};
