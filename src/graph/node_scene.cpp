@@ -196,6 +196,12 @@ void Scene::announceChange()
 Scene::~Scene()
 {
     spdlog::info("场景删除成功");
+    if (!m_hasCanvas) {
+        for (const std::shared_ptr<Edge>& edge : std::as_const(m_edges))
+            itemretirement::retire(edge->getGrEdge());
+        for (const std::shared_ptr<Node>& node : std::as_const(m_nodes))
+            itemretirement::retire(node->getGrNode());
+    }
     m_nodes.clear();
     m_edges.clear();
     itemretirement::freeRetired();
@@ -205,6 +211,7 @@ void Scene::initUI(QObject* parent)
 {
     std::shared_ptr<Scene> self = shared_from_this();
     m_fcScene = new FlowChartScene(self, parent);
+    m_hasCanvas = true;
     m_fcScene->setSceneRange(m_width, m_height);
 }
 

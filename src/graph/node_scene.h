@@ -116,6 +116,9 @@ private:
     double m_width;
     double m_height;
     QPointer<FlowChartScene> m_fcScene;
+    // Without a canvas nobody owns the cards and edge items: the scene frees
+    // them itself when it goes (dump mode, tests, tools).
+    bool m_hasCanvas = false;
     QList<std::shared_ptr<Edge>> m_edges;
     QList<std::shared_ptr<Node>> m_nodes;
     QSet<const Edge*> m_edgeSet;

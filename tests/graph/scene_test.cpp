@@ -5,6 +5,7 @@
 #include "support/log_capture.h"
 #include "variables/typed_variable_manager.h"
 
+#include <QGraphicsObject>
 #include <QSignalSpy>
 
 using namespace graphtest;
@@ -145,6 +146,46 @@ TEST_F(SceneTest, InitUiNeedsASharedScene)
     EXPECT_THROW(loose.initUI(&owner), std::bad_weak_ptr);
     EXPECT_TRUE(loose.getFcScene().isNull());
     EXPECT_EQ(scene->getFcScene()->sceneRect(), QRectF(-15000, -15000, 30000, 30000));
+}
+
+} // namespace
+
+namespace {
+
+// Counts its own destruction; put on an item as a child, it tells when the
+// item itself was freed.
+class DeletionWitness : public QGraphicsObject {
+public:
+    explicit DeletionWitness(QGraphicsItem* parent, int& deleted) : QGraphicsObject(parent), m_deleted(deleted) {}
+    ~DeletionWitness() override { ++m_deleted; }
+    QRectF boundingRect() const override { return {}; }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+
+private:
+    int& m_deleted;
+};
+
+// A document without a canvas (dump mode, tools) owns its cards and edge
+// items itself: they go with it instead of leaking.
+TEST(HeadlessScene, FreesItsCardsAndEdgeItemsWhenItGoes)
+{
+    int deleted = 0;
+    {
+        auto headless = std::make_shared<Scene>();
+        auto from = std::make_shared<Node>(headless, QStringLiteral("A"));
+        from->initUi({}, {0});
+        auto to = std::make_shared<Node>(headless, QStringLiteral("B"));
+        to->initUi({0}, {});
+        auto edge = std::make_shared<Edge>(headless, from->getOutputs().front(), to->getInputs().back(),
+                                           EDGEPATHTYPE::DIRECT);
+        edge->initUi();
+        ASSERT_NE(from->getGrNode(), nullptr);
+        ASSERT_NE(edge->getGrEdge(), nullptr);
+        new DeletionWitness(from->getGrNode(), deleted);
+        new DeletionWitness(to->getGrNode(), deleted);
+        new DeletionWitness(edge->getGrEdge(), deleted);
+    }
+    EXPECT_EQ(deleted, 3);
 }
 
 } // namespace
