@@ -66,13 +66,26 @@ void NodeContent::changed() const
         m_changeHook.call();
 }
 
+namespace {
+
+// Stores `value` under `key`; false when the map already held exactly that,
+// so callers report a change only when there was one.
+template <typename Map, typename Value>
+bool storeIfDifferent(Map& map, const QString& key, const Value& value)
+{
+    const auto it = map.constFind(key);
+    if (it != map.constEnd() && *it == value)
+        return false;
+    map.insert(key, value);
+    return true;
+}
+
+} // namespace
+
 void NodeContent::addProperty(const QString& name, const QString& value, const QString& type)
 {
-    const auto entry = qMakePair(value, type);
-    if (m_properties.contains(name) && m_properties.value(name) == entry)
-        return;
-    m_properties.insert(name, entry);
-    changed();
+    if (storeIfDifferent(m_properties, name, qMakePair(value, type)))
+        changed();
 }
 
 void NodeContent::removeProperty(const QString& name)
@@ -96,11 +109,11 @@ NodeContent::StateList NodeContent::getStatesInOrder() const
 
 void NodeContent::addState(const QString& name, const QString& description)
 {
-    if (m_states.contains(name) && m_states.value(name) == description)
+    const bool isNew = !m_states.contains(name);
+    if (!storeIfDifferent(m_states, name, description))
         return;
-    if (!m_states.contains(name) && !m_stateOrder.contains(name))
+    if (isNew && !m_stateOrder.contains(name))
         m_stateOrder.append(name);
-    m_states.insert(name, description);
     changed();
 }
 
@@ -116,10 +129,8 @@ bool NodeContent::setStateMutex(const QString& state, const QStringList& mutex)
 {
     if (!m_states.contains(state))
         return false;
-    if (!m_stateMutex.contains(state) || m_stateMutex.value(state) != mutex) {
-        m_stateMutex.insert(state, mutex);
+    if (storeIfDifferent(m_stateMutex, state, mutex))
         changed();
-    }
     return true;
 }
 
@@ -129,10 +140,8 @@ void NodeContent::addAction(const QString& name, const QString& description)
     cleaned.remove(u'[').remove(u']');
     if (cleaned != description)
         spdlog::warn("动作描述中包含中括号已被移除: '{}' -> '{}'", u8(description), u8(cleaned));
-    if (m_actions.contains(name) && m_actions.value(name) == cleaned)
-        return;
-    m_actions.insert(name, cleaned);
-    changed();
+    if (storeIfDifferent(m_actions, name, cleaned))
+        changed();
 }
 
 void NodeContent::removeAction(const QString& name)
@@ -143,11 +152,8 @@ void NodeContent::removeAction(const QString& name)
 
 void NodeContent::addObject(const QString& name, const QString& type, const QString& description)
 {
-    const auto entry = qMakePair(type, description);
-    if (m_objects.contains(name) && m_objects.value(name) == entry)
-        return;
-    m_objects.insert(name, entry);
-    changed();
+    if (storeIfDifferent(m_objects, name, qMakePair(type, description)))
+        changed();
 }
 
 void NodeContent::removeObject(const QString& name)

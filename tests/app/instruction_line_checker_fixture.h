@@ -137,28 +137,47 @@ protected:
         }
     }
 
+    // `line` alone in a section of its kind (the thread of its prefix); a
+    // sequential section first holds `declarations` (lines that declare
+    // targets, with %1 for the thread).
+    static QString sectionProgram(const QString& line, const QString& declarations = QString())
+    {
+        static const QRegularExpression prefix(QStringLiteral("^([LC])(\\d+)_"));
+        const QRegularExpressionMatch m = prefix.match(line);
+        const bool combinational = m.hasMatch() && m.captured(1) == QLatin1String("C");
+        const QString thread = m.hasMatch() ? m.captured(2) : QStringLiteral("1");
+        const QString body =
+            combinational || declarations.isEmpty() ? line : declarations.arg(thread) + QLatin1Char('\n') + line;
+        return (combinational ? QStringLiteral("C%1_T%1((组合逻辑_段头))-->\n%2\nF%1_T%1((组合逻辑_段尾))")
+                              : QStringLiteral("L%1_T%1([时序逻辑_段头])-->\n%2\nE%1_T%1([时序逻辑_段尾])"))
+            .arg(thread, body);
+    }
+
+    // The lines of `program` the encoder refuses when it is `node`'s program;
+    // the node's own program is put back afterwards.
+    static QList<encoding::RefusedLine> encoderRefusals(const QString& program, const std::shared_ptr<Node>& node)
+    {
+        NodeContent& content = node->content();
+        const QString saved = content.programCode();
+        content.setProgramCodeVerbatim(program);
+        InstructionEncoder encoder;
+        encoder.setNodeSource(encoding::sourceForNode(node));
+        const QList<encoding::RefusedLine> refused = encoder.encodeProgram(program).refused;
+        content.setProgramCodeVerbatim(saved);
+        return refused;
+    }
+
     // Compiles `line` alone in a section of its kind in `node` (its program is
     // put back afterwards): either the encoder encodes the line, or compile
     // fails and its log names the line with the encoder's reason. Compile
     // never reports success over a line the image build would refuse.
     void expectCompileNamesEncoderRefusal(const QString& line, const std::shared_ptr<Node>& node) const
     {
-        static const QRegularExpression prefix(QStringLiteral("^([LC])(\\d+)_"));
-        const QRegularExpressionMatch m = prefix.match(line);
-        const bool combinational = m.hasMatch() && m.captured(1) == QLatin1String("C");
-        const QString thread = m.hasMatch() ? m.captured(2) : QStringLiteral("1");
-        const QString program =
-            (combinational ? QStringLiteral("C%1_T%1((组合逻辑_段头))-->\n%2\nF%1_T%1((组合逻辑_段尾))")
-                           : QStringLiteral("L%1_T%1([时序逻辑_段头])-->\n%2\nE%1_T%1([时序逻辑_段尾])"))
-                .arg(thread, line);
-
+        const QString program = sectionProgram(line);
+        const QList<encoding::RefusedLine> refused = encoderRefusals(program, node);
         NodeContent& content = node->content();
         const QString saved = content.programCode();
         content.setProgramCodeVerbatim(program);
-
-        InstructionEncoder encoder;
-        encoder.setNodeSource(encoding::sourceForNode(node));
-        const QList<encoding::RefusedLine> refused = encoder.encodeProgram(program).refused;
 
         struct LogSink : CompileSink {
             void showAllLogLevels() override {}

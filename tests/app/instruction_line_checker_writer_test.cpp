@@ -65,20 +65,8 @@ protected:
     // kind, where the thread declares the targets the pages default to.
     void expectEncodes(const QString& line)
     {
-        const bool combinational = line.startsWith(QLatin1Char('C'));
-        const QString thread = line.mid(1, line.indexOf(QLatin1Char('_')) - 1);
-        const QString program =
-            (combinational ? QStringLiteral("C%1_T%1((组合逻辑_段头))-->\n%2\nF%1_T%1((组合逻辑_段尾))")
-                           : QStringLiteral("L%1_T%1([时序逻辑_段头])-->\nA1[%1_8_状态]-->\n夹紧[%1_9_动作]-->\n%2\n"
-                                            "E%1_T%1([时序逻辑_段尾])"))
-                .arg(thread, line);
-        NodeContent& content = node->content();
-        const QString saved = content.programCode();
-        content.setProgramCodeVerbatim(program);
-        InstructionEncoder encoder;
-        encoder.setNodeSource(encoding::sourceForNode(node));
-        const QList<encoding::RefusedLine> refused = encoder.encodeProgram(program).refused;
-        content.setProgramCodeVerbatim(saved);
+        const QList<encoding::RefusedLine> refused =
+            encoderRefusals(sectionProgram(line, QStringLiteral("A1[%1_8_状态]-->\n夹紧[%1_9_动作]-->")), node);
         for (const encoding::RefusedLine& r : refused)
             ADD_FAILURE() << "written line not encoded: " << r.text.toStdString() << " (" << r.reason.toStdString() << ")";
     }
