@@ -308,44 +308,54 @@ TEST_P(SerialDownloadFailure, EndsWithTheStepsMessage)
 
 INSTANTIATE_TEST_SUITE_P(ControllerDownload, SerialDownloadFailure, ::testing::ValuesIn(kSerialFailures), failureName);
 
-TEST(ControllerDownload, SplitRepliesAreAssembledAndClosedPortFails)
+// Controllers whose replies differ in form but acknowledge every frame: the
+// whole download goes through, one request per frame.
+struct CompletingPeer {
+    const char* behaviour;
+    const char* what;
+};
+
+void PrintTo(const CompletingPeer& c, std::ostream* os)
 {
-    {
-        PtyPair pty;
-        ASSERT_TRUE(pty.ok());
-        QTemporaryDir dir;
-        auto peer = startScripted(pty.peerSide(), "split", dir.filePath("log"));
-        ASSERT_TRUE(peer->ok());
-        QSerialPort port;
-        ASSERT_TRUE(openPort(port, pty.masterSide()));
-        Download d;
-        d.exchange.setSerialPort(&port);
-        EXPECT_TRUE(d.sequence.downloadPlcProtocol()) << d.criticalTexts().join('\n').toStdString();
-        EXPECT_EQ(readLines(dir.filePath("log")).size(), 1 + kAxisFrames + kVariableFrames + 1 + fragmentCount() + 1);
-    }
-    {
-        // A controller whose control replies carry no count byte.
-        PtyPair pty;
-        ASSERT_TRUE(pty.ok());
-        QTemporaryDir dir;
-        auto peer = startScripted(pty.peerSide(), "echo70", dir.filePath("log"));
-        ASSERT_TRUE(peer->ok());
-        QSerialPort port;
-        ASSERT_TRUE(openPort(port, pty.masterSide()));
-        Download d;
-        d.exchange.setSerialPort(&port);
-        EXPECT_TRUE(d.sequence.downloadPlcProtocol()) << d.criticalTexts().join('\n').toStdString();
-        EXPECT_EQ(readLines(dir.filePath("log")).size(), 1 + kAxisFrames + kVariableFrames + 1 + fragmentCount() + 1);
-    }
-    {
-        QSerialPort closedPort;
-        Download d;
-        d.sequence.setTiming({100, 0, 0, 0});
-        d.exchange.setSerialPort(&closedPort);
-        EXPECT_FALSE(d.sequence.downloadPlcProtocol());
-        EXPECT_EQ(d.criticalTexts(), QStringList{QStringLiteral("发送资源编码数据的变量类型Modbus地址失败！请检查设备连接。")});
-        EXPECT_EQ(d.exchange.lastAttemptCount(), 5);
-    }
+    *os << c.what;
+}
+
+const CompletingPeer kCompletingPeers[] = {
+    {"split", "replies split over several writes"},
+    {"echo70", "control replies without a count byte"},
+    {"bare70", "control replies of slave and 0x70 alone (4 bytes with the CRC)"},
+};
+
+class SerialDownloadCompletes : public ::testing::TestWithParam<CompletingPeer> {};
+
+TEST_P(SerialDownloadCompletes, WithOneRequestPerFrame)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    QTemporaryDir dir;
+    auto peer = startScripted(pty.peerSide(), GetParam().behaviour, dir.filePath("log"));
+    ASSERT_TRUE(peer->ok());
+    QSerialPort port;
+    ASSERT_TRUE(openPort(port, pty.masterSide()));
+    Download d;
+    d.exchange.setSerialPort(&port);
+    EXPECT_TRUE(d.sequence.downloadPlcProtocol()) << d.criticalTexts().join('\n').toStdString();
+    EXPECT_TRUE(d.reportedSuccess());
+    EXPECT_EQ(readLines(dir.filePath("log")).size(), 1 + kAxisFrames + kVariableFrames + 1 + fragmentCount() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ControllerDownload, SerialDownloadCompletes, ::testing::ValuesIn(kCompletingPeers),
+                         [](const ::testing::TestParamInfo<CompletingPeer>& info) { return std::string(info.param.behaviour); });
+
+TEST(ControllerDownload, ClosedPortFails)
+{
+    QSerialPort closedPort;
+    Download d;
+    d.sequence.setTiming({100, 0, 0, 0});
+    d.exchange.setSerialPort(&closedPort);
+    EXPECT_FALSE(d.sequence.downloadPlcProtocol());
+    EXPECT_EQ(d.criticalTexts(), QStringList{QStringLiteral("发送资源编码数据的变量类型Modbus地址失败！请检查设备连接。")});
+    EXPECT_EQ(d.exchange.lastAttemptCount(), 5);
 }
 
 TEST(ControllerDownload, LateSerialReplyIsNotJudgedForTheNextFrame)
@@ -508,24 +518,6 @@ TEST(ControllerDownload, CancelDuringTcpFragmentsStopsWithoutMessage)
     const QStringList requests = readLines(dir.filePath("log"));
     EXPECT_EQ(requests.size(), 1 + kAxisFrames + kVariableFrames + 1 + 1);
     EXPECT_FALSE(requests.contains("0170020003"));
-}
-
-TEST(ControllerDownload, BareControlRepliesAcknowledgeOverPty)
-{
-    // A controller that answers every control request with slave and 0x70
-    // alone (4 bytes with the CRC).
-    PtyPair pty;
-    ASSERT_TRUE(pty.ok());
-    QTemporaryDir dir;
-    auto peer = startScripted(pty.peerSide(), "bare70", dir.filePath("log"));
-    ASSERT_TRUE(peer->ok());
-    QSerialPort port;
-    ASSERT_TRUE(openPort(port, pty.masterSide()));
-    Download d;
-    d.exchange.setSerialPort(&port);
-    EXPECT_TRUE(d.sequence.downloadPlcProtocol()) << d.criticalTexts().join('\n').toStdString();
-    EXPECT_TRUE(d.reportedSuccess());
-    EXPECT_EQ(readLines(dir.filePath("log")).size(), 1 + kAxisFrames + kVariableFrames + 1 + fragmentCount() + 1);
 }
 
 TEST(DownloadFrameExchange, TcpReplyFromTheFieldIsJudgedByItsContent)
