@@ -1,10 +1,31 @@
 // Control lines and frame-loop lines.
 #include "app/instruction_line_checker_context.h"
 
+#include "graph/node_node.h"
+
 #include <map>
 #include <set>
 
 namespace linecheck {
+
+namespace {
+
+// The controller addresses a control line's object by its number: this
+// node, a node wired to it, or a sensor S<n>.
+bool isControllableObject(const Context& ctx, const QString& object)
+{
+    static const QRegularExpression sensorRegex(QStringLiteral("S(\\d+)"));
+    if (ctx.nodeTitle().trimmed() == object)
+        return true;
+    for (const std::shared_ptr<Node>& far : ctx.farNodes())
+        if (far->getTitle().trimmed() == object)
+            return true;
+    const QRegularExpressionMatch m = sensorRegex.match(object);
+    int sensor = 0;
+    return m.hasMatch() && readInt(m.captured(1), &sensor) && sensor > 0;
+}
+
+} // namespace
 
 FamilyResult checkControlLine(const Context& ctx)
 {
@@ -28,6 +49,8 @@ FamilyResult checkControlLine(const Context& ctx)
         errors.append(QStringLiteral("对象为空"));
     else if (object == QStringLiteral("没有检测到对象"))
         errors.append(QStringLiteral("对象未指定（当前节点输出未连接到其他节点的暂停输入端口）"));
+    else if (ctx.node && !isControllableObject(ctx, object))
+        errors.append(fill(QStringLiteral("对象\"%1\"不是本节点，也未与本节点连接"), {object}));
     if (mode.isEmpty())
         errors.append(QStringLiteral("控制模式为空"));
     else if (!kControlModes.contains(mode))

@@ -12,16 +12,48 @@ namespace linecheck {
 
 namespace {
 
-// The two messages of one family's jump target check.
+// The messages of one family's jump target check.
 struct JumpTargetMessages {
     const char* illegalCharacters;   // %1 target
     const char* notFound;            // %1 target, %2 node title
+    const char* noLine;              // %1 target, %2 node title, %3 thread
 };
 
 const QRegularExpression& invalidJumpChars()
 {
     static const QRegularExpression re(QStringLiteral("[\\[\\]|]"));
     return re;
+}
+
+// The thread number of the line's head ("L3_..." gives 3), or -1.
+int headThread(const QString& line)
+{
+    static const QRegularExpression headRegex(QStringLiteral("^[CL](\\d+)_"));
+    const QRegularExpressionMatch m = headRegex.match(line);
+    int thread = -1;
+    return m.hasMatch() && readInt(m.captured(1), &thread) ? thread : -1;
+}
+
+// A named target leads to the frame of its state or action line
+// "<name>[<thread>_<frame>_状态|动作]" in the same thread: without such a
+// line (or on frame 0) the controller has nowhere to go.
+bool threadDeclaresTarget(const QString& program, int thread, const QString& name)
+{
+    static const QRegularExpression declarationRegex(QStringLiteral("^([^\\[]+)\\[(\\d+)_(\\d+)_(状态|动作)[_\\]]"));
+    for (QStringView raw : QStringView(program).split(u'\n')) {
+        const QStringView line = raw.trimmed();
+        if (line.startsWith(u"//") || (!line.contains(u"状态") && !line.contains(u"动作")))
+            continue;
+        const QRegularExpressionMatch m = declarationRegex.match(line);
+        if (!m.hasMatch() || m.capturedView(1).trimmed() != name)
+            continue;
+        int lineThread = -1;
+        int frame = 0;
+        if (readInt(m.captured(2), &lineThread) && lineThread == thread && readInt(m.captured(3), &frame)
+            && frame > 0)
+            return true;
+    }
+    return false;
 }
 
 // Condition and count lines: a frame reference is valid as it is.
@@ -34,9 +66,13 @@ QString jumpTargetCheck(const Context& ctx, const QString& target, const JumpTar
         return QString();
     if (customFrameRegex.match(target).hasMatch())
         return QString();
-    if (ctx.stateNames().contains(target) || ctx.actionNames().contains(target))
+    QString message;
+    if (!ctx.stateNames().contains(target) && !ctx.actionNames().contains(target))
+        message = fill(QString::fromUtf8(messages.notFound), {target, ctx.nodeTitle()});
+    else if (const int thread = headThread(ctx.line); !threadDeclaresTarget(ctx.programCode(), thread, target))
+        message = fill(QString::fromUtf8(messages.noLine), {target, ctx.nodeTitle(), num(thread)});
+    else
         return QString();
-    const QString message = fill(QString::fromUtf8(messages.notFound), {target, ctx.nodeTitle()});
     logError(message);
     return message;
 }
@@ -235,7 +271,8 @@ FamilyResult checkConditionLine(const Context& ctx)
         QStringLiteral("^[CL]\\d+_\\d+\\[条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s|]+)-->$"));
     static const JumpTargetMessages messages{
         "条件指令格式错误：跳转目标\"%1\"含有非法字符（[、]、|）",
-        "条件指令错误：跳转目标\"%1\"在节点\"%2\"的状态表与动作表中均不存在，"};
+        "条件指令错误：跳转目标\"%1\"在节点\"%2\"的状态表与动作表中均不存在，",
+        "条件指令错误：跳转目标\"%1\"在节点\"%2\"的线程%3中没有对应的状态行或动作行"};
     const QRegularExpressionMatch m = conditionRegex.match(ctx.line);
     if (!m.hasMatch())
         return std::nullopt;
@@ -280,10 +317,12 @@ FamilyResult checkCountLine(const Context& ctx)
     static const QStringList combRegTypes{QStringLiteral("C")};
     static const JumpTargetMessages valueMessages{
         "计数_数值模式格式错误：跳转目标\"%1\"含有非法字符（[、]、|）",
-        "计数_数值模式错误：跳转目标\"%1\"在节点\"%2\"的状态表与动作表中均不存在，"};
+        "计数_数值模式错误：跳转目标\"%1\"在节点\"%2\"的状态表与动作表中均不存在，",
+        "计数_数值模式错误：跳转目标\"%1\"在节点\"%2\"的线程%3中没有对应的状态行或动作行"};
     static const JumpTargetMessages registerMessages{
         "计数_寄存器模式格式错误：跳转目标\"%1\"含有非法字符（[、]、|）",
-        "计数_寄存器模式错误：跳转目标\"%1\"在节点\"%2\"的状态表与动作表中均不存在，"};
+        "计数_寄存器模式错误：跳转目标\"%1\"在节点\"%2\"的状态表与动作表中均不存在，",
+        "计数_寄存器模式错误：跳转目标\"%1\"在节点\"%2\"的线程%3中没有对应的状态行或动作行"};
 
     QRegularExpressionMatch m = valueRegex.match(ctx.line);
     if (m.hasMatch()) {
@@ -370,14 +409,11 @@ FamilyResult checkJumpLine(const Context& ctx)
         return message;
     }
 
-    if (!ctx.node)
-        return QString();
-    if (ctx.stateNames().contains(target) || ctx.actionNames().contains(target))
-        return QString();
-    const QString message = fill(QStringLiteral("跳转指令错误：跳转目标\"%1\"在节点\"%2\"的状态表与动作表中均不存在，"),
-                                 {target, ctx.nodeTitle()});
-    logError(message);
-    return message;
+    static const JumpTargetMessages jumpMessages{
+        "跳转指令格式错误：跳转目标\"%1\"含有非法字符（[、]、|）",
+        "跳转指令错误：跳转目标\"%1\"在节点\"%2\"的状态表与动作表中均不存在，",
+        "跳转指令错误：跳转目标\"%1\"在节点\"%2\"的线程%3中没有对应的状态行或动作行"};
+    return jumpTargetCheck(ctx, target, jumpMessages);
 }
 
 } // namespace linecheck

@@ -163,6 +163,29 @@ QString ioSignalCheck(const QString& signal)
     return fill(QStringLiteral("信号%1格式错误：缺少位号"), {signal});
 }
 
+// A DIx.y or DOx.y text of the right kind for the wait or trigger: an input
+// waits on a DI, an output on a DO, and the controller has 32 modules of 8
+// bits. Empty when it fits, else the message.
+QString ioPointCheck(const QString& signal, bool input)
+{
+    static const QRegularExpression pointRegex(QStringLiteral("^(DI|DO)(\\d+)\\.(\\d+)$"));
+    const QRegularExpressionMatch m = pointRegex.match(signal);
+    const QLatin1String wanted = input ? QLatin1String("DI") : QLatin1String("DO");
+    if (!m.hasMatch() || m.capturedView(1) != wanted)
+        return input ? fill(QStringLiteral("信号%1格式错误：输入应为DI格式（如DI0.0）"), {signal})
+                     : fill(QStringLiteral("信号%1格式错误：输出应为DO格式（如DO0.0）"), {signal});
+    int module = -1;
+    int bit = -1;
+    if (!readInt(m.captured(2), &module) || !readInt(m.captured(3), &bit) || module > 31 || bit > 7)
+        return fill(QStringLiteral("信号%1格式错误：模块号应为0~31，位号应为0~7"), {signal});
+    return QString();
+}
+
+bool isOnOffState(const QString& state)
+{
+    return state == QStringLiteral("通") || state == QStringLiteral("断");
+}
+
 } // namespace
 
 FamilyResult checkClockLine(const Context& ctx)
@@ -216,7 +239,11 @@ FamilyResult checkWaitLine(const Context& ctx)
     const QString& timeout = parts.at(3);
 
     if (kind == QStringLiteral("输入") || kind == QStringLiteral("输出")) {
-        const QString message = ioSignalCheck(signal);
+        QString message = ioSignalCheck(signal);
+        if (message.isEmpty())
+            message = ioPointCheck(signal, kind == QStringLiteral("输入"));
+        if (message.isEmpty() && !isOnOffState(state))
+            message = fill(QStringLiteral("信号%1的状态\"%2\"无效（应为 通/断）"), {signal, state});
         if (!message.isEmpty())
             return message;
     } else if (kind == QStringLiteral("标志")) {
@@ -270,13 +297,68 @@ const QRegularExpression& flagIdRegex()
     return re;
 }
 
-QString triggerOutput(const QStringList& parts)
+// A flag range B<x>~B<y> must run upwards.
+QString flagRangeOrderCheck(const QString& first, const QString& last)
+{
+    int from = 0;
+    int to = 0;
+    const QRegularExpressionMatch a = flagIdRegex().match(first);
+    const QRegularExpressionMatch b = flagIdRegex().match(last);
+    if (a.hasMatch() && b.hasMatch() && readInt(a.captured(1), &from) && readInt(b.captured(1), &to) && from > to)
+        return fill(QStringLiteral("触发_标志格式错误：范围起始%1大于范围结束%2"), {first, last});
+    return QString();
+}
+
+// The controller's number of a DO point (module * 8 + bit), or -1 when the
+// text is no DOx.y of its 32 modules of 8 bits.
+int doPointIndex(const QString& text)
+{
+    const QRegularExpressionMatch m = doPointRegex().match(text);
+    int module = -1;
+    int bit = -1;
+    if (!m.hasMatch() || !readInt(m.captured(1), &module) || !readInt(m.captured(2), &bit) || module > 31
+        || bit > 7)
+        return -1;
+    return module * 8 + bit;
+}
+
+// An output target already in DOx.y or DOx.y~DOx.y form, with the operation
+// that follows it (`hasOperation` false when the line ends after the
+// target): the points must exist, a range must run upwards and the
+// operation must be one the controller switches outputs with.
+QString outputTargetCheck(const QString& target, const QString* operation, bool combinational, const QString& usage)
+{
+    const QStringList ends = target.split(QLatin1Char('~'));
+    for (const QString& end : ends)
+        if (doPointIndex(end) < 0)
+            return fill(QStringLiteral("触发_输出格式错误：输出信号%1超出范围（模块号应为0~31，位号应为0~7）"), {end});
+    if (ends.size() == 2 && doPointIndex(ends.at(0)) > doPointIndex(ends.at(1)))
+        return fill(QStringLiteral("触发_输出格式错误：范围起始%1大于范围结束%2"), {ends.at(0), ends.at(1)});
+    if (!operation)
+        return fill(QStringLiteral("触发_输出格式错误：缺少操作（应为%1）"), {usage});
+    if (!operationWords(false, combinational).contains(*operation))
+        return fill(QStringLiteral("触发_输出格式错误：操作\"%1\"无效"), {*operation});
+    return QString();
+}
+
+// The operation of a trigger line: the parts from `first` on, joined as the
+// controller reads them; null when there are none.
+std::optional<QString> operationFrom(const QStringList& parts, int first)
+{
+    if (parts.size() <= first)
+        return std::nullopt;
+    return parts.mid(first).join(QLatin1Char('_'));
+}
+
+QString triggerOutput(const QStringList& parts, bool combinational)
 {
     if (parts.size() < 2)
         return QStringLiteral("触发_输出格式错误：缺少输出信号（如DO0.0）");
     const QString& signal = parts.at(1);
+    const std::optional<QString> operation = operationFrom(parts, 2);
+    const QString usage = QStringLiteral("触发_输出_%1_通").arg(signal);
     if (doPointRegex().match(signal).hasMatch())
-        return QString();
+        return outputTargetCheck(signal, operation ? &*operation : nullptr, combinational, usage);
     if (signal == QLatin1String("DO"))
         return QStringLiteral("触发_输出格式错误：DO后面缺少数字（如DO0.0）");
     if (signal.startsWith(QLatin1String("DO.")))
@@ -289,7 +371,7 @@ QString triggerOutput(const QStringList& parts)
             return fill(QStringLiteral("触发_输出格式错误：范围起始%1格式不正确"), {range.at(0)});
         if (!doPointRegex().match(range.at(1)).hasMatch())
             return fill(QStringLiteral("触发_输出格式错误：范围结束%1格式不正确"), {range.at(1)});
-        return QString();
+        return outputTargetCheck(signal, operation ? &*operation : nullptr, combinational, usage);
     }
     return fill(QStringLiteral("触发_输出格式错误：输出信号%1格式不正确"), {signal});
 }
@@ -299,7 +381,7 @@ QString triggerObject(const Context& ctx, const QStringList& parts)
     if (parts.size() <= 2)
         return QStringLiteral("触发_对象格式错误：参数不完整（应为触发_对象_节点名_动作）");
     const QString& nodeName = parts.at(1);
-    const QString& action = parts.at(2);
+    const QString action = parts.mid(2).join(QLatin1Char('_'));
     if (!ctx.node)
         return fill(QStringLiteral("触发_对象格式错误：未找到本身节点或任何连接节点，无法触发\"%1\""), {nodeName});
 
@@ -326,7 +408,7 @@ QString triggerFlag(const Context& ctx, const QStringList& parts, bool combinati
     if (parts.size() <= 2)
         return QStringLiteral("触发_标志格式错误：参数不完整（应为触发_标志_Bx_操作）");
     const QString& flag = parts.at(1);
-    const QString& operation = parts.at(2);
+    const QString operation = parts.mid(2).join(QLatin1Char('_'));
     const auto isFlag = [&](const QString& text) {
         return flagIdRegex().match(text).hasMatch() || ctx.isFlagAlias(text);
     };
@@ -344,6 +426,9 @@ QString triggerFlag(const Context& ctx, const QStringList& parts, bool combinati
     if (range.size() < 2 || !isFlag(range.at(0)) || !isFlag(range.at(1)))
         return fill(QStringLiteral("触发_标志格式错误：标志范围%1格式不正确（应为Bx~By、别名~Bx、Bx~别名或别名~别名）"),
                     {flag});
+    const QString order = flagRangeOrderCheck(range.at(0), range.at(1));
+    if (!order.isEmpty())
+        return order;
     if (!operationWords(false, combinational).contains(operation))
         return fill(QStringLiteral("触发_标志格式错误：操作%1无效"), {operation});
     return QString();
@@ -357,6 +442,7 @@ QString triggerBare(const Context& ctx, const QString& body, const QStringList& 
     static const QRegularExpression flagRangeRegex(QStringLiteral("^B(\\d+)~B(\\d+)$"));
     const QString& type = parts.at(0);
     const QStringList rangeWords = operationWords(false, combinational);
+    const std::optional<QString> operation = operationFrom(parts, 1);
 
     if (type.contains(QLatin1String("DO"))) {
         if (joinedDoRegex.match(type).hasMatch())
@@ -365,15 +451,20 @@ QString triggerBare(const Context& ctx, const QString& body, const QStringList& 
         if (!doPointRegex().match(type).hasMatch() && !doRangeRegex.match(type).hasMatch())
             return fill(QStringLiteral("触发指令格式错误：输出信号%1格式不正确，应为触发_输出_DO0.0或触发_输出_DO0.0~DO2.7"),
                         {type});
-        if (parts.size() >= 2 && !rangeWords.contains(parts.at(1)))
-            return fill(QStringLiteral("触发_输出格式错误：操作\"%1\"无效"), {parts.at(1)});
-        return QString();
+        return outputTargetCheck(type, operation ? &*operation : nullptr, combinational,
+                                 QStringLiteral("触发_%1_通").arg(type));
     }
     if (type.contains(QLatin1Char('B')) && type.contains(QLatin1Char('~'))) {
         if (!flagRangeRegex.match(type).hasMatch())
             return fill(QStringLiteral("触发指令格式错误：标志范围%1格式不正确，应为Bx~By（如B0~B4）"), {type});
-        if (parts.size() >= 2 && !rangeWords.contains(parts.at(1)))
-            return fill(QStringLiteral("触发_标志格式错误：操作\"%1\"无效"), {parts.at(1)});
+        const QStringList ends = type.split(QLatin1Char('~'));
+        const QString order = flagRangeOrderCheck(ends.at(0), ends.at(1));
+        if (!order.isEmpty())
+            return order;
+        if (!operation)
+            return fill(QStringLiteral("触发_标志格式错误：缺少操作（应为触发_%1_通）"), {type});
+        if (!rangeWords.contains(*operation))
+            return fill(QStringLiteral("触发_标志格式错误：操作\"%1\"无效"), {*operation});
         return QString();
     }
     if (type.contains(QLatin1Char('B')) && type.size() >= 3 && type.at(1).isDigit())
@@ -384,7 +475,22 @@ QString triggerBare(const Context& ctx, const QString& body, const QStringList& 
         return QStringLiteral("触发指令格式错误：缺少下划线分隔（应为触发_标志_Bx_操作）");
     if (!hasUnderscore)
         return fill(QStringLiteral("触发指令格式错误：格式%1不正确，缺少下划线分隔"), {ctx.line});
-    return QString();
+    if (flagIdRegex().match(type).hasMatch())
+        return rangeWords.contains(*operation) ? QString()
+                                               : fill(QStringLiteral("触发_标志格式错误：操作\"%1\"无效"), {*operation});
+
+    // Any other word names what is switched, after an optional 执行器: a
+    // flag alias, an output or a node whose action is started.
+    const bool actuatorWord = type == QStringLiteral("执行器") && parts.size() >= 3;
+    const QString target = actuatorWord ? parts.at(1) : type;
+    const QString rest = actuatorWord ? *operationFrom(parts, 2) : *operation;
+    if (ctx.isFlagAlias(target))
+        return operationWords(true, combinational).contains(rest)
+                   ? QString()
+                   : fill(QStringLiteral("触发_标志格式错误：操作%1无效"), {rest});
+    if (doPointRegex().match(target).hasMatch())
+        return outputTargetCheck(target, &rest, combinational, QStringLiteral("触发_输出_%1_通").arg(target));
+    return triggerObject(ctx, {QStringLiteral("对象"), target, rest});
 }
 
 } // namespace
@@ -402,7 +508,7 @@ FamilyResult checkTriggerLine(const Context& ctx)
         return QStringLiteral("触发指令格式错误：缺少触发类型");
     const QString& type = parts.at(0);
     if (type == QStringLiteral("输出"))
-        return triggerOutput(parts);
+        return triggerOutput(parts, combinational);
     if (type == QStringLiteral("对象"))
         return triggerObject(ctx, parts);
     if (type == QStringLiteral("标志"))

@@ -282,6 +282,18 @@ void InstructionEditor::setSectionHeaderFormat(const QString& format)
         headPrefix = QStringLiteral("C");
     if (headPrefix != previous && pages.at(FrameLoop))
         applyFrameLoopModes(pages.at(FrameLoop));
+    if (headPrefix != previous && pages.at(Pipe))
+        applyPipeModes(pages.at(Pipe));
+}
+
+void InstructionEditor::applyPipeModes(RecordPage* pipe) const
+{
+    // The controller shifts data through a pipe only in a sequential
+    // section: a combinational editor does not offer 数据转位.
+    QStringList modes = pageSchema(Pipe).field(QStringLiteral("mode"))->items;
+    if (headPrefix == QLatin1String("C"))
+        modes.removeAll(QStringLiteral("数据转位"));
+    pipe->setFieldItems(QStringLiteral("mode"), modes);
 }
 
 void InstructionEditor::applyFrameLoopModes(RecordPage* frameLoop) const
@@ -389,6 +401,8 @@ void InstructionEditor::createPage(int type)
         applyDelayRanges(created);
     else if (type == FrameLoop && !headPrefix.isEmpty())
         applyFrameLoopModes(created);
+    else if (type == Pipe && !headPrefix.isEmpty())
+        applyPipeModes(created);
     else if (type == Control)
         applyControlObjects(created);
     pages[type] = created;

@@ -137,6 +137,7 @@ private:
     void createPage(int type);
     void applyDelayRanges(RecordPage* delay) const;
     void applyFrameLoopModes(RecordPage* frameLoop) const;
+    void applyPipeModes(RecordPage* pipe) const;
     void applyControlObjects(RecordPage* control) const;
 
 public:

@@ -83,6 +83,7 @@ QStringList S(std::initializer_list<const char*> words)
 }
 
 constexpr qint64 kPosMax = 2147483647;
+constexpr int kFpgaParameterFields = 13;   // the longest mode's parameter count
 
 QList<FieldDef> fpgaFields()
 {
@@ -90,7 +91,7 @@ QList<FieldDef> fpgaFields()
     // parameters p1.. in the order of the mode's list (fpgaParameters).
     QList<FieldDef> fields;
     fields << choice("mode", "FPGA模式:", S({"回零参数设置", "运动控制参数设置", "直线插补参数设置", "圆弧插补参数设置"}));
-    for (int i = 1; i <= 13; ++i) {
+    for (int i = 1; i <= kFpgaParameterFields; ++i) {
         FieldDef s = text("", "");
         s.key = QStringLiteral("p%1").arg(i);
         s.label = QStringLiteral("参数%1:").arg(i);
@@ -331,14 +332,23 @@ InstructionRecord defaultRecord(int type)
     r.head = schema.defaultHead;
     for (const FieldDef& f : schema.fields)
         r.fields.insert(f.key, f.defaultValue);
-    if (type == Fpga) {
-        const QList<FpgaParameter>& params = fpgaParameters(r.value(QStringLiteral("mode")));
-        for (int i = 0; i < params.size(); ++i)
-            r.set(QStringLiteral("p%1").arg(i + 1), params.at(i).kind == FieldKind::Number
-                                                       ? QString::number(qMax<qint64>(0, params.at(i).minimum))
-                                                       : params.at(i).items.value(0));
-    }
+    if (type == Fpga)
+        applyFpgaModeDefaults(r);
     return r;
+}
+
+void applyFpgaModeDefaults(InstructionRecord& r)
+{
+    const QList<FpgaParameter>& params = fpgaParameters(r.value(QStringLiteral("mode")));
+    for (int i = 0; i < kFpgaParameterFields; ++i) {
+        QString value;
+        if (i < params.size()) {
+            const FpgaParameter& p = params.at(i);
+            value = p.kind == FieldKind::Number ? QString::number(qBound(p.minimum, qMax<qint64>(0, p.initial), p.maximum))
+                                                : p.items.value(0);
+        }
+        r.set(QStringLiteral("p%1").arg(i + 1), value);
+    }
 }
 
 const QList<FpgaParameter>& fpgaParameters(const QString& mode)
@@ -349,6 +359,10 @@ const QList<FpgaParameter>& fpgaParameters(const QString& mode)
         p.kind = FieldKind::Number;
         p.minimum = lo;
         p.maximum = hi;
+        return p;
+    };
+    auto startingAt = [](FpgaParameter p, qint64 initial) {
+        p.initial = initial;
         return p;
     };
     auto sel = [](const char* name, QStringList items) {
@@ -375,12 +389,12 @@ const QList<FpgaParameter>& fpgaParameters(const QString& mode)
     static const QList<FpgaParameter> linear = {
         num("轴号", 7, 14), sel("参数模式", paramMode), sel("是否等待结束", noYes), sel("位置模式", posMode),
         sel("三轴掩码", S({"无效", "启用"})), num("插补寄存器ID", 0, 4095), num("目标速度", 0, 200000),
-        num("加减速等级", 0, 9), num("三轴位置寄存器ID", 0, 4095), num("X轴位置", -kPosMax, kPosMax),
+        num("加减速等级", 0, 9), startingAt(num("三轴位置寄存器ID", 0, 4095), 2), num("X轴位置", -kPosMax, kPosMax),
         num("Y轴位置", -kPosMax, kPosMax), num("Z轴位置", -kPosMax, kPosMax)};
     static const QList<FpgaParameter> circular = {
         num("轴号", 7, 14), sel("参数模式", paramMode), sel("是否等待结束", noYes), sel("统一启动", start),
         sel("位置模式", posMode), sel("圆弧正逆", S({"逆圆", "正圆"})), num("插补速度寄存器ID", 0, 4095),
-        num("目标速度", 0, 200000), num("加减速等级", 0, 9), num("圆弧参数寄存器ID", 0, 4095),
+        num("目标速度", 0, 200000), num("加减速等级", 0, 9), startingAt(num("圆弧参数寄存器ID", 0, 4095), 2),
         num("半径", 0, 100000000), num("起始角度", 0, 360), num("结束角度", 0, 360)};
     if (mode == QStringLiteral("回零参数设置"))
         return homing;

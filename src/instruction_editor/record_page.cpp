@@ -53,6 +53,15 @@ RecordPage::RecordPage(int type, QWidget* parent) : QWidget(parent), m_type(type
             auto* combo = new QComboBox(this);
             combo->setEditable(f.kind == FieldKind::Editable);
             combo->addItems(f.items);
+            if (type == Fpga && f.key == QLatin1String("mode")) {
+                // Each FPGA mode has its own parameters: a new mode starts
+                // from its own values, never from the last mode's.
+                connect(combo, &QComboBox::activated, this, [this] {
+                    InstructionRecord r = record();
+                    applyFpgaModeDefaults(r);
+                    apply(r);
+                });
+            }
             connect(combo, &QComboBox::activated, this, &RecordPage::fieldEdited);
             input = combo;
             break;

@@ -51,7 +51,9 @@ TEST_F(LineCheckerTest, StateAndActionLines)
 
 TEST_F(LineCheckerTest, ConditionLines)
 {
-    auto node = makeNode(QStringLiteral("上料"), {QStringLiteral("A1")}, {QStringLiteral("夹紧")});
+    // A named target leads to the frame of its state or action line in the thread.
+    auto node = makeNode(QStringLiteral("上料"), {QStringLiteral("A1"), QStringLiteral("空闲")}, {QStringLiteral("夹紧")},
+                         QStringLiteral("A1[1_4_状态]-->\n夹紧[1_5_动作]-->\n空闲[0_6_状态]-->"));
     makeNode(QStringLiteral("压装"), {QStringLiteral("完成")});
     addGlobal(QStringLiteral("B"), 1, QStringLiteral("门开"));
     addGlobal(QStringLiteral("B"), 2, QStringLiteral("B1x"));
@@ -90,6 +92,10 @@ TEST_F(LineCheckerTest, ConditionLines)
         {"L1_1[条件_DI0.0]-->|通|A[1-->", "条件指令格式错误：跳转目标\"A[1\"含有非法字符（[、]、|）"},
         {"L1_1[条件_DI0.0]-->|通|B9-->",
          "条件指令错误：跳转目标\"B9\"在节点\"上料\"的状态表与动作表中均不存在，"},
+        // A state of the node that no line of this thread declares.
+        {"L2_1[条件_DI0.0]-->|通|A1-->", "条件指令错误：跳转目标\"A1\"在节点\"上料\"的线程2中没有对应的状态行或动作行"},
+        {"L1_1[条件_DI0.0]-->|通|空闲-->",
+         "条件指令错误：跳转目标\"空闲\"在节点\"上料\"的线程1中没有对应的状态行或动作行"},
         // Text after the last arrow: no family.
         {"L1_1[条件_DI0.0]-->|通|A1--> 备注", "指令格式不正确"},
     });
@@ -120,7 +126,8 @@ TEST_F(LineCheckerTest, StopLines)
 
 TEST_F(LineCheckerTest, CountLines)
 {
-    auto node = makeNode(QStringLiteral("上料"), {QStringLiteral("完成")});
+    auto node = makeNode(QStringLiteral("上料"), {QStringLiteral("完成"), QStringLiteral("空闲")}, {},
+                         QStringLiteral("完成[1_2_状态]-->"));
     auto other = makeNode(QStringLiteral("压装"));
     addGlobal(QStringLiteral("C"), 3);
     addGlobal(QStringLiteral("G"), 3);
@@ -152,6 +159,10 @@ TEST_F(LineCheckerTest, CountLines)
         {"L1_1[计数_寄存器模式_G_3]-->|a[|", "计数_寄存器模式格式错误：跳转目标\"a[\"含有非法字符（[、]、|）"},
         {"L1_1[计数_寄存器模式_G_3]-->|别处|",
          "计数_寄存器模式错误：跳转目标\"别处\"在节点\"上料\"的状态表与动作表中均不存在，"},
+        {"L1_1[计数_数值模式_5]-->|空闲|",
+         "计数_数值模式错误：跳转目标\"空闲\"在节点\"上料\"的线程1中没有对应的状态行或动作行"},
+        {"L3_1[计数_寄存器模式_G_3]-->|完成|",
+         "计数_寄存器模式错误：跳转目标\"完成\"在节点\"上料\"的线程3中没有对应的状态行或动作行"},
     });
 }
 
@@ -163,6 +174,8 @@ TEST_F(LineCheckerTest, JumpLines)
                                         "  L1_2[延时_数值模式_5]-->\n"
                                         "L1_05[延时_数值模式_5]-->\n"
                                         "启动[1_3_状态]-->\n"
+                                        "完成[1_3_状态]-->\n"
+                                        "夹紧[1_3_动作]-->\n"
                                         "L2_7[延时_数值模式_5]-->\n"
                                         "C1_8[保持_保持时间_T0]-->\n"
                                         "\n"
@@ -175,6 +188,7 @@ TEST_F(LineCheckerTest, JumpLines)
         {"C1_1[跳转]-->F8", ""},
         {"L1_1[跳转]-->a|b", "跳转指令格式错误：跳转目标\"a|b\"含有非法字符（[、]、|）"},
         {"L1_1[跳转]-->别处", "跳转指令错误：跳转目标\"别处\"在节点\"上料\"的状态表与动作表中均不存在，"},
+        {"L2_1[跳转]-->完成", "跳转指令错误：跳转目标\"完成\"在节点\"上料\"的线程2中没有对应的状态行或动作行"},
         // Frames are matched as text and only in the line's own head and thread.
         {"L1_1[跳转]-->F5",
          "跳转指令错误：跳转目标帧\"F5\"在节点\"上料\"的程序代码中不存在，本线程已识别到的帧号有 [1, 2, 05, 3]"},
@@ -190,7 +204,7 @@ TEST_F(LineCheckerTest, JumpLines)
     check(QStringLiteral("L1_1[跳转]-->F9"), node);
     EXPECT_EQ(capture.texts(QStringLiteral("warning")),
               QStringList{QStringLiteral("[validate-jump] 目标帧未找到: 行='L1_1[跳转]-->F9' 模式='^\\s*L1_9\\['; "
-                                         "本线程(L1)内已识别到的帧号: [1, 2, 05, 3]; programCode 共 9 行")});
+                                         "本线程(L1)内已识别到的帧号: [1, 2, 05, 3]; programCode 共 11 行")});
     EXPECT_EQ(capture.texts(QStringLiteral("error")),
               QStringList{QStringLiteral("跳转指令错误：跳转目标帧\"F9\"在节点\"上料\"的程序代码中不存在，"
                                          "本线程已识别到的帧号有 [1, 2, 05, 3]")});

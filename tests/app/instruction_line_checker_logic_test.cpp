@@ -94,11 +94,19 @@ TEST_F(LineCheckerTest, LogicComparison)
 TEST_F(LineCheckerTest, ControlLines)
 {
     auto node = makeNode(QStringLiteral("上料"));
+    auto belt = makeNode(QStringLiteral("传送带"));
+    makeNode(QStringLiteral("远处"));
+    wire(node, belt);
     const char* fallback =
         "控制指令格式错误：应为 L<x>_<y>[控制_<对象>_<控制模式>]-->（各字段不可为空，控制模式 ∈ 暂停/恢复/停止/运行）";
     expectAll(node, {
         {"L1_3[控制_传送带_暂停]-->", ""},
         {"L1_3[控制_传送带_恢复]-->  ", ""},
+        {"L1_3[控制_上料_停止]-->", ""},
+        {"L1_3[控制_S2_运行]-->", ""},
+        // The controller finds only this node, the nodes wired to it and sensors.
+        {"L1_3[控制_远处_暂停]-->", "控制指令格式错误：对象\"远处\"不是本节点，也未与本节点连接"},
+        {"L1_3[控制_S0_暂停]-->", "控制指令格式错误：对象\"S0\"不是本节点，也未与本节点连接"},
         {"L1_3[控制_传送带_继续]-->", "控制指令格式错误：控制模式\"继续\"无效（应为 暂停/恢复/停止/运行）"},
         {"L1_3[控制_没有检测到对象_停止]-->", "控制指令格式错误：对象未指定（当前节点输出未连接到其他节点的暂停输入端口）"},
         {"L1_3[控制_ _ ]-->", "控制指令格式错误：对象为空；控制模式为空"},
@@ -106,6 +114,8 @@ TEST_F(LineCheckerTest, ControlLines)
         {"C1_3[控制_传送带_暂停]-->", fallback},
         {"L1_3[控制]-->", fallback},
     });
+    // Without a node the object is not looked up.
+    EXPECT_EQ(check(QStringLiteral("L1_3[控制_远处_暂停]-->"), nullptr), QString());
 }
 
 TEST_F(LineCheckerTest, FrameLoopLines)

@@ -34,6 +34,8 @@ protected:
                         QStringLiteral("L1_T1([时序逻辑_段头])-->\n"
                                        "L1_1[等待_动作]-->\n"
                                        "L1_2[延时_数值模式_10]-->\n"
+                                       "A1[1_8_状态]-->\n"
+                                       "夹紧[1_9_动作]-->\n"
                                        "E1_T1([时序逻辑_段尾])\n"
                                        "C2_T2((组合逻辑_段头))-->\n"
                                        "F2_T2((组合逻辑_段尾))"));
@@ -262,6 +264,45 @@ TEST_F(WrittenLineTest, FpgaModesWithTheirPageDefaults)
         const WriteResult written = writeInstructionLine(r, WriteContext());
         ASSERT_TRUE(written.ok()) << c.mode << ": " << written.errorText.toStdString();
         EXPECT_EQ(check(written.line, node), QString()) << written.line.toStdString();
+        expectEncodes(written.line);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What a page shows before the user types: its default record (each FPGA
+// mode's own starting values) is written, passes the checker and encodes.
+// The pages that start without the signal or register they act on are
+// refused by the writer or the checker until the user names one, never
+// passed to fail in the encoder.
+TEST_F(WrittenLineTest, PageDefaultsPassAndEncode)
+{
+    const QList<int> startEmpty{Wait, Trigger, Condition, If, Hold, Logic, CombLogic, Motion, Interpolation, Encode, Control};
+    addGlobal(QStringLiteral("C"), 0);
+    WriteContext context;
+    context.motionAxisCount = 6;
+    QList<InstructionRecord> records;
+    for (int type = 0; type < kInstructionTypeCount; ++type)
+        records << defaultRecord(type);
+    for (const char* mode : {"运动控制参数设置", "直线插补参数设置", "圆弧插补参数设置"}) {
+        InstructionRecord r = defaultRecord(Fpga);
+        r.set(QStringLiteral("mode"), QString::fromUtf8(mode));
+        applyFpgaModeDefaults(r);
+        records << r;
+    }
+    for (InstructionRecord r : records) {
+        r.thread = 1;
+        r.frame = 1;
+        const WriteResult written = writeInstructionLine(r, context);
+        if (startEmpty.contains(r.type)) {
+            EXPECT_TRUE(!written.ok() ? !written.errorText.isEmpty() : !check(written.line, node).isEmpty())
+                << "written: " << written.line.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(written.ok()) << instructionTypeName(r.type).toStdString() << ": " << written.errorText.toStdString();
+        EXPECT_EQ(check(written.line, node), QString()) << "written: " << written.line.toStdString();
         expectEncodes(written.line);
     }
 }

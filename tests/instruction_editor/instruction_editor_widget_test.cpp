@@ -350,3 +350,36 @@ TEST(EditorCountLines, OlderBracketNotationOnly)
 }
 
 }  // namespace
+
+// The pages offer only what the writer writes: a combinational editor has no
+// 数据转位, and each FPGA mode starts from its own values, whose W blocks do
+// not overlap.
+TEST_F(EditorTest, PagesOfferOnlyWhatTheWriterWrites)
+{
+    const auto modesOf = [](QComboBox* combo) {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    };
+    makeCombinational();
+    auto* pipeModes = qobject_cast<QComboBox*>(editor.page(Pipe)->fieldWidget(QStringLiteral("mode")));
+    ASSERT_TRUE(pipeModes);
+    EXPECT_EQ(modesOf(pipeModes), (QStringList{QStringLiteral("状态移位"), QStringLiteral("数据入管"),
+                                               QStringLiteral("数据出管")}));
+    makeSequential();
+    EXPECT_TRUE(modesOf(pipeModes).contains(QStringLiteral("数据转位")));
+
+    selectType(Fpga);
+    auto* fpgaModes = qobject_cast<QComboBox*>(editor.page(Fpga)->fieldWidget(QStringLiteral("mode")));
+    ASSERT_TRUE(fpgaModes);
+    for (int i = fpgaModes->count() - 1; i >= 0; --i) {
+        fpgaModes->setCurrentIndex(i);
+        Q_EMIT fpgaModes->activated(i);
+        InstructionRecord expected = editor.page(Fpga)->record();
+        applyFpgaModeDefaults(expected);
+        EXPECT_EQ(editor.page(Fpga)->record().fields, expected.fields) << fpgaModes->itemText(i).toStdString();
+        EXPECT_FALSE(editor.generateCurrentInstruction().isEmpty()) << fpgaModes->itemText(i).toStdString();
+    }
+    EXPECT_TRUE(warnings.empty()) << (warnings.empty() ? std::string() : warnings.front().text.toStdString());
+}
