@@ -4,9 +4,11 @@
 #include "node_content/node_content_widget.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QDockWidget>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -27,26 +29,35 @@ void MainWindowCompileSink::appendLog(const QString& text)
         m_panels.log->append(text);
 }
 
-// One edit of the document for the whole batch: appending line by line lays
-// the panel out again for every line, which takes seconds for a large
-// project's errors. Each text becomes its own paragraph, as append() makes
-// it, and is shown as plain text.
+// A large compile's errors go into a fresh document that replaces the
+// panel's one: Qt lays a replaced document out lazily (what is visible
+// first, the rest in small steps while the window stays responsive), while
+// text added to a shown document is laid out whole before the call returns,
+// which takes seconds for 100,000 lines. What the panel held is copied over
+// with its formatting; each new text becomes its own plain paragraph, as
+// append() makes it. The panel is read-only, so no undo records are kept.
 void MainWindowCompileSink::appendLogLines(const QStringList& texts)
 {
     if (!m_panels.log || texts.isEmpty())
         return;
-    QTextDocument* document = m_panels.log->document();
-    // The log is read-only: an undo record per line only costs time.
-    const bool undo = document->isUndoRedoEnabled();
+    // The editor frees its own first document when it is replaced (the
+    // guard then reads null); one made here earlier is ours to free.
+    QPointer<QTextDocument> previous = m_panels.log->document();
+    auto* document = new QTextDocument(m_panels.log);
     document->setUndoRedoEnabled(false);
+    document->setDefaultFont(previous->defaultFont());
+    document->setDefaultStyleSheet(previous->defaultStyleSheet());
+    document->setDefaultTextOption(previous->defaultTextOption());
+    document->setDocumentMargin(previous->documentMargin());
     QTextCursor cursor(document);
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    if (!document->isEmpty())
+    if (!previous->isEmpty()) {
+        cursor.insertFragment(QTextDocumentFragment(previous));
         cursor.insertBlock();
+    }
     cursor.insertText(texts.join(QLatin1Char('\n')));
-    cursor.endEditBlock();
-    document->setUndoRedoEnabled(undo);
+    m_panels.log->setDocument(document);
+    if (previous && previous->parent() == m_panels.log)
+        previous->deleteLater();
 }
 
 void MainWindowCompileSink::appendOutput(const QString& text)
