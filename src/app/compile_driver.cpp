@@ -111,6 +111,12 @@ void CompileDriver::compileProgram(QWidget* parent, const std::shared_ptr<Scene>
         if (checkNode(n, number, allNodes, validator))
             failed = true;
     }
+    if (allNodes && !failed && m_imageCheck) {
+        for (const QString& problem : m_imageCheck()) {
+            log(fill(QStringLiteral("程序镜像无法生成：%1，请检查并修改\n"), {problem}));
+            failed = true;
+        }
+    }
 
     if (failed)
         reportErrors(parent, allNodes);

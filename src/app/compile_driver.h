@@ -51,12 +51,16 @@ public:
 // The compile command: checks the program lines of one node or of every
 // node, follows the sequential and combinational sections, runs the encoder
 // over every node's program so that each line it cannot encode is reported
-// as well, marks the lines in error and reports the result. It builds no
-// program image and leaves the variable store as it is.
+// as well, marks the lines in error and reports the result. When every line
+// of every node passes, an installed image check reports what only the whole
+// image shows (a field of the image that the project outgrows). It leaves
+// the variable store as it is.
 class CompileDriver {
 public:
     using Validator = std::function<QString(const QString& line, const std::shared_ptr<Node>& node)>;
     using Clock = std::function<QDateTime()>;
+    // Why the whole program image cannot be built; empty when it can.
+    using ImageCheck = std::function<QStringList()>;
 
     // Checks the lines with one InstructionLineChecker per run over the
     // run's scene.
@@ -67,6 +71,8 @@ public:
     // The time stamp of the output panel's summary line (local time by
     // default).
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    // Run after a compile of every node whose lines all pass.
+    void setImageCheck(ImageCheck check) { m_imageCheck = std::move(check); }
 
     // One node when `node` is set, else every node of the scene. Does
     // nothing without a scene.
@@ -86,5 +92,6 @@ private:
     CompileSink& m_sink;
     Validator m_validator;
     Clock m_clock;
+    ImageCheck m_imageCheck;
     QStringList m_pendingLog;
 };

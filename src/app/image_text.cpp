@@ -18,6 +18,17 @@ ProgramImageResult buildProgramImage(const std::shared_ptr<Scene>& scene, const 
     return result;
 }
 
+QStringList programImageProblems(const std::shared_ptr<Scene>& scene, const QByteArray& commInterfaceBytes)
+{
+    GlobalDataEncoder encoder(nullptr);
+    encoder.setScene(scene);
+    encoder.setCommitFpgaVariables(false);
+    encoder.commInterfaceEncodings = commInterfaceBytes;
+    if (encoder.generateGlobalEncoding())
+        return {};
+    return encoder.validationErrors.isEmpty() ? QStringList{QStringLiteral("程序镜像无法生成")} : encoder.validationErrors;
+}
+
 QString emptyNodeEncodingListing(int nodeId)
 {
     GlobalDataEncoder encoder(nullptr);

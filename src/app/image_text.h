@@ -19,6 +19,11 @@ struct ProgramImageResult {
 
 ProgramImageResult buildProgramImage(const std::shared_ptr<Scene>& scene, const QByteArray& commInterfaceBytes);
 
+// Why the scene's program image cannot be built (empty when it can), from a
+// build that leaves the variable store as it is: compile's last check, for
+// what no single line shows (the limits of the image's fields).
+QStringList programImageProblems(const std::shared_ptr<Scene>& scene, const QByteArray& commInterfaceBytes);
+
 // The commented listing of one node from a builder that has built nothing
 // (only its fixed comment header).
 QString emptyNodeEncodingListing(int nodeId);

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/compile_driver.h"
+#include "app/image_text.h"
 #include "app/instruction_line_checker.h"
 #include "app/main_window_compile_sink.h"
 #include "app/user_dialogs.h"
@@ -26,7 +27,17 @@ void MainWindow::compileProgram(QWidget* parent, const std::shared_ptr<Node>& no
         else
             dialogs().information(over, title, text);
     });
-    CompileDriver(sink).compileProgram(parent, scene, node);
+    CompileDriver driver(sink);
+    // A clean compile of every node promises a program image: the last check
+    // builds it (leaving the variable store alone) and reports what stops it.
+    driver.setImageCheck([this]() {
+        QString error;
+        const std::optional<QByteArray> interfaces = tryAssembleCommInterfaceEncodings(&error);
+        if (!interfaces)
+            return QStringList{error};
+        return programImageProblems(scene, *interfaces);
+    });
+    driver.compileProgram(parent, scene, node);
 }
 
 // The debug toolbar; the compile button is the one command of it that

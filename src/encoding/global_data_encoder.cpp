@@ -118,9 +118,9 @@ bool GlobalDataEncoder::encodeNode(const std::shared_ptr<Node>& node)
 
     InstructionEncoder encoder(nullptr);
     encoder.setNodeSource(content);
-    // Building the image is one of the two moments (with the compile) at which
-    // FPGA blocks may claim their W variables in the store.
-    encoder.setCommitFpgaVariables(true);
+    // Building the image for a download is the moment at which FPGA blocks
+    // claim their W variables in the store; a check-only build does not.
+    encoder.setCommitFpgaVariables(m_commitFpgaVariables);
     NodeEncodingData data;
     data.nodeId = id;
     data.nodeTitle = title;

@@ -54,6 +54,11 @@ class GlobalDataEncoder : public QObject {
     Q_OBJECT
 
 public:
+    // Whether building claims the W variables of FPGA blocks in the store
+    // (true, as a download's build does); a build that only checks that the
+    // image can be made leaves the store alone.
+    void setCommitFpgaVariables(bool commit) { m_commitFpgaVariables = commit; }
+
     // The key of a thread row: node id × 1000 + thread number, in 64 bits so
     // that no node id overflows it. Rows are kept and written in key order.
     using ThreadKey = qint64;
@@ -155,6 +160,7 @@ signals:
     void progressUpdated(int current, int total);
 
 private:
+    bool m_commitFpgaVariables = true;
     // The image; `problems` receives the fields that do not fit.
     QByteArray buildImage(QStringList* problems) const;
     std::shared_ptr<Scene> lockedScene() const;

@@ -604,6 +604,30 @@ TEST_F(MainWindowTest, FilesThatFailLateLeaveTheWholeOpenProject)
     }
 }
 
+// Every line of this project passes, but node 2's action entry would need a
+// pointer start of 300 in a one-byte field: compile reports the image's
+// limit instead of promising a download, and claims no variables.
+TEST_F(MainWindowTest, CleanLinesThatOutgrowTheImageFailTheCompile)
+{
+    dialogs->saveChangesAnswers = {QMessageBox::Discard};
+    dialogs->openAnswers = {testsupport::fixturePath(S("app/images/encoding_fails.json"))};
+    window->openProject();
+    ASSERT_EQ(window->getScene()->getNodes().size(), 2);
+    const QJsonObject variables = TypedVariableManager::getInstance()->serialize();
+
+    window->compileProgram(nullptr, nullptr);
+    EXPECT_EQ(dialogs->asked.last(), S("warning|编译|编译检查完成，发现指令检查未通过的行，详情请查看日志"));
+    const QString log = window->getLogView()->toPlainText();
+    EXPECT_TRUE(log.contains(S("程序镜像无法生成："))) << log.toStdString();
+    EXPECT_TRUE(log.contains(S("NodePtrStart"))) << log.toStdString();
+    EXPECT_FALSE(window->getOutputView()->toPlainText().contains(S("可进行程序下载")));
+    EXPECT_EQ(TypedVariableManager::getInstance()->serialize(), variables);
+
+    // Compiling one node checks only its lines.
+    window->compileProgram(nullptr, window->getScene()->getNodes().first());
+    EXPECT_EQ(dialogs->asked.last(), S("information|编译|当前节点编译检查完成，所有指令格式正确\n"));
+}
+
 TEST_F(MainWindowTest, AnInvalidByteKeepsTheProjectsInterfaces)
 {
     dialogs->saveChangesAnswers = {QMessageBox::Discard, QMessageBox::Discard};
