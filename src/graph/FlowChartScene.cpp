@@ -1,5 +1,8 @@
 #include "graph/FlowChartScene.h"
 
+#include "graph/node_graphics_edge.h"
+#include "graph/node_graphics_node.h"
+
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QPainter>
@@ -33,6 +36,12 @@ FlowChartScene::FlowChartScene(std::shared_ptr<Scene> scene, QObject* parent)
     setItemIndexMethod(QGraphicsScene::NoIndex);
     setSceneRect(-15000, -15000, 30000, 30000);
     setBackgroundBrush(QColor::fromString("#393939"));
+    // Far out the views draw the graph themselves (drawFarOut) and Qt's item
+    // drawing does not run. Qt clears a pending full update of the scene
+    // when it draws items, or when it announces the change to a listener of
+    // changed(): without one, a full update (clear(), a new background)
+    // would swallow every later item update while the views stay far out.
+    connect(this, &QGraphicsScene::changed, this, [] {});
     spdlog::info("流程图场景创建成功");
 }
 
@@ -111,7 +120,12 @@ void FlowChartScene::trackItem(QGraphicsItem* item)
     // starts drawn.
     item->setOpacity(1.0);
     m_trackedIndex.insert(item, m_tracked.size());
-    m_tracked.push_back({item, false});
+    Kind kind = Kind::Other;
+    if (dynamic_cast<QDMGraphicsNode*>(item))
+        kind = Kind::Card;
+    else if (dynamic_cast<QDMGraphicsEdge*>(item))
+        kind = Kind::Edge;
+    m_tracked.push_back({item, false, kind});
     applyCulling(m_tracked.back());
 }
 
@@ -184,4 +198,73 @@ void FlowChartScene::applyCulling(Tracked& entry)
     // painting and by hit tests; selection, focus and the items' own state
     // stay as they are.
     entry.item->setOpacity(outside ? 0.0 : 1.0);
+}
+
+namespace {
+
+// Rectangles of one colour, drawn with one call.
+using RectsByColour = QHash<QRgb, QVector<QRectF>>;
+
+void fillRects(QPainter* painter, const RectsByColour& rects)
+{
+    painter->setPen(Qt::NoPen);
+    for (auto it = rects.cbegin(); it != rects.cend(); ++it) {
+        painter->setBrush(QColor::fromRgba(it.key()));
+        painter->drawRects(it.value());
+    }
+}
+
+} // namespace
+
+void FlowChartScene::drawFarOut(QPainter* painter, const QRectF& exposed) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(Qt::NoBrush);
+    QPen lastPen(Qt::NoPen);
+    std::vector<const QDMGraphicsNode*> cards;
+    for (const Tracked& entry : m_tracked) {
+        if (entry.culled || !entry.item->isVisible() || !entry.item->sceneBoundingRect().intersects(exposed))
+            continue;
+        if (entry.kind == Kind::Card) {
+            cards.push_back(static_cast<const QDMGraphicsNode*>(entry.item));
+            continue;
+        }
+        if (entry.kind != Kind::Edge)
+            continue;
+        const auto* edge = static_cast<const QDMGraphicsEdge*>(entry.item);
+        QPen pen = edge->currentPen();
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+        if (pen != lastPen) {
+            painter->setPen(pen);
+            lastPen = pen;
+        }
+        const QPolygonF& line = edge->farOutLine();
+        painter->drawPolyline(line.translated(edge->scenePos()));
+    }
+
+    RectsByColour titles;
+    RectsByColour bodies;
+    RectsByColour outlines;
+    for (const QDMGraphicsNode* card : cards) {
+        const QPointF at = card->scenePos();
+        const double w = card->width();
+        const double h = card->height();
+        const double t = card->titleHeight();
+        titles[card->getTitleBackgroundColor().rgba()].append(QRectF(at.x(), at.y(), w, t));
+        bodies[card->getBackgroundColor().rgba()].append(QRectF(at.x(), at.y() + t, w, h - t));
+        outlines[card->outlinePen().color().rgba()].append(QRectF(at.x(), at.y(), w, h));
+    }
+    fillRects(painter, titles);
+    fillRects(painter, bodies);
+    painter->setBrush(Qt::NoBrush);
+    for (auto it = outlines.cbegin(); it != outlines.cend(); ++it) {
+        QPen outline(QColor::fromRgba(it.key()));
+        outline.setWidth(1);
+        outline.setCosmetic(true);
+        painter->setPen(outline);
+        painter->drawRects(it.value());
+    }
+    painter->restore();
 }

@@ -51,13 +51,21 @@ public:
     bool isCulled(const QGraphicsItem* item) const;
     QRectF drawnArea() const { return m_drawnArea; }
 
+    // Far out, where cards are drawn plainly, a view draws the whole graph
+    // in one pass instead of item by item: the edges as hairlines, then the
+    // cards as filled rectangles with their outlines, grouped by colour.
+    // `exposed` is in scene coordinates; the painter maps the scene.
+    void drawFarOut(QPainter* painter, const QRectF& exposed) const;
+
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
+    enum class Kind { Card, Edge, Other };
     struct Tracked {
         QGraphicsItem* item;
         bool culled;
+        Kind kind;
     };
     QRectF shownByViews() const;
     void applyCulling(Tracked& entry);

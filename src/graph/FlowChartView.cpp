@@ -17,10 +17,15 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
+#include <QStyle>
+#include <QStyleOptionGraphicsItem>
+#include <QStyleOptionRubberBand>
 #include <QWheelEvent>
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -108,7 +113,56 @@ void FlowChartView::updateDrawnArea(const QRectF& extra)
 void FlowChartView::paintEvent(QPaintEvent* event)
 {
     updateDrawnArea();
-    QGraphicsView::paintEvent(event);
+    auto* canvas = qobject_cast<FlowChartScene*>(scene());
+    if (!canvas || !isFarOut()) {
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+    paintFarOut(*canvas, event->rect());
+}
+
+bool FlowChartView::isFarOut() const
+{
+    const QTransform t = transform();
+    return !t.isRotating() && std::max(std::abs(t.m11()), std::abs(t.m22())) < QDMGraphicsNode::farOutScale();
+}
+
+// Far out the cards are small plain rectangles and a view shows thousands
+// of them with their edges; drawing each as an item costs more than a
+// frame. What the items would draw at this scale is drawn here in one pass:
+// the grid, the graph (FlowChartScene::drawFarOut), the cut line and the
+// rubber band. Hit tests and selection still go through the items.
+void FlowChartView::paintFarOut(FlowChartScene& canvas, const QRect& exposedOnViewport)
+{
+    QPainter painter(viewport());
+    painter.setRenderHints(renderHints());
+    painter.setWorldTransform(viewportTransform());
+    const QRectF exposed = mapToScene(exposedOnViewport.adjusted(-1, -1, 1, 1)).boundingRect();
+    painter.setClipRect(exposed);
+    drawBackground(&painter, exposed);
+    canvas.drawFarOut(&painter, exposed);
+    if (m_cutLine && m_cutLine->scene() == &canvas && !m_cutLine->getLinePoints().isEmpty()) {
+        painter.save();
+        painter.setTransform(m_cutLine->sceneTransform(), true);
+        QStyleOptionGraphicsItem option;
+        m_cutLine->paint(&painter, &option, viewport());
+        painter.restore();
+    }
+    drawForeground(&painter, exposed);
+    painter.setClipping(false);
+
+    const QRect band = rubberBandRect();
+    if (band.isEmpty())
+        return;
+    painter.resetTransform();
+    QStyleOptionRubberBand option;
+    option.initFrom(viewport());
+    option.rect = band;
+    option.shape = QRubberBand::Rectangle;
+    QStyleHintReturnMask mask;
+    if (viewport()->style()->styleHint(QStyle::SH_RubberBand_Mask, &option, viewport(), &mask))
+        painter.setClipRegion(mask.region, Qt::IntersectClip);
+    viewport()->style()->drawControl(QStyle::CE_RubberBand, &option, &painter, viewport());
 }
 
 void FlowChartView::scrollContentsBy(int dx, int dy)

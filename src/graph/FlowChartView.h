@@ -14,6 +14,7 @@
 #include <memory>
 
 class CanvasPrompts;
+class FlowChartScene;
 class Edge;
 class Node;
 class QDMGraphicsCutLine;
@@ -134,6 +135,8 @@ protected:
 
 private:
     void updateDrawnArea(const QRectF& extra = QRectF());
+    bool isFarOut() const;
+    void paintFarOut(FlowChartScene& canvas, const QRect& exposedOnViewport);
     void applyViewSettings();
     void applyZoom();
     void leftMouseButtonPress(QMouseEvent* event);

@@ -25,6 +25,13 @@ public:
     std::weak_ptr<Edge> getEdge() const { return m_edge; }
     bool intersectsWith(QPointF p1, QPointF p2);
 
+    // The pen the edge is drawn with now: selected, plain, or dashed while
+    // it has no end.
+    QPen currentPen() const;
+    // The path as a polyline in scene coordinates, fine enough for any
+    // far-out scale; kept until the path changes.
+    const QPolygonF& farOutLine() const;
+
     virtual void updatePath() = 0;
 
 protected:
@@ -43,6 +50,8 @@ protected:
     QPainterPath m_path;
     QPointF m_posSource;
     QPointF m_posDestination;
+    mutable QPolygonF m_farOutLine;
+    mutable bool m_farOutLineValid = false;
 };
 
 class QDMGraphicsEdgeDirect : public QDMGraphicsEdge {

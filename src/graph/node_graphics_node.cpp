@@ -252,6 +252,11 @@ bool QDMGraphicsNode::isTinyOnScreen(const QPainter* painter, const QStyleOption
     return tinyOnScreen(painter, option);
 }
 
+double QDMGraphicsNode::farOutScale()
+{
+    return kDetailLevel;
+}
+
 void QDMGraphicsNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
     const double w = m_width;
