@@ -190,7 +190,9 @@ void FlowChartScene::updateDrawnArea(const QRectF& extra)
 
 void FlowChartScene::applyCulling(Tracked& entry)
 {
-    const bool outside = !m_drawnArea.isNull() && !entry.item->sceneBoundingRect().intersects(m_drawnArea);
+    bool outside = !m_drawnArea.isNull() && !entry.item->sceneBoundingRect().intersects(m_drawnArea);
+    if (!outside && !m_drawnArea.isNull() && entry.kind == Kind::Edge)
+        outside = !static_cast<const QDMGraphicsEdge*>(entry.item)->comesNear(m_drawnArea);
     if (outside == entry.culled)
         return;
     entry.culled = outside;
@@ -221,7 +223,10 @@ void FlowChartScene::drawFarOut(QPainter* painter, const QRectF& exposed) const
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setBrush(Qt::NoBrush);
-    QPen lastPen(Qt::NoPen);
+    const QTransform sceneToDevice = painter->worldTransform();
+    const QRectF onDevice = sceneToDevice.mapRect(exposed).adjusted(-2, -2, 2, 2);
+    // Edges as one-pixel lines, one call per pen (plain, selected, dashed).
+    std::vector<std::pair<QPen, QVector<QLineF>>> linesByPen;
     std::vector<const QDMGraphicsNode*> cards;
     for (const Tracked& entry : m_tracked) {
         if (entry.culled || !entry.item->isVisible() || !entry.item->sceneBoundingRect().intersects(exposed))
@@ -236,13 +241,17 @@ void FlowChartScene::drawFarOut(QPainter* painter, const QRectF& exposed) const
         QPen pen = edge->currentPen();
         pen.setWidth(1);
         pen.setCosmetic(true);
-        if (pen != lastPen) {
-            painter->setPen(pen);
-            lastPen = pen;
-        }
-        const QPolygonF& line = edge->farOutLine();
-        painter->drawPolyline(line.translated(edge->scenePos()));
+        auto group = std::find_if(linesByPen.begin(), linesByPen.end(), [&](const auto& g) { return g.first == pen; });
+        if (group == linesByPen.end())
+            group = linesByPen.insert(linesByPen.end(), {pen, {}});
+        edge->appendVisibleSegments(sceneToDevice, onDevice, group->second);
     }
+    painter->resetTransform();
+    for (const auto& [pen, lines] : linesByPen) {
+        painter->setPen(pen);
+        painter->drawLines(lines);
+    }
+    painter->setWorldTransform(sceneToDevice);
 
     RectsByColour titles;
     RectsByColour bodies;

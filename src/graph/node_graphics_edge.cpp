@@ -65,20 +65,6 @@ QPen QDMGraphicsEdge::currentPen() const
     return hasEnd ? (isSelected() ? m_penSelected : m_pen) : m_penDragging;
 }
 
-const QPolygonF& QDMGraphicsEdge::farOutLine() const
-{
-    if (!m_farOutLineValid) {
-        // Flattened for the largest far-out scale to half a pixel; farther
-        // out the same points are finer than a pixel.
-        const double scale = QDMGraphicsNode::farOutScale();
-        m_farOutLine.clear();
-        for (const QPolygonF& polygon : path().toSubpathPolygons(QTransform::fromScale(scale, scale)))
-            m_farOutLine += QTransform::fromScale(1.0 / scale, 1.0 / scale).map(polygon);
-        m_farOutLineValid = true;
-    }
-    return m_farOutLine;
-}
-
 void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
     updatePath();   // cheap when nothing moved: the path is only replaced when it differs
@@ -133,7 +119,13 @@ public:
         flush();
     }
 
-    const QVector<QPolygonF>& runs() const { return m_runs; }
+    void appendSegments(QVector<QLineF>& segments) const
+    {
+        for (const QPolygonF& run : m_runs) {
+            for (qsizetype i = 1; i < run.size(); ++i)
+                segments.append(QLineF(run.at(i - 1), run.at(i)));
+        }
+    }
 
 private:
     static constexpr int kMaxDepth = 24;
@@ -228,13 +220,68 @@ bool QDMGraphicsEdge::drawVisiblePart(QPainter* painter, const QPen& pen, const 
     // more than its pieces, and at a quarter pixel of flattening the joins
     // between them cannot be seen.
     QVector<QLineF> segments;
-    for (const QPolygonF& run : visible.runs()) {
-        for (qsizetype i = 1; i < run.size(); ++i)
-            segments.append(QLineF(run.at(i - 1), run.at(i)));
-    }
+    visible.appendSegments(segments);
     painter->drawLines(segments);
     painter->restore();
     return true;
+}
+
+namespace {
+
+// Whether a cubic comes into the rectangle, halving it until a piece ends
+// inside or is flat to a unit; stops at the first piece found.
+bool cubicComesNear(QPointF p0, QPointF p1, QPointF p2, QPointF p3, const QRectF& keep, int depth)
+{
+    const QRectF box = QRectF(QPointF(std::min({p0.x(), p1.x(), p2.x(), p3.x()}), std::min({p0.y(), p1.y(), p2.y(), p3.y()})),
+                              QPointF(std::max({p0.x(), p1.x(), p2.x(), p3.x()}), std::max({p0.y(), p1.y(), p2.y(), p3.y()})));
+    if (!keep.intersects(box.adjusted(-0.5, -0.5, 0.5, 0.5)))
+        return false;
+    if (keep.contains(p0) || keep.contains(p3) || depth == 0 || (box.width() <= 1.0 && box.height() <= 1.0))
+        return true;
+    const QPointF p01 = (p0 + p1) / 2, p12 = (p1 + p2) / 2, p23 = (p2 + p3) / 2;
+    const QPointF p012 = (p01 + p12) / 2, p123 = (p12 + p23) / 2;
+    const QPointF mid = (p012 + p123) / 2;
+    return cubicComesNear(p0, p01, p012, mid, keep, depth - 1) || cubicComesNear(mid, p123, p23, p3, keep, depth - 1);
+}
+
+} // namespace
+
+void QDMGraphicsEdge::appendVisibleSegments(const QTransform& sceneToDevice, const QRectF& deviceRect,
+                                            QVector<QLineF>& segments) const
+{
+    VisibleRuns visible(deviceRect);
+    visible.add(path(), sceneTransform() * sceneToDevice);
+    visible.appendSegments(segments);
+}
+
+bool QDMGraphicsEdge::comesNear(const QRectF& sceneRect) const
+{
+    // The reach of the stroke and of the shape that hit tests use.
+    const QRectF keep = sceneRect.adjusted(-8, -8, 8, 8);
+    if (!keep.intersects(sceneBoundingRect()))
+        return false;
+    const QPainterPath& line = path();
+    const QPointF offset = scenePos();
+    QPointF last;
+    for (int i = 0; i < line.elementCount(); ++i) {
+        const QPainterPath::Element e = line.elementAt(i);
+        const QPointF point = QPointF(e.x, e.y) + offset;
+        if (e.isLineTo() && keep.intersects(QRectF(last, point).normalized().adjusted(-0.5, -0.5, 0.5, 0.5)))
+            return true;
+        if (e.isCurveTo() && i + 2 < line.elementCount()) {
+            const QPointF c2 = QPointF(line.elementAt(i + 1).x, line.elementAt(i + 1).y) + offset;
+            const QPointF end = QPointF(line.elementAt(i + 2).x, line.elementAt(i + 2).y) + offset;
+            if (cubicComesNear(last, point, c2, end, keep, 24))
+                return true;
+            last = end;
+            i += 2;
+            continue;
+        }
+        if (e.isMoveTo() && keep.contains(point))
+            return true;
+        last = point;
+    }
+    return false;
 }
 
 void QDMGraphicsEdge::setPosSource(QPointF point)
@@ -308,7 +355,6 @@ void QDMGraphicsEdge::applyPath(const QPainterPath& newPath)
     if (newPath == path())
         return;
     m_path = newPath;
-    m_farOutLineValid = false;
     setPath(m_path);
     if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
         canvas->trackedItemMoved(this);

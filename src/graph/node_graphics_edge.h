@@ -28,9 +28,13 @@ public:
     // The pen the edge is drawn with now: selected, plain, or dashed while
     // it has no end.
     QPen currentPen() const;
-    // The path as a polyline in scene coordinates, fine enough for any
-    // far-out scale; kept until the path changes.
-    const QPolygonF& farOutLine() const;
+    // The line's pieces that come into `deviceRect`, flattened on the
+    // device, appended to `segments` (device coordinates).
+    void appendVisibleSegments(const QTransform& sceneToDevice, const QRectF& deviceRect,
+                               QVector<QLineF>& segments) const;
+    // Whether the drawn line (not just its bounding rectangle) comes near
+    // the scene rectangle: a long curved edge's rectangle covers much more.
+    bool comesNear(const QRectF& sceneRect) const;
 
     virtual void updatePath() = 0;
 
@@ -50,8 +54,6 @@ protected:
     QPainterPath m_path;
     QPointF m_posSource;
     QPointF m_posDestination;
-    mutable QPolygonF m_farOutLine;
-    mutable bool m_farOutLineValid = false;
 };
 
 class QDMGraphicsEdgeDirect : public QDMGraphicsEdge {
