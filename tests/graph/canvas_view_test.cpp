@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -522,6 +523,133 @@ TEST_F(CanvasViewTest, FarCardsAreLeftOutUntilTheyOrTheViewComeNear)
     view->centerOn(QPointF(12150, 12200));
     EXPECT_FALSE(canvas->isCulled(far->getGrNode()));
     EXPECT_TRUE(canvas->isCulled(near->getGrNode()));
+}
+
+} // namespace graphtest
+
+namespace graphtest {
+
+namespace {
+
+// How many pixels of two same-sized pictures differ by more than a little
+// in some channel.
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8
+                || std::abs(qBlue(p) - qBlue(q)) > 8)
+                ++count;
+        }
+    }
+    return count;
+}
+
+int pixelsOfColour(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.rect().contains(x, y) && QColor(image.pixel(x, y)).rgb() == colour.rgb())
+                ++count;
+    return count;
+}
+
+} // namespace
+
+// Far out the view draws the graph in one pass; the picture is the one the
+// items draw at that scale: cards in their colours, the selected card and
+// edge highlighted, edges as lines.
+TEST_F(CanvasViewTest, FarOutPictureIsWhatTheItemsDrawWithSelectionHighlighted)
+{
+    const auto a = nodeAt("a", QPointF(0, 0));
+    const auto b = nodeAt("b", QPointF(1400, 600));
+    const auto c = nodeAt("c", QPointF(2800, 0));
+    a->setBackgroundColor(QColor::fromString("#E31E3A5F"));
+    const auto plain = connect(output(a), userInput(b), EDGEPATHTYPE::BEZIER);
+    const auto chosen = connect(output(b), userInput(c), EDGEPATHTYPE::DIRECT);
+    b->getGrNode()->setSelected(true);
+    chosen->getGrEdge()->setSelected(true);
+
+    for (const int level : {-10, -8, -6}) {
+        SCOPED_TRACE(level);
+        view->setZoomLevel(level);
+        view->centerOn(QPointF(1550, 500));
+        const QImage farOut = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        // The items' own drawing of the same part of the canvas.
+        QImage items(farOut.size(), QImage::Format_RGB32);
+        items.fill(Qt::black);
+        {
+            QPainter painter(&items);
+            painter.setRenderHints(view->renderHints());
+            const QRect viewport = view->viewport()->rect();
+            view->scene()->render(&painter, QRectF(viewport), view->mapToScene(viewport).boundingRect(),
+                                  Qt::IgnoreAspectRatio);
+        }
+        EXPECT_LT(differingPixels(farOut, items), 300) << "a few pixels of lines and outlines";
+
+        const QRect cardB = view->mapFromScene(b->getGrNode()->sceneBoundingRect()).boundingRect();
+        EXPECT_GT(pixelsOfColour(farOut, cardB, QColor::fromString("#FFA637")), cardB.width())
+            << "the selected card's outline";
+        const QRect cardA = view->mapFromScene(a->getGrNode()->sceneBoundingRect()).boundingRect();
+        EXPECT_EQ(pixelsOfColour(farOut, cardA, QColor::fromString("#FFA637")), 0);
+        const QRect edgeBC = view->mapFromScene(chosen->getGrEdge()->sceneBoundingRect()).boundingRect();
+        EXPECT_GT(pixelsOfColour(farOut, edgeBC, QColor::fromString("#00ff00")), 10) << "the selected edge";
+    }
+}
+
+// Close up, an edge far longer than the viewport is drawn only where it
+// crosses the view, and its picture there is the whole edge's.
+TEST_F(CanvasViewTest, LongEdgeCloseUpIsDrawnWhereItCrossesTheView)
+{
+    const auto a = nodeAt("a", QPointF(-6000, -3000));
+    const auto b = nodeAt("b", QPointF(6000, 2500));
+    const auto edge = connect(output(a), userInput(b), EDGEPATHTYPE::BEZIER);
+    view->setZoomLevel(6);
+    const QPainterPath line = edge->getGrEdge()->path();
+    view->centerOn(line.pointAtPercent(0.5));
+    const QImage drawn = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    QImage whole(drawn.size(), QImage::Format_RGB32);
+    whole.fill(Qt::black);
+    {
+        QPainter painter(&whole);
+        painter.setRenderHints(view->renderHints());
+        const QRect viewport = view->viewport()->rect();
+        view->scene()->render(&painter, QRectF(viewport), view->mapToScene(viewport).boundingRect(),
+                              Qt::IgnoreAspectRatio);
+    }
+    EXPECT_LT(differingPixels(drawn, whole), 2000) << "the edge's smoothed rim only (the line covers some 14,000 pixels)";
+    const QPoint middle = view->mapFromScene(line.pointAtPercent(0.5));
+    EXPECT_GT(pixelsOfColour(drawn, QRect(middle - QPoint(20, 20), QSize(41, 41)), QColor::fromString("#001000")), 20);
+}
+
+// A long curved edge whose bounding rectangle covers the view but whose
+// line passes elsewhere is left out, and comes back when the view reaches
+// the line; hit tests there find it.
+TEST_F(CanvasViewTest, CurvedEdgePassingElsewhereIsLeftOutUntilTheViewReachesIt)
+{
+    const auto a = nodeAt("a", QPointF(-3300, -3000));
+    const auto b = nodeAt("b", QPointF(3000, 3000));
+    const auto edge = connect(output(a), userInput(b), EDGEPATHTYPE::BEZIER);
+    QDMGraphicsEdge* item = edge->getGrEdge();
+    auto* canvas = qobject_cast<FlowChartScene*>(view->scene());
+    ASSERT_NE(canvas, nullptr);
+
+    view->centerOn(QPointF(1500, -1800));
+    view->viewport()->repaint();
+    ASSERT_TRUE(item->sceneBoundingRect().contains(canvas->drawnArea()));
+    EXPECT_TRUE(canvas->isCulled(item));
+
+    const QPointF onLine = item->path().pointAtPercent(0.5);
+    view->centerOn(onLine);
+    view->viewport()->repaint();
+    EXPECT_FALSE(canvas->isCulled(item));
+    EXPECT_TRUE(view->items(at(onLine)).contains(item));
 }
 
 } // namespace graphtest
