@@ -121,6 +121,49 @@ void FlowChartView::paintEvent(QPaintEvent* event)
     paintFarOut(*canvas, event->rect());
 }
 
+// The grid and the graph far out, kept as a picture of the viewport while
+// the canvas does not change: a pan moves the picture and draws only the
+// strip that came into view; a zoom step, a change on the canvas or a new
+// viewport size draws it anew.
+void FlowChartView::updateFarOutPicture(FlowChartScene& canvas)
+{
+    if (m_farOutCanvas != &canvas) {
+        // Any change the canvas announces makes the picture stale.
+        QObject::disconnect(m_farOutCanvasChanged);
+        m_farOutCanvasChanged = connect(&canvas, &QGraphicsScene::changed, this, [this] { m_farOutPictureValid = false; });
+        m_farOutCanvas = &canvas;
+        m_farOutPictureValid = false;
+    }
+    const QTransform now = viewportTransform();
+    const QSize size = viewport()->size() * viewport()->devicePixelRatio();
+    QRegion stale(viewport()->rect());
+    if (m_farOutPictureValid && m_farOutPicture.size() == size && now.m11() == m_farOutPictureTransform.m11()
+        && now.m22() == m_farOutPictureTransform.m22() && now.m12() == 0 && now.m21() == 0) {
+        const double dx = now.dx() - m_farOutPictureTransform.dx();
+        const double dy = now.dy() - m_farOutPictureTransform.dy();
+        if (dx == std::round(dx) && dy == std::round(dy)) {
+            stale = QRegion();
+            if (dx != 0 || dy != 0)
+                m_farOutPicture.scroll(int(dx), int(dy), m_farOutPicture.rect(), &stale);
+        }
+    }
+    if (m_farOutPicture.size() != size) {
+        m_farOutPicture = QPixmap(size);
+        m_farOutPicture.setDevicePixelRatio(viewport()->devicePixelRatio());
+    }
+    m_farOutPictureTransform = now;
+    m_farOutPictureValid = true;
+    if (stale.isEmpty())
+        return;
+    QPainter painter(&m_farOutPicture);
+    painter.setRenderHints(renderHints());
+    painter.setClipRegion(stale);
+    painter.setWorldTransform(now);
+    const QRectF exposed = mapToScene(stale.boundingRect().adjusted(-1, -1, 1, 1)).boundingRect();
+    drawBackground(&painter, exposed);
+    canvas.drawFarOut(&painter, exposed);
+}
+
 bool FlowChartView::isFarOut() const
 {
     const QTransform t = transform();
@@ -134,13 +177,12 @@ bool FlowChartView::isFarOut() const
 // rubber band. Hit tests and selection still go through the items.
 void FlowChartView::paintFarOut(FlowChartScene& canvas, const QRect& exposedOnViewport)
 {
+    updateFarOutPicture(canvas);
     QPainter painter(viewport());
+    painter.drawPixmap(exposedOnViewport, m_farOutPicture, exposedOnViewport);
     painter.setRenderHints(renderHints());
     painter.setWorldTransform(viewportTransform());
     const QRectF exposed = mapToScene(exposedOnViewport.adjusted(-1, -1, 1, 1)).boundingRect();
-    painter.setClipRect(exposed);
-    drawBackground(&painter, exposed);
-    canvas.drawFarOut(&painter, exposed);
     if (m_cutLine && m_cutLine->scene() == &canvas && !m_cutLine->getLinePoints().isEmpty()) {
         painter.save();
         painter.setTransform(m_cutLine->sceneTransform(), true);
@@ -149,7 +191,6 @@ void FlowChartView::paintFarOut(FlowChartScene& canvas, const QRect& exposedOnVi
         painter.restore();
     }
     drawForeground(&painter, exposed);
-    painter.setClipping(false);
 
     const QRect band = rubberBandRect();
     if (band.isEmpty())

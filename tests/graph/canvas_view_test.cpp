@@ -560,10 +560,27 @@ int pixelsOfColour(const QImage& image, const QRect& area, const QColor& colour)
 
 } // namespace
 
+class CanvasPictureTest : public CanvasViewTest {
+protected:
+    QImage shown() const { return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // The items' own drawing of what the viewport shows.
+    QImage drawnByItems() const
+    {
+        const QRect viewport = view->viewport()->rect();
+        QImage image(viewport.size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHints(view->renderHints());
+        view->scene()->render(&painter, QRectF(viewport), view->mapToScene(viewport).boundingRect(),
+                              Qt::IgnoreAspectRatio);
+        return image;
+    }
+};
+
 // Far out the view draws the graph in one pass; the picture is the one the
 // items draw at that scale: cards in their colours, the selected card and
 // edge highlighted, edges as lines.
-TEST_F(CanvasViewTest, FarOutPictureIsWhatTheItemsDrawWithSelectionHighlighted)
+TEST_F(CanvasPictureTest, FarOutPictureIsWhatTheItemsDrawWithSelectionHighlighted)
 {
     const auto a = nodeAt("a", QPointF(0, 0));
     const auto b = nodeAt("b", QPointF(1400, 600));
@@ -578,19 +595,8 @@ TEST_F(CanvasViewTest, FarOutPictureIsWhatTheItemsDrawWithSelectionHighlighted)
         SCOPED_TRACE(level);
         view->setZoomLevel(level);
         view->centerOn(QPointF(1550, 500));
-        const QImage farOut = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-
-        // The items' own drawing of the same part of the canvas.
-        QImage items(farOut.size(), QImage::Format_RGB32);
-        items.fill(Qt::black);
-        {
-            QPainter painter(&items);
-            painter.setRenderHints(view->renderHints());
-            const QRect viewport = view->viewport()->rect();
-            view->scene()->render(&painter, QRectF(viewport), view->mapToScene(viewport).boundingRect(),
-                                  Qt::IgnoreAspectRatio);
-        }
-        EXPECT_LT(differingPixels(farOut, items), 300) << "a few pixels of lines and outlines";
+        const QImage farOut = shown();
+        EXPECT_LT(differingPixels(farOut, drawnByItems()), 300) << "a few pixels of lines and outlines";
 
         const QRect cardB = view->mapFromScene(b->getGrNode()->sceneBoundingRect()).boundingRect();
         EXPECT_GT(pixelsOfColour(farOut, cardB, QColor::fromString("#FFA637")), cardB.width())
@@ -600,11 +606,24 @@ TEST_F(CanvasViewTest, FarOutPictureIsWhatTheItemsDrawWithSelectionHighlighted)
         const QRect edgeBC = view->mapFromScene(chosen->getGrEdge()->sceneBoundingRect()).boundingRect();
         EXPECT_GT(pixelsOfColour(farOut, edgeBC, QColor::fromString("#00ff00")), 10) << "the selected edge";
     }
+
+    // Panning far out moves the picture and draws what came into view;
+    // a change on the canvas shows in the next repaint.
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + 150);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() - 70);
+    EXPECT_LT(differingPixels(shown(), drawnByItems()), 300);
+    a->getGrNode()->setSelected(true);
+    b->setPos(QPointF(1400, 900));
+    QApplication::processEvents();
+    const QImage changed = shown();
+    EXPECT_LT(differingPixels(changed, drawnByItems()), 300);
+    const QRect cardA = view->mapFromScene(a->getGrNode()->sceneBoundingRect()).boundingRect();
+    EXPECT_GT(pixelsOfColour(changed, cardA, QColor::fromString("#FFA637")), cardA.width());
 }
 
 // Close up, an edge far longer than the viewport is drawn only where it
 // crosses the view, and its picture there is the whole edge's.
-TEST_F(CanvasViewTest, LongEdgeCloseUpIsDrawnWhereItCrossesTheView)
+TEST_F(CanvasPictureTest, LongEdgeCloseUpIsDrawnWhereItCrossesTheView)
 {
     const auto a = nodeAt("a", QPointF(-6000, -3000));
     const auto b = nodeAt("b", QPointF(6000, 2500));
@@ -612,18 +631,8 @@ TEST_F(CanvasViewTest, LongEdgeCloseUpIsDrawnWhereItCrossesTheView)
     view->setZoomLevel(6);
     const QPainterPath line = edge->getGrEdge()->path();
     view->centerOn(line.pointAtPercent(0.5));
-    const QImage drawn = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-
-    QImage whole(drawn.size(), QImage::Format_RGB32);
-    whole.fill(Qt::black);
-    {
-        QPainter painter(&whole);
-        painter.setRenderHints(view->renderHints());
-        const QRect viewport = view->viewport()->rect();
-        view->scene()->render(&painter, QRectF(viewport), view->mapToScene(viewport).boundingRect(),
-                              Qt::IgnoreAspectRatio);
-    }
-    EXPECT_LT(differingPixels(drawn, whole), 2000) << "the edge's smoothed rim only (the line covers some 14,000 pixels)";
+    const QImage drawn = shown();
+    EXPECT_LT(differingPixels(drawn, drawnByItems()), 2000) << "the edge's smoothed rim only (the line covers some 14,000 pixels)";
     const QPoint middle = view->mapFromScene(line.pointAtPercent(0.5));
     EXPECT_GT(pixelsOfColour(drawn, QRect(middle - QPoint(20, 20), QSize(41, 41)), QColor::fromString("#001000")), 20);
 }
