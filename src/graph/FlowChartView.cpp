@@ -104,6 +104,8 @@ void FlowChartView::drawBackground(QPainter* painter, const QRectF& rect)
 
 void FlowChartView::updateDrawnArea(const QRectF& extra)
 {
+    if (m_transformChanging)
+        return;
     if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
         canvas->updateDrawnArea(extra);
 }
@@ -130,7 +132,11 @@ void FlowChartView::updateFarOutPicture(FlowChartScene& canvas)
     if (m_farOutCanvas != &canvas) {
         // Any change the canvas announces makes the picture stale.
         QObject::disconnect(m_farOutCanvasChanged);
-        m_farOutCanvasChanged = connect(&canvas, &QGraphicsScene::changed, this, [this] { m_farOutPictureValid = false; });
+        m_farOutCanvasChanged = connect(&canvas, &QGraphicsScene::changed, this,
+                                         [this](const QList<QRectF>& changed) {
+                                             if (!changed.isEmpty())
+                                                 m_farOutPictureValid = false;
+                                         });
         m_farOutCanvas = &canvas;
         m_farOutPictureValid = false;
     }
@@ -262,9 +268,14 @@ double FlowChartView::scaleForLevel(int level)
 
 void FlowChartView::applyZoom()
 {
-    resetTransform();
+    // One change of transform: resetting first would pass through scale 1,
+    // and the drawn area would follow it there and back.
+    // The scroll bars follow the new transform one after the other; the
+    // drawn area follows once, when both are set.
     const double factor = scaleForLevel(m_zoomLevel);
-    scale(factor, factor);
+    m_transformChanging = true;
+    setTransform(QTransform::fromScale(factor, factor));
+    m_transformChanging = false;
     updateDrawnArea();
 }
 

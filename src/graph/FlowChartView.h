@@ -183,6 +183,7 @@ private:
     QPixmap m_farOutPicture;
     QTransform m_farOutPictureTransform;
     bool m_farOutPictureValid = false;
+    bool m_transformChanging = false;
     QPointer<FlowChartScene> m_farOutCanvas;
     QMetaObject::Connection m_farOutCanvasChanged;
 };
