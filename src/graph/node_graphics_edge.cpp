@@ -189,7 +189,8 @@ private:
 // An edge that reaches past the viewport is stroked only where it crosses
 // it: its path is flattened on the device (see VisibleRuns) and the runs
 // near the viewport are drawn with the pen scaled to the device. False when
-// the whole edge lies in the viewport and is drawn as it is.
+// the whole edge lies in the viewport with a pen of normal width and is
+// drawn as it is.
 bool QDMGraphicsEdge::drawVisiblePart(QPainter* painter, const QPen& pen, const QRect& viewport) const
 {
     const QTransform transform = painter->worldTransform();
@@ -198,23 +199,27 @@ bool QDMGraphicsEdge::drawVisiblePart(QPainter* painter, const QPen& pen, const 
     QPen devicePen = pen;
     if (!pen.isCosmetic())
         devicePen.setWidthF(pen.widthF() * std::sqrt(std::abs(transform.determinant())));
-    const bool thinnerThanAPixel = devicePen.isCosmetic() ? devicePen.widthF() <= 1.0 : devicePen.widthF() < 1.0;
-    const double reach = devicePen.widthF() + 2.0;
+    // A line less than a pixel and a half wide is drawn one pixel wide,
+    // which Qt draws many times faster than a wider smoothed stroke; below a
+    // pixel without smoothing, which would only blur it.
+    const double width = devicePen.widthF();
+    const bool hairline = devicePen.isCosmetic() ? width <= 1.0 : width < 1.5;
+    const bool unsmoothed = devicePen.isCosmetic() ? width <= 1.0 : width < 1.0;
+    const double reach = width + 2.0;
     const QRectF keep = QRectF(viewport).adjusted(-reach, -reach, reach, reach);
-    if (keep.contains(transform.mapRect(path().controlPointRect())))
+    if (!hairline && keep.contains(transform.mapRect(path().controlPointRect())))
         return false;
 
     VisibleRuns visible(keep);
     visible.add(path(), transform);
     painter->save();
     painter->resetTransform();
-    if (thinnerThanAPixel) {
-        // A line thinner than a pixel is drawn one pixel wide; smoothing its
-        // edges would only blur it.
+    if (hairline) {
         devicePen.setWidth(1);
         devicePen.setCosmetic(true);
-        painter->setRenderHint(QPainter::Antialiasing, false);
     }
+    if (unsmoothed)
+        painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(devicePen);
     // Separate segments: stroking a long polyline as one shape costs far
     // more than its pieces, and at a quarter pixel of flattening the joins

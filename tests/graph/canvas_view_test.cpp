@@ -628,13 +628,25 @@ TEST_F(CanvasPictureTest, LongEdgeCloseUpIsDrawnWhereItCrossesTheView)
     const auto a = nodeAt("a", QPointF(-6000, -3000));
     const auto b = nodeAt("b", QPointF(6000, 2500));
     const auto edge = connect(output(a), userInput(b), EDGEPATHTYPE::BEZIER);
-    view->setZoomLevel(6);
     const QPainterPath line = edge->getGrEdge()->path();
-    view->centerOn(line.pointAtPercent(0.5));
-    const QImage drawn = shown();
-    EXPECT_LT(differingPixels(drawn, drawnByItems()), 2000) << "the edge's smoothed rim only (the line covers some 14,000 pixels)";
-    const QPoint middle = view->mapFromScene(line.pointAtPercent(0.5));
-    EXPECT_GT(pixelsOfColour(drawn, QRect(middle - QPoint(20, 20), QSize(41, 41)), QColor::fromString("#001000")), 20);
+    // Close up a wide smoothed line; at -3 a line of 1.2 pixels, drawn as
+    // a one-pixel line.
+    for (const int level : {6, 0, -3}) {
+        SCOPED_TRACE(level);
+        view->setZoomLevel(level);
+        view->centerOn(line.pointAtPercent(0.5));
+        const QImage drawn = shown();
+        if (level >= 0)
+            EXPECT_LT(differingPixels(drawn, drawnByItems()), 2000) << "the line's smoothed rim only";
+        // Where the line crosses the middle of the view it is there, far
+        // darker than the background and the grid.
+        const QPoint middle = view->mapFromScene(line.pointAtPercent(0.5));
+        int dark = 0;
+        for (int y = middle.y() - 20; y <= middle.y() + 20; ++y)
+            for (int x = middle.x() - 20; x <= middle.x() + 20; ++x)
+                dark += qGray(drawn.pixel(x, y)) < 30 ? 1 : 0;
+        EXPECT_GT(dark, 15);
+    }
 }
 
 // A long curved edge whose bounding rectangle covers the view but whose
