@@ -141,9 +141,13 @@ void FlowChartView::updateFarOutPicture(FlowChartScene& canvas)
         m_farOutPictureValid = false;
     }
     const QTransform now = viewportTransform();
-    const QSize size = viewport()->size() * viewport()->devicePixelRatio();
+    const qreal ratio = viewport()->devicePixelRatio();
+    const QSize size = viewport()->size() * ratio;
     QRegion stale(viewport()->rect());
-    if (m_farOutPictureValid && m_farOutPicture.size() == size && now.m11() == m_farOutPictureTransform.m11()
+    // Moving the picture works in whole device pixels; on a scaled screen
+    // it is drawn anew instead.
+    if (m_farOutPictureValid && ratio == 1.0 && m_farOutPicture.size() == size
+        && now.m11() == m_farOutPictureTransform.m11()
         && now.m22() == m_farOutPictureTransform.m22() && now.m12() == 0 && now.m21() == 0) {
         const double dx = now.dx() - m_farOutPictureTransform.dx();
         const double dy = now.dy() - m_farOutPictureTransform.dy();
@@ -155,7 +159,7 @@ void FlowChartView::updateFarOutPicture(FlowChartScene& canvas)
     }
     if (m_farOutPicture.size() != size) {
         m_farOutPicture = QPixmap(size);
-        m_farOutPicture.setDevicePixelRatio(viewport()->devicePixelRatio());
+        m_farOutPicture.setDevicePixelRatio(ratio);
     }
     m_farOutPictureTransform = now;
     m_farOutPictureValid = true;
@@ -185,7 +189,9 @@ void FlowChartView::paintFarOut(FlowChartScene& canvas, const QRect& exposedOnVi
 {
     updateFarOutPicture(canvas);
     QPainter painter(viewport());
-    painter.drawPixmap(exposedOnViewport, m_farOutPicture, exposedOnViewport);
+    const qreal ratio = m_farOutPicture.devicePixelRatio();
+    painter.drawPixmap(QRectF(exposedOnViewport), m_farOutPicture,
+                       QRectF(QPointF(exposedOnViewport.topLeft()) * ratio, QSizeF(exposedOnViewport.size()) * ratio));
     painter.setRenderHints(renderHints());
     painter.setWorldTransform(viewportTransform());
     const QRectF exposed = mapToScene(exposedOnViewport.adjusted(-1, -1, 1, 1)).boundingRect();
@@ -268,10 +274,9 @@ double FlowChartView::scaleForLevel(int level)
 
 void FlowChartView::applyZoom()
 {
-    // One change of transform: resetting first would pass through scale 1,
-    // and the drawn area would follow it there and back.
-    // The scroll bars follow the new transform one after the other; the
-    // drawn area follows once, when both are set.
+    // One change of transform (resetting first would pass through scale 1),
+    // and the drawn area follows once, after both scroll bars have followed
+    // it: on the way it would be walked for each intermediate view.
     const double factor = scaleForLevel(m_zoomLevel);
     m_transformChanging = true;
     setTransform(QTransform::fromScale(factor, factor));
