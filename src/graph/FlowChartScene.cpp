@@ -171,11 +171,32 @@ QRectF FlowChartScene::shownByViews() const
     return shown;
 }
 
+bool FlowChartScene::allViewsFarOut() const
+{
+    bool any = false;
+    for (QGraphicsView* view : views()) {
+        if (!view->isVisible())
+            continue;
+        if (!QDMGraphicsNode::isFarOutTransform(view->transform()))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 void FlowChartScene::updateDrawnArea(const QRectF& extra)
 {
     const QRectF shown = shownByViews();
     if (shown.isNull())
         return;   // nothing is shown: what is left out stays left out
+    if (allViewsFarOut()) {
+        // Far out the views draw the graph themselves, looking only at what
+        // they show; nothing is left out, so that zoom steps and pans out
+        // there change no item and hit tests find every item.
+        if (!m_drawnArea.isNull())
+            setDrawnArea(QRectF());
+        return;
+    }
     const QRectF needed = extra.isNull() ? shown : shown.united(extra.normalized());
     if (!m_drawnArea.isNull() && m_drawnArea.contains(needed)
         && needed.width() >= m_drawnArea.width() * kShrinkShare
@@ -183,7 +204,15 @@ void FlowChartScene::updateDrawnArea(const QRectF& extra)
         return;
     const double dx = std::max(needed.width() * kMarginShare, kMinMargin);
     const double dy = std::max(needed.height() * kMarginShare, kMinMargin);
-    m_drawnArea = needed.adjusted(-dx, -dy, dx, dy);
+    setDrawnArea(needed.adjusted(-dx, -dy, dx, dy));
+}
+
+void FlowChartScene::setDrawnArea(const QRectF& area)
+{
+    m_drawnArea = area;
+    // One full update of the canvas instead of one for each item whose
+    // drawing changes: Qt then skips the items' own update requests.
+    update();
     for (Tracked& entry : m_tracked)
         applyCulling(entry);
 }

@@ -68,6 +68,8 @@ private:
         Kind kind;
     };
     QRectF shownByViews() const;
+    bool allViewsFarOut() const;
+    void setDrawnArea(const QRectF& area);
     void applyCulling(Tracked& entry);
 
     std::shared_ptr<Scene> m_scene;
@@ -79,5 +81,5 @@ private:
 
     std::vector<Tracked> m_tracked;
     QHash<const QGraphicsItem*, size_t> m_trackedIndex;
-    QRectF m_drawnArea;   // null while nothing is culled (no view has shown the canvas)
+    QRectF m_drawnArea;   // null while nothing is culled (no view has shown the canvas, or all are far out)
 };

@@ -176,8 +176,7 @@ void FlowChartView::updateFarOutPicture(FlowChartScene& canvas)
 
 bool FlowChartView::isFarOut() const
 {
-    const QTransform t = transform();
-    return !t.isRotating() && std::max(std::abs(t.m11()), std::abs(t.m22())) < QDMGraphicsNode::farOutScale();
+    return QDMGraphicsNode::isFarOutTransform(transform());
 }
 
 // Far out the cards are small plain rectangles and a view shows thousands

@@ -28,6 +28,8 @@ public:
     static bool isTinyOnScreen(const QPainter* painter, const QStyleOptionGraphicsItem* option);
     // The scale below which cards are drawn plainly (see isTinyOnScreen).
     static double farOutScale();
+    // Whether a view with this transform shows cards below that scale.
+    static bool isFarOutTransform(const QTransform& transform);
     // The outline pen as drawn now (selected or not).
     QPen outlinePen() const { return isSelected() ? m_penSelected : m_penDefault; }
 

@@ -577,6 +577,35 @@ protected:
     }
 };
 
+// Far out the views draw the graph themselves and nothing is left out:
+// every card is found by hit tests; close up again, far cards are left out
+// once more.
+TEST_F(CanvasViewTest, FarOutNothingIsLeftOutAndCloseUpFarCardsAreAgain)
+{
+    const auto near = nodeAt("near", QPointF(200, 200));
+    const auto far = nodeAt("far", QPointF(12000, 12000));
+    auto* canvas = qobject_cast<FlowChartScene*>(view->scene());
+    ASSERT_NE(canvas, nullptr);
+    const QPointF onFar(12100, 12100);
+    view->viewport()->repaint();
+    ASSERT_TRUE(canvas->isCulled(far->getGrNode()));
+    EXPECT_FALSE(canvas->items(onFar).contains(far->getGrNode()));
+
+    for (const int level : {-8, -10, -6}) {
+        SCOPED_TRACE(level);
+        view->setZoomLevel(level);
+        view->viewport()->repaint();
+        EXPECT_FALSE(canvas->isCulled(far->getGrNode()));
+        EXPECT_FALSE(canvas->isCulled(near->getGrNode()));
+        EXPECT_TRUE(canvas->items(onFar).contains(far->getGrNode()));
+    }
+
+    view->setZoomLevel(0);
+    view->viewport()->repaint();
+    EXPECT_TRUE(canvas->isCulled(far->getGrNode()));
+    EXPECT_FALSE(canvas->isCulled(near->getGrNode()));
+}
+
 // Far out the view draws the graph in one pass; the picture is the one the
 // items draw at that scale: cards in their colours, the selected card and
 // edge highlighted, edges as lines.
