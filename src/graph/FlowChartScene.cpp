@@ -1,5 +1,8 @@
 #include "graph/FlowChartScene.h"
 
+#include "graph/node_graphics_edge.h"
+#include "graph/node_graphics_node.h"
+
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QPainter>
@@ -33,6 +36,12 @@ FlowChartScene::FlowChartScene(std::shared_ptr<Scene> scene, QObject* parent)
     setItemIndexMethod(QGraphicsScene::NoIndex);
     setSceneRect(-15000, -15000, 30000, 30000);
     setBackgroundBrush(QColor::fromString("#393939"));
+    // Far out the views draw the graph themselves (drawFarOut) and Qt's item
+    // drawing does not run. Qt clears a pending full update of the scene
+    // when it draws items, or when it announces the change to a listener of
+    // changed(): without one, a full update (clear(), a new background)
+    // would swallow every later item update while the views stay far out.
+    connect(this, &QGraphicsScene::changed, this, [] {});
     spdlog::info("流程图场景创建成功");
 }
 
@@ -111,7 +120,12 @@ void FlowChartScene::trackItem(QGraphicsItem* item)
     // starts drawn.
     item->setOpacity(1.0);
     m_trackedIndex.insert(item, m_tracked.size());
-    m_tracked.push_back({item, false});
+    Kind kind = Kind::Other;
+    if (dynamic_cast<QDMGraphicsNode*>(item))
+        kind = Kind::Card;
+    else if (dynamic_cast<QDMGraphicsEdge*>(item))
+        kind = Kind::Edge;
+    m_tracked.push_back({item, false, kind});
     applyCulling(m_tracked.back());
 }
 
@@ -157,11 +171,32 @@ QRectF FlowChartScene::shownByViews() const
     return shown;
 }
 
+bool FlowChartScene::allViewsFarOut() const
+{
+    bool any = false;
+    for (QGraphicsView* view : views()) {
+        if (!view->isVisible())
+            continue;
+        if (!QDMGraphicsNode::isFarOutTransform(view->transform()))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 void FlowChartScene::updateDrawnArea(const QRectF& extra)
 {
     const QRectF shown = shownByViews();
     if (shown.isNull())
         return;   // nothing is shown: what is left out stays left out
+    if (allViewsFarOut()) {
+        // Far out the views draw the graph themselves, looking only at what
+        // they show; nothing is left out, so that zoom steps and pans out
+        // there change no item and hit tests find every item.
+        if (!m_drawnArea.isNull())
+            setDrawnArea(QRectF());
+        return;
+    }
     const QRectF needed = extra.isNull() ? shown : shown.united(extra.normalized());
     if (!m_drawnArea.isNull() && m_drawnArea.contains(needed)
         && needed.width() >= m_drawnArea.width() * kShrinkShare
@@ -169,14 +204,24 @@ void FlowChartScene::updateDrawnArea(const QRectF& extra)
         return;
     const double dx = std::max(needed.width() * kMarginShare, kMinMargin);
     const double dy = std::max(needed.height() * kMarginShare, kMinMargin);
-    m_drawnArea = needed.adjusted(-dx, -dy, dx, dy);
+    setDrawnArea(needed.adjusted(-dx, -dy, dx, dy));
+}
+
+void FlowChartScene::setDrawnArea(const QRectF& area)
+{
+    m_drawnArea = area;
+    // One full update of the canvas instead of one for each item whose
+    // drawing changes: Qt then skips the items' own update requests.
+    update();
     for (Tracked& entry : m_tracked)
         applyCulling(entry);
 }
 
 void FlowChartScene::applyCulling(Tracked& entry)
 {
-    const bool outside = !m_drawnArea.isNull() && !entry.item->sceneBoundingRect().intersects(m_drawnArea);
+    bool outside = !m_drawnArea.isNull() && !entry.item->sceneBoundingRect().intersects(m_drawnArea);
+    if (!outside && !m_drawnArea.isNull() && entry.kind == Kind::Edge)
+        outside = !static_cast<const QDMGraphicsEdge*>(entry.item)->comesNear(m_drawnArea);
     if (outside == entry.culled)
         return;
     entry.culled = outside;
@@ -184,4 +229,80 @@ void FlowChartScene::applyCulling(Tracked& entry)
     // painting and by hit tests; selection, focus and the items' own state
     // stay as they are.
     entry.item->setOpacity(outside ? 0.0 : 1.0);
+}
+
+namespace {
+
+// Rectangles of one colour, drawn with one call.
+using RectsByColour = QHash<QRgb, QVector<QRectF>>;
+
+void fillRects(QPainter* painter, const RectsByColour& rects)
+{
+    painter->setPen(Qt::NoPen);
+    for (auto it = rects.cbegin(); it != rects.cend(); ++it) {
+        painter->setBrush(QColor::fromRgba(it.key()));
+        painter->drawRects(it.value());
+    }
+}
+
+} // namespace
+
+void FlowChartScene::drawFarOut(QPainter* painter, const QRectF& exposed) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(Qt::NoBrush);
+    const QTransform sceneToDevice = painter->worldTransform();
+    const QRectF onDevice = sceneToDevice.mapRect(exposed).adjusted(-2, -2, 2, 2);
+    // Edges as one-pixel lines, one call per pen (plain, selected, dashed).
+    std::vector<std::pair<QPen, QVector<QLineF>>> linesByPen;
+    std::vector<const QDMGraphicsNode*> cards;
+    for (const Tracked& entry : m_tracked) {
+        if (entry.culled || !entry.item->isVisible() || !entry.item->sceneBoundingRect().intersects(exposed))
+            continue;
+        if (entry.kind == Kind::Card) {
+            cards.push_back(static_cast<const QDMGraphicsNode*>(entry.item));
+            continue;
+        }
+        if (entry.kind != Kind::Edge)
+            continue;
+        const auto* edge = static_cast<const QDMGraphicsEdge*>(entry.item);
+        QPen pen = edge->currentPen();
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+        auto group = std::find_if(linesByPen.begin(), linesByPen.end(), [&](const auto& g) { return g.first == pen; });
+        if (group == linesByPen.end())
+            group = linesByPen.insert(linesByPen.end(), {pen, {}});
+        edge->appendVisibleSegments(sceneToDevice, onDevice, group->second);
+    }
+    painter->resetTransform();
+    for (const auto& [pen, lines] : linesByPen) {
+        painter->setPen(pen);
+        painter->drawLines(lines);
+    }
+    painter->setWorldTransform(sceneToDevice);
+
+    RectsByColour titles;
+    RectsByColour bodies;
+    RectsByColour outlines;
+    for (const QDMGraphicsNode* card : cards) {
+        const QPointF at = card->scenePos();
+        const double w = card->width();
+        const double h = card->height();
+        const double t = card->titleHeight();
+        titles[card->getTitleBackgroundColor().rgba()].append(QRectF(at.x(), at.y(), w, t));
+        bodies[card->getBackgroundColor().rgba()].append(QRectF(at.x(), at.y() + t, w, h - t));
+        outlines[card->outlinePen().color().rgba()].append(QRectF(at.x(), at.y(), w, h));
+    }
+    fillRects(painter, titles);
+    fillRects(painter, bodies);
+    painter->setBrush(Qt::NoBrush);
+    for (auto it = outlines.cbegin(); it != outlines.cend(); ++it) {
+        QPen outline(QColor::fromRgba(it.key()));
+        outline.setWidth(1);
+        outline.setCosmetic(true);
+        painter->setPen(outline);
+        painter->drawRects(it.value());
+    }
+    painter->restore();
 }

@@ -51,15 +51,25 @@ public:
     bool isCulled(const QGraphicsItem* item) const;
     QRectF drawnArea() const { return m_drawnArea; }
 
+    // Far out, where cards are drawn plainly, a view draws the whole graph
+    // in one pass instead of item by item: the edges as hairlines, then the
+    // cards as filled rectangles with their outlines, grouped by colour.
+    // `exposed` is in scene coordinates; the painter maps the scene.
+    void drawFarOut(QPainter* painter, const QRectF& exposed) const;
+
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
+    enum class Kind { Card, Edge, Other };
     struct Tracked {
         QGraphicsItem* item;
         bool culled;
+        Kind kind;
     };
     QRectF shownByViews() const;
+    bool allViewsFarOut() const;
+    void setDrawnArea(const QRectF& area);
     void applyCulling(Tracked& entry);
 
     std::shared_ptr<Scene> m_scene;
@@ -71,5 +81,5 @@ private:
 
     std::vector<Tracked> m_tracked;
     QHash<const QGraphicsItem*, size_t> m_trackedIndex;
-    QRectF m_drawnArea;   // null while nothing is culled (no view has shown the canvas)
+    QRectF m_drawnArea;   // null while nothing is culled (no view has shown the canvas, or all are far out)
 };

@@ -17,10 +17,15 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
+#include <QStyle>
+#include <QStyleOptionGraphicsItem>
+#include <QStyleOptionRubberBand>
 #include <QWheelEvent>
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -99,6 +104,8 @@ void FlowChartView::drawBackground(QPainter* painter, const QRectF& rect)
 
 void FlowChartView::updateDrawnArea(const QRectF& extra)
 {
+    if (m_transformChanging)
+        return;
     if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
         canvas->updateDrawnArea(extra);
 }
@@ -108,7 +115,106 @@ void FlowChartView::updateDrawnArea(const QRectF& extra)
 void FlowChartView::paintEvent(QPaintEvent* event)
 {
     updateDrawnArea();
-    QGraphicsView::paintEvent(event);
+    auto* canvas = qobject_cast<FlowChartScene*>(scene());
+    if (!canvas || !isFarOut()) {
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+    paintFarOut(*canvas, event->rect());
+}
+
+// The grid and the graph far out, kept as a picture of the viewport while
+// the canvas does not change: a pan moves the picture and draws only the
+// strip that came into view; a zoom step, a change on the canvas or a new
+// viewport size draws it anew.
+void FlowChartView::updateFarOutPicture(FlowChartScene& canvas)
+{
+    if (m_farOutCanvas != &canvas) {
+        // Any change the canvas announces makes the picture stale.
+        QObject::disconnect(m_farOutCanvasChanged);
+        m_farOutCanvasChanged = connect(&canvas, &QGraphicsScene::changed, this,
+                                         [this](const QList<QRectF>& changed) {
+                                             if (!changed.isEmpty())
+                                                 m_farOutPictureValid = false;
+                                         });
+        m_farOutCanvas = &canvas;
+        m_farOutPictureValid = false;
+    }
+    const QTransform now = viewportTransform();
+    const qreal ratio = viewport()->devicePixelRatio();
+    const QSize size = viewport()->size() * ratio;
+    QRegion stale(viewport()->rect());
+    // Moving the picture works in whole device pixels; on a scaled screen
+    // it is drawn anew instead.
+    if (m_farOutPictureValid && ratio == 1.0 && m_farOutPicture.size() == size
+        && now.m11() == m_farOutPictureTransform.m11()
+        && now.m22() == m_farOutPictureTransform.m22() && now.m12() == 0 && now.m21() == 0) {
+        const double dx = now.dx() - m_farOutPictureTransform.dx();
+        const double dy = now.dy() - m_farOutPictureTransform.dy();
+        if (dx == std::round(dx) && dy == std::round(dy)) {
+            stale = QRegion();
+            if (dx != 0 || dy != 0)
+                m_farOutPicture.scroll(int(dx), int(dy), m_farOutPicture.rect(), &stale);
+        }
+    }
+    if (m_farOutPicture.size() != size) {
+        m_farOutPicture = QPixmap(size);
+        m_farOutPicture.setDevicePixelRatio(ratio);
+    }
+    m_farOutPictureTransform = now;
+    m_farOutPictureValid = true;
+    if (stale.isEmpty())
+        return;
+    QPainter painter(&m_farOutPicture);
+    painter.setRenderHints(renderHints());
+    painter.setClipRegion(stale);
+    painter.setWorldTransform(now);
+    const QRectF exposed = mapToScene(stale.boundingRect().adjusted(-1, -1, 1, 1)).boundingRect();
+    drawBackground(&painter, exposed);
+    canvas.drawFarOut(&painter, exposed);
+}
+
+bool FlowChartView::isFarOut() const
+{
+    return QDMGraphicsNode::isFarOutTransform(transform());
+}
+
+// Far out the cards are small plain rectangles and a view shows thousands
+// of them with their edges; drawing each as an item costs more than a
+// frame. What the items would draw at this scale is drawn here in one pass:
+// the grid, the graph (FlowChartScene::drawFarOut), the cut line and the
+// rubber band. Hit tests and selection still go through the items.
+void FlowChartView::paintFarOut(FlowChartScene& canvas, const QRect& exposedOnViewport)
+{
+    updateFarOutPicture(canvas);
+    QPainter painter(viewport());
+    const qreal ratio = m_farOutPicture.devicePixelRatio();
+    painter.drawPixmap(QRectF(exposedOnViewport), m_farOutPicture,
+                       QRectF(QPointF(exposedOnViewport.topLeft()) * ratio, QSizeF(exposedOnViewport.size()) * ratio));
+    painter.setRenderHints(renderHints());
+    painter.setWorldTransform(viewportTransform());
+    const QRectF exposed = mapToScene(exposedOnViewport.adjusted(-1, -1, 1, 1)).boundingRect();
+    if (m_cutLine && m_cutLine->scene() == &canvas && !m_cutLine->getLinePoints().isEmpty()) {
+        painter.save();
+        painter.setTransform(m_cutLine->sceneTransform(), true);
+        QStyleOptionGraphicsItem option;
+        m_cutLine->paint(&painter, &option, viewport());
+        painter.restore();
+    }
+    drawForeground(&painter, exposed);
+
+    const QRect band = rubberBandRect();
+    if (band.isEmpty())
+        return;
+    painter.resetTransform();
+    QStyleOptionRubberBand option;
+    option.initFrom(viewport());
+    option.rect = band;
+    option.shape = QRubberBand::Rectangle;
+    QStyleHintReturnMask mask;
+    if (viewport()->style()->styleHint(QStyle::SH_RubberBand_Mask, &option, viewport(), &mask))
+        painter.setClipRegion(mask.region, Qt::IntersectClip);
+    viewport()->style()->drawControl(QStyle::CE_RubberBand, &option, &painter, viewport());
 }
 
 void FlowChartView::scrollContentsBy(int dx, int dy)
@@ -167,9 +273,13 @@ double FlowChartView::scaleForLevel(int level)
 
 void FlowChartView::applyZoom()
 {
-    resetTransform();
+    // One change of transform (resetting first would pass through scale 1),
+    // and the drawn area follows once, after both scroll bars have followed
+    // it: on the way it would be walked for each intermediate view.
     const double factor = scaleForLevel(m_zoomLevel);
-    scale(factor, factor);
+    m_transformChanging = true;
+    setTransform(QTransform::fromScale(factor, factor));
+    m_transformChanging = false;
     updateDrawnArea();
 }
 

@@ -7,6 +7,9 @@
 #include <QGraphicsView>
 #include <QList>
 #include <QPair>
+#include <QPixmap>
+#include <QPointer>
+#include <QTransform>
 #include <QPointF>
 #include <QString>
 
@@ -14,6 +17,7 @@
 #include <memory>
 
 class CanvasPrompts;
+class FlowChartScene;
 class Edge;
 class Node;
 class QDMGraphicsCutLine;
@@ -134,6 +138,9 @@ protected:
 
 private:
     void updateDrawnArea(const QRectF& extra = QRectF());
+    bool isFarOut() const;
+    void paintFarOut(FlowChartScene& canvas, const QRect& exposedOnViewport);
+    void updateFarOutPicture(FlowChartScene& canvas);
     void applyViewSettings();
     void applyZoom();
     void leftMouseButtonPress(QMouseEvent* event);
@@ -173,4 +180,10 @@ private:
     std::shared_ptr<CanvasPrompts> m_prompts;
     SceneOpener m_sceneOpener;
     bool m_cutCursorSet = false;
+    QPixmap m_farOutPicture;
+    QTransform m_farOutPictureTransform;
+    bool m_farOutPictureValid = false;
+    bool m_transformChanging = false;
+    QPointer<FlowChartScene> m_farOutCanvas;
+    QMetaObject::Connection m_farOutCanvasChanged;
 };

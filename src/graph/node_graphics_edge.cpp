@@ -58,12 +58,17 @@ QPainterPath QDMGraphicsEdge::shape() const
     return stroker.createStroke(path());
 }
 
+QPen QDMGraphicsEdge::currentPen() const
+{
+    const std::shared_ptr<Edge> edge = m_edge.lock();
+    const bool hasEnd = edge && !edge->getEndSocket().expired();
+    return hasEnd ? (isSelected() ? m_penSelected : m_pen) : m_penDragging;
+}
+
 void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
     updatePath();   // cheap when nothing moved: the path is only replaced when it differs
-    const std::shared_ptr<Edge> edge = m_edge.lock();
-    const bool hasEnd = edge && !edge->getEndSocket().expired();
-    QPen pen = hasEnd ? (isSelected() ? m_penSelected : m_pen) : m_penDragging;
+    QPen pen = currentPen();
     if (QDMGraphicsNode::isTinyOnScreen(painter, option)) {
         // Far out a 2-unit line is a fraction of a pixel wide: a one-pixel
         // hairline looks the same and is drawn many times faster.
@@ -78,51 +83,210 @@ void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
     painter->drawPath(path());
 }
 
-// Close up, an edge across the canvas is tens of thousands of pixels long,
-// and stroking it costs in proportion to all of that length although the
-// viewport shows a sliver of it. Such an edge is flattened on the device
-// (half-pixel tolerance, as the stroker does) and only the runs of segments
-// that cross the viewport are drawn. False when the edge is short enough
-// to be drawn as it is.
+namespace {
+
+// Collects the parts of a path on the device that come near a rectangle, as
+// polylines flattened to a quarter pixel. A cubic whose control points all
+// lie outside the rectangle cannot reach into it and is dropped whole; the
+// rest is halved until flat. An edge across the canvas thus costs a few
+// dozen halvings for the sliver the viewport shows, not the flattening and
+// stroking of its whole length.
+class VisibleRuns {
+public:
+    explicit VisibleRuns(const QRectF& keep) : m_keep(keep) {}
+
+    void add(const QPainterPath& path, const QTransform& transform)
+    {
+        QPointF last;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            const QPointF point = transform.map(QPointF(e.x, e.y));
+            if (e.isMoveTo()) {
+                flush();
+            } else if (e.isLineTo()) {
+                addLine(last, point);
+            } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+                const QPainterPath::Element c2 = path.elementAt(i + 1);
+                const QPainterPath::Element end = path.elementAt(i + 2);
+                const QPointF to = transform.map(QPointF(end.x, end.y));
+                addCubic(last, point, transform.map(QPointF(c2.x, c2.y)), to, kMaxDepth);
+                last = to;
+                i += 2;
+                continue;
+            }
+            last = point;
+        }
+        flush();
+    }
+
+    void appendSegments(QVector<QLineF>& segments) const
+    {
+        for (const QPolygonF& run : m_runs) {
+            for (qsizetype i = 1; i < run.size(); ++i)
+                segments.append(QLineF(run.at(i - 1), run.at(i)));
+        }
+    }
+
+private:
+    static constexpr int kMaxDepth = 24;
+    static constexpr double kTolerance = 0.25;
+
+    void addLine(QPointF a, QPointF b)
+    {
+        if (!m_keep.intersects(QRectF(a, b).normalized().adjusted(-0.5, -0.5, 0.5, 0.5))) {
+            flush();
+            return;
+        }
+        if (m_run.isEmpty() || m_run.constLast() != a) {
+            flush();
+            m_run.append(a);
+        }
+        m_run.append(b);
+    }
+
+    void addCubic(QPointF p0, QPointF p1, QPointF p2, QPointF p3, int depth)
+    {
+        const double left = std::min({p0.x(), p1.x(), p2.x(), p3.x()});
+        const double right = std::max({p0.x(), p1.x(), p2.x(), p3.x()});
+        const double top = std::min({p0.y(), p1.y(), p2.y(), p3.y()});
+        const double bottom = std::max({p0.y(), p1.y(), p2.y(), p3.y()});
+        if (right < m_keep.left() || left > m_keep.right() || bottom < m_keep.top() || top > m_keep.bottom()) {
+            flush();
+            return;
+        }
+        // How far the control points stray from the chord (16 times the
+        // square of the greatest distance of the curve from it, at most).
+        const double ux = 3.0 * p1.x() - 2.0 * p0.x() - p3.x();
+        const double uy = 3.0 * p1.y() - 2.0 * p0.y() - p3.y();
+        const double vx = 3.0 * p2.x() - 2.0 * p3.x() - p0.x();
+        const double vy = 3.0 * p2.y() - 2.0 * p3.y() - p0.y();
+        const double flatness = std::max(ux * ux, vx * vx) + std::max(uy * uy, vy * vy);
+        if (depth == 0 || flatness <= 16.0 * kTolerance * kTolerance) {
+            addLine(p0, p3);
+            return;
+        }
+        const QPointF p01 = (p0 + p1) / 2, p12 = (p1 + p2) / 2, p23 = (p2 + p3) / 2;
+        const QPointF p012 = (p01 + p12) / 2, p123 = (p12 + p23) / 2;
+        const QPointF mid = (p012 + p123) / 2;
+        addCubic(p0, p01, p012, mid, depth - 1);
+        addCubic(mid, p123, p23, p3, depth - 1);
+    }
+
+    void flush()
+    {
+        if (m_run.size() > 1)
+            m_runs.append(m_run);
+        m_run.clear();
+    }
+
+    QRectF m_keep;
+    QPolygonF m_run;
+    QVector<QPolygonF> m_runs;
+};
+
+} // namespace
+
+// An edge that reaches past the viewport is stroked only where it crosses
+// it: its path is flattened on the device (see VisibleRuns) and the runs
+// near the viewport are drawn with the pen scaled to the device. False when
+// the whole edge lies in the viewport with a pen of normal width and is
+// drawn as it is.
 bool QDMGraphicsEdge::drawVisiblePart(QPainter* painter, const QPen& pen, const QRect& viewport) const
 {
     const QTransform transform = painter->worldTransform();
-    const QRectF onDevice = transform.mapRect(path().controlPointRect());
-    if (onDevice.width() <= 4.0 * viewport.width() && onDevice.height() <= 4.0 * viewport.height())
-        return false;
-    if (!transform.isAffine())
+    if (!transform.isAffine() || transform.isRotating())
         return false;
     QPen devicePen = pen;
     if (!pen.isCosmetic())
         devicePen.setWidthF(pen.widthF() * std::sqrt(std::abs(transform.determinant())));
-    const double reach = devicePen.widthF() + 2.0;
+    // A line less than a pixel and a half wide is drawn one pixel wide,
+    // which Qt draws many times faster than a wider smoothed stroke; below a
+    // pixel without smoothing, which would only blur it.
+    const double width = devicePen.widthF();
+    const bool hairline = devicePen.isCosmetic() ? width <= 1.0 : width < 1.5;
+    const bool unsmoothed = devicePen.isCosmetic() ? width <= 1.0 : width < 1.0;
+    const double reach = width + 2.0;
     const QRectF keep = QRectF(viewport).adjusted(-reach, -reach, reach, reach);
+    if (!hairline && keep.contains(transform.mapRect(path().controlPointRect())))
+        return false;
 
+    VisibleRuns visible(keep);
+    visible.add(path(), transform);
     painter->save();
     painter->resetTransform();
-    painter->setPen(devicePen);
-    QPolygonF run;
-    const auto flush = [&] {
-        if (run.size() > 1)
-            painter->drawPolyline(run);
-        run.clear();
-    };
-    for (const QPolygonF& polyline : transform.map(path()).toSubpathPolygons()) {
-        for (qsizetype i = 1; i < polyline.size(); ++i) {
-            const QPointF a = polyline.at(i - 1);
-            const QPointF b = polyline.at(i);
-            if (!keep.intersects(QRectF(a, b).normalized().adjusted(-0.5, -0.5, 0.5, 0.5))) {
-                flush();
-                continue;
-            }
-            if (run.isEmpty())
-                run.append(a);
-            run.append(b);
-        }
-        flush();
+    if (hairline) {
+        devicePen.setWidth(1);
+        devicePen.setCosmetic(true);
     }
+    if (unsmoothed)
+        painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(devicePen);
+    // Separate segments: stroking a long polyline as one shape costs far
+    // more than its pieces, and at a quarter pixel of flattening the joins
+    // between them cannot be seen.
+    QVector<QLineF> segments;
+    visible.appendSegments(segments);
+    painter->drawLines(segments);
     painter->restore();
     return true;
+}
+
+namespace {
+
+// Whether a cubic comes into the rectangle, halving it until a piece ends
+// inside or is flat to a unit; stops at the first piece found.
+bool cubicComesNear(QPointF p0, QPointF p1, QPointF p2, QPointF p3, const QRectF& keep, int depth)
+{
+    const QRectF box = QRectF(QPointF(std::min({p0.x(), p1.x(), p2.x(), p3.x()}), std::min({p0.y(), p1.y(), p2.y(), p3.y()})),
+                              QPointF(std::max({p0.x(), p1.x(), p2.x(), p3.x()}), std::max({p0.y(), p1.y(), p2.y(), p3.y()})));
+    if (!keep.intersects(box.adjusted(-0.5, -0.5, 0.5, 0.5)))
+        return false;
+    if (keep.contains(p0) || keep.contains(p3) || depth == 0 || (box.width() <= 1.0 && box.height() <= 1.0))
+        return true;
+    const QPointF p01 = (p0 + p1) / 2, p12 = (p1 + p2) / 2, p23 = (p2 + p3) / 2;
+    const QPointF p012 = (p01 + p12) / 2, p123 = (p12 + p23) / 2;
+    const QPointF mid = (p012 + p123) / 2;
+    return cubicComesNear(p0, p01, p012, mid, keep, depth - 1) || cubicComesNear(mid, p123, p23, p3, keep, depth - 1);
+}
+
+} // namespace
+
+void QDMGraphicsEdge::appendVisibleSegments(const QTransform& sceneToDevice, const QRectF& deviceRect,
+                                            QVector<QLineF>& segments) const
+{
+    VisibleRuns visible(deviceRect);
+    visible.add(path(), sceneTransform() * sceneToDevice);
+    visible.appendSegments(segments);
+}
+
+bool QDMGraphicsEdge::comesNear(const QRectF& sceneRect) const
+{
+    // The reach of the stroke and of the shape that hit tests use.
+    const QRectF keep = sceneRect.adjusted(-8, -8, 8, 8);
+    if (!keep.intersects(sceneBoundingRect()))
+        return false;
+    const QPainterPath& line = path();
+    const QPointF offset = scenePos();
+    QPointF last;
+    for (int i = 0; i < line.elementCount(); ++i) {
+        const QPainterPath::Element e = line.elementAt(i);
+        const QPointF point = QPointF(e.x, e.y) + offset;
+        if (e.isLineTo() && keep.intersects(QRectF(last, point).normalized().adjusted(-0.5, -0.5, 0.5, 0.5)))
+            return true;
+        if (e.isCurveTo() && i + 2 < line.elementCount()) {
+            const QPointF c2 = QPointF(line.elementAt(i + 1).x, line.elementAt(i + 1).y) + offset;
+            const QPointF end = QPointF(line.elementAt(i + 2).x, line.elementAt(i + 2).y) + offset;
+            if (cubicComesNear(last, point, c2, end, keep, 24))
+                return true;
+            last = end;
+            i += 2;
+            continue;
+        }
+        if (e.isMoveTo() && keep.contains(point))
+            return true;
+        last = point;
+    }
+    return false;
 }
 
 void QDMGraphicsEdge::setPosSource(QPointF point)

@@ -25,6 +25,17 @@ public:
     std::weak_ptr<Edge> getEdge() const { return m_edge; }
     bool intersectsWith(QPointF p1, QPointF p2);
 
+    // The pen the edge is drawn with now: selected, plain, or dashed while
+    // it has no end.
+    QPen currentPen() const;
+    // The line's pieces that come into `deviceRect`, flattened on the
+    // device, appended to `segments` (device coordinates).
+    void appendVisibleSegments(const QTransform& sceneToDevice, const QRectF& deviceRect,
+                               QVector<QLineF>& segments) const;
+    // Whether the drawn line (not just its bounding rectangle) comes near
+    // the scene rectangle: a long curved edge's rectangle covers much more.
+    bool comesNear(const QRectF& sceneRect) const;
+
     virtual void updatePath() = 0;
 
 protected:

@@ -18,6 +18,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 QDMGraphicsNode* QDMGraphicsNode::movingNode = nullptr;
 
 namespace {
@@ -250,6 +253,16 @@ QRectF QDMGraphicsNode::boundingRect() const
 bool QDMGraphicsNode::isTinyOnScreen(const QPainter* painter, const QStyleOptionGraphicsItem* option)
 {
     return tinyOnScreen(painter, option);
+}
+
+double QDMGraphicsNode::farOutScale()
+{
+    return kDetailLevel;
+}
+
+bool QDMGraphicsNode::isFarOutTransform(const QTransform& transform)
+{
+    return !transform.isRotating() && std::max(std::abs(transform.m11()), std::abs(transform.m22())) < kDetailLevel;
 }
 
 void QDMGraphicsNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)

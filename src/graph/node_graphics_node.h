@@ -26,6 +26,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     // True while a card is drawn so small that text and sockets are left out.
     static bool isTinyOnScreen(const QPainter* painter, const QStyleOptionGraphicsItem* option);
+    // The scale below which cards are drawn plainly (see isTinyOnScreen).
+    static double farOutScale();
+    // Whether a view with this transform shows cards below that scale.
+    static bool isFarOutTransform(const QTransform& transform);
+    // The outline pen as drawn now (selected or not).
+    QPen outlinePen() const { return isSelected() ? m_penSelected : m_penDefault; }
 
     void initTitle(const QString& title);
     // Makes and embeds the view of the node's content, once; the card asks

@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -522,6 +523,183 @@ TEST_F(CanvasViewTest, FarCardsAreLeftOutUntilTheyOrTheViewComeNear)
     view->centerOn(QPointF(12150, 12200));
     EXPECT_FALSE(canvas->isCulled(far->getGrNode()));
     EXPECT_TRUE(canvas->isCulled(near->getGrNode()));
+}
+
+} // namespace graphtest
+
+namespace graphtest {
+
+namespace {
+
+// How many pixels of two same-sized pictures differ by more than a little
+// in some channel.
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8
+                || std::abs(qBlue(p) - qBlue(q)) > 8)
+                ++count;
+        }
+    }
+    return count;
+}
+
+int pixelsOfColour(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.rect().contains(x, y) && QColor(image.pixel(x, y)).rgb() == colour.rgb())
+                ++count;
+    return count;
+}
+
+} // namespace
+
+class CanvasPictureTest : public CanvasViewTest {
+protected:
+    QImage shown() const { return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // The items' own drawing of what the viewport shows.
+    QImage drawnByItems() const
+    {
+        const QRect viewport = view->viewport()->rect();
+        QImage image(viewport.size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHints(view->renderHints());
+        view->scene()->render(&painter, QRectF(viewport), view->mapToScene(viewport).boundingRect(),
+                              Qt::IgnoreAspectRatio);
+        return image;
+    }
+};
+
+// Far out the views draw the graph themselves and nothing is left out:
+// every card is found by hit tests; close up again, far cards are left out
+// once more.
+TEST_F(CanvasViewTest, FarOutNothingIsLeftOutAndCloseUpFarCardsAreAgain)
+{
+    const auto near = nodeAt("near", QPointF(200, 200));
+    const auto far = nodeAt("far", QPointF(12000, 12000));
+    auto* canvas = qobject_cast<FlowChartScene*>(view->scene());
+    ASSERT_NE(canvas, nullptr);
+    const QPointF onFar(12100, 12100);
+    view->viewport()->repaint();
+    ASSERT_TRUE(canvas->isCulled(far->getGrNode()));
+    EXPECT_FALSE(canvas->items(onFar).contains(far->getGrNode()));
+
+    for (const int level : {-8, -10, -6}) {
+        SCOPED_TRACE(level);
+        view->setZoomLevel(level);
+        view->viewport()->repaint();
+        EXPECT_FALSE(canvas->isCulled(far->getGrNode()));
+        EXPECT_FALSE(canvas->isCulled(near->getGrNode()));
+        EXPECT_TRUE(canvas->items(onFar).contains(far->getGrNode()));
+    }
+
+    view->setZoomLevel(0);
+    view->viewport()->repaint();
+    EXPECT_TRUE(canvas->isCulled(far->getGrNode()));
+    EXPECT_FALSE(canvas->isCulled(near->getGrNode()));
+}
+
+// Far out the view draws the graph in one pass; the picture is the one the
+// items draw at that scale: cards in their colours, the selected card and
+// edge highlighted, edges as lines.
+TEST_F(CanvasPictureTest, FarOutPictureIsWhatTheItemsDrawWithSelectionHighlighted)
+{
+    const auto a = nodeAt("a", QPointF(0, 0));
+    const auto b = nodeAt("b", QPointF(1400, 600));
+    const auto c = nodeAt("c", QPointF(2800, 0));
+    a->setBackgroundColor(QColor::fromString("#E31E3A5F"));
+    const auto plain = connect(output(a), userInput(b), EDGEPATHTYPE::BEZIER);
+    const auto chosen = connect(output(b), userInput(c), EDGEPATHTYPE::DIRECT);
+    b->getGrNode()->setSelected(true);
+    chosen->getGrEdge()->setSelected(true);
+
+    for (const int level : {-10, -8, -6}) {
+        SCOPED_TRACE(level);
+        view->setZoomLevel(level);
+        view->centerOn(QPointF(1550, 500));
+        const QImage farOut = shown();
+        EXPECT_LT(differingPixels(farOut, drawnByItems()), 300) << "a few pixels of lines and outlines";
+
+        const QRect cardB = view->mapFromScene(b->getGrNode()->sceneBoundingRect()).boundingRect();
+        EXPECT_GT(pixelsOfColour(farOut, cardB, QColor::fromString("#FFA637")), cardB.width())
+            << "the selected card's outline";
+        const QRect cardA = view->mapFromScene(a->getGrNode()->sceneBoundingRect()).boundingRect();
+        EXPECT_EQ(pixelsOfColour(farOut, cardA, QColor::fromString("#FFA637")), 0);
+        const QRect edgeBC = view->mapFromScene(chosen->getGrEdge()->sceneBoundingRect()).boundingRect();
+        EXPECT_GT(pixelsOfColour(farOut, edgeBC, QColor::fromString("#00ff00")), 10) << "the selected edge";
+    }
+
+    // Panning far out moves the picture and draws what came into view;
+    // a change on the canvas shows in the next repaint.
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + 150);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() - 70);
+    EXPECT_LT(differingPixels(shown(), drawnByItems()), 300);
+    a->getGrNode()->setSelected(true);
+    b->setPos(QPointF(1400, 900));
+    QApplication::processEvents();
+    const QImage changed = shown();
+    EXPECT_LT(differingPixels(changed, drawnByItems()), 300);
+    const QRect cardA = view->mapFromScene(a->getGrNode()->sceneBoundingRect()).boundingRect();
+    EXPECT_GT(pixelsOfColour(changed, cardA, QColor::fromString("#FFA637")), cardA.width());
+}
+
+// Close up, an edge far longer than the viewport is drawn only where it
+// crosses the view, and its picture there is the whole edge's.
+TEST_F(CanvasPictureTest, LongEdgeCloseUpIsDrawnWhereItCrossesTheView)
+{
+    const auto a = nodeAt("a", QPointF(-6000, -3000));
+    const auto b = nodeAt("b", QPointF(6000, 2500));
+    const auto edge = connect(output(a), userInput(b), EDGEPATHTYPE::BEZIER);
+    const QPainterPath line = edge->getGrEdge()->path();
+    // Close up a wide smoothed line; at -3 a line of 1.2 pixels, drawn as
+    // a one-pixel line.
+    for (const int level : {6, 0, -3}) {
+        SCOPED_TRACE(level);
+        view->setZoomLevel(level);
+        view->centerOn(line.pointAtPercent(0.5));
+        const QImage drawn = shown();
+        if (level >= 0)
+            EXPECT_LT(differingPixels(drawn, drawnByItems()), 2000) << "the line's smoothed rim only";
+        // Where the line crosses the middle of the view it is there, far
+        // darker than the background and the grid.
+        const QPoint middle = view->mapFromScene(line.pointAtPercent(0.5));
+        int dark = 0;
+        for (int y = middle.y() - 20; y <= middle.y() + 20; ++y)
+            for (int x = middle.x() - 20; x <= middle.x() + 20; ++x)
+                dark += qGray(drawn.pixel(x, y)) < 30 ? 1 : 0;
+        EXPECT_GT(dark, 15);
+    }
+}
+
+// A long curved edge whose bounding rectangle covers the view but whose
+// line passes elsewhere is left out, and comes back when the view reaches
+// the line; hit tests there find it.
+TEST_F(CanvasViewTest, CurvedEdgePassingElsewhereIsLeftOutUntilTheViewReachesIt)
+{
+    const auto a = nodeAt("a", QPointF(-3300, -3000));
+    const auto b = nodeAt("b", QPointF(3000, 3000));
+    const auto edge = connect(output(a), userInput(b), EDGEPATHTYPE::BEZIER);
+    QDMGraphicsEdge* item = edge->getGrEdge();
+    auto* canvas = qobject_cast<FlowChartScene*>(view->scene());
+    ASSERT_NE(canvas, nullptr);
+
+    view->centerOn(QPointF(1500, -1800));
+    view->viewport()->repaint();
+    ASSERT_TRUE(item->sceneBoundingRect().contains(canvas->drawnArea()));
+    EXPECT_TRUE(canvas->isCulled(item));
+
+    const QPointF onLine = item->path().pointAtPercent(0.5);
+    view->centerOn(onLine);
+    view->viewport()->repaint();
+    EXPECT_FALSE(canvas->isCulled(item));
+    EXPECT_TRUE(view->items(at(onLine)).contains(item));
 }
 
 } // namespace graphtest
