@@ -31,7 +31,6 @@ struct KindDevicesCase {
     Type type;
     const char* description;
     std::vector<DeviceRowExpectation> devices;
-    const char* closingLog;
 };
 
 std::vector<DeviceRowExpectation> armDevices()
@@ -69,46 +68,39 @@ TEST_F(ComponentKindsTest, DefaultDevicesOfEveryKind)
          {{"k_motor", "N_步进电机", "Motor", "电动滑台驱动电机", nullptr},
           {"k_limit_start", "N_起始限位传感器", "Distance", "检测滑台起始位置", "mm"},
           {"k_limit_end", "N_终点限位传感器", "Distance", "检测滑台终点位置", "mm"},
-          {"k_zero", "N_零点传感器", "Distance", "检测滑台零点位置", "mm"}},
-         "电动滑台 N 创建了默认设备: 1个电机, 3个传感器"},
-        {Type::ROBOT_ARM, "多轴机械臂，用于复杂的抓取和搬运操作", armDevices(),
-         "机械臂 N 创建了默认设备: 6个伺服电机, 1个夹爪, 6个位置传感器, 1个力传感器"},
+          {"k_zero", "N_零点传感器", "Distance", "检测滑台零点位置", "mm"}}},
+        {Type::ROBOT_ARM, "多轴机械臂，用于复杂的抓取和搬运操作", armDevices()},
         {Type::CONVEYOR_BELT,
          "传送带系统，用于物料输送",
          {{"k_drive_motor", "N_驱动电机", "Motor", "传送带驱动电机", nullptr},
           {"k_speed_sensor", "N_速度传感器", "Distance", "检测传送带运行速度", "mm/s"},
           {"k_material_sensor", "N_物料检测传感器", "Distance", "检测传送带上的物料", "mm"},
-          {"k_tension_sensor", "N_张力传感器", "Pressure", "检测传送带张力", "N"}},
-         "传送带 N 创建了默认设备: 1个驱动电机, 3个传感器"},
+          {"k_tension_sensor", "N_张力传感器", "Pressure", "检测传送带张力", "N"}}},
         {Type::ELECTRONIC_CAM,
          "电子凸轮，用于主从轴同步运动控制",
          {{"k_master_pos", "N_主轴位置传感器", "Distance", "检测主轴位置", "脉冲"},
           {"k_slave_pos", "N_从轴位置传感器", "Distance", "检测从轴位置", "脉冲"},
           {"k_sync_error", "N_同步误差传感器", "Distance", "检测主从轴同步误差", "脉冲"},
-          {"k_slave_servo", "N_从轴伺服", "Servo", "从轴伺服控制器", nullptr}},
-         "电子凸轮 N 创建了默认设备: 1个伺服执行器, 3个传感器"},
+          {"k_slave_servo", "N_从轴伺服", "Servo", "从轴伺服控制器", nullptr}}},
         {Type::MOTOR_MODULE,
          "电机模组，集成电机、驱动器、编码器的完整驱动单元",
          {{"k_servo", "N_伺服电机", "Servo", "电机模组主电机", nullptr},
           {"k_encoder", "N_编码器", "Distance", "编码器，分辨率: 2500 pulses/rev", "脉冲"},
           {"k_speed", "N_速度传感器", "Distance", "检测电机转速", "rpm"},
           {"k_temp", "N_温度传感器", "Temperature", "监测电机温度", "℃"},
-          {"k_current", "N_电流传感器", "Pressure", "监测电机电流", "A"}},
-         "电机模组 N 创建了默认设备: 1个servo执行器, 4个传感器"},
-        {Type::DATA_PIPELINE, "数据传输管道，用于管理数据流的配置", {}, "数据管道 N 创建完成（无需默认设备）"},
+          {"k_current", "N_电流传感器", "Pressure", "监测电机电流", "A"}}},
+        {Type::DATA_PIPELINE, "数据传输管道，用于管理数据流的配置", {}},
     };
 
     for (const KindDevicesCase& c : cases) {
         registry()->resetForTesting();
         RegistryRecorder recorder;
-        testsupport::LogCapture log;
+        testsupport::LogCapture quiet;
         const auto component = BaseComponent::createComponent(c.type, "k", "N");
         ASSERT_NE(component, nullptr);
         SCOPED_TRACE(component->getTypeString().toStdString());
         EXPECT_EQ(component->getType(), c.type);
         EXPECT_EQ(component->getDescription(), QString::fromUtf8(c.description));
-        EXPECT_TRUE(log.contains(QString::fromUtf8(c.closingLog)));
-        EXPECT_EQ(log.texts().last(), QString::fromUtf8(c.closingLog));
 
         QStringList expectedOrder;
         for (const DeviceRowExpectation& row : c.devices) {

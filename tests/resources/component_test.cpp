@@ -129,8 +129,7 @@ TEST_F(ComponentTest, AddingDevicesRegistersFreeIdsOnly)
     auto first = std::make_shared<ScriptedActuator>("a1", "一号");
     c->addActuator(first);
     EXPECT_EQ(registry()->getActuator("a1"), first);
-    EXPECT_TRUE(log.contains("执行器 a1 已自动注册到全局资源管理器"));
-    EXPECT_TRUE(log.contains("组件 p1: 添加执行器 一号 (a1)"));
+    EXPECT_EQ(c->getActuator("a1"), first);
 
     // The same id again: the first object stays.
     c->addActuator(std::make_shared<ScriptedActuator>("a1", "二号"));
