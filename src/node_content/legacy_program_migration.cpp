@@ -460,10 +460,11 @@ QString LegacyProgramMigration::convertOldTriggerFormat(const QString& text)
     QString t = bracketMove(text, rx, QStringLiteral("触发"), QStringLiteral("%1%2_%3[触发_%4]-->"),
                             "找到旧格式触发指令 #{}, 完整匹配: '{}'",
                             "找到 {} 个旧格式触发指令，开始转换");
-    const QString needle = QStringLiteral("[触发_");
-    t = replaceInCode(t, triggerOldSet, QStringLiteral("\\1通\\2"), needle);
-    t = replaceInCode(t, triggerOldReset, QStringLiteral("\\1断\\2"), needle);
-    t = replaceInCode(t, triggerOldToggle, QStringLiteral("\\1取反\\2"), needle);
+    // Each old word stands right before the closing bracket, so a text
+    // without "_置位]" cannot hold the first form, and so on.
+    t = replaceInCode(t, triggerOldSet, QStringLiteral("\\1通\\2"), QStringLiteral("_置位]"));
+    t = replaceInCode(t, triggerOldReset, QStringLiteral("\\1断\\2"), QStringLiteral("_复位]"));
+    t = replaceInCode(t, triggerOldToggle, QStringLiteral("\\1取反\\2"), QStringLiteral("_翻转]"));
     return t;
 }
 
@@ -709,7 +710,13 @@ QString LegacyProgramMigration::convertOldSectionHeaderFormat(const QString& tex
     static const QRegularExpression actionStateRx(
         QStringLiteral("^[^\\[\\]\\s]+\\[(\\d+)_\\d+_(?:动作|状态)\\]"));
 
-    if (!text.contains(QStringLiteral("_T")))
+    // Only a head whose two numbers differ can be rewritten; a text whose
+    // heads all repeat their number (every current text) is left as it is
+    // without reading it line by line. Equal digits give equal numbers, so
+    // the test never skips a text the step would change.
+    static const QRegularExpression headWithTwoNumbers(
+        QStringLiteral("^\\s*[LC](\\d+)_T(?!\\1(?!\\d))\\d"), QRegularExpression::MultilineOption);
+    if (!text.contains(QStringLiteral("_T")) || !headWithTwoNumbers.match(text).hasMatch())
         return text;
 
     struct SectionInfo {
@@ -812,6 +819,12 @@ QString LegacyProgramMigration::convertOldNodeHeadFormat(const QString& text)
     static const QRegularExpression combFooterRegex(QStringLiteral("^[A-Z\\d_]*\\(\\(.+\\)\\)\\s*$"));
     static const QRegularExpression numericHeadRegex(
         QStringLiteral("(^|-->)(\\d+)\\[(\\d+_\\d+)_([^\\]_]+)"));
+    // The same head anywhere in the text, comments included: without one no
+    // line can change, and a current text needs no walk through its sections.
+    static const QRegularExpression anyNumericHead(QStringLiteral("(?:^|-->)\\d+\\[\\d+_\\d+_[^\\]_]"),
+                                                   QRegularExpression::MultilineOption);
+    if (!anyNumericHead.match(text).hasMatch())
+        return text;
 
     QStringList lines = text.split(u'\n');
     QString letter;
