@@ -68,7 +68,18 @@ struct RewriteForm {
     Builder build;
     bool movesBracket = false;        // thread and frame end up right behind group 1
     bool convertDistinctOnce = false; // identical matches are converted and logged once
+    bool oldBracketOnly = false;      // matches only "[<thread>_<frame>_<keyword>…" (as do all that move it)
 };
+
+// The old bracket "[<thread>_<frame>_<keyword>" of every form that moves it.
+// Current text has thread and frame in front of the bracket; only state and
+// action lines keep "[<thread>_<frame>_状态]" and "…_动作]". One scan for the
+// opening bracket spares the forms' own searches on current text.
+bool mayHoldOldBracket(const QString& text)
+{
+    static const QRegularExpression oldBracket(QStringLiteral("\\[\\d+_\\d+_(?!状态\\]|动作\\])"));
+    return oldBracket.match(text).hasMatch();
+}
 
 Builder templateBuilder(const QString& tmpl)
 {
@@ -168,7 +179,8 @@ std::vector<int> runFormRound(QStringList& lines, const std::vector<int>& candid
 // more changes; the result is then one that the form leaves as it is.
 QString runForm(const QString& text, const RewriteForm& form)
 {
-    if (text.isEmpty() || !text.contains(form.needle))
+    if (text.isEmpty() || ((form.movesBracket || form.oldBracketOnly) && !mayHoldOldBracket(text))
+        || !text.contains(form.needle))
         return text;
 
     QStringList lines = text.split(u'\n');
@@ -526,7 +538,8 @@ QString LegacyProgramMigration::convertOldStateFormat(const QString& text)
                            [](const QRegularExpressionMatch& m) -> std::optional<QString> {
                                return fill(QStringLiteral("%1[%2_%3_状态]-->"),
                                            {m.captured(1), m.captured(2), m.captured(3)});
-                           }};
+                           },
+                           false, false, true};
     return runForm(text, form);
 }
 
