@@ -107,6 +107,21 @@ QString Context::programCode() const
     return node->content().programCode();
 }
 
+ProgramIndex& Context::programIndex() const
+{
+    static thread_local ProgramIndex uncached;
+    ProgramIndex& index = programIndexCache ? *programIndexCache : uncached;
+    const QString program = programCode();
+    // What the index holds follows from the text alone; a program edited
+    // between two checks is read again.
+    if (!programIndexCache || index.program.isNull() || index.program != program) {
+        index.program = program;
+        index.lines = program.split(QLatin1Char('\n'));
+        index.threadFrames.reset();
+    }
+    return index;
+}
+
 bool Context::isFlagAlias(const QString& text) const
 {
     if (!store)
@@ -394,6 +409,7 @@ QString InstructionLineChecker::validateInstructionFormat(const QString& line,
     ctx.store = m_store;
     ctx.registry = m_registry;
     ctx.sceneIndexCache = &m_sceneIndex;
+    ctx.programIndexCache = &m_programIndex;
 
     for (Family family : kChain) {
         if (FamilyResult result = family(ctx))

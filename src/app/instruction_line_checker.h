@@ -51,6 +51,8 @@ private:
     std::shared_ptr<Scene> m_scene;
     // The scene's nodes and edges, read on the first line that needs them.
     mutable std::optional<linecheck::SceneIndex> m_sceneIndex;
+    // The program of the node checked last, its lines and frames.
+    mutable linecheck::ProgramIndex m_programIndex;
     TypedVariableManager* m_store = nullptr;
     ResourceManager* m_registry = nullptr;
 };

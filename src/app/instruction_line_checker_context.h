@@ -11,8 +11,10 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 class Node;
 class ResourceManager;
@@ -70,6 +72,15 @@ struct SceneIndex {
     static SceneIndex build(const Scene& scene);
 };
 
+// What the checks read from one node's program, made once per program
+// text: its lines, and the frames found for each thread number (thread ->
+// frame numbers of its sequential lines and of state and action lines).
+struct ProgramIndex {
+    QString program;
+    QStringList lines;
+    std::optional<std::map<int, std::set<int>>> threadFrames;
+};
+
 // The line under check and what the checker reads.
 struct Context {
     QString line;                       // trimmed
@@ -80,6 +91,8 @@ struct Context {
     ResourceManager* registry = nullptr;
     // The checker's index of the scene, built on first use.
     std::optional<SceneIndex>* sceneIndexCache = nullptr;
+    // The checker's index of the last program read; null reads afresh.
+    ProgramIndex* programIndexCache = nullptr;
 
     // Null without a scene.
     const SceneIndex* sceneIndex() const;
@@ -91,6 +104,9 @@ struct Context {
     QStringList actionNames() const { return actionNamesOf(node.get()); }
     // The node's program code; empty without node or content.
     QString programCode() const;
+    // The node's program as it stands, from the checker's index; a check
+    // of every line of a node reads and splits the program once.
+    ProgramIndex& programIndex() const;
 
     // A flag (B) variable whose trimmed alias equals the text: this node's
     // locals first, then the globals.

@@ -71,7 +71,7 @@ namespace {
 // and state and action lines.
 using ThreadFrameIndex = std::map<int, std::set<int>>;
 
-ThreadFrameIndex buildThreadFrameIndex(const Context& ctx)
+ThreadFrameIndex buildThreadFrameIndex(const QStringList& programLines)
 {
     static const QRegularExpression seqHeadRegex(QStringLiteral("^\\s*L(\\d+)_T\\d+\\(\\[.*段头\\]\\)-->"));
     static const QRegularExpression seqFrameRegex(QStringLiteral("^\\s*L\\d+_(\\d+)\\["));
@@ -83,10 +83,8 @@ ThreadFrameIndex buildThreadFrameIndex(const Context& ctx)
     };
 
     ThreadFrameIndex index;
-    if (!ctx.node)
-        return index;
     int currentThread = 0;
-    for (const QString& line : ctx.programCode().split(QLatin1Char('\n'))) {
+    for (const QString& line : programLines) {
         QRegularExpressionMatch m = seqHeadRegex.match(line);
         if (m.hasMatch()) {
             currentThread = toIntOrZero(m.captured(1));
@@ -105,6 +103,19 @@ ThreadFrameIndex buildThreadFrameIndex(const Context& ctx)
             index[toIntOrZero(m.captured(1))].insert(toIntOrZero(m.captured(2)));
     }
     return index;
+}
+
+// Built once per program text: every frame-loop line of a node reads the
+// same index.
+const ThreadFrameIndex& threadFrameIndexOf(const Context& ctx)
+{
+    static const ThreadFrameIndex none;
+    if (!ctx.node)
+        return none;
+    ProgramIndex& program = ctx.programIndex();
+    if (!program.threadFrames)
+        program.threadFrames = buildThreadFrameIndex(program.lines);
+    return *program.threadFrames;
 }
 
 // 1..99, else an error and -1.
@@ -185,7 +196,7 @@ FamilyResult checkFrameLoopLine(const Context& ctx)
             frame = -1;
         }
         if (proveExistence && thread > 0) {
-            const ThreadFrameIndex index = buildThreadFrameIndex(ctx);
+            const ThreadFrameIndex& index = threadFrameIndexOf(ctx);
             const auto it = index.find(thread);
             if (it == index.end())
                 errors.append(fill(QStringLiteral("目标线程\"T%1\"在节点\"%2\"的程序代码中不存在"),
@@ -203,7 +214,7 @@ FamilyResult checkFrameLoopLine(const Context& ctx)
                                        m.captured(3).trimmed(), errors);
         actionCheck(m.captured(4).trimmed(), errors);
         if (proveExistence && thread > 0) {
-            const ThreadFrameIndex index = buildThreadFrameIndex(ctx);
+            const ThreadFrameIndex& index = threadFrameIndexOf(ctx);
             if (!index.count(thread))
                 errors.append(fill(QStringLiteral("目标线程\"T%1\"在节点\"%2\"的程序代码中不存在"),
                                    {num(thread), ctx.nodeTitle()}));
@@ -221,7 +232,7 @@ FamilyResult checkFrameLoopLine(const Context& ctx)
             errors.append(fill(QStringLiteral("起始线程号(%1)不能大于结束线程号(%2)"), {num(start), num(end)}));
         actionCheck(m.captured(5).trimmed(), errors);
         if (proveExistence && start > 0 && end > 0 && end >= start) {
-            const ThreadFrameIndex index = buildThreadFrameIndex(ctx);
+            const ThreadFrameIndex& index = threadFrameIndexOf(ctx);
             QStringList absent;
             for (int t = start; t <= end; ++t)
                 if (!index.count(t))

@@ -393,7 +393,7 @@ FamilyResult checkJumpLine(const Context& ctx)
         if (!ctx.node)
             return QString();
         const QString n = frame.captured(1);
-        const QStringList lines = ctx.programCode().split(QLatin1Char('\n'));
+        const QStringList& lines = ctx.programIndex().lines;
         if (programHasFrame(lines, kind, thread, n))
             return QString();
         const QStringList frames = framesOfThread(lines, kind, thread);

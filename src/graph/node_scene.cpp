@@ -653,6 +653,11 @@ bool Scene::loadDocument(const rapidjson::Value& root)
             m_loadTotal += int(array->Size());
     }
     clear();
+    // The replaced project's cards are off the canvas now; freeing them
+    // before the new ones are built keeps the two projects from standing in
+    // memory together. A load starts from a menu, a key or a dialog, never
+    // from a handler of one of those cards.
+    itemretirement::freeRetired();
     readStores(root);
     readNodes(root);
     repairNodeIds();

@@ -68,7 +68,18 @@ struct RewriteForm {
     Builder build;
     bool movesBracket = false;        // thread and frame end up right behind group 1
     bool convertDistinctOnce = false; // identical matches are converted and logged once
+    bool oldBracketOnly = false;      // matches only "[<thread>_<frame>_<keyword>…" (as do all that move it)
 };
+
+// The old bracket "[<thread>_<frame>_<keyword>" of every form that moves it.
+// Current text has thread and frame in front of the bracket; only state and
+// action lines keep "[<thread>_<frame>_状态]" and "…_动作]". One scan for the
+// opening bracket spares the forms' own searches on current text.
+bool mayHoldOldBracket(const QString& text)
+{
+    static const QRegularExpression oldBracket(QStringLiteral("\\[\\d+_\\d+_(?!状态\\]|动作\\])"));
+    return oldBracket.match(text).hasMatch();
+}
 
 Builder templateBuilder(const QString& tmpl)
 {
@@ -168,7 +179,8 @@ std::vector<int> runFormRound(QStringList& lines, const std::vector<int>& candid
 // more changes; the result is then one that the form leaves as it is.
 QString runForm(const QString& text, const RewriteForm& form)
 {
-    if (text.isEmpty() || !text.contains(form.needle))
+    if (text.isEmpty() || ((form.movesBracket || form.oldBracketOnly) && !mayHoldOldBracket(text))
+        || !text.contains(form.needle))
         return text;
 
     QStringList lines = text.split(u'\n');
@@ -460,10 +472,11 @@ QString LegacyProgramMigration::convertOldTriggerFormat(const QString& text)
     QString t = bracketMove(text, rx, QStringLiteral("触发"), QStringLiteral("%1%2_%3[触发_%4]-->"),
                             "找到旧格式触发指令 #{}, 完整匹配: '{}'",
                             "找到 {} 个旧格式触发指令，开始转换");
-    const QString needle = QStringLiteral("[触发_");
-    t = replaceInCode(t, triggerOldSet, QStringLiteral("\\1通\\2"), needle);
-    t = replaceInCode(t, triggerOldReset, QStringLiteral("\\1断\\2"), needle);
-    t = replaceInCode(t, triggerOldToggle, QStringLiteral("\\1取反\\2"), needle);
+    // Each old word stands right before the closing bracket, so a text
+    // without "_置位]" cannot hold the first form, and so on.
+    t = replaceInCode(t, triggerOldSet, QStringLiteral("\\1通\\2"), QStringLiteral("_置位]"));
+    t = replaceInCode(t, triggerOldReset, QStringLiteral("\\1断\\2"), QStringLiteral("_复位]"));
+    t = replaceInCode(t, triggerOldToggle, QStringLiteral("\\1取反\\2"), QStringLiteral("_翻转]"));
     return t;
 }
 
@@ -525,7 +538,8 @@ QString LegacyProgramMigration::convertOldStateFormat(const QString& text)
                            [](const QRegularExpressionMatch& m) -> std::optional<QString> {
                                return fill(QStringLiteral("%1[%2_%3_状态]-->"),
                                            {m.captured(1), m.captured(2), m.captured(3)});
-                           }};
+                           },
+                           false, false, true};
     return runForm(text, form);
 }
 
@@ -709,7 +723,13 @@ QString LegacyProgramMigration::convertOldSectionHeaderFormat(const QString& tex
     static const QRegularExpression actionStateRx(
         QStringLiteral("^[^\\[\\]\\s]+\\[(\\d+)_\\d+_(?:动作|状态)\\]"));
 
-    if (!text.contains(QStringLiteral("_T")))
+    // Only a head whose two numbers differ can be rewritten; a text whose
+    // heads all repeat their number (every current text) is left as it is
+    // without reading it line by line. Equal digits give equal numbers, so
+    // the test never skips a text the step would change.
+    static const QRegularExpression headWithTwoNumbers(
+        QStringLiteral("^\\s*[LC](\\d+)_T(?!\\1(?!\\d))\\d"), QRegularExpression::MultilineOption);
+    if (!text.contains(QStringLiteral("_T")) || !headWithTwoNumbers.match(text).hasMatch())
         return text;
 
     struct SectionInfo {
@@ -812,6 +832,12 @@ QString LegacyProgramMigration::convertOldNodeHeadFormat(const QString& text)
     static const QRegularExpression combFooterRegex(QStringLiteral("^[A-Z\\d_]*\\(\\(.+\\)\\)\\s*$"));
     static const QRegularExpression numericHeadRegex(
         QStringLiteral("(^|-->)(\\d+)\\[(\\d+_\\d+)_([^\\]_]+)"));
+    // The same head anywhere in the text, comments included: without one no
+    // line can change, and a current text needs no walk through its sections.
+    static const QRegularExpression anyNumericHead(QStringLiteral("(?:^|-->)\\d+\\[\\d+_\\d+_[^\\]_]"),
+                                                   QRegularExpression::MultilineOption);
+    if (!anyNumericHead.match(text).hasMatch())
+        return text;
 
     QStringList lines = text.split(u'\n');
     QString letter;
