@@ -16,7 +16,7 @@
 #include <QPainter>
 #include <QPaintEngine>
 #include <QPainterPath>
-#include <QPixmap>
+#include <QImage>
 #include <QStyleOptionGraphicsItem>
 #include <QTimer>
 #include <QWidget>
@@ -100,7 +100,7 @@ const CardShapes& cardShapes(double w, double h, double r, double t)
 // Close up the rounded title, body and outline are large smoothed fills,
 // which the raster engine hands to worker threads piece by piece; on a busy
 // machine waiting for them costs more than the drawing. Every card of one
-// look at one zoom is the same picture, so it is drawn once into a pixmap
+// look at one zoom is the same picture, so it is drawn once into an image
 // and copied, which the engine does in one pass.
 struct CardLook {
     double w, h, t, r, sx, sy, penWidth;
@@ -125,9 +125,11 @@ size_t qHash(const CardLook& k, size_t seed = 0)
 constexpr int kCardPictureBudgetKiB = 64 * 1024;
 constexpr qint64 kLargestCardPictureBytes = 16 * 1024 * 1024;
 
-QCache<CardLook, QPixmap>& cardPictures()
+QCache<CardLook, QImage>& cardPictures()
 {
-    static QCache<CardLook, QPixmap> pictures(kCardPictureBudgetKiB);
+    // Images, not pixmaps: they may outlive the application at exit and be
+    // drawn from any thread.
+    static QCache<CardLook, QImage> pictures(kCardPictureBudgetKiB);
     return pictures;
 }
 
@@ -167,13 +169,13 @@ bool drawCardPicture(QPainter* painter, const CardShapes& shapes, const QBrush& 
     const double penOnDevice = std::max(1.0, outline.isCosmetic() ? outline.widthF()
                                                                   : outline.widthF() * std::max(look.sx, look.sy));
     const int pad = int(std::ceil(penOnDevice / 2)) + 2;
-    QPixmap* picture = cardPictures().object(look);
+    QImage* picture = cardPictures().object(look);
     if (!picture) {
         const QSize size(int(std::ceil(look.w * look.sx)) + 2 * pad, int(std::ceil(look.h * look.sy)) + 2 * pad);
         const qint64 bytes = qint64(size.width()) * size.height() * 4;
         if (bytes > kLargestCardPictureBytes)
             return false;
-        auto made = std::make_unique<QPixmap>(size);
+        auto made = std::make_unique<QImage>(size, QImage::Format_ARGB32_Premultiplied);
         made->fill(Qt::transparent);
         QPainter onPicture(made.get());
         onPicture.setRenderHint(QPainter::Antialiasing, look.smooth);
@@ -188,7 +190,7 @@ bool drawCardPicture(QPainter* painter, const CardShapes& shapes, const QBrush& 
     const QPoint at(qRound(transform.dx()) - pad, qRound(transform.dy()) - pad);
     painter->save();
     painter->setWorldTransform(QTransform());
-    painter->drawPixmap(at, *picture);
+    painter->drawImage(at, *picture);
     painter->restore();
     return true;
 }
