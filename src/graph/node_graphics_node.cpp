@@ -7,19 +7,23 @@
 #include "graph/node_scene.h"
 #include "graph/node_style.h"
 
+#include <QCache>
 #include <QColorDialog>
 #include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
+#include <QImage>
 #include <QStyleOptionGraphicsItem>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 QDMGraphicsNode* QDMGraphicsNode::movingNode = nullptr;
 
@@ -91,6 +95,104 @@ const CardShapes& cardShapes(double w, double h, double r, double t)
     shapes.outline = outline.simplified();
     cached = shapes;
     return cached;
+}
+
+// Close up the rounded title, body and outline are large smoothed fills,
+// which the raster engine hands to worker threads piece by piece; on a busy
+// machine waiting for them costs more than the drawing. Every card of one
+// look at one zoom is the same picture, so it is drawn once into an image
+// and copied, which the engine does in one pass.
+struct CardLook {
+    double w, h, t, r, sx, sy, penWidth;
+    QRgb title, body, outline;
+    int penCap, penJoin;
+    bool cosmetic, smooth;
+
+    bool operator==(const CardLook& o) const
+    {
+        return w == o.w && h == o.h && t == o.t && r == o.r && sx == o.sx && sy == o.sy && penWidth == o.penWidth
+               && title == o.title && body == o.body && outline == o.outline && penCap == o.penCap
+               && penJoin == o.penJoin && cosmetic == o.cosmetic && smooth == o.smooth;
+    }
+};
+
+size_t qHash(const CardLook& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.w, k.h, k.sx, k.sy, k.title, k.body, k.outline, k.penWidth, k.smooth);
+}
+
+// Bounded by size: close up one picture is a few megabytes.
+constexpr int kCardPictureBudgetKiB = 64 * 1024;
+constexpr qint64 kLargestCardPictureBytes = 16 * 1024 * 1024;
+
+QCache<CardLook, QImage>& cardPictures()
+{
+    // Images, not pixmaps: they may outlive the application at exit and be
+    // drawn from any thread.
+    static QCache<CardLook, QImage> pictures(kCardPictureBudgetKiB);
+    return pictures;
+}
+
+void drawCardShapes(QPainter* painter, const CardShapes& shapes, const QBrush& title, const QBrush& body,
+                    const QPen& outline)
+{
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(title);
+    painter->drawPath(shapes.title);
+    painter->setBrush(body);
+    painter->drawPath(shapes.body);
+    painter->setPen(outline);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(shapes.outline);
+}
+
+// Draws the card from its picture where that gives the same pixels: on a
+// raster device without scaling for the screen, a transform that only
+// scales and moves, full opacity and plain colours. Vector devices (print,
+// export) keep the shapes. The picture sits on whole device pixels, at most
+// half a pixel from where the shapes would be drawn.
+bool drawCardPicture(QPainter* painter, const CardShapes& shapes, const QBrush& title, const QBrush& body,
+                     const QPen& outline)
+{
+    const QTransform transform = painter->worldTransform();
+    if (!painter->paintEngine() || painter->paintEngine()->type() != QPaintEngine::Raster
+        || painter->device()->devicePixelRatioF() != 1.0 || transform.type() > QTransform::TxScale
+        || transform.m11() <= 0 || transform.m22() <= 0 || painter->opacity() != 1.0
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver
+        || title.style() != Qt::SolidPattern || body.style() != Qt::SolidPattern
+        || outline.style() != Qt::SolidLine || outline.brush().style() != Qt::SolidPattern)
+        return false;
+    const CardLook look{shapes.w, shapes.h, shapes.t, shapes.r, transform.m11(), transform.m22(), outline.widthF(),
+                        title.color().rgba(), body.color().rgba(), outline.color().rgba(), int(outline.capStyle()),
+                        int(outline.joinStyle()), outline.isCosmetic(),
+                        painter->testRenderHint(QPainter::Antialiasing)};
+    const double penOnDevice = std::max(1.0, outline.isCosmetic() ? outline.widthF()
+                                                                  : outline.widthF() * std::max(look.sx, look.sy));
+    const int pad = int(std::ceil(penOnDevice / 2)) + 2;
+    QImage* picture = cardPictures().object(look);
+    if (!picture) {
+        const QSize size(int(std::ceil(look.w * look.sx)) + 2 * pad, int(std::ceil(look.h * look.sy)) + 2 * pad);
+        const qint64 bytes = qint64(size.width()) * size.height() * 4;
+        if (bytes > kLargestCardPictureBytes)
+            return false;
+        auto made = std::make_unique<QImage>(size, QImage::Format_ARGB32_Premultiplied);
+        made->fill(Qt::transparent);
+        QPainter onPicture(made.get());
+        onPicture.setRenderHint(QPainter::Antialiasing, look.smooth);
+        onPicture.translate(pad, pad);
+        onPicture.scale(look.sx, look.sy);
+        drawCardShapes(&onPicture, shapes, title, body, outline);
+        onPicture.end();
+        picture = made.get();
+        if (!cardPictures().insert(look, made.release(), int(bytes / 1024) + 1))
+            return false;   // too large for the budget; the cache has dropped it
+    }
+    const QPoint at(qRound(transform.dx()) - pad, qRound(transform.dy()) - pad);
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    painter->drawImage(at, *picture);
+    painter->restore();
+    return true;
 }
 
 // The title text, left out while the card is too small to read it.
@@ -290,17 +392,9 @@ void QDMGraphicsNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
     }
 
     const CardShapes& shapes = cardShapes(w, h, m_edgeSize, t);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(m_brushTitle);
-    painter->drawPath(shapes.title);
-
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(m_brushBackground);
-    painter->drawPath(shapes.body);
-
-    painter->setPen(isSelected() ? m_penSelected : m_penDefault);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPath(shapes.outline);
+    const QPen& outline = isSelected() ? m_penSelected : m_penDefault;
+    if (!drawCardPicture(painter, shapes, m_brushTitle, m_brushBackground, outline))
+        drawCardShapes(painter, shapes, m_brushTitle, m_brushBackground, outline);
 }
 
 void QDMGraphicsNode::mousePressEvent(QGraphicsSceneMouseEvent* event)

@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPicture>
+#include <QStyleOptionGraphicsItem>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -700,6 +702,75 @@ TEST_F(CanvasViewTest, CurvedEdgePassingElsewhereIsLeftOutUntilTheViewReachesIt)
     view->viewport()->repaint();
     EXPECT_FALSE(canvas->isCulled(item));
     EXPECT_TRUE(view->items(at(onLine)).contains(item));
+}
+
+} // namespace graphtest
+
+namespace graphtest {
+
+namespace {
+
+// One card painted on its own at the given scale, moved by `offset` device
+// pixels, onto a raster image directly or through a recorded picture (a
+// vector device, drawn as shapes) played back onto one.
+QImage cardPainted(QDMGraphicsNode* card, double scale, QPointF offset, bool throughRecording)
+{
+    QImage image(600, 600, QImage::Format_RGB32);
+    image.fill(QColor::fromString("#393939"));
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = card->boundingRect();
+    const QTransform transform = QTransform::fromTranslate(offset.x(), offset.y()).scale(scale, scale);
+    QPainter onImage(&image);
+    onImage.setRenderHint(QPainter::Antialiasing);
+    if (!throughRecording) {
+        onImage.setWorldTransform(transform);
+        card->paint(&onImage, &option, nullptr);
+        return image;
+    }
+    QPicture recording;
+    QPainter onRecording(&recording);
+    onRecording.setRenderHint(QPainter::Antialiasing);
+    onRecording.setWorldTransform(transform);
+    card->paint(&onRecording, &option, nullptr);
+    onRecording.end();
+    onImage.drawPicture(0, 0, recording);
+    return image;
+}
+
+} // namespace
+
+// Close up a card is copied from a picture of its look; the copy is what its
+// shapes draw (title, body, outline, selected or not, any colour) up to the
+// smoothed rim, at any zoom, and again the same when copied a second time.
+TEST_F(CanvasViewTest, CloseUpCardPictureIsWhatItsShapesDraw)
+{
+    const auto node = nodeAt("a", QPointF(0, 0));
+    QDMGraphicsNode* card = node->getGrNode();
+    card->setBackgroundColor(QColor::fromString("#E34A1A4A"));
+    struct Case {
+        double scale;
+        QPointF offset;
+        bool selected;
+    };
+    const Case cases[] = {
+        {1.0, {20, 30}, false},
+        {1.0, {20, 30}, true},
+        {FlowChartView::scaleForLevel(-4), {40.4, 12.6}, false},
+        {FlowChartView::scaleForLevel(3), {5, 5}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << (c.selected ? " selected" : ""));
+        card->setSelected(c.selected);
+        const QImage shapes = cardPainted(card, c.scale, c.offset, true);
+        const QImage copied = cardPainted(card, c.scale, c.offset, false);
+        const double rim = 2 * (card->width() + card->height()) * c.scale;
+        EXPECT_LT(differingPixels(copied, shapes), int(rim)) << "the outline's smoothed pixels at most";
+        EXPECT_EQ(cardPainted(card, c.scale, c.offset, false), copied);
+        const QPoint middle = (QTransform::fromTranslate(c.offset.x(), c.offset.y()).scale(c.scale, c.scale))
+                                  .map(QPointF(card->width() / 2, card->height() / 2))
+                                  .toPoint();
+        EXPECT_EQ(copied.pixel(middle), shapes.pixel(middle)) << "the body's colour";
+    }
 }
 
 } // namespace graphtest
