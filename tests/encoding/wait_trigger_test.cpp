@@ -1,4 +1,4 @@
-// Wait and trigger lines against node fixtures: the Parts' own lines and
+// Wait and trigger lines against node fixtures: the lines of every form and
 // the refusals of words and names that do not resolve.
 #include "node_fixture.h"
 #include "support/log_capture.h"
