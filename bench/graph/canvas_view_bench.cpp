@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QScrollBar>
 
+#include <utility>
+
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -186,6 +188,18 @@ BENCHMARK(BM_ZoomStepRepaint)->Apply(everyZoomLevel)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_PanRepaint)->Apply(everyZoomLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongPanRepaint)->Arg(-10)->Arg(-5)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 
+// A generated graph shown in a 1600x1000 view and painted once.
+std::pair<std::unique_ptr<Graph>, std::unique_ptr<FlowChartView>> shownGraph(int count)
+{
+    auto graph = std::make_unique<Graph>(count);
+    auto view = std::make_unique<FlowChartView>(graph->scene);
+    view->resize(1600, 1000);
+    view->show();
+    view->centerOn(0, 0);
+    repaintNow(*view);
+    return {std::move(graph), std::move(view)};
+}
+
 // Taking a shown graph apart: every edge removed one by one, then every
 // other node deleted. Each run builds its graph first (not timed); the time
 // per item should stay flat from 1,000 to 10,000 nodes.
@@ -194,12 +208,7 @@ void BM_RemoveEdgesThenNodes(benchmark::State& state)
     const int count = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto graph = std::make_unique<Graph>(count);
-        auto view = std::make_unique<FlowChartView>(graph->scene);
-        view->resize(1600, 1000);
-        view->show();
-        view->centerOn(0, 0);
-        repaintNow(*view);
+        auto [graph, view] = shownGraph(count);
         state.ResumeTiming();
 
         for (const std::shared_ptr<Edge>& edge : graph->scene->getEdges())
@@ -223,12 +232,7 @@ void BM_TeardownShownGraph(benchmark::State& state)
     const int count = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto graph = std::make_unique<Graph>(count);
-        auto view = std::make_unique<FlowChartView>(graph->scene);
-        view->resize(1600, 1000);
-        view->show();
-        view->centerOn(0, 0);
-        repaintNow(*view);
+        auto [graph, view] = shownGraph(count);
         state.ResumeTiming();
 
         view.reset();
