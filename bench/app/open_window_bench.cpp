@@ -11,7 +11,7 @@
 #include "../graph/project_generator.h"
 
 #include "app/mainwindow.h"
-#include "app/user_dialogs.h"
+#include "dialogs/user_dialogs.h"
 #include "graph/node_scene.h"
 #include "variables/typed_variable_manager.h"
 
@@ -45,6 +45,24 @@ public:
     bool confirmOverwrite(QWidget*, const QString&, const QString&) override { return false; }
     void warning(QWidget*, const QString&, const QString&) override { ++warnings; }
     void information(QWidget*, const QString&, const QString&) override {}
+    QString getExistingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
+    QMessageBox::StandardButton question(QWidget*, const QString&, const QString&, QMessageBox::StandardButtons,
+                                         QMessageBox::StandardButton) override
+    {
+        return QMessageBox::No;
+    }
+    void critical(QWidget*, const QString&, const QString&) override {}
+    QString getText(QWidget*, const QString&, const QString&, const QString&, bool* ok) override
+    {
+        *ok = false;
+        return {};
+    }
+    QString getItem(QWidget*, const QString&, const QString&, const QStringList&, int, bool* ok) override
+    {
+        *ok = false;
+        return {};
+    }
+    QColor getColor(QWidget*, const QString&, const QColor&) override { return {}; }
     int warnings = 0;
 
 private:

@@ -1,7 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/default_devices.h"
-#include "app/user_dialogs.h"
+#include "dialogs/user_dialogs.h"
 #include "graph/FlowChartScene.h"
 #include "graph/FlowChartView.h"
 #include "graph/node_edge.h"

@@ -4,7 +4,7 @@
 #include "app/image_text.h"
 #include "app/instruction_line_checker.h"
 #include "app/main_window_compile_sink.h"
-#include "app/user_dialogs.h"
+#include "dialogs/user_dialogs.h"
 
 #include <QComboBox>
 #include <QDockWidget>

@@ -4,7 +4,7 @@
 #include "app/load_progress_dialog.h"
 #include "app/mainwindow.h"
 #include "app/project_file.h"
-#include "app/user_dialogs.h"
+#include "dialogs/user_dialogs.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "resources/resource_manager.h"

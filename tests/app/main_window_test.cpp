@@ -1,5 +1,4 @@
 #include "app/mainwindow.h"
-#include "app/user_dialogs.h"
 #include "app/wheel_guard.h"
 #include "app_fixture.h"
 #include "graph/FlowChartScene.h"
@@ -9,6 +8,7 @@
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/record_page.h"
 #include "node_content/node_content_widget.h"
+#include "support/scripted_user_dialogs.h"
 #include "support/test_paths.h"
 #include "variables/coordinate_table.h"
 
@@ -42,56 +42,6 @@
 
 namespace {
 
-// Answers the window's questions from queues and records what was asked.
-class ScriptedDialogs : public UserDialogs {
-public:
-    std::deque<QString> openAnswers;
-    std::deque<QString> saveAnswers;
-    std::deque<QMessageBox::StandardButton> saveChangesAnswers;
-    std::deque<bool> overwriteAnswers;
-    QStringList asked;
-
-    QString getOpenFileName(QWidget*, const QString& title, const QString& directory, const QString& filter) override
-    {
-        asked << "open|" + title + "|" + directory + "|" + filter;
-        return take(openAnswers, QString());
-    }
-    QString getSaveFileName(QWidget*, const QString& title, const QString& startPath, const QString&) override
-    {
-        asked << "save|" + title + "|" + startPath;
-        return take(saveAnswers, QString());
-    }
-    QMessageBox::StandardButton askSaveChanges(QWidget*, const QString& title, const QString& text) override
-    {
-        asked << "question|" + title + "|" + text;
-        return take(saveChangesAnswers, QMessageBox::Cancel);
-    }
-    bool confirmOverwrite(QWidget*, const QString& title, const QString& text) override
-    {
-        asked << "overwrite|" + title + "|" + text;
-        return take(overwriteAnswers, false);
-    }
-    void warning(QWidget*, const QString& title, const QString& text) override
-    {
-        asked << "warning|" + title + "|" + text;
-    }
-    void information(QWidget*, const QString& title, const QString& text) override
-    {
-        asked << "information|" + title + "|" + text;
-    }
-
-private:
-    template <typename T>
-    static T take(std::deque<T>& queue, T fallback)
-    {
-        if (queue.empty())
-            return fallback;
-        T value = queue.front();
-        queue.pop_front();
-        return value;
-    }
-};
-
 class MainWindowTest : public AppStateTest {
 protected:
     void SetUp() override
@@ -102,7 +52,7 @@ protected:
             testsupport::LogCapture quiet;
             window = std::make_unique<MainWindow>();
         }
-        dialogs = std::make_shared<ScriptedDialogs>();
+        dialogs = std::make_shared<ScriptedUserDialogs>();
         window->setUserDialogs(dialogs);
     }
     void TearDown() override
@@ -145,7 +95,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<MainWindow> window;
-    std::shared_ptr<ScriptedDialogs> dialogs;
+    std::shared_ptr<ScriptedUserDialogs> dialogs;
 };
 
 // --- frame -------------------------------------------------------------------------
