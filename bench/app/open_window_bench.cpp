@@ -63,6 +63,7 @@ public:
         return {};
     }
     QColor getColor(QWidget*, const QString&, const QColor&) override { return {}; }
+    int exec(QDialog&) override { return 0; }
     int warnings = 0;
 
 private:

@@ -55,6 +55,7 @@ public:
         return {};
     }
     QColor getColor(QWidget*, const QString&, const QColor&) override { return {}; }
+    int exec(QDialog&) override { return 0; }
 };
 
 QString writeProject(const QTemporaryDir& dir, int nodes)

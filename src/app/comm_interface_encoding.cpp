@@ -1,6 +1,7 @@
 #include "app/comm_interface_encoding.h"
 
 #include <QRegularExpression>
+#include <QList>
 #include <QVariantList>
 
 #include <vector>
@@ -177,7 +178,50 @@ void writeFields(QByteArray& out, const std::vector<Field>& fields, const CommIn
         writeField(out, field, map);
 }
 
+int widthOf(Rule rule)
+{
+    switch (rule) {
+    case Rule::U16:
+    case Rule::Register:
+    case Rule::ExtAddress:
+        return 2;
+    case Rule::U32:
+    case Rule::SlaveAddress:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
 } // namespace
+
+QList<CommInterfaceEncoding::FieldPlace> CommInterfaceEncoding::fieldPlaces(Section section)
+{
+    const bool header = section == Section::SerialHeader || section == Section::CanHeader;
+    const std::vector<Field>* fields = nullptr;
+    switch (section) {
+    case Section::SerialHeader: fields = &serialHeader(); break;
+    case Section::SerialRow: fields = &serialRow(); break;
+    case Section::CanHeader: fields = &canHeader(); break;
+    case Section::CanRow: fields = &canRow(); break;
+    }
+    QList<FieldPlace> places;
+    if (header)
+        places << FieldPlace {QStringLiteral("length"), 2} << FieldPlace {QStringLiteral("mode"), 1};
+    for (const Field& field : *fields)
+        places << FieldPlace {field.key, widthOf(field.rule)};
+    if (header)
+        places << FieldPlace {QStringLiteral("rows"), 1};
+    return places;
+}
+
+int CommInterfaceEncoding::sectionSize(Section section)
+{
+    int size = 0;
+    for (const FieldPlace& place : fieldPlaces(section))
+        size += place.width;
+    return size;
+}
 
 const QStringList& CommInterfaceEncoding::directionTable()
 {

@@ -40,6 +40,19 @@ public:
     static const QStringList& canFunctionTable(); // CAN row "extFunction"
     static const QStringList& slavePrefixes();    // "slaveData" area prefixes
 
+    // Where the fields of a record sit, in byte order: what a reader of the
+    // bytes (the encoding viewer) walks, so it reads each field where encode
+    // wrote it. The header's "length", "mode" and "rows" are the record
+    // length, the mode byte and the row count; the others are record or row
+    // keys.
+    enum class Section { SerialHeader, SerialRow, CanHeader, CanRow };
+    struct FieldPlace {
+        QString key;
+        int width;   // bytes
+    };
+    static QList<FieldPlace> fieldPlaces(Section section);
+    static int sectionSize(Section section);
+
     // Field rules, exposed for the encoding viewer and tests.
     static quint16 registerNumber(const QVariant& value);   // B79 -> 79
     static quint32 slaveAddress(const QVariant& value);     // 4x100 -> 100

@@ -305,6 +305,24 @@ void MainWindow::setupGlobalResourcePanel()
     commInterfaceTree->setSelectionMode(QAbstractItemView::SingleSelection);
     commInterfaceTree->installEventFilter(this);
     layout->addWidget(commInterfaceTree);
+    auto* commButtons = new QHBoxLayout;
+    auto* addComm = new QPushButton(QStringLiteral("添加通信接口"), page);
+    auto* removeComm = new QPushButton(QStringLiteral("移除通信接口"), page);
+    auto* editComm = new QPushButton(QStringLiteral("编辑通信接口"), page);
+    removeComm->setObjectName(QStringLiteral("removeCommInterfaceButton"));
+    editComm->setObjectName(QStringLiteral("editCommInterfaceButton"));
+    removeComm->setEnabled(false);
+    editComm->setEnabled(false);
+    commButtons->addWidget(addComm);
+    commButtons->addWidget(removeComm);
+    commButtons->addWidget(editComm);
+    layout->addLayout(commButtons);
+    connect(addComm, &QPushButton::clicked, this, &MainWindow::addNewCommInterface);
+    connect(removeComm, &QPushButton::clicked, this, &MainWindow::removeSelectedCommInterface);
+    connect(editComm, &QPushButton::clicked, this, &MainWindow::editSelectedCommInterface);
+    connect(commInterfaceTree, &QTreeWidget::itemDoubleClicked, this, &MainWindow::editSelectedCommInterface);
+    connect(commInterfaceTree, &QTreeWidget::itemSelectionChanged, this,
+            &MainWindow::onCommInterfaceSelectionChanged);
     resourceTabs->addTab(page, QStringLiteral("通信接口"));
     globalResourceDock->setWidget(resourceTabs);
     createDefaultCommInterfaces();

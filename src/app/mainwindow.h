@@ -26,6 +26,7 @@ class QStackedWidget;
 class QTabWidget;
 class QTextEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 class UserDialogs;
 
 // The one top-level window: the scene and its canvas in the central page
@@ -74,6 +75,15 @@ public:
     void createDefaultCommInterfaces();
     CommInterfaceList commInterfaces() const;
     void setCommInterfaces(const CommInterfaceList& list);
+    // The interface dialog: creates an item when `item` is null; true when
+    // the list changed. The viewer shows the bytes of one record.
+    bool runCommInterfaceDialog(const QString& title, const QVariantMap& record, QTreeWidgetItem* item);
+    void showCommInterfaceEncodingDialog(const QMap<QString, QVariant>& record);
+    // The interface tab's buttons.
+    void addNewCommInterface();
+    void editSelectedCommInterface();
+    void removeSelectedCommInterface();
+    void onCommInterfaceSelectionChanged();
 
     // Default devices and the type names of device signals.
     void createDefaultActuators();

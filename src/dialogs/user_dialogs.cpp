@@ -1,6 +1,7 @@
 #include "dialogs/user_dialogs.h"
 
 #include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -72,4 +73,9 @@ QString QtUserDialogs::getItem(QWidget* parent, const QString& title, const QStr
 QColor QtUserDialogs::getColor(QWidget* parent, const QString& title, const QColor& initial)
 {
     return QColorDialog::getColor(initial, parent, title);
+}
+
+int QtUserDialogs::exec(QDialog& dialog)
+{
+    return dialog.exec();
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 // Every modal question a window or dialog asks goes through this seam, so
@@ -40,6 +41,8 @@ public:
                             int current, bool* ok) = 0;
     // An invalid colour when the user cancels.
     virtual QColor getColor(QWidget* parent, const QString& title, const QColor& initial) = 0;
+    // Runs a dialog the caller built, modally: QDialog::Accepted or Rejected.
+    virtual int exec(QDialog& dialog) = 0;
 };
 
 class QtUserDialogs : public UserDialogs {
@@ -62,4 +65,5 @@ public:
     QString getItem(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
                     int current, bool* ok) override;
     QColor getColor(QWidget* parent, const QString& title, const QColor& initial) override;
+    int exec(QDialog& dialog) override;
 };

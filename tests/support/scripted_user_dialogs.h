@@ -3,10 +3,12 @@
 #include "dialogs/user_dialogs.h"
 
 #include <QColor>
+#include <QDialog>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 // Answers every modal question from queues and records what was asked, one
 // "kind|title|text" line per question. An empty queue gives the answer a
@@ -22,6 +24,9 @@ public:
     std::deque<QString> textAnswers;   // an answer is given with ok = true
     std::deque<QString> itemAnswers;   // an answer is given with ok = true
     std::deque<QColor> colorAnswers;
+    // Each runs against a dialog shown modally (fill it, press its buttons)
+    // and returns the dialog's result; none left answers Rejected.
+    std::deque<std::function<int(QDialog&)>> dialogAnswers;
     QStringList asked;
 
     // The recorded lines that start with "kind|".
@@ -89,6 +94,15 @@ public:
     {
         asked << "color|" + title;
         return take(colorAnswers, QColor());
+    }
+    int exec(QDialog& dialog) override
+    {
+        asked << "dialog|" + dialog.windowTitle();
+        if (dialogAnswers.empty())
+            return QDialog::Rejected;
+        const std::function<int(QDialog&)> answer = dialogAnswers.front();
+        dialogAnswers.pop_front();
+        return answer(dialog);
     }
 
 private:
