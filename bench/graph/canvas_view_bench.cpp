@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QScrollBar>
 
 #include <utility>
@@ -178,6 +179,43 @@ void BM_LongPanRepaint(benchmark::State& state)
     visibleCounters(state, c);
 }
 
+// Counts what the viewport is asked to paint.
+class PaintProbe : public QObject {
+public:
+    qint64 paints = 0;
+    qint64 pixels = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+};
+
+// A pan as a user's drag or scroll does it: the scroll bar moves and the
+// event loop paints what the move left to paint.
+void BM_PanAsTheEventLoopPaints(benchmark::State& state)
+{
+    Canvas& c = canvas();
+    prepare(c, int(state.range(0)));
+    QScrollBar* bar = c.view->horizontalScrollBar();
+    PaintProbe probe;
+    c.view->viewport()->installEventFilter(&probe);
+    int step = 120;
+    for (auto _ : state) {
+        bar->setValue(bar->value() + step);
+        QApplication::processEvents();
+        step = -step;
+    }
+    c.view->viewport()->removeEventFilter(&probe);
+    state.counters["paints_per_step"] = double(probe.paints) / double(state.iterations());
+    state.counters["pixels_per_step"] = double(probe.pixels) / double(state.iterations());
+    visibleCounters(state, c);
+}
+
 void everyZoomLevel(benchmark::internal::Benchmark* bench)
 {
     for (int level = FlowChartView::kMinZoomLevel; level <= FlowChartView::kMaxZoomLevel; ++level)
@@ -186,6 +224,7 @@ void everyZoomLevel(benchmark::internal::Benchmark* bench)
 
 BENCHMARK(BM_ZoomStepRepaint)->Apply(everyZoomLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanRepaint)->Apply(everyZoomLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanAsTheEventLoopPaints)->Apply(everyZoomLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongPanRepaint)->Arg(-10)->Arg(-5)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // A generated graph shown in a 1600x1000 view and painted once.

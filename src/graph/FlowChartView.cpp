@@ -219,7 +219,14 @@ void FlowChartView::paintFarOut(FlowChartScene& canvas, const QRect& exposedOnVi
 
 void FlowChartView::scrollContentsBy(int dx, int dy)
 {
+    // Item changes repaint the whole viewport, but a pan only moves what is
+    // drawn: the pixels are moved and just the strip that came into view is
+    // painted, as the view does outside full-viewport updates.
+    const ViewportUpdateMode mode = viewportUpdateMode();
+    if (mode == QGraphicsView::FullViewportUpdate)
+        setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     QGraphicsView::scrollContentsBy(dx, dy);
+    setViewportUpdateMode(mode);
     updateDrawnArea();
 }
 
