@@ -125,6 +125,13 @@ public slots:
     void onLogLevelChanged();
     void clearLog();
 
+    // Download to the controller (mainwindow_deploy.cpp).
+    void deployProgram();
+    void openSimulator();
+    void exportDownloadPackage();
+    void onNetworkDownload();
+    bool performNetworkDownload(const QString& address, quint16 port);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

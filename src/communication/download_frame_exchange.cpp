@@ -86,13 +86,13 @@ bool DownloadFrameExchange::sendCommandAndWaitSerial(const QByteArray& frame, in
         qDebug().noquote() << "发送指令：" << toHexText(frame);
 
         m_responseTimer.start(timeoutMs);
+        // Sleeps until something happens (bytes of the reply, the time-out,
+        // a click on Cancel): a reply is judged the moment it is whole,
+        // with no polling delay between frames.
         while (!m_replyDone) {
             if (!m_responseTimer.isActive() || m_cancelled)
                 break;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-            if (m_replyDone)
-                break;
-            QThread::msleep(10);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
         m_responseTimer.stop();
         m_waiting = false;

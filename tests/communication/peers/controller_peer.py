@@ -7,6 +7,8 @@ holds to a JSON file when the end request arrives (and on SIGTERM).
 Usage:
   controller_peer.py --serial /path/to/pty --dump out.json [--unit 1]
   controller_peer.py --tcp --dump out.json [--unit 1]   (prints PORT <n>)
+  --net-address A.B.C.D and --net-port N|own fill the network registers
+  260-263 (one octet each) and 264 (own: the TCP port it listens on).
 """
 import argparse
 import asyncio
@@ -142,12 +144,16 @@ async def main():
     parser.add_argument("--dump", required=True)
     parser.add_argument("--unit", type=int, default=1)
     parser.add_argument("--baud", type=int, default=19200)
+    parser.add_argument("--net-address")
+    parser.add_argument("--net-port")
     ARGS = parser.parse_args()
 
     slave = ModbusSlaveContext(hr=ModbusSequentialDataBlock(0, [0] * 65536),
                                ir=ModbusSequentialDataBlock(0, [0] * 65536),
                                zero_mode=True)
     CONTEXT = ModbusServerContext(slaves={ARGS.unit: slave}, single=False)
+    if ARGS.net_address:
+        slave.setValues(3, 260, [int(part) for part in ARGS.net_address.split(".")])
 
     if ARGS.tcp:
         server = ModbusTcpServer(CONTEXT, ModbusSocketFramer,
@@ -168,6 +174,9 @@ async def main():
         task = asyncio.create_task(server.serve_forever())
         await server.serving
         port = server.server.sockets[0].getsockname()[1]
+        if ARGS.net_port:
+            own = port if ARGS.net_port == "own" else int(ARGS.net_port)
+            slave.setValues(3, 264, [own])
         print(f"PORT {port}", flush=True)
     else:
         await server.start()
