@@ -345,6 +345,7 @@ void StateDiagramRenderer::displayPng(const QString& path)
 
 void StateDiagramRenderer::onRenderTimeout()
 {
+    m_timeoutTimer->stop();
     m_runPending = false;
     if (m_process && m_process->state() != QProcess::NotRunning) {
         m_process->kill();
