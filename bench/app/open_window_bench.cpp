@@ -63,6 +63,13 @@ public:
         return {};
     }
     QColor getColor(QWidget*, const QString&, const QColor&) override { return {}; }
+    QList<int> getCheckedItems(QWidget*, const QString&, const QString&, const QStringList&, const QList<bool>&,
+                               bool* ok) override
+    {
+        if (ok)
+            *ok = false;
+        return {};
+    }
     int warnings = 0;
 
 private:

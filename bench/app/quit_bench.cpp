@@ -55,6 +55,13 @@ public:
         return {};
     }
     QColor getColor(QWidget*, const QString&, const QColor&) override { return {}; }
+    QList<int> getCheckedItems(QWidget*, const QString&, const QString&, const QStringList&, const QList<bool>&,
+                               bool* ok) override
+    {
+        if (ok)
+            *ok = false;
+        return {};
+    }
 };
 
 QString writeProject(const QTemporaryDir& dir, int nodes)

@@ -40,6 +40,11 @@ public:
                             int current, bool* ok) = 0;
     // An invalid colour when the user cancels.
     virtual QColor getColor(QWidget* parent, const QString& title, const QColor& initial) = 0;
+
+    // One check box per item, ticked as `checked` says, under a label; the
+    // indices ticked when the user confirms; *ok is false when the user cancels.
+    virtual QList<int> getCheckedItems(QWidget* parent, const QString& title, const QString& label,
+                                       const QStringList& items, const QList<bool>& checked, bool* ok) = 0;
 };
 
 class QtUserDialogs : public UserDialogs {
@@ -62,4 +67,7 @@ public:
     QString getItem(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
                     int current, bool* ok) override;
     QColor getColor(QWidget* parent, const QString& title, const QColor& initial) override;
+
+    QList<int> getCheckedItems(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
+                               const QList<bool>& checked, bool* ok) override;
 };

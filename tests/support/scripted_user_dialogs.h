@@ -22,6 +22,9 @@ public:
     std::deque<QString> textAnswers;   // an answer is given with ok = true
     std::deque<QString> itemAnswers;   // an answer is given with ok = true
     std::deque<QColor> colorAnswers;
+    std::deque<QList<int>> checkAnswers;   // ticked indices, given with ok = true
+    QList<QStringList> checkItemsOffered;  // the items of each check-list question
+    QList<QList<bool>> checkStatesOffered; // and how they were ticked
     QStringList asked;
 
     // The recorded lines that start with "kind|".
@@ -89,6 +92,16 @@ public:
     {
         asked << "color|" + title;
         return take(colorAnswers, QColor());
+    }
+    QList<int> getCheckedItems(QWidget*, const QString& title, const QString& label, const QStringList& items,
+                               const QList<bool>& checked, bool* ok) override
+    {
+        asked << "check|" + title + "|" + label;
+        checkItemsOffered << items;
+        checkStatesOffered << checked;
+        if (ok)
+            *ok = !checkAnswers.empty();
+        return take(checkAnswers, QList<int>());
     }
 
 private:
