@@ -64,6 +64,13 @@ public:
     }
     QColor getColor(QWidget*, const QString&, const QColor&) override { return {}; }
     int exec(QDialog&) override { return 0; }
+    QList<int> getCheckedItems(QWidget*, const QString&, const QString&, const QStringList&, const QList<bool>&,
+                               bool* ok) override
+    {
+        if (ok)
+            *ok = false;
+        return {};
+    }
     int warnings = 0;
 
 private:

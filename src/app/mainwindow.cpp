@@ -41,6 +41,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     spdlog::info("MainWindow create sucess");
     // Every node of this window gets the real node content.
     QDMNodeContentWidget::installAsNodeContent();
+    installNodeEditor();
     // A project read from a file keeps the variables of its devices.
     sceneresources::setDeviceVariablesHook([] { DeviceVariables::createForRegisteredDevices(); });
 

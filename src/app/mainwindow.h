@@ -112,6 +112,11 @@ public:
     // node's; messages go over `parent`, or over the window when null.
     void compileProgram(QWidget* parent = nullptr, const std::shared_ptr<Node>& node = nullptr);
 
+    // --- node editor ---
+    // Makes every node open its edit dialog, whose compile button reaches
+    // the first main window among the top-level windows.
+    static void installNodeEditor();
+
 public slots:
     void newProject();
     void openProject();

@@ -1,10 +1,15 @@
 #include "dialogs/user_dialogs.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 QString QtUserDialogs::getOpenFileName(QWidget* parent, const QString& title, const QString& directory,
                                        const QString& filter)
@@ -78,4 +83,42 @@ QColor QtUserDialogs::getColor(QWidget* parent, const QString& title, const QCol
 int QtUserDialogs::exec(QDialog& dialog)
 {
     return dialog.exec();
+}
+
+QList<int> QtUserDialogs::getCheckedItems(QWidget* parent, const QString& title, const QString& label,
+                                          const QStringList& items, const QList<bool>& checked, bool* ok)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* caption = new QLabel(label);
+    caption->setWordWrap(true);
+    layout->addWidget(caption);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    auto* inner = new QWidget;
+    auto* innerLayout = new QVBoxLayout(inner);
+    QList<QCheckBox*> boxes;
+    for (int i = 0; i < items.size(); ++i) {
+        auto* box = new QCheckBox(items.at(i));
+        box->setChecked(i < checked.size() && checked.at(i));
+        innerLayout->addWidget(box);
+        boxes << box;
+    }
+    innerLayout->addStretch();
+    scroll->setWidget(inner);
+    layout->addWidget(scroll);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (ok)
+        *ok = accepted;
+    QList<int> ticked;
+    if (accepted)
+        for (int i = 0; i < boxes.size(); ++i)
+            if (boxes.at(i)->isChecked())
+                ticked << i;
+    return ticked;
 }

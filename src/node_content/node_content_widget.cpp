@@ -205,14 +205,29 @@ NodeHooks QDMNodeContentWidget::editorHooks()
         }
         return titles;
     };
-    // A jump target names an action (A…) or a state (S…, T…).
+    // A jump target names an action (A…) or a state (S…, T…): show that
+    // tab, found by its page's name or else by its text.
     h.navigateToJumpTarget = [this](const QString& target) {
         if (!m_tabWidget)
             return;
-        if (target.startsWith(u'A'))
-            m_tabWidget->setCurrentIndex(ActionsTab);
-        else if (target.startsWith(u'S') || target.startsWith(u'T'))
-            m_tabWidget->setCurrentIndex(StatesTab);
+        const bool action = target.startsWith(u'A');
+        if (!action && !target.startsWith(u'S') && !target.startsWith(u'T'))
+            return;
+        const QString pageName = action ? QStringLiteral("actionWidget") : QStringLiteral("stateWidget");
+        const QString tabText = action ? actionTerm() : QStringLiteral("状态");
+        int index = -1;
+        if (auto* page = m_tabWidget->findChild<QWidget*>(pageName))
+            index = m_tabWidget->indexOf(page);
+        for (int i = 0; index < 0 && i < m_tabWidget->count(); ++i)
+            if (m_tabWidget->tabText(i) == tabText)
+                index = i;
+        if (index < 0)
+            return;
+        m_tabWidget->setCurrentIndex(index);
+        if (action)
+            spdlog::info("反追踪：跳转到{}选项卡，目标: {}", u8(tabText), u8(target));
+        else
+            spdlog::info("反追踪：跳转到状态选项卡，目标: {}", u8(target));
     };
     return h;
 }
@@ -637,12 +652,6 @@ void QDMNodeContentWidget::setEditDialogFields(QWidget* dialog, QLineEdit* title
     repaintErrorMarks();
 }
 
-namespace {
-// Marks the error extra selections so that a repaint replaces only its own
-// and leaves the editor's other highlights (such as the current line) alone.
-constexpr int kErrorMarkProperty = QTextFormat::UserProperty + 0x4e;
-}
-
 void QDMNodeContentWidget::setErrorLines(const QList<int>& lines)
 {
     m_model.setErrorLines(lines);
@@ -659,20 +668,19 @@ void QDMNodeContentWidget::repaintErrorMarks()
 {
     if (!m_dialogProgramEdit)
         return;
+    // The error bands are the editor's only extra selections: they replace
+    // any other highlight, and no error lines clear them all.
+    static const QColor errorBackground(255, 70, 70, 110);
     QList<QTextEdit::ExtraSelection> selections;
-    for (const QTextEdit::ExtraSelection& s : m_dialogProgramEdit->extraSelections())
-        if (!s.format.hasProperty(kErrorMarkProperty))
-            selections << s;
     QTextDocument* document = m_dialogProgramEdit->document();
     for (int line : m_model.errorLines()) {
         const QTextBlock block = document->findBlockByNumber(line);
-        if (!block.isValid())
+        if (line < 0 || !block.isValid())
             continue;
         QTextEdit::ExtraSelection mark;
         mark.cursor = QTextCursor(block);
-        mark.format.setBackground(QColor(255, 0, 0, 70));
+        mark.format.setBackground(errorBackground);
         mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-        mark.format.setProperty(kErrorMarkProperty, true);
         selections << mark;
     }
     m_dialogProgramEdit->setExtraSelections(selections);

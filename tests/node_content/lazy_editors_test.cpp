@@ -13,6 +13,7 @@
 #include "graph/node_socket.h"
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/record_page.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,32 @@ TEST_F(LazyEditorsTest, JumpTargetFromALateEditorSwitchesThePanelTab)
     EXPECT_EQ(c->panelTabs()->currentIndex(), int(QDMNodeContentWidget::StatesTab));
 }
 
+TEST_F(LazyEditorsTest, JumpTargetsFindTheirTabByText)
+{
+    auto node = makeNode(S("主阀"));
+    QDMNodeContentWidget* c = QDMNodeContentWidget::of(*node);
+    InstructionEditor* editor = c->getSequentialEditor();
+    struct Case {
+        const char* target;
+        int tab;
+        const char* log;
+    } cases[] = {
+        {"A1", QDMNodeContentWidget::ActionsTab, "反追踪：跳转到动作选项卡，目标: A1"},
+        {"T3", QDMNodeContentWidget::StatesTab, "反追踪：跳转到状态选项卡，目标: T3"},
+        {"F4", QDMNodeContentWidget::BasicInfoTab, nullptr},
+    };
+    for (const Case& k : cases) {
+        c->panelTabs()->setCurrentIndex(QDMNodeContentWidget::BasicInfoTab);
+        testsupport::LogCapture log;
+        editor->parseInstructionString(S("L1_2[条件_B3]-->|通|") + S(k.target) + S("-->"));
+        EXPECT_EQ(c->panelTabs()->currentIndex(), k.tab) << k.target;
+        if (k.log)
+            EXPECT_TRUE(log.contains(S(k.log))) << k.target;
+        else
+            EXPECT_FALSE(log.containsPart(S("反追踪"))) << k.target;
+    }
+}
+
 TEST_F(LazyEditorsTest, PanelTablesAndStyleComeWhenFirstNeeded)
 {
     auto node = makeNode(S("主阀"));
@@ -242,14 +269,16 @@ TEST_F(LazyEditorsTest, ErrorLinesAreKeptAndMarkedInTheOpenProgramEditor)
             lines << s.cursor.blockNumber();
         return lines;
     };
-    // Opening the dialog shows the stored marks (a line past the end has none).
+    // Opening the dialog shows the stored marks (a line past the end has
+    // none); the red bands replace every other highlight.
     c->setEditDialogFields(&dialog, &title, &description, &program);
-    EXPECT_EQ(markedLines(), (QList<int>{0, 1, 3}));
+    EXPECT_EQ(markedLines(), (QList<int>{1, 3}));
+    EXPECT_EQ(program.extraSelections().first().format.background().color(), QColor(255, 70, 70, 110));
     c->setErrorLines({2});
-    EXPECT_EQ(markedLines(), (QList<int>{0, 2}));
+    EXPECT_EQ(markedLines(), (QList<int>{2}));
     c->clearErrorLines();
     EXPECT_TRUE(c->getErrorLines().isEmpty());
-    EXPECT_EQ(markedLines(), (QList<int>{0})) << "other highlights stay";
+    EXPECT_EQ(markedLines(), QList<int>());
     c->setEditDialogFields(nullptr, nullptr, nullptr, nullptr);
 }
 

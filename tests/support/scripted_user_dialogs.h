@@ -27,6 +27,9 @@ public:
     // Each runs against a dialog shown modally (fill it, press its buttons)
     // and returns the dialog's result; none left answers Rejected.
     std::deque<std::function<int(QDialog&)>> dialogAnswers;
+    std::deque<QList<int>> checkAnswers;   // ticked indices, given with ok = true
+    QList<QStringList> checkItemsOffered;  // the items of each check-list question
+    QList<QList<bool>> checkStatesOffered; // and how they were ticked
     QStringList asked;
 
     // The recorded lines that start with "kind|".
@@ -103,6 +106,16 @@ public:
         const std::function<int(QDialog&)> answer = dialogAnswers.front();
         dialogAnswers.pop_front();
         return answer(dialog);
+    }
+    QList<int> getCheckedItems(QWidget*, const QString& title, const QString& label, const QStringList& items,
+                               const QList<bool>& checked, bool* ok) override
+    {
+        asked << "check|" + title + "|" + label;
+        checkItemsOffered << items;
+        checkStatesOffered << checked;
+        if (ok)
+            *ok = !checkAnswers.empty();
+        return take(checkAnswers, QList<int>());
     }
 
 private:

@@ -1,0 +1,231 @@
+#pragma once
+
+#include "node_editor/edit_history.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class InstructionEditor;
+class Node;
+class NodeEditorTitleBar;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDMNodeContentWidget;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTextEdit;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class UserDialogs;
+
+// The stand-alone editing window of one node: title, type, description,
+// socket counts, properties, states with their exclusions, actions, objects
+// and the program with both instruction editors. It is made the first time
+// its node is opened and afterwards only shown and hidden; it lives as long
+// as the node's content view. It writes back into the content in one step
+// (applyDialogChanges), after the program's jump and condition targets were
+// checked; each dialog keeps its own undo and redo of whole snapshots.
+class NodeEditDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // --- what the application installs ----------------------------------
+    // The compile command of the application's main window, or an empty
+    // function when there is none.
+    using CompileCommand = std::function<void(QWidget* parent, const std::shared_ptr<Node>& node)>;
+    using CompileLocator = std::function<CompileCommand()>;
+    static void setCompileLocator(CompileLocator locator);
+
+    // The pages of the right-hand tab widget come from the layers that own
+    // them; a page without a factory stays an empty placeholder.
+    enum RightPane { EncodingPane = 0, DiagramPane = 1, AssistantPane = 2, AnnotationPane = 3 };
+    struct Pane {
+        std::function<QWidget*(QWidget* parent, QDMNodeContentWidget* content)> make;
+        // Called when the pane's page becomes current.
+        std::function<void(QWidget* pane, QDMNodeContentWidget* content)> shown;
+    };
+    static void setPane(RightPane which, Pane pane);
+
+    // Makes every content view open this dialog (QDMNodeContentWidget's
+    // opener hook).
+    static void install();
+    // The questions of dialogs made from now on (tests answer them).
+    static void setDefaultUserDialogs(std::shared_ptr<UserDialogs> dialogs);
+
+    // The dialog of a content view, made on first request; or null.
+    static NodeEditDialog* dialogFor(QDMNodeContentWidget* content);
+    static NodeEditDialog* existingFor(const QDMNodeContentWidget* content);
+
+    ~NodeEditDialog() override;
+
+    void setUserDialogs(std::shared_ptr<UserDialogs> dialogs);
+
+    // Fills the dialog from the content, takes the initial snapshot and shows it.
+    void showEditDialog();
+    void updateDialogContent();
+    // Checks the targets and writes everything back; false when refused.
+    bool applyDialogChanges(bool silent);
+
+    // Undo and redo.
+    EditorState captureCurrentState() const;
+    void restoreState(const EditorState& state);
+    void saveInitialState();
+    void updateUndoRedoButtonState();
+    const EditHistory& history() const { return m_history; }
+
+    static QString windowTitleFor(const QString& title, bool stateDiagram);
+
+    // Widgets, for the layers above and tests.
+    QDMNodeContentWidget* content() const { return m_content; }
+    NodeEditorTitleBar* titleBar() const { return m_titleBar; }
+    QLineEdit* titleEdit() const { return m_titleEdit; }
+    QComboBox* nodeTypeCombo() const { return m_nodeTypeCombo; }
+    QTextEdit* descriptionEdit() const { return m_descriptionEdit; }
+    QSpinBox* inputCountBox() const { return m_inputCount; }
+    QSpinBox* outputCountBox() const { return m_outputCount; }
+    QTreeWidget* propertiesTable() const { return m_propertiesTable; }
+    QTreeWidget* statesTable() const { return m_statesTable; }
+    QTreeWidget* actionsTable() const { return m_actionsTable; }
+    QTreeWidget* objectsTable() const { return m_objectsTable; }
+    QTextEdit* programEdit() const { return m_programEdit; }
+    QTextEdit* stateDiagramView() const { return m_stateDiagramView; }
+    QTabWidget* leftTabs() const { return m_leftTabs; }
+    QTabWidget* dataTabs() const { return m_dataTabs; }
+    QTabWidget* instructionTabs() const { return m_instructionTabs; }
+    QTabWidget* formatTabs() const { return m_formatTabs; }
+    QTabWidget* rightTabs() const { return m_rightTabs; }
+    QWidget* rightPane(RightPane which) const { return m_panes[which]; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    QWidget* body() const { return m_body; }
+    QAction* undoAction() const { return m_undoAction; }
+    QAction* redoAction() const { return m_redoAction; }
+    QAction* compileAction() const { return m_compileAction; }
+    QAction* clearProgramAction() const { return m_clearAction; }
+    QAction* rightPanelAction() const { return m_rightPanelAction; }
+    QAction* customColorAction() const { return m_customColorAction; }
+    QComboBox* themeBox() const { return m_themeBox; }
+    QPushButton* okButton() const { return m_okButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+    QPushButton* relationButton() const { return m_relationButton; }
+    QTimer* autoSaveTimer() { return &m_autoSave; }
+    QColor customBackground() const { return m_customBackground; }
+
+public slots:
+    void onEditDialogAccepted();
+    void onEditDialogRejected();
+    void closeEditDialog();
+    void scheduleAutoSave();
+    void onAutoSaveTriggered();
+    void saveCurrentState();
+    void onUndoAction();
+    void onRedoAction();
+
+    void addPropertyItem();
+    void removePropertyItem();
+    void addStateItem();
+    void removeStateItem();
+    void addActionItem();
+    void removeActionItem();
+    void addObjectItem();
+    void removeObjectItem();
+
+    void onStateTableChanged();
+    void onActionTableChanged();
+    void editStateRelations();
+
+    void compileCurrentNode();
+    void clearProgram();
+    void setRightPanelShown(bool shown);
+    void onThemeChanged(int index);
+    void chooseCustomColor();
+    // The title bar's close: hides, after writing back an auto-save still due.
+    void hideFromTitleBar();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit NodeEditDialog(QDMNodeContentWidget* content);
+
+    void buildWindow();
+    QWidget* buildToolBar();
+    QWidget* buildLeftColumn();
+    QWidget* buildInformationPage();
+    QWidget* buildTablePage(QTreeWidget*& table, const QStringList& buttons, const QStringList& headers);
+    QWidget* buildCentreColumn();
+    QWidget* buildRightTabs();
+    QWidget* buildBottomRow();
+    void connectSignals();
+    void attachInstructionEditors();
+
+    std::shared_ptr<Node> node() const;
+    bool stateDiagram() const;
+    void refreshWindowTitle();
+    void setBodyColors(const QColor& background, const QColor& title);
+    UserDialogs& ask() const;
+
+    // Table filling and reading.
+    void fillPropertyTable(bool withSignals);
+    void fillStateTable(bool withTriggers);
+    void fillActionTable(bool withTriggers);
+    void fillObjectTable();
+    void renumber(QTreeWidget* table);
+    void beginNewRow(QTreeWidget* table, QTreeWidgetItem* item, int editColumn);
+    void writeRelationCell(const QString& state, const QStringList& mutex);
+
+    QDMNodeContentWidget* m_content;
+    std::shared_ptr<UserDialogs> m_dialogs;
+    EditHistory m_history;
+    QTimer m_autoSave;
+    QColor m_dialogBackground;
+    QColor m_dialogTitle;
+    QColor m_customBackground;
+    QColor m_customTitle;
+    bool m_tableRebuilding = false;
+
+    NodeEditorTitleBar* m_titleBar = nullptr;
+    QWidget* m_body = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
+    QAction* m_compileAction = nullptr;
+    QAction* m_clearAction = nullptr;
+    QAction* m_rightPanelAction = nullptr;
+    QAction* m_customColorAction = nullptr;
+    QComboBox* m_themeBox = nullptr;
+
+    QTabWidget* m_leftTabs = nullptr;
+    QTabWidget* m_dataTabs = nullptr;
+    QTabWidget* m_instructionTabs = nullptr;
+    QLineEdit* m_titleEdit = nullptr;
+    QComboBox* m_nodeTypeCombo = nullptr;
+    QTextEdit* m_descriptionEdit = nullptr;
+    QSpinBox* m_inputCount = nullptr;
+    QSpinBox* m_outputCount = nullptr;
+    QTreeWidget* m_propertiesTable = nullptr;
+    QTreeWidget* m_statesTable = nullptr;
+    QTreeWidget* m_actionsTable = nullptr;
+    QTreeWidget* m_objectsTable = nullptr;
+    QPushButton* m_relationButton = nullptr;
+    QPushButton* m_refreshObjectsButton = nullptr;
+    QList<QPushButton*> m_tableButtons;   // add, remove of properties, states, actions, objects
+
+    QTabWidget* m_formatTabs = nullptr;
+    QTextEdit* m_programEdit = nullptr;
+    QTextEdit* m_stateDiagramView = nullptr;
+    QTabWidget* m_rightTabs = nullptr;
+    std::array<QWidget*, 4> m_panes{};
+
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+};

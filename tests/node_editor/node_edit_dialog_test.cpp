@@ -1,0 +1,584 @@
+#include "node_editor/node_edit_dialog.h"
+
+#include "graph/FlowChartScene.h"
+#include "graph/item_retirement.h"
+#include "graph/node_edge.h"
+#include "graph/node_editor_title_bar.h"
+#include "graph/node_graphics_node.h"
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
+#include "graph/node_socket.h"
+#include "node_content/node_content_widget.h"
+#include "support/log_capture.h"
+#include "support/scripted_user_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGraphicsSceneMouseEvent>
+#include <QJsonArray>
+#include <QLabel>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+QStringList rowTexts(QTreeWidget* table, int column)
+{
+    QStringList out;
+    for (int i = 0; i < table->topLevelItemCount(); ++i)
+        out << table->topLevelItem(i)->text(column);
+    return out;
+}
+
+class NodeEditDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Node::m_count = 0;
+        QDMNodeContentWidget::installAsNodeContent();
+        NodeEditDialog::install();
+        NodeEditDialog::setDefaultUserDialogs(dialogs);
+        scene = std::make_shared<Scene>();
+        scene->initUI(&canvasOwner);
+    }
+    void TearDown() override
+    {
+        NodeEditDialog::setDefaultUserDialogs({});
+        NodeEditDialog::setCompileLocator({});
+        for (int i = 0; i < 4; ++i)
+            NodeEditDialog::setPane(NodeEditDialog::RightPane(i), {});
+        scene.reset();
+        Node::setContentFactory({});
+        QDMNodeContentWidget::setEditDialogOpener({});
+    }
+
+    std::shared_ptr<Node> makeNode(const QString& title, const QString& type = S("FLOWCHART"))
+    {
+        auto node = std::make_shared<Node>(scene, title);
+        node->nodeType = type;
+        node->initUi({0}, {0});
+        node->setupNodeContent(title, QString(), QString(), QString());
+        return node;
+    }
+
+    // Opens the node as the user does: a double click on its card.
+    NodeEditDialog* open(const std::shared_ptr<Node>& node)
+    {
+        QGraphicsSceneMouseEvent click(QEvent::GraphicsSceneMouseDoubleClick);
+        click.setButton(Qt::LeftButton);
+        scene->getFcScene()->sendEvent(node->getGrNode(), &click);
+        QDMNodeContentWidget* content = QDMNodeContentWidget::existingOf(*node);
+        NodeEditDialog* dialog = content ? NodeEditDialog::existingFor(content) : nullptr;
+        EXPECT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        return dialog;
+    }
+
+    static QTreeWidgetItem* addRow(NodeEditDialog* dialog, QTreeWidget* table, QPushButton* add)
+    {
+        (void)dialog;
+        add->click();
+        return table->topLevelItem(table->topLevelItemCount() - 1);
+    }
+
+    static QPushButton* button(QWidget* page, const QString& text)
+    {
+        for (QPushButton* b : page->findChildren<QPushButton*>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+    static QWidget* dataPage(NodeEditDialog* dialog, int index) { return dialog->dataTabs()->widget(index); }
+
+    // Three states 停止, 运行, 报警 as the user enters them.
+    static void enterStates(NodeEditDialog* dialog, const QStringList& names)
+    {
+        QPushButton* add = button(dataPage(dialog, 3), S("添加"));
+        for (const QString& name : names)
+            addRow(dialog, dialog->statesTable(), add)->setText(1, name);
+    }
+
+    QJsonObject savedContent(const std::shared_ptr<Node>& node)
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(S("p.json"));
+        EXPECT_TRUE(scene->saveToFile(path.toStdString()));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QJsonArray nodes = QJsonDocument::fromJson(file.readAll()).object().value(S("nodes")).toArray();
+        for (const QJsonValue& n : nodes)
+            if (n.toObject().value(S("id")).toInt() == int(node->id))
+                return n.toObject().value(S("Content")).toObject();
+        ADD_FAILURE() << "node not saved";
+        return {};
+    }
+
+    std::shared_ptr<ScriptedUserDialogs> dialogs = std::make_shared<ScriptedUserDialogs>();
+    std::shared_ptr<Scene> scene;
+    QObject canvasOwner;
+};
+
+TEST_F(NodeEditDialogTest, DoubleClickOpensTheDialogFilledFromTheNode)
+{
+    auto node = makeNode(S("  主阀 "));
+    node->content().addProperty(S("压力"), S("5"), S("Int"));
+    QDMNodeContentWidget::of(*node)->addState(S("停止"), S("停"));
+    node->content().setProgramCode(S("运行[1_9_状态]-->"));
+    NodeEditDialog* dialog = open(node);
+    EXPECT_EQ(dialog->windowTitle(), S("主阀节点内容编辑器【独立窗口】"));
+    EXPECT_EQ(dialog->titleEdit()->text(), S("  主阀 "));
+    EXPECT_EQ(dialog->nodeTypeCombo()->currentText(), S("普通类型"));
+    EXPECT_EQ(dialog->inputCountBox()->value(), 1);
+    EXPECT_EQ(dialog->outputCountBox()->value(), 1);
+    EXPECT_EQ(dialog->programEdit()->toPlainText(), S("运行[1_9_状态]-->"));
+    EXPECT_EQ(rowTexts(dialog->propertiesTable(), 0), QStringList{S("压力")});
+    EXPECT_EQ(rowTexts(dialog->statesTable(), 1), QStringList{S("停止")});
+    EXPECT_EQ(rowTexts(dialog->statesTable(), 0), QStringList{S("1")});
+    EXPECT_FALSE(dialog->rightTabs()->isVisible());
+    EXPECT_EQ(dialog->leftTabs()->currentIndex(), 1);
+    EXPECT_FALSE(dialog->redoAction()->isEnabled());
+    // Opening again shows the same dialog.
+    dialog->hide();
+    EXPECT_EQ(open(node), dialog);
+}
+
+TEST_F(NodeEditDialogTest, WindowTitleFollowsTheTitleFieldAndTheKind)
+{
+    EXPECT_EQ(NodeEditDialog::windowTitleFor(S(" 阀 "), false), S("阀节点内容编辑器【独立窗口】"));
+    EXPECT_EQ(NodeEditDialog::windowTitleFor(S("  "), true), S("状态图节点内容编辑器【独立窗口】"));
+    EXPECT_EQ(NodeEditDialog::windowTitleFor(QString(), false), S("流程图节点内容编辑器【独立窗口】"));
+
+    auto node = makeNode(QString(), S("STATE_DIAGRAM"));
+    NodeEditDialog* dialog = open(node);
+    EXPECT_EQ(dialog->windowTitle(), S("状态图节点内容编辑器【独立窗口】"));
+    EXPECT_EQ(dialog->dataTabs()->tabText(0), S("指令编码"));
+    EXPECT_EQ(dialog->dataTabs()->tabText(4), S("转移"));
+    EXPECT_EQ(dialog->actionsTable()->headerItem()->text(1), S("转移名"));
+    EXPECT_EQ(dialog->instructionTabs()->count(), 1);
+    dialog->titleEdit()->setText(S("泵"));
+    EXPECT_EQ(dialog->windowTitle(), S("泵节点内容编辑器【独立窗口】"));
+    EXPECT_EQ(dialog->titleBar()->titleLabel()->text(), S("泵节点内容编辑器【独立窗口】"));
+    dialog->titleEdit()->setText(S("   "));
+    EXPECT_EQ(dialog->windowTitle(), S("状态图节点内容编辑器【独立窗口】"));
+    // The silent write-back keeps the node's kind although the box shows 普通类型.
+    dialog->onEditDialogRejected();
+    EXPECT_EQ(node->nodeType, S("STATE_DIAGRAM"));
+}
+
+TEST_F(NodeEditDialogTest, OkWritesEverythingBackAndTheSavedProjectHoldsIt)
+{
+    auto node = makeNode(S("阀"));
+    auto other = makeNode(S("泵"));
+    NodeEditDialog* dialog = open(node);
+    dialog->titleEdit()->setText(S("主阀"));
+    dialog->nodeTypeCombo()->setCurrentText(S("暂停类型"));
+    dialog->descriptionEdit()->setPlainText(S("进水阀"));
+    dialog->inputCountBox()->setValue(2);
+    dialog->outputCountBox()->setValue(3);
+    QTreeWidgetItem* property = addRow(dialog, dialog->propertiesTable(), button(dataPage(dialog, 2), S("添加")));
+    property->setText(0, S(" 压力 "));
+    property->setText(1, S("5"));
+    addRow(dialog, dialog->propertiesTable(), button(dataPage(dialog, 2), S("添加")))->setText(0, S(" "));
+    enterStates(dialog, {S(" 停止 "), S("运行")});
+    dialog->statesTable()->topLevelItem(1)->setText(3, S("1"));
+    QTreeWidgetItem* action = addRow(dialog, dialog->actionsTable(), button(dataPage(dialog, 4), S("添加")));
+    action->setText(1, S("启动"));
+    addRow(dialog, dialog->objectsTable(), button(dataPage(dialog, 1), S("添加")))->setText(0, S("料仓"));
+    dialog->programEdit()->setPlainText(S("运行[1_9_状态]-->\nL1_2[跳转]-->运行"));
+    testsupport::LogCapture log;
+    dialog->okButton()->click();
+
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(log.contains(S("节点类型已更改为: 暂停类型 (PAUSE)")));
+    EXPECT_EQ(node->getTitle(), S("主阀"));
+    EXPECT_EQ(node->nodeType, S("PAUSE"));
+    EXPECT_EQ(node->getConfigurableInputSocketCount(), 2);
+    EXPECT_EQ(node->getOutputs().size(), 3);
+    EXPECT_EQ(dialog->history().undoSize(), 0);
+    EXPECT_TRUE(dialog->undoAction()->isEnabled());   // through the applied snapshot
+    EXPECT_TRUE(scene->getNodes().contains(other));
+
+    const QJsonObject content = savedContent(node);
+    EXPECT_EQ(content.value(S("object_title")).toString(), S("主阀"));
+    EXPECT_EQ(content.value(S("description")).toString(), S("进水阀"));
+    EXPECT_EQ(content.value(S("program_code")).toString(), S("运行[1_9_状态]-->\nL1_2[跳转]-->运行"));
+    const NodeContent& model = node->content();
+    EXPECT_EQ(model.getProperties().keys(), QStringList{S("压力")});
+    EXPECT_EQ(model.getProperties().value(S("压力")).first, S("5"));
+    EXPECT_EQ(model.getStates().keys(), (QStringList{S("停止"), S("运行")}));
+    EXPECT_EQ(model.getStateMutex().value(S("运行")), QStringList{S("停止")});
+    EXPECT_EQ(model.getActions().keys(), QStringList{S("启动")});
+    EXPECT_EQ(model.getObjects().keys(), QStringList{S("料仓")});
+    EXPECT_EQ(model.getInputSocketCount(), 2);
+
+    // 普通类型 turns a pause node back into a flowchart node.
+    dialog = open(node);
+    dialog->nodeTypeCombo()->setCurrentText(S("普通类型"));
+    dialog->okButton()->click();
+    EXPECT_EQ(node->nodeType, S("FLOWCHART"));
+}
+
+TEST_F(NodeEditDialogTest, UnchangedSocketCountsKeepTheSockets)
+{
+    auto node = makeNode(S("阀"));
+    const auto inputs = node->getInputs();
+    NodeEditDialog* dialog = open(node);
+    dialog->okButton()->click();
+    EXPECT_EQ(node->getInputs(), inputs);
+}
+
+TEST_F(NodeEditDialogTest, DanglingTargetsAreRefusedAndNothingIsWritten)
+{
+    struct Case {
+        const char* program;
+        const char* text;
+    } cases[] = {
+        {"L1_2[跳转]-->F7",
+         "跳转指令验证失败：\n\n线程 1 中的跳转指令（帧号 2）没有对应的跳转目标\n\n请确保所有跳转指令都有对应的目标状态或动作。"},
+        {"L1_5[条件_DI0.3]-->|通|报警-->",
+         "条件指令验证失败：\n\n线程 1 内的条件指令（帧号 5）没有对应的跳转目标\n\n请确保所有条件指令都有对应的目标状态或动作。"},
+    };
+    auto node = makeNode(S("阀"));
+    node->content().setProgramCode(S("运行[1_9_状态]-->"));
+    for (const Case& c : cases) {
+        dialogs->asked.clear();
+        NodeEditDialog* dialog = open(node);
+        dialog->titleEdit()->setText(S("改了"));
+        dialog->programEdit()->setPlainText(S(c.program));
+        dialog->okButton()->click();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialogs->asked, QStringList{S("warning|验证失败|") + S(c.text)});
+        EXPECT_EQ(node->content().programCode(), S("运行[1_9_状态]-->"));
+        EXPECT_EQ(node->getTitle(), S("阀"));
+
+        // Cancel and the auto-save refuse without a word.
+        dialog = open(node);
+        dialog->programEdit()->setPlainText(S(c.program));
+        dialog->onAutoSaveTriggered();
+        dialog->cancelButton()->click();
+        EXPECT_EQ(dialogs->asked.size(), 1);
+        EXPECT_EQ(node->content().programCode(), S("运行[1_9_状态]-->"));
+        // Reopening shows what was last written back.
+        EXPECT_EQ(open(node)->programEdit()->toPlainText(), S("运行[1_9_状态]-->"));
+        dialog->hide();
+    }
+}
+
+TEST_F(NodeEditDialogTest, CancelWritesBackSilentlyAndKeepsTheUndoSteps)
+{
+    auto node = makeNode(S("阀"));
+    NodeEditDialog* dialog = open(node);
+    enterStates(dialog, {S("运行")});
+    dialog->descriptionEdit()->setPlainText(S("说明"));
+    dialog->cancelButton()->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(node->content().getStates().keys(), QStringList{S("运行")});
+    EXPECT_EQ(node->content().description(), S("说明"));
+    EXPECT_EQ(dialog->history().undoSize(), 1);
+    EXPECT_TRUE(dialogs->asked.isEmpty());
+}
+
+TEST_F(NodeEditDialogTest, AutoSaveWritesBack800msAfterTheLastEditWhileShown)
+{
+    auto node = makeNode(S("阀"));
+    NodeEditDialog* dialog = open(node);
+    EXPECT_EQ(dialog->autoSaveTimer()->interval(), 800);
+    EXPECT_TRUE(dialog->autoSaveTimer()->isSingleShot());
+    dialog->programEdit()->setPlainText(S("运行[1_9_状态]-->"));
+    EXPECT_TRUE(dialog->autoSaveTimer()->isActive());
+    EXPECT_TRUE(node->content().programCode().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return node->content().programCode() == S("运行[1_9_状态]-->"); }, 2000));
+    EXPECT_TRUE(dialog->history().hasApplied());
+
+    // Hidden, the auto-save does nothing.
+    dialog->hide();
+    dialog->programEdit()->setPlainText(S("其它"));
+    dialog->onAutoSaveTriggered();
+    EXPECT_EQ(node->content().programCode(), S("运行[1_9_状态]-->"));
+}
+
+TEST_F(NodeEditDialogTest, TitleBarCloseKeepsTheEditsOfTheLastMoments)
+{
+    auto node = makeNode(S("阀"));
+    NodeEditDialog* dialog = open(node);
+    dialog->autoSaveTimer()->stop();
+    dialog->programEdit()->setPlainText(S("运行[1_9_状态]-->"));
+    ASSERT_TRUE(dialog->autoSaveTimer()->isActive());
+    dialog->titleBar()->closeButton()->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->autoSaveTimer()->isActive());
+    EXPECT_EQ(node->content().programCode(), S("运行[1_9_状态]-->"));
+
+    // Nothing pending: the close writes nothing.
+    dialog = open(node);
+    dialog->autoSaveTimer()->stop();
+    {
+        const QSignalBlocker blocker(dialog->programEdit());
+        dialog->programEdit()->setPlainText(S("未保存"));
+    }
+    dialog->titleBar()->closeButton()->click();
+    EXPECT_EQ(node->content().programCode(), S("运行[1_9_状态]-->"));
+}
+
+TEST_F(NodeEditDialogTest, UndoAndRedoPutWholeSnapshotsBack)
+{
+    auto node = makeNode(S("阀"));
+    node->content().setProgramCode(S("运行[1_9_状态]-->"));
+    NodeEditDialog* dialog = open(node);
+    EXPECT_TRUE(dialog->undoAction()->isEnabled());   // the initial snapshot has a program
+    enterStates(dialog, {S("停止")});
+    QPushButton* addAction = button(dataPage(dialog, 4), S("添加"));
+    addRow(dialog, dialog->actionsTable(), addAction)->setText(1, S("启动"));
+    EXPECT_EQ(dialog->history().undoSize(), 2);
+
+    dialog->onUndoAction();   // before the action row
+    EXPECT_EQ(rowTexts(dialog->actionsTable(), 1), QStringList());
+    EXPECT_EQ(rowTexts(dialog->statesTable(), 1), QStringList{S("停止")});
+    EXPECT_TRUE(node->content().getActions().isEmpty());
+    EXPECT_TRUE(dialog->redoAction()->isEnabled());
+    // Ctrl+Z inside the program editor is the dialog's undo, not the text's.
+    dialog->programEdit()->setFocus();
+    QTest::keyClick(dialog->programEdit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rowTexts(dialog->statesTable(), 1), QStringList());
+    EXPECT_EQ(dialog->programEdit()->toPlainText(), S("运行[1_9_状态]-->"));
+    QTest::keyClick(dialog->programEdit(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(rowTexts(dialog->statesTable(), 1), QStringList{S("停止")});
+    dialog->onRedoAction();
+    EXPECT_EQ(rowTexts(dialog->actionsTable(), 1), QStringList{S("启动")});
+    EXPECT_EQ(node->content().getActions().keys(), QStringList{S("启动")});
+    EXPECT_FALSE(dialog->redoAction()->isEnabled());
+
+    // After OK the first undo returns to the applied content.
+    dialog->okButton()->click();
+    dialog = open(node);
+    dialog->history();
+    dialog->okButton()->click();
+    dialog->show();
+    dialog->onUndoAction();
+    EXPECT_FALSE(dialog->history().hasApplied());
+    EXPECT_TRUE(dialog->redoAction()->isEnabled());
+    EXPECT_EQ(rowTexts(dialog->statesTable(), 1), QStringList{S("停止")});
+}
+
+TEST_F(NodeEditDialogTest, UndoNeverChangesTheTypeOrTriggerFlags)
+{
+    auto node = makeNode(S("阀"));
+    QDMNodeContentWidget::of(*node)->addState(S("运行"), QString());
+    NodeEditDialog* dialog = open(node);
+    auto* trigger = qobject_cast<QCheckBox*>(
+        dialog->statesTable()->itemWidget(dialog->statesTable()->topLevelItem(0), 4));
+    ASSERT_NE(trigger, nullptr);
+    trigger->setChecked(true);
+    EXPECT_TRUE(node->content().isStateTriggered(S("运行")));   // at once, no write-back needed
+    dialog->saveCurrentState();
+    dialog->nodeTypeCombo()->setCurrentText(S("急停类型"));
+    dialog->okButton()->click();
+    dialog = open(node);
+    dialog->onUndoAction();
+    EXPECT_EQ(node->nodeType, S("EMERGENCY_STOP"));
+    EXPECT_TRUE(node->content().isStateTriggered(S("运行")));
+    EXPECT_EQ(dialog->statesTable()->itemWidget(dialog->statesTable()->topLevelItem(0), 4), nullptr);
+}
+
+TEST_F(NodeEditDialogTest, EachNodeKeepsItsOwnUndoSteps)
+{
+    auto a = makeNode(S("甲"));
+    auto b = makeNode(S("乙"));
+    NodeEditDialog* first = open(a);
+    enterStates(first, {S("运行")});
+    first->hide();
+    NodeEditDialog* second = open(b);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second->history().undoSize(), 0);
+    second->onUndoAction();
+    EXPECT_TRUE(b->content().getStates().isEmpty());
+    EXPECT_EQ(second->titleEdit()->text(), S("乙"));
+    EXPECT_EQ(first->history().undoSize(), 1);
+}
+
+TEST_F(NodeEditDialogTest, StateTableRebuildsStatesAndExclusions)
+{
+    auto node = makeNode(S("阀"));
+    NodeEditDialog* dialog = open(node);
+    enterStates(dialog, {S("停止"), S("运行"), S("报警")});
+    QTreeWidget* table = dialog->statesTable();
+    table->topLevelItem(1)->setText(3, S("  1,,3 "));
+    EXPECT_EQ(node->content().getStateMutex().value(S("运行")), (QStringList{S("停止"), S("报警")}));
+    table->topLevelItem(1)->setText(3, S("9"));
+    EXPECT_TRUE(node->content().getStateMutex().value(S("运行")).isEmpty());
+    // Renaming drops the old name at once; the numbers now name the new one.
+    table->topLevelItem(1)->setText(3, S("1"));
+    table->topLevelItem(0)->setText(1, S("空闲"));
+    EXPECT_EQ(node->content().getStates().keys(), (QStringList{S("报警"), S("空闲"), S("运行")}));
+    EXPECT_EQ(node->content().getStateMutex().value(S("运行")), QStringList{S("空闲")});
+    // A row without a name makes no state but keeps its number.
+    table->topLevelItem(2)->setText(1, S("  "));
+    EXPECT_EQ(node->content().getStates().size(), 2);
+    EXPECT_EQ(rowTexts(table, 0), (QStringList{S("1"), S("2"), S("3")}));
+}
+
+TEST_F(NodeEditDialogTest, RelationDialogKeepsTheRelationSymmetric)
+{
+    auto node = makeNode(S("阀"));
+    NodeEditDialog* dialog = open(node);
+    enterStates(dialog, {S("停止"), S("运行"), S("报警")});
+    QTreeWidget* table = dialog->statesTable();
+    table->setCurrentItem(table->topLevelItem(0));
+    dialogs->checkAnswers.push_back({0, 1});   // 运行 and 报警
+    dialog->relationButton()->click();
+    ASSERT_EQ(dialogs->askedOf(S("check")), QStringList{S("check|编辑状态关系|设置与状态 '停止' 互斥的其他状态：")});
+    EXPECT_EQ(dialogs->checkItemsOffered.at(0), (QStringList{S("2: 运行"), S("3: 报警")}));
+    EXPECT_EQ(dialogs->checkStatesOffered.at(0), (QList<bool>{false, false}));
+    EXPECT_EQ(rowTexts(table, 3), (QStringList{S("3,2"), S("1"), S("1")}));
+    const auto mutex = node->content().getStateMutex();
+    EXPECT_EQ(mutex.value(S("停止")), (QStringList{S("报警"), S("运行")}));
+    EXPECT_EQ(mutex.value(S("运行")), QStringList{S("停止")});
+    EXPECT_EQ(mutex.value(S("报警")), QStringList{S("停止")});
+
+    // Unticking 运行 takes 停止 out of 运行's list.
+    dialogs->checkAnswers.push_back({1});
+    dialog->relationButton()->click();
+    EXPECT_EQ(dialogs->checkStatesOffered.at(1), (QList<bool>{true, true}));
+    EXPECT_EQ(rowTexts(table, 3), (QStringList{S("3"), S(""), S("1")}));
+    EXPECT_TRUE(node->content().getStateMutex().value(S("运行")).isEmpty());
+
+    // Cancel changes nothing; no current row asks nothing.
+    dialog->relationButton()->click();
+    EXPECT_EQ(rowTexts(table, 3), (QStringList{S("3"), S(""), S("1")}));
+    table->setCurrentItem(nullptr);
+    dialog->relationButton()->click();
+    EXPECT_EQ(dialogs->askedOf(S("check")).size(), 3);
+}
+
+TEST_F(NodeEditDialogTest, RowCommandsAddRemoveAndRenumber)
+{
+    auto node = makeNode(S("阀"));
+    NodeEditDialog* dialog = open(node);
+    enterStates(dialog, {S("停止"), S("运行"), S("报警")});
+    QTreeWidget* table = dialog->statesTable();
+    table->setCurrentItem(table->topLevelItem(0));
+    button(dataPage(dialog, 3), S("删除"))->click();
+    EXPECT_EQ(rowTexts(table, 0), (QStringList{S("1"), S("2")}));
+    EXPECT_EQ(node->content().getStates().keys(), (QStringList{S("报警"), S("运行")}));
+    QTreeWidgetItem* added = addRow(dialog, dialog->actionsTable(), button(dataPage(dialog, 4), S("添加")));
+    EXPECT_EQ(added->text(1), S("新动作"));
+    EXPECT_EQ(node->content().getActions().value(S("新动作")), S("动作描述"));
+    QTreeWidgetItem* property = addRow(dialog, dialog->propertiesTable(), button(dataPage(dialog, 2), S("添加")));
+    EXPECT_EQ((QStringList{property->text(0), property->text(1), property->text(2)}),
+              (QStringList{S("新属性"), S("默认值"), S("String")}));
+    EXPECT_EQ(dialog->history().undoSize(), 6);
+}
+
+TEST_F(NodeEditDialogTest, CompileGoesToTheInstalledCommand)
+{
+    auto node = makeNode(S("阀"));
+    NodeEditDialog* dialog = open(node);
+    dialog->compileAction()->trigger();
+    EXPECT_EQ(dialogs->asked, QStringList{S("warning|编译|未找到主窗口，无法执行编译")});
+
+    QWidget* parent = nullptr;
+    std::shared_ptr<Node> compiled;
+    NodeEditDialog::setCompileLocator([&]() -> NodeEditDialog::CompileCommand {
+        return [&](QWidget* p, const std::shared_ptr<Node>& n) {
+            parent = p;
+            compiled = n;
+        };
+    });
+    dialog->compileAction()->trigger();
+    EXPECT_EQ(parent, dialog);
+    EXPECT_EQ(compiled, node);
+}
+
+TEST_F(NodeEditDialogTest, ClearProgramAsksFirst)
+{
+    auto node = makeNode(S("阀"));
+    node->content().setProgramCode(S("运行[1_9_状态]-->"));
+    NodeEditDialog* dialog = open(node);
+    dialogs->questionAnswers.push_back(QMessageBox::No);
+    dialog->clearProgramAction()->trigger();
+    EXPECT_EQ(dialog->programEdit()->toPlainText(), S("运行[1_9_状态]-->"));
+    dialogs->questionAnswers.push_back(QMessageBox::Yes);
+    dialog->clearProgramAction()->trigger();
+    EXPECT_TRUE(dialog->programEdit()->toPlainText().isEmpty());
+    EXPECT_TRUE(node->content().programCode().isEmpty());
+    EXPECT_EQ(dialogs->asked, (QStringList{S("ask|确认|确认清空所有指令？"), S("ask|确认|确认清空所有指令？"),
+                                           S("information|提示|已成功清空所有指令")}));
+}
+
+TEST_F(NodeEditDialogTest, ThemesAndCustomColour)
+{
+    auto node = makeNode(S("阀"));
+    NodeEditDialog* dialog = open(node);
+    const QString followed = dialog->body()->styleSheet();
+    QComboBox* themes = dialog->themeBox();
+    ASSERT_EQ(themes->count(), 7);
+    EXPECT_EQ(themes->itemText(2), S("深蓝"));
+    themes->setCurrentIndex(2);
+    EXPECT_EQ(dialog->customBackground(), QColor::fromString(S("#E31E3A5F")));
+    EXPECT_NE(dialog->body()->styleSheet(), followed);
+    themes->setCurrentIndex(0);
+    EXPECT_FALSE(dialog->customBackground().isValid());
+    EXPECT_EQ(dialog->body()->styleSheet(), followed);
+
+    dialogs->colorAnswers.push_back(QColor(10, 20, 30));
+    dialog->customColorAction()->trigger();
+    EXPECT_EQ(dialogs->askedOf(S("color")), QStringList{S("color|选择对话框背景色")});
+    EXPECT_EQ(dialog->customBackground(), QColor(10, 20, 30));
+    EXPECT_EQ(themes->currentIndex(), 0);
+    dialog->customColorAction()->trigger();   // cancelled
+    EXPECT_EQ(dialog->customBackground(), QColor(10, 20, 30));
+}
+
+TEST_F(NodeEditDialogTest, RightPanelShowsThePanesTheApplicationInstalled)
+{
+    QStringList shown;
+    NodeEditDialog::setPane(NodeEditDialog::AssistantPane,
+                            {[](QWidget* parent, QDMNodeContentWidget*) {
+                                 auto* pane = new QLabel(S("助手"), parent);
+                                 pane->setObjectName(S("assistant"));
+                                 return pane;
+                             },
+                             [&](QWidget* pane, QDMNodeContentWidget* content) {
+                                 shown << pane->objectName() + S("|") + content->getObjectTitle();
+                             }});
+    auto node = makeNode(S("阀"));
+    NodeEditDialog* dialog = open(node);
+    EXPECT_EQ(dialog->rightPane(NodeEditDialog::AssistantPane)->objectName(), S("assistant"));
+    EXPECT_NE(dialog->rightPane(NodeEditDialog::DiagramPane), nullptr);   // placeholder
+    dialog->rightPanelAction()->trigger();
+    EXPECT_TRUE(dialog->rightTabs()->isVisible());
+    EXPECT_EQ(dialog->rightPanelAction()->text(), S("◀▶ 右侧面板"));
+    dialog->rightTabs()->setCurrentIndex(2);
+    EXPECT_EQ(shown, QStringList{S("assistant|阀")});
+    dialog->rightPanelAction()->trigger();
+    EXPECT_FALSE(dialog->rightTabs()->isVisible());
+    EXPECT_EQ(dialog->rightPanelAction()->text(), S("▶▶ 右侧面板"));
+}
+
+TEST_F(NodeEditDialogTest, DialogGoesWithItsNode)
+{
+    auto node = makeNode(S("阀"));
+    QPointer<NodeEditDialog> dialog = open(node);
+    node->remove();
+    node.reset();
+    scene.reset();
+    itemretirement::freeRetired();
+    EXPECT_TRUE(dialog.isNull());
+}
+
+} // namespace
