@@ -115,6 +115,12 @@ public slots:
     void onLogLevelChanged();
     void clearLog();
 
+    // --- encoding inspection (mainwindow_inspection.cpp) ---
+    // The global encoding view of the project (non-modal).
+    void showGlobalEncoding();
+    // The program code of all nodes as one flowchart file.
+    void exportProgramCode();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
