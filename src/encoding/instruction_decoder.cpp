@@ -211,6 +211,9 @@ QString InstructionEncoder::decodeNumericToInstruction(const QString& numericLin
         {20, {nullptr, &decodePipeRecord}},
         {14, {nullptr, &decodeMotionRecord}},
         {22, {nullptr, &decodeSlowPressRecord}},
+        {15, {nullptr, &decodeInterpolationRecord}},
+        {21, {nullptr, &decodeEncodeRecord}},
+        {25, {nullptr, &decodeClockRecord}},
     };
 
     const int type = f.number(3);
@@ -241,6 +244,18 @@ QString InstructionEncoder::decodeNumericToInstruction(const QString& numericLin
     }
     case 12:   // 停止
         return QStringLiteral("L%1_%2[停止_时序停止]-->").arg(thread, frame);
+    case 24: {   // 控制: object, control
+        if (f.size() < 5)
+            return QString();
+        QString name = decodedObjectName(f.number(4));
+        if (name.isEmpty())
+            name = QStringLiteral("节点%1").arg(f.number(4));
+        static const char16_t* const controls[] = {u"暂停", u"恢复", u"停止", u"运行"};
+        const int control = f.number(5);
+        return QStringLiteral("L%1_%2[控制_%3_%4]-->")
+            .arg(thread, frame, name,
+                 control >= 0 && control < 4 ? QString::fromUtf16(controls[control]) : QStringLiteral("暂停"));
+    }
     default:
         break;
     }

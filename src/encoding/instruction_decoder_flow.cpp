@@ -7,6 +7,8 @@
 
 #include "variables/typed_variable_manager.h"
 
+#include <algorithm>
+
 using namespace encoding;
 using namespace encoding::decoding;
 
@@ -182,6 +184,40 @@ QString decodePipeRecord(const RecordFields& f)
     default:
         return QString();
     }
+}
+
+QString decodeClockRecord(const RecordFields& f)
+{
+    // Six groups: 0 any value, 1 one value, 2 a range, 3 a count and its
+    // values, 4 a step.
+    QStringList groups;
+    int at = 4;
+    for (int g = 0; g < 6; ++g) {
+        if (at > f.size())
+            return QString();
+        const int kind = f.number(at);
+        QString text;
+        switch (kind) {
+        case 0: text = QStringLiteral("*"); at += 1; break;
+        case 1: text = n(f.number(at + 1)); at += 2; break;
+        case 2: text = QStringLiteral("%1-%2").arg(n(f.number(at + 1)), n(f.number(at + 2))); at += 3; break;
+        case 3: {
+            const int count = std::max(f.number(at + 1), 0);
+            QStringList values;
+            for (int i = 0; i < count; ++i)
+                values << n(f.number(at + 2 + i));
+            text = values.join(QLatin1Char(','));
+            at += 2 + count;
+            break;
+        }
+        case 4: text = QStringLiteral("*/%1").arg(n(f.number(at + 1))); at += 2; break;
+        default: return QString();
+        }
+        groups << text;
+    }
+    if (at - 1 > f.size())
+        return QString();
+    return QStringLiteral("L%1_%2[时钟_%3]-->").arg(n(f.number(1)), n(f.number(2)), groups.join(QLatin1Char('_')));
 }
 
 } // namespace encoding::decoding

@@ -28,7 +28,7 @@ QString wordOf(std::initializer_list<const char*> words, int code, const char* o
 
 QString decodeMotionRecord(const RecordFields& f)
 {
-    if (f.size() < 8)
+    if (f.size() < 6)
         return QString();
     const QString head = QStringLiteral("L%1_%2").arg(n(f.number(1)), n(f.number(2)));
     auto axes = [&f](int from, int count) {
@@ -45,6 +45,8 @@ QString decodeMotionRecord(const RecordFields& f)
 
     switch (f.number(4)) {
     case 0: {   // speed control: count, axes, kind, value mode, value
+        if (f.size() < 8)
+            return QString();
         const int count = std::max(f.number(5), 0);
         const int kindField = 6 + count;
         if (f.size() < kindField + 2)
@@ -56,6 +58,8 @@ QString decodeMotionRecord(const RecordFields& f)
                  value(kindField + 2, f.number(kindField + 1) != 0));
     }
     case 1: {   // single axis: axes (no count), manner, direction, value mode, value
+        if (f.size() < 8)
+            return QString();
         // The value is one constant (mode 0) or a register of two fields
         // (mode 1); a register type code is never 0, so the mode field
         // tells the two apart from the end of the record.
@@ -70,9 +74,110 @@ QString decodeMotionRecord(const RecordFields& f)
                  f.number(modeField - 1) == 1 ? QStringLiteral("反向") : QStringLiteral("正向"),
                  mode == 1 ? QStringLiteral("寄存器") : QStringLiteral("常数值"), value(modeField + 1, mode != 0));
     }
+    case 2: {   // axis wait: count, axes, axis state
+        const int count = std::max(f.number(5), 0);
+        if (f.size() < 6 + count)
+            return QString();
+        return QStringLiteral("%1[运动_单轴等待_%2_%3]-->")
+            .arg(head, axes(6, count), wordOf({"运行状态", "停止状态", "正转状态", "反转状态"}, f.number(6 + count), "运行状态"));
+    }
+    case 3: {   // axis operation: count, axes, operation (homing: its mode and side)
+        const int count = std::max(f.number(5), 0);
+        const int op = 6 + count;
+        if (f.size() < op)
+            return QString();
+        QString operation = wordOf({"减速停止", "紧急停止", "回零", "恢复运行", "暂停运行"}, f.number(op), "减速停止");
+        if (f.number(op) == 2 && f.size() >= op + 2) {
+            const bool here = f.number(op + 1) == 1;
+            const QString side = f.number(op + 2) == 1 ? QStringLiteral("反向") : QStringLiteral("正向");
+            operation += here && f.number(op + 2) == 0 ? QStringLiteral("_以当前位置为原点")
+                                                      : QStringLiteral("_%1_%2").arg(here ? QStringLiteral("以当前位置为原点")
+                                                                                          : QStringLiteral("机械回零"),
+                                                                                     side);
+        }
+        return QStringLiteral("%1[运动_单轴操作_%2_%3]-->").arg(head, axes(6, count), operation);
+    }
+    case 4: {   // multi-axis: count, manner, direction, value kind, then per axis its number and value
+        const int count = std::max(f.number(5), 0);
+        const bool fromRegister = f.number(8) == 1;
+        const int width = fromRegister ? 3 : 2;
+        if (f.size() < 8 + count * width)
+            return QString();
+        static const LetterTable multiAxisLetters{{2, "D"}, {3, "W"}, {4, "V"}};
+        QStringList axisNumbers;
+        QStringList values;
+        for (int i = 0; i < count; ++i) {
+            const int at = 9 + i * width;
+            axisNumbers << n(f.number(at));
+            values << QStringLiteral("%1:%2").arg(n(f.number(at)), fromRegister
+                                                                      ? registerText(multiAxisLetters, f.number(at + 1), f.number(at + 2))
+                                                                      : n(f.number(at + 1)));
+        }
+        return QStringLiteral("%1[运动_多轴运动_%2_%3_%4_%5_%6]-->")
+            .arg(head, axisNumbers.join(QStringLiteral("，")),
+                 wordOf({"普通增量", "普通绝对", "DMA增量", "DMA绝对"}, f.number(6), "普通增量"),
+                 f.number(7) == 1 ? QStringLiteral("反向") : QStringLiteral("正向"),
+                 fromRegister ? QStringLiteral("寄存器值") : QStringLiteral("常数值"), values.join(QLatin1Char('_')));
+    }
+    case 5: {   // EtherCAT PP mode: axis, speed or position control, options, value
+        const bool position = f.number(6) == 1;
+        const int mode = position ? 10 : 7;
+        if (f.size() < mode + 1)
+            return QString();
+        const bool fromRegister = f.number(mode) == 1;
+        QString control = position ? QStringLiteral("位置控制_%1_%2_%3")
+                                         .arg(f.number(7) == 1 ? QStringLiteral("立即") : QStringLiteral("非立即"),
+                                              f.number(8) == 1 ? QStringLiteral("相对位置") : QStringLiteral("绝对位置"),
+                                              f.number(9) == 1 ? QStringLiteral("反向") : QStringLiteral("正向"))
+                                   : QStringLiteral("速度控制");
+        return QStringLiteral("%1[运动_EtherCAT运动_PP模式_%2_%3_%4_%5]-->")
+            .arg(head, n(f.number(5)), control, fromRegister ? QStringLiteral("寄存器") : QStringLiteral("常数值"),
+                 value(mode + 1, fromRegister));
+    }
     default:
         return QString();
     }
+}
+
+QString decodeInterpolationRecord(const RecordFields& f)
+{
+    if (f.size() < 6)
+        return QString();
+    const QString head = QStringLiteral("L%1_%2").arg(n(f.number(1)), n(f.number(2)));
+    if (f.size() == 6 && f.number(4) == 3)   // coordinate switch: mode, K type, K index
+        return QStringLiteral("%1[插补_坐标切换_K%2]-->").arg(head, n(f.number(6)));
+    if (f.size() < 9)
+        return QString();
+    const int mode = f.number(4);
+    QString tail;
+    if (mode == 0) {
+        tail = f.text(9);
+    } else if (mode == 3) {
+        QStringList coordinates;
+        for (int i = 9; i <= 12; ++i)
+            coordinates << (i <= f.size() ? f.text(i) : QStringLiteral("0"));
+        tail = coordinates.join(QLatin1Char(','));
+    } else {
+        tail = wordOf({"IJ 相对起点", "Ra 半径+角度", "3P 3点作圆"}, f.number(9), "IJ 相对起点");
+    }
+    return QStringLiteral("%1[插补_%2_%3_%4_K%5_%6]-->")
+        .arg(head, wordOf({"线性插补", "顺圆插补", "逆圆插补", "坐标切换"}, mode, "线性插补"),
+             f.number(5) == 1 ? QStringLiteral("相对坐标") : QStringLiteral("绝对坐标"), n(f.number(6)), n(f.number(8)),
+             tail);
+}
+
+QString decodeEncodeRecord(const RecordFields& f)
+{
+    if (f.size() < 10)
+        return QString();
+    // Ratios: constants (source 1) or G and V registers.
+    static const LetterTable ratioLetters{{2, "G"}, {4, "V"}};
+    auto ratio = [&f](int field) {
+        return f.number(field) == 1 ? n(f.number(field + 1)) : registerText(ratioLetters, f.number(field), f.number(field + 1));
+    };
+    return QStringLiteral("L%1_%2[编码_%3_%4_E%5_%6_%7]-->")
+        .arg(n(f.number(1)), n(f.number(2)), f.number(4) == 1 ? QStringLiteral("位置跟随") : QStringLiteral("速度跟随"),
+             n(f.number(5)), n(f.number(6)), ratio(7), ratio(9));
 }
 
 QString decodeSlowPressRecord(const RecordFields& f)

@@ -55,6 +55,9 @@ QString decodeFrameLoopRecord(const RecordFields& f);
 QString decodePipeRecord(const RecordFields& f);
 QString decodeMotionRecord(const RecordFields& f);
 QString decodeSlowPressRecord(const RecordFields& f);
+QString decodeInterpolationRecord(const RecordFields& f);
+QString decodeEncodeRecord(const RecordFields& f);
+QString decodeClockRecord(const RecordFields& f);
 QString decodeLogicRecord(const RecordFields& f);
 
 } // namespace encoding::decoding
