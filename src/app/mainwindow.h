@@ -136,6 +136,11 @@ public slots:
     void exportDownloadPackage();
     void onNetworkDownload();
     bool performNetworkDownload(const QString& address, quint16 port);
+    // --- encoding inspection (mainwindow_inspection.cpp) ---
+    // The global encoding view of the project (non-modal).
+    void showGlobalEncoding();
+    // The program code of all nodes as one flowchart file.
+    void exportProgramCode();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

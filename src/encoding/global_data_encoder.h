@@ -148,6 +148,22 @@ public:
     // False when the file could not be written (nothing is left half-written).
     bool exportToJson(const QString& filePath) const;
 
+    // --- headerless binary form (headerless_binary.cpp) ------------------------
+    // The module index (count 7 and one start byte per module), the seven
+    // resource modules and every node's trigger header and program records,
+    // with no framing, lengths or CRC. Empty when a module starts beyond what
+    // its one-byte offset can hold; `error` then names the module.
+    QByteArray getBinaryEncodedData(QString* error = nullptr) const;
+    QString getBinaryEncodedHexString() const;
+    // The commented listing of that form; its byte positions are those of the
+    // bytes described. When the form cannot be made, the reason instead.
+    QString getBinaryEncodedFormatted(bool chinese) const;
+    QString getCompleteEncodingData(bool chinese) const { return getBinaryEncodedFormatted(chinese); }
+    QString exportToString() const { return getBinaryEncodedFormatted(true); }
+    // Writes the Chinese listing; false with the reason when the form cannot
+    // be made or the file cannot be written (an existing file is kept then).
+    bool exportToFile(const QString& filePath, QString* error = nullptr) const;
+
     // Filled by the caller before a run: resource module 1, unchanged.
     QByteArray commInterfaceEncodings;
     // The messages of the last run.

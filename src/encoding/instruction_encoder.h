@@ -165,7 +165,32 @@ public:
                                 const QList<QString>& actionNames, int& nodeId,
                                 QMap<QString, bool>& stateTriggered, QMap<QString, bool>& actionTriggered) const;
 
+    // --- numeric code back to program text (instruction_decoder*.cpp) -------
+    // Each record decodes to a text that names its values, read where the
+    // encoder wrote them; a record that is too short for its form, or of a
+    // family without decoder, gives an empty text. Decoding a program
+    // refills the node head tables from the codes its lines carry.
+    QString decodeNumericToProgram(const QString& numericText);
+    QString decodeNumericToInstruction(const QString& numericLine);
+    QString decodeWaitInstruction(const QString& line);
+    QString decodeTriggerInstruction(const QString& line);
+    QString decodeDelayInstruction(const QString& line);
+    QString decodeConditionInstruction(const QString& line);
+    QString decodeCountInstruction(const QString& line);
+    QString decodeJumpInstruction(const QString& line);
+    QString decodeHoldInstruction(const QString& line);
+    QString decodeIfInstruction(const QString& line);
+
 private:
+    // Title of node `id` as the encoder resolves objects (the owning node
+    // included); empty when no such node is reached.
+    QString decodedObjectName(int id) const;
+    // The states of node `id` (owning or connected), brackets removed,
+    // trimmed, empty names left out; empty when the node has no content.
+    QStringList decodedObjectStates(int id) const;
+    // Name of the state or action line at `frame` of `thread`, else F<frame>.
+    QString decodedFrameTarget(int thread, int frame);
+
     // The content of the node, or null once it is gone.
     const encoding::EncoderNodeSource* source() const;
     QString nodeIdText() const;
