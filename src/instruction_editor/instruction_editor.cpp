@@ -52,6 +52,8 @@ const char* const kCounterStyle =
 void InstructionEditor::setByteCounter(ByteCounter counter)
 {
     byteCounter() = std::move(counter);
+    // Counts of another counter say nothing about this one's.
+    s_cachedByteCount = -1;
 }
 
 InstructionEditor::InstructionEditor(QWidget* parent) : QWidget(parent)
