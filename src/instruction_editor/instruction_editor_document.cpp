@@ -232,7 +232,12 @@ void InstructionEditor::formatBlock(QTextBlock block, int sectionIndex)
 {
     if (!block.isValid() || !block.layout())
         return;
-    const int index = sectionIndex >= 0 ? sectionIndex : sectionIndexForBlock(block);
+    // Only headers and footers need their section's index, which costs a
+    // walk over the document.
+    const QString trimmed = block.text().trimmed();
+    int index = sectionIndex;
+    if (index < 0 && (isSectionHeader(trimmed) || isSectionFooter(trimmed)))
+        index = sectionIndexForBlock(block);
     // The shade lives in the block's layout, not in the text: colouring is
     // no edit of the program and leaves its undo history alone. What a rule
     // does not set stays as the line showed it before.
