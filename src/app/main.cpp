@@ -1,4 +1,5 @@
 #include "app/dump_mode.h"
+#include "app/instruction_byte_counter.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "platform/console.h"
@@ -64,6 +65,7 @@ int main(int argc, char* argv[])
         qRegisterMetaType<QList<ComponentConfigDialog::IoConfig>>("QList<ComponentConfigDialog::IoConfig>");
 
         TypedVariableManager::getInstance()->initialize(0x10000);
+        installInstructionByteCounter();
         if (!startup::isQuietDumpMode())
             spdlog::info("类型变量管理器已初始化，内存池大小为64KB字节");
 

@@ -42,6 +42,9 @@ void setDefaultVariableLookup(const VariableLookup* lookup);
 struct NodeHooks {
     std::function<QString()> nodeType;          // "FLOWCHART", "STATE_DIAGRAM", ...; empty when the node is gone
     std::function<QString()> nodeId;            // decimal id; empty when the node is gone
+    std::function<QString()> nodeTitle;         // the node's title
+    // A state-diagram program turned into the instruction lines it encodes to.
+    std::function<QString(const QString&)> stateDiagramToInstructions;
     std::function<QStringList()> stateNames;    // the node's state names
     std::function<QStringList()> connectedObjectTitles; // titles of the nodes behind the output sockets
     std::function<void(const QString&)> navigateToJumpTarget;

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <spdlog/spdlog.h>
 
+#include "dialogs/user_dialogs.h"
 #include "instruction_editor/instruction_line_frame.h"
 #include "instruction_editor/instruction_line_reader.h"
 #include "instruction_editor/instruction_line_writer.h"
@@ -51,6 +52,8 @@ const char* const kCounterStyle =
 void InstructionEditor::setByteCounter(ByteCounter counter)
 {
     byteCounter() = std::move(counter);
+    // Counts of another counter say nothing about this one's.
+    s_cachedByteCount = -1;
 }
 
 InstructionEditor::InstructionEditor(QWidget* parent) : QWidget(parent)
@@ -177,7 +180,7 @@ void InstructionEditor::connectSignals()
     connect(insertModuleButton, &QPushButton::clicked, this, &InstructionEditor::onInsertModuleInstruction);
     connect(insertCompositeBlockButton, &QPushButton::clicked, this, &InstructionEditor::onInsertCompositeBlock);
     connect(renumberButton, &QPushButton::clicked, this, &InstructionEditor::onRenumberInstructions);
-    connect(refreshParseButton, &QPushButton::clicked, this, &InstructionEditor::parseInstructionAtCursor);
+    connect(refreshParseButton, &QPushButton::clicked, this, &InstructionEditor::onRefreshParseClicked);
 }
 
 // ---- node attachment ---------------------------------------------------
@@ -242,36 +245,6 @@ void InstructionEditor::showWarning(const QString& title, const QString& text)
 
 // ---- text editor, format, filter ----------------------------------------
 
-void InstructionEditor::setTextEditor(QTextEdit* editor)
-{
-    if (textEditor) {
-        disconnect(textEditor, nullptr, this, nullptr);
-        if (textEditor->document())
-            disconnect(textEditor->document(), nullptr, this, nullptr);
-        textEditor->removeEventFilter(this);
-        if (textEditor->viewport())
-            textEditor->viewport()->removeEventFilter(this);
-    }
-    textEditor = editor;
-    if (!textEditor)
-        return;
-    connect(textEditor, &QTextEdit::cursorPositionChanged, this, &InstructionEditor::onTextCursorPositionChanged);
-    connect(textEditor, &QObject::destroyed, this, [this] { textEditor = nullptr; });
-    connect(textEditor->document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
-        if (!textEditor)
-            return;
-        const QTextBlock block = textEditor->document()->findBlock(position);
-        if (block.isValid())
-            pendingFormatBlocks.insert(block.blockNumber());
-        if (removed > 0 && added == 0)
-            deletionPending = true;
-        formatTimer->start();
-    });
-    textEditor->installEventFilter(this);
-    textEditor->viewport()->installEventFilter(this);
-    updateInstructionCount();
-}
-
 void InstructionEditor::setSectionHeaderFormat(const QString& format)
 {
     sectionHeaderFormat = format;
@@ -331,31 +304,6 @@ void InstructionEditor::applyDelayRanges(RecordPage* delay) const
         value->setRange(0, delayUnit == 1 ? 655350 : 65535);
     if (auto* sub = qobject_cast<QSpinBox*>(delay->fieldWidget(QStringLiteral("subsecond"))))
         sub->setRange(0, delayUnit == 1 ? 999 : 99);
-}
-
-bool InstructionEditor::checkOldNodeNames(const QString& oldTitle, const QString& newTitle)
-{
-    bool found = false;
-    if (textEditor && !oldTitle.isEmpty() && oldTitle != newTitle) {
-        for (const QString& line : documentLines()) {
-            if (SectionSyntax::lineContainsNodeReference(line, oldTitle)) {
-                found = true;
-                break;
-            }
-        }
-    }
-    if (found) {
-        if (!oldNodeNames.contains(oldTitle))
-            oldNodeNames.append(oldTitle);
-        return true;
-    }
-    oldNodeNames.removeAll(oldTitle);
-    return false;
-}
-
-bool InstructionEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    return QWidget::eventFilter(watched, event);
 }
 
 // ---- writer and reader ---------------------------------------------------
@@ -678,6 +626,13 @@ void InstructionEditor::showCustomMessageBox(const QString& title, const QString
         warningPresenter(title, text);
         return;
     }
+    if (userDialogs) {
+        if (warning)
+            userDialogs->warning(this, title, text);
+        else
+            userDialogs->information(this, title, text);
+        return;
+    }
     QDialog dialog(this);
     dialog.setWindowTitle(title);
     dialog.setMinimumWidth(360);
@@ -735,17 +690,20 @@ void InstructionEditor::updateInstructionCount()
         s_cachedByteCount = 0;
         s_cachedByteTsMs = now;
     } else {
+        QString text = code;
         qint64 nodeId = -1;
         QString nodeLabel = QStringLiteral("未知节点");
-        if (nodeHooks.nodeId) {
-            bool ok = false;
-            const qint64 id = nodeHooks.nodeId().toLongLong(&ok);
-            if (ok) {
-                nodeId = id;
-                nodeLabel = QStringLiteral("#%1").arg(id);
-            }
+        bool ok = false;
+        const qint64 id = nodeHooks.nodeId ? nodeHooks.nodeId().toLongLong(&ok) : 0;
+        if (contentWidget && ok) {
+            // A state diagram encodes the instruction lines it stands for.
+            if (getNodeType() == QLatin1String("STATE_DIAGRAM") && nodeHooks.stateDiagramToInstructions)
+                text = nodeHooks.stateDiagramToInstructions(code);
+            nodeId = id;
+            nodeLabel = QStringLiteral("#%1(%2)").arg(QString::number(id),
+                                                      nodeHooks.nodeTitle ? nodeHooks.nodeTitle() : QString());
         }
-        const quint32 hash = quint32(qHash(code, 0));
+        const quint32 hash = quint32(qHash(text, 0));
         if (nodeId == s_cachedByteNodeId && hash == s_cachedByteHash && s_cachedByteCount != -1 &&
             now - s_cachedByteTsMs <= 999) {
             bytes = s_cachedByteCount;
@@ -755,7 +713,7 @@ void InstructionEditor::updateInstructionCount()
             spdlog::debug("[编码来源] InstructionEditor字节数统计 节点={}, 代码长度={}", nodeLabel.toStdString(),
                           code.size());
             // Without an encoder installed the program occupies no counted bytes.
-            bytes = byteCounter() ? byteCounter()(code, contentWidget) : 0;
+            bytes = byteCounter() ? byteCounter()(text, contentWidget) : 0;
             s_cachedByteCount = bytes;
             s_cachedByteNodeId = nodeId;
             s_cachedByteHash = hash;
@@ -812,15 +770,14 @@ void InstructionEditor::onUpdateInstruction()
     updateInstructionCount();
 }
 
-// The section, action, state, module and composite-block commands and the
-// renumbering are built with the insertion commands; until then the buttons
-// are present and do nothing.
+// The section, action, state, module and composite-block commands are built
+// with the insertion commands; until then the buttons are present and do
+// nothing.
 void InstructionEditor::onInsertSectionHeader() {}
 void InstructionEditor::onInsertAction() {}
 void InstructionEditor::onInsertState() {}
 void InstructionEditor::onInsertModuleInstruction() {}
 void InstructionEditor::onInsertCompositeBlock() {}
-void InstructionEditor::onRenumberInstructions() {}
 
 void InstructionEditor::populateLogicControlObjectCombo()
 {
@@ -834,33 +791,4 @@ void InstructionEditor::applyControlObjects(RecordPage* control) const
     if (titles.isEmpty())
         titles << QStringLiteral("没有检测到对象");
     control->setFieldItems(QStringLiteral("object"), titles);
-}
-
-void InstructionEditor::onTextCursorPositionChanged()
-{
-    parseTimer->start();
-}
-
-void InstructionEditor::parseInstructionAtCursor()
-{
-    if (!textEditor)
-        return;
-    const QTextBlock block = textEditor->textCursor().block();
-    const QString code = stripInlineUserComment(block.text()).trimmed();
-    if (code.isEmpty() || isSectionHeader(code) || isSectionFooter(code))
-        return;
-    parseInstructionString(code);
-}
-
-void InstructionEditor::refreshCurrentInstruction()
-{
-    fieldsEdited = false;
-}
-
-void InstructionEditor::flushPendingFormat()
-{
-    pendingFormatBlocks.clear();
-    pastePending = false;
-    deletionPending = false;
-    updateInstructionCount();
 }

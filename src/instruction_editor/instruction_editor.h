@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "instruction_editor/editor_hooks.h"
 #include "instruction_editor/instruction_record.h"
@@ -20,7 +21,9 @@ class QStackedWidget;
 class QTextEdit;
 class QTimer;
 class QWidget;
+class QTextDocument;
 class RecordPage;
+class UserDialogs;
 
 // The editor of one section kind of a node's program (sequential or
 // combinational): type selector, one parameter page per InstructionType,
@@ -50,6 +53,8 @@ public:
 
     // Seam for the modal warning boxes of the writer: (title, text).
     void setWarningPresenter(std::function<void(const QString&, const QString&)> presenter);
+    // Every other modal question (renumbering, paste and frame warnings).
+    void setUserDialogs(std::shared_ptr<UserDialogs> dialogs);
 
     void setTextEditor(QTextEdit* editor);
     QTextEdit* getTextEditor() const { return textEditor; }
@@ -59,6 +64,34 @@ public:
     void setInstructionTypeFilter(const QList<InstructionType>& types);
     bool checkOldNodeNames(const QString& oldTitle, const QString& newTitle);
     QStringList getOldNodeNames() const { return oldNodeNames; }
+    void clearOldNodeNames();
+
+    // Editing state: update mode for a 0-based block, or insert mode.
+    void setEditingState(bool editing, int line);
+    bool isEditingCurrentLine() const { return isEditingLine; }
+    int getEditingLine() const { return editingLine; }
+    void takeSnapshotBeforePaste();
+
+    // Colouring and the deferred pass over the changed blocks.
+    void formatBlock(QTextBlock block, int sectionIndex);
+    void applyTextColorFormatting();
+    void flushPendingFormat();
+    QSet<int> getPendingFormatBlocks() const { return pendingFormatBlocks; }
+    bool isDeletionPending() const { return deletionPending; }
+
+    // Renumbering of the attached program (never of a state diagram).
+    void renumberAllInstructionsImpl(bool showMessage);
+    void renumberAllInstructions() { renumberAllInstructionsImpl(true); }
+    void renumberAllInstructionsSilent() { renumberAllInstructionsImpl(false); }
+    // References to frame 0 pointed at `frame` (1 below 1), in one undo step.
+    static bool validateAndFixFrameZeroInDocument(QTextDocument* document, bool* changed, QList<int>* changedLines,
+                                                  int frame);
+    // State diagrams: the wait page's thread and frame for the next line.
+    void advanceFrameIdForStateDiagram();
+
+    // Reading the cursor line into the pages, and the jump-target hint.
+    void forceParseInstructionAtCursor();
+    void highlightJumpTargetHint();
 
     // Byte count of a node's program: the encoder, installed by a higher
     // layer (text, owning content widget or null) -> bytes.
@@ -116,6 +149,11 @@ public slots:
     void onInsertCompositeBlock();
     void onRenumberInstructions();
     void onTextCursorPositionChanged();
+    void onDocumentContentsChange(int position, int charsRemoved, int charsAdded);
+    void onDocumentTextChangedThrottled();
+    void parseInstructionAtCursor();
+    void refreshCurrentInstruction();
+    void onRefreshParseClicked();
     // The control page's objects: the nodes behind the output sockets.
     void populateLogicControlObjectCombo();
 
@@ -130,9 +168,13 @@ private:
     int cursorBlockNumber() const;
     void showWarning(const QString& title, const QString& text);
     void applyRecord(const InstructionRecord& record, int selectorPosition);
-    void parseInstructionAtCursor();
-    void refreshCurrentInstruction();
-    void flushPendingFormat();
+    void parseLineAt(const QTextCursor& cursor);
+    void insertPasteLineBreak();
+    void colourBlocks(const QList<int>& blocks);
+    // Writes lines over the document as one undo step, keeping the cursor
+    // line and the scroll position.
+    void writeBackLines(const QStringList& lines);
+    UserDialogs& dialogs();
     // Pages are built on first use; these carry the editor's settings onto one.
     void createPage(int type);
     void applyDelayRanges(RecordPage* delay) const;
@@ -165,6 +207,10 @@ private:
     const VariableLookup* variableLookup = nullptr;
     std::function<int()> motionAxisCountProvider;
     std::function<void(const QString&, const QString&)> warningPresenter;
+    std::shared_ptr<UserDialogs> userDialogs;
+    // Set while the editor changes the document itself, so that its own
+    // edits and formats do not queue another pass.
+    bool applyingOwnChange = false;
 
     bool isEditingLine = false;
     int editingLine = -1;

@@ -183,6 +183,10 @@ NodeHooks QDMNodeContentWidget::editorHooks()
         const auto node = m_node.lock();
         return node ? QString::number(node->id) : QString();
     };
+    h.nodeTitle = [this]() {
+        const auto node = m_node.lock();
+        return node ? node->getTitle() : QString();
+    };
     h.stateNames = [this]() {
         QStringList names;
         for (const auto& state : m_model.getStatesInOrder())

@@ -1,0 +1,400 @@
+// The editor on its program document: editing state, the paste cycle, the
+// deferred pass (colours, frame-zero repair, paste check, renumbering), the
+// renumbering command and reading the cursor line into the pages.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QTimer>
+
+#include "grammar_support.h"
+#include "instruction_editor/instruction_editor.h"
+#include "instruction_editor/record_page.h"
+#include "support/scripted_user_dialogs.h"
+
+namespace {
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        editor.setUserDialogs(dialogs);
+        editor.setInstructionTypeFilter(sequentialInstructionTypes());
+        editor.setSectionHeaderFormat(QStringLiteral("L1([时序逻辑])-->"));
+    }
+
+    void setProgram(const QString& text, int block = 0, bool atEnd = true)
+    {
+        program.setPlainText(text);
+        editor.setTextEditor(&program);
+        placeCursor(block, atEnd);
+    }
+    void placeCursor(int block, bool atEnd = true)
+    {
+        QTextCursor cursor(program.document()->findBlockByNumber(block));
+        if (atEnd)
+            cursor.movePosition(QTextCursor::EndOfBlock);
+        program.setTextCursor(cursor);
+    }
+    QTextCharFormat shadeOf(int block) const
+    {
+        const QList<QTextLayout::FormatRange> formats = program.document()->findBlockByNumber(block).layout()->formats();
+        return formats.isEmpty() ? QTextCharFormat() : formats.first().format;
+    }
+    QTimer* timerOf(int interval) const
+    {
+        for (QTimer* t : editor.findChildren<QTimer*>())
+            if (t->interval() == interval)
+                return t;
+        return nullptr;
+    }
+    void sendPasteKeys()
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(&program, &press);
+    }
+
+    std::shared_ptr<ScriptedUserDialogs> dialogs = std::make_shared<ScriptedUserDialogs>();
+    InstructionEditor editor;
+    QTextEdit program;
+};
+
+TEST_F(DocumentTest, EditingStateDrivesTheUpdateButton)
+{
+    editor.setEditingState(true, 4);
+    EXPECT_EQ(editor.updateButton->text(), QStringLiteral("更新第5行指令"));
+    EXPECT_TRUE(editor.updateButton->isEnabled());
+    timerOf(500)->start();
+    editor.setEditingState(false, -1);
+    EXPECT_EQ(editor.updateButton->text(), QStringLiteral("更新当前指令"));
+    EXPECT_FALSE(editor.updateButton->isEnabled());
+    EXPECT_FALSE(timerOf(500)->isActive());
+}
+
+TEST_F(DocumentTest, ChangesQueueTheirBlocks)
+{
+    setProgram(QStringLiteral("a\nb\nc\nd\ne\nf\ng\nh"));
+    QTextCursor cursor(program.document()->findBlockByNumber(7));
+    cursor.insertText(QStringLiteral("x"));
+    EXPECT_EQ(editor.getPendingFormatBlocks(), QSet<int>{7});
+    EXPECT_FALSE(editor.isDeletionPending());
+    EXPECT_TRUE(timerOf(150)->isActive());
+
+    editor.flushPendingFormat();
+    QTextCursor start(program.document()->findBlockByNumber(3));
+    start.insertText(QStringLiteral("1\n2\n"));
+    EXPECT_EQ(editor.getPendingFormatBlocks(), (QSet<int>{3, 4, 5}));
+
+    editor.flushPendingFormat();
+    QTextCursor del(program.document()->findBlockByNumber(0));
+    del.deleteChar();
+    EXPECT_TRUE(editor.isDeletionPending());
+}
+
+TEST_F(DocumentTest, PasteOfCodeAtTheEndOfALineStartsANewLine)
+{
+    struct Case {
+        const char* clipboard;
+        bool atEnd;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"L1_1[停止_时序停止]-->", true, "L1_2[延时_数值模式_1]-->\nL1_1[停止_时序停止]-->"},
+        {"abc", true, "L1_2[延时_数值模式_1]-->abc"},
+        {"L1_1[停止_时序停止]-->", false, "L1_1[停止_时序停止]-->L1_2[延时_数值模式_1]-->"},
+    };
+    for (const Case& c : cases) {
+        setProgram(QStringLiteral("L1_2[延时_数值模式_1]-->"), 0, c.atEnd);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        sendPasteKeys();
+        EXPECT_EQ(program.toPlainText(), QString::fromUtf8(c.expected)) << c.clipboard;
+    }
+}
+
+TEST_F(DocumentTest, PasteThatBreaksTheSectionsIsTakenBack)
+{
+    const QString before = QStringLiteral("L1([时序逻辑_段头])-->\nL1_1[停止_时序停止]-->\nE1([时序逻辑_段尾])");
+    setProgram(before, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("C1_1[如果_B1_通]-->|真|F2"));
+    sendPasteKeys();
+    ASSERT_NE(program.toPlainText(), before);
+    editor.flushPendingFormat();
+    EXPECT_EQ(program.toPlainText(), before);
+    EXPECT_EQ(dialogs->asked.last(),
+              QStringLiteral("warning|粘贴失败|当前位于时序逻辑段内，不允许插入组合逻辑指令。请在对应段内插入或更换正确的指令类型。"
+                             "\n（问题出现于第 3 行）"));
+}
+
+TEST_F(DocumentTest, PasteIsRenumbered)
+{
+    setProgram(QStringLiteral("L1_1[停止_时序停止]-->"), 0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("L1_1[延时_数值模式_1]-->"));
+    sendPasteKeys();
+    editor.flushPendingFormat();
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_1[停止_时序停止]-->\nL1_2[延时_数值模式_1]-->"));
+}
+
+TEST_F(DocumentTest, DeletionRenumbersAndUndoTakesTheRenumberingBackInOneStep)
+{
+    setProgram(QStringLiteral("L1_1[停止_时序停止]-->\nL1_2[延时_数值模式_1]-->\nL1_3[跳转]-->F3"), 1);
+    QTextCursor cursor = program.textCursor();
+    cursor.select(QTextCursor::BlockUnderCursor);
+    cursor.removeSelectedText();
+    const QString afterDelete = program.toPlainText();
+    EXPECT_TRUE(editor.isDeletionPending());
+    editor.flushPendingFormat();
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_1[停止_时序停止]-->\nL1_2[跳转]-->F2"));
+    EXPECT_EQ(program.textCursor().blockNumber(), 0);
+    EXPECT_TRUE(program.textCursor().atBlockEnd());
+    program.document()->undo();
+    EXPECT_EQ(program.toPlainText(), afterDelete);
+}
+
+TEST_F(DocumentTest, ColouringIsNoEditOfTheProgram)
+{
+    setProgram(QStringLiteral("L1([时序逻辑_段头])-->\nL1_1[等待_B1_通]-->\nE1([时序逻辑_段尾])\nC1((组合逻辑_段头))-->"));
+    EXPECT_FALSE(program.document()->isUndoAvailable());
+    EXPECT_EQ(shadeOf(0).background().color(), QColor(0xF48FB1));
+    EXPECT_EQ(shadeOf(2).background().color(), QColor(0xF48FB1));
+    EXPECT_EQ(shadeOf(3).background().color(), QColor(0x90CAF9));
+    EXPECT_EQ(shadeOf(1).background().color(), QColor(0xC8E6C9));
+    QSignalSpy textChanged(&program, &QTextEdit::textChanged);
+    editor.applyTextColorFormatting();
+    EXPECT_EQ(textChanged.count(), 0);
+
+    // A commented-out line turns grey and keeps its weight.
+    QTextCursor cursor(program.document()->findBlockByNumber(1));
+    cursor.insertText(QStringLiteral("//"));
+    editor.flushPendingFormat();
+    EXPECT_EQ(shadeOf(1).foreground().color(), QColor(0x808080));
+    EXPECT_EQ(shadeOf(1).background().color().alpha(), 0);
+    EXPECT_EQ(shadeOf(1).fontWeight(), QFont::Bold);
+    program.document()->undo();
+    EXPECT_EQ(program.document()->findBlockByNumber(1).text(), QStringLiteral("L1_1[等待_B1_通]-->"));
+}
+
+TEST_F(DocumentTest, QueuedHeaderRecoloursAllAndSkipsTheRest)
+{
+    setProgram(QStringLiteral("L1_5[停止_时序停止]-->\nx"), 1);
+    QTextCursor cursor(program.document()->findBlockByNumber(1));
+    cursor.select(QTextCursor::BlockUnderCursor);
+    cursor.insertText(QStringLiteral("\nL1([时序逻辑_段头])-->"));
+    QTextCursor del(program.document()->findBlockByNumber(0));
+    del.deleteChar();
+    editor.flushPendingFormat();
+    EXPECT_TRUE(program.toPlainText().startsWith(QStringLiteral("1_5[停止")));
+    EXPECT_TRUE(editor.isDeletionPending());
+}
+
+TEST_F(DocumentTest, FrameZeroIsRepairedAndReported)
+{
+    setProgram(QStringLiteral("L1_1[停止_时序停止]-->\n"), 1);
+    program.textCursor().insertText(QStringLiteral("L1_2[跳转]-->F0"));
+    editor.flushPendingFormat();
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_1[停止_时序停止]-->\nL1_2[跳转]-->F1"));
+    ASSERT_FALSE(dialogs->asked.isEmpty());
+    EXPECT_TRUE(dialogs->asked.last().startsWith(QStringLiteral("warning|帧号非法|检测到非法的帧号")));
+    EXPECT_TRUE(dialogs->asked.last().endsWith(QStringLiteral("涉及行：2")));
+}
+
+TEST_F(DocumentTest, RenumberCommandAsksAndReports)
+{
+    program.setPlainText(QStringLiteral("  \n"));
+    editor.setTextEditor(&program);
+    editor.onRenumberInstructions();
+    EXPECT_EQ(dialogs->asked, QStringList{QStringLiteral("information|提示|程序代码为空，无需整理序号。")});
+
+    dialogs->asked.clear();
+    setProgram(QStringLiteral("L1_4[停止_时序停止]-->"));
+    editor.onRenumberInstructions();  // closed: No
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_4[停止_时序停止]-->"));
+    ASSERT_EQ(dialogs->asked.size(), 1);
+    EXPECT_TRUE(dialogs->asked.first().startsWith(QStringLiteral("ask|确认整理序号|此操作将重新整理程序中所有纯数字序号、线程号和帧号。")));
+
+    dialogs->questionAnswers = {QMessageBox::Yes, QMessageBox::Yes};
+    editor.onRenumberInstructions();
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_1[停止_时序停止]-->"));
+    EXPECT_EQ(dialogs->asked.last(), QStringLiteral("information|整理完成|已成功整理纯数字序号，共处理了 1 条指令。"));
+    editor.onRenumberInstructions();
+    EXPECT_EQ(dialogs->asked.last(), QStringLiteral("information|整理完成|所有序号已正确，无需调整。"));
+    EXPECT_FALSE(program.document()->isRedoAvailable());
+}
+
+TEST_F(DocumentTest, StateDiagramProgramsAreNeverRenumbered)
+{
+    NodeHooks hooks;
+    hooks.nodeType = [] { return QStringLiteral("STATE_DIAGRAM"); };
+    editor.setNodeHooks(hooks);
+    setProgram(QStringLiteral("L1_4[停止_时序停止]-->"));
+    editor.renumberAllInstructionsImpl(true);
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_4[停止_时序停止]-->"));
+    EXPECT_TRUE(dialogs->asked.isEmpty());
+}
+
+TEST_F(DocumentTest, StateDiagramCursorProposesTheNextFrame)
+{
+    NodeHooks hooks;
+    hooks.nodeType = [] { return QStringLiteral("STATE_DIAGRAM"); };
+    editor.setNodeHooks(hooks);
+    setProgram(QStringLiteral("L1([时序逻辑_段头])-->\nstate 运行 {\n[*] --> L1_4\n\n}"), 3);
+    editor.onTextCursorPositionChanged();
+    EXPECT_EQ(editor.page(Wait)->frameSpin()->value(), 4);
+    EXPECT_EQ(editor.page(Wait)->threadSpin()->value(), 1);
+}
+
+TEST_F(DocumentTest, CursorLineIsReadOnlyAtItsEnd)
+{
+    setProgram(QStringLiteral("L1_2[延时_数值模式_100]-->-----等一下\nL1_3[跳转]-->A1"), 0, false);
+    editor.parseInstructionAtCursor();
+    EXPECT_FALSE(editor.isEditingCurrentLine());
+    placeCursor(0);
+    editor.parseInstructionAtCursor();
+    EXPECT_TRUE(editor.isEditingCurrentLine());
+    EXPECT_EQ(editor.getEditingLine(), 0);
+    EXPECT_EQ(editor.currentInstructionType(), int(Delay));
+    EXPECT_EQ(editor.userCommentEdit->text(), QStringLiteral("等一下"));
+
+    // Part of a jump line loses its target and is not read.
+    QTextCursor part(program.document()->findBlockByNumber(1));
+    part.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    part.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 0);
+    program.setTextCursor(part);
+    editor.parseInstructionAtCursor();
+    EXPECT_FALSE(editor.isEditingCurrentLine());
+}
+
+TEST_F(DocumentTest, MultiLineSelectionReadsTheFirstLineAndCountsTheLines)
+{
+    int hint = 0;
+    NodeHooks hooks;
+    hooks.showMultiLineSelectionHint = [&hint](int lines) { hint = lines; };
+    editor.setNodeHooks(hooks);
+    setProgram(QStringLiteral("L1_2[延时_数值模式_100]-->\n\nL1_3[停止_时序停止]-->\nL1_4[停止_时序停止]-->"), 0, false);
+    QTextCursor all(program.document());
+    all.select(QTextCursor::Document);
+    program.setTextCursor(all);
+    editor.parseInstructionAtCursor();
+    EXPECT_TRUE(editor.isEditingCurrentLine());
+    EXPECT_EQ(editor.currentInstructionType(), int(Delay));
+    EXPECT_EQ(hint, 3);
+}
+
+TEST_F(DocumentTest, RefreshParseCommandReadsTheWholeLineAndExplains)
+{
+    struct Case {
+        const char* line;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {"", "information|提示|当前行为空行（第 1 行）\n\n刷新解析仅用于解析已有指令。\n如需在空行创建新指令，请点击【编辑当前行】按钮。"},
+        {"// x", "information|提示|当前行为注释行（第 1 行）\n\n注释行不能作为指令解析。"},
+        {"L1([时序逻辑_段头])-->", "information|提示|当前行为程序段头（第 1 行）\n\n程序段头不能作为指令解析。"},
+        {"E1([时序逻辑_段尾])", "information|提示|当前行为程序段尾（第 1 行）\n\n程序段尾不能作为指令解析。"},
+        {"L1_2[延时_数值模式_100]-->",
+         "information|成功|解析成功！（第 1 行）\n\n指令参数已加载到编辑器。\n您可以修改参数后点击【更新当前指令】。"},
+    };
+    for (const Case& c : cases) {
+        dialogs->asked.clear();
+        editor.setEditingState(false, -1);
+        setProgram(QString::fromUtf8(c.line), 0, false);  // the cursor at the start of the line
+        editor.onRefreshParseClicked();
+        EXPECT_EQ(dialogs->asked, QStringList{QString::fromUtf8(c.asked)}) << c.line;
+    }
+    editor.onRefreshParseClicked();
+    EXPECT_EQ(dialogs->asked.last(), QStringLiteral("information|成功|刷新解析成功！（第 1 行）\n\n指令参数已重新加载。"));
+
+    setProgram(QStringLiteral("L1_2[未知_X]-->"));
+    editor.onRefreshParseClicked();
+    EXPECT_TRUE(dialogs->asked.last().startsWith(
+        QStringLiteral("warning|解析失败|无法解析当前行（第 1 行）\n\n诊断信息：\n❌ 未检测到有效的指令类型关键字 \n\n当前行内容：\nL1_2[未知_X]-->")));
+}
+
+TEST_F(DocumentTest, JumpHintMarksSourceAndTarget)
+{
+    setProgram(QStringLiteral("L2_1[停止_时序停止]-->\nS运行[2_3_状态]-->\nL2_4[跳转]-->F3-----回去\nL2_5[停止_时序停止]-->"), 2);
+    program.setExtraSelections({QTextEdit::ExtraSelection{QTextCursor(program.document()), QTextCharFormat()}});
+    editor.highlightJumpTargetHint();
+    const QString hint = QStringLiteral("跳转指令跳转目标: F3  →  第 3 帧（文本第 2 行）");
+    EXPECT_EQ(program.toolTip(), hint);
+    EXPECT_EQ(program.statusTip(), hint);
+    ASSERT_EQ(program.extraSelections().size(), 3);
+    EXPECT_EQ(program.extraSelections().at(1).cursor.blockNumber(), 2);
+    EXPECT_EQ(program.extraSelections().at(1).format.background().color(), QColor(100, 150, 220, 150));
+    EXPECT_EQ(program.extraSelections().at(2).cursor.blockNumber(), 1);
+    EXPECT_EQ(program.extraSelections().at(2).format.background().color(), QColor(173, 216, 230, 160));
+
+    placeCursor(3);
+    editor.highlightJumpTargetHint();
+    EXPECT_EQ(program.extraSelections().size(), 1);
+    EXPECT_TRUE(program.toolTip().isEmpty());
+}
+
+TEST_F(DocumentTest, FieldEditRefreshesALineOfTheSameKindOnly)
+{
+    setProgram(QStringLiteral("L1_2[延时_数值模式_100]-->-----等一下"));
+    editor.parseInstructionAtCursor();
+    ASSERT_TRUE(editor.isEditingCurrentLine());
+    auto* value = qobject_cast<QSpinBox*>(editor.page(Delay)->fieldWidget(QStringLiteral("value")));
+    ASSERT_NE(value, nullptr);
+    value->setValue(200);
+    EXPECT_TRUE(timerOf(500)->isActive());
+    editor.refreshCurrentInstruction();
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_2[延时_数值模式_200]-->-----等一下"));
+    program.document()->undo();
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_2[延时_数值模式_100]-->-----等一下"));
+
+    // Pages of another kind never rewrite the line.
+    placeCursor(0);
+    editor.parseInstructionAtCursor();
+    editor.typeCombo->setCurrentIndex(editor.typeCombo->findData(int(Jump)));
+    editor.page(Jump)->threadSpin()->setValue(3);
+    editor.refreshCurrentInstruction();
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_2[延时_数值模式_100]-->-----等一下"));
+}
+
+TEST_F(DocumentTest, StaleNodeNamesAreShadedWhileLinesNameThem)
+{
+    setProgram(QStringLiteral("L1_1[控制_电机A_暂停]-->\nL1_2[控制_电机AB_暂停]-->"));
+    EXPECT_TRUE(editor.checkOldNodeNames(QStringLiteral("电机A"), QStringLiteral("电机B")));
+    EXPECT_EQ(shadeOf(0).background().color(), QColor(0xFFB6C1));
+    EXPECT_NE(shadeOf(1).background().color(), QColor(0xFFB6C1));
+    EXPECT_FALSE(editor.checkOldNodeNames(QStringLiteral("电机C"), QStringLiteral("电机D")));
+    EXPECT_EQ(editor.getOldNodeNames(), QStringList{QStringLiteral("电机A")});
+    EXPECT_FALSE(editor.checkOldNodeNames(QStringLiteral("电机A"), QStringLiteral("电机A")));
+    EXPECT_TRUE(editor.getOldNodeNames().isEmpty());
+    EXPECT_NE(shadeOf(0).background().color(), QColor(0xFFB6C1));
+}
+
+TEST_F(DocumentTest, ByteCountEncodesTheNodesProgramUnderItsLabel)
+{
+    QStringList counted;
+    InstructionEditor::setByteCounter([&counted](const QString& text, QWidget*) {
+        counted << text;
+        return 6;
+    });
+    QWidget content;
+    editor.setNodeContentWidget(&content);
+    NodeHooks hooks;
+    hooks.nodeType = [] { return QStringLiteral("STATE_DIAGRAM"); };
+    hooks.nodeId = [] { return QStringLiteral("7"); };
+    hooks.nodeTitle = [] { return QStringLiteral("电机"); };
+    hooks.stateDiagramToInstructions = [](const QString& program) { return QStringLiteral("转换:") + program; };
+    editor.setNodeHooks(hooks);
+    setProgram(QStringLiteral("L1_1 : 启动"));
+    EXPECT_EQ(counted, QStringList{QStringLiteral("转换:L1_1 : 启动")});
+    EXPECT_EQ(editor.byteCountLabel->text(), QStringLiteral("当前字节数: 6"));
+    InstructionEditor::setByteCounter(nullptr);
+}
+
+}  // namespace
