@@ -299,17 +299,18 @@ TEST_F(NodeEditDialogTest, AutoSaveWritesBack800msAfterTheLastEditWhileShown)
     NodeEditDialog* dialog = open(node);
     EXPECT_EQ(dialog->autoSaveTimer()->interval(), 800);
     EXPECT_TRUE(dialog->autoSaveTimer()->isSingleShot());
-    dialog->programEdit()->setPlainText(S("运行[1_9_状态]-->"));
+    // Numbered as the editor numbers it, so the renumbering leaves it alone.
+    dialog->programEdit()->setPlainText(S("运行[1_1_状态]-->"));
     EXPECT_TRUE(dialog->autoSaveTimer()->isActive());
     EXPECT_TRUE(node->content().programCode().isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return node->content().programCode() == S("运行[1_9_状态]-->"); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return node->content().programCode() == S("运行[1_1_状态]-->"); }, 2000));
     EXPECT_TRUE(dialog->history().hasApplied());
 
     // Hidden, the auto-save does nothing.
     dialog->hide();
     dialog->programEdit()->setPlainText(S("其它"));
     dialog->onAutoSaveTriggered();
-    EXPECT_EQ(node->content().programCode(), S("运行[1_9_状态]-->"));
+    EXPECT_EQ(node->content().programCode(), S("运行[1_1_状态]-->"));
 }
 
 TEST_F(NodeEditDialogTest, TitleBarCloseKeepsTheEditsOfTheLastMoments)
