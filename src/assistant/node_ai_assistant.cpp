@@ -55,6 +55,14 @@ const BubbleLook& lookOf(int role)
     return role == ChatMessage::User ? user : role == ChatMessage::Assistant ? assistant : system;
 }
 
+// The text wraps at the given width however wide the field is laid out.
+void setTextWidth(QTextEdit* text, double width)
+{
+    text->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    text->setLineWrapColumnOrWidth(static_cast<int>(width));
+    text->document()->setTextWidth(width);
+}
+
 int maximumBubbleWidth(int scrollWidth, const BubbleLook& look)
 {
     return scrollWidth >= 1 ? qMax(320, static_cast<int>(scrollWidth * look.factor)) : look.fallbackWidth;
@@ -262,6 +270,11 @@ void NodeAIAssistant::setNode(std::shared_ptr<Node> value)
     spdlog::info("NodeAIAssistant: 设置节点 - {}", value->getTitle().toStdString());
 }
 
+void NodeAIAssistant::setContentWidget(QDMNodeContentWidget* widget)
+{
+    contentWidget = widget;
+}
+
 QString NodeAIAssistant::buildNodeContext() const
 {
     const std::shared_ptr<Node> current = node.lock();
@@ -439,7 +452,7 @@ void NodeAIAssistant::addMessageBubble(const ChatMessage& message)
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setPlainText(message.content);
     text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    text->document()->setTextWidth(width >= 1 ? (width - 50) * 0.9 : 500);
+    setTextWidth(text, width >= 1 ? (width - 50) * 0.9 : 500);
     fitTextHeight(text);
     text->setMaximumHeight(500);
     layout->addWidget(text);
@@ -454,7 +467,7 @@ void NodeAIAssistant::addMessageBubble(const ChatMessage& message)
     const int maximum = maximumBubbleWidth(width, look);
     bubble->setMaximumWidth(maximum);
     bubble->setMinimumWidth(120);
-    text->document()->setTextWidth(qMax(200, maximum - 50));
+    setTextWidth(text, qMax(200, maximum - 50));
 
     bubble->setProperty("messageRole", static_cast<int>(message.role));
     bubble->setProperty("messageContent", message.content);
@@ -475,7 +488,7 @@ void NodeAIAssistant::resizeEvent(QResizeEvent* event)
             const int maximum = maximumBubbleWidth(width, lookOf(bubble->property("messageRole").toInt()));
             bubble->setMaximumWidth(maximum);
             if (auto* text = bubble->findChild<QTextEdit*>()) {
-                text->document()->setTextWidth(maximum - 50);
+                setTextWidth(text, maximum - 50);
                 fitTextHeight(text);
             }
         }

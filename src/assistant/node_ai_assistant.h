@@ -37,7 +37,7 @@ public:
 
     void setManager(AIChatManager* manager);
     void setNode(std::shared_ptr<Node> node);
-    void setContentWidget(QDMNodeContentWidget* widget) { contentWidget = widget; }
+    void setContentWidget(QDMNodeContentWidget* widget);
     void setUserDialogs(std::shared_ptr<UserDialogs> dialogs) { userDialogs = std::move(dialogs); }
     // Runs the settings dialog; modal by default (tests fill it in instead).
     using SettingsRunner = std::function<void(AISettingsDialog&)>;
