@@ -72,4 +72,24 @@ TEST_F(MainWindowAssistantTest, TheChatDockTalksAboutTheOpenProject)
     EXPECT_EQ(dialogs->askedOf(S("open")), QStringList{S("open|加载对话历史||JSON文件 (*.json)")});
 }
 
+// The key set on the window's service stays out of the project file and
+// the settings store.
+TEST_F(MainWindowAssistantTest, TheKeyStaysOutOfTheProjectAndTheSettings)
+{
+    QTemporaryDir dir;
+    AIChatManager* service = window->getAIChatManager();
+    service->setBackend(AIChatManager::DeepSeek);
+    service->setApiKey(S("sk-PROJECT-5b7e0c2d9f41a863"));
+    const QString path = dir.filePath(QStringLiteral("p.json"));
+    ASSERT_TRUE(window->writeProjectFile(path));
+    window.reset();
+    QSettings().sync();
+    for (const QString& file : {path, QSettings().fileName()}) {
+        QFile written(file);
+        if (!written.open(QIODevice::ReadOnly))
+            continue;
+        EXPECT_FALSE(written.readAll().contains("5b7e0c2d")) << file.toStdString();
+    }
+}
+
 } // namespace

@@ -261,4 +261,33 @@ TEST_F(ChatPanelTest, SaveReportsSuccessOrFailureAndAsksBeforeReplacing)
     EXPECT_TRUE(answers->askedOf(S("information")).isEmpty());
 }
 
+// A key the server echoes back never reaches a bubble or a box.
+TEST_F(ChatPanelTest, AnEchoedKeyIsNotShown)
+{
+    const QString key = S("sk-PANEL-91d2c4e7a6b35f80");
+    const QString echoed = S("bad key Bearer ") + key;
+    ChatServer server(QJsonArray{QJsonObject{{S("status"), 200},
+                                             {S("json"), QJsonObject{{S("error"), QJsonObject{{S("message"), echoed},
+                                                                                             {S("type"), S("auth")}}}}}}});
+    ASSERT_TRUE(server.ok());
+    service.setBackend(AIChatManager::DeepSeek);
+    service.setApiKey(key);
+    service.setEndpoint(server.url());
+    QSignalSpy finished(&service, &AIChatManager::processingFinished);
+    type("问");
+    panel.onSendMessage();
+    ASSERT_TRUE(finished.wait(10000));
+    answers->saveAnswers = {dir.filePath(QStringLiteral("h.json"))};
+    panel.onSaveHistory();
+    const QStringList texts = bubbleTexts();
+    EXPECT_EQ(texts.last(), S("❌ 错误: DeepSeek API错误 [auth]: bad key Bearer ***"));
+    for (ChatBubble* bubble : panel.chatBubbles())
+        EXPECT_FALSE(bubble->textLabelWidget()->text().contains(S("91d2c4e7")));
+    for (const QString& line : answers->asked)
+        EXPECT_FALSE(line.contains(S("91d2c4e7"))) << line.toStdString();
+    QFile saved(dir.filePath(QStringLiteral("h.json")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(saved.readAll().contains("91d2c4e7"));
+}
+
 } // namespace

@@ -167,6 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         FailureCase{"NoChoices", jsonReply(200, R"({"id":"x"})"), "DeepSeek API返回格式错误：缺少choices字段", false},
         FailureCase{"NotJson", reply(200, S("data: {\"choices\"")), "DeepSeek API响应格式错误：无法解析JSON", false},
+        // A streamed answer (the request asks for none) is no answer.
+        FailureCase{"StreamedDeltas",
+                    QJsonObject{{S("chunks"), QJsonArray{S("data: {\"choices\":[{\"delta\":{\"content\":\"你\"}}]}\n\n"),
+                                                         S("data: {\"choices\":[{\"delta\":{},\"finish_reason\":\"stop\"}]}\n\n"),
+                                                         S("data: [DONE]\n\n")}}},
+                    "DeepSeek API响应格式错误：无法解析JSON", false},
         FailureCase{"Unauthorized", reply(401, QString()), "认证失败: 请检查API密钥是否正确。", false},
         FailureCase{"ServerErrorText", reply(500, S("oops")), "网络错误: ", true}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
