@@ -100,6 +100,16 @@ NodeAIAssistant::NodeAIAssistant(QWidget* parent) : QWidget(parent)
 
 NodeAIAssistant::~NodeAIAssistant() = default;
 
+NodeAIAssistant* NodeAIAssistant::forNodeEditDialog(std::shared_ptr<Node> node, QDMNodeContentWidget* content,
+                                                    QWidget* parent)
+{
+    auto* panel = new NodeAIAssistant(parent);
+    panel->setContentWidget(content);
+    panel->setManager(AIChatManager::getInstance());
+    panel->setNode(std::move(node));
+    return panel;
+}
+
 UserDialogs& NodeAIAssistant::dialogs()
 {
     if (!userDialogs)

@@ -35,6 +35,11 @@ public:
     explicit NodeAIAssistant(QWidget* parent = nullptr);
     ~NodeAIAssistant() override;
 
+    // The panel of the node edit dialog's tab: about `node` and its content
+    // view, over the process-wide chat service.
+    static NodeAIAssistant* forNodeEditDialog(std::shared_ptr<Node> node, QDMNodeContentWidget* content,
+                                              QWidget* parent);
+
     void setManager(AIChatManager* manager);
     void setNode(std::shared_ptr<Node> node);
     void setContentWidget(QDMNodeContentWidget* widget);

@@ -239,6 +239,21 @@ TEST_F(NodeAssistantTest, BubbleWidthsFollowTheScrollArea)
     }
 }
 
+TEST_F(NodeAssistantTest, TheNodeEditDialogsPanelUsesTheSharedService)
+{
+    QWidget host;
+    NodeAIAssistant* shared = NodeAIAssistant::forNodeEditDialog(node, content, &host);
+    EXPECT_EQ(shared->parent(), &host);
+    EXPECT_EQ(shared->titleTextLabel()->text(), S("💡 夹爪 - AI助手"));
+    EXPECT_TRUE(shared->buildNodeContext().contains(S("【描述】: 抓取工件\n")));
+    AIChatManager::getInstance()->clearHistory();
+    shared->inputField()->setPlainText(S("问"));
+    shared->onSendMessage();
+    EXPECT_EQ(AIChatManager::getInstance()->getHistory().size(), 2);
+    EXPECT_TRUE(service.getHistory().isEmpty()) << "the two services share nothing";
+    AIChatManager::getInstance()->clearHistory();
+}
+
 // ---- settings dialog ------------------------------------------------------------
 
 class SettingsDialogTest : public ::testing::Test {
