@@ -253,7 +253,8 @@ bool AIChatManager::saveHistory(const QString& filePath, QString* error) const
 {
     QString reason;
     if (!chat_history::write(filePath, history, &reason)) {
-        spdlog::error("Failed to save chat history: {} ({})", utf8(filePath), utf8(reason));
+        spdlog::error("Failed to save chat history: {}", utf8(filePath));
+        spdlog::error("{}", utf8(reason));
         if (error)
             *error = reason;
         return false;
@@ -267,7 +268,8 @@ bool AIChatManager::loadHistory(const QString& filePath, QString* error)
     QString reason;
     const std::optional<QList<ChatMessage>> messages = chat_history::read(filePath, &reason);
     if (!messages) {
-        spdlog::error("Failed to load chat history: {} ({})", utf8(filePath), utf8(reason));
+        spdlog::error("Failed to load chat history: {}", utf8(filePath));
+        spdlog::error("{}", utf8(reason));
         if (error)
             *error = reason;
         return false;

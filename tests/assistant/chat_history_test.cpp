@@ -172,7 +172,7 @@ TEST_P(BadHistoryFile, KeepsTheHistoryAndReportsTheReason)
     EXPECT_TRUE(error.contains(S(c.reason))) << error.toStdString();
     EXPECT_EQ(service.getHistory().size(), before.size());
     EXPECT_EQ(service.getHistory().first().id, before.first().id);
-    EXPECT_TRUE(log.containsPart(S("Failed to load chat history: ") + path(c.name)));
+    EXPECT_TRUE(log.contains(S("Failed to load chat history: ") + path(c.name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadHistoryFile,
