@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/default_devices.h"
+#include "assistant/ai_chat_widget.h"
 #include "dialogs/user_dialogs.h"
 #include "graph/FlowChartScene.h"
 #include "graph/FlowChartView.h"
@@ -65,6 +66,8 @@ QString MainWindow::productTitle()
 void MainWindow::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
     userDialogs = std::move(dialogs);
+    if (aiChatWidget)
+        aiChatWidget->setUserDialogs(userDialogs);
 }
 
 UserDialogs& MainWindow::dialogs()
@@ -346,7 +349,7 @@ void MainWindow::setupAIChatPanel()
 {
     spdlog::info("Setting up AI Chat Panel");
     aiChatDock = makeDock(QStringLiteral("🤖 AI编程助手"), QStringLiteral("AIChatDock"), this);
-    aiChatDock->setWidget(new QWidget(aiChatDock));
+    aiChatDock->setWidget(createAIChatPanel(aiChatDock));
     addDockWidget(Qt::RightDockWidgetArea, aiChatDock);
     if (propertiesDock && globalResourceDock)
         tabifyDockWidget(globalResourceDock, aiChatDock);

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+class AIChatManager;
+class AIChatWidget;
 class Node;
 class Scene;
 class QAbstractButton;
@@ -98,6 +100,9 @@ public:
     QGraphicsView* getView() const;
     QTextEdit* getLogView() const { return logView; }
     QTextEdit* getOutputView() const { return outputView; }
+    // AI assistant: the window's own chat service and the panel of its chat dock.
+    AIChatManager* getAIChatManager() const { return aiChatManager; }
+    AIChatWidget* getAIChatWidget() const { return aiChatWidget; }
     QComboBox* getLogLevelCombo() const { return logLevelCombo; }
     QLabel* getStatusLabel() const { return statusLabel; }
     QTreeWidget* getCommInterfaceTree() const { return commInterfaceTree; }
@@ -156,6 +161,7 @@ private:
     void setupGlobalResourcePanel();
     void setupGlobalInstructionSearchDock();
     void setupAIChatPanel();
+    QWidget* createAIChatPanel(QWidget* dock);   // AI assistant
     void connectSignals();
     QGraphicsView* createCanvasView();
 
@@ -178,6 +184,9 @@ private:
     QDockWidget* globalResourceDock = nullptr;
     QDockWidget* globalSearchDock = nullptr;
     QDockWidget* aiChatDock = nullptr;
+    // AI assistant
+    AIChatManager* aiChatManager = nullptr;
+    AIChatWidget* aiChatWidget = nullptr;
 
     QTreeWidget* projectTree = nullptr;
     QTabWidget* propertiesTabs = nullptr;

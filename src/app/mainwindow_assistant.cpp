@@ -1,0 +1,17 @@
+// The main window's AI assistant: its own chat service, which sees the open
+// project, and the chat panel in the chat dock.
+#include "app/mainwindow.h"
+
+#include "assistant/ai_chat_manager.h"
+#include "assistant/ai_chat_widget.h"
+
+QWidget* MainWindow::createAIChatPanel(QWidget* dock)
+{
+    aiChatManager = new AIChatManager(this);
+    aiChatManager->setScene(scene);
+    aiChatWidget = new AIChatWidget(dock);
+    if (userDialogs)
+        aiChatWidget->setUserDialogs(userDialogs);
+    aiChatWidget->setManager(aiChatManager);
+    return aiChatWidget;
+}

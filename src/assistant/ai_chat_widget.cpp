@@ -1,0 +1,468 @@
+#include "assistant/ai_chat_widget.h"
+
+#include "assistant/ai_chat_manager.h"
+#include "dialogs/user_dialogs.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <spdlog/spdlog.h>
+
+namespace {
+
+const char* const kWelcome =
+    "👋 您好！我是AI编程助手。\n\n我可以帮助您：\n• 分析项目结构\n• 生成代码建议\n• 优化节点连接\n• 调试问题\n\n有什么我可以帮到您的吗？";
+const char* const kCleared = "对话已清空。有什么我可以帮到您的吗？";
+const char* const kHistoryFilter = "JSON文件 (*.json)";
+
+// Combo index -> back end; the back end's index is its position here.
+constexpr int kBackendOfIndex[] = {AIChatManager::Mock, AIChatManager::OpenAI, AIChatManager::DeepSeek,
+                                   AIChatManager::Claude, AIChatManager::Local, AIChatManager::Custom};
+
+} // namespace
+
+// ---- ChatBubble ---------------------------------------------------------------
+
+ChatBubble::ChatBubble(const ChatMessage& message, QWidget* parent) : QFrame(parent), message(message)
+{
+    setupUI();
+    setMessage(message);
+}
+
+void ChatBubble::setupUI()
+{
+    layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(6);
+    textLabel = new QLabel(this);
+    textLabel->setWordWrap(true);
+    textLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    textLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    // The text is escaped, so it is always shown as markup: entities render
+    // as the characters they stand for and nothing the service sent is markup.
+    textLabel->setTextFormat(Qt::RichText);
+    textLabel->setStyleSheet(QStringLiteral("background-color: transparent;"));
+    layout->addWidget(textLabel);
+    timeLabel = new QLabel(this);
+    timeLabel->setStyleSheet(QStringLiteral("color: #888; font-size: 10px;"));
+    layout->addWidget(timeLabel, 0, Qt::AlignRight);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+}
+
+QString ChatBubble::displayText(const QString& content)
+{
+    QString text = content;
+    text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    text.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    text.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return text;
+}
+
+void ChatBubble::setMessage(const ChatMessage& value)
+{
+    message = value;
+    textLabel->setText(displayText(message.content));
+    timeLabel->setText(formatTime(message.timestamp));
+    struct Look {
+        const char* bubble;
+        const char* text;
+    };
+    static const Look user{"ChatBubble {    background-color: #E3F2FD;    border-radius: 12px;    border: 1px solid #90CAF9;}",
+                           "background-color: transparent; color: #1976D2; font-size: 13px;"};
+    static const Look assistant{
+        "ChatBubble {    background-color: #F5F5F5;    border-radius: 12px;    border: 1px solid #E0E0E0;}",
+        "background-color: transparent; color: #212121; font-size: 13px;"};
+    static const Look system{"ChatBubble {    background-color: #FFF9C4;    border-radius: 12px;    border: 1px solid #FFF176;}",
+                             "background-color: transparent; color: #F57F17; font-style: italic; font-size: 13px;"};
+    const Look& look = message.role == ChatMessage::User ? user : message.role == ChatMessage::Assistant ? assistant : system;
+    setStyleSheet(QString::fromUtf8(look.bubble));
+    textLabel->setStyleSheet(QString::fromUtf8(look.text));
+    adjustTextHeight();
+}
+
+QString ChatBubble::formatTime(qint64 timestamp)
+{
+    const QDateTime time = timestamp == 0 ? QDateTime::currentDateTime() : QDateTime::fromMSecsSinceEpoch(timestamp);
+    return time.toString(QStringLiteral("hh:mm"));
+}
+
+void ChatBubble::updateBubbleWidth(int width)
+{
+    setMaximumWidth(width);
+    textLabel->setMaximumWidth(width - 24);
+    adjustTextHeight();
+}
+
+void ChatBubble::adjustTextHeight()
+{
+    textLabel->updateGeometry();
+    textLabel->adjustSize();
+}
+
+void ChatBubble::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    adjustTextHeight();
+}
+
+// ---- AIChatWidget ---------------------------------------------------------------
+
+AIChatWidget::AIChatWidget(QWidget* parent) : QWidget(parent)
+{
+    setupUI();
+    setupQuickCommands();
+    connectSignals();
+    spdlog::info("AIChatWidget created");
+}
+
+AIChatWidget::~AIChatWidget() = default;
+
+void AIChatWidget::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
+{
+    userDialogs = std::move(dialogs);
+}
+
+UserDialogs& AIChatWidget::dialogs()
+{
+    if (!userDialogs)
+        userDialogs = std::make_shared<QtUserDialogs>();
+    return *userDialogs;
+}
+
+int AIChatWidget::backendToIndex(int backend)
+{
+    for (int index = 1; index < int(std::size(kBackendOfIndex)); ++index) {
+        if (kBackendOfIndex[index] == backend)
+            return index;
+    }
+    return 0;
+}
+
+int AIChatWidget::indexToBackend(int index)
+{
+    return index >= 1 && index < int(std::size(kBackendOfIndex)) ? kBackendOfIndex[index] : AIChatManager::Mock;
+}
+
+void AIChatWidget::setupUI()
+{
+    mainLayout = new QVBoxLayout(this);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(0);
+
+    headerWidget = new QWidget(this);
+    headerLayout = new QHBoxLayout(headerWidget);
+    headerLayout->setContentsMargins(10, 5, 10, 5);
+    titleLabel = new QLabel(QStringLiteral("🤖 AI编程助手"), headerWidget);
+    titleLabel->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; color: #1976D2;"));
+    headerLayout->addWidget(titleLabel);
+    headerLayout->addStretch();
+    headerLayout->addWidget(new QLabel(QStringLiteral("后端:"), headerWidget));
+    backendCombo = new QComboBox(headerWidget);
+    backendCombo->addItems({QStringLiteral("模拟模式"), QStringLiteral("OpenAI API"), QStringLiteral("DeepSeek API"),
+                            QStringLiteral("Claude API"), QStringLiteral("本地模型"), QStringLiteral("自定义API")});
+    backendCombo->setCurrentIndex(0);
+    headerLayout->addWidget(backendCombo);
+    auto makeButton = [this](const QString& text, const QString& tip) {
+        auto* button = new QToolButton(headerWidget);
+        button->setText(text);
+        button->setToolTip(tip);
+        headerLayout->addWidget(button);
+        return button;
+    };
+    clearButton = makeButton(QStringLiteral("清空"), QStringLiteral("清空对话历史"));
+    saveButton = makeButton(QStringLiteral("保存"), QStringLiteral("保存对话历史"));
+    loadButton = makeButton(QStringLiteral("加载"), QStringLiteral("加载对话历史"));
+    headerWidget->setStyleSheet(QStringLiteral("QWidget { background-color: #FAFAFA; border-bottom: 1px solid #E0E0E0; }"));
+    mainLayout->addWidget(headerWidget);
+
+    scrollArea = new QScrollArea(this);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setStyleSheet(QStringLiteral("background-color: white;"));
+    messagesWidget = new QWidget(scrollArea);
+    messagesLayout = new QVBoxLayout(messagesWidget);
+    messagesLayout->setContentsMargins(10, 10, 10, 10);
+    messagesLayout->setSpacing(10);
+    messagesLayout->addStretch();
+    scrollArea->setWidget(messagesWidget);
+    mainLayout->addWidget(scrollArea, 1);
+
+    typingIndicator = new QWidget(this);
+    typingIndicator->setFixedHeight(30);
+    auto* typingLayout = new QHBoxLayout(typingIndicator);
+    auto* typingLabel = new QLabel(QStringLiteral("AI正在思考..."), typingIndicator);
+    typingLabel->setStyleSheet(QStringLiteral("color: #888; font-style: italic;"));
+    typingLayout->addWidget(typingLabel);
+    typingLayout->addStretch();
+    typingIndicator->hide();
+    mainLayout->addWidget(typingIndicator);
+
+    inputArea = new QWidget(this);
+    inputArea->setStyleSheet(QStringLiteral("QWidget { background-color: #FAFAFA; border-top: 1px solid #E0E0E0; }"));
+    inputLayout = new QVBoxLayout(inputArea);
+    inputLayout->setContentsMargins(10, 10, 10, 10);
+    inputLayout->setSpacing(5);
+    inputEdit = new QTextEdit(inputArea);
+    inputEdit->setPlaceholderText(QStringLiteral("输入您的问题... (Shift+Enter换行, Enter发送)"));
+    inputEdit->setFixedHeight(80);
+    inputEdit->setStyleSheet(QStringLiteral(
+        "QTextEdit {    border: 1px solid #BDBDBD;    border-radius: 5px;    padding: 8px;    background-color: white;}"));
+    inputLayout->addWidget(inputEdit);
+    buttonLayout = new QHBoxLayout();
+    statusLabel = new QLabel(inputArea);
+    statusLabel->setStyleSheet(QStringLiteral("color: #888; font-size: 11px;"));
+    buttonLayout->addWidget(statusLabel);
+    buttonLayout->addStretch();
+    quickCommandButton = new QToolButton(inputArea);
+    quickCommandButton->setText(QStringLiteral("⚡ 快捷命令"));
+    quickCommandButton->setPopupMode(QToolButton::InstantPopup);
+    buttonLayout->addWidget(quickCommandButton);
+    sendButton = new QPushButton(QStringLiteral("发送"), inputArea);
+    sendButton->setStyleSheet(QStringLiteral(
+        "QPushButton {    background-color: #1976D2;    color: white;    border: none;    border-radius: 5px;    padding: "
+        "8px 20px;    font-weight: bold;}QPushButton:hover {    background-color: #1565C0;}QPushButton:pressed {    "
+        "background-color: #0D47A1;}QPushButton:disabled {    background-color: #BDBDBD;}"));
+    buttonLayout->addWidget(sendButton);
+    inputLayout->addLayout(buttonLayout);
+    mainLayout->addWidget(inputArea);
+
+    addMessageBubble(ChatMessage::notice(ChatMessage::Assistant, QString::fromUtf8(kWelcome)));
+}
+
+void AIChatWidget::setupQuickCommands()
+{
+    quickCommandMenu = new QMenu(this);
+    analyzeAction = quickCommandMenu->addAction(QStringLiteral("📊 分析项目"));
+    optimizeAction = quickCommandMenu->addAction(QStringLiteral("💡 优化建议"));
+    connect(analyzeAction, &QAction::triggered, this, &AIChatWidget::analyzeCurrentProject);
+    connect(optimizeAction, &QAction::triggered, this, &AIChatWidget::suggestOptimization);
+    quickCommandButton->setMenu(quickCommandMenu);
+}
+
+void AIChatWidget::connectSignals()
+{
+    connect(sendButton, &QPushButton::clicked, this, &AIChatWidget::onSendMessage);
+    connect(clearButton, &QToolButton::clicked, this, &AIChatWidget::onClearHistory);
+    connect(saveButton, &QToolButton::clicked, this, &AIChatWidget::onSaveHistory);
+    connect(loadButton, &QToolButton::clicked, this, &AIChatWidget::onLoadHistory);
+    connect(backendCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &AIChatWidget::onBackendChanged);
+    connect(inputEdit, &QTextEdit::textChanged, this, &AIChatWidget::onInputTextChanged);
+    inputEdit->installEventFilter(this);
+}
+
+void AIChatWidget::setManager(AIChatManager* value)
+{
+    if (manager)
+        disconnect(manager, nullptr, this, nullptr);
+    manager = value;
+    if (!manager)
+        return;
+    backendCombo->setCurrentIndex(backendToIndex(manager->getBackend()));
+    connect(manager, &AIChatManager::messageReceived, this, &AIChatWidget::onMessageReceived, Qt::DirectConnection);
+    connect(manager, &AIChatManager::errorOccurred, this, &AIChatWidget::onError, Qt::DirectConnection);
+    connect(manager, &AIChatManager::processingStarted, this, &AIChatWidget::onProcessingStarted, Qt::DirectConnection);
+    connect(manager, &AIChatManager::processingFinished, this, &AIChatWidget::onProcessingFinished, Qt::DirectConnection);
+    // Another writer of the setting (a dialog) changes what the combo shows.
+    connect(manager, &AIChatManager::backendChanged, this, &AIChatWidget::showBackend, Qt::DirectConnection);
+    spdlog::info("AIChatManager connected to widget");
+}
+
+void AIChatWidget::showBackend(int backend)
+{
+    const QSignalBlocker block(backendCombo);
+    backendCombo->setCurrentIndex(backendToIndex(backend));
+}
+
+void AIChatWidget::onBackendChanged(int index)
+{
+    if (!manager)
+        return;
+    manager->setBackend(static_cast<AIChatManager::AIBackend>(indexToBackend(index)));
+    spdlog::info("AI backend changed to: {}", index);
+}
+
+bool AIChatWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == inputEdit && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ShiftModifier)) {
+            onSendMessage();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AIChatWidget::onSendMessage()
+{
+    if (!manager) {
+        dialogs().warning(this, QStringLiteral("错误"), QStringLiteral("AI管理器未初始化"));
+        return;
+    }
+    const QString text = inputEdit->toPlainText().trimmed();
+    if (text.isEmpty())
+        return;
+    manager->sendMessage(text);
+    inputEdit->clear();
+    inputEdit->setFocus();
+}
+
+void AIChatWidget::onInputTextChanged()
+{
+    statusLabel->setText(QStringLiteral("%1 字符").arg(inputEdit->toPlainText().length()));
+}
+
+void AIChatWidget::onProcessingStarted()
+{
+    sendButton->setEnabled(false);
+    inputEdit->setEnabled(false);
+    statusLabel->setText(QStringLiteral("处理中..."));
+    showTypingIndicator();
+}
+
+void AIChatWidget::onProcessingFinished()
+{
+    sendButton->setEnabled(true);
+    inputEdit->setEnabled(true);
+    statusLabel->clear();
+    hideTypingIndicator();
+}
+
+void AIChatWidget::showTypingIndicator() { typingIndicator->show(); }
+void AIChatWidget::hideTypingIndicator() { typingIndicator->hide(); }
+
+void AIChatWidget::analyzeCurrentProject()
+{
+    if (manager)
+        manager->sendMessage(QStringLiteral("请分析当前项目的结构"));
+}
+
+void AIChatWidget::suggestOptimization()
+{
+    if (manager)
+        manager->sendMessage(QStringLiteral("请提供项目优化建议"));
+}
+
+void AIChatWidget::onMessageReceived(const ChatMessage& msg)
+{
+    addMessageBubble(msg);
+    scrollToBottom();
+}
+
+void AIChatWidget::onError(const QString& error)
+{
+    addMessageBubble(ChatMessage::notice(ChatMessage::System, QStringLiteral("❌ 错误: %1").arg(error)));
+    scrollToBottom();
+}
+
+int AIChatWidget::bubbleWidthLimit(const ChatMessage& message) const
+{
+    const int viewport = scrollArea->viewport()->width();
+    return static_cast<int>(viewport * (message.role == ChatMessage::User ? 0.75 : 0.85));
+}
+
+void AIChatWidget::addMessageBubble(const ChatMessage& message)
+{
+    auto* bubble = new ChatBubble(message, messagesWidget);
+    const Qt::Alignment side = message.role == ChatMessage::User ? Qt::AlignRight : Qt::AlignLeft;
+    messagesLayout->insertWidget(messagesLayout->count() - 1, bubble, 0, side);
+    bubble->updateBubbleWidth(bubbleWidthLimit(message));
+    bubbles.append(bubble);
+    while (bubbles.size() > maxBubbles) {
+        ChatBubble* oldest = bubbles.takeFirst();
+        messagesLayout->removeWidget(oldest);
+        oldest->hide();
+        oldest->deleteLater();
+    }
+}
+
+void AIChatWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (ChatBubble* bubble : bubbles)
+        bubble->updateBubbleWidth(bubbleWidthLimit(bubble->chatMessage()));
+}
+
+void AIChatWidget::scrollToBottom()
+{
+    if (autoScroll)
+        scrollArea->verticalScrollBar()->setValue(scrollArea->verticalScrollBar()->maximum());
+}
+
+void AIChatWidget::removeAllBubbles()
+{
+    for (ChatBubble* bubble : bubbles) {
+        messagesLayout->removeWidget(bubble);
+        bubble->hide();
+        bubble->deleteLater();
+    }
+    bubbles.clear();
+}
+
+void AIChatWidget::clearChat()
+{
+    removeAllBubbles();
+    if (manager)
+        manager->clearHistory();
+    addMessageBubble(ChatMessage::notice(ChatMessage::Assistant, QString::fromUtf8(kCleared)));
+}
+
+void AIChatWidget::onClearHistory()
+{
+    if (dialogs().question(this, QStringLiteral("确认"), QStringLiteral("确定要清空对话历史吗？"),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes)
+        clearChat();
+}
+
+void AIChatWidget::onSaveHistory()
+{
+    const QString path =
+        dialogs().getSaveFileName(this, QStringLiteral("保存对话历史"), QString(), QString::fromUtf8(kHistoryFilter));
+    if (path.isEmpty() || !manager)
+        return;
+    if (QFileInfo::exists(path)
+        && !dialogs().confirmOverwrite(this, QStringLiteral("保存对话历史"),
+                                       QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(path).fileName())))
+        return;
+    QString error;
+    if (!manager->saveHistory(path, &error)) {
+        dialogs().critical(this, QStringLiteral("错误"), QStringLiteral("保存对话历史失败：\n%1").arg(error));
+        return;
+    }
+    dialogs().information(this, QStringLiteral("成功"), QStringLiteral("对话历史已保存"));
+}
+
+// The file is read first; only a good file replaces what the panel and the
+// service hold.
+void AIChatWidget::onLoadHistory()
+{
+    const QString path =
+        dialogs().getOpenFileName(this, QStringLiteral("加载对话历史"), QString(), QString::fromUtf8(kHistoryFilter));
+    if (path.isEmpty() || !manager)
+        return;
+    QString error;
+    if (!manager->loadHistory(path, &error)) {
+        dialogs().critical(this, QStringLiteral("错误"), QStringLiteral("加载对话历史失败：\n%1").arg(error));
+        return;
+    }
+    removeAllBubbles();
+    addMessageBubble(ChatMessage::notice(ChatMessage::Assistant, QString::fromUtf8(kCleared)));
+    for (const ChatMessage& message : manager->getHistory())
+        addMessageBubble(message);
+    scrollToBottom();
+    dialogs().information(this, QStringLiteral("成功"), QStringLiteral("对话历史已加载"));
+}

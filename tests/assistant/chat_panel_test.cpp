@@ -1,0 +1,293 @@
+// The chat panel over a real chat service: back-end choice, sending,
+// bubbles, the busy state, and clearing, saving and loading the history.
+#include "assistant/ai_chat_manager.h"
+#include "assistant/ai_chat_widget.h"
+#include "chat_server.h"
+#include "support/scripted_user_dialogs.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+class ChatPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        panel.setUserDialogs(answers);
+        panel.setManager(&service);
+        panel.resize(500, 700);
+    }
+    QStringList bubbleTexts() const
+    {
+        QStringList texts;
+        for (ChatBubble* bubble : panel.chatBubbles())
+            texts << bubble->chatMessage().content;
+        return texts;
+    }
+    void type(const char* text) { panel.inputField()->setPlainText(S(text)); }
+
+    std::shared_ptr<ScriptedUserDialogs> answers = std::make_shared<ScriptedUserDialogs>();
+    AIChatManager service;
+    AIChatWidget panel;
+    QTemporaryDir dir;
+};
+
+TEST_F(ChatPanelTest, BackendComboFollowsTheServiceBothWays)
+{
+    AIChatManager deepSeek;
+    deepSeek.setBackend(AIChatManager::DeepSeek);
+    panel.setManager(&deepSeek);
+    EXPECT_EQ(panel.backendComboBox()->currentIndex(), 2);
+    EXPECT_EQ(panel.backendComboBox()->currentText(), S("DeepSeek API"));
+    panel.backendComboBox()->setCurrentIndex(4);
+    EXPECT_EQ(deepSeek.getBackend(), AIChatManager::Local);
+
+    // Another writer of the setting (a dialog) moves the combo along.
+    deepSeek.setBackend(AIChatManager::Claude);
+    EXPECT_EQ(panel.backendComboBox()->currentIndex(), 3);
+    deepSeek.setBackend(AIChatManager::Mock);
+    EXPECT_EQ(panel.backendComboBox()->currentIndex(), 0);
+
+    // The old service no longer reaches the panel.
+    service.setBackend(AIChatManager::OpenAI);
+    EXPECT_EQ(panel.backendComboBox()->currentIndex(), 0);
+
+    for (int index = 0; index < 6; ++index)
+        EXPECT_EQ(AIChatWidget::backendToIndex(AIChatWidget::indexToBackend(index)), index);
+    EXPECT_EQ(AIChatWidget::indexToBackend(9), AIChatManager::Mock);
+    EXPECT_EQ(AIChatWidget::backendToIndex(42), 0);
+}
+
+TEST_F(ChatPanelTest, EnterSendsTheTrimmedTextAndShiftEnterBreaksTheLine)
+{
+    EXPECT_EQ(bubbleTexts().size(), 1) << "the welcome";
+    type("   ");
+    QTest::keyClick(panel.inputField(), Qt::Key_Return);
+    EXPECT_EQ(panel.inputField()->toPlainText(), S("   "));
+    EXPECT_TRUE(service.getHistory().isEmpty());
+
+    type("");
+    QTest::keyClicks(panel.inputField(), S("ab"));
+    QTest::keyClick(panel.inputField(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(panel.inputField(), S("c"));
+    EXPECT_EQ(panel.inputField()->toPlainText(), S("ab\nc"));
+    EXPECT_EQ(panel.statusTextLabel()->text(), S("4 字符"));
+
+    type("  你好  ");
+    QTest::keyClick(panel.inputField(), Qt::Key_Enter);
+    EXPECT_TRUE(panel.inputField()->toPlainText().isEmpty());
+    EXPECT_EQ(service.getHistory().first().content, S("你好"));
+    const QStringList texts = bubbleTexts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[1], S("你好"));
+    EXPECT_TRUE(texts[2].startsWith(S("收到您的消息：「你好」")));
+    EXPECT_EQ(panel.statusTextLabel()->text(), S("0 字符"));
+}
+
+TEST_F(ChatPanelTest, ServiceTextIsEscapedAndBubblesSitByRole)
+{
+    panel.onMessageReceived(ChatMessage::create(ChatMessage::User, S("a<b & c\nd")));
+    ChatBubble* user = panel.chatBubbles().last();
+    EXPECT_EQ(user->textLabelWidget()->text(), S("a&lt;b &amp; c<br>d"));
+    EXPECT_EQ(user->textLabelWidget()->textFormat(), Qt::RichText);
+    EXPECT_TRUE(user->styleSheet().contains(S("#E3F2FD")));
+
+    panel.onMessageReceived(ChatMessage::create(ChatMessage::Assistant, S("<b>bold</b>")));
+    EXPECT_EQ(panel.chatBubbles().last()->textLabelWidget()->text(), S("&lt;b&gt;bold&lt;/b&gt;"));
+    panel.onError(S("坏了"));
+    ChatBubble* error = panel.chatBubbles().last();
+    EXPECT_EQ(error->chatMessage().role, ChatMessage::System);
+    EXPECT_EQ(error->chatMessage().content, S("❌ 错误: 坏了"));
+    EXPECT_TRUE(error->textLabelWidget()->styleSheet().contains(S("italic")));
+
+    const int viewport = panel.messagesScrollArea()->viewport()->width();
+    ASSERT_GT(viewport, 0);
+    EXPECT_EQ(user->maximumWidth(), static_cast<int>(viewport * 0.75));
+    EXPECT_EQ(user->textLabelWidget()->maximumWidth(), static_cast<int>(viewport * 0.75) - 24);
+    EXPECT_EQ(error->maximumWidth(), static_cast<int>(viewport * 0.85));
+}
+
+TEST_F(ChatPanelTest, KeepsTheNewestHundredBubbles)
+{
+    for (int i = 0; i < 101; ++i)
+        panel.onMessageReceived(ChatMessage::create(ChatMessage::Assistant, QString::number(i)));
+    const QStringList texts = bubbleTexts();
+    ASSERT_EQ(texts.size(), 100);
+    EXPECT_EQ(texts.first(), S("1"));
+    EXPECT_EQ(texts.last(), S("100"));
+}
+
+TEST_F(ChatPanelTest, BusyWhileARequestRuns)
+{
+    QJsonObject slow = ChatServer::answer(S("慢"));
+    slow.insert(QStringLiteral("delay"), 0.2);
+    ChatServer server(QJsonArray{slow});
+    ASSERT_TRUE(server.ok());
+    service.setBackend(AIChatManager::DeepSeek);
+    service.setApiKey(S("sk-test-0001"));
+    service.setEndpoint(server.url());
+    panel.show();
+    type("问");
+    QSignalSpy finished(&service, &AIChatManager::processingFinished);
+    QTest::mouseClick(panel.sendPushButton(), Qt::LeftButton);
+    EXPECT_FALSE(panel.sendPushButton()->isEnabled());
+    EXPECT_FALSE(panel.inputField()->isEnabled());
+    EXPECT_TRUE(panel.typingIndicatorWidget()->isVisible());
+    // The field is cleared after the busy state arrived, so the count shows again.
+    EXPECT_EQ(panel.statusTextLabel()->text(), S("0 字符"));
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_TRUE(panel.sendPushButton()->isEnabled());
+    EXPECT_FALSE(panel.typingIndicatorWidget()->isVisible());
+    EXPECT_EQ(bubbleTexts().last(), S("慢"));
+}
+
+TEST_F(ChatPanelTest, QuickCommandsAndAMissingService)
+{
+    panel.analyzeCommand()->trigger();
+    EXPECT_EQ(service.getHistory().first().content, S("请分析当前项目的结构"));
+    EXPECT_TRUE(service.getHistory().last().content.startsWith(S("📊 **项目分析报告**")));
+    panel.optimizeCommand()->trigger();
+    EXPECT_EQ(service.getHistory().at(2).content, S("请提供项目优化建议"));
+
+    AIChatWidget lonely;
+    lonely.setUserDialogs(answers);
+    lonely.inputField()->setPlainText(S("hi"));
+    lonely.onSendMessage();
+    EXPECT_EQ(answers->asked, QStringList{S("warning|错误|AI管理器未初始化")});
+}
+
+TEST_F(ChatPanelTest, ClearingAsksFirst)
+{
+    service.sendMessage(S("hi"));
+    answers->questionAnswers = {QMessageBox::No};
+    panel.onClearHistory();
+    EXPECT_EQ(answers->asked, QStringList{S("ask|确认|确定要清空对话历史吗？")});
+    EXPECT_EQ(service.getHistory().size(), 2);
+    EXPECT_EQ(bubbleTexts().size(), 3);
+
+    answers->questionAnswers = {QMessageBox::Yes};
+    panel.onClearHistory();
+    EXPECT_TRUE(service.getHistory().isEmpty());
+    EXPECT_EQ(bubbleTexts(), QStringList{S("对话已清空。有什么我可以帮到您的吗？")});
+}
+
+TEST_F(ChatPanelTest, LoadShowsTheFileAfterTheNotice)
+{
+    AIChatManager writer;
+    writer.sendMessage(S("旧问题"));
+    writer.onApiResponse(S("追加"));
+    ASSERT_EQ(writer.getHistory().size(), 3);
+    const QString path = dir.filePath(QStringLiteral("h.json"));
+    ASSERT_TRUE(writer.saveHistory(path));
+
+    service.sendMessage(S("现在的"));
+    answers->openAnswers = {path};
+    panel.onLoadHistory();
+    EXPECT_EQ(answers->asked.first(), S("open|加载对话历史||JSON文件 (*.json)"));
+    EXPECT_EQ(answers->asked.last(), S("information|成功|对话历史已加载"));
+    const QStringList texts = bubbleTexts();
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_EQ(texts[0], S("对话已清空。有什么我可以帮到您的吗？"));
+    EXPECT_EQ(texts[1], S("旧问题"));
+    EXPECT_EQ(texts[3], S("追加"));
+    ASSERT_EQ(service.getHistory().size(), 3);
+    EXPECT_EQ(service.getHistory().first().id, writer.getHistory().first().id);
+}
+
+TEST_F(ChatPanelTest, ABadFileKeepsTheConversationAndSaysSo)
+{
+    service.sendMessage(S("保留"));
+    const QStringList before = bubbleTexts();
+    const QString path = dir.filePath(QStringLiteral("bad.json"));
+    QFile bad(path);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{ broken");
+    bad.close();
+    answers->openAnswers = {path};
+    panel.onLoadHistory();
+    EXPECT_EQ(bubbleTexts(), before);
+    EXPECT_EQ(service.getHistory().size(), 2);
+    ASSERT_EQ(answers->askedOf(S("critical")).size(), 1);
+    EXPECT_TRUE(answers->askedOf(S("critical")).first().startsWith(S("critical|错误|加载对话历史失败：\n")));
+    EXPECT_TRUE(answers->askedOf(S("information")).isEmpty());
+
+    // Cancelling the chooser does nothing.
+    answers->asked.clear();
+    panel.onLoadHistory();
+    EXPECT_EQ(answers->asked.size(), 1);
+    EXPECT_EQ(bubbleTexts(), before);
+}
+
+TEST_F(ChatPanelTest, SaveReportsSuccessOrFailureAndAsksBeforeReplacing)
+{
+    service.sendMessage(S("存"));
+    const QString path = dir.filePath(QStringLiteral("h.json"));
+    answers->saveAnswers = {path};
+    panel.onSaveHistory();
+    EXPECT_EQ(answers->asked, (QStringList{S("save|保存对话历史|"), S("information|成功|对话历史已保存")}));
+    AIChatManager reader;
+    ASSERT_TRUE(reader.loadHistory(path));
+    EXPECT_EQ(reader.getHistory().size(), 2);
+
+    // An existing file is replaced only when the user agrees.
+    answers->asked.clear();
+    service.sendMessage(S("再存"));
+    answers->saveAnswers = {path};
+    answers->overwriteAnswers = {false};
+    panel.onSaveHistory();
+    EXPECT_EQ(answers->asked, (QStringList{S("save|保存对话历史|"), S("overwrite|保存对话历史|h.json 已存在。\n要替换它吗？")}));
+    ASSERT_TRUE(reader.loadHistory(path));
+    EXPECT_EQ(reader.getHistory().size(), 2);
+
+    answers->asked.clear();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.json")));
+    answers->saveAnswers = {dir.filePath(QStringLiteral("folder.json"))};
+    answers->overwriteAnswers = {true};
+    panel.onSaveHistory();
+    ASSERT_EQ(answers->askedOf(S("critical")).size(), 1);
+    EXPECT_TRUE(answers->askedOf(S("critical")).first().startsWith(S("critical|错误|保存对话历史失败：\n")));
+    EXPECT_TRUE(answers->askedOf(S("information")).isEmpty());
+}
+
+// A key the server echoes back never reaches a bubble or a box.
+TEST_F(ChatPanelTest, AnEchoedKeyIsNotShown)
+{
+    const QString key = S("sk-PANEL-91d2c4e7a6b35f80");
+    const QString echoed = S("bad key Bearer ") + key;
+    ChatServer server(QJsonArray{QJsonObject{{S("status"), 200},
+                                             {S("json"), QJsonObject{{S("error"), QJsonObject{{S("message"), echoed},
+                                                                                             {S("type"), S("auth")}}}}}}});
+    ASSERT_TRUE(server.ok());
+    service.setBackend(AIChatManager::DeepSeek);
+    service.setApiKey(key);
+    service.setEndpoint(server.url());
+    QSignalSpy finished(&service, &AIChatManager::processingFinished);
+    type("问");
+    panel.onSendMessage();
+    ASSERT_TRUE(finished.wait(10000));
+    answers->saveAnswers = {dir.filePath(QStringLiteral("h.json"))};
+    panel.onSaveHistory();
+    const QStringList texts = bubbleTexts();
+    EXPECT_EQ(texts.last(), S("❌ 错误: DeepSeek API错误 [auth]: bad key Bearer ***"));
+    for (ChatBubble* bubble : panel.chatBubbles())
+        EXPECT_FALSE(bubble->textLabelWidget()->text().contains(S("91d2c4e7")));
+    for (const QString& line : answers->asked)
+        EXPECT_FALSE(line.contains(S("91d2c4e7"))) << line.toStdString();
+    QFile saved(dir.filePath(QStringLiteral("h.json")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(saved.readAll().contains("91d2c4e7"));
+}
+
+} // namespace
