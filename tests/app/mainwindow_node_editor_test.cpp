@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "assistant/node_ai_assistant.h"
 #include "app_fixture.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -28,6 +29,7 @@ protected:
         Node::setContentFactory({});
         QDMNodeContentWidget::setEditDialogOpener({});
         NodeEditDialog::setCompileLocator({});
+        NodeEditDialog::setPane(NodeEditDialog::AssistantPane, {});
         AppStateTest::TearDown();
     }
 
@@ -55,6 +57,20 @@ TEST_F(MainWindowNodeEditorTest, CompileButtonChecksTheDialogsNode)
     dialog->compileAction()->trigger();
     EXPECT_EQ(dialogs->asked.last(), S("warning|编译|当前节点编译检查完成，发现指令检查未通过的行，详情请查看日志"));
     EXPECT_EQ(content->getErrorLines(), QList<int>{0});
+}
+
+// The dialog's assistant tab is the node AI assistant panel about that node.
+TEST_F(MainWindowNodeEditorTest, AssistantTabIsTheNodesAssistantPanel)
+{
+    const std::shared_ptr<Node> node = window->getScene()->getNodes().first();
+    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
+    ASSERT_NE(content, nullptr);
+    content->showEditDialog();
+    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    ASSERT_NE(dialog, nullptr);
+    auto* panel = qobject_cast<NodeAIAssistant*>(dialog->rightPane(NodeEditDialog::AssistantPane));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(dialog->isAncestorOf(panel));
 }
 
 } // namespace
