@@ -2,7 +2,7 @@
 // program code export.
 #include "app/global_encoding_view.h"
 #include "app/mainwindow.h"
-#include "app/program_code_export.h"
+#include "node_content/program_code_export.h"
 
 #include "dialogs/user_dialogs.h"
 

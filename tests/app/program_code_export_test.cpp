@@ -1,6 +1,6 @@
 // The program code export: the flowchart text of the nodes' programs and
 // the export command with its questions and file.
-#include "app/program_code_export.h"
+#include "node_content/program_code_export.h"
 #include "app_fixture.h"
 #include "graph/node_scene.h"
 #include "support/scripted_user_dialogs.h"

@@ -1,4 +1,4 @@
-#include "app/program_code_export.h"
+#include "node_content/program_code_export.h"
 
 #include "dialogs/user_dialogs.h"
 #include "graph/node_node.h"
