@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "assistant/ai_chat_manager.h"
 #include "assistant/node_ai_assistant.h"
 #include "node_content/node_content_widget.h"
 #include "node_editor/node_edit_dialog.h"
@@ -15,7 +16,15 @@ void MainWindow::installNodeEditor()
                                  return NodeAIAssistant::forNodeEditDialog(content ? content->getNode().lock() : nullptr,
                                                                            content, parent);
                              },
-                             {}});
+                             // Each time the tab is chosen the panel is told its node again.
+                             [](QWidget* pane, QDMNodeContentWidget* content) {
+                                 auto* panel = qobject_cast<NodeAIAssistant*>(pane);
+                                 if (!panel)
+                                     return;
+                                 panel->setContentWidget(content);
+                                 panel->setManager(AIChatManager::getInstance());
+                                 panel->setNode(content ? content->getNode().lock() : nullptr);
+                             }});
     // The dialog holds no main window: it asks for the first one alive.
     NodeEditDialog::setCompileLocator([]() -> NodeEditDialog::CompileCommand {
         for (QWidget* widget : QApplication::topLevelWidgets())
