@@ -1,0 +1,360 @@
+// Wait, trigger, if, delay, count, condition, state and frame-loop lines.
+#include "simulator/plc_executor.h"
+
+namespace Tessary {
+
+using Bit = RegisterBanks::BitBank;
+
+namespace {
+
+// A node's state s (1-based) in a mask.
+bool stateBit(uint32_t mask, int32_t state) { return state >= 1 && state <= 32 && ((mask >> (state - 1)) & 1); }
+
+} // namespace
+
+// The own condition of one wait record; *known false for a form that has none.
+bool PlcExecutor::waitCondition(const plc_wk_instruction_t& r, const plc_thread_state_t& t, bool* known) const
+{
+    *known = true;
+    const int32_t a = r.f(4), s = r.f(5);
+    switch (r.f(3)) {
+    case 1: return a >= 1 && m_banks.plc_get_input_state(uint8_t(a - 1)) == s;
+    case 2: return a >= 1 && m_banks.mb_get_Yreg(uint32_t(a - 1)) == s;
+    case 3: return m_banks.mb_get_Mreg(uint32_t(a)) == s;
+    case 4: {
+        // The sensor value entry whose id + 1 is the number.
+        for (const DeviceValue& d : m_banks.sensors())
+            if (d.used && d.id + 1 == a)
+                return d.value == s;
+        return s == 0;
+    }
+    case 5: return a >= 1 && a <= kMaxNodes && stateBit(m_stateMasks[size_t(a - 1)], s);
+    case 6: return stateBit(nodeStateMask(t.node_id), a) == (s != 0);
+    case 7: return false;
+    default: *known = false; return false;
+    }
+}
+
+uint32_t PlcExecutor::plc_instr_wait_execute(uint16_t pc, const plc_thread_state_t& t, uint8_t* skip, int depth)
+{
+    const plc_wk_instruction_t* r = record(pc);
+    if (!r || r->byte(3) != 3 || depth > 64)
+        return 1;
+    // The line's own thread is found in the thread table, whatever the slot
+    // numbering of the node.
+    const int slot = slotOf(t.node_id, uint16_t(r->f(0)));
+    if (slot < 0 || m_threads[size_t(slot)].id != t.id)
+        return 1;
+    if (r->f(3) == 7) {
+        *skip = 0;
+        return 4;
+    }
+    const int32_t k = r->f(9);
+    if (k > 100)
+        return 1;
+    *skip = uint8_t(k);
+    bool known = false;
+    const bool own = waitCondition(*r, t, &known);
+    if (!known)
+        return 1;
+    const int32_t join = r->f(8);
+    auto nextResult = [&]() { return plc_instr_wait_execute(uint16_t(pc + 1), t, skip, depth + 1); };
+    if (own) {
+        switch (join) {
+        case 1: return nextResult() == 4 ? 4 : 0;
+        case 3: return 4;
+        case 0:
+        case 2: return 0;
+        default: return 1;
+        }
+    }
+    switch (join) {
+    case 0:
+    case 1: return 4;
+    case 2: return nextResult() == 0 ? 0 : 4;
+    case 3: return 0;
+    default: return 1;
+    }
+}
+
+void PlcExecutor::triggerApply(Bit bank, Bit hold, uint32_t n, uint8_t mode)
+{
+    switch (mode) {
+    case 0: m_banks.setBit(bank, n, 0); break;
+    case 1: m_banks.setBit(bank, n, 1); break;
+    case 2: m_banks.setBit(bank, n, m_banks.bit(bank, n) ? 0 : 1); break;
+    case 3: m_banks.setBit(hold, n, m_banks.bit(bank, n)); break;
+    case 4: m_banks.setBit(bank, n, m_banks.bit(hold, n)); break;
+    default: break;
+    }
+}
+
+uint32_t PlcExecutor::plc_instr_trigger_execute(uint16_t pc, const plc_thread_state_t& t, const uint8_t* condition)
+{
+    const plc_wk_instruction_t* r = record(pc);
+    if (!r)
+        return 1;
+    const char* head = t.is_combinational ? "C" : "L";
+    const int32_t obj = r->f(3), range = r->f(4);
+    if (obj == 4 || obj == 6 || obj == 5) {
+        plc_executor_log("%s%u_%u[触发_对象_NODE%u_ACTION%u]-->", head, t.node_id, line(pc, t), unsigned(r->f(5)),
+                         unsigned(r->f(6)));
+        return 0;
+    }
+    if (obj != 2 && obj != 3)
+        return 3;
+    if (range != 0 && range != 1)
+        return 3;
+    const bool output = obj == 2;
+    const int32_t first = r->f(5);
+    const int32_t last = range == 1 ? r->f(6) : first;
+    uint8_t mode = uint8_t(range == 1 ? r->f(7) : r->f(6));
+    if (output) {
+        if (first < 1 || last < first || last > RegisterBanks::kBits)
+            return 1;
+    } else if (last < first || last >= RegisterBanks::kBits) {
+        return 1;
+    }
+    if (mode == 5) {
+        if (!condition)
+            return 1;
+        mode = *condition ? 1 : 0;
+    }
+    for (int32_t n = first; n <= last; ++n) {
+        if (output)
+            triggerApply(Bit::Y, Bit::YH, uint32_t(n - 1), mode);
+        else
+            triggerApply(Bit::M, Bit::MH, uint32_t(n), mode);
+    }
+    if (condition)
+        plc_executor_log("%s%u_%u[触发_%s_%u~%u_%u]--> 线网值=%u", head, t.node_id, line(pc, t), output ? "输出" : "标志",
+                         unsigned(first), unsigned(last), mode, unsigned(*condition));
+    else
+        plc_executor_log("%s%u_%u[触发_%s_%u~%u_%u]-->", head, t.node_id, line(pc, t), output ? "输出" : "标志",
+                         unsigned(first), unsigned(last), mode);
+    return 0;
+}
+
+uint32_t PlcExecutor::plc_instr_if_execute(uint16_t pc, const plc_thread_state_t& t)
+{
+    const plc_wk_instruction_t* r = record(pc);
+    if (!r)
+        return 3;
+    const RegisterBanks::Runtime& rt = m_banks.runtime();
+    const int32_t a = r->f(4), e = r->f(5);
+    auto level = [&](uint8_t value, uint8_t edge) -> uint32_t {
+        if (e == 0 || e == 1)
+            return value == e ? 0 : 4;
+        if (e == 2 || e == 3)
+            return edge == e ? 0 : 4;
+        return 3;
+    };
+    switch (r->f(3)) {
+    case 1:
+        if (a < 0 || a >= RegisterBanks::kBits)
+            return 3;
+        return level(m_banks.plc_get_input_state(uint8_t(a)), rt.inputEdge[size_t(a)]);
+    case 2:
+        if (a < 0 || a >= RegisterBanks::kBits)
+            return 3;
+        return level(m_banks.mb_get_Yreg(uint32_t(a)), rt.outputEdge[size_t(a)]);
+    case 3:
+        if (a >= RegisterBanks::kBits)
+            return (e == 2 || e == 3) ? 4 : level(0, 0);
+        return level(m_banks.mb_get_Mreg(uint32_t(a)), rt.flagEdge[size_t(a)]);
+    case 5:
+        // The node's live state, as waits see it.
+        if (a < 1 || a > kMaxNodes || e < 1 || e > 32)
+            return 3;
+        return stateBit(m_stateMasks[size_t(a - 1)], e) ? 0 : 4;
+    default: (void)t; return 3;
+    }
+}
+
+static uint32_t timeTicks(uint32_t h, uint32_t m, uint32_t s, uint32_t c)
+{
+    return uint32_t((uint64_t(h) * 3600000 + uint64_t(m) * 60000 + uint64_t(s) * 1000 + uint64_t(c) * 10) / 10);
+}
+
+uint32_t PlcExecutor::plc_instr_delay_execute(uint16_t pc, const plc_thread_state_t&, uint32_t* ticks)
+{
+    const plc_wk_instruction_t* r = record(pc);
+    if (!r)
+        return 2;
+    switch (r->f(3)) {
+    case 1: *ticks = uint32_t(r->f(4)); return 0;
+    case 2: *ticks = timeTicks(uint32_t(r->f(4)), uint32_t(r->f(5)), uint32_t(r->f(6)), uint32_t(r->f(7))); return 0;
+    case 3: *ticks = m_banks.mb_get_Greg(uint32_t(r->f(5))); return 0;
+    case 4: {
+        const uint32_t g = uint32_t(r->f(5));
+        *ticks = timeTicks(m_banks.mb_get_Greg(uint16_t(g)), m_banks.mb_get_Greg(uint16_t(g + 1)),
+                           m_banks.mb_get_Greg(uint16_t(g + 2)), m_banks.mb_get_Greg(uint16_t(g + 3)));
+        return 0;
+    }
+    default: return 2;
+    }
+}
+
+uint32_t PlcExecutor::plc_instr_count_execute(uint16_t pc, plc_thread_state_t& t, uint16_t* target)
+{
+    const plc_wk_instruction_t* r = record(pc);
+    if (!r)
+        return 3;
+    const int32_t mode = r->f(4);
+    uint32_t preset = 0, frame = 0;
+    if (mode == 1) {
+        preset = uint32_t(r->f(5));
+        frame = uint32_t(r->f(6));
+    } else if (mode == 2) {
+        if (r->f(5) != 2)
+            return 3;
+        preset = m_banks.mb_get_Greg(uint32_t(r->f(6)));
+        frame = uint32_t(r->f(7));
+    } else {
+        return 2;
+    }
+    const uint16_t ln = line(pc, t);
+    int slot = -1;
+    for (int i = 0; i < 20; ++i)
+        if (t.count_keys[i] == ln && (ln != 0 || i == 0)) {
+            slot = i;
+            break;
+        }
+    if (slot < 0) {
+        if (ln == 0)
+            slot = 0;
+        else
+            for (int i = 1; i < 20 && slot < 0; ++i)
+                if (t.count_keys[i] == 0) {
+                    slot = i;
+                    t.count_keys[i] = ln;
+                }
+        if (slot < 0)
+            return 3;
+    }
+    const uint16_t count = ++t.count_values[slot];
+    plc_executor_log("L%u_%u[计数_模式%u(已计=%u/%u)]-->", t.node_id, ln, unsigned(mode), count, preset);
+    if (count < preset) {
+        if (frame == 0)
+            return 3;
+        *target = uint16_t(t.start + frame);
+        plc_executor_log("跳帧号%u(PC=%u)继续累计", frame, *target);
+        return 0;
+    }
+    t.count_values[slot] = 0;
+    if (ln != 0)
+        t.count_keys[slot] = 0;
+    plc_executor_log("计满清零，前进下一帧");
+    return 2;
+}
+
+uint32_t PlcExecutor::plc_instr_condition_execute(uint16_t pc, const plc_thread_state_t&, uint16_t* target,
+                                                  uint8_t* flag)
+{
+    *flag = 0;
+    const plc_wk_instruction_t* r = record(pc);
+    if (!r)
+        return 0;
+    const int32_t a = r->f(4), s = r->f(5);
+    bool holds = false;
+    switch (r->f(3)) {
+    case 1: holds = a >= 1 && m_banks.plc_get_input_state(uint8_t(a - 1)) == s; break;
+    case 2: holds = a >= 1 && m_banks.mb_get_Yreg(uint32_t(a - 1)) == s; break;
+    case 3: holds = m_banks.mb_get_Mreg(uint32_t(a)) == s; break;
+    case 4: {
+        uint8_t value = 0;
+        for (const DeviceValue& d : m_banks.sensors())
+            if (d.used && d.id + 1 == a) {
+                value = d.value;
+                break;
+            }
+        holds = value == s;
+        break;
+    }
+    case 5: holds = a >= 1 && a <= kMaxNodes && stateBit(m_stateMasks[size_t(a - 1)], s); break;
+    default: return 0;
+    }
+    *flag = holds ? 1 : 0;
+    *target = uint16_t(r->f(6));
+    return 0;
+}
+
+uint32_t PlcExecutor::plc_instr_state_execute(uint16_t pc, const plc_thread_state_t& t)
+{
+    const plc_wk_instruction_t* r = record(pc);
+    const int32_t c = r ? r->f(3) : 0;
+    if (!r || t.node_id < 1 || t.node_id > kMaxNodes || c < 1 || c > 32)
+        return 1;
+    const int32_t k = r->f(4);
+    uint32_t& mask = m_stateMasks[t.node_id - 1u];
+    if (k >= 1 && k <= 4)
+        mask &= ~uint32_t(r->f(5));
+    mask |= 1u << (c - 1);
+    plc_executor_log("[执行成功] L%u_%u[状态_%u]", t.node_id, t.id, unsigned(c));
+    return 0;
+}
+
+// The node's sequential thread with this number, found in the thread table.
+bool PlcExecutor::frameReached(const plc_thread_state_t& t, uint16_t number, uint16_t frame) const
+{
+    const int slot = slotOf(t.node_id, number);
+    if (slot < 0 || m_threads[size_t(slot)].is_combinational)
+        return false;
+    const plc_thread_state_t& other = m_threads[size_t(slot)];
+    const int at = other.delay_wait ? other.pc - 1 - other.start : other.pc - other.start;
+    return at == frame;
+}
+
+bool PlcExecutor::frameJump(const plc_thread_state_t& t, uint16_t number, uint16_t frame)
+{
+    const int slot = slotOf(t.node_id, number);
+    if (slot < 0 || m_threads[size_t(slot)].is_combinational || frame < 1)
+        return false;
+    plc_thread_state_t& other = m_threads[size_t(slot)];
+    if (uint32_t(other.start) + frame >= other.end)
+        return false;
+    other.pc = uint16_t(other.start + frame);
+    other.delay_wait = 0;
+    other.deadline = 0;
+    if (other.id == t.id)
+        other.advance = 0;
+    return other.id == t.id;
+}
+
+void PlcExecutor::frameControl(const plc_thread_state_t& t, const plc_wk_instruction_t& r)
+{
+    const bool range = r.f(4) == 1;
+    int32_t first = r.f(5), last = range ? r.f(6) : first;
+    const int32_t op = range ? r.f(7) : r.f(6);
+    if (first > last)
+        std::swap(first, last);
+    const uint8_t command = op == 0 ? 0 : (op == 2 ? 2 : 1);
+    for (int32_t n = first; n <= last && n <= kMaxThreads; ++n) {
+        const int slot = slotOf(t.node_id, uint16_t(n));
+        if (slot >= 0)
+            plc_thread_ctrl_apply(uint16_t(slot + 1), command);
+    }
+}
+
+uint32_t PlcExecutor::plc_instr_thread_execute(uint16_t pc, const plc_thread_state_t& t)
+{
+    const plc_wk_instruction_t* r = record(pc);
+    if (!r)
+        return 0;
+    const uint16_t ln = line(pc, t);
+    switch (r->f(3)) {
+    case 0:
+        plc_executor_log("L%u_%u[帧环_等待_%u_%u]-->", t.node_id, ln, unsigned(r->f(4)), unsigned(r->f(5)));
+        return frameReached(t, uint16_t(r->f(4)), uint16_t(r->f(5))) ? 0 : 1;
+    case 1:
+        plc_executor_log("L%u_%u[帧环_跳转_%u_%u]-->", t.node_id, ln, unsigned(r->f(4)), unsigned(r->f(5)));
+        return frameJump(t, uint16_t(r->f(4)), uint16_t(r->f(5))) ? 1 : 0;
+    case 2:
+        plc_executor_log("L%u_%u[帧环_控制]-->", t.node_id, ln);
+        frameControl(t, *r);
+        return 0;
+    default: return 0;
+    }
+}
+
+} // namespace Tessary
