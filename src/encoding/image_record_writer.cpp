@@ -585,12 +585,22 @@ QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount)
         RecordDecoder decoder(record, fieldCount);
         return decoder.run() ? decoder.values() : QList<qint32>();
     }
+    // Without a count, the reading with the fewest values of 256 or more
+    // wins (ties: more fields): a wide value is the exception in a record.
+    QList<qint32> best;
+    int bestWide = std::numeric_limits<int>::max();
     for (int n = int(record.size()); n >= 1; --n) {
         RecordDecoder decoder(record, n);
-        if (decoder.run())
-            return decoder.values();
+        if (!decoder.run())
+            continue;
+        const QList<qint32> values = decoder.values();
+        const int wide = int(std::count_if(values.begin(), values.end(), [](qint32 v) { return v >= 256; }));
+        if (wide < bestWide) {
+            best = values;
+            bestWide = wide;
+        }
     }
-    return {};
+    return best;
 }
 
 } // namespace encoding::image

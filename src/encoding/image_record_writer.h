@@ -53,8 +53,8 @@ QStringList instructionLines(const QString& numericCode);
 // --- reading records back --------------------------------------------------
 // The field values of one record, read with the same width rules that
 // wrote it: the values whose record is exactly `record`, with `fieldCount`
-// fields (0: the largest count that fits, which is right whenever no
-// value-sized field holds 256 or more). Empty when no such values exist.
+// fields (0: the reading with the fewest values of 256 or more, ties to
+// more fields). Empty when no such values exist.
 QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount = 0);
 
 } // namespace encoding::image
