@@ -516,7 +516,13 @@ namespace {
 // counts when the writer turns it into the very same bytes.
 class RecordDecoder {
 public:
-    RecordDecoder(const QByteArray& record, int fieldCount) : m_record(record), m_values(fieldCount, 0) {}
+    static constexpr int kHeaderFields = 4;
+
+    RecordDecoder(const QByteArray& record, int fieldCount, const RecordFieldFilter& accept,
+                  const RecordFieldFilter& acceptHeader)
+        : m_record(record), m_values(fieldCount, 0), m_accept(accept), m_acceptHeader(acceptHeader)
+    {
+    }
 
     bool run() { return walk(0, 0); }
     QList<qint32> values() const { return QList<qint32>(m_values.begin(), m_values.end()); }
@@ -541,8 +547,10 @@ private:
     bool walk(int field, int at)
     {
         const int n = int(m_values.size());
+        if (field == kHeaderFields && m_acceptHeader && !m_acceptHeader(values().mid(0, kHeaderFields)))
+            return false;
         if (field == n)
-            return at == m_record.size() && encodeCSVLineToBinary(line()) == m_record;
+            return at == m_record.size() && encodeCSVLineToBinary(line()) == m_record && (!m_accept || m_accept(values()));
         const int left = int(m_record.size()) - at;
         if (left < n - field)
             return false;
@@ -573,16 +581,19 @@ private:
 
     const QByteArray& m_record;
     QVarLengthArray<qint32, 24> m_values;
+    const RecordFieldFilter& m_accept;
+    const RecordFieldFilter& m_acceptHeader;
 };
 
 } // namespace
 
-QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount)
+QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount, const RecordFieldFilter& accept,
+                                 const RecordFieldFilter& acceptHeader)
 {
     if (record.isEmpty())
         return {};
     if (fieldCount > 0) {
-        RecordDecoder decoder(record, fieldCount);
+        RecordDecoder decoder(record, fieldCount, accept, acceptHeader);
         return decoder.run() ? decoder.values() : QList<qint32>();
     }
     // Without a count, the reading with the fewest values of 256 or more
@@ -590,7 +601,7 @@ QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount)
     QList<qint32> best;
     int bestWide = std::numeric_limits<int>::max();
     for (int n = int(record.size()); n >= 1; --n) {
-        RecordDecoder decoder(record, n);
+        RecordDecoder decoder(record, n, accept, acceptHeader);
         if (!decoder.run())
             continue;
         const QList<qint32> values = decoder.values();

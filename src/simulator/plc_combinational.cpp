@@ -119,7 +119,7 @@ void PlcExecutor::runCombinational(plc_thread_state_t& t)
         const plc_wk_instruction_t* r = record(uint16_t(pc));
         if (!r)
             break;
-        const uint8_t type = r->byte(3);
+        const uint8_t type = r->type();
         if (type == 0 || type >= 252)
             continue;
         const uint16_t ln = line(uint16_t(pc), t);

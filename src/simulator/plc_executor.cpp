@@ -119,7 +119,7 @@ bool PlcExecutor::plc_executor_create_threads(const plc_wk_data_t* data)
         }
         const uint16_t start = uint16_t(rawStart - 1), end = uint16_t(rawEnd - 1);
         const plc_wk_instruction_t& head = data->instructions[start];
-        const bool combinational = head.byte(3) == 0 && head.byte(4) == 0xFD;
+        const bool combinational = head.type() == 0 && head.object() == 0xFD;
         plc_node_state_t& node = m_nodes[nodeId - 1u];
         if (combinational) {
             if (!node.has_combinational)
@@ -241,7 +241,7 @@ void PlcExecutor::stepSequential(plc_thread_state_t& t, uint32_t tick)
     const uint16_t pc = t.pc;
     const uint16_t ln = line(pc, t);
     t.advance = 1;
-    const uint8_t type = r->byte(3);
+    const uint8_t type = r->type();
     auto next = [&]() {
         if (t.advance)
             ++t.pc;

@@ -38,7 +38,7 @@ bool PlcExecutor::waitCondition(const plc_wk_instruction_t& r, const plc_thread_
 uint32_t PlcExecutor::plc_instr_wait_execute(uint16_t pc, const plc_thread_state_t& t, uint8_t* skip, int depth)
 {
     const plc_wk_instruction_t* r = record(pc);
-    if (!r || r->byte(3) != 3 || depth > 64)
+    if (!r || r->type() != 3 || depth > 64)
         return 1;
     // The line's own thread is found in the thread table, whatever the slot
     // numbering of the node.

@@ -96,7 +96,7 @@ uint32_t PlcExecutor::plc_instr_logic_execute(uint16_t pc, plc_thread_state_t& t
     const plc_wk_instruction_t* r = record(pc);
     if (!m_running || !r)
         return 1;
-    const uint8_t type = r->byte(3);
+    const uint8_t type = r->type();
     if (type != 11 && type != 17) {
         plc_executor_log("[逻辑] 指令类型错误 type=%u", type);
         return 1;

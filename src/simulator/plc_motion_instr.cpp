@@ -57,7 +57,7 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
     const plc_wk_instruction_t* r = record(pc);
     if (!m_running || !r)
         return 1;
-    if (r->byte(3) != 14) {
+    if (r->type() != 14) {
         plc_executor_log("[运动] 指令类型错误");
         return 1;
     }

@@ -14,7 +14,7 @@ uint32_t PlcExecutor::plc_instr_interpolation_execute(uint16_t pc, const plc_thr
     const plc_wk_instruction_t* r = record(pc);
     if (!m_running || !r)
         return 1;
-    if (r->byte(3) != 15) {
+    if (r->type() != 15) {
         plc_executor_log("[插补] 指令类型错误");
         return 1;
     }
@@ -123,7 +123,7 @@ uint32_t PlcExecutor::plc_instr_encode_execute(uint16_t pc, const plc_thread_sta
     const plc_wk_instruction_t* r = record(pc);
     if (!m_running || !r)
         return 1;
-    if (r->byte(3) != 21) {
+    if (r->type() != 21) {
         plc_executor_log("[编码跟随] 指令类型错误");
         return 1;
     }
@@ -231,7 +231,7 @@ uint32_t PlcExecutor::plc_instr_fifo_execute(uint16_t pc, const plc_thread_state
     const plc_wk_instruction_t* r = record(pc);
     if (!m_running || !r)
         return 1;
-    const uint8_t type = r->byte(3);
+    const uint8_t type = r->type();
     if (type != 19 && type != 20) {
         plc_executor_log("[管道] 指令类型错误 type=%u", type);
         return 1;

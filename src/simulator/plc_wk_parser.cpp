@@ -23,22 +23,12 @@ uint32_t plc_wk_read_uint32_be(const uint8_t* p)
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-uint8_t plc_wk_instr_get_type(const plc_wk_instruction_t* instr) { return instr ? instr->byte(3) : 0; }
-uint8_t plc_wk_instr_obj_type(const plc_wk_instruction_t* instr) { return instr ? instr->byte(4) : 0; }
+uint8_t plc_wk_instr_get_type(const plc_wk_instruction_t* instr) { return instr ? instr->type() : 0; }
+uint8_t plc_wk_instr_obj_type(const plc_wk_instruction_t* instr) { return instr ? instr->object() : 0; }
 
 namespace {
 
 uint32_t crcOf(const uint8_t* p, uint32_t n) { return encoding::crc32(reinterpret_cast<const char*>(p), n); }
-
-// The fields of a record as the writer laid them out.
-std::vector<int32_t> fieldsOf(const uint8_t* p, uint32_t n)
-{
-    const QByteArray record = QByteArray::fromRawData(reinterpret_cast<const char*>(p), int(n));
-    QList<qint32> fields = img::decodeRecordFields(record, expectedFieldCount(p, n));
-    if (fields.isEmpty())
-        fields = img::decodeRecordFields(record);
-    return std::vector<int32_t>(fields.begin(), fields.end());
-}
 
 } // namespace
 
@@ -139,6 +129,15 @@ bool PlcWkParser::parse(const uint8_t* bytes, uint32_t length, bool checkCrc)
                          &m_data.program_crc, &m_data.program_crc_ok))
         return false;
     m_data.instructions.resize(m_data.instruction_count);
+    // A record's line number is its place in its thread: it tells apart the
+    // readings of a record whose line number may take one byte or two.
+    std::vector<int> expectedLine(m_data.instruction_count, -1);
+    for (uint32_t t = 0; t < m_data.thread_count; ++t) {
+        const uint32_t start = plc_wk_read_uint16_be(m_data.threads[t].row + 4);
+        const uint32_t end = plc_wk_read_uint16_be(m_data.threads[t].row + 6);
+        for (uint32_t k = start; k >= 1 && k <= end && k <= m_data.instruction_count; ++k)
+            expectedLine[k - 1] = int(k - start);
+    }
     uint32_t marker = 0;
     for (uint32_t i = 0; i < m_data.instruction_count; ++i) {
         plc_wk_instruction_t& instr = m_data.instructions[i];
@@ -146,11 +145,11 @@ bool PlcWkParser::parse(const uint8_t* bytes, uint32_t length, bool checkCrc)
         instr.size = items[i].second;
         if (instr.size < 5)
             return fail("Instruction %u shorter than its header (%u bytes)", i, instr.size);
-        instr.fields = fieldsOf(instr.ptr, instr.size);
+        instr.fields = recordFields(instr.ptr, instr.size, expectedLine[i]);
         if (instr.fields.empty())
             return fail("Instruction %u does not follow the record widths", i);
-        if (instr.byte(3) == 0 && (instr.byte(4) == 0xFD || instr.byte(4) == 0xFF) && marker < m_data.thread_count)
-            m_data.threads[marker++].is_sequential = instr.byte(4) == 0xFF;
+        if (instr.type() == 0 && (instr.object() == 0xFD || instr.object() == 0xFF) && marker < m_data.thread_count)
+            m_data.threads[marker++].is_sequential = instr.object() == 0xFF;
     }
     m_data.error[0] = 0;
     m_errorText.clear();

@@ -35,9 +35,12 @@ struct plc_wk_instruction_t {
     uint32_t size = 0;
     std::vector<int32_t> fields;
 
-    uint8_t byte(uint32_t k) const { return ptr && k < size ? ptr[k] : 0; }
     // Field k, 0 when the record has fewer fields.
     int32_t f(size_t k) const { return k < fields.size() ? fields[k] : 0; }
+    // The type code and the object type (or section marker). They are fields
+    // 2 and 3, not fixed bytes: a line number of 256 or more takes two bytes.
+    uint8_t type() const { return uint8_t(f(2)); }
+    uint8_t object() const { return uint8_t(f(3)); }
     size_t fieldCount() const { return fields.size(); }
 };
 
