@@ -261,7 +261,7 @@ void PlcExecutor::stepSequential(plc_thread_state_t& t, uint32_t tick)
         uint8_t skip = 0;
         if (plc_instr_wait_execute(pc, t, &skip) != 0)
             return;
-        plc_executor_log("L%u_%u[等待]-->", t.node_id, ln);
+        traceSatisfiedWait(pc, t);
         t.pc = uint16_t(t.pc + (skip > 1 ? skip : 1));
         return;
     }
@@ -284,7 +284,15 @@ void PlcExecutor::stepSequential(plc_thread_state_t& t, uint32_t tick)
         uint16_t frame = 0;
         uint8_t flag = 0;
         plc_instr_condition_execute(pc, t, &frame, &flag);
-        plc_executor_log("L%u_%u[条件]-->|%s|F%u-->", t.node_id, ln, flag ? "通" : "断", frame);
+        const int32_t obj = r->f(3), a = r->f(4);
+        char object[32];
+        if ((obj == 1 || obj == 2) && a >= 1)
+            std::snprintf(object, sizeof object, "%s%d.%d", obj == 1 ? "DI" : "DO", (a - 1) / 8, (a - 1) % 8);
+        else if (obj == 3)
+            std::snprintf(object, sizeof object, "B%d", a);
+        else
+            std::snprintf(object, sizeof object, "类型%d", obj);
+        plc_executor_log("L%u_%u[条件_%s]-->|%s|F%u-->", t.node_id, ln, object, r->f(5) == 1 ? "通" : "断", frame);
         if (flag == 1 && frame != 0 && uint32_t(t.start) + frame <= t.end) {
             t.pc = uint16_t(t.start + frame);
             return;

@@ -103,6 +103,9 @@ private:
     void frameControl(const plc_thread_state_t& t, const plc_wk_instruction_t& r);
     bool waitCondition(const plc_wk_instruction_t& r, const plc_thread_state_t& t, bool* known) const;
     void triggerApply(RegisterBanks::BitBank bank, RegisterBanks::BitBank hold, uint32_t n, uint8_t mode);
+    void traceWaitLine(uint16_t pc, const plc_thread_state_t& t);
+    void traceSatisfiedWait(uint16_t pc, const plc_thread_state_t& t);
+    void traceTrigger(uint16_t pc, const plc_thread_state_t& t, const uint8_t* condition);
     bool motorStartMove(int axis, uint8_t type, uint8_t dir, uint32_t distance, uint32_t speed);
     bool readMotionRegister(const char* head, uint16_t line, uint8_t kind, uint16_t index, int64_t* value,
                             uint16_t nodeId);

@@ -1,6 +1,8 @@
 // Wait, trigger, if, delay, count, condition, state and frame-loop lines.
 #include "simulator/plc_executor.h"
 
+#include <cstdio>
+
 namespace Tessary {
 
 using Bit = RegisterBanks::BitBank;
@@ -94,15 +96,15 @@ uint32_t PlcExecutor::plc_instr_trigger_execute(uint16_t pc, const plc_thread_st
     const plc_wk_instruction_t* r = record(pc);
     if (!r)
         return 1;
-    const char* head = t.is_combinational ? "C" : "L";
     const int32_t obj = r->f(3), range = r->f(4);
-    if (obj == 4 || obj == 6 || obj == 5) {
-        plc_executor_log("%s%u_%u[触发_对象_NODE%u_ACTION%u]-->", head, t.node_id, line(pc, t), unsigned(r->f(5)),
-                         unsigned(r->f(6)));
+    if (obj == 4 || obj == 5 || obj == 6) {
+        traceTrigger(pc, t, condition);
         return 0;
     }
-    if (obj != 2 && obj != 3)
+    if (obj != 2 && obj != 3) {
+        traceTrigger(pc, t, condition);
         return 3;
+    }
     if (range != 0 && range != 1)
         return 3;
     const bool output = obj == 2;
@@ -126,13 +128,169 @@ uint32_t PlcExecutor::plc_instr_trigger_execute(uint16_t pc, const plc_thread_st
         else
             triggerApply(Bit::M, Bit::MH, uint32_t(n), mode);
     }
-    if (condition)
-        plc_executor_log("%s%u_%u[触发_%s_%u~%u_%u]--> 线网值=%u", head, t.node_id, line(pc, t), output ? "输出" : "标志",
-                         unsigned(first), unsigned(last), mode, unsigned(*condition));
-    else
-        plc_executor_log("%s%u_%u[触发_%s_%u~%u_%u]-->", head, t.node_id, line(pc, t), output ? "输出" : "标志",
-                         unsigned(first), unsigned(last), mode);
+    traceTrigger(pc, t, condition);
     return 0;
+}
+
+namespace {
+
+const char* triggerModeWord(int32_t mode, bool combinational)
+{
+    switch (mode) {
+    case 0: return "断";
+    case 1: return "通";
+    case 2: return "取反";
+    case 3: return "存入";
+    case 4: return "取出";
+    case 5: return combinational ? "线网" : "?";
+    default: return "?";
+    }
+}
+
+const char* stateOperationWord(int32_t op)
+{
+    static const char* const kWords[] = {"复位", "置位", "翻转", "存入", "取出"};
+    return op >= 0 && op <= 4 ? kWords[op] : "OP?";
+}
+
+} // namespace
+
+// One trace line for a trigger, in the words of the line it came from.
+void PlcExecutor::traceTrigger(uint16_t pc, const plc_thread_state_t& t, const uint8_t* condition)
+{
+    const plc_wk_instruction_t* r = record(pc);
+    if (!r)
+        return;
+    const bool comb = t.is_combinational != 0;
+    const char* head = comb ? "C" : "L";
+    const unsigned node = t.node_id, ln = line(pc, t);
+    char suffix[32] = "";
+    if (condition)
+        std::snprintf(suffix, sizeof suffix, " 线网值=%u", unsigned(*condition));
+    const int32_t obj = r->f(3), range = r->f(4);
+    const bool isRange = range == 1;
+    const int32_t first = r->f(5), last = isRange ? r->f(6) : first;
+    const char* mode = triggerModeWord(isRange ? r->f(7) : r->f(6), comb);
+    switch (obj) {
+    case 2: {
+        const unsigned a = unsigned(first - 1), b = unsigned(last - 1);
+        if (isRange)
+            plc_executor_log("%s%u_%u[触发_输出_DO%u.%u~DO%u.%u_%s]-->%s", head, node, ln, a / 8, a % 8, b / 8, b % 8, mode,
+                             suffix);
+        else
+            plc_executor_log("%s%u_%u[触发_输出_DO%u.%u_%s]-->%s", head, node, ln, a / 8, a % 8, mode, suffix);
+        return;
+    }
+    case 3:
+        if (isRange)
+            plc_executor_log("%s%u_%u[触发_标志_B%u~B%u_%s]-->%s", head, node, ln, unsigned(first), unsigned(last), mode,
+                             suffix);
+        else
+            plc_executor_log("%s%u_%u[触发_标志_B%u_%s]-->%s", head, node, ln, unsigned(first), mode, suffix);
+        return;
+    case 4:
+        plc_executor_log("%s%u_%u[触发_传感器_SN%u_SUB%u_ACT%u]--> 传感器为只读对象，触发指令通常忽略", head, node, ln,
+                         unsigned(r->f(5)), unsigned(range), unsigned(r->f(6)));
+        return;
+    case 5:
+        plc_executor_log("%s%u_%u[触发_对象_NODE%u_ACTION%u_SUB%u]--> 执行器动作（仿真环境字段已解析，待扩展硬件联动）", head,
+                         node, ln, unsigned(r->f(5)), unsigned(r->f(6)), unsigned(range));
+        return;
+    case 6:
+        plc_executor_log("%s%u_%u[触发_状态_NODE%u_S%u_%s]-->%s", head, node, ln, unsigned(r->f(4)), unsigned(r->f(5)),
+                         stateOperationWord(r->f(4)), suffix);
+        return;
+    case 7:
+        if (isRange)
+            plc_executor_log("%s%u_%u[触发_动作表_A%u~A%u]--> 引用全局动作表范围（字段已解析）", head, node, ln,
+                             unsigned(first), unsigned(last));
+        else
+            plc_executor_log("%s%u_%u[触发_动作表_A%u]--> 引用全局动作表单条（字段已解析）", head, node, ln, unsigned(first));
+        return;
+    default:
+        plc_executor_log("%s%u_%u[触发_未知类型%u]--> 对象类型码未在 plc_instr_trigger_execute 中定义", head, node, ln,
+                         unsigned(obj));
+        return;
+    }
+}
+
+namespace {
+
+const char* joinSuffix(int32_t join)
+{
+    switch (join) {
+    case 1: return "_与";
+    case 2: return "_或";
+    case 3: return "_非";
+    default: return "";
+    }
+}
+
+} // namespace
+
+// One wait line as the trace shows it.
+void PlcExecutor::traceWaitLine(uint16_t pc, const plc_thread_state_t& t)
+{
+    const plc_wk_instruction_t* r = record(pc);
+    if (!r)
+        return;
+    const unsigned node = t.node_id, ln = line(pc, t);
+    const int32_t a = r->f(4), s = r->f(5);
+    const unsigned value = unsigned(r->f(6)), flag = unsigned(r->f(7));
+    const char* join = joinSuffix(r->f(8));
+    const char* state = s == 1 ? "通" : "断";
+    switch (r->f(3)) {
+    case 1:
+    case 2: {
+        const unsigned n = unsigned(a >= 1 ? a - 1 : 0);
+        plc_executor_log(r->f(3) == 1 ? "L%u_%u[等待_输入_DI%u.%u_%s_%u_B%u%s]-->" : "L%u_%u[等待_输出_DO%u.%u_%s_%u_B%u%s]-->",
+                         node, ln, n / 8, n % 8, state, value, flag, join);
+        return;
+    }
+    case 3: plc_executor_log("L%u_%u[等待_标志_B%u_%s_%u_B%u%s]-->", node, ln, unsigned(a), state, value, flag, join); return;
+    case 5:
+        plc_executor_log("L%u_%u[等待_对象_节点%u_状态%u_%u_B%u%s]-->", node, ln, unsigned(a), unsigned(s), value, flag,
+                         join);
+        return;
+    case 7: plc_executor_log("L%u_%u[等待_动作表]-->", node, ln); return;
+    default: plc_executor_log("L%u_%u[等待]-->", node, ln); return;
+    }
+}
+
+// A satisfied wait traces the lines that satisfied it: the whole chain of an
+// AND, the first line of an OR chain whose own condition holds (the first
+// line when none does), otherwise the line itself. A chain is the following
+// wait lines of the same object type up to the thread's end.
+void PlcExecutor::traceSatisfiedWait(uint16_t pc, const plc_thread_state_t& t)
+{
+    const plc_wk_instruction_t* r = record(pc);
+    if (!r)
+        return;
+    const int32_t join = r->f(8), obj = r->f(3);
+    auto inChain = [&](uint16_t p) {
+        const plc_wk_instruction_t* w = record(p);
+        return p < t.end && w && w->type() == 3 && w->f(3) == obj;
+    };
+    if (join == 1) {
+        for (uint16_t p = pc; inChain(p); ++p) {
+            traceWaitLine(p, t);
+            if (record(p)->f(8) != 1)
+                break;
+        }
+        return;
+    }
+    if (join == 2) {
+        for (uint16_t p = pc; inChain(p); ++p) {
+            bool known = false;
+            if (waitCondition(*record(p), t, &known) && known) {
+                traceWaitLine(p, t);
+                return;
+            }
+            if (record(p)->f(8) != 2)
+                break;
+        }
+    }
+    traceWaitLine(pc, t);
 }
 
 uint32_t PlcExecutor::plc_instr_if_execute(uint16_t pc, const plc_thread_state_t& t)
