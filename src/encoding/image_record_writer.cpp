@@ -506,4 +506,112 @@ QStringList instructionLines(const QString& numericCode)
     return lines;
 }
 
+// --- reading records back --------------------------------------------------
+
+namespace {
+
+// A depth-first walk over the field boundaries: the width of field i is
+// asked of the writer's rules with the values found so far (later fields
+// read as 0), value-sized fields try one byte first, and a candidate only
+// counts when the writer turns it into the very same bytes.
+class RecordDecoder {
+public:
+    static constexpr int kHeaderFields = 4;
+
+    RecordDecoder(const QByteArray& record, int fieldCount, const RecordFieldFilter& accept,
+                  const RecordFieldFilter& acceptHeader)
+        : m_record(record), m_values(fieldCount, 0), m_accept(accept), m_acceptHeader(acceptHeader)
+    {
+    }
+
+    bool run() { return walk(0, 0); }
+    QList<qint32> values() const { return QList<qint32>(m_values.begin(), m_values.end()); }
+
+private:
+    QString line() const
+    {
+        QStringList parts;
+        for (qint32 v : m_values)
+            parts.append(QString::number(v));
+        return parts.join(QLatin1Char(','));
+    }
+
+    quint32 bytesAt(int at, int count) const
+    {
+        quint32 v = 0;
+        for (int k = 0; k < count; ++k)
+            v = (v << 8) | quint8(m_record[at + k]);
+        return v;
+    }
+
+    bool walk(int field, int at)
+    {
+        const int n = int(m_values.size());
+        if (field == kHeaderFields && m_acceptHeader && !m_acceptHeader(values().mid(0, kHeaderFields)))
+            return false;
+        if (field == n)
+            return at == m_record.size() && encodeCSVLineToBinary(line()) == m_record && (!m_accept || m_accept(values()));
+        const int left = int(m_record.size()) - at;
+        if (left < n - field)
+            return false;
+        const QString text = line();
+        const Fields fields{QStringView(text)};
+        const FieldWidth width = widthsOf(fields).at(field);
+        auto tryWidth = [&](int size, bool wide) {
+            if (size > left)
+                return false;
+            const quint32 v = bytesAt(at, size);
+            if (wide && v < 256)
+                return false;
+            m_values[field] = qint32(v);
+            if (walk(field + 1, at + size))
+                return true;
+            m_values[field] = 0;
+            return false;
+        };
+        switch (width) {
+        case U::U8: return tryWidth(1, false);
+        case U::U16: return tryWidth(2, false);
+        case U::U32: return tryWidth(4, false);
+        case U::Compact:
+        case U::SmallOrU16: return tryWidth(1, false) || tryWidth(2, true);
+        }
+        return false;
+    }
+
+    const QByteArray& m_record;
+    QVarLengthArray<qint32, 24> m_values;
+    const RecordFieldFilter& m_accept;
+    const RecordFieldFilter& m_acceptHeader;
+};
+
+} // namespace
+
+QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount, const RecordFieldFilter& accept,
+                                 const RecordFieldFilter& acceptHeader)
+{
+    if (record.isEmpty())
+        return {};
+    if (fieldCount > 0) {
+        RecordDecoder decoder(record, fieldCount, accept, acceptHeader);
+        return decoder.run() ? decoder.values() : QList<qint32>();
+    }
+    // Without a count, the reading with the fewest values of 256 or more
+    // wins (ties: more fields): a wide value is the exception in a record.
+    QList<qint32> best;
+    int bestWide = std::numeric_limits<int>::max();
+    for (int n = int(record.size()); n >= 1; --n) {
+        RecordDecoder decoder(record, n, accept, acceptHeader);
+        if (!decoder.run())
+            continue;
+        const QList<qint32> values = decoder.values();
+        const int wide = int(std::count_if(values.begin(), values.end(), [](qint32 v) { return v >= 256; }));
+        if (wide < bestWide) {
+            best = values;
+            bestWide = wide;
+        }
+    }
+    return best;
+}
+
 } // namespace encoding::image

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The instruction records of the program image. A record is the fields of
 // one numeric code line written back to back with no separator: the width
 // of each field follows from its position, the type code (field 2), the
@@ -49,5 +51,17 @@ int typeCodeToValue(const QString& typeLetters);
 // The instruction lines of a numeric code: split at line feeds, trimmed,
 // blank and "//" lines dropped.
 QStringList instructionLines(const QString& numericCode);
+
+// --- reading records back --------------------------------------------------
+// The field values of one record, read with the same width rules that
+// wrote it: the values whose record is exactly `record`, with `fieldCount`
+// fields (0: the reading with the fewest values of 256 or more, ties to
+// more fields). Empty when no such values exist. `accept`, when given, is
+// asked of every complete reading, and `acceptHeader` of its first four
+// fields (thread, line, type code, object) before the rest is read; a
+// refused one does not count.
+using RecordFieldFilter = std::function<bool(const QList<qint32>& values)>;
+QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount = 0, const RecordFieldFilter& accept = {},
+                                 const RecordFieldFilter& acceptHeader = {});
 
 } // namespace encoding::image

@@ -1,0 +1,408 @@
+#include "simulator/plc_executor.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace Tessary {
+
+PlcExecutor::PlcExecutor(RegisterBanks& banks, AxisMotion& axes, plc_controller_config_t& config)
+    : m_banks(banks), m_axes(axes), m_config(config)
+{
+}
+
+void PlcExecutor::plc_executor_log(const char* format, ...)
+{
+    if (!m_log)
+        return;
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    m_log(text);
+}
+
+void PlcExecutor::plc_executor_init()
+{
+    m_running = false;
+    m_tick = 0;
+    m_threads = {};
+    m_nodes = {};
+    m_stateMasks = {};
+    m_axes.resetRuntime();
+    m_recoveryPosition = {};
+    m_recoveryRate = {};
+    m_homeResult = {};
+    m_interpFreeRate = 100;
+    m_interpEndRate = 0;
+    if (m_config.sys_parm.interp_time_base == 0)
+        m_config.sys_parm.interp_time_base = 1000;
+    m_banks.clearForInit();
+    m_inputsD1 = {};
+    m_outputsD1 = {};
+    m_flagsD1 = {};
+    for (plc_fifo_config_t& f : m_config.sfbasic.fifo_config)
+        f.full = 0;
+    m_fifoEntries = {};
+    m_follow = {};
+}
+
+void PlcExecutor::plc_executor_reset_states()
+{
+    m_banks.clearForReset();
+    m_inputsD1 = {};
+    m_outputsD1 = {};
+    m_flagsD1 = {};
+    m_stateMasks = {};
+    for (plc_thread_state_t& t : m_threads)
+        std::fill(std::begin(t.count_values), std::end(t.count_values), uint16_t(0));
+    m_axes.resetRuntime();
+    m_recoveryPosition = {};
+    m_recoveryRate = {};
+    m_homeResult = {};
+    m_interpFreeRate = 100;
+    m_interpEndRate = 0;
+}
+
+uint32_t PlcExecutor::nodeStateMask(uint16_t nodeId) const
+{
+    return nodeId >= 1 && nodeId <= kMaxNodes ? m_stateMasks[nodeId - 1u] : 0;
+}
+
+void PlcExecutor::setNodeStateMask(uint16_t nodeId, uint32_t mask)
+{
+    if (nodeId >= 1 && nodeId <= kMaxNodes)
+        m_stateMasks[nodeId - 1u] = mask;
+}
+
+const plc_wk_instruction_t* PlcExecutor::record(uint16_t pc) const { return m_data ? m_data->instruction(pc) : nullptr; }
+
+int PlcExecutor::slotOf(uint16_t nodeId, uint16_t threadNumber) const
+{
+    for (int i = 0; i < kMaxThreads; ++i)
+        if (m_threads[size_t(i)].id && m_threads[size_t(i)].node_id == nodeId
+            && m_threads[size_t(i)].thread_number == threadNumber)
+            return i;
+    return -1;
+}
+
+bool PlcExecutor::plc_executor_create_threads(const plc_wk_data_t* data)
+{
+    if (!data)
+        return false;
+    m_data = data;
+    plc_executor_log("[CREATE] nodeCount=%u threadCount=%u", data->node_count, data->thread_count);
+    if (data->thread_count == 0) {
+        plc_executor_log("[CREATE] ERROR: no threads");
+        return false;
+    }
+    m_threads = {};
+    m_nodes = {};
+    m_banks.resetDevices();
+    for (uint32_t i = 0; i < data->sensor_count; ++i)
+        m_banks.addSensor(data->sensors[i][0]);
+    for (uint32_t i = 0; i < data->actuator_count; ++i)
+        m_banks.addActuator(data->actuators[i][0]);
+
+    for (uint32_t t = 0; t < data->thread_count && t < uint32_t(kMaxThreads); ++t) {
+        const uint8_t* row = data->threads[t].row;
+        const uint16_t nodeId = plc_wk_read_uint16_be(row);
+        const uint16_t number = plc_wk_read_uint16_be(row + 2);
+        const uint16_t rawStart = plc_wk_read_uint16_be(row + 4);
+        const uint16_t rawEnd = plc_wk_read_uint16_be(row + 6);
+        plc_executor_log("[CREATE] thread=%u nodeId=%u raw_start=%u raw_end=%u start=%u end=%u", t, nodeId, rawStart,
+                         rawEnd, rawStart - 1u, rawEnd - 1u);
+        // A row outside the instruction table or the node table is left out.
+        if (rawStart < 1 || rawEnd < rawStart || rawEnd > data->instruction_count || nodeId < 1 || nodeId > kMaxNodes) {
+            plc_executor_log("[CREATE] thread=%u ignored: row out of range", t);
+            continue;
+        }
+        const uint16_t start = uint16_t(rawStart - 1), end = uint16_t(rawEnd - 1);
+        const plc_wk_instruction_t& head = data->instructions[start];
+        const bool combinational = head.type() == 0 && head.object() == 0xFD;
+        plc_node_state_t& node = m_nodes[nodeId - 1u];
+        if (combinational) {
+            if (!node.has_combinational)
+                node.first_combinational = uint16_t(t);
+            node.has_combinational = true;
+            ++node.combinational_count;
+        } else {
+            if (!node.has_sequential)
+                node.first_sequential = uint16_t(t);
+            node.has_sequential = true;
+            node.last_sequential = uint16_t(t);
+        }
+        plc_thread_state_t& s = m_threads[t];
+        s.id = uint16_t(t + 1);
+        s.node_id = nodeId;
+        s.thread_number = number;
+        s.pc = s.start = start;
+        s.end = end;
+        s.active = 1;
+        s.is_combinational = combinational ? 1 : 0;
+    }
+    return true;
+}
+
+// Edge code: 2 rising, 3 falling, 0 none.
+static uint8_t edgeCode(uint8_t before, uint8_t now)
+{
+    if (before != 1 && now)
+        return 2;
+    if (now != 1 && before)
+        return 3;
+    return 0;
+}
+
+void PlcExecutor::takeEdges()
+{
+    RegisterBanks::Runtime& rt = m_banks.runtime();
+    for (int i = 0; i < RegisterBanks::kBits; ++i) {
+        const uint8_t now = m_banks.plc_get_input_state(uint8_t(i));
+        rt.inputEdge[size_t(i)] = edgeCode(m_inputsD1[size_t(i)], now);
+        m_inputsD1[size_t(i)] = now;
+    }
+    for (int w = 0; w < RegisterBanks::kBitWords; ++w) {
+        const uint16_t y = m_banks.bitWord(RegisterBanks::BitBank::Y, w);
+        const uint16_t m = m_banks.bitWord(RegisterBanks::BitBank::M, w);
+        for (int b = 0; b < 8; ++b) {
+            rt.outputEdge[size_t(8 * w + b)] = edgeCode((m_outputsD1[size_t(w)] >> b) & 1, (y >> b) & 1);
+            rt.flagEdge[size_t(8 * w + b)] = edgeCode((m_flagsD1[size_t(w)] >> b) & 1, (m >> b) & 1);
+        }
+        m_outputsD1[size_t(w)] = y;
+        m_flagsD1[size_t(w)] = m;
+    }
+}
+
+void PlcExecutor::plc_executor_schedule(const plc_wk_data_t* data)
+{
+    if (!m_running || !data)
+        return;
+    m_data = data;
+    const uint32_t tick = m_tick;
+    m_axes.tick(10000);
+    RegisterBanks::Runtime& rt = m_banks.runtime();
+    for (int i = 0; i < RegisterBanks::kTimers; ++i) {
+        if (rt.timerActive[size_t(i)] && !rt.timerDone[size_t(i)]) {
+            if (++rt.timerElapsed[size_t(i)] >= m_banks.mb_get_Treg(uint32_t(i))) {
+                rt.timerElapsed[size_t(i)] = 0;
+                rt.timerActive[size_t(i)] = 0;
+                rt.timerDone[size_t(i)] = 1;
+            }
+        }
+    }
+    if (data->node_count == 0)
+        return;
+    // Edges are taken once per scan: every node sees the same edges.
+    takeEdges();
+    for (uint32_t h = 0; h < data->node_count; ++h) {
+        const uint16_t nodeId = data->node_headers[h].node_id;
+        if (nodeId < 1 || nodeId > kMaxNodes)
+            continue;
+        const plc_node_state_t& node = m_nodes[nodeId - 1u];
+        if (node.has_combinational && node.combinational_count == 1) {
+            plc_thread_state_t& c = m_threads[node.first_combinational];
+            if (c.active && m_running)
+                runCombinational(c);
+        }
+        if (!node.has_sequential)
+            continue;
+        for (int slot = node.first_sequential; slot <= node.last_sequential; ++slot) {
+            plc_thread_state_t& t = m_threads[size_t(slot)];
+            if (t.id && t.node_id == nodeId && !t.is_combinational && t.active)
+                stepSequential(t, tick);
+        }
+    }
+}
+
+void PlcExecutor::stepSequential(plc_thread_state_t& t, uint32_t tick)
+{
+    if (!t.active)
+        return;
+    if (t.delay_wait) {
+        if (tick < t.deadline)
+            return;
+        t.delay_wait = 0;
+        ++t.pc;
+        if (t.pc >= t.end) {
+            t.pc = t.start;
+            return;
+        }
+    }
+    if (t.pc >= t.end) {
+        t.pc = t.start;
+        return;
+    }
+    const plc_wk_instruction_t* r = record(t.pc);
+    if (!r) {
+        t.pc = t.start;
+        return;
+    }
+    const uint16_t pc = t.pc;
+    const uint16_t ln = line(pc, t);
+    t.advance = 1;
+    const uint8_t type = r->type();
+    auto next = [&]() {
+        if (t.advance)
+            ++t.pc;
+    };
+    switch (type) {
+    case 0: ++t.pc; return;
+    case 1:
+        if (plc_instr_state_execute(pc, t) == 1)
+            return;
+        ++t.pc;
+        return;
+    case 2:
+        plc_executor_log("[执行成功] L%u_%u[动作_%u]", t.node_id, ln, unsigned(r->f(3)));
+        ++t.pc;
+        return;
+    case 3: {
+        uint8_t skip = 0;
+        if (plc_instr_wait_execute(pc, t, &skip) != 0)
+            return;
+        traceSatisfiedWait(pc, t);
+        t.pc = uint16_t(t.pc + (skip > 1 ? skip : 1));
+        return;
+    }
+    case 4:
+        plc_instr_trigger_execute(pc, t, nullptr);
+        ++t.pc;
+        return;
+    case 5: {
+        uint32_t ticks = 0;
+        if (plc_instr_delay_execute(pc, t, &ticks) == 0) {
+            plc_executor_log("L%u_%u[延时_%u]-->", t.node_id, ln, ticks);
+            t.deadline = tick + ticks;
+            t.delay_wait = 1;
+            return;
+        }
+        ++t.pc;
+        return;
+    }
+    case 6: {
+        uint16_t frame = 0;
+        uint8_t flag = 0;
+        plc_instr_condition_execute(pc, t, &frame, &flag);
+        const int32_t obj = r->f(3), a = r->f(4);
+        char object[32];
+        if ((obj == 1 || obj == 2) && a >= 1)
+            std::snprintf(object, sizeof object, "%s%d.%d", obj == 1 ? "DI" : "DO", (a - 1) / 8, (a - 1) % 8);
+        else if (obj == 3)
+            std::snprintf(object, sizeof object, "B%d", a);
+        else
+            std::snprintf(object, sizeof object, "类型%d", obj);
+        plc_executor_log("L%u_%u[条件_%s]-->|%s|F%u-->", t.node_id, ln, object, r->f(5) == 1 ? "通" : "断", frame);
+        if (flag == 1 && frame != 0 && uint32_t(t.start) + frame <= t.end) {
+            t.pc = uint16_t(t.start + frame);
+            return;
+        }
+        ++t.pc;
+        return;
+    }
+    case 7: {
+        uint16_t target = 0;
+        if (plc_instr_count_execute(pc, t, &target) == 0 && target >= t.start && target <= t.end) {
+            t.pc = target;
+            return;
+        }
+        ++t.pc;
+        return;
+    }
+    case 8: {
+        const uint32_t target = uint32_t(t.start) + uint32_t(r->f(4));
+        if (target <= t.end) {
+            plc_executor_log("L%u_%u[跳转]-->F%u(PC=%u)", t.node_id, ln, unsigned(r->f(4)), target);
+            t.pc = uint16_t(target);
+        } else {
+            plc_executor_log("L%u_%u[跳转]--> 失败：目标帧号%u(PC=%u)越界[%u-%u]", t.node_id, ln, unsigned(r->f(4)),
+                             target, t.start, t.end);
+            t.pc = t.end;   // the next step restarts the thread
+        }
+        return;
+    }
+    case 11:
+        if (plc_instr_logic_execute(pc, t, nullptr) == 4)
+            return;
+        next();
+        return;
+    case 12:
+        t.active = 0;
+        t.pc = t.start;
+        t.delay_wait = 0;
+        t.deadline = 0;
+        plc_executor_log("L%u_%u[停止_时序停止]-->", t.node_id, ln);
+        return;
+    case 13:
+        if (plc_instr_thread_execute(pc, t) == 0)
+            next();
+        return;
+    case 14:
+        if (plc_instr_motor_execute(pc, t) == 1)
+            ++t.pc;
+        return;
+    case 15:
+        if (plc_instr_interpolation_execute(pc, t) == 1)
+            ++t.pc;
+        return;
+    case 19:
+        plc_instr_fifo_execute(pc, t);
+        ++t.pc;
+        return;
+    case 21:
+        plc_instr_encode_execute(pc, t);
+        ++t.pc;
+        return;
+    default: ++t.pc; return;
+    }
+}
+
+void PlcExecutor::plc_thread_ctrl_apply(uint16_t threadId, uint8_t command)
+{
+    if (threadId < 1 || threadId > kMaxThreads)
+        return;
+    plc_thread_state_t& t = m_threads[threadId - 1u];
+    if (!t.id || command > 2)
+        return;
+    if (t.is_combinational) {
+        t.active = command == 1 ? 1 : 0;
+        return;
+    }
+    if (command == 1) {
+        if (!t.active) {
+            t.active = 1;
+            if (t.delay_wait && t.deadline) {
+                const uint64_t due = uint64_t(t.deadline) + m_tick;
+                if (due <= 0xFFFFFFFFull)
+                    t.deadline = uint32_t(due);
+            }
+        }
+    } else if (command == 0) {
+        if (t.active) {
+            t.active = 0;
+            if (t.delay_wait)
+                t.deadline = t.deadline > m_tick ? t.deadline - m_tick : 0;
+        }
+    } else {
+        t.active = 0;
+        t.pc = t.start;
+        t.delay_wait = 0;
+        t.advance = 0;
+        t.deadline = 0;
+    }
+}
+
+void PlcExecutor::plc_interp_set_param(uint32_t accel, uint32_t decel, uint32_t speed)
+{
+    m_interpAccel = accel;
+    m_interpDecel = decel;
+    m_interpSpeed = speed;
+}
+
+void PlcExecutor::plc_interp_set_coordinate(uint16_t index, float a, float b, float c, float d)
+{
+    if (index < 32)
+        m_coords[index] = {a, b, c, d};
+}
+
+} // namespace Tessary

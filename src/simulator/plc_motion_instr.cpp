@@ -1,0 +1,343 @@
+// The motion line: speed control, single-axis move, wait and operation, and
+// multi-axis move, over the four simulated axes.
+#include "simulator/plc_executor.h"
+
+#include <cmath>
+
+namespace Tessary {
+
+namespace {
+
+float gearOf(const plc_axis_param_t& p) { return float(p.gear_num) / float(p.gear_den); }
+
+} // namespace
+
+bool PlcExecutor::readMotionRegister(const char* what, uint16_t ln, uint8_t kind, uint16_t index, int64_t* value,
+                                     uint16_t nodeId)
+{
+    if (kind < 2 || kind > 4) {
+        plc_executor_log("L%u_%u[运动_%s_寄存器_%s%u]--> 失败：寄存器类型 %s(%u) 非法（仅允许G/W/V）", nodeId, ln, what,
+                         logic_reg_type_name(kind), index, logic_reg_type_name(kind), kind);
+        return false;
+    }
+    return logic_read_operand(kind, index, value);
+}
+
+// Gear and backlash in one unit: distances and positions are compared in
+// steps after the gear has been applied.
+bool PlcExecutor::motorStartMove(int axis, uint8_t type, uint8_t dir, uint32_t distance, uint32_t speed)
+{
+    const plc_axis_param_t& p = m_axes.param(axis);
+    const float q = gearOf(p);
+    if (type != 1) {
+        int32_t steps = int32_t(std::trunc(float(distance) * q));
+        if (dir == 1)
+            steps = -steps;
+        m_axes.setLogicalTarget(axis, m_axes.position(axis) + steps);
+        if (dir != m_axes.prevDir(axis)) {
+            const int32_t withBacklash = int32_t(std::trunc(float(uint64_t(distance) + p.backlash) * q));
+            steps = dir == 1 ? -withBacklash : withBacklash;
+        }
+        m_axes.setPrevDir(axis, dir);
+        m_axes.moveRel(axis, steps, p.acc_time, p.dec_time, speed, 0);
+    } else {
+        const int64_t t = dir == 1 ? -int64_t(distance) : int64_t(distance);
+        int64_t steps = int64_t(std::trunc(float(t) * q));
+        m_axes.setLogicalTarget(axis, int32_t(steps));
+        if (steps < m_axes.position(axis) && m_axes.prevDir(axis) == 0)
+            steps -= int64_t(std::trunc(float(p.backlash) * q));
+        m_axes.setPrevDir(axis, dir);
+        m_axes.moveAbs(axis, int32_t(steps), p.acc_time, p.dec_time, speed, 0);
+    }
+    return true;
+}
+
+uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_state_t& t)
+{
+    const plc_wk_instruction_t* r = record(pc);
+    if (!m_running || !r)
+        return 1;
+    if (r->type() != 14) {
+        plc_executor_log("[运动] 指令类型错误");
+        return 1;
+    }
+    const uint16_t ln = line(pc, t);
+    const uint16_t node = t.node_id;
+    const int32_t op = r->f(3);
+    auto axesOk = [&](const char* what, int32_t count) {
+        if (count < 1 || count > 4) {
+            plc_executor_log("L%u_%u[运动_%s]--> 失败：轴数 %u 超出范围", node, ln, what, unsigned(count));
+            return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            const int32_t a = r->f(size_t(5 + i));
+            if (a < 1 || a > 4) {
+                plc_executor_log("L%u_%u[运动_%s]--> 失败：轴号 %u 超出范围", node, ln, what, unsigned(a));
+                return false;
+            }
+        }
+        return true;
+    };
+
+    switch (op) {
+    case 0: {
+        const int32_t n = r->f(4);
+        if (!axesOk("速度控制", n))
+            return 1;
+        const int32_t target = r->f(size_t(5 + n));
+        if (target > 1) {
+            plc_executor_log("L%u_%u[运动_速度控制_DMA速度]--> DMA速度暂不支持仿真", node, ln);
+            return 1;
+        }
+        int64_t value = 0;
+        if (r->f(size_t(6 + n)) == 0) {
+            value = r->f(size_t(7 + n));
+        } else if (!readMotionRegister("速度控制", ln, uint8_t(r->f(size_t(7 + n))), uint16_t(r->f(size_t(8 + n))),
+                                       &value, node)) {
+            return 1;
+        }
+        if (value <= 0) {
+            plc_executor_log("L%u_%u[运动_速度控制]--> 失败：速度倍率为0", node, ln);
+            return 1;
+        }
+        const uint16_t ratio = uint16_t(value > 1000 ? 1000 : value);
+        if (target == 1) {
+            m_interpEndRate = 0;
+            m_interpFreeRate = ratio;
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const int axis = r->f(size_t(5 + i)) - 1;
+                m_axes.setSpeedRatio(axis, ratio);
+                const plc_axis_param_t& p = m_axes.param(axis);
+                if (m_axes.isRunning(axis))
+                    m_axes.speedRealtime(axis, p.acc_time, p.dec_time, uint32_t(uint64_t(ratio) * p.run_speed / 100));
+            }
+        }
+        plc_executor_log("L%u_%u[运动_速度控制_%s_%u]-->", node, ln, target == 1 ? "插补速度" : "单轴速度", ratio);
+        return 1;
+    }
+    case 1: {
+        const int32_t axisNumber = r->f(4);
+        if (axisNumber < 1 || axisNumber > 4) {
+            plc_executor_log("L%u_%u[运动_单轴运动]--> 失败：轴号 %u 超出范围", node, ln, unsigned(axisNumber));
+            return 1;
+        }
+        const int axis = axisNumber - 1;
+        const uint8_t type = uint8_t(r->f(5)), dir = uint8_t(r->f(6)), form = uint8_t(r->f(7));
+        if (m_axes.speedRatio(axis) == 0) {
+            plc_executor_log("L%u_%u[运动_单轴运动_%u]--> 失败：速度倍率为0（需先执行速度控制指令）", node, ln,
+                             unsigned(axisNumber));
+            return 1;
+        }
+        if (type == 2 || type == 3) {
+            plc_executor_log("L%u_%u[运动_单轴运动_%u]--> DMA方式暂不支持仿真", node, ln, unsigned(axisNumber));
+            return 1;
+        }
+        if (dir > 1) {
+            plc_executor_log("L%u_%u[运动_单轴运动_%u]--> 失败：方向码 %u 非法", node, ln, unsigned(axisNumber), dir);
+            return 1;
+        }
+        if (form > 1) {
+            plc_executor_log("L%u_%u[运动_单轴运动_%u]--> 失败：位移选项 %u 非法", node, ln, unsigned(axisNumber), form);
+            return 1;
+        }
+        int64_t distance = 0;
+        if (form == 0)
+            distance = uint32_t(r->f(8));
+        else if (!readMotionRegister("单轴运动", ln, uint8_t(r->f(8)), uint16_t(r->f(9)), &distance, node))
+            return 1;
+        if (m_axes.isRunning(axis)) {
+            plc_executor_log("L%u_%u[运动_单轴运动_%u]--> 忽略：轴%u正在运动中", node, ln, unsigned(axisNumber),
+                             unsigned(axisNumber));
+            return 1;
+        }
+        const uint64_t speed = uint64_t(m_axes.speedRatio(axis)) * m_axes.param(axis).run_speed;
+        if (speed < 100) {
+            plc_executor_log("L%u_%u[运动_单轴运动_%u]--> 失败：轴%u速度为0（请在轴参数配置中设置速度）", node, ln,
+                             unsigned(axisNumber), unsigned(axisNumber));
+            return 1;
+        }
+        motorStartMove(axis, type, dir, uint32_t(distance), uint32_t(speed / 100));
+        plc_executor_log("L%u_%u[运动_单轴运动_%u]--> 目标=%d脉冲 速度=%u", node, ln, unsigned(axisNumber),
+                         m_axes.target(axis), unsigned(speed / 100));
+        return 1;
+    }
+    case 2: {
+        const int32_t n = r->f(4);
+        if (!axesOk("单轴等待", n))
+            return 1;
+        const int32_t status = r->f(size_t(5 + n));
+        if (status > 3) {
+            plc_executor_log("L%u_%u[运动_单轴等待]--> 失败：等待状态码 %u 非法", node, ln, unsigned(status));
+            return 1;
+        }
+        bool all = true;
+        for (int i = 0; i < n; ++i) {
+            const int axis = r->f(size_t(5 + i)) - 1;
+            const bool running = m_axes.isRunning(axis);
+            switch (status) {
+            case 0: all = all && running; break;
+            case 1:
+                if (!running)
+                    m_axes.setLogicalTarget(axis, m_axes.position(axis));
+                all = all && !running;
+                break;
+            case 2: all = all && running && m_axes.dir(axis) == 0; break;
+            default: all = all && running && m_axes.dir(axis) == 1; break;
+            }
+        }
+        if (!all)
+            return 0;
+        plc_executor_log("L%u_%u[运动_单轴等待_%u]-->", node, ln, unsigned(status));
+        return 1;
+    }
+    case 3: {
+        const int32_t n = r->f(4);
+        if (!axesOk("单轴操作", n))
+            return 1;
+        const int32_t operation = r->f(size_t(5 + n));
+        if (operation > 4) {
+            plc_executor_log("L%u_%u[运动_单轴操作]--> 失败：操作码 %u 非法", node, ln, unsigned(operation));
+            return 1;
+        }
+        if (operation == 2) {
+            const int32_t homeMode = r->f(size_t(6 + n)), dir = r->f(size_t(7 + n)), side = r->f(size_t(8 + n));
+            if (homeMode != 0) {
+                plc_executor_log("L%u_%u[运动_单轴操作_回零]--> 失败：仅支持机械回零（模式 %u）", node, ln,
+                                 unsigned(homeMode));
+                return 1;
+            }
+            if (dir > 1 || side > 1) {
+                plc_executor_log("L%u_%u[运动_单轴操作_回零]--> 失败：方向 %u / 有效侧 %u 非法", node, ln, unsigned(dir),
+                                 unsigned(side));
+                return 1;
+            }
+            bool done = true;
+            for (int i = 0; i < n; ++i) {
+                const int axis = r->f(size_t(5 + i)) - 1;
+                if (m_homeResult[size_t(axis)])
+                    continue;
+                if (m_axes.homeTakeAbort(axis)) {
+                    for (int k = 0; k < n; ++k)
+                        m_homeResult[size_t(r->f(size_t(5 + k)) - 1)] = 0;
+                    plc_executor_log("L%u_%u[运动_单轴操作_回零]--> 被紧急停止中断", node, ln);
+                    return 1;
+                }
+                const plc_axis_param_t& p = m_axes.param(axis);
+                if (p.home_speed == 0 && p.run_speed == 0) {
+                    plc_executor_log("L%u_%u[运动_单轴操作_回零]--> 失败：轴%u回零速度为0（请在轴参数配置中设置速度）",
+                                     node, ln, unsigned(axis + 1));
+                    return 1;
+                }
+                m_axes.homeStart(axis, uint8_t(dir), uint8_t(side));
+                m_axes.homeService(axis);
+                if (m_axes.homeIsDone(axis))
+                    m_homeResult[size_t(axis)] = 1;
+                else
+                    done = false;
+            }
+            if (!done)
+                return 0;
+            for (int i = 0; i < n; ++i)
+                m_homeResult[size_t(r->f(size_t(5 + i)) - 1)] = 0;
+            plc_executor_log("L%u_%u[运动_单轴操作_回零_%s_%s]--> 完成", node, ln, dir == 1 ? "反向" : "正向",
+                             side == 1 ? "负侧" : "正侧");
+            return 1;
+        }
+        static const char* const kNames[] = {"减速停止", "紧急停止", "回零", "恢复运行", "暂停运行"};
+        for (int i = 0; i < n; ++i) {
+            const int axis = r->f(size_t(5 + i)) - 1;
+            const plc_axis_param_t& p = m_axes.param(axis);
+            switch (operation) {
+            case 0: m_axes.decelStop(axis); break;
+            case 1: m_axes.emergencyStop(axis); break;
+            case 4:
+                if (m_axes.isRunning(axis)) {
+                    m_axes.decelStop(axis);
+                    m_recoveryPosition[size_t(axis)] = m_axes.logicalTarget(axis);
+                } else {
+                    m_recoveryPosition[size_t(axis)] = m_axes.position(axis);
+                }
+                m_recoveryRate[size_t(axis)] = m_axes.speedRatio(axis) ? m_axes.speedRatio(axis) : 100;
+                break;
+            case 3: {
+                if (m_axes.isRunning(axis))
+                    break;
+                const uint16_t rate = m_recoveryRate[size_t(axis)];
+                if (uint64_t(rate) * p.run_speed < 100) {
+                    plc_executor_log("L%u_%u[运动_单轴操作_恢复运行]--> 失败：轴%u恢复速度为0（需先暂停运行）", node, ln,
+                                     unsigned(axis + 1));
+                    break;
+                }
+                m_axes.setLogicalTarget(axis, m_recoveryPosition[size_t(axis)]);
+                m_axes.setSpeedRatio(axis, rate);
+                m_axes.moveAbs(axis, m_recoveryPosition[size_t(axis)], p.acc_time, p.dec_time,
+                               uint32_t(uint64_t(rate) * p.run_speed / 100), 0);
+                break;
+            }
+            default: break;
+            }
+        }
+        plc_executor_log("L%u_%u[运动_单轴操作_%s]-->", node, ln, kNames[operation]);
+        return 1;
+    }
+    case 4: {
+        const int32_t n = r->f(4);
+        if (n < 1 || n > 4) {
+            plc_executor_log("L%u_%u[运动_多轴运动]--> 失败：轴数 %u 超出范围", node, ln, unsigned(n));
+            return 1;
+        }
+        const uint8_t mode = uint8_t(r->f(5)), dir = uint8_t(r->f(6)), form = uint8_t(r->f(7));
+        if (mode > 1 || dir > 1 || form > 1) {
+            plc_executor_log("L%u_%u[运动_多轴运动]--> 失败：运动方式 %u / 方向码 %u / 位移选项 %u 非法", node, ln, mode,
+                             dir, form);
+            return 1;
+        }
+        struct Entry {
+            int axis;
+            uint32_t distance;
+            uint32_t speed;
+        } entries[4];
+        for (int i = 0; i < n; ++i) {
+            const size_t at = form == 0 ? size_t(8 + 2 * i) : size_t(8 + 3 * i);
+            const int32_t axisNumber = r->f(at);
+            if (axisNumber < 1 || axisNumber > 4) {
+                plc_executor_log("L%u_%u[运动_多轴运动]--> 失败：轴号 %u 超出范围", node, ln, unsigned(axisNumber));
+                return 1;
+            }
+            const int axis = axisNumber - 1;
+            int64_t distance = 0;
+            if (form == 0)
+                distance = uint32_t(r->f(at + 1));
+            else if (!readMotionRegister("多轴运动", ln, uint8_t(r->f(at + 1)), uint16_t(r->f(at + 2)), &distance, node))
+                return 1;
+            if (m_axes.speedRatio(axis) == 0) {
+                plc_executor_log("L%u_%u[运动_多轴运动]--> 失败：轴%u速度倍率为0（需先执行速度控制指令）", node, ln,
+                                 unsigned(axisNumber));
+                return 1;
+            }
+            const uint64_t speed = uint64_t(m_axes.speedRatio(axis)) * m_axes.param(axis).run_speed;
+            if (speed < 100) {
+                plc_executor_log("L%u_%u[运动_多轴运动]--> 失败：轴%u速度为0（请在轴参数配置中设置速度）", node, ln,
+                                 unsigned(axisNumber));
+                return 1;
+            }
+            if (m_axes.isRunning(axis)) {
+                plc_executor_log("L%u_%u[运动_多轴运动]--> 忽略：轴%u正在运动中", node, ln, unsigned(axisNumber));
+                return 1;
+            }
+            entries[i] = {axis, uint32_t(distance), uint32_t(speed / 100)};
+        }
+        for (int i = 0; i < n; ++i)
+            motorStartMove(entries[i].axis, mode, dir, entries[i].distance, entries[i].speed);
+        plc_executor_log("L%u_%u[运动_多轴运动_%s]--> 目标=%d脉冲", node, ln, form == 0 ? "常数值" : "寄存器",
+                         m_axes.target(entries[0].axis));
+        return 1;
+    }
+    default:
+        plc_executor_log("L%u_%u[运动]--> 失败：模式 %u 暂不支持仿真", node, ln, unsigned(op));
+        return 1;
+    }
+}
+
+} // namespace Tessary

@@ -1,0 +1,414 @@
+#include "simulator/plc_wk_parser.h"
+
+#include "encoding/checksums.h"
+#include "encoding/image_layout.h"
+#include "encoding/image_record_writer.h"
+#include "encoding/program_image.h"
+#include "simulator/record_shapes.h"
+
+#include <QStringList>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace Tessary {
+
+namespace img = encoding::image;
+
+uint16_t plc_wk_read_uint16_be(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+
+uint32_t plc_wk_read_uint32_be(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+uint8_t plc_wk_instr_get_type(const plc_wk_instruction_t* instr) { return instr ? instr->type() : 0; }
+uint8_t plc_wk_instr_obj_type(const plc_wk_instruction_t* instr) { return instr ? instr->object() : 0; }
+
+namespace {
+
+uint32_t crcOf(const uint8_t* p, uint32_t n) { return encoding::crc32(reinterpret_cast<const char*>(p), n); }
+
+} // namespace
+
+PlcWkParser::PlcWkParser() = default;
+
+bool PlcWkParser::fail(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(m_data.error, sizeof m_data.error, format, args);
+    va_end(args);
+    m_errorText = QString::fromLatin1(m_data.error);
+    return false;
+}
+
+QByteArray PlcWkParser::hexStringToBytes(const QString& text)
+{
+    QByteArray out;
+    for (const QString& piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QString token = piece.trimmed();
+        if (token.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+            token = token.mid(2);
+        bool ok = false;
+        const uint value = token.toUInt(&ok, 16);
+        if (ok && value < 256)
+            out.append(char(value));
+    }
+    return out;
+}
+
+bool PlcWkParser::parseHexString(const QString& text, bool checkCrc)
+{
+    m_bytes = hexStringToBytes(text);
+    if (m_bytes.isEmpty()) {
+        m_data = plc_wk_data_t();
+        std::snprintf(m_data.error, sizeof m_data.error, "Empty hex buffer");
+        m_errorText = QStringLiteral("十六进制串为空或无有效字节");
+        return false;
+    }
+    return parse(reinterpret_cast<const uint8_t*>(m_bytes.constData()), uint32_t(m_bytes.size()), checkCrc);
+}
+
+bool PlcWkParser::parse(const uint8_t* bytes, uint32_t length, bool checkCrc)
+{
+    m_data = plc_wk_data_t();
+    m_config.node_actions = {};
+    m_errorText.clear();
+    if (!bytes || length == 0)
+        return fail("Invalid parameters");
+    m_data.data = bytes;
+    m_data.size = length;
+    if (length < uint32_t(img::kHeaderSize))
+        return fail("Data too small for header");
+    m_data.magic[0] = bytes[0];
+    m_data.magic[1] = bytes[1];
+    if (bytes[0] != img::kMagic0 || bytes[1] != img::kMagic1)
+        return fail("Invalid magic bytes");
+    m_data.version = bytes[2];
+    m_data.part_count = bytes[3];
+    for (int k = 0; k < 4; ++k) {
+        m_data.parts[k].offset = plc_wk_read_uint32_be(bytes + img::partOffsetField(k + 1)) + uint32_t(img::kHeaderSize);
+        m_data.parts[k].length = plc_wk_read_uint32_be(bytes + img::partLengthField(k + 1));
+    }
+    m_data.header_crc = plc_wk_read_uint32_be(bytes + img::kHeaderCrcOffset);
+    m_data.header_crc_ok = crcOf(bytes, img::kHeaderCrcOffset) == m_data.header_crc;
+
+    if (!readResources(checkCrc))
+        return false;
+
+    std::vector<std::pair<const uint8_t*, uint32_t>> items;
+    if (!readIndexedPart(1, "Thread", kMaxThreads, &m_data.thread_count, &items, checkCrc, &m_data.thread_crc,
+                         &m_data.thread_crc_ok))
+        return false;
+    for (uint32_t i = 0; i < m_data.thread_count; ++i) {
+        if (items[i].second < uint32_t(img::kThreadRowSize))
+            return fail("Thread row %u out of bounds", i);
+        m_data.threads[i].row = items[i].first;
+    }
+
+    if (!readIndexedPart(2, "Action", kMaxActions, &m_data.action_count, &items, checkCrc, &m_data.action_crc,
+                         &m_data.action_crc_ok))
+        return false;
+    for (uint32_t j = 0; j < m_data.action_count; ++j) {
+        if (items[j].second < uint32_t(img::kActionEntrySize))
+            return fail("Action record %u out of bounds", j);
+        const uint8_t* record = items[j].first;
+        m_data.actions[j] = record;
+        const uint16_t node = plc_wk_read_uint16_be(record);
+        if (node < 1 || node > kMaxNodes)
+            return fail("Action record %u node id %u out of range 1-%d", j, node, kMaxNodes);
+        plc_node_actions_t& a = m_config.node_actions[node - 1];
+        a.first_action = uint16_t(j - a.action_count);
+        a.last_action = uint16_t(j);
+        ++a.action_count;
+    }
+
+    if (!readIndexedPart(3, "Program", kMaxInstructions, &m_data.instruction_count, &items, checkCrc,
+                         &m_data.program_crc, &m_data.program_crc_ok))
+        return false;
+    m_data.instructions.resize(m_data.instruction_count);
+    // A record's line number is its place in its thread: it tells apart the
+    // readings of a record whose line number may take one byte or two.
+    std::vector<int> expectedLine(m_data.instruction_count, -1);
+    for (uint32_t t = 0; t < m_data.thread_count; ++t) {
+        const uint32_t start = plc_wk_read_uint16_be(m_data.threads[t].row + 4);
+        const uint32_t end = plc_wk_read_uint16_be(m_data.threads[t].row + 6);
+        for (uint32_t k = start; k >= 1 && k <= end && k <= m_data.instruction_count; ++k)
+            expectedLine[k - 1] = int(k - start);
+    }
+    uint32_t marker = 0;
+    for (uint32_t i = 0; i < m_data.instruction_count; ++i) {
+        plc_wk_instruction_t& instr = m_data.instructions[i];
+        instr.ptr = items[i].first;
+        instr.size = items[i].second;
+        if (instr.size < 5)
+            return fail("Instruction %u shorter than its header (%u bytes)", i, instr.size);
+        instr.fields = recordFields(instr.ptr, instr.size, expectedLine[i]);
+        if (instr.fields.empty())
+            return fail("Instruction %u does not follow the record widths", i);
+        if (instr.type() == 0 && (instr.object() == 0xFD || instr.object() == 0xFF) && marker < m_data.thread_count)
+            m_data.threads[marker++].is_sequential = instr.object() == 0xFF;
+    }
+    m_data.error[0] = 0;
+    m_errorText.clear();
+    return true;
+}
+
+bool PlcWkParser::readPartFrame(int part, uint8_t separator, const char* name, const uint8_t** dataStart,
+                                uint32_t* dataLength, bool checkCrc, uint32_t* crc, bool* crcOk)
+{
+    const plc_wk_part_t& p = m_data.parts[part];
+    const uint64_t end = uint64_t(p.offset) + p.length;
+    if (end > m_data.size)
+        return fail("%s section out of bounds", name);
+    if (p.length < uint32_t(img::kPartFrameSize))
+        return fail("%s section too small", name);
+    const uint8_t* u = m_data.data + p.offset;
+    if (u[0] != img::kPartSeparator || u[1] != separator) {
+        if (part == 3)
+            return fail("Invalid program separator");
+        return fail("Invalid %c%s separator: 0x%04X", name[0] + ('a' - 'A'), name + 1, plc_wk_read_uint16_be(u));
+    }
+    const uint32_t d = plc_wk_read_uint32_be(u + 2);
+    if (uint64_t(d) + img::kPartFrameSize > p.length)
+        return fail("Cannot read %c%s CRC", name[0] + ('a' - 'A'), name + 1);
+    *dataStart = u + img::kPartDataOffset;
+    *dataLength = d;
+    *crc = plc_wk_read_uint32_be(u + img::kPartDataOffset + d);
+    *crcOk = checkCrc ? crcOf(*dataStart, d) == *crc : true;
+    return true;
+}
+
+// A part whose data is a count, an offset per item and the items; each item
+// runs to the next item's offset (the last to the end of the data).
+bool PlcWkParser::readIndexedPart(int part, const char* name, uint32_t maxCount, uint32_t* count,
+                                  std::vector<std::pair<const uint8_t*, uint32_t>>* items, bool checkCrc,
+                                  uint32_t* crc, bool* crcOk)
+{
+    const uint8_t* data = nullptr;
+    uint32_t d = 0;
+    if (!readPartFrame(part, uint8_t(part + 1), name, &data, &d, checkCrc, crc, crcOk))
+        return false;
+    if (d < 4)
+        return fail("%s count out of bounds", name);
+    const uint32_t n = plc_wk_read_uint32_be(data);
+    if (n > maxCount) {
+        if (part == 1)
+            return fail("Too many threads");
+        if (part == 2)
+            return fail("Too many actions");
+        return fail("Too many instructions");
+    }
+    if (uint64_t(4) + 4ull * n > d)
+        return fail("%s index out of bounds", name);
+    const uint32_t base = 4 + 4 * n;
+    std::vector<uint32_t> offsets(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint8_t* entry = data + 4 + 4 * i;
+        // The action index entries carry a priority flag in their first byte.
+        offsets[i] = part == 2 ? (uint32_t(entry[1]) << 16 | plc_wk_read_uint16_be(entry + 2))
+                               : plc_wk_read_uint32_be(entry);
+        if (uint64_t(base) + offsets[i] >= d)
+            return fail("%s %u offset %u out of bounds", name, i, offsets[i]);
+    }
+    items->assign(n, {nullptr, 0});
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t next = d - base;
+        for (uint32_t k = i + 1; k < n; ++k)
+            if (offsets[k] > offsets[i]) {
+                next = offsets[k];
+                break;
+            }
+        if (next <= offsets[i])
+            return fail("%s %u offset %u out of order", name, i, offsets[i]);
+        (*items)[i] = {data + base + offsets[i], next - offsets[i]};
+    }
+    *count = n;
+    return true;
+}
+
+bool PlcWkParser::readResources(bool checkCrc)
+{
+    const plc_wk_part_t& p = m_data.parts[0];
+    const uint64_t end = uint64_t(p.offset) + p.length;
+    if (end > m_data.size)
+        return fail("Resource section out of bounds");
+    const uint32_t t = p.length;
+    const uint8_t* u = m_data.data + p.offset;
+    if (t < 2)
+        return fail("Resource section too small");
+    if (u[0] != img::kPartSeparator || u[1] != 0x01)
+        return fail("Invalid resource separator: 0x%04X", plc_wk_read_uint16_be(u));
+    if (t < 6)
+        return fail("Cannot read resource data length");
+    const uint32_t d = plc_wk_read_uint32_be(u + 2);
+    if (t < 38 || d < 32)
+        return fail("Cannot read resource index header");
+    if (uint64_t(d) + 10 > t)
+        return fail("Cannot read resource CRC");
+    const uint8_t* modules = u + 38;
+    const uint8_t* dataEnd = u + 6 + d;
+    uint32_t offsets[img::kModuleCount + 1];
+    for (int k = 0; k < img::kModuleCount; ++k) {
+        offsets[k] = plc_wk_read_uint32_be(u + 10 + 4 * k);
+        if (modules + offsets[k] > dataEnd || (k > 0 && offsets[k] < offsets[k - 1]))
+            return fail("Resource module %d offset %u out of bounds", k, offsets[k]);
+    }
+    offsets[img::kModuleCount] = uint32_t(dataEnd - modules);
+    auto begin = [&](int k) { return modules + offsets[k]; };
+    auto finish = [&](int k) { return modules + offsets[k + 1]; };
+    if (!readFifos(begin(0), finish(0)) || !readComBlocks(begin(1), finish(1))
+        || !readDeviceItems(begin(2), finish(2), true) || !readDeviceItems(begin(3), finish(3), false)
+        || !readNodeHeaders(begin(4), finish(4)))
+        return false;
+    m_data.resource_crc = plc_wk_read_uint32_be(u + 6 + d);
+    m_data.resource_crc_ok = checkCrc ? crcOf(u + 6, d) == m_data.resource_crc : true;
+    return true;
+}
+
+bool PlcWkParser::readFifos(const uint8_t* at, const uint8_t* end)
+{
+    for (int i = 0; at + 16 <= end && i < kMaxFifos; ++i, at += 16) {
+        m_data.fifos[i] = at;
+        m_data.fifo_count = uint16_t(i + 1);
+        plc_fifo_config_t& c = m_config.sfbasic.fifo_config[i];
+        c.valid = 1;
+        c.data_type = at[4];
+        c.head_index = at[7];
+        c.tail_index = at[10];
+        c.location_index = at[13];
+        c.empty_flag = at[15];
+    }
+    return true;
+}
+
+bool PlcWkParser::readComBlocks(const uint8_t* at, const uint8_t* end)
+{
+    for (plc_com_config_t& c : m_config.com) {
+        c.valid = 0;
+        c.row_count = 0;
+    }
+    int taken = 0;
+    while (end - at >= 3) {
+        const uint32_t l = plc_wk_read_uint16_be(at);
+        if (l == 0 || at + 2 + l > end)
+            return fail("COM/CAN block exceeds section or empty");
+        const uint8_t* b = at;   // b[2] kind, b[3..] the block's fields
+        const uint8_t kind = b[2];
+        if (kind == 1) {
+            if (l < 12)
+                return fail("COM block too short");
+            if (taken < 2) {
+                plc_com_config_t& c = m_config.com[taken++];
+                c.valid = 1;
+                c.length_low = uint8_t(l);
+                c.com = b[3];
+                c.kind = 1;
+                c.baud = plc_wk_read_uint32_be(b + 4);
+                c.data_bits = b[8];
+                c.stop_bits = b[9];
+                c.parity = b[10];
+                c.is_slave = b[11];
+                c.station = b[12];
+                c.row_count = b[13];
+                if (!c.is_slave && c.row_count) {
+                    if (l < 13u * c.row_count + 12)
+                        return fail("COM block row data truncated");
+                    if (c.row_count > kMaxThreads)
+                        return fail("Too many master rows on COM%u", c.com);
+                    auto& rows = c.com == 2 ? m_config.sfbasic.com2_rows : m_config.sfbasic.com1_rows;
+                    for (int r = 0; r < c.row_count; ++r) {
+                        const uint8_t* row = b + 14 + 13 * r;
+                        rows[r] = {row[4], uint8_t(plc_wk_read_uint16_be(row)), uint8_t(plc_wk_read_uint16_be(row + 11)),
+                                   row[9], row[10], plc_wk_read_uint16_be(row + 7), plc_wk_read_uint16_be(row + 2)};
+                    }
+                    (c.com == 2 ? m_config.sfbasic.com2_last_row : m_config.sfbasic.com1_last_row) =
+                        uint16_t(c.row_count - 1);
+                }
+            }
+        } else if (kind == 2) {
+            if (l < 4)
+                return fail("CAN block too short");
+            m_config.sys_parm.can_baud_kbps = plc_wk_read_uint16_be(b + 3);
+        }
+        at += 2 + l;
+    }
+    for (int k = 0; k < taken; ++k) {
+        const plc_com_config_t& c = m_config.com[k];
+        plc_sys_parm_t& s = m_config.sys_parm;
+        if (c.com == 1) {
+            s.com1_station = c.station;
+            s.com1_baud = c.baud;
+            s.com1_data_bits = c.data_bits;
+            s.com1_stop_bits = c.stop_bits;
+            s.com1_parity = c.parity;
+        } else if (c.com == 2) {
+            s.com2_baud = c.baud;
+            s.com2_data_bits = c.data_bits;
+            s.com2_stop_bits = c.stop_bits;
+            s.com2_parity = c.parity;
+        }
+    }
+    return true;
+}
+
+bool PlcWkParser::readDeviceItems(const uint8_t* at, const uint8_t* end, bool sensors)
+{
+    const uint8_t** table = sensors ? m_data.sensors : m_data.actuators;
+    uint32_t& count = sensors ? m_data.sensor_count : m_data.actuator_count;
+    if (end - at <= 2)
+        return true;
+    while (end - at >= 3) {
+        const uint8_t* item = at;
+        if (item + 3 + item[2] > end)
+            return fail(sensors ? "Sensor item exceeds section bounds" : "Actuator item exceeds section bounds");
+        if (count == kMaxDevices)
+            return fail(sensors ? "Too many sensors" : "Too many actuators");
+        table[count++] = item;
+        at += 3 + item[2];
+    }
+    return true;
+}
+
+// The headers are written as lines of the record writer: node id, state
+// count, its mask bytes, action count, its mask bytes. The writer's widths
+// decide where each one ends, so each is read back with them.
+bool PlcWkParser::readNodeHeaders(const uint8_t* at, const uint8_t* end)
+{
+    while (at < end) {
+        if (m_data.node_count == kMaxNodes)
+            return fail("Too many nodes");
+        bool found = false;
+        const uint32_t left = uint32_t(end - at);
+        for (uint32_t len = 5; len <= left && len <= 80 && !found; ++len) {
+            const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(at), int(len));
+            const QList<qint32> f = img::decodeRecordFields(bytes);
+            if (f.size() < 5)
+                continue;
+            const int s = f[1];
+            const int stateBytes = s == 0 ? 1 : (s + 7) / 8;
+            if (f.size() < 3 + stateBytes)
+                continue;
+            const int a = f[2 + stateBytes];
+            const int actionBytes = a == 0 ? 1 : (a + 7) / 8;
+            if (f.size() != 3 + stateBytes + actionBytes)
+                continue;
+            plc_wk_node_header_t& h = m_data.node_headers[m_data.node_count++];
+            h.node_id = uint16_t(f[0]);
+            h.state_count = uint8_t(s);
+            h.state_mask = 0;
+            for (int k = 0; k < stateBytes && k < 4; ++k)
+                h.state_mask |= uint32_t(f[2 + k] & 0xFF) << (8 * k);
+            h.action_count = uint8_t(a);
+            at += len;
+            found = true;
+        }
+        if (!found)
+            return fail("Node header %u exceeds section bounds", m_data.node_count);
+    }
+    return true;
+}
+
+} // namespace Tessary

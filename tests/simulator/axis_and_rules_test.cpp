@@ -1,0 +1,143 @@
+// The axes and the run-time rules that need no image: ramps, moves, homing,
+// arcs, thread control and the pipe's count of entries.
+#include "simulator/axis_motion.h"
+#include "simulator/register_banks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tessary::AxisMotion;
+using Tessary::RegisterBanks;
+
+TEST(AxisRamp, TimesBelow200AreLiftedAndLongRampsAreKept)
+{
+    struct Case {
+        uint32_t ms;
+        float seconds;
+    };
+    const Case cases[] = {{0, 0.2f}, {150, 0.2f}, {200, 0.2f}, {500, 0.5f}, {10000, 10.0f}, {10001, 10.001f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(AxisMotion::rampTimeSeconds(c.ms), c.seconds) << c.ms;
+}
+
+TEST(AxisMotionRun, FourAxesReachTheirTargetsAndStop)
+{
+    RegisterBanks banks;
+    AxisMotion axes(&banks);
+    const int32_t distances[] = {500, -300, 2000, 7};
+    for (int a = 0; a < 4; ++a)
+        axes.moveRel(a, distances[a], 200, 200, 1000, 0);
+    for (int i = 0; i < 1000; ++i)
+        axes.tick(10000);
+    for (int a = 0; a < 4; ++a) {
+        EXPECT_EQ(axes.position(a), distances[a]) << a;
+        EXPECT_FALSE(axes.isRunning(a)) << a;
+    }
+}
+
+TEST(AxisMotionRun, AZeroMoveKeepsTheSpeedAndStartsNothing)
+{
+    AxisMotion axes;
+    axes.moveRel(0, 0, 200, 200, 400, 0);
+    EXPECT_FALSE(axes.isRunning(0));
+    axes.tick(10000);
+    EXPECT_EQ(axes.position(0), 0);
+}
+
+TEST(AxisMotionRun, StepsNeverComeFasterThan100Microseconds)
+{
+    AxisMotion axes;
+    axes.moveRel(0, 100000, 200, 200, 50000, 0);
+    int32_t last = 0;
+    for (int i = 0; i < 200; ++i) {
+        axes.tick(10000);
+        EXPECT_LE(axes.position(0) - last, 100);
+        last = axes.position(0);
+    }
+}
+
+TEST(AxisMotionRun, ADecelStopEndsEarlyAndAnEmergencyStopAtOnce)
+{
+    AxisMotion axes;
+    axes.moveRel(0, 100000, 200, 200, 2000, 0);
+    axes.moveRel(1, 100000, 200, 200, 2000, 0);
+    for (int i = 0; i < 100; ++i)
+        axes.tick(10000);
+    axes.decelStop(0);
+    axes.emergencyStop(1);
+    const int32_t stoppedAt = axes.position(1);
+    for (int i = 0; i < 300; ++i)
+        axes.tick(10000);
+    EXPECT_FALSE(axes.isRunning(0));
+    EXPECT_LT(axes.position(0), 100000);
+    EXPECT_EQ(axes.position(1), stoppedAt);
+}
+
+TEST(AxisHoming, SearchesTheSwitchLeavesItAndZeroesThePosition)
+{
+    RegisterBanks banks;
+    AxisMotion axes(&banks);
+    Tessary::plc_axis_param_t p;
+    p.run_speed = 1000;
+    p.home_speed = 1000;
+    axes.setParam(0, &p);
+    axes.setHomeInput(0, 3);
+    axes.homeStart(0, 0, 1);
+    bool done = false;
+    for (int i = 0; i < 2000 && !done; ++i) {
+        if (axes.position(0) >= 250)
+            banks.plc_set_input_state(2, true);
+        if (axes.homeStep(0) == 5 && axes.position(0) <= 240)
+            banks.plc_set_input_state(2, false);
+        axes.tick(10000);
+        axes.homeService(0);
+        done = axes.homeIsDone(0);
+    }
+    EXPECT_TRUE(done);
+    EXPECT_EQ(axes.position(0), 0);
+}
+
+TEST(AxisArc, AQuarterCircleEndsOnItsTarget)
+{
+    AxisMotion axes;
+    // Start at (r, 0) from the centre: centre offset (-r, 0), end (-r, r).
+    ASSERT_EQ(axes.arcStart(-1000, 0, -1000, 1000, 1, 200, 200, 2000, 0), 1);
+    for (int i = 0; i < 500 && axes.interpIsRunning(); ++i)
+        axes.tick(10000);
+    EXPECT_FALSE(axes.interpIsRunning());
+    EXPECT_EQ(axes.position(0), -1000);
+    EXPECT_EQ(axes.position(1), 1000);
+}
+
+TEST(AxisArc, ArcsOffTheCircleOrOnABusyAxisAreRefused)
+{
+    AxisMotion axes;
+    EXPECT_EQ(axes.arcStart(-1000, 0, -1000, 1100, 1, 200, 200, 2000, 0), 0);
+    EXPECT_EQ(axes.arcStart(0, 0, 5, 5, 1, 200, 200, 2000, 0), 0);
+    axes.moveRel(0, 100, 200, 200, 100, 0);
+    EXPECT_EQ(axes.arcStart(-1000, 0, -1000, 1000, 1, 200, 200, 2000, 0), 0);
+}
+
+TEST(Banks, ReadsBeyondABankGiveZeroAndBitsLiveInTheLowByte)
+{
+    RegisterBanks banks;
+    banks.mb_set_Greg(720, 5);
+    EXPECT_EQ(banks.mb_get_Greg(720), 0);
+    banks.mb_set_Creg(67, 9);
+    EXPECT_EQ(banks.mb_get_Creg(67), 9);
+    banks.mb_set_Mreg(9, 1);
+    EXPECT_EQ(banks.bitWord(RegisterBanks::BitBank::M, 1), 0x02);
+    banks.mb_set_Mreg(300, 1);
+    EXPECT_EQ(banks.mb_get_Mreg(300), 0);
+    uint8_t out = 7;
+    EXPECT_EQ(banks.plc_read_sensor(4, &out), 1);
+    EXPECT_EQ(out, 7);
+    banks.mb_set_Greg(3, 1);
+    banks.mb_set_Creg(3, 1);
+    banks.clearForInit();
+    EXPECT_EQ(banks.mb_get_Greg(3), 1);
+    EXPECT_EQ(banks.mb_get_Creg(3), 0);
+}
+
+} // namespace

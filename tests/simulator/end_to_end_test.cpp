@@ -1,0 +1,85 @@
+// Whole projects through the real encoder and image builder: motion,
+// interpolation and a thread longer than 255 lines, checked on the banks
+// and the axes after a number of scans.
+#include "sim_fixture.h"
+
+namespace {
+
+using namespace simtest;
+
+class EndToEnd : public SimulatorTest {
+protected:
+    // Every axis may run: a speed and a gear of 1.
+    void axesReady()
+    {
+        for (int a = 0; a < 4; ++a) {
+            Tessary::plc_axis_param_t p = sim().axes().param(a);
+            p.run_speed = 20000;
+            p.acc_time = 200;
+            p.dec_time = 200;
+            sim().axes().setParam(a, &p);
+        }
+    }
+};
+
+TEST_F(EndToEnd, SingleAndMultiAxisMovesReachTheirTargetsAndAStopHoldsAnAxis)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("轴组"),
+                    program({QStringLiteral("L1_1[运动_速度控制_1 2 3 4_轴速度_100]-->"),
+                             QStringLiteral("L1_2[运动_单轴运动_1_普通增量_正向_常数值_500]-->"),
+                             QStringLiteral("L1_3[运动_多轴运动_2 3_普通增量_反向_常数值_2:300_3:700]-->"),
+                             QStringLiteral("L1_4[运动_单轴运动_4_普通增量_正向_常数值_100000]-->"),
+                             QStringLiteral("L1_5[运动_单轴等待_1 2 3_停止状态]-->"),
+                             QStringLiteral("L1_6[逻辑_赋值运算_运算_G1_=_1_+_0]-->"),
+                             QStringLiteral("L1_7[延时_数值模式_20]-->"),
+                             QStringLiteral("L1_8[运动_单轴操作_4_紧急停止]-->"), QStringLiteral("L1_9[停止]-->")}));
+    load(project);
+    axesReady();
+    scans(400);
+    EXPECT_EQ(sim().axes().position(0), 500) << logText();
+    EXPECT_EQ(sim().axes().position(1), -300);
+    EXPECT_EQ(sim().axes().position(2), -700);
+    EXPECT_EQ(banks().mb_get_Greg(1), 1) << "the wait let the thread go on once the three axes stood";
+    const int32_t held = sim().axes().position(3);
+    EXPECT_GT(held, 0);
+    EXPECT_LT(held, 100000) << "the emergency stop ended the long move";
+    EXPECT_FALSE(sim().axes().isRunning(3));
+    scans(50);
+    EXPECT_EQ(sim().axes().position(3), held);
+}
+
+TEST_F(EndToEnd, ALinearInterpolationEndsOnItsCoordinate)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("插补"),
+                    program({QStringLiteral("L1_1[运动_速度控制_1 2_插补速度_100]-->"),
+                             QStringLiteral("L1_2[插补_线性插补_绝对坐标_2_K1_100]-->"),
+                             QStringLiteral("L1_3[运动_单轴等待_1 2_停止状态]-->"), QStringLiteral("L1_4[停止]-->")}));
+    load(project);
+    axesReady();
+    sim().executor().plc_interp_set_param(200, 200, 5000);
+    sim().executor().plc_interp_set_coordinate(1, 1.5f, 2.0f, 0, 0);
+    scans(500);
+    EXPECT_EQ(sim().axes().position(0), 1500) << logText();
+    EXPECT_EQ(sim().axes().position(1), 2000);
+}
+
+// Lines 256 and on carry a two-byte line number: the type code moves one
+// byte on, and a count there jumps back to frame 290.
+TEST_F(EndToEnd, AThreadLongerThan255LinesRunsEveryLine)
+{
+    QStringList lines;
+    for (int k = 1; k <= 298; ++k)
+        lines << QStringLiteral("L1_%1[逻辑_赋值运算_运算_G1_=_G1_+_1]-->").arg(k);
+    lines << QStringLiteral("L1_299[计数_数值模式_2]-->|F290|") << QStringLiteral("L1_300[逻辑_赋值运算_运算_G300_=_G1_+_0]-->")
+          << QStringLiteral("L1_301[停止]-->");
+    Project project;
+    project.addNode(1, QStringLiteral("长线程"), program(lines));
+    run(project, 400);
+    EXPECT_EQ(banks().mb_get_Greg(1), 298 + 9) << "lines 290-298 ran twice";
+    EXPECT_EQ(banks().mb_get_Greg(300), 307);
+    EXPECT_TRUE(logHas(QStringLiteral("L1_301[停止_时序停止]-->")));
+}
+
+} // namespace

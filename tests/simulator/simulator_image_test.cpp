@@ -1,0 +1,198 @@
+// Projects encoded by the real encoder and image builder, run in the
+// simulated controller; the register banks must show each line's effect.
+#include "../encoding/image_fixture.h"
+#include "simulator/controller_simulator.h"
+#include "support/test_paths.h"
+
+#include <QProcess>
+#include <QTemporaryFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tessary::ControllerSimulator;
+using imagetest::Project;
+
+class SimulatorImage : public imagetest::ImageTest {
+protected:
+    // Encodes the project and loads it; fails the test when either fails.
+    QString imageOf(Project& project)
+    {
+        testsupport::LogCapture quiet;
+        auto encoder = project.encoder();
+        EXPECT_TRUE(encoder->generateGlobalEncoding());
+        return encoder->getStructuredArrayRaw();
+    }
+
+    void run(Project& project, int scans)
+    {
+        const QString text = imageOf(project);
+        ASSERT_TRUE(sim.load(text)) << sim.errorText().toStdString();
+        ASSERT_TRUE(sim.start());
+        for (int i = 0; i < scans; ++i)
+            sim.scan();
+    }
+
+    QString program(const QStringList& lines)
+    {
+        return (QStringList{QStringLiteral("L1([段头])-->")} + lines + QStringList{QStringLiteral("E1([段尾])")})
+            .join(QLatin1Char('\n'));
+    }
+
+    ControllerSimulator sim;
+};
+
+TEST_F(SimulatorImage, AssignmentsComparisonsAndExpressionsComputeOnTheBanks)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("计算"),
+                    program({QStringLiteral("L1_1[逻辑_赋值运算_运算_G1_=_5_+_7]-->"),
+                             QStringLiteral("L1_2[逻辑_赋值运算_运算_G2_=_G1_*_3]-->"),
+                             QStringLiteral("L1_3[逻辑_赋值运算_运算_W4_=_1_-_2]-->"),
+                             QStringLiteral("L1_4[逻辑_逻辑比较__G2_>=_36_标志映射_B3]-->"),
+                             QStringLiteral("L1_5[逻辑_自定义运算_G5=(G1+G2)*2]-->"),
+                             QStringLiteral("L1_6[停止]-->")}));
+    run(project, 10);
+    EXPECT_EQ(sim.banks().mb_get_Greg(1), 12);
+    EXPECT_EQ(sim.banks().mb_get_Greg(2), 36);
+    EXPECT_EQ(sim.banks().mb_get_Wreg(4), 65535);
+    EXPECT_EQ(sim.banks().mb_get_Mreg(3), 1);
+    EXPECT_EQ(sim.banks().mb_get_Greg(5), 96) << sim.log().join(QLatin1Char(10)).toStdString();
+}
+
+TEST_F(SimulatorImage, WaitsDelaysTriggersAndStatesSequenceAThread)
+{
+    Project project;
+    auto node = project.addNode(1, QStringLiteral("泵"),
+                                program({QStringLiteral("L1_1[等待_输入_DI0.1_通_100]-->"),
+                                         QStringLiteral("L1_2[触发_DO0.2_通]-->"),
+                                         QStringLiteral("L1_3[延时_数值模式_5]-->"),
+                                         QStringLiteral("L1_4[触发_标志_B3~B5_取反]-->"),
+                                         QStringLiteral("运行[1_5_状态]-->"),
+                                         QStringLiteral("L1_6[停止]-->")}));
+    node->node->state(QStringLiteral("空闲")).state(QStringLiteral("运行"));
+    run(project, 5);
+    EXPECT_EQ(sim.banks().mb_get_Yreg(2), 0) << "the wait holds the thread until DI0.1";
+    sim.banks().plc_set_input_state(1, true);
+    for (int i = 0; i < 3; ++i)
+        sim.scan();
+    EXPECT_EQ(sim.banks().mb_get_Yreg(2), 1);
+    EXPECT_EQ(sim.banks().mb_get_Mreg(3), 0) << "the delay is still running";
+    for (int i = 0; i < 10; ++i)
+        sim.scan();
+    for (int b : {3, 4, 5})
+        EXPECT_EQ(sim.banks().mb_get_Mreg(uint32_t(b)), 1) << b;
+    EXPECT_EQ(sim.executor().nodeStateMask(1), 1u << 1) << "state 运行 is the second sorted state";
+}
+
+TEST_F(SimulatorImage, APipeHandsOutWhatWentIn)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("管道"),
+                    program({QStringLiteral("L1_1[管道_状态移位_B2_左移_B7]-->"),
+                             QStringLiteral("L1_2[停止]-->")}));
+    const QString text = imageOf(project);
+    ASSERT_TRUE(sim.load(text)) << sim.errorText().toStdString();
+    ASSERT_TRUE(sim.start());
+    sim.banks().mb_set_Mreg(2, 1);
+    sim.banks().mb_set_Mreg(5, 1);
+    sim.scan();
+    sim.scan();
+    EXPECT_EQ(sim.banks().mb_get_Mreg(2), 0);
+    EXPECT_EQ(sim.banks().mb_get_Mreg(3), 1);
+    EXPECT_EQ(sim.banks().mb_get_Mreg(6), 1);
+}
+
+TEST_F(SimulatorImage, AJumpAndACountRepeatLines)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("循环"),
+                    program({QStringLiteral("L1_1[逻辑_赋值运算_运算_G1_=_G1_+_1]-->"),
+                             QStringLiteral("L1_2[计数_数值模式_3]-->|F1|"),
+                             QStringLiteral("L1_3[停止]-->")}));
+    run(project, 20);
+    EXPECT_EQ(sim.banks().mb_get_Greg(1), 3) << "the count line sends the thread back until it has counted 3";
+}
+
+TEST_F(SimulatorImage, ImagesThatDoNotParseAreRefusedWithAMessage)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("节点"), program({QStringLiteral("L1_1[停止]-->")}));
+    const QByteArray good = Tessary::PlcWkParser::hexStringToBytes(imageOf(project));
+    ASSERT_GT(good.size(), 40);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* error;
+    };
+    auto patched = [&](int at, char value) {
+        QByteArray b = good;
+        b[at] = value;
+        return b;
+    };
+    const Case cases[] = {
+        {"short", good.left(20), "Data too small for header"},
+        {"magic", patched(0, char(0x55)), "Invalid magic bytes"},
+        {"exactly a header", good.left(40), "Resource section out of bounds"},
+        {"truncated", good.left(good.size() - 3), "Program section out of bounds"},
+        {"bad thread separator", patched(40 + int(Tessary::plc_wk_read_uint32_be(
+                                                   reinterpret_cast<const uint8_t*>(good.constData()) + 12)) + 1,
+                                         char(0x07)),
+         "Invalid thread separator: 0xFF07"},
+    };
+    for (const Case& c : cases) {
+        Tessary::PlcWkParser parser;
+        EXPECT_FALSE(parser.parse(reinterpret_cast<const uint8_t*>(c.bytes.constData()), uint32_t(c.bytes.size()), true))
+            << c.what;
+        EXPECT_EQ(parser.errorText().toStdString(), c.error) << c.what;
+    }
+    Tessary::PlcWkParser parser;
+    EXPECT_FALSE(parser.parseHexString(QStringLiteral("zz, , 1ff"), true));
+    EXPECT_EQ(parser.errorText(), QStringLiteral("十六进制串为空或无有效字节"));
+    EXPECT_EQ(Tessary::PlcWkParser::hexStringToBytes(QStringLiteral("0xAA,0X55 ,,1ff,zz")), QByteArray("\xAA\x55"));
+}
+
+TEST_F(SimulatorImage, AnInstructionOffsetOutsideItsPartIsRefused)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("节点"), program({QStringLiteral("L1_1[停止]-->")}));
+    QByteArray image = Tessary::PlcWkParser::hexStringToBytes(imageOf(project));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(image.constData());
+    const uint32_t programAt = 40 + Tessary::plc_wk_read_uint32_be(bytes + 28);
+    // The first instruction's offset (after separator, length and count).
+    const int entry = int(programAt) + 10;
+    image[entry] = char(0x7F);
+    Tessary::PlcWkParser parser;
+    EXPECT_FALSE(parser.parse(reinterpret_cast<const uint8_t*>(image.constData()), uint32_t(image.size()), false));
+    EXPECT_TRUE(parser.errorText().startsWith(QStringLiteral("Program 0 offset"))) << parser.errorText().toStdString();
+}
+
+TEST_F(SimulatorImage, TheProbePrintsTheBanksAfterTheScans)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("计算"),
+                    program({QStringLiteral("L1_1[逻辑_赋值运算_运算_G7_=_40_+_2]-->"), QStringLiteral("L1_2[停止]-->")}));
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write(imageOf(project).toUtf8());
+    file.flush();
+    QProcess probe;
+    probe.start(testsupport::binaryDir() + QStringLiteral("/tests/simulator/simprobe"),
+                {QStringLiteral("--scans"), QStringLiteral("3"), file.fileName()});
+    ASSERT_TRUE(probe.waitForFinished(20000));
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("G 7 42"))) << lines.join(QLatin1Char('|')).toStdString();
+
+    QProcess broken;
+    broken.start(testsupport::binaryDir() + QStringLiteral("/tests/simulator/simprobe"), {QStringLiteral("-")});
+    broken.write("0X55, 0XAA");
+    broken.closeWriteChannel();
+    ASSERT_TRUE(broken.waitForFinished(20000));
+    EXPECT_NE(broken.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(broken.readAllStandardError()).contains(QStringLiteral("Data too small for header")));
+    EXPECT_TRUE(broken.readAllStandardOutput().isEmpty());
+}
+
+} // namespace
