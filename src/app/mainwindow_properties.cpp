@@ -177,7 +177,7 @@ void MainWindow::onProjectStructureChanged()
 // logged; the programs are searched for the title the node had before the
 // rename began once the rename is finished: when the field being typed in
 // finishes editing, or at once for a rename made without typing.
-void MainWindow::onNodeTitleChanged(const QString& oldTitle, const QString& newTitle, const std::shared_ptr<Node>&)
+void MainWindow::onNodeTitleChanged(const QString& oldTitle, const QString& newTitle, const std::shared_ptr<Node>& node)
 {
     spdlog::info("节点标题已更改: {} -> {}", u8(oldTitle), u8(newTitle));
     const bool renameGoingOn = renameOldTitle.has_value();
@@ -186,7 +186,15 @@ void MainWindow::onNodeTitleChanged(const QString& oldTitle, const QString& newT
     renameNewTitle = newTitle;
     if (renameGoingOn)
         return;
-    if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+    // The node's title field sits on its card (a proxy on the canvas), so it
+    // is asked itself; any other focused line edit is a field being typed in.
+    QLineEdit* field = nullptr;
+    if (QDMNodeContentWidget* content = node ? QDMNodeContentWidget::existingOf(*node) : nullptr)
+        if (content->panelTitleEdit() && content->panelTitleEdit()->hasFocus())
+            field = content->panelTitleEdit();
+    if (!field)
+        field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (field) {
         connect(field, &QLineEdit::editingFinished, this, &MainWindow::onNodeTitleEditingFinished,
                 Qt::SingleShotConnection);
         return;
