@@ -25,6 +25,7 @@ class QComboBox;
 class QDockWidget;
 class QGraphicsView;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QSlider;
@@ -341,6 +342,7 @@ private:
     // A rename in progress: the title before the first keystroke.
     std::optional<QString> renameOldTitle;
     QString renameNewTitle;
+    QPointer<QLineEdit> renameField;   // the field being typed in, if any
 
     bool gridVisible = true;
     bool minimapVisible = false;

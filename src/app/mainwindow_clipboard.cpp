@@ -76,8 +76,8 @@ void MainWindow::pasteSelection()
         showTemporaryMessage(QStringLiteral("剪贴板为空"));
         return;
     }
-    canvas->clearSelection();
-    const nodeclipboard::Pasted pasted = nodeclipboard::paste(clipboardText, scene, kPasteStep * (pasteCount + 1));
+    const nodeclipboard::Pasted pasted = nodeclipboard::paste(clipboardText, scene, kPasteStep * (pasteCount + 1),
+                                                              [canvas]() { canvas->clearSelection(); });
     if (pasted.outcome != nodeclipboard::PasteOutcome::Pasted) {
         showTemporaryMessage(QStringLiteral("剪贴板数据无效"));
         return;

@@ -180,12 +180,16 @@ void MainWindow::onProjectStructureChanged()
 void MainWindow::onNodeTitleChanged(const QString& oldTitle, const QString& newTitle, const std::shared_ptr<Node>& node)
 {
     spdlog::info("节点标题已更改: {} -> {}", u8(oldTitle), u8(newTitle));
-    const bool renameGoingOn = renameOldTitle.has_value();
-    if (!renameGoingOn)
-        renameOldTitle = oldTitle;
-    renameNewTitle = newTitle;
-    if (renameGoingOn)
+    // A change that does not continue the pending rename (another node, or
+    // its field went away unfinished) closes that rename first.
+    if (renameOldTitle && (!renameField || oldTitle != renameNewTitle))
+        onNodeTitleEditingFinished();
+    if (renameOldTitle) {
+        renameNewTitle = newTitle;
         return;
+    }
+    renameOldTitle = oldTitle;
+    renameNewTitle = newTitle;
     // The node's title field sits on its card (a proxy on the canvas), so it
     // is asked itself; any other focused line edit is a field being typed in.
     QLineEdit* field = nullptr;
@@ -195,6 +199,7 @@ void MainWindow::onNodeTitleChanged(const QString& oldTitle, const QString& newT
     if (!field)
         field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (field) {
+        renameField = field;
         connect(field, &QLineEdit::editingFinished, this, &MainWindow::onNodeTitleEditingFinished,
                 Qt::SingleShotConnection);
         return;
@@ -209,6 +214,9 @@ void MainWindow::onNodeTitleEditingFinished()
     const QString oldTitle = *renameOldTitle;
     const QString newTitle = renameNewTitle;
     renameOldTitle.reset();
+    if (renameField)
+        disconnect(renameField, &QLineEdit::editingFinished, this, &MainWindow::onNodeTitleEditingFinished);
+    renameField = nullptr;
     if (!scene || oldTitle == newTitle)
         return;
     int affected = 0;

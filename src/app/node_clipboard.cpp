@@ -125,7 +125,8 @@ Copied copy(const QList<std::shared_ptr<Node>>& nodes, const QList<std::shared_p
     return copied;
 }
 
-Pasted paste(const QString& text, const std::shared_ptr<Scene>& scene, double offset)
+Pasted paste(const QString& text, const std::shared_ptr<Scene>& scene, double offset,
+             const std::function<void()>& beforeBuild)
 {
     Pasted pasted;
     if (text.isEmpty()) {
@@ -141,6 +142,8 @@ Pasted paste(const QString& text, const std::shared_ptr<Scene>& scene, double of
         return pasted;
     }
     pasted.outcome = PasteOutcome::Pasted;
+    if (beforeBuild)
+        beforeBuild();
     Allocator& allocator = document.GetAllocator();
 
     quint32 nextSocketId = nextFreeSocketId(*scene);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Edge;
@@ -34,7 +35,9 @@ struct Pasted {
     int edges = 0;
 };
 
-// Builds the document's nodes in `scene`, moved right and down by `offset`.
-Pasted paste(const QString& text, const std::shared_ptr<Scene>& scene, double offset);
+// Builds the document's nodes in `scene`, moved right and down by `offset`;
+// `beforeBuild` runs once the document was found valid.
+Pasted paste(const QString& text, const std::shared_ptr<Scene>& scene, double offset,
+             const std::function<void()>& beforeBuild = {});
 
 } // namespace nodeclipboard

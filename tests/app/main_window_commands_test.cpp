@@ -126,6 +126,37 @@ TEST_F(WindowCommandsTest, CommandsWithoutFunctionSayWhichFunctionIsMissing)
     EXPECT_EQ(dialogs->asked.last(), S("information|小地图|小地图功能开发中..."));
 }
 
+// Each entry whose work comes later reaches its own command, which says
+// that this function is not available yet.
+TEST_F(WindowCommandsTest, EntriesOfLaterWorkNameTheirFunction)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"文件(&F)", "型号选择(&M)...", "型号选择"},
+        {"变量(&B)", "变量管理(&M)", "变量管理"},
+        {"工具(&T)", "打开仿真软件(&M)", "仿真软件"},
+        {"工具(&T)", "查看全局编码(&G)", "全局编码"},
+        {"工具(&T)", "指令库(&L)", "指令库"},
+        {"工具(&T)", "节点模板库(&N)", "节点模板库"},
+        {"导出(&P)", "导出数据集(&D)...", "导出数据集"},
+        {"导出(&P)", "导出程序代码(&C)...", "导出程序代码"},
+        {"导出(&P)", "导出下载包(&E)...", "导出下载包"},
+        {"导出(&P)", "AI 精简程序代码...", "AI 精简程序代码"},
+        {"导出(&P)", "需求补充文档(&R)...", "需求补充文档"},
+        {"导出(&P)", "导出状态机(&M)...", "导出状态机"},
+    };
+    for (const auto& [menuTitle, text, feature] : cases) {
+        entry(S(menuTitle), S(text))->trigger();
+        EXPECT_EQ(dialogs->asked.last(), S("information|%1|%1功能开发中...").arg(S(feature))) << text;
+    }
+    const std::pair<const char*, const char*> buttons[] = {
+        {"网口下载", "网口下载"}, {"校准时间", "校准时间"}, {"查看网口IP与端口号", "查看网口IP与端口号"},
+        {"修改IP地址与端口号", "修改IP地址与端口号"}, {"在线监控", "在线监控"}};
+    for (const auto& [text, feature] : buttons) {
+        debugButton(S(text))->click();
+        EXPECT_EQ(dialogs->asked.last(), S("information|%1|%1功能开发中...").arg(S(feature))) << text;
+    }
+}
+
 // Both keys zoom in, the standard key zooms out, and the slider and label
 // follow the view without feeding the change back.
 TEST_F(WindowCommandsTest, ZoomKeysSliderAndLabelFollowTheView)
