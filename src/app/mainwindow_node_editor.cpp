@@ -5,6 +5,7 @@
 #include "app/node_editor_code.h"
 #include "dialogs/user_dialogs.h"
 #include "graph/node_graphics_node.h"
+#include "instruction_editor/instruction_editor.h"
 #include "graph/node_node.h"
 #include "node_content/node_content_widget.h"
 
@@ -290,4 +291,19 @@ void MainWindow::onShowNodeEditor()
     centralStack->setCurrentIndex(0);
     showStatus(QStringLiteral("节点编辑模式"));
     spdlog::info("切换到节点编辑视图");
+}
+
+QTextEdit* MainWindow::getNodeInstructionEditor(const std::shared_ptr<Node>& node, int kind)
+{
+    QDMNodeContentWidget* content = node ? QDMNodeContentWidget::of(*node) : nullptr;
+    if (!content)
+        return nullptr;
+    // Asking for an editor that was not made yet makes it; unbound, it has
+    // no text editor.
+    InstructionEditor* editor = nullptr;
+    if (kind == 0)
+        editor = content->getSequentialEditor();
+    else if (kind == 1)
+        editor = content->getCombinationalEditor();
+    return editor ? editor->getTextEditor() : nullptr;
 }

@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "app/node_editor_code.h"
+#include "instruction_editor/instruction_editor.h"
 #include "node_content/node_content_widget.h"
 
 #include <QLabel>
@@ -115,6 +116,22 @@ TEST_F(NodeEditorPageTest, ReturnToNodeEditingShowsTheCanvas)
     entry(S("变量(&B)"), S("返回节点编辑(&N)"))->trigger();
     EXPECT_EQ(window->getCentralStack()->currentIndex(), 0);
     EXPECT_EQ(window->getStatusLabel()->text(), S("节点编辑模式"));
+}
+
+TEST_F(NodeEditorPageTest, InstructionTextEditorsOfANode)
+{
+    auto a = node("甲");
+    EXPECT_EQ(MainWindow::getNodeInstructionEditor(nullptr, 0), nullptr);
+    QTextEdit sequential, combinational;
+    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*a);
+    content->getSequentialEditor()->setTextEditor(&sequential);
+    content->getCombinationalEditor()->setTextEditor(&combinational);
+    EXPECT_EQ(MainWindow::getNodeInstructionEditor(a, 0), &sequential);
+    EXPECT_EQ(MainWindow::getNodeInstructionEditor(a, 1), &combinational);
+    EXPECT_EQ(MainWindow::getNodeInstructionEditor(a, 2), nullptr);
+    EXPECT_EQ(MainWindow::getNodeInstructionEditor(a, 7), nullptr);
+    content->getSequentialEditor()->setTextEditor(nullptr);
+    content->getCombinationalEditor()->setTextEditor(nullptr);
 }
 
 } // namespace
