@@ -124,6 +124,8 @@ TEST_F(WindowCommandsTest, CommandsWithoutFunctionSayWhichFunctionIsMissing)
     EXPECT_EQ(dialogs->asked.last(), S("information|自动布局|自动布局功能开发中..."));
     window->toggleMinimap();
     EXPECT_EQ(dialogs->asked.last(), S("information|小地图|小地图功能开发中..."));
+    entry(S("帮助(&H)"), S("关于(&A)..."))->trigger();
+    EXPECT_TRUE(dialogs->asked.last().startsWith(S("information|关于|Orvanta v1.6\n\n一个基于Qt的可视化工业控制编程工具")));
 }
 
 // Each entry whose work comes later reaches its own command, which says

@@ -127,8 +127,18 @@ TEST_F(PropertiesPanelTest, TypingANewTitleWarnsOnceWhenEditingFinishes)
                             "相关指令已高亮显示为红色，请及时更新这些指令。")});
 
     // A rename without typing is checked at once.
+    field->clearFocus();
     renamed->setTitle(S("无关"));
     EXPECT_EQ(dialogs->askedOf("warning").size(), 1) << "the title 门二 is in no program";
+
+    // Typing left unfinished is closed by a rename of another node.
+    programView.setPlainText(S("L1_T1([段头])-->\nL1_1[等待_无关]-->\nE1_T1([段尾])"));
+    field->setFocus();
+    field->setText(S("无关二"));
+    EXPECT_EQ(dialogs->askedOf("warning").size(), 1);
+    user->setTitle(S("用户二"));
+    EXPECT_EQ(dialogs->askedOf("warning").size(), 2);
+    EXPECT_TRUE(dialogs->asked.last().contains(S("\"无关\"")));
 }
 
 } // namespace
