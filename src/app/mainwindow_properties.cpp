@@ -219,9 +219,11 @@ void MainWindow::onNodeTitleEditingFinished()
     renameField = nullptr;
     if (!scene || oldTitle == newTitle)
         return;
+    // Only a view that was made can have looked at a program (its editors
+    // are made with it), so no view is made for this search.
     int affected = 0;
     for (const std::shared_ptr<Node>& node : scene->getNodes())
-        if (QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node))
+        if (QDMNodeContentWidget* content = QDMNodeContentWidget::existingOf(*node))
             if (content->checkOldNodeNamesInInstructions(oldTitle, newTitle))
                 ++affected;
     if (affected > 0)
