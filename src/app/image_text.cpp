@@ -29,6 +29,17 @@ QStringList programImageProblems(const std::shared_ptr<Scene>& scene, const QByt
     return encoder.validationErrors.isEmpty() ? QStringList{QStringLiteral("程序镜像无法生成")} : encoder.validationErrors;
 }
 
+qint64 programImageSize(const std::shared_ptr<Scene>& scene, const QByteArray& commInterfaceBytes)
+{
+    GlobalDataEncoder encoder(nullptr);
+    encoder.setScene(scene);
+    encoder.setCommitFpgaVariables(false);
+    encoder.commInterfaceEncodings = commInterfaceBytes;
+    if (!encoder.generateGlobalEncoding())
+        return 0;
+    return encoder.getStructuredArrayData().size();
+}
+
 QString emptyNodeEncodingListing(int nodeId)
 {
     GlobalDataEncoder encoder(nullptr);

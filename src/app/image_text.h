@@ -24,6 +24,10 @@ ProgramImageResult buildProgramImage(const std::shared_ptr<Scene>& scene, const 
 // what no single line shows (the limits of the image's fields).
 QStringList programImageProblems(const std::shared_ptr<Scene>& scene, const QByteArray& commInterfaceBytes);
 
+// The size in bytes of the scene's program image, 0 when it cannot be
+// built; the build claims no variables (the status bar's count).
+qint64 programImageSize(const std::shared_ptr<Scene>& scene, const QByteArray& commInterfaceBytes);
+
 // The commented listing of one node from a builder that has built nothing
 // (only its fixed comment header).
 QString emptyNodeEncodingListing(int nodeId);

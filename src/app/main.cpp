@@ -60,6 +60,9 @@ int main(int argc, char* argv[])
         QApplication app(argc, argv);
         QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
         QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
+        // Qt's own dialogs and buttons speak the user's language too.
+        if (dumpPath.isEmpty())
+            startup::installQtTranslations(QLocale::system());
 
         qRegisterMetaType<ComponentConfigDialog::IoConfig>("ComponentConfigDialog::IoConfig");
         qRegisterMetaType<QList<ComponentConfigDialog::IoConfig>>("QList<ComponentConfigDialog::IoConfig>");

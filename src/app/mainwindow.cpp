@@ -51,6 +51,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     addNode();
     projectModified = false;
     updateWindowTitle();
+    loadAutoSaveSettings();
 }
 
 MainWindow::~MainWindow()
@@ -98,12 +99,13 @@ void MainWindow::initUI()
     centralStack = new QStackedWidget(this);
     centralStack->addWidget(view);
     setCentralWidget(centralStack);
+    setupNodeEditorPage();
 
     if (QPointer<FlowChartScene> canvas = scene->getFcScene())
         canvas->setGridVisible(gridVisible);
 
     setupMenus();
-    setupDebugToolBar();
+    setupToolbars();
     setupStatusBar();
     setupDockWidgets();
     setupAIChatPanel();
@@ -141,48 +143,6 @@ QGraphicsView* MainWindow::createCanvasView()
         return SceneOpenResult{SceneOpenOutcome::Opened, QString()};
     });
     return canvasView;
-}
-
-void MainWindow::setupMenus()
-{
-    fileMenu = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    QAction* newAction = fileMenu->addAction(QIcon(QStringLiteral(":/icons/new.png")), QStringLiteral("新建项目(&N)"));
-    newAction->setShortcut(QKeySequence::New);
-    connect(newAction, &QAction::triggered, this, &MainWindow::newProject);
-    QAction* openAction =
-        fileMenu->addAction(QIcon(QStringLiteral(":/icons/open.png")), QStringLiteral("打开项目(&O)..."));
-    openAction->setShortcut(QKeySequence::Open);
-    connect(openAction, &QAction::triggered, this, &MainWindow::openProject);
-    fileMenu->addSeparator();
-    QAction* saveAction = fileMenu->addAction(QIcon(QStringLiteral(":/icons/save.png")), QStringLiteral("保存项目(&S)"));
-    saveAction->setShortcut(QKeySequence::Save);
-    connect(saveAction, &QAction::triggered, this, &MainWindow::saveProject);
-    QAction* saveAsAction = fileMenu->addAction(QStringLiteral("另存为(&A)..."));
-    saveAsAction->setShortcut(QKeySequence::SaveAs);
-    connect(saveAsAction, &QAction::triggered, this, &MainWindow::saveProjectAs);
-    fileMenu->addSeparator();
-    recentFilesMenu = fileMenu->addMenu(QStringLiteral("最近的文件(&R)"));
-    updateRecentFilesMenu();
-    fileMenu->addSeparator();
-    QAction* exitAction = fileMenu->addAction(QStringLiteral("退出(&X)"));
-    exitAction->setShortcut(QKeySequence::Quit);
-    connect(exitAction, &QAction::triggered, this, &MainWindow::exitApplication);
-
-    viewMenu = menuBar()->addMenu(QStringLiteral("视图(&V)"));
-}
-
-void MainWindow::setupStatusBar()
-{
-    statusLabel = new QLabel(QStringLiteral("就绪"), this);
-    statusBar()->addWidget(statusLabel);
-    nodeCountLabel = new QLabel(QStringLiteral("节点: 0"), this);
-    nodeCountLabel->setMinimumWidth(60);
-    connectionCountLabel = new QLabel(QStringLiteral("连接: 0"), this);
-    connectionCountLabel->setMinimumWidth(60);
-    statusBar()->addPermanentWidget(new QLabel(QStringLiteral(" | "), this));
-    statusBar()->addPermanentWidget(nodeCountLabel);
-    statusBar()->addPermanentWidget(new QLabel(QStringLiteral(" | "), this));
-    statusBar()->addPermanentWidget(connectionCountLabel);
 }
 
 namespace {
@@ -269,6 +229,7 @@ QWidget* MainWindow::setupNodeToolbox()
     layout->setSpacing(6);
     auto* libraryButton = new QPushButton(QIcon(QStringLiteral(":/icons/data.png")), QStringLiteral("指令库"), toolbox);
     libraryButton->setToolTip(QStringLiteral("打开指令库"));
+    connect(libraryButton, &QPushButton::clicked, this, [this]() { showModuleLibrary(); });
     layout->addWidget(libraryButton);
     layout->addStretch();
     return toolbox;
@@ -367,6 +328,9 @@ void MainWindow::setupAIChatPanel()
 void MainWindow::connectSignals()
 {
     connect(scene.get(), &Scene::sceneChanged, this, &MainWindow::updateStatusBar);
+    connect(scene.get(), &Scene::nodeTitleChanged, this, &MainWindow::onNodeTitleChanged);
+    if (auto* canvasView = qobject_cast<FlowChartView*>(view.data()))
+        connect(canvasView, &FlowChartView::zoomLevelChanged, this, &MainWindow::onViewZoomLevelChanged);
     // Every edit of the document, on the canvas or in a node's content.
     connect(scene.get(), &Scene::documentChanged, this, &MainWindow::onPropertyChanged);
 }
@@ -388,51 +352,6 @@ void MainWindow::clearLog()
 {
     logView->clear();
     showStatus(QStringLiteral("日志已清空"));
-}
-
-void MainWindow::updateStatusBar()
-{
-    if (!scene)
-        return;
-    nodeCountLabel->setText(QStringLiteral("节点: %1").arg(scene->getNodes().size()));
-    connectionCountLabel->setText(QStringLiteral("连接: %1").arg(scene->getEdges().size()));
-}
-
-// --- nodes -------------------------------------------------------------------------
-
-void MainWindow::addNode()
-{
-    if (!scene)
-        return;
-    auto node = std::make_shared<Node>(scene, QStringLiteral("节点"));
-    node->initUi({1}, {1});
-    QPointF position(0, 0);
-    if (view)
-        position = view->mapToScene(view->viewport()->rect().center());
-    node->setPos(position);
-
-    {
-        NodeContent& content = node->content();
-        node->setupNodeContent(QStringLiteral("通用节点"), QStringLiteral("通用功能节点，可以自定义功能和连接"),
-                               QStringLiteral("节点"), QStringLiteral("节点配置"));
-        content.addProperty(QStringLiteral("节点类型"), QStringLiteral("通用"), QStringLiteral("类型"));
-        content.addProperty(QStringLiteral("节点状态"), QStringLiteral("就绪"), QStringLiteral("状态"));
-        content.addProperty(QStringLiteral("创建时间"), QDateTime::currentDateTime().toString(Qt::TextDate),
-                             QStringLiteral("时间"));
-        content.addState(QStringLiteral("就绪"), QStringLiteral("节点已准备就绪"));
-        content.addState(QStringLiteral("运行中"), QStringLiteral("节点正在运行"));
-        content.addState(QStringLiteral("停止"), QStringLiteral("节点已停止"));
-        content.addAction(QStringLiteral("启动"), QStringLiteral("启动节点"));
-        content.addAction(QStringLiteral("停止"), QStringLiteral("停止节点"));
-        content.addAction(QStringLiteral("重置"), QStringLiteral("重置节点状态"));
-        if (INodeContent* shown = node->getContent())
-            shown->reloadFromModel();
-    }
-
-    showStatus(QStringLiteral("已添加节点"));
-    projectModified = true;
-    updateWindowTitle();
-    updateStatusBar();
 }
 
 // --- windows and keys ------------------------------------------------------------------

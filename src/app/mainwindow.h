@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QPointF>
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
@@ -18,18 +20,27 @@ class AIChatManager;
 class AIChatWidget;
 class Node;
 class Scene;
+class Edge;
 class QAbstractButton;
+class QCheckBox;
 class QComboBox;
 class QDockWidget;
 class QGraphicsView;
 class QLabel;
+class QLineEdit;
 class QMenu;
+class QProgressBar;
+class QSlider;
+class QSpinBox;
 class QStackedWidget;
+class QTimer;
+class QToolBar;
 class QTabWidget;
 class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class UserDialogs;
+class DeferredByteCount;
 
 // The one top-level window: the scene and its canvas in the central page
 // stack, the docks, the log panel, the File commands and the project file
@@ -97,6 +108,12 @@ public:
 
     // Widgets for the other parts of the shell and for tests.
     QStackedWidget* getCentralStack() const { return centralStack; }
+    QWidget* getNodeEditorPage() const { return nodeEditorPage; }
+    // The text editor a node's program is edited in: kind 0 that of its
+    // sequential instruction editor, 1 of its combinational one; null for
+    // any other kind (the content has no text editor of its own) or when
+    // the editor is not bound.
+    static QTextEdit* getNodeInstructionEditor(const std::shared_ptr<Node>& node, int kind);
     QGraphicsView* getView() const;
     QTextEdit* getLogView() const { return logView; }
     QTextEdit* getOutputView() const { return outputView; }
@@ -110,6 +127,31 @@ public:
     QMenu* getViewMenu() const { return viewMenu; }
     QMenu* getRecentFilesMenu() const { return recentFilesMenu; }
     QMenu* getPanelMenu() const { return panelMenu; }
+    QLabel* getTotalBytesLabel() const { return totalBytesLabel; }
+    QLabel* getZoomLabel() const { return zoomLabel; }
+    QSlider* getZoomSlider() const { return zoomSlider; }
+    QSpinBox* getGridSpacingSpinBox() const { return gridSpacingSpinBox; }
+    QCheckBox* getAutoSaveCheckBox() const { return autoSaveCheckBox; }
+    QSpinBox* getAutoSaveIntervalSpinBox() const { return autoSaveIntervalSpinBox; }
+    QTimer* getAutoSaveTimer() const { return globalAutoSaveTimer; }
+    QTabWidget* getPropertiesTabs() const { return propertiesTabs; }
+    // How many program images the status bar's byte count has built.
+    int byteCountBuilds() const;
+
+    // Creates a node from a node template's "nodeSpec" object at the
+    // insertion point; null without a scene.
+    std::shared_ptr<Node> insertNodeFromTemplate(const QJsonObject& spec);
+    // Where the next node made without a click goes: the centre of the
+    // visible canvas, moved on from the last one placed there.
+    QPointF nextInsertionPoint();
+
+    // Properties panel.
+    void updatePropertiesPanel();
+    void updateNodeProperties(const std::shared_ptr<Node>& node);
+    void updateConnectionProperties(const std::shared_ptr<Edge>& edge);
+    void updateSceneProperties();
+    QString getNodeTypeDisplayName(const std::shared_ptr<Node>& node) const;
+    static void addPropertyItem(QTreeWidget* tree, const QString& label, const QString& value);
 
     // Checks one program line (empty text: valid); see InstructionLineChecker.
     QString validateInstructionFormat(const QString& line, const std::shared_ptr<Node>& node) const;
@@ -131,21 +173,100 @@ public slots:
     void exitApplication();
     void addNode();
     void updateStatusBar();
+
+    // View commands.
+    void zoomIn();
+    void zoomOut();
+    void zoomActual();
+    void zoomFit();
+    void resetView();
+    void toggleGrid();
+    void toggleFullscreen();
+    void toggleMinimap();
+    void toggleRunMode();
+    void onZoomSliderChanged(int value);
+    void onGridSpacingChanged(int value);
+    void onViewZoomLevelChanged(int level);
+    void showNodeCount(int count);
+    void showConnectionCount(int count);
+
+    // Help and commands that have no function yet.
+    void showUserGuide();
+    void showAbout();
+    void showSettings();
+    void showTutorials();
+    void showApiReference();
+    void groupNodes();
+    void ungroupNodes();
+    void alignNodes();
+    void distributeNodes();
+    void addConnection();
+    void deleteConnection();
+    void validateConnections();
+    void showConnectionProperties();
+    void autoLayout();
+
+    // Menu and toolbar commands. Those whose work comes with other parts of
+    // the tool say so until then (mainwindow_pending.cpp); deploy, the
+    // download package, network download and the simulator are in
+    // mainwindow_deploy.cpp, the global encoding view and the program code
+    // export in mainwindow_inspection.cpp.
+    void showModelSelectionDialog();
+    void onManageVariables();
+    void openSimulator();
+    void showGlobalEncoding();
+    void showModuleLibrary();
+    void showNodeModuleLibrary();
+    void exportProject();
+    void exportProgramCode();
+    void exportDownloadPackage();
+    void openAiSimplifyDialog();
+    void openContractDialog();
+    void openMachineGraphDialog();
+    void deployProgram();
+    void onNetworkDownload();
+    void calibrateDeviceTime();
+    void showNetworkInfo();
+    void modifyNetworkInfo();
+    void showOnlineMonitor();
+
+    // Node editor page.
+    void onShowNodeEditor();
+    void showNodeEditor(const std::shared_ptr<Node>& node);
+    void closeNodeEditor();
+    // The assistant's message with code: offers the code for the program
+    // editor of the open node editor.
+    void offerAssistantCode(const QString& message);
+
+    // Node creation and navigation.
+    void locateNode();
+    void onRequestShowNodeInScene(const std::shared_ptr<Node>& node);
+
+    // Node clipboard.
+    void copySelection();
+    void cutSelection();
+    void pasteSelection();
+    void deleteSelection();
+    void selectAllNodes();
+
+    // Properties panel and reactions to the project tree.
+    void onNodeSelected(const std::shared_ptr<Node>& node);
+    void onConnectionSelected(const std::shared_ptr<Edge>& edge);
+    void onRequestShowNodeProperties(const std::shared_ptr<Node>& node);
+    void onProjectStructureChanged();
+    void onNodeTitleChanged(const QString& oldTitle, const QString& newTitle, const std::shared_ptr<Node>& node);
+    void onNodeTitleEditingFinished();
+
+    // Auto-save.
+    void onAutoSaveToggled(bool checked);
+    void onAutoSaveIntervalChanged(int minutes);
+    void onGlobalAutoSaveTimer();
     void onPropertyChanged();
     void onLogLevelChanged();
     void clearLog();
 
-    // Download to the controller (mainwindow_deploy.cpp).
-    void deployProgram();
-    void openSimulator();
-    void exportDownloadPackage();
-    void onNetworkDownload();
+    // The network download after the address dialog (mainwindow_deploy.cpp).
     bool performNetworkDownload(const QString& address, quint16 port);
-    // --- encoding inspection (mainwindow_inspection.cpp) ---
-    // The global encoding view of the project (non-modal).
-    void showGlobalEncoding();
-    // The program code of all nodes as one flowchart file.
-    void exportProgramCode();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -153,8 +274,19 @@ protected:
 private:
     void initUI();
     void setupMenus();
+    void setupToolbars();
     void setupDebugToolBar();
     void setupStatusBar();
+    void setupAutoSaveControls();
+    void loadAutoSaveSettings();
+    void saveAutoSaveSettings();
+    void updateGlobalAutoSaveTimer();
+    void showPlaceholder(const QString& feature);
+    void showZoomPercent(int level);
+    void showTemporaryMessage(const QString& text);
+    void autoSaveTick();
+    // Save's steps for a titled project; false when the file was not written.
+    bool saveToCurrentPath();
     void setupDockWidgets();
     QWidget* setupNodeToolbox();
     QWidget* setupLogPanel();
@@ -162,6 +294,7 @@ private:
     void setupGlobalInstructionSearchDock();
     void setupAIChatPanel();
     QWidget* createAIChatPanel(QWidget* dock);   // AI assistant
+    void setupNodeEditorPage();
     void connectSignals();
     QGraphicsView* createCanvasView();
 
@@ -175,6 +308,7 @@ private:
     std::shared_ptr<Scene> scene;
     QPointer<QGraphicsView> view;
     QStackedWidget* centralStack = nullptr;
+    QWidget* nodeEditorPage = nullptr;
 
     QDockWidget* nodeExplorerDock = nullptr;
     QDockWidget* toolboxDock = nullptr;
@@ -200,12 +334,50 @@ private:
     QTreeWidget* commInterfaceTree = nullptr;
 
     QMenu* fileMenu = nullptr;
+    QMenu* editMenu = nullptr;
+    QMenu* nodeMenu = nullptr;
+    QMenu* toolsMenu = nullptr;
+    QMenu* exportMenu = nullptr;
+    QMenu* helpMenu = nullptr;
     QMenu* viewMenu = nullptr;
     QMenu* panelMenu = nullptr;
     QMenu* recentFilesMenu = nullptr;
     QLabel* statusLabel = nullptr;
     QLabel* nodeCountLabel = nullptr;
     QLabel* connectionCountLabel = nullptr;
+    QLabel* totalBytesLabel = nullptr;
+    QLabel* zoomLabel = nullptr;
+    QProgressBar* statusProgressBar = nullptr;
+    QAbstractButton* runModeButton = nullptr;   // no set-up makes one
+    QToolBar* mainToolBar = nullptr;
+    QToolBar* viewToolBar = nullptr;
+    QToolBar* nodeToolBar = nullptr;
+    QToolBar* debugToolBar = nullptr;
+    QSlider* zoomSlider = nullptr;
+    QSpinBox* gridSpacingSpinBox = nullptr;
+    // Coalesces a burst of changes into one image build; the window's own,
+    // so a closed window cannot hold back another window's count.
+    DeferredByteCount* byteCount = nullptr;
+
+    QCheckBox* autoSaveCheckBox = nullptr;
+    QSpinBox* autoSaveIntervalSpinBox = nullptr;
+    QTimer* globalAutoSaveTimer = nullptr;
+    // True while a tick waits in its failure box: ticks that arrive in that
+    // box's event loop are skipped instead of piling boxes up.
+    bool autoSaveTickRunning = false;
+
+    // Node clipboard: one copied document as compact JSON, and how often it
+    // has been pasted since the copy.
+    QString clipboardText;
+    qint32 pasteCount = 0;
+
+    // Nodes placed without a click: the last point used, to step on from it.
+    std::optional<QPointF> lastInsertionCentre;
+    int insertionStep = 0;
+    // A rename in progress: the title before the first keystroke.
+    std::optional<QString> renameOldTitle;
+    QString renameNewTitle;
+    QPointer<QLineEdit> renameField;   // the field being typed in, if any
 
     bool gridVisible = true;
     bool minimapVisible = false;

@@ -39,15 +39,3 @@ void MainWindow::compileProgram(QWidget* parent, const std::shared_ptr<Node>& no
     });
     driver.compileProgram(parent, scene, node);
 }
-
-// The debug toolbar; the compile button is the one command of it that
-// exists so far.
-void MainWindow::setupDebugToolBar()
-{
-    QToolBar* debugToolBar = addToolBar(QStringLiteral("调试工具栏"));
-    debugToolBar->setObjectName(QStringLiteral("DebugToolBar"));
-    auto* compileButton = new QPushButton(QIcon(QStringLiteral(":/icons/build.png")), QStringLiteral("编译"), debugToolBar);
-    compileButton->setToolTip(QStringLiteral("编译场景中所有节点的程序"));
-    connect(compileButton, &QPushButton::clicked, this, [this]() { compileProgram(nullptr, nullptr); });
-    debugToolBar->addWidget(compileButton);
-}

@@ -104,7 +104,7 @@ void MainWindow::deployProgram()
     CommunicationDialog download(this);
     download.setUserDialogs(sharedDialogs(userDialogs));
     download.setGlobalData(image.build.bytes);
-    if (download.exec() != QDialog::Accepted)
+    if (dialogs().exec(download) != QDialog::Accepted)
         return;
     spdlog::info("PLC程序下载完成");
     TypedVariableManager::getInstance()->fixModbusAddresses();
@@ -206,7 +206,7 @@ void MainWindow::exportDownloadPackage()
 void MainWindow::onNetworkDownload()
 {
     auto* addressDialog = new NetworkAddressDialog(this, dialogs());
-    const int result = addressDialog->exec();
+    const int result = dialogs().exec(*addressDialog);
     const QString address = addressDialog->address();
     const quint16 port = addressDialog->port();
     addressDialog->deleteLater();

@@ -71,7 +71,7 @@ void MainWindow::newProject()
     if (!askSaveChanges())
         return;
     closeAllSubWindows();
-    centralStack->setCurrentIndex(0);
+    closeNodeEditor();
     outputView->clear();
     logView->clear();
 
@@ -133,7 +133,7 @@ QString MainWindow::withLoadError(const QString& text) const
 void MainWindow::clearWorkbenchForOpen()
 {
     closeAllSubWindows();
-    centralStack->setCurrentIndex(0);
+    closeNodeEditor();
     outputView->clear();
     logView->clear();
 }
@@ -184,7 +184,7 @@ void MainWindow::recentFilesClicked()
     if (!askSaveChanges())
         return;
     closeAllSubWindows();
-    centralStack->setCurrentIndex(0);
+    closeNodeEditor();
 
     const QString path = action->data().toString();
     lastOpenDir = QFileInfo(path).absolutePath();
@@ -228,17 +228,23 @@ void MainWindow::saveProject()
         saveProjectAs();
         return;
     }
+    saveToCurrentPath();
+}
+
+bool MainWindow::saveToCurrentPath()
+{
     lastSaveDir = QFileInfo(currentProjectPath).absolutePath();
     if (!writeProjectFile(currentProjectPath)) {
         dialogs().warning(this, QStringLiteral("错误"), QStringLiteral("无法保存项目文件!"));
         spdlog::error("项目保存失败: {}", utf8(currentProjectPath));
-        return;
+        return false;
     }
     projectModified = false;
     updateWindowTitle();
     showStatus(QStringLiteral("项目保存成功"));
     spdlog::info("项目保存成功: {}", utf8(currentProjectPath));
     spdlog::debug("[保存成功] 文件路径: {}", utf8(currentProjectPath));
+    return true;
 }
 
 void MainWindow::saveProjectAs()

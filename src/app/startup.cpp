@@ -1,5 +1,9 @@
 #include "app/startup.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -57,6 +61,23 @@ QRect windowGeometryFor(const std::optional<QSize>& available)
     const int w = qMin(int(W * 0.85), 1920);
     const int h = qMin(int(H * 0.85), 1080);
     return QRect((W - w) / 2, (H - h) / 2, w, h);
+}
+
+bool installQtTranslations(const QLocale& locale, const QString& folder)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    const QString from = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    auto* translator = new QTranslator(app);
+    // "qt" gathers the catalogues of Qt's modules (qtbase, ...).
+    if (!translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"), from)) {
+        delete translator;
+        spdlog::debug("没有找到 Qt 的 {} 翻译: {}", locale.name().toStdString(), from.toStdString());
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
 }
 
 } // namespace startup

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -35,5 +36,10 @@ bool isQuietDumpMode();
 // fixed fallback without a screen: 85 % of each side, at most 1920 x 1080,
 // centred without the area's origin.
 QRect windowGeometryFor(const std::optional<QSize>& available);
+
+// Installs Qt's own translations (its dialogs and standard buttons) for
+// `locale` from `folder` (Qt's translations path by default) on the
+// application; false when there are none for that locale.
+bool installQtTranslations(const QLocale& locale, const QString& folder = QString());
 
 } // namespace startup

@@ -39,6 +39,10 @@ public:
 
     // Opens the node edit dialog (double-click on the node's card).
     virtual void showEditDialog() = 0;
+
+    // Rebuilds the list of objects the content shows from what the node is
+    // connected to (a referenced device changed).
+    virtual void updateConnectedObjects() {}
 };
 
 // Creates the view of a node's content; installed by the layer that owns

@@ -67,6 +67,7 @@ Node::Node(std::weak_ptr<Scene> scene, QString title)
 
 Node::~Node()
 {
+    disconnectFromResourceSignals();
     m_grNode = nullptr;
     m_inputs.clear();
     m_outputs.clear();

@@ -6,6 +6,9 @@
 #include "node_model/node_content.h"
 
 #include <QColor>
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -122,4 +125,43 @@ public:
     // Actuator id -> alias and sensor id -> alias.
     QMap<QString, QString> actuatorReferences;
     QMap<QString, QString> sensorReferences;
+
+    // Devices of the registry the node refers to under its own aliases; held
+    // in memory only (node_resource_refs.cpp).
+    bool addActuatorReference(const QString& id, const QString& alias);
+    bool addSensorReference(const QString& id, const QString& alias);
+    bool removeActuatorReference(const QString& id);
+    bool removeSensorReference(const QString& id);
+    bool hasActuatorReference(const QString& id) const;
+    bool hasSensorReference(const QString& id) const;
+    QString getActuatorAlias(const QString& id) const;
+    QString getSensorAlias(const QString& id) const;
+    void setActuatorAlias(const QString& id, const QString& alias);
+    void setSensorAlias(const QString& id, const QString& alias);
+    QStringList getReferencedActuators() const;
+    QStringList getReferencedSensors() const;
+    int getActuatorReferenceCount() const;
+    int getSensorReferenceCount() const;
+    bool isValidResourceId(const QString& id) const;
+    bool executeActuator(const QString& id, const QString& command, const QVariant& params);
+    QString getActuatorStatus(const QString& id) const;
+    QVariant readSensor(const QString& id);
+    QString getSensorStatus(const QString& id) const;
+    void startSensorAutoSampling(const QString& id);
+    void stopSensorAutoSampling(const QString& id);
+    bool validateReferences() const;
+    QStringList getMissingResources() const;
+    void clearInvalidReferences();
+    void connectToResourceSignals();
+    void disconnectFromResourceSignals();
+    void onActuatorStateChanged(const QString& id);
+    void onSensorValueChanged(const QString& id, const QVariant& value);
+
+private:
+    void followSensor(const QString& id);
+    void refreshConnectedObjects();
+
+    bool m_registrySubscribed = false;
+    // One connection per followed sensor id, so a value arrives once.
+    QHash<QString, QMetaObject::Connection> m_sensorConnections;
 };

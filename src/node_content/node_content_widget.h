@@ -95,7 +95,7 @@ public:
     void addObject(const QString& name, const QString& type, const QString& description);
     void removeObject(const QString& name);
     // Rebuilds the objects from the nodes wired to this node's sockets.
-    void updateConnectedObjects();
+    void updateConnectedObjects() override;
 
     // Trigger flags.
     QMap<QString, bool> getStateTriggered() const { return m_model.getStateTriggered(); }

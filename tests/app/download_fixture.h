@@ -46,22 +46,18 @@ protected:
         EXPECT_TRUE(interfaces.has_value());
         return buildProgramImage(window->getScene(), interfaces.value_or(QByteArray())).bytes;
     }
-    // Runs `act` on the first modal dialog of type T once it is shown.
+    // Runs `act` on the next dialog of type T that the window runs modally,
+    // from inside the dialog's own event loop, as a user's clicks would come.
     template <typename T>
-    static void whenModal(std::function<void(T*)> act)
+    void whenModal(std::function<void(T*)> act)
     {
-        auto poll = std::make_shared<std::function<void()>>();
-        auto attempts = std::make_shared<int>(0);
-        std::weak_ptr<std::function<void()>> self = poll;
-        *poll = [act, self, attempts, poll]() mutable {
-            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                act(dialog);
-                return;
-            }
-            if (++*attempts < 1000)   // gives up after about ten seconds
-                QTimer::singleShot(10, [self]() { if (auto p = self.lock()) (*p)(); });
-        };
-        QTimer::singleShot(0, *poll);
+        dialogs->dialogAnswers.push_back([act](QDialog& dialog) {
+            auto* typed = qobject_cast<T*>(&dialog);
+            if (!typed)
+                return int(QDialog::Rejected);
+            QTimer::singleShot(0, &dialog, [act, typed]() { act(typed); });
+            return dialog.exec();
+        });
     }
 
     std::unique_ptr<MainWindow> window;

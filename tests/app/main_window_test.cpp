@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, PanelMenuHidesAndShowsEveryDock)
         if (!action->isSeparator())
             file << action->text();
     EXPECT_EQ(file, (QStringList{S("新建项目(&N)"), S("打开项目(&O)..."), S("保存项目(&S)"), S("另存为(&A)..."),
-                                 S("最近的文件(&R)"), S("退出(&X)")}));
+                                 S("最近的文件(&R)"), S("型号选择(&M)..."), S("退出(&X)")}));
     ASSERT_EQ(window->getRecentFilesMenu()->actions().size(), 1);
     EXPECT_EQ(window->getRecentFilesMenu()->actions().first()->text(), S("无最近文件"));
     EXPECT_FALSE(window->getRecentFilesMenu()->actions().first()->isEnabled());

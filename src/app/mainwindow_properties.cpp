@@ -1,0 +1,235 @@
+// The properties panel and the window's reactions to the project tree and
+// to a node's rename.
+#include "app/mainwindow.h"
+
+#include "app/property_rows.h"
+#include "dialogs/user_dialogs.h"
+#include "graph/FlowChartScene.h"
+#include "graph/node_edge.h"
+#include "graph/node_graphics_edge.h"
+#include "graph/node_graphics_node.h"
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
+#include "graph/node_socket.h"
+#include "node_content/node_content_widget.h"
+
+#include <QApplication>
+#include <QGraphicsView>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <spdlog/spdlog.h>
+
+namespace {
+
+// Kinds of project tree items and the roles they are kept under.
+constexpr int kItemKindRole = Qt::UserRole;
+constexpr int kItemObjectRole = Qt::UserRole + 2;
+constexpr int kNodeItem = 3;
+constexpr int kConnectionItem = 4;
+
+std::string u8(const QString& text)
+{
+    return text.toStdString();
+}
+
+void fill(QTreeWidget* tree, const QList<PropertyRow>& rows)
+{
+    for (const PropertyRow& row : rows)
+        MainWindow::addPropertyItem(tree, row.label, row.value);
+}
+
+} // namespace
+
+void MainWindow::addPropertyItem(QTreeWidget* tree, const QString& label, const QString& value)
+{
+    if (!tree)
+        return;
+    auto* item = new QTreeWidgetItem(tree, {label, value});
+    if (value.isEmpty()) {
+        QFont font = item->font(0);
+        font.setWeight(QFont::Bold);
+        item->setFont(0, font);
+    }
+}
+
+QString MainWindow::getNodeTypeDisplayName(const std::shared_ptr<Node>& node) const
+{
+    return node ? QStringLiteral("节点") : QStringLiteral("未知");
+}
+
+void MainWindow::updatePropertiesPanel()
+{
+    if (!propertiesTabs)
+        return;
+    QTreeWidgetItem* current = projectTree ? projectTree->currentItem() : nullptr;
+    for (QTreeWidget* tree : {nodePropertiesTree, connectionPropertiesTree, scenePropertiesTree})
+        if (tree)
+            tree->clear();
+    const int kind = current ? current->data(0, kItemKindRole).toInt() : 0;
+    const QVariant object = current ? current->data(0, kItemObjectRole) : QVariant();
+    if (kind == kNodeItem) {
+        updateNodeProperties(object.value<std::shared_ptr<Node>>());
+        propertiesTabs->setCurrentWidget(nodePropertiesTree);
+    } else if (kind == kConnectionItem) {
+        updateConnectionProperties(object.value<std::shared_ptr<Edge>>());
+        propertiesTabs->setCurrentWidget(connectionPropertiesTree);
+    } else {
+        updateSceneProperties();
+        propertiesTabs->setCurrentWidget(scenePropertiesTree);
+    }
+}
+
+void MainWindow::updateNodeProperties(const std::shared_ptr<Node>& node)
+{
+    if (node && nodePropertiesTree)
+        fill(nodePropertiesTree, propertyrows::forNode(*node));
+}
+
+void MainWindow::updateConnectionProperties(const std::shared_ptr<Edge>& edge)
+{
+    if (edge && connectionPropertiesTree)
+        fill(connectionPropertiesTree, propertyrows::forEdge(*edge));
+}
+
+void MainWindow::updateSceneProperties()
+{
+    if (!scenePropertiesTree)
+        return;
+    SceneFacts facts;
+    facts.projectName = propertyrows::projectNameOf(currentProjectPath);
+    facts.hasScene = bool(scene);
+    if (scene) {
+        facts.nodes = int(scene->getNodes().size());
+        facts.edges = int(scene->getEdges().size());
+    }
+    facts.modified = projectModified;
+    facts.hasView = bool(view);
+    if (view)
+        facts.horizontalScale = view->transform().m11();
+    facts.gridVisible = gridVisible;
+    fill(scenePropertiesTree, propertyrows::forScene(facts));
+}
+
+void MainWindow::onNodeSelected(const std::shared_ptr<Node>& node)
+{
+    if (!node)
+        return;
+    if (centralStack && centralStack->currentIndex() != 0)
+        centralStack->setCurrentIndex(0);
+    if (view) {
+        if (FlowChartScene* canvas = scene ? scene->getFcScene().data() : nullptr)
+            canvas->clearSelection();
+        if (QDMGraphicsNode* card = node->getGrNode())
+            card->setSelected(true);
+        view->centerOn(node->getPos());
+        showStatus(QStringLiteral("已选择节点: %1").arg(node->getTitle()));
+        updatePropertiesPanel();
+    }
+    spdlog::debug("在项目结构中选择节点: {}", u8(node->getTitle()));
+}
+
+void MainWindow::onConnectionSelected(const std::shared_ptr<Edge>& edge)
+{
+    if (!edge)
+        return;
+    if (centralStack && centralStack->currentIndex() != 0)
+        centralStack->setCurrentIndex(0);
+    const std::shared_ptr<Socket> start = edge->getStartSocket().lock();
+    const std::shared_ptr<Socket> end = edge->getEndSocket().lock();
+    const std::shared_ptr<Node> from = start ? start->getNode().lock() : nullptr;
+    const std::shared_ptr<Node> to = end ? end->getNode().lock() : nullptr;
+    if (from && to) {
+        if (view)
+            view->centerOn((from->getPos() + to->getPos()) / 2.0);
+        if (FlowChartScene* canvas = scene ? scene->getFcScene().data() : nullptr)
+            canvas->clearSelection();
+        if (QDMGraphicsEdge* line = edge->getGrEdge())
+            line->setSelected(true);
+        showStatus(QStringLiteral("已选择连接: %1 → %2").arg(from->getTitle(), to->getTitle()));
+    }
+    spdlog::debug("在项目结构中选择连接");
+}
+
+void MainWindow::onRequestShowNodeProperties(const std::shared_ptr<Node>& node)
+{
+    if (!node)
+        return;
+    if (node->getContentWidget())
+        if (INodeContent* content = node->getContent())
+            content->showEditDialog();
+    showStatus(QStringLiteral("显示节点属性: %1").arg(node->getTitle()));
+    spdlog::debug("显示节点属性: {}", u8(node->getTitle()));
+}
+
+void MainWindow::onProjectStructureChanged()
+{
+    projectModified = true;
+    updateWindowTitle();
+    updateStatusBar();
+    updatePropertiesPanel();
+    spdlog::debug("项目结构已变化");
+}
+
+// Typing a new title renames the node at every keystroke. Each change is
+// logged; the programs are searched for the title the node had before the
+// rename began once the rename is finished: when the field being typed in
+// finishes editing, or at once for a rename made without typing.
+void MainWindow::onNodeTitleChanged(const QString& oldTitle, const QString& newTitle, const std::shared_ptr<Node>& node)
+{
+    spdlog::info("节点标题已更改: {} -> {}", u8(oldTitle), u8(newTitle));
+    // A change that does not continue the pending rename (another node, or
+    // its field went away unfinished) closes that rename first.
+    if (renameOldTitle && (!renameField || oldTitle != renameNewTitle))
+        onNodeTitleEditingFinished();
+    if (renameOldTitle) {
+        renameNewTitle = newTitle;
+        return;
+    }
+    renameOldTitle = oldTitle;
+    renameNewTitle = newTitle;
+    // The node's title field sits on its card (a proxy on the canvas), so it
+    // is asked itself; any other focused line edit is a field being typed in.
+    QLineEdit* field = nullptr;
+    if (QDMNodeContentWidget* content = node ? QDMNodeContentWidget::existingOf(*node) : nullptr)
+        if (content->panelTitleEdit() && content->panelTitleEdit()->hasFocus())
+            field = content->panelTitleEdit();
+    if (!field)
+        field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (field) {
+        renameField = field;
+        connect(field, &QLineEdit::editingFinished, this, &MainWindow::onNodeTitleEditingFinished,
+                Qt::SingleShotConnection);
+        return;
+    }
+    onNodeTitleEditingFinished();
+}
+
+void MainWindow::onNodeTitleEditingFinished()
+{
+    if (!renameOldTitle)
+        return;
+    const QString oldTitle = *renameOldTitle;
+    const QString newTitle = renameNewTitle;
+    renameOldTitle.reset();
+    if (renameField)
+        disconnect(renameField, &QLineEdit::editingFinished, this, &MainWindow::onNodeTitleEditingFinished);
+    renameField = nullptr;
+    if (!scene || oldTitle == newTitle)
+        return;
+    // Only a view that was made can have looked at a program (its editors
+    // are made with it), so no view is made for this search.
+    int affected = 0;
+    for (const std::shared_ptr<Node>& node : scene->getNodes())
+        if (QDMNodeContentWidget* content = QDMNodeContentWidget::existingOf(*node))
+            if (content->checkOldNodeNamesInInstructions(oldTitle, newTitle))
+                ++affected;
+    if (affected > 0)
+        dialogs().warning(this, QStringLiteral("警告"),
+                          QStringLiteral("检测到 %1 个节点的指令中包含已更改的节点名称 \"%2\"。\n"
+                                         "相关指令已高亮显示为红色，请及时更新这些指令。")
+                              .arg(affected)
+                              .arg(oldTitle));
+}

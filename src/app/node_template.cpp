@@ -1,0 +1,56 @@
+#include "app/node_template.h"
+
+#include <QJsonArray>
+
+namespace {
+
+QString stringOr(const QJsonObject& object, const char* key, const QString& fallback)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isString() ? value.toString() : fallback;
+}
+
+int countOr(const QJsonObject& object, const char* key, int fallback)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (!value.isDouble())
+        return fallback;
+    return qMax(0, value.toInt());
+}
+
+// Each element read as an object; one that is not reads as an empty one.
+template <typename Read>
+void forEachObject(const QJsonObject& spec, const char* key, Read read)
+{
+    const QJsonValue value = spec.value(QLatin1String(key));
+    if (!value.isArray())
+        return;
+    for (const QJsonValue& element : value.toArray())
+        read(element.toObject());
+}
+
+} // namespace
+
+NodeTemplate NodeTemplate::fromSpec(const QJsonObject& spec)
+{
+    NodeTemplate result;
+    const QString templateName = stringOr(spec, "__templateName", QStringLiteral("模板节点"));
+    result.title = stringOr(spec, "title", templateName);
+    result.inputs = countOr(spec, "inputs", 1);
+    result.outputs = countOr(spec, "outputs", 1);
+    result.nodeType = stringOr(spec, "nodeType", QStringLiteral("FLOWCHART"));
+    result.textContent = stringOr(spec, "textContent", result.title);
+    result.labelText = stringOr(spec, "labelText", result.title);
+    result.description = stringOr(spec, "description", QString());
+    forEachObject(spec, "properties", [&](const QJsonObject& o) {
+        result.properties.append(
+            {stringOr(o, "name", QString()), stringOr(o, "value", QString()), stringOr(o, "type", QStringLiteral("String"))});
+    });
+    forEachObject(spec, "states", [&](const QJsonObject& o) {
+        result.states.append({stringOr(o, "name", QString()), stringOr(o, "description", QString())});
+    });
+    forEachObject(spec, "actions", [&](const QJsonObject& o) {
+        result.actions.append({stringOr(o, "name", QString()), stringOr(o, "description", QString())});
+    });
+    return result;
+}

@@ -1,0 +1,291 @@
+#include "window_fixture.h"
+
+#include "graph/FlowChartScene.h"
+#include "graph/FlowChartView.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolBar>
+
+namespace {
+
+class WindowCommandsTest : public WindowTest {
+protected:
+    FlowChartView* canvasView() const { return qobject_cast<FlowChartView*>(window->getView()); }
+
+    QPushButton* debugButton(const QString& text) const
+    {
+        auto* bar = window->findChild<QToolBar*>(QStringLiteral("DebugToolBar"));
+        for (QPushButton* button : bar->findChildren<QPushButton*>())
+            if (button->text() == text)
+                return button;
+        return nullptr;
+    }
+
+    // Lets the deferred byte count run.
+    static void settle(int ms = 200) { QTest::qWait(ms); }
+};
+
+struct MenuCase {
+    const char* menu;
+    const char* entry;
+    QKeySequence shortcut;
+};
+
+TEST_F(WindowCommandsTest, EveryMenuEntryExistsWithItsShortcut)
+{
+    const MenuCase cases[] = {
+        {"文件(&F)", "新建项目(&N)", QKeySequence::New},
+        {"文件(&F)", "打开项目(&O)...", QKeySequence::Open},
+        {"文件(&F)", "保存项目(&S)", QKeySequence::Save},
+        {"文件(&F)", "另存为(&A)...", QKeySequence::SaveAs},
+        {"文件(&F)", "型号选择(&M)...", QKeySequence()},
+        {"文件(&F)", "退出(&X)", QKeySequence::Quit},
+        {"编辑(&E)", "剪切(&T)", QKeySequence::Cut},
+        {"编辑(&E)", "复制(&C)", QKeySequence::Copy},
+        {"编辑(&E)", "粘贴(&P)", QKeySequence::Paste},
+        {"编辑(&E)", "删除(&D)", QKeySequence()},
+        {"编辑(&E)", "全选(&A)", QKeySequence()},
+        {"视图(&V)", "放大(&I)", QKeySequence(QStringLiteral("Ctrl+="))},
+        {"视图(&V)", "缩小(&O)", QKeySequence::ZoomOut},
+        {"视图(&V)", "适合窗口(&F)", QKeySequence(QStringLiteral("Ctrl+0"))},
+        {"视图(&V)", "实际大小(&A)", QKeySequence(QStringLiteral("Ctrl+1"))},
+        {"视图(&V)", "显示网格(&G)", QKeySequence()},
+        {"变量(&B)", "变量管理(&M)", QKeySequence(QStringLiteral("Ctrl+M"))},
+        {"变量(&B)", "返回节点编辑(&N)", QKeySequence(QStringLiteral("Ctrl+Shift+M"))},
+        {"节点(&N)", "添加节点(&A)", QKeySequence()},
+        {"工具(&T)", "打开仿真软件(&M)", QKeySequence()},
+        {"工具(&T)", "查看全局编码(&G)", QKeySequence()},
+        {"工具(&T)", "指令库(&L)", QKeySequence()},
+        {"工具(&T)", "节点模板库(&N)", QKeySequence()},
+        {"工具(&T)", "设置(&S)...", QKeySequence()},
+        {"导出(&P)", "导出数据集(&D)...", QKeySequence()},
+        {"导出(&P)", "导出程序代码(&C)...", QKeySequence()},
+        {"导出(&P)", "导出下载包(&E)...", QKeySequence()},
+        {"导出(&P)", "AI 精简程序代码...", QKeySequence()},
+        {"导出(&P)", "需求补充文档(&R)...", QKeySequence()},
+        {"导出(&P)", "导出状态机(&M)...", QKeySequence()},
+        {"帮助(&H)", "用户指南(&U)", QKeySequence()},
+        {"帮助(&H)", "关于(&A)...", QKeySequence()},
+    };
+    for (const MenuCase& c : cases) {
+        QAction* action = entry(S(c.menu), S(c.entry));
+        ASSERT_NE(action, nullptr) << c.menu << " " << c.entry;
+        EXPECT_EQ(action->shortcut(), c.shortcut) << c.entry;
+    }
+    QStringList titles;
+    for (QAction* action : window->menuBar()->actions())
+        titles << action->text();
+    EXPECT_EQ(titles, (QStringList{S("文件(&F)"), S("编辑(&E)"), S("视图(&V)"), S("变量(&B)"), S("节点(&N)"),
+                                   S("工具(&T)"), S("导出(&P)"), S("帮助(&H)")}));
+    EXPECT_TRUE(entry(S("视图(&V)"), S("显示网格(&G)"))->isChecked());
+}
+
+TEST_F(WindowCommandsTest, ToolbarsCarryTheirCommandsAndTips)
+{
+    QStringList names;
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        names << bar->objectName();
+    EXPECT_EQ(names, (QStringList{"MainToolBar", "ViewToolBar", "NodeToolBar", "DebugToolBar"}));
+
+    const std::pair<const char*, const char*> tips[] = {
+        {"定位节点", "定位到网格中的节点位置并显示"},
+        {"编译", "编译场景中所有节点的程序"},
+        {"下发程序", "下发程序到设备"},
+        {"网口下载", "通过网口下载程序到设备"},
+        {"校准时间", "通过网口校准设备的时间为系统当前时间"},
+        {"查看网口IP与端口号", "查看网口IP地址与端口号信息"},
+        {"修改IP地址与端口号", "修改网口IP地址与端口号信息"},
+        {"在线监控", "在线监控设备运行状态"},
+    };
+    for (const auto& [text, tip] : tips) {
+        QPushButton* button = debugButton(S(text));
+        ASSERT_NE(button, nullptr) << text;
+        EXPECT_EQ(button->toolTip(), S(tip));
+    }
+    auto* mainBar = window->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
+    QStringList texts;
+    for (QAction* action : mainBar->actions())
+        if (!action->isSeparator())
+            texts << action->text() + "|" + action->toolTip();
+    EXPECT_EQ(texts, (QStringList{S("新建|新建"), S("打开|打开"), S("保存|保存项目（Ctrl+S）"),
+                                  S("另存为|另存为新的项目文件（Ctrl+Shift+S）")}));
+}
+
+TEST_F(WindowCommandsTest, CommandsWithoutFunctionSayWhichFunctionIsMissing)
+{
+    entry(S("工具(&T)"), S("设置(&S)..."))->trigger();
+    EXPECT_EQ(dialogs->asked.last(), S("information|设置|设置功能开发中..."));
+    window->autoLayout();
+    EXPECT_EQ(dialogs->asked.last(), S("information|自动布局|自动布局功能开发中..."));
+    window->toggleMinimap();
+    EXPECT_EQ(dialogs->asked.last(), S("information|小地图|小地图功能开发中..."));
+    entry(S("帮助(&H)"), S("关于(&A)..."))->trigger();
+    EXPECT_TRUE(dialogs->asked.last().startsWith(S("information|关于|Orvanta v1.6\n\n一个基于Qt的可视化工业控制编程工具")));
+}
+
+// Each entry whose work comes later reaches its own command, which says
+// that this function is not available yet.
+TEST_F(WindowCommandsTest, EntriesOfLaterWorkNameTheirFunction)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"文件(&F)", "型号选择(&M)...", "型号选择"},
+        {"变量(&B)", "变量管理(&M)", "变量管理"},
+        {"工具(&T)", "指令库(&L)", "指令库"},
+        {"工具(&T)", "节点模板库(&N)", "节点模板库"},
+        {"导出(&P)", "导出数据集(&D)...", "导出数据集"},
+        {"导出(&P)", "AI 精简程序代码...", "AI 精简程序代码"},
+        {"导出(&P)", "需求补充文档(&R)...", "需求补充文档"},
+        {"导出(&P)", "导出状态机(&M)...", "导出状态机"},
+    };
+    for (const auto& [menuTitle, text, feature] : cases) {
+        entry(S(menuTitle), S(text))->trigger();
+        EXPECT_EQ(dialogs->asked.last(), S("information|%1|%1功能开发中...").arg(S(feature))) << text;
+    }
+    const std::pair<const char*, const char*> buttons[] = {
+        {"校准时间", "校准时间"}, {"查看网口IP与端口号", "查看网口IP与端口号"},
+        {"修改IP地址与端口号", "修改IP地址与端口号"}, {"在线监控", "在线监控"}};
+    for (const auto& [text, feature] : buttons) {
+        debugButton(S(text))->click();
+        EXPECT_EQ(dialogs->asked.last(), S("information|%1|%1功能开发中...").arg(S(feature))) << text;
+    }
+}
+
+// The entries whose work is built reach it: each asks or tells the user
+// something of its own (every question answered "cancel" here) or shows
+// its window, instead of saying it is not available.
+TEST_F(WindowCommandsTest, BuiltEntriesReachTheirCommands)
+{
+    const std::pair<const char*, const char*> entries[] = {
+        {"导出(&P)", "导出程序代码(&C)..."}, {"导出(&P)", "导出下载包(&E)..."},
+        {"工具(&T)", "打开仿真软件(&M)"},    {"工具(&T)", "查看全局编码(&G)"},
+    };
+    for (const auto& [menuTitle, text] : entries) {
+        dialogs->asked.clear();
+        entry(S(menuTitle), S(text))->trigger();
+        EXPECT_TRUE(dialogs->asked.filter(S("功能开发中")).isEmpty()) << text;
+    }
+    for (const char* text : {"网口下载", "下发程序"}) {
+        dialogs->asked.clear();
+        debugButton(S(text))->click();
+        EXPECT_FALSE(dialogs->asked.isEmpty()) << text;
+        EXPECT_TRUE(dialogs->asked.filter(S("功能开发中")).isEmpty()) << text;
+    }
+}
+
+// Both keys zoom in, the standard key zooms out, and the slider and label
+// follow the view without feeding the change back.
+TEST_F(WindowCommandsTest, ZoomKeysSliderAndLabelFollowTheView)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    canvasView()->setFocus();
+    QTest::keyClick(window.get(), Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(canvasView()->getZoomLevel(), 1);
+    QTest::keyClick(window.get(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(canvasView()->getZoomLevel(), 2);
+    entry(S("视图(&V)"), S("缩小(&O)"))->trigger();
+    EXPECT_EQ(canvasView()->getZoomLevel(), 1);
+
+    const std::pair<int, const char*> percents[] = {{-10, "缩放: 16%"}, {-1, "缩放: 83%"}, {0, "缩放: 100%"},
+                                                    {1, "缩放: 120%"},   {5, "缩放: 249%"}, {10, "缩放: 619%"}};
+    for (const auto& [level, label] : percents) {
+        canvasView()->setZoomLevel(level);
+        EXPECT_EQ(window->getZoomSlider()->value(), level);
+        EXPECT_EQ(window->getZoomLabel()->text(), S(label));
+    }
+    window->getZoomSlider()->setValue(3);
+    EXPECT_EQ(canvasView()->getZoomLevel(), 3);
+    EXPECT_EQ(window->getZoomLabel()->text(), S("缩放: 173%"));
+    entry(S("视图(&V)"), S("实际大小(&A)"))->trigger();
+    EXPECT_EQ(canvasView()->getZoomLevel(), 0);
+}
+
+TEST_F(WindowCommandsTest, FitOnAnEmptyCanvasDoesNothingAndOtherwiseFindsTheLevel)
+{
+    for (const auto& node : scene().getNodes())
+        node->remove();
+    canvasView()->setZoomLevel(2);
+    entry(S("视图(&V)"), S("适合窗口(&F)"))->trigger();
+    EXPECT_EQ(canvasView()->getZoomLevel(), 2);
+
+    window->addNode();
+    window->resize(1600, 1000);
+    entry(S("视图(&V)"), S("适合窗口(&F)"))->trigger();
+    const double scale = canvasView()->transform().m11();
+    EXPECT_EQ(canvasView()->getZoomLevel(), qBound(-10, int(std::lround(std::log(scale) / std::log(1.2))), 10));
+}
+
+TEST_F(WindowCommandsTest, GridCommandsReachTheCanvasAndSayWhatTheyDid)
+{
+    FlowChartScene* canvas = scene().getFcScene();
+    entry(S("视图(&V)"), S("显示网格(&G)"))->trigger();
+    EXPECT_FALSE(canvas->isGridVisible());
+    EXPECT_FALSE(entry(S("视图(&V)"), S("显示网格(&G)"))->isChecked());
+    EXPECT_EQ(window->getStatusLabel()->text(), S("网格已隐藏"));
+    entry(S("视图(&V)"), S("显示网格(&G)"))->trigger();
+    EXPECT_EQ(window->getStatusLabel()->text(), S("网格已显示"));
+
+    window->getGridSpacingSpinBox()->setValue(35);
+    EXPECT_EQ(canvas->getGridSize(), 35);
+    EXPECT_EQ(window->getStatusLabel()->text(), S("网格间距设置为 35px"));
+}
+
+// A burst of changes costs one image build; a later change counts again.
+TEST_F(WindowCommandsTest, ABurstOfChangesBuildsTheImageOnce)
+{
+    settle();
+    const int before = window->byteCountBuilds();
+    for (int i = 0; i < 10; ++i)
+        window->addNode();
+    settle();
+    EXPECT_EQ(window->byteCountBuilds(), before + 1);
+    EXPECT_TRUE(window->getTotalBytesLabel()->text().startsWith(S("总字节数: ")));
+    EXPECT_NE(window->getTotalBytesLabel()->text(), S("总字节数: 0")) << "the image of eleven nodes has bytes";
+    window->addNode();
+    settle();
+    EXPECT_EQ(window->byteCountBuilds(), before + 2);
+}
+
+// The pending flag belongs to each window: one closed while its count is
+// pending does not stop another window's count.
+TEST_F(WindowCommandsTest, AWindowClosedWhileItsCountIsPendingLeavesOthersCounting)
+{
+    settle();
+    {
+        testsupport::LogCapture quiet;
+        auto other = std::make_unique<MainWindow>();
+        other->updateStatusBar();
+    }
+    const int before = window->byteCountBuilds();
+    window->updateStatusBar();
+    settle();
+    EXPECT_EQ(window->byteCountBuilds(), before + 1);
+}
+
+TEST_F(WindowCommandsTest, FailedImageShowsZeroBytesWhileCountersStayRight)
+{
+    settle();
+    std::shared_ptr<Node> node = scene().getNodes().first();
+    node->content().setProgramCode(S("L1_T1([段头])-->\n不是指令\nE1_T1([段尾])"));
+    window->updateStatusBar();
+    settle();
+    EXPECT_EQ(window->getTotalBytesLabel()->text(), S("总字节数: 0"));
+}
+
+// The canvas has its own Ctrl+S (write graph.json); inside the window the
+// key belongs to File > Save.
+TEST_F(WindowCommandsTest, CtrlSOnTheCanvasSavesTheProject)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    canvasView()->setFocus();
+    QTest::keyClick(canvasView(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(dialogs->askedOf("save").size(), 1) << dialogs->asked.join('\n').toStdString();
+    EXPECT_TRUE(dialogs->askedOf("save").first().startsWith(S("save|另存为|")))
+        << dialogs->asked.join('\n').toStdString();
+}
+
+} // namespace

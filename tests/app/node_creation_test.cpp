@@ -1,0 +1,138 @@
+#include "window_fixture.h"
+
+#include "app/node_template.h"
+#include "graph/node_graphics_node.h"
+
+#include <QGraphicsView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+
+namespace {
+
+QJsonObject json(const char* text)
+{
+    return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+
+struct TemplateCase {
+    const char* spec;
+    const char* title;
+    int inputs;
+    int outputs;
+    const char* nodeType;
+    const char* labelText;
+};
+
+class NodeTemplateReading : public ::testing::TestWithParam<TemplateCase> {};
+
+TEST_P(NodeTemplateReading, ReadsKeysWithTheirDefaults)
+{
+    const TemplateCase& c = GetParam();
+    const NodeTemplate read = NodeTemplate::fromSpec(json(c.spec));
+    EXPECT_EQ(read.title, S(c.title));
+    EXPECT_EQ(read.inputs, c.inputs);
+    EXPECT_EQ(read.outputs, c.outputs);
+    EXPECT_EQ(read.nodeType, S(c.nodeType));
+    EXPECT_EQ(read.labelText, S(c.labelText));
+    EXPECT_EQ(read.textContent, read.title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Specs, NodeTemplateReading,
+    ::testing::Values(TemplateCase{"{}", "模板节点", 1, 1, "FLOWCHART", "模板节点"},
+                      TemplateCase{R"({"__templateName":"夹爪"})", "夹爪", 1, 1, "FLOWCHART", "夹爪"},
+                      TemplateCase{R"({"__templateName":"夹爪","title":"夹爪一"})", "夹爪一", 1, 1, "FLOWCHART", "夹爪一"},
+                      TemplateCase{R"({"title":5,"inputs":0,"outputs":0})", "模板节点", 0, 0, "FLOWCHART", "模板节点"},
+                      TemplateCase{R"({"inputs":-3,"outputs":4,"nodeType":"PAUSE","labelText":"L"})", "模板节点", 0, 4,
+                                   "PAUSE", "L"},
+                      TemplateCase{R"({"inputs":"2","outputs":null})", "模板节点", 1, 1, "FLOWCHART", "模板节点"}));
+
+TEST(NodeTemplateEntries, ElementsThatAreNotObjectsGiveEmptyEntries)
+{
+    const NodeTemplate read = NodeTemplate::fromSpec(json(
+        R"({"properties":[{"name":"p","value":"3"},7],"states":[{"name":"S1","description":"d"}],"actions":"x"})"));
+    ASSERT_EQ(read.properties.size(), 2);
+    EXPECT_EQ(read.properties[0].type, S("String"));
+    EXPECT_EQ(read.properties[0].value, S("3"));
+    EXPECT_TRUE(read.properties[1].name.isEmpty());
+    ASSERT_EQ(read.states.size(), 1);
+    EXPECT_EQ(read.states[0].description, S("d"));
+    EXPECT_TRUE(read.actions.isEmpty());
+}
+
+class NodeCreationTest : public WindowTest {};
+
+TEST_F(NodeCreationTest, TemplateInsertionBuildsTheNodeAndSelectsIt)
+{
+    const auto node = window->insertNodeFromTemplate(json(
+        R"({"title":"夹爪","inputs":0,"outputs":2,"description":"抓取","properties":[{"name":"p","value":"3","type":"int"}],
+            "states":[{"name":"张开","description":"d1"}],"actions":[{"name":"夹紧","description":"d2"}]})"));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getTitle(), S("夹爪"));
+    EXPECT_EQ(node->getConfigurableInputSocketCount(), 0);
+    EXPECT_EQ(node->getInputs().size(), 2) << "the two fixed inputs stay";
+    EXPECT_EQ(node->getOutputs().size(), 2);
+    EXPECT_EQ(node->content().description(), S("抓取"));
+    EXPECT_EQ(node->content().getProperties().value("p"), qMakePair(S("3"), S("int")));
+    EXPECT_EQ(node->content().getStates().value(S("张开")), S("d1"));
+    EXPECT_EQ(node->content().getActions().value(S("夹紧")), S("d2"));
+    EXPECT_TRUE(node->getGrNode()->isSelected());
+    EXPECT_EQ(window->getStatusLabel()->text(), S("已从模板插入节点: 夹爪"));
+    EXPECT_TRUE(window->isProjectModified());
+}
+
+// Nodes made without a click no longer pile up on one point: each steps on
+// from the last while the visible canvas stays, and a scroll starts again
+// at the new centre.
+TEST_F(NodeCreationTest, NodesMadeWithoutAClickDoNotCoverEachOther)
+{
+    window->addNode();
+    window->addNode();
+    const auto nodes = scene().getNodes();
+    ASSERT_EQ(nodes.size(), 3);
+    EXPECT_EQ(nodes[1]->getPos() - nodes[0]->getPos(), QPointF(30, 30));
+    EXPECT_EQ(nodes[2]->getPos() - nodes[1]->getPos(), QPointF(30, 30));
+    const auto fromTemplate = window->insertNodeFromTemplate(QJsonObject());
+    EXPECT_EQ(fromTemplate->getPos() - nodes[2]->getPos(), QPointF(30, 30));
+
+    QGraphicsView* view = window->getView();
+    view->centerOn(view->mapToScene(view->viewport()->rect().center()) + QPointF(500, 500));
+    const QPointF centre = view->mapToScene(view->viewport()->rect().center());
+    window->addNode();
+    EXPECT_EQ(scene().getNodes().last()->getPos(), centre);
+}
+
+TEST_F(NodeCreationTest, GenericNodeHasItsStarterContent)
+{
+    const auto node = scene().getNodes().first();
+    EXPECT_EQ(node->getTitle(), S("通用节点"));
+    EXPECT_EQ(node->content().getStatesInOrder().size(), 3);
+    EXPECT_EQ(node->content().getActions().keys(), (QStringList{S("停止"), S("启动"), S("重置")}));
+    EXPECT_EQ(node->content().getProperties().value(S("节点类型")), qMakePair(S("通用"), S("类型")));
+}
+
+TEST_F(NodeCreationTest, ChooserListsNodesAndCentresTheChosenOne)
+{
+    window->addNode();
+    const auto second = scene().getNodes().last();
+    second->setTitle(S("第二"));
+    dialogs->itemAnswers = {QStringLiteral("%1 - %2").arg(second->id).arg(S("第二"))};
+    window->locateNode();
+    EXPECT_EQ(dialogs->asked.last(), S("item|选择节点|请选择要定位的节点："));
+    EXPECT_EQ(window->getStatusLabel()->text(), S("已定位到节点: 第二"));
+    QGraphicsView* view = window->getView();
+    const QPointF centre = view->mapToScene(view->viewport()->rect().center());
+    EXPECT_LE((centre - second->getPos()).manhattanLength(), 4.0);
+
+    window->getStatusLabel()->setText(S("就绪"));
+    window->locateNode();   // cancelled
+    EXPECT_EQ(window->getStatusLabel()->text(), S("就绪"));
+
+    for (const auto& node : scene().getNodes())
+        node->remove();
+    window->locateNode();
+    EXPECT_EQ(dialogs->asked.last(), S("information|提示|当前没有节点"));
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+#include "window_fixture.h"
+
+#include "app/property_rows.h"
+#include "graph/node_edge.h"
+#include "graph/node_graphics_node.h"
+#include "instruction_editor/instruction_editor.h"
+#include "node_content/node_content_widget.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+class PropertiesPanelTest : public WindowTest {
+protected:
+    std::shared_ptr<Node> node(const char* title, QPointF pos)
+    {
+        auto made = std::make_shared<Node>(window->getScene(), S(title));
+        made->initUi({1}, {1});
+        made->setPos(pos);
+        return made;
+    }
+
+    static QStringList lines(const QList<PropertyRow>& rows)
+    {
+        QStringList out;
+        for (const PropertyRow& row : rows)
+            out << row.label + "=" + row.value;
+        return out;
+    }
+};
+
+TEST_F(PropertiesPanelTest, NodeRowsShowOnlyTheSectionsTheNodeHas)
+{
+    auto bare = node("甲", {1.5, -2});
+    EXPECT_EQ(lines(propertyrows::forNode(*bare)),
+              (QStringList{S("基本信息="), S("  节点名称=甲"), S("  节点类型=节点"), S("  位置X=1.5"), S("  位置Y=-2"),
+                           S("连接信息="), S("  输入Socket=1"), S("  输出Socket=1")}));
+
+    bare->content().setDescription(S("说明"));
+    bare->content().addProperty("p", "3", "int");
+    bare->content().addState(S("S1"), QString());
+    const QStringList full = lines(propertyrows::forNode(*bare));
+    EXPECT_EQ(full.mid(8), (QStringList{S("描述=说明"), S("属性="), S("  p=3 (int)"), S("状态="), S("  S1=")}));
+}
+
+TEST_F(PropertiesPanelTest, EdgeRowsMeasureBetweenTheNodes)
+{
+    auto a = node("甲", {0, 0});
+    auto b = node("乙", {30, 40});
+    auto edge = std::make_shared<Edge>(window->getScene(), a->getOutputs().front(), b->getInputs().back(),
+                                       EDGEPATHTYPE::DIRECT);
+    edge->initUi();
+    const QStringList rows = lines(propertyrows::forEdge(*edge));
+    EXPECT_EQ(rows.value(0), S("连接信息="));
+    EXPECT_EQ(rows.value(1), S("  起始节点=甲"));
+    EXPECT_EQ(rows.value(5), S("  连接长度=50.00"));
+    EXPECT_EQ(rows.mid(6), (QStringList{S("类型信息="), S("  连接类型=控制连接"), S("  信号方向=单向")}));
+}
+
+TEST_F(PropertiesPanelTest, SceneTabShowsWithoutATreeSelection)
+{
+    window->updatePropertiesPanel();
+    QTabWidget* tabs = window->getPropertiesTabs();
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), S("场景属性"));
+    auto* tree = qobject_cast<QTreeWidget*>(tabs->currentWidget());
+    QStringList shown;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        shown << tree->topLevelItem(i)->text(0) + "=" + tree->topLevelItem(i)->text(1);
+    EXPECT_EQ(shown, (QStringList{S("场景信息="), S("  项目名称=未命名项目"), S("  节点总数=1"), S("  连接总数=0"),
+                                  S("  修改状态=未修改"), S("视图信息="), S("  缩放比例=100.0%"), S("  网格显示=开启")}));
+    EXPECT_TRUE(tree->topLevelItem(0)->font(0).bold());
+    EXPECT_FALSE(tree->topLevelItem(1)->font(0).bold());
+    EXPECT_EQ(propertyrows::projectNameOf("/x/a.b.json"), S("a.b"));
+    EXPECT_EQ(propertyrows::projectNameOf("/x/.json"), S(".json"));
+}
+
+TEST_F(PropertiesPanelTest, SelectingANodeFromTheEditorPageGoesBackToTheCanvas)
+{
+    auto a = node("甲", {0, 0});
+    window->showNodeEditor(a);
+    ASSERT_NE(window->getCentralStack()->currentIndex(), 0);
+    window->onNodeSelected(a);
+    EXPECT_EQ(window->getCentralStack()->currentIndex(), 0);
+    EXPECT_TRUE(a->getGrNode() && a->getGrNode()->isSelected());
+    EXPECT_EQ(window->getStatusLabel()->text(), S("已选择节点: 甲"));
+}
+
+// Typing a title renames at every key; the programs are searched and the
+// warning shown once, when the typing is finished, for the title before.
+TEST_F(PropertiesPanelTest, TypingANewTitleWarnsOnceWhenEditingFinishes)
+{
+    auto renamed = node("阀", {0, 0});
+    auto user = node("用户", {200, 0});
+    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*user);
+    ASSERT_NE(content, nullptr);
+    // The program as the node's program editor shows it.
+    QTextEdit programView;
+    programView.setPlainText(S("L1_T1([段头])-->\nL1_1[等待_阀]-->\nE1_T1([段尾])"));
+    ASSERT_NE(content->getSequentialEditor(), nullptr);
+    content->getSequentialEditor()->setTextEditor(&programView);
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QLineEdit* field = QDMNodeContentWidget::of(*renamed)->panelTitleEdit();
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(field->hasFocus());
+    {
+        testsupport::LogCapture log;
+        // Each key changes the field's text (the field sits on a canvas proxy,
+        // where QTest cannot send keys).
+        field->setText(S("门"));
+        field->setText(S("门二"));
+        EXPECT_EQ(renamed->getTitle(), S("门二"));
+        EXPECT_TRUE(dialogs->askedOf("warning").isEmpty()) << "no box while typing";
+        EXPECT_GE(log.texts().filter(S("节点标题已更改")).size(), 2);
+    }
+    emit field->editingFinished();
+    EXPECT_EQ(dialogs->askedOf("warning"),
+              QStringList{S("warning|警告|检测到 1 个节点的指令中包含已更改的节点名称 \"阀\"。\n"
+                            "相关指令已高亮显示为红色，请及时更新这些指令。")});
+
+    // A rename without typing is checked at once.
+    field->clearFocus();
+    renamed->setTitle(S("无关"));
+    EXPECT_EQ(dialogs->askedOf("warning").size(), 1) << "the title 门二 is in no program";
+
+    // Typing left unfinished is closed by a rename of another node.
+    programView.setPlainText(S("L1_T1([段头])-->\nL1_1[等待_无关]-->\nE1_T1([段尾])"));
+    field->setFocus();
+    field->setText(S("无关二"));
+    EXPECT_EQ(dialogs->askedOf("warning").size(), 1);
+    user->setTitle(S("用户二"));
+    EXPECT_EQ(dialogs->askedOf("warning").size(), 2);
+    EXPECT_TRUE(dialogs->asked.last().contains(S("\"无关\"")));
+}
+
+} // namespace
