@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 
 #include "app/node_editor_code.h"
+#include "assistant/node_ai_assistant.h"
 #include "dialogs/user_dialogs.h"
 #include "graph/node_graphics_node.h"
 #include "instruction_editor/instruction_editor.h"
@@ -206,9 +207,17 @@ void MainWindow::showNodeEditor(const std::shared_ptr<Node>& node)
                                               "background-color: white;   border: 1px solid #ccc;}"));
     codeLayout->addWidget(programEdit);
     right->addTab(codePanel, QStringLiteral("📝 数据编码"));
-    // The node assistant comes with the assistant panel; its code reaches
-    // the program editor through offerAssistantCode.
-    right->addTab(new QWidget(right), QStringLiteral("🤖 AI助手"));
+    // The node assistant talks over the window's own chat service; the code
+    // it generates is offered to the program editor.
+    auto* assistant = new NodeAIAssistant(right);
+    assistant->setObjectName(QStringLiteral("nodeAIAssistant"));
+    if (userDialogs)
+        assistant->setUserDialogs(userDialogs);
+    assistant->setContentWidget(content);
+    assistant->setManager(aiChatManager);
+    assistant->setNode(node);
+    connect(assistant, &NodeAIAssistant::codeGenerated, this, &MainWindow::offerAssistantCode);
+    right->addTab(assistant, QStringLiteral("🤖 AI助手"));
     columns->addWidget(right, 1);
     editorLayout->addLayout(columns);
 

@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "app/node_editor_code.h"
+#include "assistant/node_ai_assistant.h"
 #include "instruction_editor/instruction_editor.h"
 #include "node_content/node_content_widget.h"
 
@@ -108,6 +109,20 @@ TEST_F(NodeEditorPageTest, AssistantCodeReplacesTheProgramOnlyOnYes)
     window->offerAssistantCode(S("```\n新\n```"));
     EXPECT_EQ(programEdit()->toPlainText(), S("新"));
     EXPECT_NE(a->content().programCode(), S("新")) << "the node changes only when applied";
+}
+
+// The page's assistant tab is the node assistant over the window's own
+// chat service; the code it generates is offered to the program editor.
+TEST_F(NodeEditorPageTest, AssistantTabOffersItsCodeToTheProgramEditor)
+{
+    auto a = node("甲");
+    window->showNodeEditor(a);
+    auto* assistant = area()->widget()->findChild<NodeAIAssistant*>("nodeAIAssistant");
+    ASSERT_NE(assistant, nullptr);
+    dialogs->questionAnswers = {QMessageBox::Yes};
+    emit assistant->codeGenerated(S("```\n新程序\n```"));
+    EXPECT_EQ(dialogs->asked.last(), S("ask|代码生成|AI生成了新代码，是否替换当前代码？"));
+    EXPECT_EQ(programEdit()->toPlainText(), S("新程序"));
 }
 
 TEST_F(NodeEditorPageTest, ReturnToNodeEditingShowsTheCanvas)
