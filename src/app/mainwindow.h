@@ -16,6 +16,7 @@
 
 class AIChatManager;
 class AIChatWidget;
+class GlobalInstructionSearchPanel;
 class Node;
 class Scene;
 class QAbstractButton;
@@ -122,6 +123,9 @@ public:
     // the first main window among the top-level windows.
     static void installNodeEditor();
 
+    // --- global instruction search (mainwindow_search.cpp) ---
+    GlobalInstructionSearchPanel* getGlobalSearchPanel() const { return globalSearchPanel; }
+
 public slots:
     void newProject();
     void openProject();
@@ -160,6 +164,7 @@ private:
     QWidget* setupLogPanel();
     void setupGlobalResourcePanel();
     void setupGlobalInstructionSearchDock();
+    QWidget* createGlobalInstructionSearchPanel(QDockWidget* dock);   // global instruction search
     void setupAIChatPanel();
     QWidget* createAIChatPanel(QWidget* dock);   // AI assistant
     void connectSignals();
@@ -183,6 +188,7 @@ private:
     QDockWidget* propertiesDock = nullptr;
     QDockWidget* globalResourceDock = nullptr;
     QDockWidget* globalSearchDock = nullptr;
+    GlobalInstructionSearchPanel* globalSearchPanel = nullptr;   // global instruction search
     QDockWidget* aiChatDock = nullptr;
     // AI assistant
     AIChatManager* aiChatManager = nullptr;
