@@ -299,7 +299,7 @@ void MainWindow::setupGlobalInstructionSearchDock()
     globalSearchDock->setAllowedAreas(Qt::AllDockWidgetAreas);
     globalSearchDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
                                   | QDockWidget::DockWidgetFloatable);
-    globalSearchDock->setWidget(new QWidget(globalSearchDock));
+    globalSearchDock->setWidget(createGlobalInstructionSearchPanel(globalSearchDock));
     addDockWidget(Qt::RightDockWidgetArea, globalSearchDock);
     tabifyDockWidget(aiChatDock ? aiChatDock : globalResourceDock, globalSearchDock);
     if (panelMenu)

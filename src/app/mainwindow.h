@@ -18,6 +18,7 @@
 
 class AIChatManager;
 class AIChatWidget;
+class GlobalInstructionSearchPanel;
 class Node;
 class Scene;
 class Edge;
@@ -164,6 +165,9 @@ public:
     // the first main window among the top-level windows.
     static void installNodeEditor();
 
+    // --- global instruction search (mainwindow_search.cpp) ---
+    GlobalInstructionSearchPanel* getGlobalSearchPanel() const { return globalSearchPanel; }
+
 public slots:
     void newProject();
     void openProject();
@@ -292,6 +296,7 @@ private:
     QWidget* setupLogPanel();
     void setupGlobalResourcePanel();
     void setupGlobalInstructionSearchDock();
+    QWidget* createGlobalInstructionSearchPanel(QDockWidget* dock);   // global instruction search
     void setupAIChatPanel();
     QWidget* createAIChatPanel(QWidget* dock);   // AI assistant
     void setupNodeEditorPage();
@@ -317,6 +322,7 @@ private:
     QDockWidget* propertiesDock = nullptr;
     QDockWidget* globalResourceDock = nullptr;
     QDockWidget* globalSearchDock = nullptr;
+    GlobalInstructionSearchPanel* globalSearchPanel = nullptr;   // global instruction search
     QDockWidget* aiChatDock = nullptr;
     // AI assistant
     AIChatManager* aiChatManager = nullptr;

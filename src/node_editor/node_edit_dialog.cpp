@@ -7,6 +7,7 @@
 #include "graph/node_node.h"
 #include "instruction_editor/instruction_editor.h"
 #include "node_content/node_content_widget.h"
+#include "node_editor/code_text_edit.h"
 #include "node_editor/state_relations.h"
 #include "node_editor/target_checks.h"
 
@@ -54,6 +55,12 @@ std::array<NodeEditDialog::Pane, 4>& paneFactories()
     return panes;
 }
 
+std::array<NodeEditDialog::PaneCursorLine, 4>& paneCursorLines()
+{
+    static std::array<NodeEditDialog::PaneCursorLine, 4> follows;
+    return follows;
+}
+
 std::shared_ptr<UserDialogs>& defaultDialogs()
 {
     static std::shared_ptr<UserDialogs> dialogs;
@@ -84,18 +91,6 @@ const QString kProgramStyle = QStringLiteral(
     "   padding: 4px;}QTextEdit:focus { border: none; }");
 
 const QString kTriggerBoxStyle = QStringLiteral("QCheckBox { margin-left: 18px; }");
-
-// The body's colours; the full theme with its derived shades belongs to the
-// dialog's theming.
-QString bodyStyleSheet(const QColor& background, const QColor& title)
-{
-    QColor bg = background.toRgb();
-    bg.setAlpha(255);
-    QColor border = title.toRgb();
-    border.setAlpha(255);
-    return QStringLiteral("#dialogBody { background-color: %1; } QTabWidget::pane { border: 2px solid %2; }")
-        .arg(bg.name(), border.name());
-}
 
 QString trimmedText(const QTreeWidgetItem* item, int column) { return item->text(column).trimmed(); }
 
@@ -167,6 +162,11 @@ private:
 void NodeEditDialog::setCompileLocator(CompileLocator locator) { compileLocator() = std::move(locator); }
 
 void NodeEditDialog::setPane(RightPane which, Pane pane) { paneFactories()[which] = std::move(pane); }
+
+void NodeEditDialog::setPaneCursorLine(RightPane which, PaneCursorLine follow)
+{
+    paneCursorLines()[which] = std::move(follow);
+}
 
 void NodeEditDialog::setDefaultUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
@@ -266,7 +266,7 @@ void NodeEditDialog::refreshWindowTitle()
 
 void NodeEditDialog::setBodyColors(const QColor& background, const QColor& title)
 {
-    m_body->setStyleSheet(bodyStyleSheet(background, title));
+    m_body->setStyleSheet(dialogtheme::buildDialogStyleSheet(background, title));
 }
 
 // ---------------------------------------------------------------------------
@@ -289,6 +289,7 @@ void NodeEditDialog::buildWindow()
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
         size = QSize(std::min(int(0.8 * available.width()), 1400), std::min(int(0.8 * available.height()), 900));
+        m_zoom.setBaseSize(size);
     }
     resize(size);
 
@@ -342,12 +343,17 @@ QWidget* NodeEditDialog::buildToolBar()
         m_toolBar->addAction(a);
         return a;
     };
-    // Zoom and full screen belong to the dialog's theming and sizing.
-    action(QStringLiteral("🔍+ 放大"), QStringLiteral("Ctrl++"), QStringLiteral("放大窗口 (Ctrl++)"));
-    action(QStringLiteral("🔍- 缩小"), QStringLiteral("Ctrl+-"), QStringLiteral("缩小窗口 (Ctrl+-)"));
-    action(QStringLiteral("↺ 重置"), QStringLiteral("Ctrl+0"), QStringLiteral("重置为正常大小 (Ctrl+0)"));
+    connect(action(QStringLiteral("🔍+ 放大"), QStringLiteral("Ctrl++"), QStringLiteral("放大窗口 (Ctrl++)")),
+            &QAction::triggered, this, &NodeEditDialog::onDialogZoomIn);
+    connect(action(QStringLiteral("🔍- 缩小"), QStringLiteral("Ctrl+-"), QStringLiteral("缩小窗口 (Ctrl+-)")),
+            &QAction::triggered, this, &NodeEditDialog::onDialogZoomOut);
+    connect(action(QStringLiteral("↺ 重置"), QStringLiteral("Ctrl+0"), QStringLiteral("重置为正常大小 (Ctrl+0)")),
+            &QAction::triggered, this, &NodeEditDialog::onDialogZoomReset);
     m_toolBar->addSeparator();
-    action(QStringLiteral("⛶ 全屏"), QStringLiteral("F11"), QStringLiteral("切换全屏/还原 (F11)"))->setCheckable(true);
+    m_fullScreenAction = action(QStringLiteral("⛶ 全屏"), QStringLiteral("F11"), QStringLiteral("切换全屏/还原 (F11)"));
+    m_fullScreenAction->setCheckable(true);
+    // The handler sets the action's check state itself.
+    connect(m_fullScreenAction, &QAction::triggered, this, &NodeEditDialog::onDialogToggleFullscreen);
     m_undoAction = action(QStringLiteral("撤销"), QStringLiteral("Ctrl+Z"), QStringLiteral("撤销上一步操作 (Ctrl+Z)"));
     m_redoAction = action(QStringLiteral("重做"), QStringLiteral("Ctrl+Y"), QStringLiteral("重做上一步操作 (Ctrl+Y)"));
     m_undoAction->setEnabled(false);
@@ -360,7 +366,8 @@ QWidget* NodeEditDialog::buildToolBar()
     m_compileAction = action(QStringLiteral("编译"), QString(),
                              QStringLiteral("仅编译当前节点的程序（主界面工具栏编译按钮才是编译全部节点）"));
     m_clearAction = action(QStringLiteral("清空程序"), QString(), QStringLiteral("清空当前程序代码"));
-    action(QStringLiteral("变量索引"), QString(), QStringLiteral("查看变量索引"));
+    m_variableIndexAction = action(QStringLiteral("变量索引"), QString(), QStringLiteral("查看变量索引"));
+    connect(m_variableIndexAction, &QAction::triggered, this, &NodeEditDialog::showVariableIndex);
     m_rightPanelAction = action(QStringLiteral("◀▶ 右侧面板"), QString(),
                                 QStringLiteral("显示/隐藏数据编码、流程图、AI助手面板"));
     m_rightPanelAction->setCheckable(true);
@@ -562,10 +569,17 @@ QWidget* NodeEditDialog::buildCentreColumn()
     header->addWidget(new QLabel(QStringLiteral("程序代码:")));
     header->addStretch();
     header->addWidget(new QLabel(QStringLiteral("字体:")));
-    for (const auto& [text, tip] : {std::pair{"-", "缩小控制程序代码字体"}, std::pair{"+", "放大控制程序代码字体"}}) {
-        auto* button = new QPushButton(QString::fromUtf8(text));
+    const struct {
+        const char* text;
+        const char* tip;
+        void (NodeEditDialog::*run)();
+    } fontButtons[] = {{"-", "缩小控制程序代码字体", &NodeEditDialog::onProgramFontZoomOut},
+                       {"+", "放大控制程序代码字体", &NodeEditDialog::onProgramFontZoomIn}};
+    for (const auto& entry : fontButtons) {
+        auto* button = new QPushButton(QString::fromUtf8(entry.text));
         button->setFixedSize(24, 22);
-        button->setToolTip(QString::fromUtf8(tip));
+        button->setToolTip(QString::fromUtf8(entry.tip));
+        connect(button, &QPushButton::clicked, this, entry.run);
         header->addWidget(button);
     }
     groupLayout->addLayout(header);
@@ -584,7 +598,7 @@ QWidget* NodeEditDialog::buildCentreColumn()
         edit->setStyleSheet(kProgramStyle);
         return page;
     };
-    m_programEdit = new QTextEdit;
+    m_programEdit = new CodeTextEdit;
     m_programEdit->setObjectName(QStringLiteral("programEditor"));
     m_programEdit->setPlaceholderText(QStringLiteral("编写控制程序代码（括号指令格式）..."));
     m_programEdit->setTextInteractionFlags(Qt::TextEditorInteraction);
@@ -597,6 +611,7 @@ QWidget* NodeEditDialog::buildCentreColumn()
     m_stateDiagramView->setUndoRedoEnabled(false);
     m_formatTabs->addTab(textPage(m_stateDiagramView), QStringLiteral("状态图格式"));
     groupLayout->addWidget(m_formatTabs);
+    connectProgramEditor();
     row->addWidget(group);
     row->addWidget(buildRightTabs());
     return column;
@@ -611,6 +626,8 @@ QWidget* NodeEditDialog::buildRightTabs()
     for (int i = 0; i < 4; ++i) {
         const Pane& factory = paneFactories()[i];
         QWidget* pane = factory.make ? factory.make(m_rightTabs, m_content) : nullptr;
+        if (!pane && i == AnnotationPane)
+            pane = buildAnnotationPane();
         m_panes[i] = pane ? pane : new QWidget;
         m_rightTabs->addTab(m_panes[i], titles[i]);
     }
@@ -641,6 +658,7 @@ void NodeEditDialog::connectSignals()
 {
     connect(m_titleBar, &NodeEditorTitleBar::closeRequested, this, &NodeEditDialog::hideFromTitleBar);
     connect(m_titleBar, &NodeEditorTitleBar::minimizeRequested, this, &QWidget::showMinimized);
+    connect(m_titleBar, &NodeEditorTitleBar::maximizeRequested, this, &NodeEditDialog::onDialogToggleFullscreen);
     connect(m_undoAction, &QAction::triggered, this, &NodeEditDialog::onUndoAction);
     connect(m_redoAction, &QAction::triggered, this, &NodeEditDialog::onRedoAction);
     connect(m_compileAction, &QAction::triggered, this, &NodeEditDialog::compileCurrentNode);
@@ -756,6 +774,7 @@ void NodeEditDialog::updateDialogContent()
     fillStateTable(true);
     fillActionTable(true);
     fillObjectTable();
+    refreshAnnotationDisplays();
 }
 
 void NodeEditDialog::fillPropertyTable(bool withSignals)
@@ -983,6 +1002,7 @@ void NodeEditDialog::restoreState(const EditorState& state)
     fillStateTable(false);
     fillActionTable(false);
     fillObjectTable();
+    refreshAnnotationDisplays();
     spdlog::info("状态已恢复: 程序代码长度={}, 状态数={}, 动作数={}", state.programCode.size(), state.states.size(),
                  state.actions.size());
 }
@@ -1288,6 +1308,17 @@ void NodeEditDialog::setRightPanelShown(bool shown)
     spdlog::info(shown ? "右侧面板已显示" : "右侧面板已隐藏");
 }
 
+QTextEdit* NodeEditDialog::programEdit() const { return m_programEdit; }
+
+void NodeEditDialog::notifyPanesOfCursorLine(int line)
+{
+    for (int i = 0; i < int(m_panes.size()); ++i) {
+        const PaneCursorLine& follow = paneCursorLines()[size_t(i)];
+        if (follow && m_panes[size_t(i)])
+            follow(m_panes[size_t(i)], m_content, line);
+    }
+}
+
 void NodeEditDialog::onThemeChanged(int index)
 {
     if (index != 0) {
@@ -1321,4 +1352,27 @@ void NodeEditDialog::chooseCustomColor()
         m_themeBox->setCurrentIndex(0);
     }
     setBodyColors(m_customBackground, m_customTitle);
+}
+
+// ---------------------------------------------------------------------------
+// The program font, one size for the editors of every dialog
+
+namespace {
+
+int& sharedProgramFontSize()
+{
+    // Memory only: every start of the program begins at 10 points.
+    static int points = 10;
+    return points;
+}
+
+}  // namespace
+
+int NodeEditDialog::programFontSize() { return sharedProgramFontSize(); }
+
+void NodeEditDialog::setProgramFontSize(int points)
+{
+    sharedProgramFontSize() = points;
+    for (NodeEditDialog* dialog : dialogRegistry())
+        dialog->applyProgramEditorFontSize();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "node_editor/dialog_theme.h"
 #include "node_editor/edit_history.h"
+#include "node_model/node_content.h"
 
 #include <QColor>
 #include <QDialog>
@@ -11,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class CodeTextEdit;
 class InstructionEditor;
 class Node;
 class NodeEditorTitleBar;
@@ -19,6 +22,7 @@ class QCheckBox;
 class QComboBox;
 class QDMNodeContentWidget;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -55,6 +59,10 @@ public:
         std::function<void(QWidget* pane, QDMNodeContentWidget* content)> shown;
     };
     static void setPane(RightPane which, Pane pane);
+    // Called with the program editor's 0-based cursor line whenever the
+    // cursor moves (the encoding pane marks that line's code).
+    using PaneCursorLine = std::function<void(QWidget* pane, QDMNodeContentWidget* content, int line)>;
+    static void setPaneCursorLine(RightPane which, PaneCursorLine follow);
 
     // Makes every content view open this dialog (QDMNodeContentWidget's
     // opener hook).
@@ -97,7 +105,8 @@ public:
     QTreeWidget* statesTable() const { return m_statesTable; }
     QTreeWidget* actionsTable() const { return m_actionsTable; }
     QTreeWidget* objectsTable() const { return m_objectsTable; }
-    QTextEdit* programEdit() const { return m_programEdit; }
+    QTextEdit* programEdit() const;
+    CodeTextEdit* codeEditor() const { return m_programEdit; }
     QTextEdit* stateDiagramView() const { return m_stateDiagramView; }
     QTabWidget* leftTabs() const { return m_leftTabs; }
     QTabWidget* dataTabs() const { return m_dataTabs; }
@@ -119,6 +128,35 @@ public:
     QPushButton* relationButton() const { return m_relationButton; }
     QTimer* autoSaveTimer() { return &m_autoSave; }
     QColor customBackground() const { return m_customBackground; }
+
+    // --- program editor, annotations, variable index, zoom and themes ---
+    QAction* fullScreenAction() const { return m_fullScreenAction; }
+    QAction* variableIndexAction() const { return m_variableIndexAction; }
+    QTreeWidget* annotationTable() const { return m_annotationTable; }
+    const DialogZoom& zoom() const { return m_zoom; }
+    // The program font size in points, shared by the editors of all dialogs.
+    static int programFontSize();
+    static void setProgramFontSize(int points);   // applied to every dialog
+    static QString buildDialogStyleSheet(const QColor& background, const QColor& title);
+    // Gives another dialog opened over this one the same theme.
+    void applyCurrentTheme(QWidget* widget) const;
+
+    // Annotation list commands (each takes an undo snapshot first; the
+    // displays are refreshed by the callers).
+    QString addAnnotation(int firstLine, int lastLine, const QString& content);
+    void updateAnnotation(const QString& id, const QString& content, const QColor& color);
+    void removeAnnotation(const QString& id);
+    void clearAnnotations();
+    QList<ProgramAnnotation> annotationsForLine(int line) const;
+    void refreshAnnotationPanel();
+    void refreshAnnotationDisplays();
+    void highlightAnnotationLines(int startLine, int endLine, const QColor& color);
+
+    // The program editor's context menu at a point of the editor; the
+    // caller runs and deletes it.
+    QMenu* createProgramContextMenu();
+    // Paste, starting a pasted instruction on a line of its own.
+    void pasteIntoProgram();
 
 public slots:
     void onEditDialogAccepted();
@@ -151,6 +189,33 @@ public slots:
     // The title bar's close: hides, after writing back an auto-save still due.
     void hideFromTitleBar();
 
+    // --- program editor, annotations, variable index, zoom and themes ---
+    void onDialogZoomIn();
+    void onDialogZoomOut();
+    void onDialogZoomReset();
+    void onDialogToggleFullscreen();
+    void updateDialogZoom(double factor);
+    void onNodeColorChanged();
+    void onToggleAIAssistant();
+    void toggleAIAssistantMode();
+    void switchToAIAssistant();
+    void onProgramFontZoomIn();
+    void onProgramFontZoomOut();
+    void applyProgramEditorFontSize();
+    void testMultiLineSelection();
+    void onProgramDocumentChanged(int position, int charsRemoved, int charsAdded);
+    void clearAnnotationLineHighlight();
+    void onAnnotationTreeItemClicked(QTreeWidgetItem* item, int column);
+    void onAnnotationTreeDoubleClicked(QTreeWidgetItem* item, int column);
+    void onAddAnnotationRequested();
+    void onAnnotationEditClicked();
+    void onAnnotationDeleteClicked();
+    void onAnnotationColorClicked();
+    void showVariableIndex();
+    void showProgramContextMenu(const QPoint& position);
+    // Follows the section under the cursor with the instruction tabs.
+    void onProgramCursorMoved();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -166,7 +231,14 @@ private:
     QWidget* buildRightTabs();
     QWidget* buildBottomRow();
     void connectSignals();
+    void connectProgramEditor();
     void attachInstructionEditors();
+    QWidget* buildAnnotationPane();
+    QString askAnnotationText(const QString& title, const QString& label, const QString& initial, bool* ok);
+    QString currentAnnotationId(const QString& missingRowText);
+    void applyProgramFont(int points);
+    void followSectionAtCursor();
+    void notifyPanesOfCursorLine(int line);
 
     std::shared_ptr<Node> node() const;
     bool stateDiagram() const;
@@ -221,11 +293,20 @@ private:
     QList<QPushButton*> m_tableButtons;   // add, remove of properties, states, actions, objects
 
     QTabWidget* m_formatTabs = nullptr;
-    QTextEdit* m_programEdit = nullptr;
+    CodeTextEdit* m_programEdit = nullptr;
     QTextEdit* m_stateDiagramView = nullptr;
     QTabWidget* m_rightTabs = nullptr;
     std::array<QWidget*, 4> m_panes{};
 
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
+
+    // --- program editor, annotations, variable index, zoom and themes ---
+    QAction* m_fullScreenAction = nullptr;
+    QAction* m_variableIndexAction = nullptr;
+    QTreeWidget* m_annotationTable = nullptr;
+    DialogZoom m_zoom;
+    int m_lastBlockCount = -1;
+    int m_lastCharacterCount = -1;
+    bool m_annotationNavigating = false;
 };

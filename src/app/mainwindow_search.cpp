@@ -1,0 +1,16 @@
+#include "app/mainwindow.h"
+
+#include "app/global_instruction_search.h"
+#include "dialogs/user_dialogs.h"
+
+#include <QDockWidget>
+
+#include <spdlog/spdlog.h>
+
+QWidget* MainWindow::createGlobalInstructionSearchPanel(QDockWidget* dock)
+{
+    globalSearchPanel = new GlobalInstructionSearchPanel([this]() { return scene; },
+                                                         [this]() -> UserDialogs& { return dialogs(); }, dock);
+    spdlog::info("Global Instruction Search Dock setup completed");
+    return globalSearchPanel;
+}

@@ -1,0 +1,57 @@
+#include "node_editor/variable_index.h"
+
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace variableindex {
+
+QList<ThreadResults> search(const QStringList& programTexts, const QString& keyword)
+{
+    const QString key = keyword.trimmed();
+    if (key.isEmpty())
+        return {};
+    static const QRegularExpression instructionLine(QStringLiteral("^([CL])(\\d+)_(\\d+)\\["));
+    QSet<QString> seen;
+    QMap<int, QList<QPair<int, QString>>> byThread;
+    for (const QString& text : programTexts) {
+        for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+            if (seen.contains(line))
+                continue;
+            seen.insert(line);
+            const QString trimmed = line.trimmed();
+            if (trimmed.isEmpty() || !line.contains(key, Qt::CaseInsensitive))
+                continue;
+            const QRegularExpressionMatch match = instructionLine.match(trimmed);
+            if (!match.hasMatch())
+                continue;
+            // toInt gives 0 for a number too large for an int.
+            byThread[match.captured(2).toInt()].append({match.captured(3).toInt(), line});
+        }
+    }
+    QList<ThreadResults> out;
+    for (auto it = byThread.begin(); it != byThread.end(); ++it) {
+        QList<QPair<int, QString>> lines = it.value();
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        out.append({it.key(), lines});
+    }
+    return out;
+}
+
+TextRange locate(const QString& text, const QString& line)
+{
+    if (line.isEmpty())
+        return {};
+    const int start = int(text.indexOf(line));
+    if (start < 0)
+        return {};
+    int end = int(text.indexOf(u'\n', start));
+    if (end < 0)
+        end = int(text.size());
+    return {start, end};
+}
+
+}  // namespace variableindex
