@@ -42,6 +42,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class UserDialogs;
 class DeferredByteCount;
+class TypedVariableDialog;   // variable manager
 
 // The one top-level window: the scene and its canvas in the central page
 // stack, the docks, the log panel, the File commands and the project file
@@ -398,4 +399,21 @@ private:
     QString lastLoadError;   // why the last load failed, for the user
 
     std::shared_ptr<UserDialogs> userDialogs;
+
+    // --- variable manager (mainwindow_variables.cpp) ---
+public slots:
+    // The global page of the central stack on its by-type view, its
+    // all-variables view or its overview; the node page on one node.
+    void onShowAllGlobalVariables();
+    void onShowVariableSummary();
+    void onManageNodeVariables(std::shared_ptr<Node> node);
+
+public:
+    TypedVariableDialog* getGlobalVariablePage() const { return globalVariablePage; }
+    TypedVariableDialog* getNodeVariablePage() const { return nodeVariablePage; }
+
+private:
+    TypedVariableDialog* showVariablePage(TypedVariableDialog*& page, bool nodeMode);
+    TypedVariableDialog* globalVariablePage = nullptr;
+    TypedVariableDialog* nodeVariablePage = nullptr;
 };

@@ -132,7 +132,6 @@ TEST_F(WindowCommandsTest, EntriesOfLaterWorkNameTheirFunction)
 {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"文件(&F)", "型号选择(&M)...", "型号选择"},
-        {"变量(&B)", "变量管理(&M)", "变量管理"},
         {"工具(&T)", "指令库(&L)", "指令库"},
         {"工具(&T)", "节点模板库(&N)", "节点模板库"},
         {"导出(&P)", "导出数据集(&D)...", "导出数据集"},
@@ -161,6 +160,7 @@ TEST_F(WindowCommandsTest, BuiltEntriesReachTheirCommands)
     const std::pair<const char*, const char*> entries[] = {
         {"导出(&P)", "导出程序代码(&C)..."}, {"导出(&P)", "导出下载包(&E)..."},
         {"工具(&T)", "打开仿真软件(&M)"},    {"工具(&T)", "查看全局编码(&G)"},
+        {"变量(&B)", "变量管理(&M)"},
     };
     for (const auto& [menuTitle, text] : entries) {
         dialogs->asked.clear();

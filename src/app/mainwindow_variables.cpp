@@ -1,0 +1,62 @@
+// The variable manager pages of the central stack: one global page and one
+// node page, each made on first use and kept for the window's life.
+
+#include "app/mainwindow.h"
+
+#include "graph/node_node.h"
+#include "variable_dialogs/typed_variable_dialog.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+
+TypedVariableDialog* MainWindow::showVariablePage(TypedVariableDialog*& page, bool nodeMode)
+{
+    if (!page) {
+        page = new TypedVariableDialog(nodeMode ? TypedVariableDialog::NodeMode : TypedVariableDialog::GlobalMode,
+                                       this);
+        page->setWindowFlags(Qt::Widget);
+        dialogs();   // makes sure the seam exists to be shared
+        page->setUserDialogs(userDialogs);
+        // The usage scan rewrites saved fields: the project then differs
+        // from its file and is saved like any other change.
+        connect(page, &TypedVariableDialog::variableUsageChanged, this, [this] { setProjectModified(true); });
+        centralStack->addWidget(page);
+    }
+    centralStack->setCurrentWidget(page);
+    return page;
+}
+
+void MainWindow::onManageVariables()
+{
+    TypedVariableDialog* page = showVariablePage(globalVariablePage, false);
+    page->setCurrentNode(QString());
+    page->showTypeListView();
+    showStatus(QStringLiteral("全局变量管理 - 按类型配置"));
+}
+
+void MainWindow::onShowAllGlobalVariables()
+{
+    TypedVariableDialog* page = showVariablePage(globalVariablePage, false);
+    page->setCurrentNode(QString());
+    page->showAllGlobalVariablesView();
+    showStatus(QStringLiteral("所有变量 - Modbus映射表"));
+}
+
+void MainWindow::onShowVariableSummary()
+{
+    TypedVariableDialog* page = showVariablePage(globalVariablePage, false);
+    page->setCurrentNode(QString());
+    page->showOverviewView();
+    showStatus(QStringLiteral("变量总表 - 统计总览"));
+}
+
+void MainWindow::onManageNodeVariables(std::shared_ptr<Node> node)
+{
+    if (!node)
+        return;
+    TypedVariableDialog* page = showVariablePage(nodeVariablePage, true);
+    page->setCurrentNode(QString::number(node->id));
+    const QString title = QStringLiteral("节点变量管理 - %1").arg(node->getTitle());
+    page->setWindowTitle(title);
+    showStatus(title);
+}

@@ -1,0 +1,50 @@
+#include "variable_dialogs/typed_value_editor.h"
+
+#include "variable_dialogs/k_sub_variables.h"
+#include "variable_dialogs/value_editor_widget.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TypedValueEditor::TypedValueEditor(const QString& typeCode, const QString& name, const QVariant& value, int index,
+                                   QWidget* parent)
+    : QDialog(parent), m_typeCode(typeCode), m_value(value)
+{
+    setWindowTitle(QStringLiteral("设置变量值 - %1").arg(name));
+    if (typeCode == QLatin1String("K"))
+        resize(350, 250);
+    else
+        resize(300, 150);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("变量: %1 (%2)").arg(name, typeCode), this));
+    m_editor = new ValueEditorWidget(typeCode, ValueEditorWidget::CoordinateLayout::Rows, this);
+    if (m_editor->kind() == ValueEditorWidget::Kind::Coordinate) {
+        // The slot is the variable's index; an index without a slot edits
+        // nothing (the caller refuses it before opening).
+        const std::optional<int> slot = KSubVariables::coordinateSlot(index);
+        m_editor->setCoordinate(slot ? CoordinateTable::getCoordinate(*slot) : CoordinateTable::CoordinateData{});
+        m_editor->setEnabled(slot.has_value());
+    } else {
+        m_editor->setValue(value);
+    }
+    layout->addWidget(m_editor);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TypedValueEditor::onAccept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+CoordinateTable::CoordinateData TypedValueEditor::coordinate() const
+{
+    return m_editor->coordinate();
+}
+
+void TypedValueEditor::onAccept()
+{
+    if (m_editor->kind() != ValueEditorWidget::Kind::Coordinate)
+        m_value = m_editor->value();
+    accept();
+}

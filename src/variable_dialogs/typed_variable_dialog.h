@@ -1,0 +1,175 @@
+#pragma once
+
+#include "variable_dialogs/variable_ref.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QTableWidgetItem;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TypedVariableManager;
+class UserDialogs;
+struct VariableEntry;
+
+// The variable manager: the typed variables of the store per type, per node
+// and all together with their Modbus addresses, with the operations that
+// add, edit, delete and annotate them. Global mode has three pages (the
+// variable table, the overview, all variables); node mode only the table of
+// one node's variables. Every row names exactly one store entry (type,
+// index, scope, node), and every operation acts on that entry.
+class TypedVariableDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    enum Mode { GlobalMode = 0, NodeMode = 1 };
+
+    // Item data of a row's 类型 cell (beside the type code in Qt::UserRole,
+    // the index in Qt::UserRole + 1 and the field key of editable cells in
+    // Qt::UserRole + 2): the scope and the node of the entry.
+    static constexpr int kGlobalRole = Qt::UserRole + 3;
+    static constexpr int kNodeRole = Qt::UserRole + 4;
+
+    explicit TypedVariableDialog(Mode mode, QWidget* parent = nullptr);
+
+    void setUserDialogs(std::shared_ptr<UserDialogs> dialogs);
+
+    void setCurrentNode(const QString& nodeId);
+    void setCurrentType(const QString& typeCode);
+    void showTypeListView();
+    void showOverviewView();
+    void showAllGlobalVariablesView();
+
+    Mode dialogMode() const { return mode; }
+    QString currentNode() const { return currentNodeId; }
+    QString currentType() const { return currentTypeCode; }
+
+    // The widgets, for the window that hosts the dialog and for tests.
+    QStackedWidget* pages() const { return pageStack; }
+    QTableWidget* table() const { return variableTable; }
+    QTableWidget* allTable() const { return allVariablesTable; }
+    QTreeWidget* tree() const { return overviewTree; }
+    QListWidget* types() const { return typeList; }
+    QComboBox* typeFilter() const { return typeFilterCombo; }
+    QComboBox* usageFilter() const { return usageFilterCombo; }
+    QComboBox* scopeFilter() const { return scopeFilterCombo; }
+    QComboBox* overviewScopeFilter() const { return overviewScopeCombo; }
+    QComboBox* overviewUsageFilter() const { return overviewUsageCombo; }
+    QLineEdit* search() const { return searchEdit; }
+    QLabel* statsLabel() const { return overviewStatsLabel; }
+    QLabel* statusLabel(int which) const;   // 0 view, 1 count, 2 memory, 3 usage
+    QPushButton* button(const QString& text) const;
+
+    // The entry a row of the variable table names; invalid when none.
+    VariableRef rowRef(const QTableWidget* table, int row) const;
+
+signals:
+    // The usage scan changed the saved usage fields of some variable: the
+    // project now differs from its file.
+    void variableUsageChanged();
+
+public slots:
+    void onTypeChanged(const QString& typeCode);
+    void onTypeListItemClicked(QListWidgetItem* item);
+    void onAddVariable();
+    void onEditVariable();
+    void onSelectVariable();
+    void onSelectAllVariables();
+    void onDeselectAllVariables();
+    void onDeleteVariable();
+    void onSetAlias();
+    void onSetValue();
+    void onTableCellDoubleClicked(int row, int column);
+    void onTableSelectionChanged();
+    void onItemChanged(QTableWidgetItem* item);
+    void onTableHeaderSectionClicked(int section);
+    void onSearchTextChanged(const QString& text);
+    void onTypeFilterChanged(int index);
+    void onUsageFilterChanged(int index);
+    void onScopeFilterChanged(int index);
+    void onClearUnusedVariables();
+    void onExportCurrentType();
+    void onImportCurrentType();
+    void onRefresh();
+    void onRefreshCurrentTable();
+    void onShowOverview();
+
+private:
+    void setupUI();
+    void initToolBar(QWidget* page, class QVBoxLayout* layout);
+    void initTypeSelector(QWidget* parent);
+    void initStatusBar(class QVBoxLayout* layout);
+    void initVariableTable();
+    void initOverviewWidget();
+    void initAllGlobalVarsWidget();
+    void setupConnections();
+
+    void populateMixedVariableTable();
+    void populateGlobalMixedTable();
+    void populateVariableTable(const QString& typeCode);
+    void fillVariableTable(const QList<QPair<QString, VariableEntry*>>& rows);
+    void addMixedVariableRow(const VariableEntry& entry, int row, const QString& typeCode);
+    QStringList getAvailableNodeNames() const;
+    void refreshVariableUsageFromScene();
+    void populateTypeList();
+    void showOverviewTable();
+    void updateStatistics();
+    void editFromOverview(QTreeWidgetItem* item);
+
+    bool selectionModeOn() const;
+    int dataOffset() const { return selectionModeOn() ? 1 : 0; }
+    QStringList addTypeList() const;
+    QStringList filterTypeList() const;
+    void setRowButtonsEnabled(bool enabled);
+    UserDialogs& dialogs();
+
+    TypedVariableManager* manager = nullptr;
+    Mode mode;
+    QString currentNodeId;
+    QString currentTypeCode = QStringLiteral("G");
+    std::shared_ptr<UserDialogs> userDialogs;
+
+    QStackedWidget* pageStack = nullptr;
+    QWidget* variableTablePage = nullptr;
+    QWidget* overviewPage = nullptr;
+    QWidget* allVariablesPage = nullptr;
+    QToolBar* toolBar = nullptr;
+    QLineEdit* searchEdit = nullptr;
+    QComboBox* typeFilterCombo = nullptr;
+    QComboBox* usageFilterCombo = nullptr;
+    QComboBox* scopeFilterCombo = nullptr;
+    QPushButton* refreshButton = nullptr;
+    QTableWidget* variableTable = nullptr;
+    QPushButton* addButton = nullptr;
+    QPushButton* editButton = nullptr;
+    QPushButton* selectButton = nullptr;
+    QPushButton* selectAllButton = nullptr;
+    QPushButton* deselectAllButton = nullptr;
+    QPushButton* deleteButton = nullptr;
+    QPushButton* aliasButton = nullptr;
+    QPushButton* setValueButton = nullptr;
+    QWidget* statusPanel = nullptr;
+    QLabel* viewLabel = nullptr;
+    QLabel* countLabel = nullptr;
+    QLabel* memoryLabel = nullptr;
+    QLabel* usageLabel = nullptr;
+    QWidget* typeSelectorPanel = nullptr;
+    QListWidget* typeList = nullptr;
+    QLabel* overviewStatsLabel = nullptr;
+    QComboBox* overviewScopeCombo = nullptr;
+    QComboBox* overviewUsageCombo = nullptr;
+    QTreeWidget* overviewTree = nullptr;
+    QTableWidget* allVariablesTable = nullptr;
+};

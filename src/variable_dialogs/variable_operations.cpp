@@ -1,0 +1,250 @@
+#include "variable_dialogs/variable_operations.h"
+
+#include "variable_dialogs/k_sub_variables.h"
+#include "variable_dialogs/register_blocks.h"
+#include "variables/typed_variable_manager.h"
+#include "variables/typed_variable_table.h"
+#include "variables/variable_entry.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace VariableOperations {
+
+namespace {
+
+const QString kCoordinateType = QStringLiteral("K");
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+void syncK(TypedVariableManager& store, const VariableEntry& entry)
+{
+    if (entry.typeCode == kCoordinateType)
+        KSubVariables::syncCreate(store, entry.index, entry.isGlobal, entry.nodeId);
+}
+
+// Adds a new entry with all of `wanted`'s fields the store does not set.
+int addNew(TypedVariableManager& store, const VariableEntry& wanted, const QString& name, int index)
+{
+    const QString owner = wanted.isGlobal ? QString() : wanted.nodeId;
+    TypedVariableTable* table = store.getTable(wanted.typeCode);
+    int position = -1;
+    if (table) {
+        position = table->addVariable(name, wanted.alias, wanted.isGlobal, owner, index);
+    } else {
+        position = store.addVariable(wanted.typeCode, name, wanted.alias, wanted.isGlobal, owner, index);
+        table = store.getTable(wanted.typeCode);
+    }
+    if (position < 0 || !table)
+        return -1;
+    table->setValue(position, wanted.value);
+    VariableEntry* entry = table->getVariable(position);
+    entry->description = wanted.description;
+    entry->readOnly = wanted.readOnly;
+    return position;
+}
+
+}  // namespace
+
+QString indexProblem(const QString& typeCode, int index)
+{
+    if (RegisterBlocks::isIndexAllowed(typeCode, index))
+        return QString();
+    return QStringLiteral("%1类型变量的序号必须在 0 到 %2 之间").arg(typeCode).arg(RegisterBlocks::maxIndex(typeCode));
+}
+
+VariableEntry* sameScopeEntry(TypedVariableManager& store, const VariableEntry& wanted)
+{
+    return findEntry(store, VariableRef::of(wanted));
+}
+
+bool addOrOverwrite(TypedVariableManager& store, const VariableEntry& wanted, QString* error)
+{
+    const QString problem = indexProblem(wanted.typeCode, wanted.index);
+    if (!problem.isEmpty()) {
+        setError(error, problem);
+        return false;
+    }
+    if (VariableEntry* existing = sameScopeEntry(store, wanted)) {
+        existing->name = wanted.name;
+        existing->alias = wanted.alias;
+        existing->description = wanted.description;
+        existing->readOnly = wanted.readOnly;
+        existing->value = wanted.value;
+        existing->modifiedTime = QDateTime::currentDateTime();
+        syncK(store, *existing);
+        return true;
+    }
+    if (addNew(store, wanted, wanted.name, wanted.index) < 0) {
+        setError(error, QStringLiteral("无法为类型 %1 创建变量").arg(wanted.typeCode));
+        return false;
+    }
+    syncK(store, wanted);
+    return true;
+}
+
+int addRange(TypedVariableManager& store, const VariableEntry& pattern, int start, int end, QString* error)
+{
+    if (end < start) {
+        setError(error, QStringLiteral("起始序号不能大于结束序号"));
+        return 0;
+    }
+    for (int index : {start, end}) {
+        const QString problem = indexProblem(pattern.typeCode, index);
+        if (!problem.isEmpty()) {
+            setError(error, problem);
+            return 0;
+        }
+    }
+    QSet<int> taken;
+    if (TypedVariableTable* table = store.getTable(pattern.typeCode))
+        for (const VariableEntry& entry : std::as_const(table->variables))
+            taken.insert(entry.index);
+    int added = 0;
+    for (int index = start; index <= end; ++index) {
+        if (taken.contains(index))
+            continue;
+        if (addNew(store, pattern, pattern.typeCode + QString::number(index), index) < 0)
+            continue;
+        VariableEntry entry = pattern;
+        entry.index = index;
+        syncK(store, entry);
+        ++added;
+    }
+    return added;
+}
+
+bool applyEdit(TypedVariableManager& store, const VariableRef& ref, const VariableEntry& edited, QString* error)
+{
+    VariableEntry* entry = findEntry(store, ref);
+    if (!entry)
+        return false;
+    VariableRef target = ref;
+    target.isGlobal = edited.isGlobal;
+    target.nodeId = edited.isGlobal ? QString() : edited.nodeId;
+    if (!(target == ref) && findEntry(store, target)) {
+        setError(error, QStringLiteral("目标作用域内已存在变量 %1%2").arg(ref.typeCode).arg(ref.index));
+        return false;
+    }
+    const bool isK = ref.typeCode == kCoordinateType;
+    if (isK && !(target == ref))
+        KSubVariables::syncRemove(store, ref.index, ref.isGlobal, ref.nodeId);
+    // The axis sync below may add entries, which moves the table's list:
+    // everything is written to the entry before that.
+    entry->name = edited.name;
+    entry->alias = edited.alias;
+    entry->value = edited.value;
+    entry->description = edited.description;
+    entry->readOnly = edited.readOnly;
+    entry->isGlobal = edited.isGlobal;
+    if (!edited.isGlobal)
+        entry->nodeId = edited.nodeId;
+    entry->modifiedTime = QDateTime::currentDateTime();
+    if (isK)
+        KSubVariables::syncCreate(store, ref.index, target.isGlobal, target.nodeId);
+    return true;
+}
+
+bool remove(TypedVariableManager& store, const VariableRef& ref)
+{
+    TypedVariableTable* table = ref.isValid() ? store.getTable(ref.typeCode) : nullptr;
+    const int position = table ? positionOf(*table, ref) : -1;
+    if (position < 0 || !table->removeVariable(position))
+        return false;
+    if (ref.typeCode == kCoordinateType)
+        KSubVariables::syncRemove(store, ref.index, ref.isGlobal, ref.nodeId);
+    return true;
+}
+
+int removeAll(TypedVariableManager& store, const QList<VariableRef>& refs)
+{
+    QList<VariableRef> once;
+    for (const VariableRef& ref : refs)
+        if (!once.contains(ref))
+            once.append(ref);
+    int removed = 0;
+    for (const VariableRef& ref : once)
+        if (remove(store, ref))
+            ++removed;
+    return removed;
+}
+
+bool setAlias(TypedVariableManager& store, const VariableRef& ref, const QString& alias)
+{
+    VariableEntry* entry = findEntry(store, ref);
+    if (entry)
+        entry->alias = alias;
+    return entry != nullptr;
+}
+
+bool setDescription(TypedVariableManager& store, const VariableRef& ref, const QString& description)
+{
+    VariableEntry* entry = findEntry(store, ref);
+    if (entry)
+        entry->description = description;
+    return entry != nullptr;
+}
+
+bool setValue(TypedVariableManager& store, const VariableRef& ref, const QVariant& value)
+{
+    VariableEntry* entry = findEntry(store, ref);
+    if (entry)
+        entry->value = value;
+    return entry != nullptr;
+}
+
+bool setCoordinate(TypedVariableManager& store, const VariableRef& ref, const CoordinateTable::CoordinateData& c,
+                   QString* error)
+{
+    if (!findEntry(store, ref))
+        return false;
+    const std::optional<int> slot = KSubVariables::coordinateSlot(ref.index);
+    if (!slot) {
+        setError(error, indexProblem(kCoordinateType, ref.index));
+        return false;
+    }
+    CoordinateTable::setCoordinate(*slot, c.x, c.y, c.z, c.u);
+    KSubVariables::syncCreate(store, ref.index, ref.isGlobal, ref.nodeId);
+    return true;
+}
+
+bool applyValueText(TypedVariableManager& store, const VariableRef& ref, const QString& text, bool* refill)
+{
+    if (refill)
+        *refill = false;
+    VariableEntry* entry = findEntry(store, ref);
+    if (!entry)
+        return false;
+    if (ref.typeCode == kCoordinateType) {
+        static const QRegularExpression reK(QStringLiteral(
+            "X[:=]\\s*(-?\\d+(?:\\.\\d+)?)\\s*[, ]?\\s*Y[:=]\\s*(-?\\d+(?:\\.\\d+)?)\\s*[, ]?\\s*"
+            "Z[:=]\\s*(-?\\d+(?:\\.\\d+)?)\\s*[, ]?\\s*U[:=]\\s*(-?\\d+(?:\\.\\d+)?)"));
+        const QRegularExpressionMatch m = reK.match(text);
+        if (!m.hasMatch())
+            return false;
+        const CoordinateTable::CoordinateData c{m.captured(1).toDouble(), m.captured(2).toDouble(),
+                                                m.captured(3).toDouble(), m.captured(4).toDouble()};
+        if (!setCoordinate(store, ref, c, nullptr))
+            return false;
+        if (refill)
+            *refill = true;
+        return true;
+    }
+    static const QSet<QString> integerCells = {"G", "W", "T", "C"};
+    if (!integerCells.contains(ref.typeCode))
+        return false;
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok, 10);
+    if (ok)
+        entry->value = number;
+    return ok;
+}
+
+}  // namespace VariableOperations

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "variable_dialogs/variable_ref.h"
+#include "variables/coordinate_table.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class TypedVariableManager;
+struct VariableEntry;
+
+// The changes the variable manager makes to the store, each on exactly the
+// entry a row names (type, index, scope, node). A refusal returns false (or
+// a count of 0) with the reason in `error`, in the user's words, and leaves
+// the store as it was. K entries keep their axis variables in step.
+namespace VariableOperations {
+
+// The reason an index is outside its type's register block; empty when it
+// is inside.
+QString indexProblem(const QString& typeCode, int index);
+
+// The entry of the same type, index, scope and node as `wanted`, if any.
+VariableEntry* sameScopeEntry(TypedVariableManager& store, const VariableEntry& wanted);
+
+// Adds `wanted`, or overwrites the entry of its scope that holds its index
+// (name, alias, value, description, read-only flag; modification time now).
+bool addOrOverwrite(TypedVariableManager& store, const VariableEntry& wanted, QString* error);
+
+// Adds the indexes start..end named "<code><index>" with the alias, value,
+// description, flag, scope and node of `pattern`; indexes that any entry
+// holds are passed over. The number added.
+int addRange(TypedVariableManager& store, const VariableEntry& pattern, int start, int end, QString* error);
+
+// Writes an edited record into the entry `ref` names: name, alias, value,
+// description, read-only flag, scope and node; modification time now.
+// Refused when the new scope already holds an entry with the index.
+bool applyEdit(TypedVariableManager& store, const VariableRef& ref, const VariableEntry& edited, QString* error);
+
+bool remove(TypedVariableManager& store, const VariableRef& ref);
+// Removes every named entry once; the number removed.
+int removeAll(TypedVariableManager& store, const QList<VariableRef>& refs);
+
+bool setAlias(TypedVariableManager& store, const VariableRef& ref, const QString& alias);
+bool setDescription(TypedVariableManager& store, const VariableRef& ref, const QString& description);
+// A plain value write (not for K, whose value is its coordinate slot).
+bool setValue(TypedVariableManager& store, const VariableRef& ref, const QVariant& value);
+// Writes the coordinate slot of a K entry (its index) and refreshes its
+// axis variables; the entry's own value stays.
+bool setCoordinate(TypedVariableManager& store, const VariableRef& ref, const CoordinateTable::CoordinateData& c,
+                   QString* error);
+
+// A value cell typed by the user: K takes "X:1 Y:2 Z:3 U:4" or
+// "X=1, Y=2, Z=3, U=4" into its coordinate slot; G, W, T, C a decimal
+// integer. False when the text was not taken; `refill` tells whether the
+// table must be rebuilt to show it.
+bool applyValueText(TypedVariableManager& store, const VariableRef& ref, const QString& text, bool* refill);
+
+}  // namespace VariableOperations

@@ -1,0 +1,230 @@
+#include "variable_dialogs/typed_variable_dialog.h"
+#include "variable_dialogs/typed_variable_edit_dialog.h"
+
+#include "dialogs_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ManagerTest : public VariableDialogsTest {
+protected:
+    std::unique_ptr<TypedVariableDialog> open(TypedVariableDialog::Mode mode, const QString& node = QString())
+    {
+        auto dialog = std::make_unique<TypedVariableDialog>(mode, window.get());
+        dialog->setUserDialogs(answers);
+        dialog->setCurrentNode(node);
+        return dialog;
+    }
+    static int rowOf(const TypedVariableDialog& d, const QString& code, int index, bool global)
+    {
+        for (int row = 0; row < d.table()->rowCount(); ++row) {
+            const VariableRef ref = d.rowRef(d.table(), row);
+            if (ref.typeCode == code && ref.index == index && ref.isGlobal == global)
+                return row;
+        }
+        return -1;
+    }
+    static QString cell(const QTableWidget* t, int row, int column)
+    {
+        const QTableWidgetItem* item = t->item(row, column);
+        return item ? item->text() : QString();
+    }
+};
+
+TEST_F(ManagerTest, ModesDifferInPagesAndFilters)
+{
+    auto global = open(TypedVariableDialog::GlobalMode);
+    auto node = open(TypedVariableDialog::NodeMode, "7");
+    EXPECT_EQ(global->typeFilter()->count(), 14);
+    EXPECT_EQ(global->scopeFilter(), nullptr);
+    ASSERT_NE(global->pages(), nullptr);
+    EXPECT_EQ(node->typeFilter()->count(), 9);
+    ASSERT_NE(node->scopeFilter(), nullptr);
+    EXPECT_EQ(node->pages(), nullptr);
+    EXPECT_EQ(node->windowTitle(), "节点变量管理 - 7");
+    EXPECT_EQ(global->windowTitle(), "全局变量管理");
+    node->showOverviewView();
+    node->onShowOverview();
+    EXPECT_EQ(node->statusLabel(0)->text(), "当前视图: 📊 变量总表（所有已定义的变量）");
+
+    global->showOverviewView();
+    EXPECT_EQ(global->pages()->currentIndex(), 1);
+    EXPECT_FALSE(global->button("➕ 添加")->isEnabled());
+    global->showTypeListView();
+    EXPECT_EQ(global->pages()->currentIndex(), 0);
+    EXPECT_TRUE(global->button("➕ 添加")->isEnabled());
+    EXPECT_FALSE(global->button("✏️ 编辑")->isEnabled());
+}
+
+// Node mode on node 7, global list: a global G5 beside node 7's local G5.
+TEST_F(ManagerTest, DeletingTheGlobalRowKeepsTheLocalVariableOfTheSameIndex)
+{
+    add("G", 5);
+    add("G", 5, false, "7");
+    auto dialog = open(TypedVariableDialog::NodeMode, "7");
+    dialog->scopeFilter()->setCurrentIndex(1);
+    ASSERT_EQ(dialog->table()->rowCount(), 1);
+    dialog->table()->setCurrentCell(0, 1);
+    answers->questionAnswers.push_back(QMessageBox::Yes);
+    dialog->onDeleteVariable();
+    EXPECT_EQ(scopes("G", 5), QStringList({"7"}));
+}
+
+TEST_F(ManagerTest, EditingAGlobalVariableInNodeModeKeepsItGlobal)
+{
+    add("G", 5, false, "7");
+    add("G", 5);
+    addNode("n", QString());
+    auto dialog = open(TypedVariableDialog::NodeMode, "7");
+    dialog->scopeFilter()->setCurrentIndex(1);
+    dialog->table()->setCurrentCell(rowOf(*dialog, "G", 5, true), 1);
+    answers->dialogAnswers.push_back([](QDialog& d) {
+        auto& editor = static_cast<TypedVariableEditDialog&>(d);
+        EXPECT_EQ(editor.scopeCombo()->currentIndex(), 0);
+        editor.aliasEdit()->setText("edited");
+        editor.onAccept();
+        return editor.result();
+    });
+    dialog->onEditVariable();
+    const VariableEntry* global = findEntry(*store(), {"G", 5, true, QString()});
+    ASSERT_NE(global, nullptr);
+    EXPECT_EQ(global->alias, "edited");
+    EXPECT_EQ(findEntry(*store(), {"G", 5, false, "7"})->alias, "");
+}
+
+TEST_F(ManagerTest, AliasAndInlineEditsReachOnlyTheRowsEntry)
+{
+    add("G", 5);
+    add("G", 5, false, "7");
+    auto dialog = open(TypedVariableDialog::GlobalMode, "7");   // node 7's locals
+    ASSERT_EQ(dialog->table()->rowCount(), 1);
+    dialog->table()->setCurrentCell(0, 1);
+    answers->textAnswers.push_back("local alias");
+    dialog->onSetAlias();
+    EXPECT_EQ(findEntry(*store(), {"G", 5, false, "7"})->alias, "local alias");
+    EXPECT_EQ(findEntry(*store(), {"G", 5, true, QString()})->alias, "");
+
+    dialog->table()->item(0, 6)->setText("note");   // 描述, an inline edit
+    EXPECT_EQ(findEntry(*store(), {"G", 5, false, "7"})->description, "note");
+    dialog->table()->item(0, 5)->setText("123");
+    EXPECT_EQ(findEntry(*store(), {"G", 5, false, "7"})->value.toInt(), 123);
+    EXPECT_FALSE(findEntry(*store(), {"G", 5, true, QString()})->value.isValid() &&
+                 findEntry(*store(), {"G", 5, true, QString()})->value.toInt() == 123);
+}
+
+TEST_F(ManagerTest, CheckedRowsDeleteRemovesExactlyTheCheckedEntries)
+{
+    add("G", 5);
+    add("G", 6);
+    add("G", 5, false, "7");
+    auto dialog = open(TypedVariableDialog::GlobalMode);
+    dialog->onSelectVariable();
+    ASSERT_EQ(dialog->table()->horizontalHeaderItem(0)->text(), "☑");
+    ASSERT_EQ(dialog->table()->rowCount(), 2);
+    dialog->table()->item(rowOf(*dialog, "G", 5, true), 0)->setCheckState(Qt::Checked);
+    answers->questionAnswers.push_back(QMessageBox::Yes);
+    dialog->onDeleteVariable();
+    EXPECT_EQ(answers->askedOf("ask"), QStringList({"ask|确认删除|确定要删除1个变量吗？"}));
+    EXPECT_EQ(scopes("G", 5), QStringList({"7"}));
+    EXPECT_EQ(scopes("G", 6), QStringList({"g"}));
+}
+
+TEST_F(ManagerTest, RangeAddCreatesTheFreeIndexesThroughTheDialog)
+{
+    add("G", 4);
+    auto dialog = open(TypedVariableDialog::GlobalMode);
+    answers->dialogAnswers.push_back([](QDialog& d) {
+        d.findChild<QCheckBox*>("m_addMultipleCheck")->setChecked(true);
+        d.findChild<QSpinBox*>("m_startIndexSpinBox")->setValue(3);
+        d.findChild<QSpinBox*>("m_endIndexSpinBox")->setValue(5);
+        static_cast<TypedVariableEditDialog&>(d).onAccept();
+        return d.result();
+    });
+    dialog->onAddVariable();
+    EXPECT_EQ(answers->askedOf("information"), QStringList({"information|成功|成功添加 2 个变量"}));
+    EXPECT_EQ(dialog->table()->rowCount(), 3);
+    EXPECT_EQ(answers->askedOf("dialog"), QStringList({"dialog|配置变量"}));
+}
+
+TEST_F(ManagerTest, TheUsageScanMarksRowsAndReportsTheChangedProject)
+{
+    const std::shared_ptr<Node> node = addNode("n", "1:G12=1\nL1_T2([时序逻辑])-->");
+    add("G", 12);
+    add("T", 2);
+    auto dialog = std::make_unique<TypedVariableDialog>(TypedVariableDialog::GlobalMode, window.get());
+    QSignalSpy changed(dialog.get(), &TypedVariableDialog::variableUsageChanged);
+    dialog->onRefreshCurrentTable();
+    const int g12 = rowOf(*dialog, "G", 12, true);
+    const int t2 = rowOf(*dialog, "T", 2, true);
+    EXPECT_EQ(cell(dialog->table(), g12, 2), "✓");
+    EXPECT_EQ(cell(dialog->table(), t2, 2), "");
+    EXPECT_EQ(findEntry(*store(), {"G", 12, true, QString()})->usedByNodes, QStringList({QString::number(node->id)}));
+    // The first fill (at construction) marked G12; nothing changed since.
+    EXPECT_EQ(changed.count(), 0);
+    node->content().setProgramCode("nothing");
+    dialog->onRefreshCurrentTable();
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(ManagerTest, TheAllVariablesPageShowsEachRegisterOrNA)
+{
+    add("G", 0);
+    add("T", 99);
+    store()->addVariable("T", "T100", QString(), true, QString(), 100);   // from an older project
+    add("K", 5, false, "3");
+    auto dialog = open(TypedVariableDialog::GlobalMode);
+    dialog->showAllGlobalVariablesView();
+    QMap<QString, QString> addresses;
+    for (int row = 0; row < dialog->allTable()->rowCount(); ++row)
+        addresses.insert(cell(dialog->allTable(), row, 3), cell(dialog->allTable(), row, 7));
+    EXPECT_EQ(addresses.value("G0"), "0X7530 (4X30000)");
+    EXPECT_EQ(addresses.value("T99"), "0XEEAB (4X61099)");
+    EXPECT_EQ(addresses.value("T100"), "N/A");
+    EXPECT_EQ(addresses.value("K5"), "X:4x11010, Y:4x12010, Z:4x13010, U:4x14010");
+}
+
+TEST_F(ManagerTest, AKCellShowsAndTakesTheSlotOfItsIndex)
+{
+    CoordinateTable::setCoordinate(3, 10, 20, 0, 90);
+    add("K", 3);
+    auto dialog = open(TypedVariableDialog::GlobalMode);
+    dialog->typeFilter()->setCurrentIndex(8);   // K
+    ASSERT_EQ(dialog->table()->rowCount(), 1);
+    EXPECT_EQ(cell(dialog->table(), 0, 5), "X:10.0000 Y:20.0000 Z:0.0000 U:90.0000");
+    dialog->table()->item(0, 5)->setText("X:1 Y:2 Z:3 U:4");
+    EXPECT_EQ(CoordinateTable::getCoordinate(3).y, 2);
+    EXPECT_EQ(cell(dialog->table(), 0, 5), "X:1.0000 Y:2.0000 Z:3.0000 U:4.0000");
+    EXPECT_FLOAT_EQ(store()->getTable("Ay")->getVariableByIndex(3)->value.toFloat(), 2);
+}
+
+TEST_F(ManagerTest, TheOverviewCountsWhatItShows)
+{
+    add("G", 1);
+    add("G", 2, false, "4");
+    store()->addVariable("G", QString(), QString(), true, QString(), 3);
+    auto dialog = open(TypedVariableDialog::GlobalMode);
+    dialog->showOverviewView();
+    EXPECT_EQ(dialog->types()->count(), 2 + store()->getAllTypeCodes().size());
+    EXPECT_EQ(dialog->statusLabel(1)->text(), "总计: 2 个变量");
+    dialog->overviewScopeFilter()->setCurrentIndex(2);
+    EXPECT_EQ(dialog->statusLabel(1)->text(), "总计: 1 个变量");
+    const QList<QTreeWidgetItem*> groups = dialog->tree()->findItems("📁 [G] 无符号16位", Qt::MatchExactly, 0);
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups.first()->text(2), "3 个");
+    EXPECT_EQ(groups.first()->childCount(), 1);
+}
+
+}  // namespace
