@@ -227,4 +227,75 @@ TEST_F(ManagerTest, TheOverviewCountsWhatItShows)
     EXPECT_EQ(groups.first()->childCount(), 1);
 }
 
+// The type filter picks the current type; the add button follows it: the
+// device types Pa, Ai and Ao are made by their devices, not here.
+TEST_F(ManagerTest, TypeFilterPicksTheTypeAndTheAddButtonFollowsIt)
+{
+    add("G", 1);
+    auto dialog = open(TypedVariableDialog::GlobalMode);
+    const struct {
+        int index;
+        const char* type;
+        bool addEnabled;
+    } cases[] = {{2, "G", true}, {9, "Pa", false}, {10, "Ai", false}, {11, "Ao", false}, {12, "Pe", true},
+                 {13, "Se", true}, {1, "B", true}};
+    for (const auto& c : cases) {
+        dialog->typeFilter()->setCurrentIndex(c.index);
+        EXPECT_EQ(dialog->currentType(), c.type) << c.index;
+        EXPECT_EQ(dialog->button("➕ 添加")->isEnabled(), c.addEnabled) << c.type;
+    }
+    dialog->typeFilter()->setCurrentIndex(0);   // 全部 keeps the type and enables adding
+    EXPECT_EQ(dialog->currentType(), "B");
+    EXPECT_TRUE(dialog->button("➕ 添加")->isEnabled());
+}
+
+// In global mode the search shows the current type's variables whose name or
+// alias holds the text, global and local alike; an empty text refills with
+// the type's global variables.
+TEST_F(ManagerTest, GlobalSearchMatchesNameOrAliasInBothScopes)
+{
+    add("G", 1)->alias = "Motor_Speed";
+    add("G", 2, false, "7")->alias = "conveyor";
+    add("G", 3);
+    add("W", 4)->alias = "motor";
+    auto dialog = open(TypedVariableDialog::GlobalMode);
+    dialog->setCurrentType("G");
+    dialog->onSearchTextChanged("MOTOR");
+    ASSERT_EQ(dialog->table()->rowCount(), 1);
+    EXPECT_EQ(dialog->rowRef(dialog->table(), 0).index, 1);
+    dialog->onSearchTextChanged("g2");
+    ASSERT_EQ(dialog->table()->rowCount(), 1);
+    EXPECT_FALSE(dialog->rowRef(dialog->table(), 0).isGlobal);
+    dialog->onSearchTextChanged(QString());
+    EXPECT_EQ(dialog->table()->rowCount(), 2);
+}
+
+// A click on the check column's header ticks every row, a second one
+// unticks them; without the check column it does nothing.
+TEST_F(ManagerTest, CheckHeaderClickTogglesEveryRow)
+{
+    add("G", 5);
+    add("G", 6);
+    auto dialog = open(TypedVariableDialog::GlobalMode);
+    dialog->onTableHeaderSectionClicked(0);   // no check column yet
+    dialog->onSelectVariable();
+    ASSERT_EQ(dialog->table()->horizontalHeaderItem(0)->text(), "☑");
+    const auto checked = [&]() {
+        int n = 0;
+        for (int row = 0; row < dialog->table()->rowCount(); ++row)
+            n += dialog->table()->item(row, 0)->checkState() == Qt::Checked;
+        return n;
+    };
+    EXPECT_EQ(checked(), 0);
+    dialog->onTableHeaderSectionClicked(0);
+    EXPECT_EQ(checked(), 2);
+    dialog->onTableHeaderSectionClicked(0);
+    EXPECT_EQ(checked(), 0);
+    dialog->table()->item(0, 0)->setCheckState(Qt::Checked);
+    dialog->onTableHeaderSectionClicked(0);   // not all ticked: tick all
+    EXPECT_EQ(checked(), 2);
+    dialog->onTableHeaderSectionClicked(3);   // another column: nothing
+    EXPECT_EQ(checked(), 2);
+}
+
 }  // namespace
