@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -296,6 +297,49 @@ TEST_F(ManagerTest, CheckHeaderClickTogglesEveryRow)
     EXPECT_EQ(checked(), 2);
     dialog->onTableHeaderSectionClicked(3);   // another column: nothing
     EXPECT_EQ(checked(), 2);
+}
+
+// A double click on a variable of the overview edits exactly that entry
+// (a local G2 beside a global G2), after the edit dialog's OK.
+TEST_F(ManagerTest, OverviewDoubleClickEditsTheEntryItShows)
+{
+    const QString node = QString::number(addNode("n", QString())->id);
+    add("G", 2);
+    add("G", 2, false, node);
+    auto dialog = open(TypedVariableDialog::GlobalMode);
+    dialog->showOverviewView();
+    dialog->overviewScopeFilter()->setCurrentIndex(2);   // the local one only
+    const QList<QTreeWidgetItem*> groups = dialog->tree()->findItems("📁 [G] 无符号16位", Qt::MatchExactly, 0);
+    ASSERT_EQ(groups.size(), 1);
+    ASSERT_EQ(groups.first()->childCount(), 1);
+    answers->dialogAnswers.push_back([](QDialog& shown) {
+        auto& editor = static_cast<TypedVariableEditDialog&>(shown);
+        editor.aliasEdit()->setText("局部别名");
+        editor.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return editor.result();
+    });
+    emit dialog->tree()->itemDoubleClicked(groups.first()->child(0), 0);
+    EXPECT_EQ(findEntry(*store(), {"G", 2, false, node})->alias, "局部别名");
+    EXPECT_TRUE(findEntry(*store(), {"G", 2, true, QString()})->alias.isEmpty());
+    // A group row opens nothing (the edit rebuilt the tree: look it up again).
+    const QList<QTreeWidgetItem*> rebuilt = dialog->tree()->findItems("📁 [G] 无符号16位", Qt::MatchExactly, 0);
+    ASSERT_EQ(rebuilt.size(), 1);
+    emit dialog->tree()->itemDoubleClicked(rebuilt.first(), 0);
+    EXPECT_EQ(answers->askedOf("dialog").size(), 1);
+}
+
+// Export and import ask for their file and then say they are not there yet.
+TEST_F(ManagerTest, ExportAndImportAskForTheFileFirst)
+{
+    auto dialog = open(TypedVariableDialog::GlobalMode);
+    dialog->onExportCurrentType();   // cancelled: nothing more
+    answers->saveAnswers.push_back("/tmp/x.csv");
+    dialog->onExportCurrentType();
+    answers->openAnswers.push_back("/tmp/x.csv");
+    dialog->onImportCurrentType();
+    EXPECT_EQ(answers->askedOf("information"),
+              QStringList({"information|提示|导出功能待实现", "information|提示|导入功能待实现"}));
+    EXPECT_EQ(answers->askedOf("save").size(), 2);
 }
 
 }  // namespace
