@@ -7,6 +7,7 @@
 #include "instruction_editor/instruction_editor.h"
 #include "node_content/legacy_program_migration.h"
 #include "node_content/panel_table.h"
+#include "node_content/state_diagram_program.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -187,6 +188,7 @@ NodeHooks QDMNodeContentWidget::editorHooks()
         const auto node = m_node.lock();
         return node ? node->getTitle() : QString();
     };
+    h.stateDiagramToInstructions = &stateDiagramToProgram;
     h.stateNames = [this]() {
         QStringList names;
         for (const auto& state : m_model.getStatesInOrder())
