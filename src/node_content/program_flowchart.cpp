@@ -2,6 +2,7 @@
 
 #include "instruction_editor/instruction_line_frame.h"
 
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
@@ -144,18 +145,22 @@ void Reader::read(const QStringList& lines)
     }
 }
 
-const InstrNode* findNode(const QList<InstrNode>& nodes, const QString& id)
+// The first node of a section under each id, so branch targets are found in
+// one step however long the section is.
+QHash<QString, const InstrNode*> indexById(const QList<InstrNode>& nodes)
 {
+    QHash<QString, const InstrNode*> index;
+    index.reserve(nodes.size());
     for (const InstrNode& node : nodes)
-        if (node.id == id)
-            return &node;
-    return nullptr;
+        if (!index.contains(node.id))
+            index.insert(node.id, &node);
+    return index;
 }
 
 void writeBranch(QString& out, const InstrNode& from, const QString& label, const QString& target,
-                 const QList<InstrNode>& section)
+                 const QHash<QString, const InstrNode*>& section)
 {
-    const InstrNode* to = findNode(section, target);
+    const InstrNode* to = section.value(target, nullptr);
     out += QStringLiteral("    ") + from.id + QStringLiteral(" -->|") + label + QStringLiteral("| ")
         + (to && !to->label.isEmpty() ? drawn(*to) : target) + QLatin1Char('\n');
 }
@@ -165,6 +170,7 @@ void writeSections(QString& out, const QList<Section>& sections)
     for (int s = 0; s < sections.size(); ++s) {
         const Section& section = sections.at(s);
         const QList<InstrNode>& nodes = section.nodes;
+        const QHash<QString, const InstrNode*> byId = indexById(nodes);
         if (nodes.isEmpty()) {
             out += QStringLiteral("    %1([%2]) --> %3([end])\n")
                        .arg(section.headId(), section.headLabel(), section.tailId());
@@ -176,9 +182,9 @@ void writeSections(QString& out, const QList<Section>& sections)
             const InstrNode& node = nodes.at(n);
             if (node.kind == Kind::If) {
                 if (!node.trueTarget.isEmpty())
-                    writeBranch(out, node, QStringLiteral("真"), node.trueTarget, nodes);
+                    writeBranch(out, node, QStringLiteral("真"), node.trueTarget, byId);
                 if (!node.falseTarget.isEmpty())
-                    writeBranch(out, node, QStringLiteral("假"), node.falseTarget, nodes);
+                    writeBranch(out, node, QStringLiteral("假"), node.falseTarget, byId);
             } else if (n + 1 < nodes.size()) {
                 out += QStringLiteral("    ") + node.id + QStringLiteral(" --> ") + drawn(nodes.at(n + 1))
                     + QLatin1Char('\n');
