@@ -39,6 +39,31 @@ QString cleanedNumericLine(const QString& part)
 
 } // namespace
 
+QString EncodingDumpBuilder::numericCode(const QString& program, const std::shared_ptr<Node>& node)
+{
+    InstructionEncoder encoder;
+    encoder.setNodeSource(std::make_shared<ShownProgramSource>(node, program));
+    return encoder.encodeProgramToNumeric(program, &m_numericCache);
+}
+
+QStringList codeListRows(const QString& numericCode)
+{
+    const QString rule = QStringLiteral("// ================================");
+    QStringList rows{rule,
+                     QStringLiteral("// Binary Encoded Program Data (uint8_t format)"),
+                     rule,
+                     QStringLiteral("// Format: All values encoded as uint8_t"),
+                     QStringLiteral("// - Values 0-255: 1 byte"),
+                     QStringLiteral("// - Values 256-65535: 2 bytes (big-endian)"),
+                     QString(),
+                     QStringLiteral("// === 节点触发标志头部 ===")};
+    for (const QString& part : numericCode.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (const QString line = cleanedNumericLine(part); !line.isEmpty())
+            rows << line;
+    rows << QString() << rule << QStringLiteral("// 指令指针表") << rule;
+    return rows;
+}
+
 QString encodingDataRow(const QByteArray& bytes, int offset, const QString& numericLine)
 {
     return QStringLiteral("%1         // [Byte %2] CSV: %3")

@@ -39,6 +39,10 @@ public:
     EncodingDump build(const QString& programText, const std::shared_ptr<Node>& node,
                        const QMap<QString, bool>& stateTriggered, const QMap<QString, bool>& actionTriggered);
 
+    // The numeric code of a program (already converted) for the node, with
+    // the same per-line cache.
+    QString numericCode(const QString& program, const std::shared_ptr<Node>& node);
+
     const QHash<QString, QByteArray>& byteCache() const { return m_byteCache; }
 
 private:
@@ -47,6 +51,10 @@ private:
     QString m_headerText;
     QByteArray m_headerBytes;
 };
+
+// The older, byte-less list of a numeric code: the introduction, the code
+// lines themselves and the pointer table's title.
+QStringList codeListRows(const QString& numericCode);
 
 // "%1         // [Byte %2] CSV: %3": the bytes in upper-case hex, the offset
 // of the first byte, the numeric code line.

@@ -2,6 +2,7 @@
 
 #include "graph/node_node.h"
 #include "node_content/node_content_widget.h"
+#include "node_content/state_diagram_program.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include <spdlog/spdlog.h>
+
+#include <exception>
 
 namespace {
 
@@ -285,6 +288,47 @@ void NodeEncodingPane::onShown()
     } else if (m_realTimeBox->isChecked()) {
         updateNumericEncoding();
         spdlog::info("切换到数据编码Tab页，自动刷新编码");
+    }
+}
+
+void NodeEncodingPane::refreshCodeList()
+{
+    bind();
+    if (!m_widgets.program) {
+        spdlog::warn("程序编辑器或编码列表控件未设置，无法刷新");
+        return;
+    }
+    m_dump = EncodingDump{};
+    m_list->clear();
+    const QString text = m_widgets.program->toPlainText();
+    if (text.trimmed().isEmpty()) {
+        m_list->addItem(QStringLiteral("// 程序代码为空"));
+        return;
+    }
+    const std::shared_ptr<Node> node = m_content ? m_content->getNode().lock() : nullptr;
+    const QString nodeLabel =
+        node ? QStringLiteral("#%1(%2)").arg(QString::number(node->id), node->getTitle()) : QStringLiteral("未知节点");
+    spdlog::debug("[编码来源] refreshCodeList 节点={}, 代码长度={}", nodeLabel.toStdString(), text.size());
+    try {
+        QString program = text;
+        if (node && node->nodeType == QLatin1String(kStateDiagramNodeType)) {
+            const QStringList warnings = duplicateStateIdWarnings(text);
+            if (!warnings.isEmpty()) {
+                m_status->setText(warnings.join(QLatin1Char('\n')));
+                m_status->setStyleSheet(QStringLiteral(
+                    "QLabel { color: #c0392b; font-weight: bold; font-size: 10pt; padding: 5px 8px; "
+                    "background-color: #fdecea; border-radius: 4px; border-left: 4px solid #c0392b; }"));
+                for (const QString& warning : warnings)
+                    spdlog::warn("状态图校验: {}", warning.toStdString());
+            }
+            program = stateDiagramToProgram(text);
+        }
+        const QString numeric = m_builder.numericCode(program, node);
+        m_list->addItems(codeListRows(numeric));
+        spdlog::info("编码列表已刷新，共 {} 行", numeric.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() + 10);
+    } catch (const std::exception& e) {
+        m_list->addItem(QStringLiteral("// 编码过程中发生错误: %1").arg(QString::fromUtf8(e.what())));
+        spdlog::error("编码列表刷新异常: {}", e.what());
     }
 }
 

@@ -56,6 +56,9 @@ public:
     void disableCodeCorrespondence();
     // Selects the row of a program line (0-based) and centres it.
     void highlightCodeLine(int line);
+    // Fills the list with the older, byte-less form of the dump; a state
+    // diagram's repeated state ids are shown as warnings in the status label.
+    void refreshCodeList();
     // Makes every cursor move of the program editor select its line's row.
     void connectProgramToCodeHighlight();
 

@@ -193,3 +193,18 @@ TEST_F(EncodingPaneTest, EncodingTextIsShownLineByLine)
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
     EXPECT_EQ(status(), QStringLiteral("编码状态: 成功"));
 }
+
+TEST_F(EncodingPaneTest, OlderListFormWarnsOfRepeatedStateIds)
+{
+    node->nodeType = QStringLiteral("STATE_DIAGRAM");
+    program->setPlainText(QStringLiteral("L1_1 : 停止_时序停止\nL1_1 : 延时_1\nL1_1 --> [*]"));
+    testsupport::LogCapture log;
+    pane->refreshCodeList();
+    const QString warning = QStringLiteral(
+        "⚠ 重复ID [L1_1]：出现 2 次指令行，仅使用第一条「停止_时序停止」，其余被忽略。请为每条指令使用独立的帧号。");
+    EXPECT_EQ(status(), warning);
+    EXPECT_TRUE(log.contains(QStringLiteral("状态图校验: ") + warning));
+    EXPECT_EQ(rows(), codeListRows(QStringLiteral("1,1,12,234")));
+    EXPECT_EQ(rows().at(8), QStringLiteral("1,1,12,234"));
+    EXPECT_TRUE(log.contains(QStringLiteral("编码列表已刷新，共 11 行")));
+}
