@@ -58,10 +58,15 @@ struct IdParts {
     int frame = 0;
 };
 
+const QRegularExpression& fullIdRx()
+{
+    static const QRegularExpression rx(QStringLiteral("^[A-Z](\\d+)_(\\d+)$"));
+    return rx;
+}
+
 IdParts splitId(const QString& id)
 {
-    static const QRegularExpression fullIdRx(QStringLiteral("^[A-Z](\\d+)_(\\d+)$"));
-    const auto m = fullIdRx.match(id);
+    const auto m = fullIdRx().match(id);
     if (!m.hasMatch())
         return {};
     return {true, m.captured(1).toInt(), m.captured(2).toInt()};
@@ -70,8 +75,7 @@ IdParts splitId(const QString& id)
 // Thread and frame as written in the id (leading zeros kept).
 QPair<QString, QString> idTexts(const QString& id)
 {
-    static const QRegularExpression fullIdRx(QStringLiteral("^[A-Z](\\d+)_(\\d+)$"));
-    const auto m = fullIdRx.match(id);
+    const auto m = fullIdRx().match(id);
     return {m.captured(1), m.captured(2)};
 }
 
@@ -83,6 +87,8 @@ void logDropped(int lineNumber, const QString& line, const char* reason)
     spdlog::warn("状态图转换: 第{}行{}，已忽略: {}", lineNumber, reason, line.toStdString());
 }
 
+// One conversion: the lines are read into tables, composite blocks are
+// repaired and copied, then the chains are written in reading order.
 class Conversion {
 public:
     QString run(const QString& text);
@@ -90,6 +96,7 @@ public:
 private:
     void read(const QString& text);
     void repairBlocks();
+    void realignToEntry(CompositeBlock& block);
     void assignRoles();
     void expandCopiedBlocks();
     QStringList emitLines();
@@ -202,63 +209,71 @@ QString Conversion::blockStart(const CompositeBlock& block) const
     return firstDescribedMember(block);
 }
 
+// Members numbered from elsewhere move to the frames that follow the entry,
+// in member order, each leading to the next and the last out of the block.
+void Conversion::realignToEntry(CompositeBlock& block)
+{
+    if (m_descriptions.contains(block.entry) || block.members.isEmpty())
+        return;
+    QStringList described;
+    for (const QString& member : block.members)
+        if (m_descriptions.contains(member))
+            described.append(member);
+    const IdParts entry = splitId(block.entry);
+    const IdParts first = described.isEmpty() ? IdParts{} : splitId(described.first());
+    if (!entry.ok || !first.ok)
+        return;
+
+    QMap<QString, QString> renamed;
+    for (int i = 0; i < described.size(); ++i)
+        renamed.insert(described.at(i), newId(first.thread, entry.frame + i));
+    if (m_transitions.contains(block.entry) && m_transitions.value(block.entry) == Transition{kFinal, QString()})
+        m_transitions.remove(block.entry);
+
+    QStringList texts;
+    for (const QString& member : described)
+        texts.append(m_descriptions.take(member));
+    for (int i = 0; i < described.size(); ++i) {
+        const QString id = renamed.value(described.at(i));
+        if (!m_descriptions.contains(id))
+            m_descriptions.insert(id, texts.at(i));
+    }
+
+    QList<Transition> moved;
+    for (int i = 0; i < described.size(); ++i) {
+        const Transition old = m_transitions.take(described.at(i));
+        const QString target = renamed.value(old.target);
+        Transition next{QString(), old.label};
+        if (!target.isEmpty() && m_descriptions.contains(target))
+            next.target = target;
+        else
+            next.target = i + 1 < described.size() ? renamed.value(described.at(i + 1)) : kFinal;
+        moved.append(next);
+    }
+    for (int i = 0; i < described.size(); ++i) {
+        const QString id = renamed.value(described.at(i));
+        if (!m_transitions.contains(id))
+            m_transitions.insert(id, moved.at(i));
+    }
+
+    QStringList members;
+    for (const QString& member : described)
+        members.append(renamed.value(member));
+    block.members = members;
+    spdlog::debug("复合块「{}」帧号错位修正: {} 帧, 从 {} 开始", block.name.toStdString(), described.size(),
+                  block.entry.toStdString());
+}
+
 void Conversion::repairBlocks()
 {
     for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
         CompositeBlock& block = it.value();
         if (block.entry.isEmpty())
             continue;
-        const Transition phantom{kFinal, QString()};
-
-        // Members numbered from elsewhere move to the frames that follow the entry.
-        if (!m_descriptions.contains(block.entry) && !block.members.isEmpty()) {
-            QStringList described;
-            for (const QString& member : block.members)
-                if (m_descriptions.contains(member))
-                    described.append(member);
-            const IdParts entry = splitId(block.entry);
-            const IdParts first = described.isEmpty() ? IdParts{} : splitId(described.first());
-            if (entry.ok && first.ok) {
-                QMap<QString, QString> renamed;
-                for (int i = 0; i < described.size(); ++i)
-                    renamed.insert(described.at(i), newId(first.thread, entry.frame + i));
-                if (m_transitions.contains(block.entry) && m_transitions.value(block.entry) == phantom)
-                    m_transitions.remove(block.entry);
-                QStringList texts;
-                for (const QString& member : described)
-                    texts.append(m_descriptions.take(member));
-                for (int i = 0; i < described.size(); ++i) {
-                    const QString id = renamed.value(described.at(i));
-                    if (!m_descriptions.contains(id))
-                        m_descriptions.insert(id, texts.at(i));
-                }
-                QList<Transition> moved;
-                for (int i = 0; i < described.size(); ++i) {
-                    const Transition old = m_transitions.take(described.at(i));
-                    const QString target = renamed.value(old.target);
-                    Transition next{QString(), old.label};
-                    if (!target.isEmpty() && m_descriptions.contains(target))
-                        next.target = target;
-                    else
-                        next.target = i + 1 < described.size() ? renamed.value(described.at(i + 1)) : kFinal;
-                    moved.append(next);
-                }
-                for (int i = 0; i < described.size(); ++i) {
-                    const QString id = renamed.value(described.at(i));
-                    if (!m_transitions.contains(id))
-                        m_transitions.insert(id, moved.at(i));
-                }
-                QStringList members;
-                for (const QString& member : described)
-                    members.append(renamed.value(member));
-                block.members = members;
-                spdlog::debug("复合块「{}」帧号错位修正: {} 帧, 从 {} 开始", block.name.toStdString(),
-                              described.size(), block.entry.toStdString());
-            }
-        }
+        realignToEntry(block);
         // An entry that stands for no line has no exit either.
         if (!m_descriptions.contains(block.entry) && m_transitions.contains(block.entry)
-            && m_transitions.value(block.entry) == phantom)
+            && m_transitions.value(block.entry) == Transition{kFinal, QString()})
             m_transitions.remove(block.entry);
         // The block's last line leads out of the block when its target exists nowhere.
         QString last;
