@@ -332,6 +332,21 @@ void NodeEncodingPane::refreshCodeList()
     }
 }
 
+void NodeEncodingPane::onDialogContentRebuilt()
+{
+    bind();
+    {
+        const QSignalBlocker quiet(m_list);
+        m_list->clear();
+        m_list->addItem(QStringLiteral("// 编码将在显示右侧面板时生成"));
+    }
+    m_dump = EncodingDump{};
+    showStatus(Status::WaitingForDisplay);
+    m_dirty = true;
+    if (m_widgets.rightTabs && m_widgets.rightTabs->isVisible() && tabZeroCurrent())
+        QTimer::singleShot(0, this, &NodeEncodingPane::updateNumericEncoding);
+}
+
 // --- program lines and list rows ---------------------------------------------
 
 void NodeEncodingPane::enableCodeCorrespondence()
@@ -370,11 +385,34 @@ void NodeEncodingPane::onCodeRowChanged(int row)
         return;
     }
     const int line = lineOfRow(row);
-    if (line < 0 || line >= m_widgets.program->document()->blockCount())
+    if (moveCursorToLine(line))
+        spdlog::debug("编码列表选择变化（行{}），跳转到程序行: {}（偏移{}行）", row, line, row - line);
+}
+
+void NodeEncodingPane::onCodeRowJump(int row)
+{
+    const int line = lineOfRow(row);
+    if (moveCursorToLine(line))
+        spdlog::debug("编码列表选择变化，跳转到程序行: {}", line);
+}
+
+bool NodeEncodingPane::moveCursorToLine(int line)
+{
+    if (!m_widgets.program || line < 0 || line >= m_widgets.program->document()->blockCount())
+        return false;
+    m_widgets.program->setTextCursor(QTextCursor(m_widgets.program->document()->findBlockByNumber(line)));
+    return true;
+}
+
+void NodeEncodingPane::connectCodeToProgramJump()
+{
+    bind();
+    if (!m_widgets.program) {
+        spdlog::warn("程序编辑器或编码列表控件未设置，无法连接跳转信号");
         return;
-    QTextCursor cursor(m_widgets.program->document()->findBlockByNumber(line));
-    m_widgets.program->setTextCursor(cursor);
-    spdlog::debug("编码列表选择变化（行{}），跳转到程序行: {}（偏移{}行）", row, line, row - line);
+    }
+    connect(m_list, &QListWidget::currentRowChanged, this, &NodeEncodingPane::onCodeRowJump, Qt::UniqueConnection);
+    spdlog::info("编码列表与程序编辑器跳转功能已连接");
 }
 
 void NodeEncodingPane::highlightCodeLine(int line)

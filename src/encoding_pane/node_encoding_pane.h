@@ -51,6 +51,9 @@ public:
     void toggleEncodingArea();
     // The right-hand tab widget made this page current.
     void onShown();
+    // The dialog filled itself anew from the node: the dump waits for the
+    // pane to be shown (at once when it is showing).
+    void onDialogContentRebuilt();
 
     void enableCodeCorrespondence();
     void disableCodeCorrespondence();
@@ -61,6 +64,9 @@ public:
     void refreshCodeList();
     // Makes every cursor move of the program editor select its line's row.
     void connectProgramToCodeHighlight();
+    // Makes choosing a row move the program cursor to its line, whatever
+    // the correspondence switch says.
+    void connectCodeToProgramJump();
 
     // The pairing of the last dump.
     int rowOfLine(int line) const { return m_dump.rowOfLine.value(line, -1); }
@@ -84,12 +90,15 @@ protected:
 
 private slots:
     void onCodeRowChanged(int row);
+    void onCodeRowJump(int row);
     void onProgramCursorMoved();
 
 private:
     void showStatus(Status status);
     void onRealTimeToggled(bool checked);
     bool tabZeroCurrent() const;
+    // Puts the program cursor at the start of a line; false when there is no such line.
+    bool moveCursorToLine(int line);
 
     QPointer<QDMNodeContentWidget> m_content;
     NodeDialogLocator m_locator;

@@ -208,3 +208,30 @@ TEST_F(EncodingPaneTest, OlderListFormWarnsOfRepeatedStateIds)
     EXPECT_EQ(rows().at(8), QStringLiteral("1,1,12,234"));
     EXPECT_TRUE(log.contains(QStringLiteral("编码列表已刷新，共 11 行")));
 }
+
+TEST_F(EncodingPaneTest, RebuiltDialogWaitsForDisplay)
+{
+    program->setPlainText(kProgram);
+    pane->onDialogContentRebuilt();
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("// 编码将在显示右侧面板时生成")});
+    EXPECT_EQ(status(), QStringLiteral("编码状态: 待显示"));
+    EXPECT_TRUE(pane->isDirty());
+
+    rightTabs->show();
+    QCoreApplication::processEvents();
+    pane->onDialogContentRebuilt();   // showing: refreshed on the next turn
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status(), QStringLiteral("编码状态: 成功"));
+}
+
+TEST_F(EncodingPaneTest, JumpConnectionFollowsThePairing)
+{
+    program->setPlainText(kProgram);
+    showEncoded();
+    pane->connectCodeToProgramJump();
+    pane->connectCodeToProgramJump();
+    testsupport::LogCapture log;
+    pane->encodingList()->setCurrentRow(pane->rowOfLine(3));
+    EXPECT_EQ(program->textCursor().blockNumber(), 3);
+    EXPECT_EQ(log.texts(QStringLiteral("debug")).filter(QStringLiteral("编码列表选择变化，跳转到程序行: 3")).size(), 1);
+}
