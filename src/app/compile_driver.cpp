@@ -6,6 +6,7 @@
 #include "encoding/instruction_encoder.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
+#include "node_content/state_diagram_program.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -144,7 +145,7 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
     static const QRegularExpression combLineRegex(QStringLiteral("C\\d+_(\\d+)\\[.*\\]"));
     static const QRegularExpression clockInstrPrefixRegex(QStringLiteral("^([LC])(\\d+)_\\d+\\[时钟_[^\\]]*\\]-->"));
 
-    const QString code = node->content().programCode();
+    const QString code = programToEncode(node->nodeType, node->content().programCode());
     if (code.trimmed().isEmpty())
         return false;
 

@@ -5,6 +5,7 @@
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "graph/node_socket.h"
+#include "node_content/state_diagram_program.h"
 #include "resources/resource_manager.h"
 #include "variables/typed_variable_manager.h"
 
@@ -104,7 +105,7 @@ QString Context::programCode() const
 {
     if (!node)
         return QString();
-    return node->content().programCode();
+    return programToEncode(node->nodeType, node->content().programCode());
 }
 
 ProgramIndex& Context::programIndex() const

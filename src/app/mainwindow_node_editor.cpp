@@ -2,10 +2,27 @@
 
 #include "assistant/ai_chat_manager.h"
 #include "assistant/node_ai_assistant.h"
+#include "encoding_pane/node_encoding_pane.h"
 #include "node_content/node_content_widget.h"
+#include "node_content/node_diagram_pane.h"
 #include "node_editor/node_edit_dialog.h"
 
 #include <QApplication>
+
+namespace {
+
+// The panes find the program editor and the tab widgets of their dialog.
+NodeDialogLocator dialogWidgetsOf(QDMNodeContentWidget* content)
+{
+    return [content = QPointer<QDMNodeContentWidget>(content)]() -> NodeDialogWidgets {
+        NodeEditDialog* dialog = content ? NodeEditDialog::existingFor(content) : nullptr;
+        if (!dialog)
+            return {};
+        return {dialog->programEdit(), dialog->formatTabs(), dialog->stateDiagramView(), dialog->rightTabs()};
+    };
+}
+
+} // namespace
 
 void MainWindow::installNodeEditor()
 {
@@ -24,6 +41,24 @@ void MainWindow::installNodeEditor()
                                  panel->setContentWidget(content);
                                  panel->setManager(AIChatManager::getInstance());
                                  panel->setNode(content ? content->getNode().lock() : nullptr);
+                             }});
+    // The encoding tab shows what the encoder makes of the program, the
+    // diagram tab draws it.
+    NodeEditDialog::setPane(NodeEditDialog::EncodingPane,
+                            {[](QWidget* parent, QDMNodeContentWidget* content) -> QWidget* {
+                                 return new NodeEncodingPane(content, dialogWidgetsOf(content), parent);
+                             },
+                             [](QWidget* pane, QDMNodeContentWidget*) {
+                                 if (auto* encoding = qobject_cast<NodeEncodingPane*>(pane))
+                                     encoding->onShown();
+                             }});
+    NodeEditDialog::setPane(NodeEditDialog::DiagramPane,
+                            {[](QWidget* parent, QDMNodeContentWidget* content) -> QWidget* {
+                                 return new NodeDiagramPane(content, dialogWidgetsOf(content), parent);
+                             },
+                             [](QWidget* pane, QDMNodeContentWidget*) {
+                                 if (auto* diagram = qobject_cast<NodeDiagramPane*>(pane))
+                                     diagram->onShown();
                              }});
     // The dialog holds no main window: it asks for the first one alive.
     NodeEditDialog::setCompileLocator([]() -> NodeEditDialog::CompileCommand {

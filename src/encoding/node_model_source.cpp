@@ -5,6 +5,7 @@
 #include "graph/node_edge.h"
 #include "graph/node_node.h"
 #include "graph/node_socket.h"
+#include "node_content/state_diagram_program.h"
 
 #include <QWidget>
 
@@ -57,7 +58,12 @@ QMap<QString, QPair<QString, QString>> NodeModelSource::objects() const
     return ask(m_node, &NodeContent::getObjects);
 }
 
-QString NodeModelSource::programCode() const { return ask(m_node, &NodeContent::programCode); }
+// A state-diagram node is encoded as the program lines its diagram stands for.
+QString NodeModelSource::programCode() const
+{
+    const std::shared_ptr<Node> node = m_node.lock();
+    return node ? programToEncode(node->nodeType, node->content().programCode()) : QString();
+}
 
 std::optional<OwningNode> NodeModelSource::owningNode() const
 {

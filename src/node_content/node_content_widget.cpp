@@ -7,6 +7,9 @@
 #include "instruction_editor/instruction_editor.h"
 #include "node_content/legacy_program_migration.h"
 #include "node_content/panel_table.h"
+#include "node_content/program_flowchart.h"
+#include "node_content/state_diagram_program.h"
+#include "node_content/state_diagram_view.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -187,6 +190,7 @@ NodeHooks QDMNodeContentWidget::editorHooks()
         const auto node = m_node.lock();
         return node ? node->getTitle() : QString();
     };
+    h.stateDiagramToInstructions = &stateDiagramToProgram;
     h.stateNames = [this]() {
         QStringList names;
         for (const auto& state : m_model.getStatesInOrder())
@@ -1037,3 +1041,36 @@ ORVANTA_FORWARD_STEP(convertOldNodeHeadFormat)
 ORVANTA_FORWARD_STEP(convertOldDiDoSignalFormat)
 
 #undef ORVANTA_FORWARD_STEP
+
+// ---------------------------------------------------------------------------
+// Program text services
+
+QString QDMNodeContentWidget::generateFlowchartAsStateDiagramCode(const QString& code)
+{
+    return programToFlowchart(code);
+}
+
+QString QDMNodeContentWidget::instructionFormatToStateDiagram(const QString& code)
+{
+    return programToStateDiagramView(code);
+}
+
+QString QDMNodeContentWidget::stateDiagramToInstructionFormat(const QString& code)
+{
+    return stateDiagramToProgram(code);
+}
+
+QStringList QDMNodeContentWidget::validateStateDiagramCode(const QString& code)
+{
+    return duplicateStateIdWarnings(code);
+}
+
+QString QDMNodeContentWidget::generateStateDiagramCode(const QString& code) { return wrapAsStateDiagram(code); }
+
+QString QDMNodeContentWidget::generateMermaidCode(const QString& code) const
+{
+    if (isStateDiagramNode() || code.contains(QLatin1String("[*] -->"))
+        || code.trimmed().startsWith(QLatin1String("stateDiagram")))
+        return wrapAsStateDiagram(code);
+    return programToFlowchart(code);
+}

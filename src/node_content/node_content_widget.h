@@ -133,6 +133,17 @@ public:
     QHash<QString, QByteArray>& recordCache() { return m_model.recordCache(); }
 
     bool isStateDiagramNode() const;
+
+    // --- program text services (program_flowchart.h, state_diagram_view.h,
+    // state_diagram_program.h) under the names the dialog layer uses.
+    static QString generateFlowchartAsStateDiagramCode(const QString& code);
+    static QString instructionFormatToStateDiagram(const QString& code);
+    static QString stateDiagramToInstructionFormat(const QString& code);
+    static QStringList validateStateDiagramCode(const QString& code);
+    static QString generateStateDiagramCode(const QString& code);
+    // A state diagram for a state-diagram node or a text that already is
+    // one, else the flowchart.
+    QString generateMermaidCode(const QString& code) const;
     bool checkOldNodeNamesInInstructions(const QString& oldTitle, const QString& newTitle);
     // The editors are made, configured and attached on first request.
     InstructionEditor* getSequentialEditor() const;

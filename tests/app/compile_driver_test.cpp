@@ -333,3 +333,20 @@ TEST_F(CompileDriverTest, OneNodeWithErrorsOverItsDialog)
 }
 
 } // namespace
+
+// A state-diagram node is checked as the program lines it is encoded to.
+TEST_F(CompileDriverTest, StateDiagramNodeIsCheckedAsItsProgramLines)
+{
+    const QString diagram = QStringLiteral("stateDiagram-v2\nL1_T1([时序逻辑_段头])-->\nL1_1 : 延时_数值模式_10\n"
+                                           "E1_T1([时序逻辑_段尾])");
+    auto node = makeNode(QStringLiteral("状态机"), {}, {}, diagram);
+    node->nodeType = QStringLiteral("STATE_DIAGRAM");
+    driver->compileProgram(nullptr, scene, node);
+    EXPECT_EQ(sink.log, QStringList{QStringLiteral("当前节点编译检查完成，所有指令格式正确\n")});
+
+    sink.log.clear();
+    node->content().setProgramCodeVerbatim(QStringLiteral("L1_T1([时序逻辑_段头])-->\nL1_1 : 胡乱\nE1_T1([时序逻辑_段尾])"));
+    driver->compileProgram(nullptr, scene, node);
+    ASSERT_FALSE(sink.log.isEmpty());
+    EXPECT_TRUE(sink.log.first().contains(QStringLiteral("L1_1[胡乱]-->"))) << sink.log.join(QString()).toStdString();
+}

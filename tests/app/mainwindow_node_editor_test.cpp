@@ -1,13 +1,23 @@
 #include "app/mainwindow.h"
 #include "assistant/node_ai_assistant.h"
 #include "app_fixture.h"
+#include "diagrams/mermaid_preview_widget.h"
+#include "encoding_pane/node_encoding_pane.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
+#include "node_content/node_diagram_pane.h"
+#include "node_content/program_flowchart.h"
 #include "node_editor/node_edit_dialog.h"
 #include "support/scripted_user_dialogs.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTextBlock>
 #include <QTextEdit>
 
 namespace {
@@ -29,7 +39,8 @@ protected:
         Node::setContentFactory({});
         QDMNodeContentWidget::setEditDialogOpener({});
         NodeEditDialog::setCompileLocator({});
-        NodeEditDialog::setPane(NodeEditDialog::AssistantPane, {});
+        for (int i = 0; i < 4; ++i)
+            NodeEditDialog::setPane(NodeEditDialog::RightPane(i), {});
         AppStateTest::TearDown();
     }
 
@@ -71,6 +82,67 @@ TEST_F(MainWindowNodeEditorTest, AssistantTabIsTheNodesAssistantPanel)
     auto* panel = qobject_cast<NodeAIAssistant*>(dialog->rightPane(NodeEditDialog::AssistantPane));
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(dialog->isAncestorOf(panel));
+}
+
+// The encoding tab shows the node's rows with their status once the right
+// panel is shown, and follows the program's edits.
+TEST_F(MainWindowNodeEditorTest, EncodingTabShowsTheNodesRows)
+{
+    const std::shared_ptr<Node> node = window->getScene()->getNodes().first();
+    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
+    ASSERT_NE(content, nullptr);
+    content->setProgramCode(S("L1_1[停止_时序停止]-->"));
+    content->showEditDialog();
+    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    ASSERT_NE(dialog, nullptr);
+    auto* pane = qobject_cast<NodeEncodingPane*>(dialog->rightPane(NodeEditDialog::EncodingPane));
+    ASSERT_NE(pane, nullptr);
+    QCoreApplication::processEvents();
+
+    dialog->setRightPanelShown(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane->statusLabel()->text(), S("编码状态: 成功"));
+    const auto dataRows = [pane]() {
+        QStringList rows;
+        for (int i = 0; i < pane->encodingList()->count(); ++i)
+            if (pane->encodingList()->item(i)->text().contains(S("// [Byte ")))
+                rows << pane->encodingList()->item(i)->text();
+        return rows;
+    };
+    EXPECT_EQ(dataRows().size(), 2);   // the trigger header and the line
+
+    dialog->programEdit()->setPlainText(S("L1_1[停止_时序停止]-->\nL1_2[停止_时序停止]-->"));
+    EXPECT_EQ(pane->statusLabel()->text(), S("编码状态: 更新中..."));
+    QSignalSpy refreshed(pane->refreshTimer(), &QTimer::timeout);
+    ASSERT_TRUE(refreshed.wait(2000));
+    EXPECT_EQ(dataRows().size(), 3);
+    // The cursor on the second line selects that line's row.
+    QTextCursor cursor(dialog->programEdit()->document()->findBlockByNumber(1));
+    dialog->programEdit()->setTextCursor(cursor);
+    EXPECT_EQ(pane->encodingList()->currentItem()->text(), dataRows().last());
+}
+
+// The diagram tab draws the program as the flowchart text it makes of it.
+TEST_F(MainWindowNodeEditorTest, DiagramTabDrawsTheProgram)
+{
+    const std::shared_ptr<Node> node = window->getScene()->getNodes().first();
+    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
+    ASSERT_NE(content, nullptr);
+    const QString program = S("L1_T1([时序逻辑_段头])-->\nL1_1[停止_时序停止]-->\nE1_T1([时序逻辑_段尾])");
+    content->setProgramCode(program);
+    content->showEditDialog();
+    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    ASSERT_NE(dialog, nullptr);
+    auto* pane = qobject_cast<NodeDiagramPane*>(dialog->rightPane(NodeEditDialog::DiagramPane));
+    ASSERT_NE(pane, nullptr);
+    QCoreApplication::processEvents();
+
+    QSignalSpy rendered(pane->preview(), &MermaidPreviewWidget::renderCompleted);
+    dialog->setRightPanelShown(true);
+    dialog->rightTabs()->setCurrentIndex(NodeEditDialog::DiagramPane);
+    EXPECT_EQ(rendered.count(), 1);
+    EXPECT_EQ(pane->lastDiagramSource(), programToFlowchart(dialog->programEdit()->toPlainText()));
+    EXPECT_EQ(pane->preview()->diagramModel().nodes.size(), 3);   // head, the line, tail
 }
 
 } // namespace
