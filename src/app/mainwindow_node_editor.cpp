@@ -52,6 +52,12 @@ void MainWindow::installNodeEditor()
                                  if (auto* encoding = qobject_cast<NodeEncodingPane*>(pane))
                                      encoding->onShown();
                              }});
+    // The encoding rows of the program line under the cursor are marked.
+    NodeEditDialog::setPaneCursorLine(NodeEditDialog::EncodingPane,
+                                      [](QWidget* pane, QDMNodeContentWidget*, int line) {
+                                          if (auto* encoding = qobject_cast<NodeEncodingPane*>(pane))
+                                              encoding->highlightCodeLine(line);
+                                      });
     NodeEditDialog::setPane(NodeEditDialog::DiagramPane,
                             {[](QWidget* parent, QDMNodeContentWidget* content) -> QWidget* {
                                  return new NodeDiagramPane(content, dialogWidgetsOf(content), parent);

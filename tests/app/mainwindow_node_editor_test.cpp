@@ -41,6 +41,7 @@ protected:
         NodeEditDialog::setCompileLocator({});
         for (int i = 0; i < 4; ++i)
             NodeEditDialog::setPane(NodeEditDialog::RightPane(i), {});
+        NodeEditDialog::setPaneCursorLine(NodeEditDialog::EncodingPane, {});
         AppStateTest::TearDown();
     }
 
