@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -440,6 +441,120 @@ TEST_F(PagesTest, ReturnInTheHoldRegisterFinishesOnceAndGoesNoFurther)
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(clicked.count(), 0);
     EXPECT_EQ(hold->registerEdit->text(), S("T3"));
+}
+
+TEST_F(PagesTest, HoldRegisterTakesTimerRegistersOnly)
+{
+    make(true);
+    auto* hold = page<HoldPage>(Hold);
+    editor->show();
+    struct Case {
+        const char* typed;
+        const char* kept;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"t5", "T5", false}, {" T12 ", "T12", false}, {"12", "12", false},      {"G5", "", true},
+        {"保持时间", "", true}, {"T99999999999", "", true}, {"Ta3", "", true},
+    };
+    for (const Case& c : cases) {
+        dialogs->asked.clear();
+        hold->registerEdit->setText(S(c.typed));
+        QTest::keyClick(hold->registerEdit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(hold->registerEdit->text(), S(c.kept).isEmpty() ? QString() : S(c.kept).trimmed()) << c.typed;
+        EXPECT_EQ(dialogs->asked.size(), c.warned ? 1 : 0) << c.typed;
+        if (c.warned && !dialogs->asked.isEmpty())
+            EXPECT_EQ(dialogs->asked.at(0), S("warning|保持寄存器 输入不合法|格式不正确！\n支持类型：T\n请输入 寄存器类型+序号，例如："
+                                              "T5\n（如：T5 可直接输入；或输入已定义变量名/别名）"));
+    }
+}
+
+TEST_F(PagesTest, LeavingASignalComboShowsItsCanonicalItem)
+{
+    make(false);
+    auto* wait = page<WaitPage>(Wait);
+    wait->signalCombo->setEditText(S("DI0.3 x"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(wait->signalCombo, &out);
+    EXPECT_EQ(wait->signalCombo->currentText(), S("DI0.3 启动按钮"));
+    EXPECT_EQ(wait->signalCombo->lineEdit()->cursorPosition(), 0);
+
+    // A press refills the object list and keeps what was shown.
+    wait->objectTypeCombo->setCurrentText(S("对象"));
+    wait->signalCombo->setCurrentText(S("电机A"));
+    hooks.linkedNodes = [] {
+        return QList<NodeHooks::LinkedNode>{{S("新节点"), false, 2, true, {}, {}, false}, {S("电机A"), false, 1, true, {}, {}, false}};
+    };
+    editor->setNodeHooks(hooks);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(wait->signalCombo, &press);
+    EXPECT_GE(wait->signalCombo->findText(S("新节点")), 0);
+    EXPECT_EQ(wait->signalCombo->currentText(), S("电机A"));
+}
+
+TEST_F(PagesTest, RefreshedAliasesShowAndTheChoiceStays)
+{
+    make(false);
+    auto* wait = page<WaitPage>(Wait);
+    setSignalIdPreferData(wait->signalCombo, S("DI1.1"));
+    EXPECT_EQ(wait->signalCombo->currentText(), S("DI1.1 门"));
+    devices.sensorList[1].alias = S("安全门");
+    editor->refreshIoAliases();
+    EXPECT_EQ(wait->signalCombo->currentText(), S("DI1.1 安全门"));
+}
+
+TEST_F(PagesTest, TriggerActuatorsComeOnlyFromLines)
+{
+    make(false);
+    ASSERT_TRUE(editor->parseInstructionString(S("L1_2[触发_执行器_电机_运行]-->")));
+    auto* trigger = qobject_cast<TriggerPage*>(editor->page(Trigger));
+    EXPECT_EQ(trigger->objectTypeCombo->currentText(), S("执行器"));
+    EXPECT_EQ(trigger->objectLabel->text(), S("执行器名称:"));
+    EXPECT_EQ(editor->generateCurrentInstruction(), S("L1_2[触发_执行器_电机_运行]-->"));
+    EXPECT_FALSE(isItemOffered(trigger->objectTypeCombo, 2));
+    trigger->headEdit()->setText(S("L2"));
+    EXPECT_EQ(trigger->objectTypeCombo->currentText(), S("输出"));
+    EXPECT_EQ(canonicalFromDoCombo(trigger->objectCombo), S("DO0.0"));
+}
+
+TEST_F(PagesTest, ControlKeepsTheChosenNodeWhileItIsLinked)
+{
+    make(false);
+    hooks.linkedNodes = [] {
+        return QList<NodeHooks::LinkedNode>{{S("甲"), false, 1, true, {}, {}, false},
+                                           {S("乙"), false, 1, true, {}, {}, false},
+                                           {S("乙"), false, 1, true, {}, {}, false},
+                                           {S(""), false, 1, true, {}, {}, false},
+                                           {S("自己"), false, 1, true, {}, {}, true}};
+    };
+    editor->setNodeHooks(hooks);
+    auto* control = page<ControlPage>(Control);
+    ASSERT_EQ(control->objectCombo->count(), 2);
+    control->objectCombo->setCurrentText(S("乙"));
+    select(Jump);
+    select(Control);
+    EXPECT_EQ(control->objectCombo->currentText(), S("乙"));
+    hooks.linkedNodes = [] { return QList<NodeHooks::LinkedNode>{}; };
+    editor->setNodeHooks(hooks);
+    select(Jump);
+    select(Control);
+    EXPECT_EQ(control->objectCombo->currentText(), S("没有检测到对象"));
+    EXPECT_EQ(editor->generateCurrentInstruction(), QString());
+    EXPECT_EQ(warnings.value(0), S("输入错误|请先选择控制对象"));
+}
+
+TEST_F(PagesTest, ClearingTheFieldsStartsFromTheFirstType)
+{
+    make(false);
+    auto* jump = page<JumpPage>(Jump);
+    jump->threadSpin()->setValue(4);
+    jump->jumpTargetEdit->setText(S("运行"));
+    editor->clearInstructionFields();
+    EXPECT_EQ(editor->currentInstructionType(), int(Wait));
+    EXPECT_EQ(jump->threadSpin()->value(), 1);
+    EXPECT_EQ(jump->jumpTargetEdit->text(), QString());
+    EXPECT_EQ(jump->headEdit()->text(), QString());
 }
 
 TEST(PageHelpers, PositiveIntCombo)
