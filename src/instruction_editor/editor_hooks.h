@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QObject>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -75,6 +76,8 @@ struct NodeHooks {
         bool isSelf = false;        // an edge back into the node itself
     };
     std::function<QList<LinkedNode>()> linkedNodes;
+    // Calls onChange (in the receiver's context) whenever the node's own states change.
+    std::function<void(QObject* receiver, std::function<void()> onChange)> watchStates;
     std::function<void(const QString&)> navigateToJumpTarget;
     std::function<void(int)> showMultiLineSelectionHint;
 };

@@ -227,6 +227,9 @@ void InstructionEditor::setNodeContentWidget(QWidget* widget)
 void InstructionEditor::setNodeHooks(NodeHooks hooks)
 {
     nodeHooks = std::move(hooks);
+    for (RecordPage* p : pages)
+        if (p)
+            p->nodeAttached();
     updateToolRowForNodeType();
     populateLogicControlObjectCombo();
 }
@@ -288,6 +291,10 @@ void InstructionEditor::setSectionHeaderFormat(const QString& format)
         applyFrameLoopModes(pages.at(FrameLoop));
     if (headPrefix != previous && pages.at(Pipe))
         applyPipeModes(pages.at(Pipe));
+    // The combinational editor's trigger offers one more operation.
+    if (headPrefix != previous)
+        if (auto* trigger = qobject_cast<TriggerPage*>(pages.at(Trigger)))
+            trigger->onObjectTypeChanged();
 }
 
 void InstructionEditor::applyPipeModes(RecordPage* pipe) const
@@ -414,6 +421,7 @@ void InstructionEditor::createPage(int type)
         created = new RecordPage(type);
         break;
     }
+    created->nodeAttached();
     connect(created, &RecordPage::fieldEdited, this, [this] {
         fieldsEdited = true;
         refreshTimer->start();
@@ -535,7 +543,8 @@ void InstructionEditor::onInstructionTypeChanged(int type)
     updateDefaultValues(type);
     if (type == Control)
         populateLogicControlObjectCombo();
-    if (type != Motion)
+    // The multi-axis motion mode inserts through its own dialog.
+    if (type != Motion || pages.at(Motion)->fieldText(QStringLiteral("mode")) != QStringLiteral("多轴运动"))
         insertButton->setEnabled(true);
     if (type <= FrameLoop || type == Motion || type == Interpolation) {
         pages.at(type)->headEdit()->setEnabled(true);

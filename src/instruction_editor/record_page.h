@@ -45,6 +45,8 @@ public:
     virtual void applySwitchDefaults() {}
     // Refills the signal and object lists (device aliases, connected nodes).
     virtual void refreshSignals() {}
+    // The editor has (new) node hooks.
+    virtual void nodeAttached() {}
 
     QLineEdit* headEdit() const { return m_headEdit; }
     QSpinBox* sequenceSpin() const { return m_sequenceSpin; }  // null on the control page

@@ -219,6 +219,21 @@ WaitPage::WaitPage(PageContext* context, QWidget* parent) : RecordPage(Wait, con
     onObjectTypeChanged();
 }
 
+void WaitPage::nodeAttached()
+{
+    const NodeHooks& node = context()->node();
+    if (m_watchingStates || !node.watchStates)
+        return;
+    m_watchingStates = true;
+    // The states of the own node, shown as an object, follow its edits.
+    node.watchStates(this, [this] {
+        const SignalChoices choices(context()->node(), context()->devices());
+        if (objectTypeCombo->currentText() == kObject && !choices.nodeTitle().isEmpty() &&
+            signalCombo->currentText() == choices.nodeTitle())
+            updateObjectStateOptions();
+    });
+}
+
 void WaitPage::applyRowVisibility()
 {
     const bool shown = objectTypeCombo->currentText() != kAction;

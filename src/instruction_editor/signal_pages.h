@@ -21,6 +21,7 @@ public:
     void apply(const InstructionRecord& record) override;
     void applySwitchDefaults() override;
     void refreshSignals() override { updateSignalOptions(); }
+    void nodeAttached() override;
 
     void onObjectTypeChanged();
     void updateSignalOptions();
@@ -43,6 +44,7 @@ public:
 
 private:
     void applyRowVisibility();
+    bool m_watchingStates = false;
 };
 
 class TriggerPage : public RecordPage {

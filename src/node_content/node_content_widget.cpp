@@ -210,6 +210,9 @@ NodeHooks QDMNodeContentWidget::editorHooks()
         return titles;
     };
     h.statesInOrder = [this]() { return m_model.getStatesInOrder(); };
+    h.watchStates = [this](QObject* receiver, std::function<void()> onChange) {
+        connect(this, &QDMNodeContentWidget::statesChanged, receiver, std::move(onChange));
+    };
     h.actions = [this]() { return m_model.getActions(); };
     h.linkedNodes = [this]() {
         QList<NodeHooks::LinkedNode> linked;

@@ -322,6 +322,15 @@ TEST_F(PagesTest, CombinationalEditorDefaults)
     auto* trigger = page<TriggerPage>(Trigger);
     EXPECT_EQ(trigger->signalCombo->count(), 6);
     EXPECT_EQ(trigger->signalCombo->itemText(5), S("线网"));
+    // A trigger page built before the section kind was known follows it.
+    InstructionEditor early;
+    early.setNodeHooks(hooks);
+    early.setInstructionTypeFilter(combinationalInstructionTypes());
+    early.typeCombo->setCurrentIndex(early.typeCombo->findData(Trigger));
+    auto* earlyTrigger = qobject_cast<TriggerPage*>(early.page(Trigger));
+    EXPECT_EQ(earlyTrigger->signalCombo->count(), 5);
+    early.setSectionHeaderFormat(S("C1((组合逻辑))-->"));
+    EXPECT_EQ(earlyTrigger->signalCombo->count(), 6);
     auto* ifPage = page<IfPage>(If);
     EXPECT_FALSE(isItemOffered(ifPage->objectTypeCombo, 3));
 }
@@ -491,6 +500,24 @@ TEST_F(PagesTest, LeavingASignalComboShowsItsCanonicalItem)
     QApplication::sendEvent(wait->signalCombo, &press);
     EXPECT_GE(wait->signalCombo->findText(S("新节点")), 0);
     EXPECT_EQ(wait->signalCombo->currentText(), S("电机A"));
+}
+
+TEST_F(PagesTest, OwnStatesFollowTheNodesEdits)
+{
+    QObject node;
+    std::function<void()> notify;
+    QList<QPair<QString, QString>> states = {{S("甲"), S("")}};
+    hooks.statesInOrder = [&states] { return states; };
+    hooks.watchStates = [&notify](QObject*, std::function<void()> onChange) { notify = std::move(onChange); };
+    make(false);
+    auto* wait = page<WaitPage>(Wait);
+    ASSERT_TRUE(notify);
+    wait->objectTypeCombo->setCurrentText(S("对象"));
+    EXPECT_EQ(wait->stateCombo->currentText(), S("甲"));
+    states = {{S("[乙]"), S("")}, {S("甲"), S("")}};
+    notify();
+    EXPECT_EQ(wait->stateCombo->itemText(0), S("乙"));
+    EXPECT_EQ(wait->stateCombo->count(), 2);
 }
 
 TEST_F(PagesTest, RefreshedAliasesShowAndTheChoiceStays)
