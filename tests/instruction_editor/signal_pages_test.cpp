@@ -266,6 +266,35 @@ TEST_P(PageRoundTrip, PageGivesTheLineAndReadsItBack)
 INSTANTIATE_TEST_SUITE_P(Pages, PageRoundTrip, ::testing::ValuesIn(kRoundTrips),
                          [](const ::testing::TestParamInfo<RoundTrip>& info) { return std::to_string(info.index); });
 
+// Lines the pages do not compose themselves (read-only choices, names
+// that are not listed) are read and written back unchanged.
+TEST_F(PagesTest, ReadLinesAreWrittenBackUnchanged)
+{
+    struct Case {
+        bool combinational;
+        const char* line;
+    };
+    const Case cases[] = {
+        {false, "L1_2[等待_状态_运行_0_B1]-->"},
+        {false, "L1_2[等待_传感器_光电_有料_5]-->"},
+        {false, "L1_2[等待_对象_不在场_开_0_B3_非]-->"},
+        {false, "L1_2[等待_输出_DO4.1_通_0]-->"},
+        {false, "L1_2[触发_DO0.0~DO0.7_取出]-->"},
+        {false, "L2_9[触发_标志_B3]-->"},
+        {false, "L1_3[条件_B12]-->|通|A1-->"},
+        {false, "L1_3[条件_S1]-->|通|F9-->"},
+        {true, "C1_2[如果_传感器_门限_断_或]-->"},
+        {true, "C1_2[如果_标志_B999_下降沿_与]-->"},
+        {true, "C3_4[保持_保持时间_T0]-->"},
+        {false, "L1_5[跳转]-->F12"},
+    };
+    for (const Case& c : cases) {
+        make(c.combinational);
+        ASSERT_TRUE(editor->parseInstructionString(S(c.line))) << c.line;
+        EXPECT_EQ(editor->generateCurrentInstruction(), S(c.line)) << warnings.join('\n').toStdString();
+    }
+}
+
 // ---- defaults of a switch ------------------------------------------------------------
 
 TEST_F(PagesTest, SwitchingPutsEachFamilysDefaultsIn)
