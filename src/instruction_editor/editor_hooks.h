@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+#include "instruction_editor/page_rules.h"
 
 // What the line reader needs of the typed variable store. The editor uses
 // the store through this interface so that the grammar runs in tests with a
@@ -29,6 +35,13 @@ public:
     virtual bool isFlagAlias(const QString& text, const QString& nodeId) const = 0;
     // x, y, z, u of a K coordinate; zeros when it is absent.
     virtual Coordinate coordinate(int index) const = 0;
+    // The B variables that carry an alias: the global ones, then (for a
+    // non-empty node id) that node's local ones. Trimmed aliases only.
+    virtual QList<SignalAlias> flagAliases(const QString& nodeId) const
+    {
+        Q_UNUSED(nodeId);
+        return {};
+    }
 };
 
 // The lookup the editor uses unless one is installed on it: the typed
@@ -47,6 +60,24 @@ struct NodeHooks {
     std::function<QString(const QString&)> stateDiagramToInstructions;
     std::function<QStringList()> stateNames;    // the node's state names
     std::function<QStringList()> connectedObjectTitles; // titles of the nodes behind the output sockets
+    // The node's own states (name, description) in the order they were
+    // added, and its actions (name -> description).
+    std::function<QList<QPair<QString, QString>>()> statesInOrder;
+    std::function<QMap<QString, QString>()> actions;
+    // The nodes at the far end of the node's edges: first those behind the
+    // input sockets, then those behind the output sockets, in socket order.
+    struct LinkedNode {
+        QString title;
+        bool viaInput = false;      // reached through one of the node's inputs
+        int farSocketPosition = 0;  // position of the socket at the far end (1: a fixed input)
+        bool hasContent = true;
+        QStringList states;         // in the order they were added
+        QStringList actions;        // ascending
+        bool isSelf = false;        // an edge back into the node itself
+    };
+    std::function<QList<LinkedNode>()> linkedNodes;
+    // Calls onChange (in the receiver's context) whenever the node's own states change.
+    std::function<void(QObject* receiver, std::function<void()> onChange)> watchStates;
     std::function<void(const QString&)> navigateToJumpTarget;
     std::function<void(int)> showMultiLineSelectionHint;
 };

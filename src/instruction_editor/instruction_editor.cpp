@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,7 +24,12 @@
 #include "instruction_editor/instruction_line_frame.h"
 #include "instruction_editor/instruction_line_reader.h"
 #include "instruction_editor/instruction_line_writer.h"
+#include "instruction_editor/device_lookup.h"
+#include "instruction_editor/flow_pages.h"
+#include "instruction_editor/page_helpers.h"
+#include "instruction_editor/page_rules.h"
 #include "instruction_editor/record_page.h"
+#include "instruction_editor/signal_pages.h"
 #include "instruction_editor/section_structure.h"
 
 qint64 InstructionEditor::s_cachedByteNodeId = -1;
@@ -49,6 +55,29 @@ const char* const kCounterStyle =
 
 }  // namespace
 
+// What the pages read of their editor.
+class EditorPageContext : public PageContext {
+public:
+    explicit EditorPageContext(InstructionEditor& editor, const NodeHooks& hooks, const VariableLookup* const& variables,
+                               const DeviceLookup* const& devices, std::function<UserDialogs&()> dialogs)
+        : m_editor(editor), m_hooks(hooks), m_variables(variables), m_devices(devices), m_dialogs(std::move(dialogs))
+    {
+    }
+    QString headPrefix() const override { return m_editor.getHeadPrefix(); }
+    const NodeHooks& node() const override { return m_hooks; }
+    const DeviceLookup* devices() const override { return m_devices ? m_devices : defaultDeviceLookup(); }
+    const VariableLookup* variables() const override { return m_variables ? m_variables : defaultVariableLookup(); }
+    UserDialogs& dialogs() const override { return m_dialogs(); }
+    QWidget* dialogParent() const override { return &m_editor; }
+
+private:
+    InstructionEditor& m_editor;
+    const NodeHooks& m_hooks;
+    const VariableLookup* const& m_variables;
+    const DeviceLookup* const& m_devices;
+    std::function<UserDialogs&()> m_dialogs;
+};
+
 void InstructionEditor::setByteCounter(ByteCounter counter)
 {
     byteCounter() = std::move(counter);
@@ -70,6 +99,8 @@ InstructionEditor::InstructionEditor(QWidget* parent) : QWidget(parent)
     formatTimer->setSingleShot(true);
     formatTimer->setInterval(150);
     connect(formatTimer, &QTimer::timeout, this, &InstructionEditor::flushPendingFormat);
+    pageContext = std::make_unique<EditorPageContext>(*this, nodeHooks, variableLookup, deviceLookup,
+                                                      [this]() -> UserDialogs& { return dialogs(); });
 
     setupUI();
     connectSignals();
@@ -196,6 +227,9 @@ void InstructionEditor::setNodeContentWidget(QWidget* widget)
 void InstructionEditor::setNodeHooks(NodeHooks hooks)
 {
     nodeHooks = std::move(hooks);
+    for (RecordPage* p : pages)
+        if (p)
+            p->nodeAttached();
     updateToolRowForNodeType();
     populateLogicControlObjectCombo();
 }
@@ -257,6 +291,10 @@ void InstructionEditor::setSectionHeaderFormat(const QString& format)
         applyFrameLoopModes(pages.at(FrameLoop));
     if (headPrefix != previous && pages.at(Pipe))
         applyPipeModes(pages.at(Pipe));
+    // The combinational editor's trigger offers one more operation.
+    if (headPrefix != previous)
+        if (auto* trigger = qobject_cast<TriggerPage*>(pages.at(Trigger)))
+            trigger->onObjectTypeChanged();
 }
 
 void InstructionEditor::applyPipeModes(RecordPage* pipe) const
@@ -339,7 +377,51 @@ RecordPage* InstructionEditor::page(int type) const
 
 void InstructionEditor::createPage(int type)
 {
-    auto* created = new RecordPage(type);
+    PageContext* context = pageContext.get();
+    RecordPage* created = nullptr;
+    switch (type) {
+    case Wait: {
+        auto* wait = new WaitPage(context);
+        // The editor's filter refills and normalises the signal combo.
+        wait->signalCombo->installEventFilter(this);
+        wait->stateCombo->installEventFilter(this);
+        created = wait;
+        break;
+    }
+    case Trigger: {
+        auto* trigger = new TriggerPage(context);
+        for (QComboBox* c : {trigger->objectCombo, trigger->signalCombo, trigger->startObjectCombo, trigger->endObjectCombo,
+                             trigger->rangeOperationCombo})
+            c->installEventFilter(this);
+        created = trigger;
+        break;
+    }
+    case Condition:
+    case If: {
+        SignalTestPage* test = type == Condition ? static_cast<SignalTestPage*>(new ConditionPage(context))
+                                                 : static_cast<SignalTestPage*>(new IfPage(context));
+        test->signalCombo->installEventFilter(this);
+        test->stateCombo->installEventFilter(this);
+        created = test;
+        break;
+    }
+    case Jump:
+        created = new JumpPage(context);
+        break;
+    case Stop:
+        created = new StopPage(context);
+        break;
+    case Hold:
+        created = new HoldPage(context);
+        break;
+    case Control:
+        created = new ControlPage(context);
+        break;
+    default:
+        created = new RecordPage(type);
+        break;
+    }
+    created->nodeAttached();
     connect(created, &RecordPage::fieldEdited, this, [this] {
         fieldsEdited = true;
         refreshTimer->start();
@@ -451,12 +533,146 @@ void InstructionEditor::onInstructionTypeChanged(int type)
     if (type < 0 || type >= pageStack->count())
         return;
     page(type);
-    pageStack->setCurrentIndex(type);
+    userCommentEdit->clear();
     const int index = typeCombo->findData(type);
     if (index >= 0 && index != typeCombo->currentIndex()) {
         const QSignalBlocker blocker(typeCombo);
         typeCombo->setCurrentIndex(index);
     }
+    pageStack->setCurrentIndex(type);
+    updateDefaultValues(type);
+    if (type == Control)
+        populateLogicControlObjectCombo();
+    // The multi-axis motion mode inserts through its own dialog.
+    if (type != Motion || pages.at(Motion)->fieldText(QStringLiteral("mode")) != QStringLiteral("多轴运动"))
+        insertButton->setEnabled(true);
+    if (type <= FrameLoop || type == Motion || type == Interpolation) {
+        pages.at(type)->headEdit()->setEnabled(true);
+        pages.at(type)->headEdit()->setReadOnly(false);
+    }
+}
+
+void InstructionEditor::updateDefaultValues(int type)
+{
+    RecordPage* p = page(type);
+    if (!p)
+        return;
+    // The head letter each type starts with; the control and FPGA pages keep theirs.
+    static const QList<int> kCombinationalHeads = {CombCount, If, Hold, CombLogic, Clock};
+    static const QList<int> kEditorLetterHeads = {Trigger, FrameLoop, Pipe};
+    if (type != Control && type != Fpga && isReplaceableNodeHead(p->headEdit()->text(), headPrefix)) {
+        QString head = QStringLiteral("L");
+        if (kCombinationalHeads.contains(type) || (kEditorLetterHeads.contains(type) && headPrefix == QLatin1String("C")))
+            head = QStringLiteral("C");
+        const QSignalBlocker blocker(p->headEdit());
+        p->headEdit()->setText(head);
+    }
+    const bool wasEdited = fieldsEdited;
+    p->applySwitchDefaults();
+    // Defaults are no edit of the line.
+    fieldsEdited = wasEdited;
+}
+
+void InstructionEditor::applyPageFilterRules(QObject* watched, QEvent* event)
+{
+    if (pages.size() < kInstructionTypeCount)
+        return;  // still building
+    const QEvent::Type kind = event->type();
+    bool leaving = kind == QEvent::FocusOut;
+    if (kind == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        leaving = key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+    const bool pressed = kind == QEvent::MouseButtonPress;
+    if (auto* wait = qobject_cast<WaitPage*>(pages.at(Wait)); wait && watched == wait->signalCombo) {
+        if (pressed)
+            wait->refillKeepingText();
+        else if (leaving)
+            wait->canonicalizeSignalDisplay();
+        return;
+    }
+    if (auto* trigger = qobject_cast<TriggerPage*>(pages.at(Trigger))) {
+        const QString t = trigger->objectTypeCombo->currentText();
+        const bool listed = t == QStringLiteral("执行器") || t == QStringLiteral("对象");
+        QComboBox* combo = watched == trigger->objectCombo ? trigger->objectCombo
+                           : watched == trigger->signalCombo ? trigger->signalCombo
+                                                             : nullptr;
+        if (combo && pressed && listed) {
+            const QString shown = combo->currentText();
+            if (combo == trigger->objectCombo)
+                trigger->updateObjectOptions();
+            else
+                trigger->updateSignalOptions();
+            combo->setCurrentText(shown);
+        } else if (combo == trigger->objectCombo && leaving) {
+            trigger->canonicalizeObjectDisplay();
+        }
+        if (combo)
+            return;
+    }
+    for (int type : {Condition, If}) {
+        auto* test = qobject_cast<SignalTestPage*>(pages.at(type));
+        if (!test || (watched != test->signalCombo && watched != test->stateCombo))
+            continue;
+        const bool objects = test->objectTypeCombo->currentText() == QStringLiteral("对象");
+        if (watched == test->signalCombo && leaving) {
+            test->canonicalizeSignalDisplay();
+        } else if (type == Condition && kind == QEvent::Show && objects) {
+            auto* condition = static_cast<ConditionPage*>(test);
+            if (watched == condition->signalCombo) {
+                const QString shown = condition->signalCombo->currentText();
+                condition->updateSignalOptions();
+                condition->signalCombo->setCurrentText(shown);
+            } else {
+                condition->onObjectChanged();
+            }
+        }
+        return;
+    }
+}
+
+void InstructionEditor::refreshIoAliases()
+{
+    for (int type : {Wait, Trigger, Condition, If})
+        if (RecordPage* p = pages.at(type))
+            p->refreshSignals();
+}
+
+void InstructionEditor::clearInstructionFields()
+{
+    {
+        const QSignalBlocker blocker(typeCombo);
+        typeCombo->setCurrentIndex(0);
+    }
+    onInstructionTypeChanged(typeCombo->currentData().toInt());
+    for (int type : {Wait, Trigger, Condition, Jump}) {
+        RecordPage* p = pages.at(type);
+        if (!p)
+            continue;
+        p->headEdit()->clear();
+        if (p->sequenceSpin())
+            p->sequenceSpin()->setValue(1);
+        p->threadSpin()->setValue(1);
+        p->frameSpin()->setValue(1);
+    }
+    if (auto* wait = qobject_cast<WaitPage*>(pages.at(Wait))) {
+        wait->objectTypeCombo->setCurrentIndex(0);
+        wait->signalCombo->setEditText(QString());
+        wait->stateCombo->setCurrentIndex(0);
+    }
+    if (auto* trigger = qobject_cast<TriggerPage*>(pages.at(Trigger))) {
+        trigger->objectTypeCombo->setCurrentIndex(0);
+        trigger->objectCombo->clear();
+        trigger->signalCombo->clear();
+    }
+    if (auto* condition = qobject_cast<ConditionPage*>(pages.at(Condition))) {
+        condition->objectTypeCombo->setCurrentIndex(0);
+        condition->signalCombo->setEditText(QString());
+        condition->stateCombo->setCurrentIndex(0);
+        condition->jumpTargetEdit->clear();
+    }
+    if (auto* jump = qobject_cast<JumpPage*>(pages.at(Jump)))
+        jump->jumpTargetEdit->clear();
 }
 
 // ---- section queries -------------------------------------------------------
@@ -787,8 +1003,6 @@ void InstructionEditor::populateLogicControlObjectCombo()
 
 void InstructionEditor::applyControlObjects(RecordPage* control) const
 {
-    QStringList titles = nodeHooks.connectedObjectTitles ? nodeHooks.connectedObjectTitles() : QStringList();
-    if (titles.isEmpty())
-        titles << QStringLiteral("没有检测到对象");
-    control->setFieldItems(QStringLiteral("object"), titles);
+    if (auto* page = qobject_cast<ControlPage*>(control))
+        page->populateObjects();
 }

@@ -22,6 +22,8 @@ class QTextEdit;
 class QTimer;
 class QWidget;
 class QTextDocument;
+class DeviceLookup;
+class PageContext;
 class RecordPage;
 class UserDialogs;
 
@@ -47,6 +49,13 @@ public:
 
     // Variable store used by the reader; null falls back to defaultVariableLookup().
     void setVariableLookup(const VariableLookup* lookup) { variableLookup = lookup; }
+    // Device registry of the signal pages; null falls back to defaultDeviceLookup().
+    void setDeviceLookup(const DeviceLookup* lookup) { deviceLookup = lookup; }
+    // Refills the signal and object lists of the wait, trigger, condition and
+    // if pages (changed device aliases, flags and links of the node).
+    void refreshIoAliases();
+    // Resets the type selection and the fields of the pages.
+    void clearInstructionFields();
     // Largest axis number of the motion page (resource registry), at least 1.
     void setMotionAxisCountProvider(std::function<int()> provider);
     int getAvailableMotionAxisCount() const;
@@ -181,6 +190,11 @@ private:
     void applyFrameLoopModes(RecordPage* frameLoop) const;
     void applyPipeModes(RecordPage* pipe) const;
     void applyControlObjects(RecordPage* control) const;
+    // Refills signal combos on a press or when shown, and rewrites their
+    // display into the canonical id when they are left (never consumes).
+    void applyPageFilterRules(QObject* watched, QEvent* event);
+    // The defaults a page gets when its type is switched to.
+    void updateDefaultValues(int type);
 
 public:
     // Members of the editor object (the page widgets live in the pages).
@@ -205,6 +219,8 @@ private:
     QWidget* contentWidget = nullptr;
     NodeHooks nodeHooks;
     const VariableLookup* variableLookup = nullptr;
+    const DeviceLookup* deviceLookup = nullptr;
+    std::unique_ptr<PageContext> pageContext;
     std::function<int()> motionAxisCountProvider;
     std::function<void(const QString&, const QString&)> warningPresenter;
     std::shared_ptr<UserDialogs> userDialogs;

@@ -163,6 +163,7 @@ bool InstructionEditor::eventFilter(QObject* watched, QEvent* event)
         savedVerticalScroll = textEditor->verticalScrollBar() ? textEditor->verticalScrollBar()->value() : -1;
         savedHorizontalScroll = textEditor->horizontalScrollBar() ? textEditor->horizontalScrollBar()->value() : -1;
     }
+    applyPageFilterRules(watched, event);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -6,6 +6,7 @@
 
 #include "instruction_editor/editor_hooks.h"
 #include "instruction_editor/instruction_line_frame.h"
+#include "instruction_editor/page_rules.h"
 
 namespace {
 
@@ -92,21 +93,14 @@ void registerDisplay(Filler& f, const ReadContext& ctx, const QString& key, cons
         f.text(key, QString());
 }
 
-// Target of count and jump lines: F<n> selects "选其他帧号:".
-void frameTarget(Filler& f, const QString& target, bool countPage)
+// Target of count and jump lines: only a frame "F<n>" selects "选其他帧号:";
+// a state or action whose name begins with F (Fault) stays a name.
+void frameTarget(Filler& f, const QString& target)
 {
-    if (target.startsWith(QLatin1Char('F'))) {
-        bool ok = false;
-        const int n = target.mid(1).toInt(&ok);
-        if (ok) {
-            f.onOff(QStringLiteral("otherFrame"), true);
-            f.clamped(QStringLiteral("otherFrameNumber"), n);
-        } else {
-            f.onOff(QStringLiteral("otherFrame"), !countPage);
-        }
-    } else {
-        f.onOff(QStringLiteral("otherFrame"), false);
-    }
+    const int n = frameTargetNumber(target);
+    f.onOff(QStringLiteral("otherFrame"), n > 0);
+    if (n > 0)
+        f.clamped(QStringLiteral("otherFrameNumber"), n);
     f.text(QStringLiteral("target"), target);
 }
 
@@ -145,12 +139,7 @@ Outcome readCondition(const Match& m, const ReadContext& ctx, ReadResult& r)
     f.text(QStringLiteral("signal"), signal.startsWith(QLatin1Char('B')) || alias ? signal : signal.trimmed());
     f.text(QStringLiteral("state"), m.captured(5));
     const QString target = m.captured(6);
-    f.text(QStringLiteral("target"), target);
-    bool ok = false;
-    const int n = target.startsWith(QLatin1Char('F')) ? target.mid(1).toInt(&ok) : 0;
-    f.onOff(QStringLiteral("otherFrame"), ok);
-    if (ok)
-        f.clamped(QStringLiteral("otherFrameNumber"), n);
+    frameTarget(f, target);
     if (ctx.hasNode && !target.isEmpty())
         r.navigateTarget = target;
     return f.done();
@@ -316,7 +305,7 @@ Outcome readCount(const Match& m, const ReadContext& ctx, ReadResult& r, bool re
     if (!registerMode) {
         f.item(QStringLiteral("mode"), QStringLiteral("数值模式"));
         f.number(QStringLiteral("value"), m.captured(4));
-        frameTarget(f, m.captured(5), true);
+        frameTarget(f, m.captured(5));
         return f.done();
     }
     f.item(QStringLiteral("mode"), QStringLiteral("寄存器模式"));
@@ -325,7 +314,7 @@ Outcome readCount(const Match& m, const ReadContext& ctx, ReadResult& r, bool re
     f.clamped(QStringLiteral("regIndex"), index);
     registerDisplay(f, ctx, QStringLiteral("regDisplay"), m.captured(4), index);
     if (withTarget) {
-        frameTarget(f, m.captured(6), true);
+        frameTarget(f, m.captured(6));
     } else {
         f.onOff(QStringLiteral("otherFrame"), false);
         f.text(QStringLiteral("target"), QString());
@@ -877,7 +866,7 @@ const std::vector<ReadForm>& forms()
          [](const Match& m, const ReadContext&, ReadResult& r) {
              Filler f(r, Jump);
              f.basics(m, false);
-             frameTarget(f, m.captured(4), false);
+             frameTarget(f, m.captured(4));
              return f.done();
          }},
         {"newCountRegex", "[计数_", R"(^([^\[\d]+)(\d+)_(\d+)\[计数_数值模式_(\d+)\]-->\|([^\s\|]*)\|)",

@@ -126,7 +126,8 @@ std::array<PageSchema, kInstructionTypeCount> buildSchemas()
         text("signal", "信号:"),
         text("rangeStart", "起始对象:"),
         text("rangeEnd", "结束对象:"),
-        choice("rangeSignal", "信号:", onOffStates)};
+        // A range takes every operation of the page (线网 in combinational sections).
+        choice("rangeSignal", "信号:", S({"通", "断", "取反", "存入", "取出", "线网"}))};
 
     s[Delay].fields = {
         choice("mode", "模式:", S({"数值模式", "数值时分模式", "单寄存器模式", "寄存器时分模式"})),

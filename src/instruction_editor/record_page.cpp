@@ -1,8 +1,11 @@
 #include "instruction_editor/record_page.h"
 
+#include "instruction_editor/page_helpers.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,11 +112,7 @@ void RecordPage::setFieldText(const QString& key, const QString& text)
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setText(text);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index >= 0)
-            combo->setCurrentIndex(index);
-        else if (combo->isEditable())
-            combo->setEditText(text);
+        selectOrKeepText(combo, text);
     } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
         bool ok = false;
         const int v = text.toInt(&ok);
@@ -145,13 +144,18 @@ InstructionRecord RecordPage::record() const
     return r;
 }
 
-void RecordPage::apply(const InstructionRecord& record)
+void RecordPage::applyBasics(const InstructionRecord& record)
 {
     m_headEdit->setText(record.head);
     m_threadSpin->setValue(record.thread);
     m_frameSpin->setValue(record.frame);
     if (m_sequenceSpin && record.has(QStringLiteral("sequence")))
         m_sequenceSpin->setValue(record.number(QStringLiteral("sequence")));
+}
+
+void RecordPage::apply(const InstructionRecord& record)
+{
+    applyBasics(record);
     for (auto it = record.fields.constBegin(); it != record.fields.constEnd(); ++it)
         if (m_inputs.contains(it.key()))
             setFieldText(it.key(), it.value());
@@ -160,4 +164,64 @@ void RecordPage::apply(const InstructionRecord& record)
 void RecordPage::applyDefaults()
 {
     apply(defaultRecord(m_type));
+}
+
+RecordPage::RecordPage(int type, PageContext* context, QWidget* parent) : QWidget(parent), m_type(type), m_context(context)
+{
+}
+
+void RecordPage::buildBaseRow(QVBoxLayout* pageLayout, const QString& head, int sequence, int frame, bool withSequence)
+{
+    auto* group = new QGroupBox(QStringLiteral("基础参数"), this);
+    auto* rows = new QVBoxLayout(group);
+    auto* first = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    auto spin = [this](int lo, int hi, int value) {
+        auto* box = new QSpinBox(this);
+        box->setRange(lo, hi);
+        box->setValue(value);
+        box->setFixedWidth(100);
+        markEditsOf(box);
+        return box;
+    };
+    first->addWidget(new QLabel(QStringLiteral("节点头:"), group));
+    m_headEdit = new QLineEdit(head, group);
+    m_headEdit->setFixedWidth(100);
+    markEditsOf(m_headEdit);
+    first->addWidget(m_headEdit);
+    if (withSequence) {
+        first->addWidget(new QLabel(QStringLiteral("序号:"), group));
+        m_sequenceSpin = spin(1, 999, sequence);
+        first->addWidget(m_sequenceSpin);
+    }
+    first->addStretch();
+    second->addWidget(new QLabel(QStringLiteral("线程号:"), group));
+    m_threadSpin = spin(1, 99, 1);
+    second->addWidget(m_threadSpin);
+    second->addWidget(new QLabel(QStringLiteral("帧号:"), group));
+    m_frameSpin = spin(1, 999, frame);
+    second->addWidget(m_frameSpin);
+    second->addStretch();
+    rows->addLayout(first);
+    rows->addLayout(second);
+    pageLayout->addWidget(group);
+}
+
+void RecordPage::registerField(const QString& key, QWidget* input)
+{
+    input->setObjectName(key);
+    m_inputs.insert(key, input);
+    markEditsOf(input);
+}
+
+void RecordPage::markEditsOf(QWidget* input)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(input))
+        connect(edit, &QLineEdit::textChanged, this, &RecordPage::fieldEdited);
+    else if (auto* combo = qobject_cast<QComboBox*>(input))
+        connect(combo, &QComboBox::currentTextChanged, this, &RecordPage::fieldEdited);
+    else if (auto* spin = qobject_cast<QSpinBox*>(input))
+        connect(spin, &QSpinBox::valueChanged, this, &RecordPage::fieldEdited);
+    else if (auto* box = qobject_cast<QCheckBox*>(input))
+        connect(box, &QCheckBox::toggled, this, &RecordPage::fieldEdited);
 }

@@ -7,10 +7,28 @@
 
 class QLineEdit;
 class QSpinBox;
+class QVBoxLayout;
+class DeviceLookup;
+class UserDialogs;
+class VariableLookup;
+struct NodeHooks;
 
-// A parameter page built from a type's field list: the basic row (node head,
-// sequence, thread, frame) and one plain input per field. It stands in for
-// the real page of each type until that page is built.
+// What a parameter page reads of the editor it belongs to.
+class PageContext {
+public:
+    virtual ~PageContext() = default;
+    virtual QString headPrefix() const = 0;  // "L", "C" or empty
+    virtual const NodeHooks& node() const = 0;
+    virtual const DeviceLookup* devices() const = 0;
+    virtual const VariableLookup* variables() const = 0;
+    virtual UserDialogs& dialogs() const = 0;
+    virtual QWidget* dialogParent() const = 0;
+};
+
+// A parameter page: the basic row (node head, sequence, thread, frame) and
+// the fields of one instruction type, each registered under its record key
+// (the widget's object name). The plain form builds one input per field of
+// the type's field list; the real pages derive from it and build their own.
 class RecordPage : public QWidget {
     Q_OBJECT
 public:
@@ -18,10 +36,17 @@ public:
 
     int type() const { return m_type; }
     // Every field of the page as a record (head as typed, not processed).
-    InstructionRecord record() const;
+    virtual InstructionRecord record() const;
     // Sets the basic row and the fields the record holds; others stay.
-    void apply(const InstructionRecord& record);
+    virtual void apply(const InstructionRecord& record);
     void applyDefaults();
+    // The defaults a page gets each time its type is switched to (besides
+    // the node head, which the editor rewrites).
+    virtual void applySwitchDefaults() {}
+    // Refills the signal and object lists (device aliases, connected nodes).
+    virtual void refreshSignals() {}
+    // The editor has (new) node hooks.
+    virtual void nodeAttached() {}
 
     QLineEdit* headEdit() const { return m_headEdit; }
     QSpinBox* sequenceSpin() const { return m_sequenceSpin; }  // null on the control page
@@ -36,8 +61,20 @@ public:
 signals:
     void fieldEdited();
 
+protected:
+    // For the real pages: nothing is built yet.
+    RecordPage(int type, PageContext* context, QWidget* parent);
+    // The group "基础参数" with its two rows, added to the page layout.
+    void buildBaseRow(QVBoxLayout* pageLayout, const QString& head, int sequence, int frame, bool withSequence = true);
+    void registerField(const QString& key, QWidget* input);
+    // Every change of these widgets is an edit of the page.
+    void markEditsOf(QWidget* input);
+    void applyBasics(const InstructionRecord& record);
+    PageContext* context() const { return m_context; }
+
 private:
     int m_type;
+    PageContext* m_context = nullptr;
     QLineEdit* m_headEdit = nullptr;
     QSpinBox* m_sequenceSpin = nullptr;
     QSpinBox* m_threadSpin = nullptr;

@@ -41,6 +41,25 @@ public:
         return false;
     }
 
+    QList<SignalAlias> flagAliases(const QString& nodeId) const override
+    {
+        QList<SignalAlias> out;
+        TypedVariableTable* flags = table(QStringLiteral("B"));
+        if (!flags)
+            return out;
+        auto add = [&out](const QList<VariableEntry*>& entries, bool local) {
+            for (const VariableEntry* entry : entries) {
+                const QString alias = entry ? entry->alias.trimmed() : QString();
+                if (!alias.isEmpty())
+                    out << SignalAlias{flagRegisterId(entry->index), alias, local};
+            }
+        };
+        add(flags->getGlobalVariables(), false);
+        if (!nodeId.isEmpty())
+            add(flags->getLocalVariables(nodeId), true);
+        return out;
+    }
+
     Coordinate coordinate(int index) const override
     {
         const CoordinateTable::CoordinateData c = CoordinateTable::getCoordinate(index);

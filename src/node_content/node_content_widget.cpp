@@ -213,6 +213,44 @@ NodeHooks QDMNodeContentWidget::editorHooks()
         }
         return titles;
     };
+    h.statesInOrder = [this]() { return m_model.getStatesInOrder(); };
+    h.watchStates = [this](QObject* receiver, std::function<void()> onChange) {
+        connect(this, &QDMNodeContentWidget::statesChanged, receiver, std::move(onChange));
+    };
+    h.actions = [this]() { return m_model.getActions(); };
+    h.linkedNodes = [this]() {
+        QList<NodeHooks::LinkedNode> linked;
+        const auto node = m_node.lock();
+        if (!node)
+            return linked;
+        const auto follow = [&](const std::shared_ptr<Socket>& socket, bool viaInput) {
+            if (!socket || !socket->hasEdge())
+                return;
+            const auto edge = socket->getEdge().lock();
+            if (!edge)
+                return;
+            const auto start = edge->getStartSocket().lock();
+            const auto end = edge->getEndSocket().lock();
+            const auto far = start == socket ? end : (end == socket ? start : nullptr);
+            const auto other = far ? far->getNode().lock() : nullptr;
+            if (!other)
+                return;
+            NodeHooks::LinkedNode n;
+            n.title = other->getTitle();
+            n.viaInput = viaInput;
+            n.farSocketPosition = int(far->getPosition());
+            n.isSelf = other == node;
+            for (const auto& state : other->content().getStatesInOrder())
+                n.states << state.first;
+            n.actions = other->content().getActions().keys();
+            linked << n;
+        };
+        for (const auto& socket : node->getInputs())
+            follow(socket, true);
+        for (const auto& socket : node->getOutputs())
+            follow(socket, false);
+        return linked;
+    };
     // A jump target names an action (A…) or a state (S…, T…): show that
     // tab, found by its page's name or else by its text.
     h.navigateToJumpTarget = [this](const QString& target) {

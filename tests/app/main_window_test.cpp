@@ -671,6 +671,7 @@ TEST_F(MainWindowTest, ContentEditsMarkTheProjectModified)
         program.setPlainText(view()->getProgramCode());
         editor->setTextEditor(&program);
         editor->typeCombo->setCurrentIndex(editor->typeCombo->findData(Jump));
+        editor->page(Jump)->setFieldText(S("otherFrame"), S("0"));
         editor->page(Jump)->setFieldText(S("target"), S("S1"));
         editor->onInsertInstruction();
         editor->setTextEditor(nullptr);

@@ -108,6 +108,7 @@ TEST_F(EditorTest, GeneratesFromTheCurrentPage)
     EXPECT_EQ(editor.pageStack->currentIndex(), int(Jump));
     editor.page(Jump)->threadSpin()->setValue(2);
     editor.page(Jump)->frameSpin()->setValue(5);
+    editor.page(Jump)->setFieldText(QStringLiteral("otherFrame"), QStringLiteral("0"));
     editor.page(Jump)->setFieldText(QStringLiteral("target"), QStringLiteral("S1"));
     EXPECT_EQ(editor.generateCurrentInstruction(), QStringLiteral("L2_5[跳转]-->S1"));
     EXPECT_TRUE(warnings.empty());
@@ -257,8 +258,8 @@ TEST_F(EditorTest, UnlockingGoesByTheSelectedType)
     editor.ensureCurrentPanelFieldsEditable();
     EXPECT_FALSE(editor.page(If)->headEdit()->isReadOnly());
     EXPECT_TRUE(editor.page(Wait)->headEdit()->isReadOnly());
-    editor.page(CombLogic)->headEdit()->setReadOnly(true);
     selectType(CombLogic);
+    editor.page(CombLogic)->headEdit()->setReadOnly(true);
     editor.ensureCurrentPanelFieldsEditable();
     EXPECT_TRUE(editor.page(CombLogic)->headEdit()->isReadOnly());
 }
@@ -270,6 +271,8 @@ TEST_F(EditorTest, InsertAndUpdateCommands)
     QSignalSpy about(&editor, &InstructionEditor::instructionAboutToInsert);
     QSignalSpy inserted(&editor, &InstructionEditor::instructionInserted);
     selectType(Jump);
+    editor.page(Jump)->frameSpin()->setValue(1);
+    editor.page(Jump)->setFieldText(QStringLiteral("otherFrame"), QStringLiteral("0"));
     editor.page(Jump)->setFieldText(QStringLiteral("target"), QStringLiteral("S1"));
     editor.userCommentEdit->setText(QStringLiteral(" 回原点 "));
     editor.onUpdateInstruction();

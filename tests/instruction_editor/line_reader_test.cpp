@@ -172,7 +172,7 @@ TEST(LineReader, FieldDetails)
         {"condition with non-numeric F target", "L1_2[条件_S1]-->|通|Fx-->", "newConditionRegex", Condition, "L", 1, 2,
          {{"objectType", "传感器"}, {"target", "Fx"}, {"otherFrame", "0"}}},
         {"condition output by Y", "L1_2[条件_Y3]-->|通|A1-->", "newConditionRegex", Condition, "L", 1, 2, {{"objectType", "输出"}}},
-        {"jump with non-numeric F target", "L1_5[跳转]-->Fa", "newJumpRegex", Jump, "L", 1, 5, {{"target", "Fa"}, {"otherFrame", "1"}},
+        {"jump to a name beginning with F stays a name", "L1_5[跳转]-->Fa", "newJumpRegex", Jump, "L", 1, 5, {{"target", "Fa"}, {"otherFrame", "0"}},
          "otherFrameNumber"},
         {"hold of three parts", "C1_2[保持_保持时间_T3_x]-->", "holdRegex", Hold, "C", 1, 2, {{"register", "T3"}}},
         {"hold without the word", "C1_2[保持_T3]-->", "holdRegex", Hold, "C", 1, 2, {{"register", "T3"}}},

@@ -3,6 +3,9 @@
 
 #include "grammar_support.h"
 #include "instruction_editor/instruction_line_reader.h"
+#include "instruction_editor/page_helpers.h"
+
+#include <QComboBox>
 #include "variables/coordinate_table.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
@@ -58,6 +61,27 @@ TEST_F(StoreLookup, AliasesRegistersAndCoordinates)
     const ReadResult r = readInstructionLine(QStringLiteral("L1_2[条件_门开]-->|通|A1-->"), context);
     ASSERT_EQ(r.outcome, ReadResult::Matched);
     EXPECT_EQ(r.record.value(QStringLiteral("objectType")), QStringLiteral("标志"));
+}
+
+}  // namespace
+
+namespace {
+
+// The flag lists: global aliases, and the node's own aliases over them.
+TEST_F(StoreLookup, FlagAliasesOfTheStoreInTheFlagCombo)
+{
+    manager->addVariable(QStringLiteral("B"), QStringLiteral("B12"), QStringLiteral("启动"), true, QString(), 12);
+    manager->addVariable(QStringLiteral("B"), QStringLiteral("B12L"), QStringLiteral("本地启动"), false, QStringLiteral("N1"), 12);
+    manager->addVariable(QStringLiteral("B"), QStringLiteral("B13"), QStringLiteral("   "), true, QString(), 13);
+    QComboBox global;
+    populateFlagComboWithAliases(&global, QString(), defaultVariableLookup());
+    ASSERT_EQ(global.count(), 1000);
+    EXPECT_EQ(global.itemText(12), QStringLiteral("启动(全局B12)"));
+    EXPECT_EQ(global.itemText(13), QStringLiteral("B13")) << "a blank alias shows the id";
+    QComboBox local;
+    populateFlagComboWithAliases(&local, QStringLiteral("N1"), defaultVariableLookup());
+    EXPECT_EQ(local.itemText(12), QStringLiteral("本地启动(局部B12)"));
+    EXPECT_EQ(local.itemData(12).toString(), QStringLiteral("B12"));
 }
 
 }  // namespace

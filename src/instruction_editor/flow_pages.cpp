@@ -1,0 +1,209 @@
+#include "instruction_editor/flow_pages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "dialogs/user_dialogs.h"
+#include "instruction_editor/editor_hooks.h"
+#include "instruction_editor/jump_target_chooser.h"
+#include "instruction_editor/page_helpers.h"
+#include "instruction_editor/signal_choices.h"
+
+namespace {
+
+const char* const kRegisterEditStyle =
+    "QLineEdit {    background-color: #ffffff;    color: #333;    border: 1px solid #ccc;    padding: 2px 4px; }"
+    "QLineEdit[readOnly=\"true\"] {    background-color: #e0e0e0;    color: #333; }QLineEdit::placeholder {    color: #999; }";
+const char* const kControlComboStyle =
+    "QComboBox {   border: 1px solid #ccc;   border-radius: 3px;   padding: 4px 20px 4px 12px;   min-width: 150px;}"
+    "QComboBox:focus {   border-color: #3498db;}";
+
+QHBoxLayout* labelledRow(QVBoxLayout* into, const QString& label, QWidget* field, int labelWidth = 0)
+{
+    auto* line = new QHBoxLayout;
+    auto* text = new QLabel(label);
+    if (labelWidth > 0)
+        text->setMinimumWidth(labelWidth);
+    line->addWidget(text);
+    line->addWidget(field);
+    into->addLayout(line);
+    return line;
+}
+
+}  // namespace
+
+// ---- jump -------------------------------------------------------------------
+
+JumpPage::JumpPage(PageContext* context, QWidget* parent) : RecordPage(Jump, context, parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    buildBaseRow(layout, QStringLiteral("L"), 6, 6);
+    auto* group = new QGroupBox(QStringLiteral("跳转参数"), this);
+    auto* rows = new QVBoxLayout(group);
+    jumpTargetEdit = new QLineEdit(QStringLiteral("A1"), group);
+    installJumpTargetValidator(jumpTargetEdit, 1);
+    QHBoxLayout* targetRow = labelledRow(rows, QStringLiteral("跳转目标:"), jumpTargetEdit);
+    for (const bool actions : {false, true}) {
+        auto* button = new QPushButton(actions ? QStringLiteral("选动作") : QStringLiteral("选状态"), group);
+        targetRow->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, actions] {
+            const QString name = chooseJumpTargetName(*this->context(), actions);
+            if (!name.isEmpty())
+                jumpTargetEdit->setText(name);
+        });
+    }
+    targetRow->addStretch();
+    auto* frameRow = new QHBoxLayout;
+    otherFrameCheck = new QCheckBox(QStringLiteral("选其他帧号:"), group);
+    otherFrameSpin = new QSpinBox(group);
+    otherFrameSpin->setRange(1, 999);
+    otherFrameSpin->setValue(1);
+    otherFrameSpin->setEnabled(false);
+    frameRow->addWidget(otherFrameCheck);
+    frameRow->addWidget(otherFrameSpin);
+    frameRow->addStretch();
+    rows->addLayout(frameRow);
+    layout->addWidget(group);
+    layout->addStretch();
+
+    registerField(QStringLiteral("target"), jumpTargetEdit);
+    registerField(QStringLiteral("otherFrame"), otherFrameCheck);
+    registerField(QStringLiteral("otherFrameNumber"), otherFrameSpin);
+    connect(otherFrameCheck, &QCheckBox::toggled, otherFrameSpin, &QSpinBox::setEnabled);
+}
+
+void JumpPage::apply(const InstructionRecord& record)
+{
+    RecordPage::apply(record);
+    otherFrameSpin->setEnabled(otherFrameCheck->isChecked());
+}
+
+void JumpPage::applySwitchDefaults()
+{
+    const QSignalBlocker a(otherFrameSpin), b(otherFrameCheck), c(jumpTargetEdit);
+    otherFrameSpin->setValue(1);
+    otherFrameSpin->setEnabled(true);
+    otherFrameCheck->setChecked(true);
+    jumpTargetEdit->setText(QStringLiteral("F1"));
+}
+
+// ---- stop -------------------------------------------------------------------
+
+StopPage::StopPage(PageContext* context, QWidget* parent) : RecordPage(Stop, context, parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    buildBaseRow(layout, QStringLiteral("L"), 1, 1);
+    layout->addStretch();
+}
+
+// ---- hold -------------------------------------------------------------------
+
+HoldPage::HoldPage(PageContext* context, QWidget* parent) : RecordPage(Hold, context, parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    buildBaseRow(layout, QStringLiteral("C"), 8, 8);
+    auto* group = new QGroupBox(QStringLiteral("保持参数"), this);
+    auto* rows = new QVBoxLayout(group);
+    registerEdit = new QLineEdit(group);
+    registerEdit->setPlaceholderText(QStringLiteral("变量名或寄存器"));
+    registerEdit->setStyleSheet(QString::fromUtf8(kRegisterEditStyle));
+    selectButton = new QPushButton(QStringLiteral("选择变量"), group);
+    selectButton->setFixedSize(80, 24);
+    selectButton->setToolTip(QStringLiteral("从当前节点变量中选择已配置的变量"));
+    QHBoxLayout* line = labelledRow(rows, QStringLiteral("寄存器:"), registerEdit, 96);
+    line->addWidget(selectButton);
+    auto* unit = new QLabel(QStringLiteral("单位: 10ms"), group);
+    unit->setStyleSheet(QStringLiteral("QLabel { font-size: 10pt; }"));
+    rows->addWidget(unit);
+    layout->addWidget(group);
+    layout->addStretch();
+
+    registerField(QStringLiteral("register"), registerEdit);
+    installEnterKeyPressEater(registerEdit);
+    connect(registerEdit, &QLineEdit::editingFinished, this, &HoldPage::checkRegister);
+}
+
+void HoldPage::checkRegister()
+{
+    // The hold time lives in a timer register: T<n>, typed in any letter
+    // case (t5 -> T5). Names and other register types are refused.
+    static const QRegularExpression registerText(QStringLiteral("^([A-Za-z]{1,2})(\\d+)$"));
+    static const QRegularExpression constant(QStringLiteral("^[+-]?\\d+$"));
+    const QString typed = registerEdit->text().trimmed();
+    if (typed.isEmpty() || constant.match(typed).hasMatch())
+        return;
+    const QRegularExpressionMatch m = registerText.match(typed);
+    bool indexOk = false;
+    if (m.hasMatch())
+        m.captured(2).toInt(&indexOk);
+    if (indexOk && m.captured(1).compare(QLatin1String("T"), Qt::CaseInsensitive) == 0) {
+        const QString normal = QStringLiteral("T") + m.captured(2);
+        if (normal != registerEdit->text()) {
+            const QSignalBlocker blocker(registerEdit);
+            registerEdit->setText(normal);
+        }
+        return;
+    }
+    {
+        const QSignalBlocker blocker(registerEdit);
+        registerEdit->clear();
+    }
+    emit fieldEdited();
+    // Shown after the edit has finished, and only while the page is still there.
+    QPointer<HoldPage> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->isVisible())
+            return;
+        self->context()->dialogs().warning(self->context()->dialogParent(), QStringLiteral("保持寄存器 输入不合法"),
+                                           QStringLiteral("格式不正确！\n支持类型：T\n请输入 寄存器类型+序号，例如：T5\n"
+                                                          "（如：T5 可直接输入；或输入已定义变量名/别名）"));
+    });
+}
+
+// ---- control ----------------------------------------------------------------
+
+ControlPage::ControlPage(PageContext* context, QWidget* parent) : RecordPage(Control, context, parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    buildBaseRow(layout, QStringLiteral("L"), 1, 1, false);
+    auto* group = new QGroupBox(QStringLiteral("控制参数"), this);
+    auto* rows = new QVBoxLayout(group);
+    objectCombo = new QComboBox(group);
+    modeCombo = new QComboBox(group);
+    modeCombo->addItems({QStringLiteral("暂停"), QStringLiteral("恢复"), QStringLiteral("停止"), QStringLiteral("运行")});
+    for (QComboBox* combo : {objectCombo, modeCombo})
+        combo->setStyleSheet(QString::fromUtf8(kControlComboStyle));
+    labelledRow(rows, QStringLiteral("控制对象:"), objectCombo, 80);
+    labelledRow(rows, QStringLiteral("控制模式:"), modeCombo, 80);
+    layout->addWidget(group);
+    layout->addStretch();
+    registerField(QStringLiteral("object"), objectCombo);
+    registerField(QStringLiteral("control"), modeCombo);
+    populateObjects();
+}
+
+void ControlPage::populateObjects()
+{
+    const QSignalBlocker blocker(objectCombo);
+    const QString previous = objectCombo->currentText();
+    objectCombo->clear();
+    const NodeHooks& node = context()->node();
+    // Without the links of the node, the titles behind its outputs.
+    const QStringList titles = node.linkedNodes || !node.connectedObjectTitles
+                                   ? SignalChoices(node, context()->devices()).controlledNodeTitles()
+                                   : node.connectedObjectTitles();
+    objectCombo->addItems(titles.isEmpty() ? QStringList{QStringLiteral("没有检测到对象")} : titles);
+    const int kept = objectCombo->findText(previous, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    objectCombo->setCurrentIndex(kept >= 0 ? kept : 0);
+}

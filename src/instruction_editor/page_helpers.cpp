@@ -1,0 +1,415 @@
+#include "instruction_editor/page_helpers.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTextDocument>
+#include <QWheelEvent>
+
+#include "instruction_editor/device_lookup.h"
+#include "instruction_editor/editor_hooks.h"
+#include "instruction_editor/page_rules.h"
+
+namespace {
+
+void widenPopupToItems(QComboBox* combo)
+{
+    QAbstractItemView* view = combo->view();
+    if (!view)
+        return;
+    const QFontMetrics metrics(view->font());
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(combo->itemText(i)));
+    view->setMinimumWidth(widest + 24);
+}
+
+void populateIo(QComboBox* combo, const DeviceLookup* devices, const QString& prefix)
+{
+    if (!combo)
+        return;
+    QHash<QString, QString> aliases;
+    if (devices)
+        aliases = ioAliases(prefix == QLatin1String("DI") ? devices->sensors() : devices->actuators(), prefix);
+    for (const QString& id : ioPointIds(prefix))
+        combo->addItem(ioPointDisplay(id, aliases.value(id)), id);
+    widenPopupToItems(combo);
+}
+
+void cursorToStart(QComboBox* combo)
+{
+    if (QLineEdit* edit = combo->lineEdit())
+        edit->setCursorPosition(0);
+}
+
+QString canonicalFromIo(QComboBox* combo, const QString& prefix)
+{
+    if (!combo)
+        return QString();
+    // A retyped text names its own id, not the item it replaced.
+    if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == combo->currentText()) {
+        const QString data = combo->currentData().toString();
+        if (!data.isEmpty())
+            return data;
+    }
+    const QString text = combo->currentText();
+    const QString id = leadingIoPointId(text, prefix);
+    return id.isEmpty() ? text : id;
+}
+
+void canonicalizeIo(QComboBox* combo, const QString& prefix)
+{
+    if (!combo)
+        return;
+    const QString text = combo->currentText();
+    const QString id = ioPointIdIn(text, prefix);
+    if (!id.isEmpty())
+        setSignalIdPreferData(combo, id);
+    else if (!text.isEmpty())
+        setSignalIdPreferData(combo, prefix + QStringLiteral("0.0"));
+}
+
+void replaceValidator(QLineEdit* edit, const QValidator* next)
+{
+    if (const QValidator* old = edit->validator(); old && old != next) {
+        edit->setValidator(nullptr);
+        // The edit may still be inside a call of the old one.
+        const_cast<QValidator*>(old)->deleteLater();
+    }
+    edit->setValidator(next);
+}
+
+ComboBoxWheelFix* sharedWheelFix()
+{
+    static QPointer<ComboBoxWheelFix> fix;
+    if (!fix)
+        fix = new ComboBoxWheelFix(QCoreApplication::instance());
+    return fix;
+}
+
+}  // namespace
+
+void populateDiComboWithAliases(QComboBox* combo, const DeviceLookup* devices)
+{
+    populateIo(combo, devices, QStringLiteral("DI"));
+}
+
+void populateDoComboWithAliases(QComboBox* combo, const DeviceLookup* devices)
+{
+    populateIo(combo, devices, QStringLiteral("DO"));
+}
+
+void populateFlagComboWithAliases(QComboBox* combo, const QString& nodeId, const VariableLookup* variables)
+{
+    if (!combo)
+        return;
+    QHash<int, SignalAlias> aliases;
+    if (variables)
+        for (const SignalAlias& a : variables->flagAliases(nodeId))
+            if (!a.local || !nodeId.isEmpty())
+                aliases.insert(a.id.mid(1).toInt(), a);
+    for (int n = 0; n < kFlagRegisterCount; ++n) {
+        const QString id = flagRegisterId(n);
+        const auto it = aliases.constFind(n);
+        combo->addItem(it == aliases.constEnd() ? id : flagDisplay(id, it->alias, it->local), id);
+    }
+    widenPopupToItems(combo);
+}
+
+QString canonicalFromDiCombo(QComboBox* combo)
+{
+    return canonicalFromIo(combo, QStringLiteral("DI"));
+}
+
+QString canonicalFromDoCombo(QComboBox* combo)
+{
+    return canonicalFromIo(combo, QStringLiteral("DO"));
+}
+
+QString canonicalFromFlagCombo(QComboBox* combo)
+{
+    if (!combo)
+        return QString();
+    const QString text = combo->currentText();
+    if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == text) {
+        const QString data = combo->currentData().toString();
+        if (!data.isEmpty())
+            return data;
+    }
+    const QString id = flagIdIn(text);
+    return id.isEmpty() ? text : id;
+}
+
+void canonicalizeDiComboDisplay(QComboBox* combo)
+{
+    canonicalizeIo(combo, QStringLiteral("DI"));
+}
+
+void canonicalizeDoComboDisplay(QComboBox* combo)
+{
+    canonicalizeIo(combo, QStringLiteral("DO"));
+}
+
+void canonicalizeFlagComboDisplay(QComboBox* combo)
+{
+    if (!combo)
+        return;
+    const QString text = combo->currentText();
+    const QString id = flagIdIn(text);
+    if (!id.isEmpty()) {
+        setSignalIdPreferData(combo, id);
+        return;
+    }
+    const int exact = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    combo->setCurrentIndex(exact >= 0 ? exact : (combo->count() > 0 ? 0 : -1));
+    if (exact < 0)
+        cursorToStart(combo);
+}
+
+void setSignalIdPreferData(QComboBox* combo, const QString& text)
+{
+    if (!combo)
+        return;
+    const QString flag = selectableFlagId(text);
+    const int byData = combo->findData(flag.isEmpty() ? text : flag, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (byData >= 0) {
+        combo->setCurrentIndex(byData);
+    } else if (!flag.isEmpty() || text.isEmpty()) {
+        combo->setCurrentText(text);
+    } else {
+        int byAlias = -1;
+        for (int i = 0; i < combo->count() && byAlias < 0; ++i)
+            if (combo->itemText(i).startsWith(text + QLatin1Char('(')))
+                byAlias = i;
+        if (byAlias >= 0)
+            combo->setCurrentIndex(byAlias);
+        else
+            combo->setCurrentText(text);
+    }
+    cursorToStart(combo);
+}
+
+void selectFlagComboIndex(QComboBox* combo, int index)
+{
+    if (!combo)
+        return;
+    combo->setCurrentIndex(index);
+    cursorToStart(combo);
+}
+
+void setItemOffered(QComboBox* combo, int index, bool offered)
+{
+    if (!combo || index < 0 || index >= combo->count())
+        return;
+    if (auto* list = qobject_cast<QListView*>(combo->view()))
+        list->setRowHidden(index, !offered);
+    if (auto* model = qobject_cast<QStandardItemModel*>(combo->model()))
+        if (QStandardItem* item = model->item(index))
+            item->setEnabled(offered);
+}
+
+bool isItemOffered(const QComboBox* combo, int index)
+{
+    if (!combo || index < 0 || index >= combo->count())
+        return false;
+    if (auto* model = qobject_cast<QStandardItemModel*>(combo->model()))
+        if (QStandardItem* item = model->item(index))
+            return item->isEnabled();
+    return true;
+}
+
+void selectOrKeepText(QComboBox* combo, const QString& text)
+{
+    if (!combo)
+        return;
+    int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 && combo->isEditable()) {
+        combo->setEditText(text);
+        return;
+    }
+    if (index < 0) {
+        combo->addItem(text);
+        index = combo->count() - 1;
+        setItemOffered(combo, index, false);
+    }
+    combo->setCurrentIndex(index);
+}
+
+// ---- validators and guards -------------------------------------------------
+
+FixedPrefixValidator::FixedPrefixValidator(const QString& prefix, const QRegularExpression& expression, QObject* parent)
+    : QValidator(parent), m_prefix(prefix), m_expression(expression)
+{
+}
+
+QValidator::State FixedPrefixValidator::validate(QString& input, int&) const
+{
+    return fixedPrefixState(input, m_prefix, m_expression);
+}
+
+RepairingValidator::RepairingValidator(const QRegularExpression& pattern, std::function<QString(const QString&)> repair,
+                                       QObject* parent)
+    : QRegularExpressionValidator(pattern, parent), m_repair(std::move(repair))
+{
+}
+
+void RepairingValidator::fixup(QString& input) const
+{
+    if (m_repair)
+        input = m_repair(input);
+}
+
+bool EnterKeyPressEater::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            emit edit->returnPressed();
+            emit edit->editingFinished();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool ComboBoxWheelFix::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* combo = qobject_cast<QComboBox*>(watched);
+    if (!combo && qobject_cast<QLineEdit*>(watched))
+        combo = qobject_cast<QComboBox*>(watched->parent());
+    if (!combo || event->type() != QEvent::Wheel)
+        return QObject::eventFilter(watched, event);
+    if (!combo->isEditable() || (combo->view() && combo->view()->isVisible()))
+        return QObject::eventFilter(watched, event);
+    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    if (delta != 0) {
+        const QString typed = combo->lineEdit() ? combo->lineEdit()->text().trimmed() : combo->currentText().trimmed();
+        if (!typed.isEmpty()) {
+            int match = -1;
+            for (const QString& prefix : {QStringLiteral("DI"), QStringLiteral("DO")}) {
+                const QString id = leadingIoPointId(typed, prefix);
+                if (match < 0 && !id.isEmpty())
+                    match = combo->findData(id, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            }
+            if (match < 0)
+                match = combo->findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (match >= 0 && match != combo->currentIndex()) {
+                const QSignalBlocker blocker(combo);
+                combo->setCurrentIndex(match);
+            }
+        }
+        if (combo->count() > 0) {
+            const int current = qMax(0, combo->currentIndex());
+            const int next = qBound(0, delta < 1 ? current + 1 : current - 1, combo->count() - 1);
+            if (next != combo->currentIndex())
+                combo->setCurrentIndex(next);
+        }
+    }
+    event->accept();
+    return true;
+}
+
+void installComboBoxWheelFix(QComboBox* combo)
+{
+    if (!combo || combo->property("_wheel_fix_installed").isValid())
+        return;
+    combo->setProperty("_wheel_fix_installed", true);
+    ComboBoxWheelFix* fix = sharedWheelFix();
+    combo->installEventFilter(fix);
+    if (QLineEdit* edit = combo->lineEdit())
+        edit->installEventFilter(fix);
+}
+
+void installPrefixValidator(QComboBox* combo, const QString& prefix, const QRegularExpression& expression)
+{
+    if (!combo)
+        return;
+    if (!combo->isEditable())
+        combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    if (QLineEdit* edit = combo->lineEdit())
+        replaceValidator(edit, new FixedPrefixValidator(prefix, expression, edit));
+    installComboBoxWheelFix(combo);
+}
+
+void setComboEditableNoValidator(QComboBox* combo)
+{
+    if (!combo)
+        return;
+    if (!combo->isEditable())
+        combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    if (QLineEdit* edit = combo->lineEdit())
+        replaceValidator(edit, nullptr);
+    installComboBoxWheelFix(combo);
+}
+
+void installJumpTargetValidator(QLineEdit* edit, int defaultNumber)
+{
+    if (!edit)
+        return;
+    auto repair = [defaultNumber](const QString& text) { return repairedJumpTarget(text, defaultNumber); };
+    // A frame target the pattern refuses (F0 put in by code) never reaches
+    // editingFinished; the validator repairs it while the edit finishes.
+    replaceValidator(edit, new RepairingValidator(jumpTargetPattern(), repair, edit));
+    QObject::disconnect(edit, &QLineEdit::editingFinished, edit, nullptr);
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, repair] {
+        const QString repaired = repair(edit->text());
+        if (repaired != edit->text()) {
+            const QSignalBlocker blocker(edit);
+            edit->setText(repaired);
+        }
+    });
+}
+
+void installPositiveIntValidatorForComboBox(QComboBox* combo, int defaultValue)
+{
+    if (!combo)
+        return;
+    if (!combo->isEditable())
+        combo->setEditable(true);
+    if (QLineEdit* edit = combo->lineEdit()) {
+        static const QRegularExpression positive(QStringLiteral("^[1-9]\\d*$"));
+        auto repair = [defaultValue](const QString& text) {
+            bool ok = false;
+            const int n = text.trimmed().toInt(&ok);
+            return ok && n > 0 ? text : QString::number(defaultValue);
+        };
+        replaceValidator(edit, new RepairingValidator(positive, repair, edit));
+        QObject::disconnect(edit, &QLineEdit::editingFinished, combo, nullptr);
+        QObject::connect(edit, &QLineEdit::editingFinished, combo, [edit, repair] {
+            const QString repaired = repair(edit->text());
+            if (repaired != edit->text())
+                edit->setText(repaired);
+        });
+    }
+    installComboBoxWheelFix(combo);
+}
+
+void installEnterKeyPressEater(QLineEdit* edit)
+{
+    if (edit)
+        edit->installEventFilter(new EnterKeyPressEater(edit));
+}
+
+void setPlainLabelText(QLabel* label, const QString& text)
+{
+    if (!label)
+        return;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+}
+
+QString plainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
+}

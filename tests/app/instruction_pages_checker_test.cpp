@@ -1,0 +1,127 @@
+// Lines composed on the real parameter pages of a node's own editors, with
+// the node's real links and devices, pass the checker and the encoder.
+#include "instruction_line_checker_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "instruction_editor/flow_pages.h"
+#include "instruction_editor/instruction_editor.h"
+#include "instruction_editor/page_helpers.h"
+#include "instruction_editor/signal_pages.h"
+
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+class PageLinesTest : public LineCheckerTest {
+protected:
+    void SetUp() override
+    {
+        LineCheckerTest::SetUp();
+        // The program declares the action the jump page names.
+        node = makeNode(S("上料"), {S("就绪"), S("运行")}, {S("夹紧")},
+                        S("L1_T1([时序逻辑_段头])-->\n夹紧[1_9_动作]-->\nE1_T1([时序逻辑_段尾])"));
+        press = makeNode(S("压装"), {S("完成")}, {S("压下")});
+        wire(press, node);
+        // A node reached through its pause input is what a control line names.
+        paused = makeNode(S("输送"), {S("走")}, {S("停")});
+        auto edge = std::make_shared<Edge>(scene, node->getOutputs().first(), paused->getInputs().first(), EDGEPATHTYPE::DIRECT);
+        edge->initUi();
+        addSensor(S("S1"), S("光电"), {S("有料"), S("无料")});
+        addGlobal(S("B"), 3, S("报警"));
+        addGlobal(S("T"), 4);
+    }
+
+    InstructionEditor* editor(bool combinational)
+    {
+        QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
+        return combinational ? content->getCombinationalEditor() : content->getSequentialEditor();
+    }
+
+    template <typename Page>
+    Page* show(InstructionEditor* e, int type)
+    {
+        e->typeCombo->setCurrentIndex(e->typeCombo->findData(type));
+        return qobject_cast<Page*>(e->page(type));
+    }
+
+    void expectPasses(InstructionEditor* e)
+    {
+        const QString line = e->generateCurrentInstruction();
+        ASSERT_FALSE(line.isEmpty());
+        EXPECT_EQ(check(line, node).toStdString(), "") << line.toStdString();
+        lines << line;
+    }
+
+    std::shared_ptr<Node> node, press, paused;
+    QStringList lines;
+};
+
+TEST_F(PageLinesTest, SignalAndFlowPagesComposeLinesTheCheckerAccepts)
+{
+    InstructionEditor* seq = editor(false);
+    InstructionEditor* comb = editor(true);
+
+    auto* wait = show<WaitPage>(seq, Wait);
+    wait->objectTypeCombo->setCurrentText(S("对象"));
+    ASSERT_GE(wait->signalCombo->findText(S("压装")), 0) << "the linked node is offered";
+    wait->signalCombo->setCurrentText(S("压装"));
+    EXPECT_EQ(wait->stateCombo->currentText(), S("完成"));
+    expectPasses(seq);
+
+    wait->objectTypeCombo->setCurrentText(S("标志"));
+    setSignalIdPreferData(wait->signalCombo, S("报警"));
+    EXPECT_EQ(wait->signalCombo->currentText(), S("报警(全局B3)"));
+    expectPasses(seq);
+
+    auto* trigger = show<TriggerPage>(seq, Trigger);
+    trigger->objectTypeCombo->setCurrentText(S("对象"));
+    trigger->objectCombo->setCurrentText(S("压装"));
+    EXPECT_EQ(trigger->signalCombo->currentText(), S("压下"));
+    expectPasses(seq);
+
+    auto* condition = show<ConditionPage>(seq, Condition);
+    condition->headEdit()->setText(S("C"));  // sensors are offered to C heads
+    condition->objectTypeCombo->setCurrentText(S("传感器"));
+    EXPECT_EQ(condition->signalCombo->currentText(), S("光电"));
+    condition->stateCombo->setCurrentText(S("无料"));
+    condition->headEdit()->setText(S("L"));
+    condition->objectTypeCombo->setCurrentText(S("输入"));
+    condition->otherFrameSpin->setValue(2);
+    expectPasses(seq);
+
+    auto* jump = show<JumpPage>(seq, Jump);
+    jump->otherFrameCheck->setChecked(false);
+    jump->jumpTargetEdit->setText(S("夹紧"));
+    expectPasses(seq);
+
+    show<StopPage>(seq, Stop);
+    expectPasses(seq);
+
+    auto* control = show<ControlPage>(seq, Control);
+    EXPECT_EQ(control->objectCombo->count(), 1);
+    EXPECT_EQ(control->objectCombo->currentText(), S("输送")) << "压装 feeds the node, it is not behind an output";
+    expectPasses(seq);
+
+    auto* ifPage = show<IfPage>(comb, If);
+    ifPage->objectTypeCombo->setCurrentText(S("输入"));
+    ifPage->stateCombo->setCurrentText(S("下降沿"));
+    expectPasses(comb);
+
+    auto* hold = show<HoldPage>(comb, Hold);
+    hold->registerEdit->setText(S("T4"));
+    expectPasses(comb);
+
+    EXPECT_EQ(lines, (QStringList{S("L1_1[等待_对象_压装_完成_0_B0]-->"), S("L1_1[等待_标志_B3_断_0_B0]-->"),
+                                  S("L1_2[触发_对象_压装_压下]-->"), S("L1_4[条件_DI0.0]-->|断|F2-->"),
+                                  S("L1_6[跳转]-->夹紧"), S("L1_1[停止_时序停止]-->"), S("L1_1[控制_输送_暂停]-->"),
+                                  S("C1_7[如果_输入_DI0.0_下降沿_与]-->"), S("C1_8[保持_保持时间_T4]-->")}));
+}
+
+}  // namespace
