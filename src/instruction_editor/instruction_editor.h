@@ -97,6 +97,14 @@ public:
                                                   int frame);
     // State diagrams: the wait page's thread and frame for the next line.
     void advanceFrameIdForStateDiagram();
+    // Renumbering of the lines after the cursor's only, without a message.
+    void renumberSubsequentInstructions();
+    // The built page of the selected type takes line + 1 as its sequence
+    // and node head; then the section's thread is filled in.
+    void setSequenceToLineNumber(int line);
+    // The section header format with the next free section number of the
+    // editor's kind.
+    QString generateNextSectionHeader() const;
 
     // Reading the cursor line into the pages, and the jump-target hint.
     void forceParseInstructionAtCursor();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -422,6 +423,45 @@ void InstructionEditor::renumberAllInstructionsImpl(bool showMessage)
     }
     if (showMessage)
         dialogs().information(this, QStringLiteral("整理完成"), renumberResultMessage(result));
+}
+
+void InstructionEditor::renumberSubsequentInstructions()
+{
+    if (!textEditor)
+        return;
+    const RenumberResult result = renumberLinesAfter(textEditor->toPlainText().split(QLatin1Char('\n')),
+                                                     textEditor->textCursor().blockNumber());
+    if (result.changed) {
+        writeBackLines(result.lines);
+        applyTextColorFormatting();
+    }
+}
+
+void InstructionEditor::setSequenceToLineNumber(int line)
+{
+    // The types whose pages carry a sequence and a node head.
+    static const QSet<int> numbered = {0, 1, 2, 3, 4, 6, 8, 9, 10};
+    const int type = currentInstructionType();
+    if (numbered.contains(type) && type < pages.size()) {
+        if (RecordPage* shown = pages.at(type)) {   // only a page that was built
+            if (QSpinBox* sequence = shown->sequenceSpin())
+                sequence->setValue(line + 1);
+            if (QLineEdit* head = shown->headEdit())
+                head->setText(QString::number(line + 1));
+        }
+    }
+    autoFillSectionThreadNumber();
+}
+
+QString InstructionEditor::generateNextSectionHeader() const
+{
+    if (headPrefix.isEmpty())
+        return sectionHeaderFormat;
+    const int next = getMaxSectionNumber(headPrefix) + 1;
+    QString header = sectionHeaderFormat;
+    header.replace(QRegularExpression(QStringLiteral("^%1\\d+").arg(QRegularExpression::escape(headPrefix))),
+                   headPrefix + QString::number(next));
+    return header;
 }
 
 void InstructionEditor::onRenumberInstructions()

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 #include "instruction_editor/instruction_line_frame.h"
 #include "instruction_editor/section_structure.h"
 
@@ -31,6 +33,63 @@ bool isPassedOver(const QString& trimmed)
 {
     return trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('%')) || trimmed.startsWith(QLatin1String("//"));
 }
+
+// The line forms the renumberings tell apart: heads, the plain-number first
+// lines and their branch and continuation lines, action and state lines.
+struct LinePatterns {
+    QRegularExpression ifFirstLinePattern{QStringLiteral("^(\\s*)(\\d+)(\\[.+\\])(.*)$")};
+    QRegularExpression ifTruePattern{QStringLiteral("^(\\s*)(\\d+)(-->\\|真\\|)([^\\s]+)")};
+    QRegularExpression ifFalsePattern{QStringLiteral("^(\\s*)(\\d+)(-->\\|假\\|)([^\\s]+)")};
+    QRegularExpression condSecondLinePattern{QStringLiteral("^(\\s*)(\\d+)(-->)$")};
+    QRegularExpression ifTrueBranchRegex{QStringLiteral("^([^\\[]+)-->\\|真\\|([^\\s]+)")};
+    QRegularExpression ifFalseBranchRegex{QStringLiteral("^([^\\[]+)-->\\|假\\|([^\\s]+)")};
+    QRegularExpression conditionSecondLineRegex{QStringLiteral("^([^\\[]+)-->$")};
+    QRegularExpression newThreadFramePattern{QStringLiteral("([^\\[\\d])(\\d+)_(\\d+)\\[")};
+    QRegularExpression actionStateInstructionPattern1{
+        QStringLiteral("^\\s*[^\\[\\s]+\\[\\d+_\\d+_(?:动作|状态)\\]-->")};
+    QRegularExpression actionStateInstructionPattern{
+        QStringLiteral("^\\s*([^\\[\\s]+)\\[(\\d+)_(\\d+)_(?:动作|状态)\\]-->")};
+    QRegularExpression actionStateFramePattern{QStringLiteral("\\[(\\d+)_(\\d+)_(?:动作|状态)\\]")};
+
+    static const LinePatterns& get()
+    {
+        static const LinePatterns patterns;
+        return patterns;
+    }
+
+    // A branch (真/假) or continuation line: it repeats its first line's
+    // number and is not counted.
+    bool isBranchOrContinuation(const QString& trimmed) const
+    {
+        if (trimmed.contains(QLatin1Char('[')))
+            return false;
+        return ifTrueBranchRegex.match(trimmed).hasMatch() || ifFalseBranchRegex.match(trimmed).hasMatch() ||
+               conditionSecondLineRegex.match(trimmed).hasMatch();
+    }
+
+    // The code part with its plain number rewritten: branch and
+    // continuation lines take `counter`, a first line `counter` + 1.
+    // Nothing when the line has no plain number to set.
+    bool renumberPlain(const QString& code, const QString& trimmed, int counter, QString* out) const
+    {
+        if (trimmed.isEmpty() || !trimmed.at(0).isDigit())
+            return false;
+        QRegularExpressionMatch m;
+        if ((m = ifTruePattern.match(code)).hasMatch() || (m = ifFalsePattern.match(code)).hasMatch()) {
+            *out = m.captured(1) + QString::number(counter) + m.captured(3) + m.captured(4);
+            return parseIntOrZero(m.captured(2)) != counter;
+        }
+        if ((m = condSecondLinePattern.match(code)).hasMatch()) {
+            *out = m.captured(1) + QString::number(counter) + m.captured(3);
+            return parseIntOrZero(m.captured(2)) != counter;
+        }
+        if ((m = ifFirstLinePattern.match(code)).hasMatch()) {
+            *out = m.captured(1) + QString::number(counter + 1) + m.captured(3) + m.captured(4);
+            return parseIntOrZero(m.captured(2)) != counter + 1;
+        }
+        return false;
+    }
+};
 
 struct PendingSection {
     QString kind;
@@ -203,18 +262,17 @@ void Renumbering::numberFooter(int i, const LineParts& parts)
 
 void Renumbering::numberInstruction(int i, LineParts parts)
 {
-    static const QRegularExpression ifFirstLinePattern(QStringLiteral("^(\\s*)(\\d+)(\\[.+\\])(.*)$"));
-    static const QRegularExpression ifTruePattern(QStringLiteral("^(\\s*)(\\d+)(-->\\|真\\|)([^\\s]+)"));
-    static const QRegularExpression ifFalsePattern(QStringLiteral("^(\\s*)(\\d+)(-->\\|假\\|)([^\\s]+)"));
-    static const QRegularExpression condSecondLinePattern(QStringLiteral("^(\\s*)(\\d+)(-->)$"));
-    static const QRegularExpression ifTrueBranchRegex(QStringLiteral("^([^\\[]+)-->\\|真\\|([^\\s]+)"));
-    static const QRegularExpression ifFalseBranchRegex(QStringLiteral("^([^\\[]+)-->\\|假\\|([^\\s]+)"));
-    static const QRegularExpression conditionSecondLineRegex(QStringLiteral("^([^\\[]+)-->$"));
-    static const QRegularExpression newThreadFramePattern(QStringLiteral("([^\\[\\d])(\\d+)_(\\d+)\\["));
-    static const QRegularExpression actionStateInstructionPattern1(
-        QStringLiteral("^\\s*[^\\[\\s]+\\[\\d+_\\d+_(?:动作|状态)\\]-->"));
-    static const QRegularExpression actionStateInstructionPattern(
-        QStringLiteral("^\\s*([^\\[\\s]+)\\[(\\d+)_(\\d+)_(?:动作|状态)\\]-->"));
+    const LinePatterns& p = LinePatterns::get();
+    const QRegularExpression& ifFirstLinePattern = p.ifFirstLinePattern;
+    const QRegularExpression& ifTruePattern = p.ifTruePattern;
+    const QRegularExpression& ifFalsePattern = p.ifFalsePattern;
+    const QRegularExpression& condSecondLinePattern = p.condSecondLinePattern;
+    const QRegularExpression& ifTrueBranchRegex = p.ifTrueBranchRegex;
+    const QRegularExpression& ifFalseBranchRegex = p.ifFalseBranchRegex;
+    const QRegularExpression& conditionSecondLineRegex = p.conditionSecondLineRegex;
+    const QRegularExpression& newThreadFramePattern = p.newThreadFramePattern;
+    const QRegularExpression& actionStateInstructionPattern1 = p.actionStateInstructionPattern1;
+    const QRegularExpression& actionStateInstructionPattern = p.actionStateInstructionPattern;
 
     // Branch and continuation lines carry no bracket before their arrow;
     // the patterns are only worth running on lines that could be one.
@@ -400,4 +458,65 @@ QString renumberResultMessage(const RenumberResult& result)
     if (!result.changed)
         return QStringLiteral("所有序号已正确，无需调整。");
     return QStringLiteral("已成功整理纯数字序号，共处理了 %1 条指令。").arg(result.instructionCount);
+}
+
+RenumberResult renumberLinesAfter(const QStringList& lines, int cursorLine)
+{
+    const LinePatterns& p = LinePatterns::get();
+    RenumberResult result;
+    result.lines = lines;
+    const int last = std::min(cursorLine, int(lines.size()) - 1);
+    const auto isCounted = [](const LineParts& parts) {
+        return !isPassedOver(parts.trimmed) && !parts.trimmed.startsWith(QLatin1String("-----")) &&
+               !SectionSyntax::isSectionHeader(parts.trimmed) && !SectionSyntax::isSectionFooter(parts.trimmed);
+    };
+
+    // What the lines up to the cursor's line have used: plain numbers and,
+    // per thread, the frames of its heads and action/state lines.
+    int counter = 0;
+    QHash<int, int> framesOfThread;
+    for (int i = 0; i <= last; ++i) {
+        const LineParts parts(lines.at(i));
+        if (!isCounted(parts))
+            continue;
+        if (!p.isBranchOrContinuation(parts.trimmed))
+            ++counter;
+        for (auto it = p.newThreadFramePattern.globalMatch(parts.code); it.hasNext();)
+            ++framesOfThread[parseIntOrZero(it.next().captured(2))];
+        for (auto it = p.actionStateFramePattern.globalMatch(parts.code); it.hasNext();)
+            ++framesOfThread[parseIntOrZero(it.next().captured(1))];
+    }
+
+    for (int i = last + 1; i < lines.size(); ++i) {
+        LineParts parts(lines.at(i));
+        if (!isCounted(parts))
+            continue;
+        QString line = lines.at(i);
+        const QRegularExpressionMatch actionOrState = p.actionStateInstructionPattern.match(parts.code);
+        if (!actionOrState.hasMatch()) {
+            const QRegularExpressionMatch head = p.newThreadFramePattern.match(parts.code);
+            if (head.hasMatch()) {
+                const int frame = ++framesOfThread[parseIntOrZero(head.captured(2))];
+                line.replace(head.capturedStart(3), head.capturedLength(3), QString::number(frame));
+                parts = LineParts(line);
+            }
+        }
+        QString code;
+        if (actionOrState.hasMatch()) {
+            const int frame = ++framesOfThread[parseIntOrZero(actionOrState.captured(2))];
+            QString rewritten = parts.code;
+            rewritten.replace(actionOrState.capturedStart(3), actionOrState.capturedLength(3), QString::number(frame));
+            line = rewritten + parts.comment;
+        } else if (p.renumberPlain(parts.code, parts.trimmed, counter, &code)) {
+            line = code + parts.comment;
+        }
+        if (!p.isBranchOrContinuation(parts.trimmed))
+            ++counter;
+        if (line != result.lines.at(i)) {
+            result.lines[i] = line;
+            result.changed = true;
+        }
+    }
+    result.instructionCount = counter;
+    return result;
 }

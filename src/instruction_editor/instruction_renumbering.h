@@ -19,5 +19,10 @@ struct RenumberResult {
 
 RenumberResult renumberProgramLines(const QStringList& lines);
 
+// Renumbering of the lines after `cursorLine` only, going on from the plain
+// numbers and per-thread frames that the lines up to it use; the lines up
+// to the cursor's stay as they are. Frame references are not followed.
+RenumberResult renumberLinesAfter(const QStringList& lines, int cursorLine);
+
 // What the renumbering command tells the user about a result.
 QString renumberResultMessage(const RenumberResult& result);

@@ -397,4 +397,30 @@ TEST_F(DocumentTest, ByteCountEncodesTheNodesProgramUnderItsLabel)
     InstructionEditor::setByteCounter(nullptr);
 }
 
+// The operations kept for callers to come: renumbering after the cursor in
+// one undo step without a message, the sequence of the built page set from
+// a line number, and the next section header of the editor's kind.
+TEST_F(DocumentTest, RenumberAfterTheCursorSequenceFromALineAndTheNextHeader)
+{
+    setProgram(QStringLiteral("L1([时序逻辑])-->\nL1_7[停止_时序停止]-->\nL1_9[停止_时序停止]-->\nE1([时序逻辑])\n"
+                              "L2([时序逻辑])-->\nE2([时序逻辑])"),
+               1);
+    editor.renumberSubsequentInstructions();
+    EXPECT_EQ(program.document()->findBlockByNumber(2).text(), QStringLiteral("L1_2[停止_时序停止]-->"));
+    EXPECT_EQ(program.document()->findBlockByNumber(1).text(), QStringLiteral("L1_7[停止_时序停止]-->"));
+    EXPECT_TRUE(dialogs->asked.isEmpty());
+    program.undo();
+    EXPECT_EQ(program.document()->findBlockByNumber(2).text(), QStringLiteral("L1_9[停止_时序停止]-->"));
+
+    EXPECT_EQ(editor.generateNextSectionHeader(), QStringLiteral("L3([时序逻辑])-->"));
+    InstructionEditor combinational;
+    EXPECT_TRUE(combinational.generateNextSectionHeader().isEmpty());   // no format yet
+
+    RecordPage* wait = editor.page(Wait);
+    ASSERT_NE(wait, nullptr);
+    editor.setSequenceToLineNumber(4);
+    EXPECT_EQ(wait->sequenceSpin()->value(), 5);
+    EXPECT_EQ(wait->headEdit()->text(), QStringLiteral("5"));
+}
+
 }  // namespace

@@ -111,3 +111,50 @@ TEST(Renumbering, NumbersTooLargeForAnIntCountAsZero)
 }
 
 }  // namespace
+
+// Renumbering after the cursor's line only: the lines up to it stay, the
+// ones after go on from the plain numbers and per-thread frames they use.
+namespace {
+
+struct AfterCase {
+    const char* name;
+    int cursorLine;
+    std::vector<const char*> input;
+    std::vector<const char*> expected;
+};
+
+const AfterCase kAfterCases[] = {
+    {"FramesGoOnPerThreadAfterTheCursor",
+     1,
+     {"L1_T1([时序逻辑_段头])-->", "L1_5[停止_时序停止]-->", "L1_9[延时_数值模式_1]-->", "L2_7[停止_时序停止]-->",
+      "L1_1[跳转]-->F1", "E1_T1([时序逻辑_段尾])"},
+     {"L1_T1([时序逻辑_段头])-->", "L1_5[停止_时序停止]-->", "L1_2[延时_数值模式_1]-->", "L2_1[停止_时序停止]-->",
+      "L1_3[跳转]-->F1", "E1_T1([时序逻辑_段尾])"}},
+    {"PlainNumbersGoOnWithBranchesAndFootersNotCounted",
+     2,
+     {"L1([时序逻辑_段头])-->", "1[停止_时序停止]-->", "E1([时序逻辑_段尾])", "9[条件_B3]-->", "9-->|真|A1",
+      "9-->|假|A2", "9-->", "5[延时_数值模式_1]-->"},
+     {"L1([时序逻辑_段头])-->", "1[停止_时序停止]-->", "E1([时序逻辑_段尾])", "2[条件_B3]-->", "2-->|真|A1",
+      "2-->|假|A2", "2-->", "3[延时_数值模式_1]-->"}},
+    {"ActionAndStateLinesTakeTheNextFrameOfTheirThread",
+     0,
+     {"A启动[1_4_动作]-->", "S运行[1_9_状态]-->-----注释", "L1_1[停止_时序停止]-->", "// L1_1[停止]-->"},
+     {"A启动[1_4_动作]-->", "S运行[1_2_状态]-->-----注释", "L1_3[停止_时序停止]-->", "// L1_1[停止]-->"}},
+    {"CursorOnTheLastLineChangesNothing", 1, {"L1_5[停止_时序停止]-->", "L1_9[停止_时序停止]-->"},
+     {"L1_5[停止_时序停止]-->", "L1_9[停止_时序停止]-->"}},
+};
+
+class RenumberAfterTable : public ::testing::TestWithParam<AfterCase> {};
+
+TEST_P(RenumberAfterTable, GivesTheLines)
+{
+    const AfterCase& c = GetParam();
+    const RenumberResult result = renumberLinesAfter(toLines(c.input), c.cursorLine);
+    EXPECT_EQ(result.lines, toLines(c.expected));
+    EXPECT_EQ(result.changed, toLines(c.input) != toLines(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RenumberAfterTable, ::testing::ValuesIn(kAfterCases),
+                         [](const ::testing::TestParamInfo<AfterCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
