@@ -185,7 +185,7 @@ void TypedVariableDialog::addMixedVariableRow(const VariableEntry& entry, int ro
     int descColumn = -1;
     for (int c = 0; c < variableTable->columnCount(); ++c) {
         const QTableWidgetItem* header = variableTable->horizontalHeaderItem(c);
-        if (header && header->text() == QLatin1String("描述")) {
+        if (header && header->text() == QStringLiteral("描述")) {
             descColumn = c;
             break;
         }
@@ -594,7 +594,7 @@ void TypedVariableDialog::updateStatistics()
     const int rows = variableTable->rowCount();
     int used = 0;
     for (int r = 0; r < rows; ++r)
-        if (const QTableWidgetItem* cell = variableTable->item(r, c); cell && cell->text() == QLatin1String("✓"))
+        if (const QTableWidgetItem* cell = variableTable->item(r, c); cell && cell->text() == QStringLiteral("✓"))
             ++used;
     const QString usageText = QStringLiteral("使用: %1 / 未用: %2").arg(used).arg(rows - used);
     if (mode == NodeMode) {

@@ -172,6 +172,7 @@ TEST_F(ManagerTest, TheUsageScanMarksRowsAndReportsTheChangedProject)
     const int t2 = rowOf(*dialog, "T", 2, true);
     EXPECT_EQ(cell(dialog->table(), g12, 2), "✓");
     EXPECT_EQ(cell(dialog->table(), t2, 2), "");
+    EXPECT_TRUE(dialog->statusLabel(3)->text().contains("使用: 1 / 未用: 1")) << dialog->statusLabel(3)->text().toStdString();
     EXPECT_EQ(findEntry(*store(), {"G", 12, true, QString()})->usedByNodes, QStringList({QString::number(node->id)}));
     // The first fill (at construction) marked G12; nothing changed since.
     EXPECT_EQ(changed.count(), 0);
