@@ -1,6 +1,7 @@
 #include "resource_dialogs/component_configuration_dialog.h"
 #include "resource_dialogs/component_preview_widget.h"
 #include "resource_dialogs/device_edit_dialog.h"
+#include "resource_dialogs/variable_manager_hook.h"
 #include "resources/base_actuator.h"
 #include "resources/base_sensor.h"
 #include "resources/component_kinds.h"
@@ -390,6 +391,19 @@ TEST_F(ComponentDialogTest, PreviewTabShowsTheNameAsTypedAndOnlyGroupsWithDevice
     }
     dialog->tabs()->setCurrentIndex(ComponentConfigurationDialog::PreviewTab);
     EXPECT_EQ(dialog->previewTree()->topLevelItem(0)->text(0), "未命名组件");
+}
+
+TEST_F(ComponentDialogTest, VariableManagerButtonsOpenTheInstalledManagerOverTheirDialog)
+{
+    QList<QWidget*> parents;
+    resourcedialogs::setVariableManagerOpener([&](QWidget* parent) { parents << parent; });
+    auto dialog = make(ComponentConfigurationDialog::CREATE);
+    DeviceEditDialog device(DeviceEditDialog::Sensor);
+    button(*dialog, "管理变量")->click();
+    button(device, "管理变量")->click();
+    resourcedialogs::setVariableManagerOpener(nullptr);
+    EXPECT_EQ(parents, QList<QWidget*>({dialog.get(), &device}));
+    EXPECT_FALSE(resourcedialogs::openVariableManager(dialog.get()));
 }
 
 TEST(ComponentPreviewWidgetTest, SummaryAndTreeFromRecords)
