@@ -190,7 +190,7 @@ void ComponentConfigurationDialog::onTypeChosen()
     }
 }
 
-QWidget* ComponentConfigurationDialog::setupDeviceTab(const QString& title, const QString& word, QTreeWidget** list,
+QPushButton* ComponentConfigurationDialog::setupDeviceTab(const QString& title, const QString& word, QTreeWidget** list,
                                                       QPushButton** remove, QPushButton** edit)
 {
     auto* page = new QWidget(m_tabs);
@@ -212,16 +212,13 @@ QWidget* ComponentConfigurationDialog::setupDeviceTab(const QString& title, cons
     buttons->addStretch();
     layout->addLayout(buttons);
     m_tabs->addTab(page, title);
-    page->setObjectName(word);
-    add->setObjectName(QStringLiteral("add"));
     return add;
 }
 
 void ComponentConfigurationDialog::setupActuatorTab()
 {
-    auto* add = qobject_cast<QPushButton*>(
-        setupDeviceTab(QStringLiteral("执行器"), QStringLiteral("执行器"), &m_actuatorList, &m_removeActuatorButton,
-                       &m_editActuatorButton));
+    QPushButton* add = setupDeviceTab(QStringLiteral("执行器"), QStringLiteral("执行器"), &m_actuatorList,
+                                      &m_removeActuatorButton, &m_editActuatorButton);
     connect(add, &QPushButton::clicked, this, &ComponentConfigurationDialog::onAddActuator);
     connect(m_removeActuatorButton, &QPushButton::clicked, this, &ComponentConfigurationDialog::onRemoveActuator);
     connect(m_editActuatorButton, &QPushButton::clicked, this, &ComponentConfigurationDialog::onEditActuator);
@@ -233,8 +230,8 @@ void ComponentConfigurationDialog::setupActuatorTab()
 
 void ComponentConfigurationDialog::setupSensorTab()
 {
-    auto* add = qobject_cast<QPushButton*>(setupDeviceTab(QStringLiteral("传感器"), QStringLiteral("传感器"),
-                                                          &m_sensorList, &m_removeSensorButton, &m_editSensorButton));
+    QPushButton* add = setupDeviceTab(QStringLiteral("传感器"), QStringLiteral("传感器"), &m_sensorList,
+                                      &m_removeSensorButton, &m_editSensorButton);
     connect(add, &QPushButton::clicked, this, &ComponentConfigurationDialog::onAddSensor);
     connect(m_removeSensorButton, &QPushButton::clicked, this, &ComponentConfigurationDialog::onRemoveSensor);
     connect(m_editSensorButton, &QPushButton::clicked, this, &ComponentConfigurationDialog::onEditSensor);

@@ -121,8 +121,9 @@ private:
     void setupGraphicalConfigTab();
     void setupDataPipelineTab();
     void setupPreviewTab();
-    QWidget* setupDeviceTab(const QString& title, const QString& word, QTreeWidget** list, QPushButton** remove,
-                            QPushButton** edit);
+    // The list and its add, remove and edit buttons; returns the add button.
+    QPushButton* setupDeviceTab(const QString& title, const QString& word, QTreeWidget** list, QPushButton** remove,
+                                QPushButton** edit);
     void onTypeChosen();
     void normaliseName(const QString& text);
     void loadComponentData();
