@@ -66,6 +66,7 @@ int main(int argc, char* argv[])
 
         qRegisterMetaType<ComponentConfigDialog::IoConfig>("ComponentConfigDialog::IoConfig");
         qRegisterMetaType<QList<ComponentConfigDialog::IoConfig>>("QList<ComponentConfigDialog::IoConfig>");
+        qRegisterMetaType<ComponentConfigDialog::DeviceConfig>("ComponentConfigDialog::DeviceConfig");
 
         TypedVariableManager::getInstance()->initialize(0x10000);
         installInstructionByteCounter();

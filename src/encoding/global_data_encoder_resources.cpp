@@ -3,6 +3,7 @@
 // system parameter module.
 #include "encoding/global_data_encoder.h"
 
+#include "encoding/pipeline_record.h"
 #include "encoding/variable_type_mapping.h"
 #include "graph/node_scene.h"
 #include "resources/base_actuator.h"
@@ -20,44 +21,6 @@
 namespace img = encoding::image;
 
 namespace {
-
-struct VariableReference {
-    QString letters;
-    int number = 0;
-};
-
-// "G12" -> (G, 12): letters up to the first digit, then the rest as a number.
-VariableReference splitReference(const QString& text)
-{
-    VariableReference ref;
-    int digitAt = -1;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isDigit()) {
-            digitAt = i;
-            break;
-        }
-        if (c.isLetter())
-            ref.letters.append(c);
-    }
-    if (digitAt >= 0) {
-        bool ok = false;
-        const int n = text.mid(digitAt).toInt(&ok, 10);
-        ref.number = ok ? n : 0;
-    }
-    return ref;
-}
-
-// The number in a pipeline name "管道N"; 1 for any other name.
-int pipelineNumber(const QString& name)
-{
-    static const QString kPrefix = QStringLiteral("管道");
-    if (!name.startsWith(kPrefix))
-        return 1;
-    bool ok = false;
-    const int n = name.mid(kPrefix.size()).toInt(&ok, 10);
-    return ok && n > 0 ? n : 1;
-}
 
 int sensorOrder(const QString& signalType)
 {
@@ -164,7 +127,7 @@ void GlobalDataEncoder::generatePipelineEncodings()
         if (!pipeline)
             continue;
         const QString name = pipeline->getName();
-        const int n = pipelineNumber(name);
+        const int n = encoding::pipelineNumber(name);
         if (numbersUsed.contains(n))
             validationErrors.append(QStringLiteral("数据管道 %1 与 %2 的管道编号 %3 重复")
                                         .arg(numbersUsed.value(n), name, QString::number(n)));
@@ -173,37 +136,21 @@ void GlobalDataEncoder::generatePipelineEncodings()
         if (n > 0xFF)
             validationErrors.append(QStringLiteral("数据管道 %1: 管道编号 %2 超出1字节范围 (0-255)").arg(name, QString::number(n)));
 
-        const VariableReference head = splitReference(pipeline->getDataHead());
-        const VariableReference tail = splitReference(pipeline->getDataTail());
-        const VariableReference location = splitReference(pipeline->getDataLocation());
-        const QString flag = pipeline->getPipeEmptyFlag();
-        int emptyNumber = 80;
-        if (flag.size() >= 2) {
-            bool ok = false;
-            emptyNumber = flag.mid(1).toInt(&ok, 10);
-            if (!ok)
-                emptyNumber = 0;
-        }
-
-        QByteArray entry;
-        entry.append(char(n & 0xFF));
-        entry.append('\0');
-        entry.append(char(0x0D));
-        entry.append(char(n & 0xFF));
-        entry.append(char(img::typeCodeToValue(pipeline->getDataType())));
-        const std::pair<const char*, const VariableReference*> refs[] = {
-            {"数据头", &head}, {"数据尾", &tail}, {"数据位置", &location}};
+        const encoding::PipelineRecord record = encoding::buildPipelineRecord(
+            {name, pipeline->getDataType(), pipeline->getDataHead(), pipeline->getDataTail(),
+             pipeline->getDataLocation(), pipeline->getPipeEmptyFlag()});
+        const std::pair<const char*, const encoding::VariableReference*> refs[] = {
+            {"数据头", &record.head}, {"数据尾", &record.tail}, {"数据位置", &record.location}};
         for (const auto& [label, ref] : refs) {
-            entry.append(ref->letters.isEmpty() ? char(0xFF) : char(img::typeCodeToValue(ref->letters)));
-            putU16(entry, ref->number);
             if (ref->number < 0 || ref->number > 0xFFFF)
                 validationErrors.append(QStringLiteral("数据管道 %1: %2变量编号 %3 超出2字节范围 (0-65535)")
                                             .arg(name, QString::fromUtf8(label), QString::number(ref->number)));
         }
-        putU16(entry, emptyNumber);
+        const int emptyNumber = record.emptyFlagNumber;
         if (emptyNumber < 0 || emptyNumber > 0xFFFF)
             validationErrors.append(
                 QStringLiteral("数据管道 %1: 管道空标志编号 %2 超出2字节范围 (0-65535)").arg(name, QString::number(emptyNumber)));
+        const QByteArray& entry = record.bytes;
         pipelineEncodings.append(entry);
     }
 }
