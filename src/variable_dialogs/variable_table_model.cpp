@@ -271,16 +271,16 @@ bool VariableTableModel::matchFilter(const VariableEntry* e) const
         !e->alias.contains(m_searchText, Qt::CaseInsensitive) &&
         !e->description.contains(m_searchText, Qt::CaseInsensitive))
         return false;
-    if (m_scopeFilter == QLatin1String("全局") && !e->isGlobal)
+    if (m_scopeFilter == QStringLiteral("全局") && !e->isGlobal)
         return false;
-    if (m_scopeFilter == QLatin1String("局部") && e->isGlobal)
+    if (m_scopeFilter == QStringLiteral("局部") && e->isGlobal)
         return false;
     // An empty type text is no type filter at all, as before any filter.
     if (!m_typeFilter.isEmpty() && m_typeFilter != kAll && e->typeCode != m_typeFilter)
         return false;
-    if (m_usageFilter == QLatin1String("已使用") && e->referenceCount <= 0)
+    if (m_usageFilter == QStringLiteral("已使用") && e->referenceCount <= 0)
         return false;
-    if (m_usageFilter == QLatin1String("未使用") && e->referenceCount > 0)
+    if (m_usageFilter == QStringLiteral("未使用") && e->referenceCount > 0)
         return false;
     return true;
 }
