@@ -43,6 +43,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // Every node of this window gets the real node content.
     QDMNodeContentWidget::installAsNodeContent();
     installNodeEditor();
+    installVariableManagerOpener();
     // A project read from a file keeps the variables of its devices.
     sceneresources::setDeviceVariablesHook([] { DeviceVariables::createForRegisteredDevices(); });
 

@@ -165,6 +165,8 @@ public:
     // Makes every node open its edit dialog, whose compile button reaches
     // the first main window among the top-level windows.
     static void installNodeEditor();
+    // The component dialog's "管理变量" opens the variable manager.
+    static void installVariableManagerOpener();
 
     // --- global instruction search (mainwindow_search.cpp) ---
     GlobalInstructionSearchPanel* getGlobalSearchPanel() const { return globalSearchPanel; }

@@ -3,9 +3,12 @@
 
 #include "app/mainwindow.h"
 
+#include "dialogs/user_dialogs.h"
 #include "graph/node_node.h"
+#include "resource_dialogs/variable_manager_hook.h"
 #include "variable_dialogs/typed_variable_dialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QStackedWidget>
 
@@ -59,4 +62,22 @@ void MainWindow::onManageNodeVariables(std::shared_ptr<Node> node)
     const QString title = QStringLiteral("节点变量管理 - %1").arg(node->getTitle());
     page->setWindowTitle(title);
     showStatus(title);
+}
+
+void MainWindow::installVariableManagerOpener()
+{
+    resourcedialogs::setVariableManagerOpener([](QWidget* parent) {
+        // The questions go through the window's seam, like its own.
+        MainWindow* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if ((window = qobject_cast<MainWindow*>(widget)))
+                break;
+        TypedVariableDialog manager(TypedVariableDialog::GlobalMode, parent);
+        manager.setWindowTitle(QStringLiteral("变量管理"));
+        if (!window)
+            return;
+        window->dialogs();
+        manager.setUserDialogs(window->userDialogs);
+        window->dialogs().exec(manager);
+    });
 }
