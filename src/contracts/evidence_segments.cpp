@@ -98,11 +98,11 @@ public:
         } else if (starts("延时_")) {
             const QString mode = field(body, 1);
             const QString value = fieldsFrom(body, 2);
-            if (mode == QLatin1String("数值模式"))
+            if (mode == QStringLiteral("数值模式"))
                 doAction(QStringLiteral("延时 %1ms").arg(value));
-            else if (mode == QLatin1String("数值时分模式"))
+            else if (mode == QStringLiteral("数值时分模式"))
                 doAction(QStringLiteral("延时 %1").arg(value));
-            else if (mode == QLatin1String("单寄存器模式"))
+            else if (mode == QStringLiteral("单寄存器模式"))
                 doAction(QStringLiteral("延时 %1(毫秒)").arg(value));
             else
                 doAction(QStringLiteral("延时 %1 %2").arg(mode, value));
@@ -126,7 +126,7 @@ public:
                 addBranch(QStringLiteral("%1==%2").arg(field(body, 1), onOff(t.state)), t.target, QStringLiteral("跳转"));
         } else if (starts("如果_")) {
             m_guard = QStringLiteral("%1==%2").arg(field(body, 2), onOff(field(body, 3)));
-        } else if (body == QLatin1String("跳转")) {
+        } else if (body == QStringLiteral("跳转")) {
             const Tail t = parseTail(tail);
             if (t.ok)
                 addBranch(QString(), t.target, QStringLiteral("跳转"));
@@ -137,7 +137,7 @@ public:
                           t.target.startsWith(m_thread + QLatin1Char('_')) ? QStringLiteral("本线程循环")
                                                                              : QStringLiteral("跨线程转移"));
         } else if (starts("帧环_控制_")) {
-            if (field(body, 2) == QLatin1String("多线程操作"))
+            if (field(body, 2) == QStringLiteral("多线程操作"))
                 doAction(QStringLiteral("控 线程%1~%2 %3").arg(field(body, 3), field(body, 4), field(body, 5)));
             else
                 doAction(QStringLiteral("控 线程%1 %2").arg(field(body, 3), fieldsFrom(body, 4)));
@@ -179,13 +179,13 @@ private:
 
     void readWait(const QString& body)
     {
-        const bool status = body.startsWith(QLatin1String("等待_状态_"));
+        const bool status = body.startsWith(QStringLiteral("等待_状态_"));
         const QString signal = field(body, 2);
         const QString state = status ? QStringLiteral("状态") : field(body, 3);
         const QString timeout = field(body, status ? 3 : 4);
         const QString warning = status ? QString() : field(body, 5);
         const QString relation = field(body, status ? 4 : 6);
-        QString cond = state == QLatin1String("状态") ? signal : QStringLiteral("%1==%2").arg(signal, onOff(state));
+        QString cond = state == QStringLiteral("状态") ? signal : QStringLiteral("%1==%2").arg(signal, onOff(state));
         if (!timeout.isEmpty() && timeout != QLatin1String("0"))
             cond += QStringLiteral("，超时%1→%2=1").arg(timeout, warning);
         m_on = cond;
@@ -199,7 +199,7 @@ private:
         QString t = body;
         t.remove(QStringLiteral("触发_标志_"));
         t.remove(QStringLiteral("触发_输出_"));
-        if (t.startsWith(QLatin1String("触发_")))
+        if (t.startsWith(QStringLiteral("触发_")))
             t = t.mid(3);
         const QString signal = t.section(QLatin1Char('_'), 0, 0);
         const bool off = field(t, 1).contains(QStringLiteral("断"));
@@ -314,7 +314,7 @@ QJsonArray buildSegments(const QJsonArray& threads, QJsonObject& links)
         };
         for (int i = 0; i < instructions.size(); ++i) {
             const QString body = instructions[i].toString();
-            if (body.startsWith(QLatin1String("等待_")) || body.startsWith(QLatin1String("延时_")))
+            if (body.startsWith(QStringLiteral("等待_")) || body.startsWith(QStringLiteral("延时_")))
                 emitRange(i);
         }
         emitRange(int(instructions.size()));

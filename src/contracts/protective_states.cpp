@@ -13,7 +13,7 @@ QJsonArray array(const QJsonObject& o, const char* key) { return o.value(QLatin1
 
 bool isWaitText(const QString& t)
 {
-    return t.startsWith(QLatin1String("等待_输入_")) || t.startsWith(QLatin1String("等待_标志_"));
+    return t.startsWith(QStringLiteral("等待_输入_")) || t.startsWith(QStringLiteral("等待_标志_"));
 }
 
 // What each protective thread does, segment by segment: a pure dwell

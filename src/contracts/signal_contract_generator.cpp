@@ -185,8 +185,8 @@ bool signal_contract_generator::isAlarmBlock(const QStringList& lines, const QSt
 {
     static const QRegularExpression frameRe(QStringLiteral("^([A-Za-z]+\\d+\\w*)_(\\d+)\\["));
     const auto isStopLine = [](const QString& s) {
-        return s.contains(QLatin1String("_停止")) && !s.contains(QLatin1String("停止状态"))
-               && !s.contains(QLatin1String("DO1.2_断"));
+        return s.contains(QStringLiteral("_停止")) && !s.contains(QStringLiteral("停止状态"))
+               && !s.contains(QStringLiteral("DO1.2_断"));
     };
 
     QStringList collected;
@@ -207,15 +207,15 @@ bool signal_contract_generator::isAlarmBlock(const QStringList& lines, const QSt
             continue;
 
         collected.append(line);
-        if (line.contains(QLatin1String("触发_输出_DO1.2_通")) || line.contains(QLatin1String("紧急停止")))
+        if (line.contains(QStringLiteral("触发_输出_DO1.2_通")) || line.contains(QStringLiteral("紧急停止")))
             return true;
-        if (line.contains(QLatin1String("帧环_控制")) && line.contains(QLatin1String("_停止")))
+        if (line.contains(QStringLiteral("帧环_控制")) && line.contains(QStringLiteral("_停止")))
             return true;
         if (isStopLine(line) && std::count_if(collected.cbegin(), collected.cend(), isStopLine) > 1)
             return true;
         if (line.startsWith(QLatin1Char('E')))
             return false;
-        if (line.startsWith(QLatin1Char('F')) && !line.contains(QLatin1String("帧环")))
+        if (line.startsWith(QLatin1Char('F')) && !line.contains(QStringLiteral("帧环")))
             return false;
     }
     return false;
