@@ -37,6 +37,18 @@ QStringList guardTexts(const QString& thread, const QJsonArray& segments)
     return texts;
 }
 
+// The value a guard text puts on its signal: a rendered write ("写 DO1.0=1")
+// says it after the "="; any other text switches on only with "_通".
+int writtenValue(const QString& guard, const QString& signal)
+{
+    if (guard.startsWith(QStringLiteral("写 "))) {
+        const int at = int(guard.indexOf(signal + QLatin1Char('=')));
+        if (at >= 0)
+            return guard.mid(at + signal.size() + 1, 1) == QLatin1String("1") ? 1 : 0;
+    }
+    return guard.contains(QStringLiteral("_通")) ? 1 : 0;
+}
+
 QJsonObject conditionOn(const QString& flag, int value, const char* temporal)
 {
     return QJsonObject{{QStringLiteral("flag"), flag},
@@ -135,7 +147,7 @@ QJsonObject machine_contract_generator::buildProtectiveStates(const QJsonObject&
                         {QStringLiteral("signal_id"), names.first()},
                         {QStringLiteral("value"),
                          QJsonObject{{QStringLiteral("source_type"), QStringLiteral("literal")},
-                                     {QStringLiteral("value"), guard.contains(QStringLiteral("_通")) ? 1 : 0}}}});
+                                     {QStringLiteral("value"), writtenValue(guard, names.first())}}}});
                 behaviours.append(QJsonObject{
                     {QStringLiteral("id"), behaviourId},
                     {QStringLiteral("behavior_type"),
