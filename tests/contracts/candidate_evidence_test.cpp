@@ -132,3 +132,80 @@ TEST(CandidateEvidence, ThreadsOfSegmentsFollowTheSegmentOrder)
               R"(["N2C1","N3L1","N2L1"])");
     EXPECT_EQ(compact(machine_contract_generator::threadsOfSegments(JA("[]"), evidence)), "[]");
 }
+
+namespace {
+
+// The merged flow segment the assistant might answer for the three-node
+// project: the emergency thread still sits in the unloading state.
+QJsonObject mergedFlow(const QJsonObject& evidence)
+{
+    QJsonObject flow = J(R"j({"schema_version":"2.0","initial_state_id":"state_idle",
+      "states":[{"id":"state_idle","name":"空闲","role":"idle","evidence_segments":["N1L1#s1"]},
+                {"id":"state_unload","name":"卸料","evidence_segments":["N2L1#s1","N2C1#s1","N3L1#s1"]}],
+      "transitions":[{"id":"t1","from":"state_idle","to":"state_unload",
+                      "condition":[{"flag":"B5","value":1,"temporal":"rising"}],
+                      "evidence":[{"flag":"B5","trigger_thread":"N1L1","wait_thread":"N2L1"}]}],
+      "action_flows":[
+       {"id":"f_idle","name":"空闲","state_id":"state_idle","nodes":[{"id":"s","node_type":"FlowStartNode","name":"开始"},
+         {"id":"n1","node_type":"DeviceActionNode","name":"写 B5=1","behavior_id":"behavior_b5"},
+         {"id":"e","node_type":"FlowEndNode","name":"结束"}],
+        "edges":[{"id":"e1","from_node_id":"s","to_node_id":"n1"},{"id":"e2","from_node_id":"n1","to_node_id":"e"}]},
+       {"id":"f_unload","name":"卸料","state_id":"state_unload","nodes":[{"id":"s","node_type":"FlowStartNode","name":"开始"},
+         {"id":"n2","node_type":"DeviceActionNode","name":"写 B5=0","behavior_id":"behavior_b5_off"},
+         {"id":"e","node_type":"FlowEndNode","name":"结束"}],
+        "edges":[{"id":"e1","from_node_id":"s","to_node_id":"n2"},{"id":"e2","from_node_id":"n2","to_node_id":"e"}]}],
+      "behaviors":[
+       {"id":"behavior_b5","behavior_type":"write_signals","parameters":{},"completion":"immediate",
+        "effects":[{"effect_type":"signal_write","signal_id":"B5","value":{"source_type":"literal","value":1}}]},
+       {"id":"behavior_b5_off","behavior_type":"write_signals","parameters":{},"completion":"immediate",
+        "effects":[{"effect_type":"signal_write","signal_id":"B5","value":{"source_type":"literal","value":0}}]}]})j");
+    // Every state carries its threads beside its segments.
+    QJsonArray states = flow.value(S("states")).toArray();
+    for (int i = 0; i < states.size(); ++i) {
+        QJsonObject state = states[i].toObject();
+        state.insert(S("evidence_threads"),
+                     machine_contract_generator::threadsOfSegments(state.value(S("evidence_segments")).toArray(), evidence));
+        states.replace(i, state);
+    }
+    flow.insert(S("states"), states);
+    return flow;
+}
+
+// Export, evidence, merge, emergency completion, validation, stored verdict.
+std::string savedFlowSegment()
+{
+    const QStringList lines = ProgramCodeExport::flowchart(threeNodeProject()).split(QLatin1Char('\n'));
+    const QJsonObject evidence = machine_contract_generator().buildCandidateEvidence(lines);
+    QJsonObject flow = machine_contract_generator::buildProtectiveStates(mergedFlow(evidence), evidence);
+    const QJsonObject report = machine_contract_generator::validateStateMachine(flow, evidence);
+    flow.insert(S("validation"), report.value(S("validation")));
+    return compact(flow);
+}
+
+}  // namespace
+
+TEST(CandidateEvidence, FromExportToAValidatedFlowSegment)
+{
+    const QJsonObject evidence = J(kThreeNodeEvidence);
+    const QJsonObject merged = mergedFlow(evidence);
+    const QJsonObject before = machine_contract_generator::validateStateMachine(merged, evidence);
+    EXPECT_EQ(compact(before.value(S("errors")).toArray()),
+              R"j(["R12 急停保护线程被并入普通状态：N3L1（状态 state_unload），必须独立成状态"])j");
+
+    const QJsonObject completed = machine_contract_generator::buildProtectiveStates(merged, evidence);
+    const QJsonObject after = machine_contract_generator::validateStateMachine(completed, evidence);
+    EXPECT_EQ(compact(after),
+              R"j({"action_flow_count":3,"behavior_count":8,"error_count":0,"errors":[],"result":"通过","state_count":3,)j"
+              R"j("transition_count":4,"validation":{"errors":[],"executable":true,"status":"partial","warnings":[)j"
+              R"j({"code":"r2","message":"R2 疑似动作组被当状态：紧急停止保护（没有任何带驻留条件 on 的段）","where":"contract"}]},)j"
+              R"j("warning_count":1,"warnings":["R2 疑似动作组被当状态：紧急停止保护（没有任何带驻留条件 on 的段）"]})j");
+    EXPECT_EQ(compact(completed.value(S("transitions")).toArray()),
+              R"j([{"condition":[{"flag":"B5","temporal":"rising","value":1}],)j"
+              R"j("evidence":[{"flag":"B5","trigger_thread":"N1L1","wait_thread":"N2L1"}],"from":"state_idle","id":"t1","to":"state_unload"},)j"
+              R"j({"condition":[{"flag":"DI0.0","temporal":"rising","value":1}],"evidence":[],"from":"state_idle","id":"tin_em_1","to":"state_emergency"},)j"
+              R"j({"condition":[{"flag":"DI0.0","temporal":"rising","value":1}],"evidence":[],"from":"state_unload","id":"tin_em_2","to":"state_emergency"},)j"
+              R"j({"condition":[{"flag":"DI0.0","temporal":"level","value":0}],"evidence":[],"from":"state_emergency","id":"tout_em_1","to":"state_idle"}])j");
+
+    // The saved document is the same bytes on every run.
+    EXPECT_EQ(savedFlowSegment(), savedFlowSegment());
+}
