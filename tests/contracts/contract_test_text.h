@@ -5,7 +5,10 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <ostream>
 #include <string>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 inline QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
