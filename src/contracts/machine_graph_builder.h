@@ -40,6 +40,13 @@ public:
     // "帧3-7 等待_标志 动作4条".
     static QString segmentLabel(const MgSeg& seg);
 
+    // The state-division prompt: what a state is, every thread with its
+    // segments, the method and the output form.
+    static QString buildStatePrompt(const MgProgram& program);
+    // The prompt that is sent: the second method text, the count limit
+    // (only when actions are called) and the task.
+    static QString buildFormsPrompt(const MgProgram& program);
+
     // Actions that a trigger calls and some instruction waits for.
     static int countCalledActions(const MgProgram& program);
 

@@ -21,7 +21,7 @@ const MgProgram& gripperProgram()
     static const MgProgram program = machine_graph_builder().parseScene({
         {S("主控"), S("L1_T1([时序逻辑_段头])-->\nL1_1[等待_输入_DI0.1_通_0]-->\nL1_2[触发_对象_夹爪_夹紧]-->\n"
                     "L1_3[等待_对象_夹爪_夹紧]-->\nL1_4[触发_标志_B5_通]-->\nL1_5[跳转]-->L1_1\nE1_T1([时序逻辑_段尾])")},
-        {S("夹爪"), S("夹紧[1_0_动作]-->\nL1_T1([时序逻辑_段头])-->\nL1_1[等待_动作]-->\nL1_2[触发_输出_DO1.0_通]-->\n"
+        {S("夹爪"), S("夹紧[1_1_动作]-->\nL1_T1([时序逻辑_段头])-->\nL1_1[等待_动作]-->\nL1_2[触发_输出_DO1.0_通]-->\n"
                     "E1_T1([时序逻辑_段尾])\nL2_T1([时序逻辑_段头])-->\nL2_1[等待_标志_B5_通_0]-->\nL2_2[触发_标志_B5_断]-->")},
     });
     return program;
@@ -239,4 +239,60 @@ TEST(MachineStates, DiagramParsesWithTheMermaidTool)
     ASSERT_TRUE(completed.wait(30000) || !failed.isEmpty());
     EXPECT_TRUE(failed.isEmpty()) << renderer.statusText().toStdString() << "\n" << text.toStdString();
     QSettings().remove(QLatin1String(StateDiagramRenderer::kMmdcSetting));
+}
+
+TEST(MachineStates, StateDivisionPrompts)
+{
+    const QString prompt = machine_graph_builder::buildStatePrompt(gripperProgram());
+    EXPECT_TRUE(prompt.startsWith(S("【任务】\n把下面这台设备的程序划分成若干「工作状态」，每个状态起一个自然语言名字。\n\n【什么算一个状态】\n")));
+    EXPECT_TRUE(prompt.contains(S("\n\n【驻留段】共 4 段，来自 3 条线程。\n")));
+    EXPECT_TRUE(prompt.contains(S(
+        "  纯动作段写「停:（无，进段就执行）」。\n\n"
+        "线程 N1L1（节点 N1，时序，2 段）\n"
+        "  等过: 等待_输入_DI0.1_通_0 等待_对象_夹爪_夹紧\n"
+        "  写过: —\n"
+        "  去向: 段内 1 处\n"
+        "    #s1 [N1 主控 帧1-2]\n"
+        "      停:等待_输入_DI0.1_通_0 | 动作1条:触发_对象_夹爪_夹紧 | 关联:调用 N2L1#s3\n"
+        "    #s2 [N1 主控 帧3-5]\n"
+        "      停:等待_对象_夹爪_夹紧 | 动作2条:触发_标志_B5_通 / 跳转 | 去向:帧5直接→N1L1#s1 | 关联:等 N2L1#s3 结束\n"
+        "\n"
+        "线程 N2L1（节点 N2，时序，1 段）\n"
+        "  等过: 等待_动作\n"
+        "  写过: —\n"
+        "  去向: 段内 0 处\n"
+        "    #s3 [N2 夹爪 帧1-2]\n"
+        "      停:等待_动作 | 动作1条:触发_输出_DO1.0_通\n"
+        "\n"
+        "线程 N2L2（节点 N2，时序，1 段）\n"
+        "  等过: 等待_标志_B5_通_0\n"
+        "  写过: —\n"
+        "  去向: 段内 0 处\n"
+        "    #s4 [N2 夹爪 帧1-2]\n"
+        "      停:等待_标志_B5_通_0 | 动作1条:触发_标志_B5_断\n"
+        "\n"
+        "\n【怎么划：四步方法】\n状态不是「某条线程做到第几步」，而是「此刻整台设备处在什么处境」。判断时看同一时刻")));
+    EXPECT_TRUE(prompt.endsWith(S("segments 里的段 id 必须原样照抄，不许改写、不许自造。\n")));
+
+    const QString forms = machine_graph_builder::buildFormsPrompt(gripperProgram());
+    EXPECT_EQ(forms.count(S("\n【怎么划：四步方法】")), 1);
+    EXPECT_FALSE(forms.contains(S("判断时看同一时刻")));
+    EXPECT_TRUE(forms.contains(S("第三步 还有一种握手：同一节点里")));
+    EXPECT_TRUE(forms.contains(S("本程序里「被调用的动作」有 1 个（被 触发_对象 调起")));
+    EXPECT_TRUE(forms.contains(S("你这次最多可以给 4 个形态（超过 8 个就是错的）。\n")));
+    EXPECT_TRUE(forms.endsWith(S("{\"states\":[{\"name\":\"甲\",\"desc\":\"一句话说明它在做什么\",\"segments\":[\"N1L1#s1\",\"N1L1#s2\"]}],\"idle\":\"甲\"}\n")));
+
+    // Long lists are cut; a target frame that no segment holds is written raw.
+    QString code = S("L1_T1([时序逻辑_段头])-->\nL1_1[等待_对象_乙_开]-->\n");
+    for (int f = 2; f <= 7; ++f)
+        code += QStringLiteral("L1_%1[停止_%1]-->\n").arg(f);
+    for (int f = 8; f <= 11; ++f)
+        code += QStringLiteral("L1_%1[条件_B1]-->|通|L1_99\n").arg(f);
+    const MgProgram plain = machine_graph_builder().parseScene({{S("甲"), code}});
+    const QString listed = machine_graph_builder::buildFormsPrompt(plain);
+    EXPECT_TRUE(listed.contains(S("停:等待_对象_乙_开 | 动作10条:停止_2 / 停止_3 / 停止_4 / 停止_5 / 停止_6 / 停止_7 / 条件_B1 / 条件_B1…共10条 | "
+                                  "去向:帧8断→N1L1#s1、帧8通N1L1_99、帧9断→N1L1#s1、帧9通N1L1_99、帧10断→N1L1#s1、帧10通N1L1_99…共7条\n")))
+        << listed.toStdString();
+    // No called action: no limit that every answer would break.
+    EXPECT_FALSE(listed.contains(S("【数量约束（重要）】")));
 }
