@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 
 #include <spdlog/spdlog.h>
@@ -120,6 +121,45 @@ QList<CursorBlock> cursorBlocks(const QStringList& lines)
     return blocks;
 }
 
+// The waits and triggers of a program (the only lines that decide an
+// operation mode), indexed by the names they hold after an underscore, so
+// that each of many bits finds its few lines at once.
+class SwitchingLines {
+public:
+    explicit SwitchingLines(const QStringList& lines)
+    {
+        static const QRegularExpression nameRe(QStringLiteral("_([A-Za-z]+\\d+(?:\\.\\d+)?)(?![0-9A-Za-z.])"));
+        for (const QString& line : lines) {
+            if (!line.contains(QStringLiteral("等待")) && !line.contains(QStringLiteral("触发")))
+                continue;
+            const int at = int(m_lines.size());
+            m_lines.append(line);
+            auto it = nameRe.globalMatch(line);
+            while (it.hasNext()) {
+                QList<int>& list = m_byName[it.next().captured(1)];
+                if (list.isEmpty() || list.last() != at)
+                    list.append(at);
+            }
+        }
+    }
+
+    // The lines that can name `id` after an underscore, in program order.
+    QStringList naming(const QString& id) const
+    {
+        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z]+\\d+(?:\\.\\d+)?$"));
+        if (!plainName.match(id).hasMatch())
+            return m_lines;   // an unusual id: let the patterns look at every line
+        QStringList lines;
+        for (int i : m_byName.value(id))
+            lines.append(m_lines[i]);
+        return lines;
+    }
+
+private:
+    QStringList m_lines;
+    QHash<QString, QList<int>> m_byName;
+};
+
 // Axis numbers in numeric order (then as text), so the axis groups of the
 // document never change places between runs.
 bool axisBefore(const QString& a, const QString& b)
@@ -152,11 +192,23 @@ QString signal_contract_generator::inferSignalClass(const QString& text, const Q
 
 bool signal_contract_generator::isMomentary(const QString& text, const QString& id)
 {
+    return momentaryIn(text.split(QLatin1Char('\n')), id);
+}
+
+bool signal_contract_generator::momentaryIn(const QStringList& programLines, const QString& id)
+{
+    // Only lines that name the signal can match; a bit of a long range is
+    // then decided without building a pattern at all.
+    QStringList lines;
+    for (const QString& line : programLines)
+        if (line.contains(id))
+            lines.append(line);
+    if (lines.isEmpty())
+        return false;
     const QString name = namedAfterUnderscore(id);
     const QRegularExpression on(QStringLiteral("等待[^\\n]*") + name + QStringLiteral("[^\\n]*通"));
     const QRegularExpression off(QStringLiteral("等待[^\\n]*") + name + QStringLiteral("[^\\n]*断"));
     const QRegularExpression trigOff(QStringLiteral("触发[^\\n]*") + name + QStringLiteral("[^\\n]*断"));
-    const QStringList lines = text.split(QLatin1Char('\n'));
 
     if (id.startsWith(QLatin1String("DI"))) {
         // An input is a pulse when the program only ever waits for it to come on.
@@ -375,6 +427,7 @@ QJsonObject signal_contract_generator::generate(const QList<VariableEntry*>& var
 
     QJsonArray signalList;
     QSet<QString> seenIds;
+    const SwitchingLines switching(lines);
 
     // Typed variables, in the store's order; equal ids are all kept.
     for (const VariableEntry* v : variables) {
@@ -389,7 +442,7 @@ QJsonObject signal_contract_generator::generate(const QList<VariableEntry*>& var
                                       v->isGlobal ? QStringLiteral("user_requirement")
                                                   : QStringLiteral("implementation_generated"),
                                       inferSignalClass(text, id), typeCodeToDataType(v->typeCode), domain,
-                                      isMomentary(text, id)));
+                                      momentaryIn(switching.naming(id), id)));
         seenIds.insert(id);
     }
 
@@ -411,7 +464,7 @@ QJsonObject signal_contract_generator::generate(const QList<VariableEntry*>& var
                                                    : QStringLiteral("user_requirement"),
             signalClass, QStringLiteral("bool"),
             QJsonObject{{QStringLiteral("default_value"), 0}, {QStringLiteral("values"), onOffValues()}},
-            isMomentary(text, name)));
+            momentaryIn(switching.naming(name), name)));
         // Bit names never meet the register and fixed ids below.
     }
 

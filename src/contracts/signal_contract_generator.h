@@ -68,6 +68,7 @@ public:
     const QMap<QString, QList<SignalCompare>>& comparisonsByLeft() const { return comparisons; }
 
 private:
+    static bool momentaryIn(const QStringList& lines, const QString& id);
     void warn(const QString& message);
 
     QStringList lines;
