@@ -1,5 +1,6 @@
 // The candidate evidence of a program-code export.
 #include "contracts/machine_contract_generator.h"
+#include "contracts/signal_contract_generator.h"
 #include "contract_test_text.h"
 #include "node_content/program_code_export.h"
 
@@ -208,4 +209,19 @@ TEST(CandidateEvidence, FromExportToAValidatedFlowSegment)
 
     // The saved document is the same bytes on every run.
     EXPECT_EQ(savedFlowSegment(), savedFlowSegment());
+}
+
+TEST(CandidateEvidence, TheSameProjectsSignalSegmentDocument)
+{
+    // The program text as the contract dialog joins it: each node's code and a line feed.
+    QString text;
+    for (const ProgramCodeNode& node : threeNodeProject())
+        text += node.programCode + QLatin1Char('\n');
+    const std::string first = compact(signal_contract_generator().generate({}, text));
+    EXPECT_EQ(compact(signal_contract_generator().generate({}, text)), first);
+    QStringList ids;
+    for (const QJsonValue& v : J(first.c_str()).value(S("signals")).toArray())
+        ids.append(v.toObject().value(S("id")).toString());
+    EXPECT_EQ(ids, QStringList({S("B2"), S("B4"), S("B5"), S("DI0.0"), S("DI0.1"), S("SYS_上料_MODE"), S("SYS_卸料_MODE"),
+                                S("SYS_帧环1_MODE"), S("SYS_AXIS1_CMD"), S("SYS_AXIS1_DIR"), S("SYS_AXIS1_STATE")}));
 }
