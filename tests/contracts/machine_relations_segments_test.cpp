@@ -1,6 +1,7 @@
 // Signal relations, object references and dwell segments of the machine
 // program.
 #include "contracts/machine_graph_builder.h"
+#include "contracts/machine_graph_summary.h"
 #include "machine_graph_test_text.h"
 
 #include <gtest/gtest.h>
@@ -95,4 +96,27 @@ TEST(MachineSegments, Labels)
     seg.dwellKind.clear();
     seg.actions.clear();
     EXPECT_EQ(machine_graph_builder::segmentLabel(seg), S("帧3-7 无停驻 动作0条"));
+}
+
+TEST(MachineSummary, PhaseOneCounts)
+{
+    const MgProgram p = machine_graph_builder().parseScene({
+        {S("主控"), S("L1_T1([时序逻辑_段头])-->\nL1_1[等待_输入_DI0.1_通_0]-->\nL1_2[触发_对象_夹爪_夹紧]-->\n"
+                    "L1_3[等待_对象_夹爪_夹紧]-->\nL1_4[条件_B6]-->|通|L1_1\nL1_5[触发_标志_B5_通]-->\nL9_1[停止_九]-->")},
+        {S("夹爪"), S("夹紧[1_1_动作]-->\nC1_T1((组合逻辑_段头))-->\nC1_1[如果_标志_B5_通]-->\nC1_2[触发_输出_DO1.0_通]-->")},
+    });
+    EXPECT_EQ(MachineGraphSummary::phaseOne(p),
+              QStringList({S("── 指令表（阶段一①）──"), S("线程          : 2（其中组合逻辑 1）"),
+                           S("指令          : 7（含条件 1，分支去向 2）"), S("状态/动作声明 : 1"),
+                           S("连线          : 2（标志 0 / 节点间 2）"), S("解析异常      : 无"),
+                           S("── 关系表（阶段一②）──"), S("信号          : 4（有写 2 / 有读 3）"), S("读写点        : 写 2 / 读 3"),
+                           S("只写不读/只读不写: 1 / 2（其中 DI 外部输入 1）"), S("对象引用      : 1 组（触发 1 / 等待 1）"),
+                           S("累计解析异常  : 0"), S("── 驻留段（阶段一③）──"), S("段            : 3（有阻塞点 2 / 纯动作 1）"),
+                           S("停驻类型      : 等待_对象 1 / 等待_输入 1"), S("段间去向      : 2 处"), S("最长段        : 3 帧")}));
+
+    const MgProgram broken = machine_graph_builder().parseScene({{S("甲"), S("L1_1[停止]-->")}});
+    const QStringList lines = MachineGraphSummary::phaseOne(broken);
+    EXPECT_EQ(lines.mid(5, 2), QStringList({S("解析异常      : 1 条"), S("　　指令行不在任何线程内：L1_1[停止]-->")}));
+    EXPECT_EQ(lines.last(), S("最长段        : 0 帧"));
+    EXPECT_TRUE(lines.contains(S("停驻类型      : ")));
 }
