@@ -47,6 +47,11 @@ public:
     // (only when actions are called) and the task.
     static QString buildFormsPrompt(const MgProgram& program);
 
+    // The next request after a rejected answer: the problems and the answer
+    // itself (inserted as they are, "%" included).
+    static QString buildFormsCorrectionPrompt(const QStringList& problems, const QString& reply);
+    static QString buildLabelsCorrectionPrompt(const QStringList& problems, const QString& reply);
+
     // Actions that a trigger calls and some instruction waits for.
     static int countCalledActions(const MgProgram& program);
 

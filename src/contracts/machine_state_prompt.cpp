@@ -161,3 +161,15 @@ QString machine_graph_builder::buildFormsPrompt(const MgProgram& program)
         p += countLimitText().arg(called).arg(called * 4).arg(called * 8);
     return p + formsTaskText();
 }
+
+QString machine_graph_builder::buildFormsCorrectionPrompt(const QStringList& problems, const QString& reply)
+{
+    return QStringLiteral("上一次的输出不合格，问题如下：\n%1\n\n上一次的输出是：\n%2\n\n请逐条改正后重新输出，只输出 JSON，不要任何解释。")
+        .arg(problems.join(QLatin1Char('\n')), reply);
+}
+
+QString machine_graph_builder::buildLabelsCorrectionPrompt(const QStringList& problems, const QString& reply)
+{
+    return QStringLiteral("上一次的输出不合格，问题如下：\n%1\n\n上一次的输出是：\n%2\n\n请逐条改正后重新输出，只输出 JSON。")
+        .arg(problems.join(QLatin1Char('\n')), reply);
+}

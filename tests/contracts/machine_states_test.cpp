@@ -296,3 +296,14 @@ TEST(MachineStates, StateDivisionPrompts)
     // No called action: no limit that every answer would break.
     EXPECT_FALSE(listed.contains(S("【数量约束（重要）】")));
 }
+
+TEST(MachineStates, CorrectionPromptsKeepWhatTheyQuote)
+{
+    const QStringList problems{S("R2 状态名重复：%1"), S("R6 有 1 段没有归属：N1L1#s2（…）")};
+    const QString reply = S("{\"states\":[{\"name\":\"%2\"}]}");
+    EXPECT_EQ(machine_graph_builder::buildFormsCorrectionPrompt(problems, reply),
+              S("上一次的输出不合格，问题如下：\nR2 状态名重复：%1\nR6 有 1 段没有归属：N1L1#s2（…）\n\n上一次的输出是：\n"
+                "{\"states\":[{\"name\":\"%2\"}]}\n\n请逐条改正后重新输出，只输出 JSON，不要任何解释。"));
+    EXPECT_EQ(machine_graph_builder::buildLabelsCorrectionPrompt({S("R4 条数不对：给了 1 条，应该是 2 条")}, S("{}")),
+              S("上一次的输出不合格，问题如下：\nR4 条数不对：给了 1 条，应该是 2 条\n\n上一次的输出是：\n{}\n\n请逐条改正后重新输出，只输出 JSON。"));
+}
