@@ -65,8 +65,6 @@ public:
     static QMap<QString, BitSignalInfo> scanBitSignals(const QString& text, QStringList* skipped = nullptr);
     void parseComparisons(const QString& text);
 
-    const QMap<QString, QList<SignalCompare>>& comparisonsByLeft() const { return comparisons; }
-
 private:
     static bool momentaryIn(const QStringList& lines, const QString& id);
     void warn(const QString& message);
