@@ -1,0 +1,557 @@
+#include "contracts/signal_contract_generator.h"
+
+#include "instruction_editor/instruction_line_frame.h"
+#include "variables/variable_entry.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QHash>
+#include <QSet>
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// A name after an underscore that is not the start of a longer name
+// (G1 is not found in G10 or G1.2).
+QString namedAfterUnderscore(const QString& id)
+{
+    return QStringLiteral("_") + QRegularExpression::escape(id) + QStringLiteral("(?![0-9A-Za-z.])");
+}
+
+QJsonObject domainValue(const QString& name, int value)
+{
+    return QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("value"), value}};
+}
+
+QJsonArray onOffValues()
+{
+    return QJsonArray{domainValue(QStringLiteral("0"), 0), domainValue(QStringLiteral("1"), 1)};
+}
+
+QJsonObject signalEntry(const QString& id, const QString& name, const QString& role, const QString& signalClass,
+                        const QString& dataType, const QJsonObject& domain, bool momentary)
+{
+    return QJsonObject{{QStringLiteral("id"), id},
+                       {QStringLiteral("address"), id},
+                       {QStringLiteral("name"), name},
+                       {QStringLiteral("contract_role"), role},
+                       {QStringLiteral("signal_class"), signalClass},
+                       {QStringLiteral("data_type"), dataType},
+                       {QStringLiteral("domain"), domain},
+                       {QStringLiteral("operation_mode"),
+                        momentary ? QStringLiteral("momentary") : QStringLiteral("maintained")}};
+}
+
+// The variable's value when it has one, else its default.
+QVariant chosenValue(const VariableEntry& v)
+{
+    if (v.value.isValid() && !v.value.toString().isEmpty())
+        return v.value;
+    return v.defaultValue;
+}
+
+bool intOf(const QVariant& value, int* out)
+{
+    if (!value.isValid())
+        return false;
+    bool ok = false;
+    const int n = value.toString().toInt(&ok);
+    if (ok)
+        *out = n;
+    return ok;
+}
+
+QString variableId(const VariableEntry& v) { return v.typeCode + QString::number(v.index); }
+
+// One register table walked by a cursor register.
+struct CursorBlock {
+    QString cursor;
+    QString base;
+    QString limit;
+    int fieldCount = 0;
+    int step = 0;
+
+    bool complete() const
+    {
+        return !cursor.isEmpty() && !base.isEmpty() && !limit.isEmpty() && fieldCount > 0 && step > 0;
+    }
+};
+
+QList<CursorBlock> cursorBlocks(const QStringList& lines)
+{
+    static const QRegularExpression curRe(QStringLiteral("赋值运算_运算_([GW]\\d+)_=_([GW]\\d+)_\\+_0"));
+    static const QRegularExpression limRe(QStringLiteral("逻辑比较__([GW]\\d+)_>=_([GW]\\d+)_帧号跳转"));
+    static const QRegularExpression fldRe(QStringLiteral("运算_([GW]\\d+)_=_([GW]\\d+)_#_([GW])(\\d+)"));
+    static const QRegularExpression stpRe(QStringLiteral("赋值运算_运算_([GW]\\d+)_=_\\1_\\+_(\\d+)"));
+
+    QList<CursorBlock> blocks;
+    CursorBlock block;
+    for (const QString& line : lines) {
+        QRegularExpressionMatch m = curRe.match(line);
+        if (m.hasMatch()) {
+            if (block.complete())
+                blocks.append(block);
+            block = CursorBlock{};
+            block.cursor = m.captured(1);
+            block.base = m.captured(2);
+            continue;
+        }
+        if (block.cursor.isEmpty())
+            continue;
+        if ((m = limRe.match(line)).hasMatch() && m.captured(1) == block.cursor) {
+            block.limit = m.captured(2);
+            continue;
+        }
+        if ((m = fldRe.match(line)).hasMatch() && m.captured(2) == block.cursor) {
+            bool ok = false;
+            const int index = m.captured(4).toInt(&ok);
+            const int n = ok && index < std::numeric_limits<int>::max() ? index + 1 : 1;
+            block.fieldCount = std::max(block.fieldCount, n);
+            continue;
+        }
+        if ((m = stpRe.match(line)).hasMatch() && m.captured(1) == block.cursor)
+            block.step = parseIntOrZero(m.captured(2));
+    }
+    if (block.complete())
+        blocks.append(block);
+    return blocks;
+}
+
+// The waits and triggers of a program (the only lines that decide an
+// operation mode), indexed by the names they hold after an underscore, so
+// that each of many bits finds its few lines at once.
+class SwitchingLines {
+public:
+    explicit SwitchingLines(const QStringList& lines)
+    {
+        static const QRegularExpression nameRe(QStringLiteral("_([A-Za-z]+\\d+(?:\\.\\d+)?)(?![0-9A-Za-z.])"));
+        for (const QString& line : lines) {
+            if (!line.contains(QStringLiteral("等待")) && !line.contains(QStringLiteral("触发")))
+                continue;
+            const int at = int(m_lines.size());
+            m_lines.append(line);
+            auto it = nameRe.globalMatch(line);
+            while (it.hasNext()) {
+                QList<int>& list = m_byName[it.next().captured(1)];
+                if (list.isEmpty() || list.last() != at)
+                    list.append(at);
+            }
+        }
+    }
+
+    // The lines that can name `id` after an underscore, in program order.
+    QStringList naming(const QString& id) const
+    {
+        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z]+\\d+(?:\\.\\d+)?$"));
+        if (!plainName.match(id).hasMatch())
+            return m_lines;   // an unusual id: let the patterns look at every line
+        QStringList lines;
+        for (int i : m_byName.value(id))
+            lines.append(m_lines[i]);
+        return lines;
+    }
+
+private:
+    QStringList m_lines;
+    QHash<QString, QList<int>> m_byName;
+};
+
+// Axis numbers in numeric order (then as text), so the axis groups of the
+// document never change places between runs.
+bool axisBefore(const QString& a, const QString& b)
+{
+    const qint64 na = a.toLongLong();
+    const qint64 nb = b.toLongLong();
+    return na != nb ? na < nb : a < b;
+}
+
+}  // namespace
+
+QString signal_contract_generator::typeCodeToDataType(const QString& typeCode)
+{
+    if (typeCode == QLatin1String("B"))
+        return QStringLiteral("bool");
+    static const QStringList floats{QStringLiteral("F"), QStringLiteral("Pa"), QStringLiteral("Ai"),
+                                    QStringLiteral("Ao"), QStringLiteral("Se")};
+    return floats.contains(typeCode) ? QStringLiteral("float32") : QStringLiteral("int32");
+}
+
+QString signal_contract_generator::inferSignalClass(const QString& text, const QString& id)
+{
+    const QString name = namedAfterUnderscore(id);
+    const bool waited = QRegularExpression(QStringLiteral("等待[^\\n]*") + name).match(text).hasMatch();
+    const bool triggered = QRegularExpression(QStringLiteral("触发[^\\n]*") + name).match(text).hasMatch();
+    if (waited)
+        return triggered ? QStringLiteral("internal_writable") : QStringLiteral("input_passive");
+    return triggered ? QStringLiteral("output") : QStringLiteral("internal_automatic");
+}
+
+bool signal_contract_generator::isMomentary(const QString& text, const QString& id)
+{
+    return momentaryIn(text.split(QLatin1Char('\n')), id);
+}
+
+bool signal_contract_generator::momentaryIn(const QStringList& programLines, const QString& id)
+{
+    // Only lines that name the signal can match; a bit of a long range is
+    // then decided without building a pattern at all.
+    QStringList lines;
+    for (const QString& line : programLines)
+        if (line.contains(id))
+            lines.append(line);
+    if (lines.isEmpty())
+        return false;
+    const QString name = namedAfterUnderscore(id);
+    const QRegularExpression on(QStringLiteral("等待[^\\n]*") + name + QStringLiteral("[^\\n]*通"));
+    const QRegularExpression off(QStringLiteral("等待[^\\n]*") + name + QStringLiteral("[^\\n]*断"));
+    const QRegularExpression trigOff(QStringLiteral("触发[^\\n]*") + name + QStringLiteral("[^\\n]*断"));
+
+    if (id.startsWith(QLatin1String("DI"))) {
+        // An input is a pulse when the program only ever waits for it to come on.
+        bool seenOn = false;
+        for (const QString& line : lines) {
+            if (on.match(line).hasMatch())
+                seenOn = true;
+            else if (off.match(line).hasMatch())
+                return false;
+        }
+        return seenOn;
+    }
+    // Any other signal is a pulse when, after waiting for it, the program
+    // switches it off again.
+    bool seenOn = false;
+    for (const QString& line : lines) {
+        if (on.match(line).hasMatch())
+            seenOn = true;
+        else if (seenOn && trigOff.match(line).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+bool signal_contract_generator::isAlarmBlock(const QStringList& lines, const QString& thread, int frame)
+{
+    static const QRegularExpression frameRe(QStringLiteral("^([A-Za-z]+\\d+\\w*)_(\\d+)\\["));
+    const auto isStopLine = [](const QString& s) {
+        return s.contains(QStringLiteral("_停止")) && !s.contains(QStringLiteral("停止状态"))
+               && !s.contains(QStringLiteral("DO1.2_断"));
+    };
+
+    QStringList collected;
+    bool inBlock = false;
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        const QRegularExpressionMatch m = frameRe.match(line);
+        if (m.hasMatch()) {
+            const int n = parseIntOrZero(m.captured(2));
+            if (m.captured(1) != thread)
+                continue;
+            if (n == frame)
+                inBlock = true;
+            else if (n < frame && inBlock)
+                return false;
+        }
+        if (!inBlock)
+            continue;
+
+        collected.append(line);
+        if (line.contains(QStringLiteral("触发_输出_DO1.2_通")) || line.contains(QStringLiteral("紧急停止")))
+            return true;
+        if (line.contains(QStringLiteral("帧环_控制")) && line.contains(QStringLiteral("_停止")))
+            return true;
+        if (isStopLine(line) && std::count_if(collected.cbegin(), collected.cend(), isStopLine) > 1)
+            return true;
+        if (line.startsWith(QLatin1Char('E')))
+            return false;
+        if (line.startsWith(QLatin1Char('F')) && !line.contains(QStringLiteral("帧环")))
+            return false;
+    }
+    return false;
+}
+
+QJsonObject signal_contract_generator::buildDomain(const QString& id) const
+{
+    QJsonObject domain{{QStringLiteral("default_value"), 0}};
+    QList<int> values;
+    QString minimum;
+    QString maximum;
+    bool equality = false;
+
+    for (const SignalCompare& c : comparisons.value(id)) {
+        bool ok = false;
+        const int n = c.right.toInt(&ok);
+        if (c.op == QLatin1String("==") && ok) {
+            if (!values.contains(n))
+                values.append(n);
+            equality = true;
+            continue;
+        }
+        if (!c.hasFrameJump || !isAlarmBlock(lines, c.thread, c.jumpFrame))
+            continue;
+        // Jumping to an alarm when the signal rises past a value bounds it
+        // from above; jumping when it falls below bounds it from below.
+        if (c.op == QLatin1String(">") || c.op == QLatin1String(">="))
+            maximum = c.right;
+        else if (c.op == QLatin1String("<") || c.op == QLatin1String("<="))
+            minimum = c.right;
+    }
+
+    if (equality) {
+        if (values == QList<int>{1})
+            values.prepend(0);
+        std::sort(values.begin(), values.end());
+        QJsonArray list;
+        for (int v : values)
+            list.append(domainValue(QString::number(v), v));
+        domain.insert(QStringLiteral("values"), list);
+        return domain;
+    }
+    QJsonObject range;
+    if (!minimum.isEmpty())
+        range.insert(QStringLiteral("min"), minimum);
+    if (!maximum.isEmpty())
+        range.insert(QStringLiteral("max"), maximum);
+    if (!range.isEmpty())
+        domain.insert(QStringLiteral("range"), range);
+    return domain;
+}
+
+QMap<QString, BitSignalInfo> signal_contract_generator::scanBitSignals(const QString& text, QStringList* skipped)
+{
+    static const QRegularExpression bRange(QStringLiteral("B(\\d+)~B(\\d+)"));
+    static const QRegularExpression ioRange(QStringLiteral("(DI|DO)(\\d+)\\.(\\d+)~\\1(\\d+)\\.(\\d+)"));
+    static const QRegularExpression bRe(QStringLiteral("(?<![A-Za-z0-9])B(\\d+)(?![0-9])"));
+    static const QRegularExpression diRe(QStringLiteral("(?<![A-Za-z0-9])DI(\\d+)\\.(\\d+)(?![0-9])"));
+    static const QRegularExpression doRe(QStringLiteral("(?<![A-Za-z0-9])DO(\\d+)\\.(\\d+)(?![0-9])"));
+
+    QMap<QString, BitSignalInfo> bits;
+    const auto add = [&bits](const QString& name) {
+        if (bits.contains(name))
+            return;
+        QString kind;
+        if (name.startsWith(QLatin1String("DI")))
+            kind = QStringLiteral("DI");
+        else if (name.startsWith(QLatin1String("DO")))
+            kind = QStringLiteral("DO");
+        else if (name.startsWith(QLatin1Char('B')))
+            kind = QStringLiteral("B");
+        bits.insert(name, BitSignalInfo{kind, name});
+    };
+    // Both ends included, in ascending order; a range longer than the pool
+    // is reported and left out.
+    const auto expand = [&](const QString& written, int a, int b, const auto& nameOf) {
+        const int lo = std::min(a, b);
+        const int hi = std::max(a, b);
+        if (qint64(hi) - qint64(lo) + 1 > kMaxSignalExpansion) {
+            const QString message = QStringLiteral("位范围 %1 超出变量池（%2 字节），已跳过")
+                                        .arg(written)
+                                        .arg(kMaxSignalExpansion);
+            if (skipped)
+                skipped->append(message);
+            return;
+        }
+        for (qint64 k = lo; k <= hi; ++k)
+            add(nameOf(int(k)));
+    };
+
+    auto it = bRange.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        expand(m.captured(0), parseIntOrZero(m.captured(1)), parseIntOrZero(m.captured(2)),
+               [](int k) { return QStringLiteral("B%1").arg(k); });
+    }
+    it = ioRange.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString prefix = m.captured(1) + QString::number(parseIntOrZero(m.captured(2))) + QLatin1Char('.');
+        expand(m.captured(0), parseIntOrZero(m.captured(3)), parseIntOrZero(m.captured(5)),
+               [&prefix](int k) { return prefix + QString::number(k); });
+    }
+    it = bRe.globalMatch(text);
+    while (it.hasNext())
+        add(QStringLiteral("B") + it.next().captured(1));
+    for (const auto& [re, prefix] : {std::pair{&diRe, QStringLiteral("DI")}, std::pair{&doRe, QStringLiteral("DO")}}) {
+        it = re->globalMatch(text);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            add(prefix + m.captured(1) + QLatin1Char('.') + m.captured(2));
+        }
+    }
+    return bits;
+}
+
+void signal_contract_generator::parseComparisons(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "逻辑_逻辑比较__(?<L>[A-Za-z]+\\d+(?:\\.\\d+)?)_(?<O>>=|<=|!=|==|>|<)_(?<R>[A-Za-z]+\\d+(?:\\.\\d+)?|\\d+)"));
+    static const QRegularExpression jRe(QStringLiteral("帧号跳转_(\\d+)"));
+    static const QRegularExpression pRe(QStringLiteral("^([A-Za-z]+\\d+\\w*)_\\d+\\["));
+
+    lines = text.split(QLatin1Char('\n'));
+    comparisons.clear();
+    for (const QString& line : std::as_const(lines)) {
+        const QString trimmed = line.trimmed();
+        const QRegularExpressionMatch m = re.match(trimmed);
+        if (!m.hasMatch())
+            continue;
+        SignalCompare c;
+        c.left = m.captured(QStringLiteral("L"));
+        c.op = m.captured(QStringLiteral("O"));
+        c.right = m.captured(QStringLiteral("R"));
+        const QRegularExpressionMatch jump = jRe.match(line);
+        if (jump.hasMatch()) {
+            c.hasFrameJump = true;
+            c.jumpFrame = parseIntOrZero(jump.captured(1));
+        }
+        const QRegularExpressionMatch head = pRe.match(trimmed);
+        if (head.hasMatch())
+            c.thread = head.captured(1);
+        comparisons[c.left].append(c);
+    }
+}
+
+void signal_contract_generator::warn(const QString& message)
+{
+    m_warnings.append(message);
+    spdlog::warn("{}", message.toStdString());
+}
+
+QJsonObject signal_contract_generator::generate(const QList<VariableEntry*>& variables, const QString& text)
+{
+    m_warnings.clear();
+    parseComparisons(text);   // also sets lines
+
+    QJsonArray signalList;
+    QSet<QString> seenIds;
+    const SwitchingLines switching(lines);
+
+    // Typed variables, in the store's order; equal ids are all kept.
+    for (const VariableEntry* v : variables) {
+        if (!v)
+            continue;
+        const QString id = variableId(*v);
+        QJsonObject domain = buildDomain(id);
+        int initial = 0;
+        if (intOf(chosenValue(*v), &initial))
+            domain.insert(QStringLiteral("default_value"), initial);
+        signalList.append(signalEntry(id, v->alias.isEmpty() ? v->name : v->alias,
+                                      v->isGlobal ? QStringLiteral("user_requirement")
+                                                  : QStringLiteral("implementation_generated"),
+                                      inferSignalClass(text, id), typeCodeToDataType(v->typeCode), domain,
+                                      momentaryIn(switching.naming(id), id)));
+        seenIds.insert(id);
+    }
+
+    // Bits the program names, by name.
+    QStringList skipped;
+    const QMap<QString, BitSignalInfo> bits = scanBitSignals(text, &skipped);
+    for (const QString& message : std::as_const(skipped))
+        warn(message);
+    for (auto it = bits.cbegin(); it != bits.cend(); ++it) {
+        const QString& name = it.key();
+        if (seenIds.contains(name))
+            continue;
+        const QString& kind = it->kind;
+        const QString signalClass = kind == QLatin1String("DI")   ? QStringLiteral("input_passive")
+                                    : kind == QLatin1String("DO") ? QStringLiteral("output")
+                                                                  : QStringLiteral("internal_writable");
+        signalList.append(signalEntry(
+            name, name, kind == QLatin1String("B") ? QStringLiteral("implementation_generated")
+                                                   : QStringLiteral("user_requirement"),
+            signalClass, QStringLiteral("bool"),
+            QJsonObject{{QStringLiteral("default_value"), 0}, {QStringLiteral("values"), onOffValues()}},
+            momentaryIn(switching.naming(name), name)));
+        // Bit names never meet the register and fixed ids below.
+    }
+
+    // Register tables walked by a cursor: base .. limit-1 as integers.
+    QMap<QString, int> valueById;
+    for (const VariableEntry* v : variables) {
+        int n = 0;
+        if (v && intOf(chosenValue(*v), &n))
+            valueById.insert(variableId(*v), n);
+    }
+    for (const CursorBlock& block : cursorBlocks(lines)) {
+        const qint64 b = valueById.value(block.base, -1);
+        const qint64 l = valueById.value(block.limit, -1);
+        if (l <= b || b < 0)
+            continue;
+        if (l - b > kMaxSignalExpansion) {
+            warn(QStringLiteral("寄存器表 %1（%2=%3 至 %4=%5）超出变量池（%6 字节），已跳过")
+                     .arg(block.cursor, block.base)
+                     .arg(b)
+                     .arg(block.limit)
+                     .arg(l)
+                     .arg(kMaxSignalExpansion));
+            continue;
+        }
+        const QString prefix = block.cursor.left(1);
+        for (qint64 k = b; k < l; ++k) {
+            const QString id = prefix + QString::number(k);
+            if (seenIds.contains(id))
+                continue;
+            signalList.append(signalEntry(id, id, QStringLiteral("user_requirement"),
+                                          prefix == QLatin1String("G") ? QStringLiteral("input_passive")
+                                                                       : QStringLiteral("internal_automatic"),
+                                          QStringLiteral("int32"), QJsonObject{{QStringLiteral("default_value"), 0}},
+                                          false));
+            seenIds.insert(id);
+        }
+    }
+
+    const auto addFixedSignal = [&](const QString& id, const QString& name, const QJsonArray& values) {
+        if (seenIds.contains(id))
+            return;
+        signalList.append(signalEntry(id, name, QStringLiteral("implementation_generated"),
+                                      QStringLiteral("internal_automatic"), QStringLiteral("int32"),
+                                      QJsonObject{{QStringLiteral("default_value"), 0}, {QStringLiteral("values"), values}},
+                                      false));
+        seenIds.insert(id);
+    };
+
+    // Run modes of the objects and frame loops the program controls.
+    static const QRegularExpression frameRe(
+        QStringLiteral("帧环_控制_(?:单线程操作|多线程操作)_(\\d+(?:_\\d+)?)_(停止|运行|暂停)"));
+    static const QRegularExpression ctrlRe(QStringLiteral("控制_(.+?)_(停止|运行|暂停)"));
+    static const QRegularExpression axisRe(QStringLiteral("运动_(?:速度控制|单轴运动|单轴操作|单轴等待)_(\\d+)_"));
+    QMap<QString, QSet<QString>> controlActions;
+    QStringList axes;
+    for (const QString& line : std::as_const(lines)) {
+        QRegularExpressionMatch m = frameRe.match(line);
+        if (m.hasMatch()) {
+            controlActions[QStringLiteral("帧环") + m.captured(1)].insert(m.captured(2));
+        } else if ((m = ctrlRe.match(line)).hasMatch()) {
+            controlActions[m.captured(1)].insert(m.captured(2));
+        } else if ((m = axisRe.match(line)).hasMatch() && !axes.contains(m.captured(1))) {
+            axes.append(m.captured(1));
+        }
+    }
+    for (auto it = controlActions.cbegin(); it != controlActions.cend(); ++it) {
+        const bool pause = it->contains(QStringLiteral("暂停"));
+        QJsonArray values{domainValue(QStringLiteral("停止"), 0), domainValue(QStringLiteral("运行"), 1)};
+        if (pause)
+            values.append(domainValue(QStringLiteral("暂停"), 2));
+        addFixedSignal(QStringLiteral("SYS_%1_MODE").arg(it.key()),
+                       QStringLiteral("%1 的运行状态（0停止/1运行%2）").arg(it.key(), pause ? QStringLiteral("/2暂停") : QString()),
+                       values);
+    }
+
+    std::sort(axes.begin(), axes.end(), axisBefore);
+    for (const QString& n : std::as_const(axes)) {
+        addFixedSignal(QStringLiteral("SYS_AXIS%1_CMD").arg(n), QStringLiteral("轴%1 动作命令（0空闲/1绝对/2增量/3回零/4急停）").arg(n),
+                       {domainValue(QStringLiteral("空闲"), 0), domainValue(QStringLiteral("绝对运动"), 1),
+                        domainValue(QStringLiteral("增量运动"), 2), domainValue(QStringLiteral("回零"), 3),
+                        domainValue(QStringLiteral("紧急停止"), 4)});
+        addFixedSignal(QStringLiteral("SYS_AXIS%1_DIR").arg(n), QStringLiteral("轴%1 运动方向（0反向/1正向）").arg(n),
+                       {domainValue(QStringLiteral("反向"), 0), domainValue(QStringLiteral("正向"), 1)});
+        addFixedSignal(QStringLiteral("SYS_AXIS%1_STATE").arg(n), QStringLiteral("轴%1 运动状态（0停止/1运动中）").arg(n),
+                       {domainValue(QStringLiteral("停止"), 0), domainValue(QStringLiteral("运动中"), 1)});
+    }
+
+    return QJsonObject{{QStringLiteral("schema_version"), QStringLiteral("2.0")},
+                       {QStringLiteral("signals"), signalList}};
+}
