@@ -1,6 +1,7 @@
 #include "instruction_editor/instruction_editor.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QDateTime>
 #include <QDialog>
 #include <QEvent>
@@ -287,8 +288,22 @@ void InstructionEditor::setSectionHeaderFormat(const QString& format)
         headPrefix = QStringLiteral("L");
     else if (format.startsWith(QLatin1Char('C')))
         headPrefix = QStringLiteral("C");
-    if (headPrefix != previous && pages.at(FrameLoop))
-        applyFrameLoopModes(pages.at(FrameLoop));
+    if (headPrefix != previous && pages.at(FrameLoop)) {
+        RecordPage* frameLoop = pages.at(FrameLoop);
+        applyFrameLoopModes(frameLoop);
+        // A head the editor wrote (empty, the old prefix, or it with one
+        // digit) follows the new prefix; one the user typed stays.
+        static const QRegularExpression oneDigit(QStringLiteral("^\\d$"));
+        QLineEdit* head = frameLoop->headEdit();
+        const QString text = head ? head->text() : QString();
+        if (head && (text.isEmpty() || text == previous ||
+                     (!previous.isEmpty() && text.startsWith(previous) &&
+                      oneDigit.match(text.mid(previous.size())).hasMatch()))) {
+            const QSignalBlocker blocker(head);
+            head->setText(headPrefix);
+        }
+        updateFrameLoopRelationRow(frameLoop);
+    }
     if (headPrefix != previous && pages.at(Pipe))
         applyPipeModes(pages.at(Pipe));
     // The combinational editor's trigger offers one more operation.
@@ -305,6 +320,25 @@ void InstructionEditor::applyPipeModes(RecordPage* pipe) const
     if (headPrefix == QLatin1String("C"))
         modes.removeAll(QStringLiteral("数据转位"));
     pipe->setFieldItems(QStringLiteral("mode"), modes);
+}
+
+void InstructionEditor::updateFrameLoopRelationRow(RecordPage* frameLoop) const
+{
+    // The relation joins a frame-loop detection to the rung, which only a
+    // combinational head with the first mode has.
+    QWidget* relation = frameLoop ? frameLoop->fieldWidget(QStringLiteral("relation")) : nullptr;
+    auto* mode = frameLoop ? qobject_cast<QComboBox*>(frameLoop->fieldWidget(QStringLiteral("mode"))) : nullptr;
+    if (!relation || !mode)
+        return;
+    const QLineEdit* head = frameLoop->headEdit();
+    const bool shown = head && head->text().startsWith(QLatin1Char('C'), Qt::CaseInsensitive) && mode->currentIndex() == 0;
+    for (QFormLayout* form : frameLoop->findChildren<QFormLayout*>()) {
+        if (form->indexOf(relation) >= 0) {
+            form->setRowVisible(relation, shown);
+            return;
+        }
+    }
+    relation->setVisible(shown);
 }
 
 void InstructionEditor::applyFrameLoopModes(RecordPage* frameLoop) const
@@ -431,6 +465,13 @@ void InstructionEditor::createPage(int type)
         applyDelayRanges(created);
     else if (type == FrameLoop && !headPrefix.isEmpty())
         applyFrameLoopModes(created);
+    if (type == FrameLoop) {
+        if (auto* mode = qobject_cast<QComboBox*>(created->fieldWidget(QStringLiteral("mode"))))
+            connect(mode, &QComboBox::currentIndexChanged, this, [this, created] { updateFrameLoopRelationRow(created); });
+        if (QLineEdit* head = created->headEdit())
+            connect(head, &QLineEdit::textChanged, this, [this, created] { updateFrameLoopRelationRow(created); });
+        updateFrameLoopRelationRow(created);
+    }
     else if (type == Pipe && !headPrefix.isEmpty())
         applyPipeModes(created);
     else if (type == Control)

@@ -196,6 +196,7 @@ private:
     void createPage(int type);
     void applyDelayRanges(RecordPage* delay) const;
     void applyFrameLoopModes(RecordPage* frameLoop) const;
+    void updateFrameLoopRelationRow(RecordPage* frameLoop) const;
     void applyPipeModes(RecordPage* pipe) const;
     void applyControlObjects(RecordPage* control) const;
     // Refills signal combos on a press or when shown, and rewrites their

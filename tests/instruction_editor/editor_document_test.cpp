@@ -423,4 +423,37 @@ TEST_F(DocumentTest, RenumberAfterTheCursorSequenceFromALineAndTheNextHeader)
     EXPECT_EQ(wait->headEdit()->text(), QStringLiteral("5"));
 }
 
+// The frame-loop page follows the editor's kind: its first mode detects in a
+// combinational editor, the head the editor wrote takes the new prefix, and
+// the relation row shows only for a combinational head on the first mode.
+TEST_F(DocumentTest, FrameLoopPageFollowsTheSectionKind)
+{
+    RecordPage* frameLoop = editor.page(FrameLoop);
+    ASSERT_NE(frameLoop, nullptr);
+    auto* mode = qobject_cast<QComboBox*>(frameLoop->fieldWidget(QStringLiteral("mode")));
+    QWidget* relation = frameLoop->fieldWidget(QStringLiteral("relation"));
+    ASSERT_TRUE(mode && relation);
+    const auto relationShown = [&] { return relation->isVisibleTo(frameLoop); };
+    EXPECT_EQ(mode->itemText(0), QStringLiteral("帧环等待"));
+    EXPECT_FALSE(relationShown());
+
+    frameLoop->headEdit()->setText(QStringLiteral("L3"));
+    editor.setSectionHeaderFormat(QStringLiteral("C1((组合逻辑))-->"));
+    EXPECT_EQ(mode->itemText(0), QStringLiteral("帧环检测"));
+    EXPECT_EQ(frameLoop->headEdit()->text(), QStringLiteral("C"));
+    mode->setCurrentIndex(0);
+    EXPECT_TRUE(relationShown());
+    mode->setCurrentIndex(1);
+    EXPECT_FALSE(relationShown());
+    mode->setCurrentIndex(0);
+
+    // A head the user typed stays.
+    frameLoop->headEdit()->setText(QStringLiteral("C12"));
+    editor.setSectionHeaderFormat(QStringLiteral("L1([时序逻辑])-->"));
+    EXPECT_EQ(frameLoop->headEdit()->text(), QStringLiteral("C12"));
+    EXPECT_TRUE(relationShown());   // the head is still combinational
+    frameLoop->headEdit()->setText(QStringLiteral("L5"));
+    EXPECT_FALSE(relationShown());
+}
+
 }  // namespace
