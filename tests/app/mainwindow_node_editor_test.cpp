@@ -12,6 +12,7 @@
 #include "support/scripted_user_dialogs.h"
 
 #include <QAction>
+#include <QtTest/QTest>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -101,8 +102,10 @@ TEST_F(MainWindowNodeEditorTest, EncodingTabShowsTheNodesRows)
     QCoreApplication::processEvents();
 
     dialog->setRightPanelShown(true);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(pane->statusLabel()->text(), S("编码状态: 成功"));
+    // The pane fills at the next turn of the event loop; a loaded machine
+    // may need more than one.
+    EXPECT_TRUE(QTest::qWaitFor([pane] { return pane->statusLabel()->text() == S("编码状态: 成功"); }, 2000))
+        << pane->statusLabel()->text().toStdString();
     const auto dataRows = [pane]() {
         QStringList rows;
         for (int i = 0; i < pane->encodingList()->count(); ++i)
