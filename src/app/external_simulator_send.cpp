@@ -6,7 +6,7 @@
 #include <spdlog/spdlog.h>
 
 bool sendProgramToSimulator(SimulationClient* client, const std::shared_ptr<Scene>& scene,
-                            const QByteArray& commInterfaceEncodings)
+                            const std::optional<QByteArray>& commInterfaceEncodings)
 {
     if (!client || !client->isConnected()) {
         spdlog::warn("未连接到仿真器，无法发送数据");
@@ -18,8 +18,8 @@ bool sendProgramToSimulator(SimulationClient* client, const std::shared_ptr<Scen
     }
     GlobalDataEncoder encoder;
     encoder.setScene(scene);
-    encoder.commInterfaceEncodings = commInterfaceEncodings;
-    if (!encoder.generateGlobalEncoding()) {
+    encoder.commInterfaceEncodings = commInterfaceEncodings.value_or(QByteArray());
+    if (!commInterfaceEncodings || !encoder.generateGlobalEncoding()) {
         spdlog::warn("生成全局编码失败");
         return false;
     }

@@ -41,6 +41,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class UserDialogs;
 class DeferredByteCount;
+class SerialManager;
+class SimulationClient;
 
 // The one top-level window: the scene and its canvas in the central page
 // stack, the docks, the log panel, the File commands and the project file
@@ -265,6 +267,16 @@ public slots:
     void onLogLevelChanged();
     void clearLog();
 
+    // Controller tools (mainwindow_tools.cpp): the single-variable write and
+    // its result handlers, and the hand-off to an external simulator through
+    // a client that other code installs (the window makes none).
+    void sendVariableData(SerialManager* serialManager, int slaveAddress, int modbusAddr, const QVariant& value,
+                          const QString& typeCode);
+    void onModbusWriteCompleted(bool success, int bytesWritten);
+    void onModbusErrorOccurred(const QString& error);
+    void sendToSimulator();
+    void setSimulationClient(SimulationClient* client);
+
     // The network download after the address dialog (mainwindow_deploy.cpp).
     bool performNetworkDownload(const QString& address, quint16 port);
 
@@ -392,4 +404,7 @@ private:
     QString lastLoadError;   // why the last load failed, for the user
 
     std::shared_ptr<UserDialogs> userDialogs;
+
+    // Controller tools: the external simulator's client, if one is installed.
+    QPointer<SimulationClient> simulationClient;
 };
