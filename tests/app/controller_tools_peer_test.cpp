@@ -10,6 +10,9 @@
 
 #include <QComboBox>
 #include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -171,6 +174,48 @@ TEST_F(ControllerToolsPeerTest, TheClockCannotBeReadWithoutAValidTime)
     controllerclock::setNowSource([] { return QDateTime(); });
     calibrate(pty.masterSide(), "0_None", S("否"));
     EXPECT_EQ(dialogs->asked.last(), S("critical|错误|无法读取当前系统时间。"));
+}
+
+// Holding registers as mbpoll, an independent master, reads them from the
+// slave behind the pty (0-based references, one poll).
+QMap<int, int> mbpollHolding(const QString& port, int start, int count)
+{
+    QProcess mbpoll;
+    mbpoll.start("mbpoll", {"-m", "rtu", "-a", "1", "-b", "19200", "-P", "none", "-t", "4", "-0", "-1", "-o", "1",
+                            "-r", QString::number(start), "-c", QString::number(count), port});
+    QMap<int, int> values;
+    if (!mbpoll.waitForFinished(5000))
+        return values;
+    static const QRegularExpression kLine(QStringLiteral("^\\[(\\d+)\\]:\\s+(-?\\d+)"), QRegularExpression::MultilineOption);
+    for (auto it = kLine.globalMatch(QString::fromLocal8Bit(mbpoll.readAllStandardOutput())); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        values.insert(match.captured(1).toInt(), match.captured(2).toInt());
+    }
+    return values;
+}
+
+TEST_F(ControllerToolsPeerTest, AnIndependentMasterReadsBackWhatTheToolsWroteToLibmodbus)
+{
+    auto slave = std::make_unique<PeerProcess>(libmodbusPeer(), QStringList{"--serial", pty.peerSide()});
+    ASSERT_TRUE(slave->ok()) << slave->errors().toStdString();
+    calibrate(pty.masterSide(), "0_None", S("否"));
+    ASSERT_EQ(dialogs->askedOf("information").size(), 1) << dialogs->asked.join('\n').toStdString();
+    whenModal<NetworkModifyDialog>([](NetworkModifyDialog* dialog) {
+        dialog->addressEdit()->setText("172.16.0.9");
+        dialog->portEdit()->setText("1502");
+        dialog->modifyButton()->click();
+    });
+    window->modifyNetworkInfo();
+    ASSERT_EQ(dialogs->askedOf("information").size(), 2) << dialogs->asked.join('\n').toStdString();
+
+    // Both tools have closed the port, so mbpoll can open it.
+    const QMap<int, int> values = mbpollHolding(pty.masterSide(), 260, 40);
+    const std::pair<int, int> expected[] = {{260, 172}, {261, 16}, {262, 0},  {263, 9},  {264, 1502}, {280, 1},
+                                            {284, 2025}, {285, 3},  {286, 5},  {287, 14}, {288, 7},     {289, 9},
+                                            {290, 3},    {299, 1}};
+    ASSERT_FALSE(values.isEmpty());
+    for (const auto& [reg, value] : expected)
+        EXPECT_EQ(values.value(reg, -1), value) << reg;
 }
 
 // --- network address ---------------------------------------------------------
