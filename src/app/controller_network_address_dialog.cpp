@@ -46,6 +46,20 @@ QPushButton* addButtons(QDialog* dialog, QVBoxLayout* layout, const QString& act
     return button;
 }
 
+// Keeps a button disabled while its exchange runs: the exchange lets the
+// application process events, and a second press would start a second
+// exchange on the same line.
+class DisabledWhileRunning {
+public:
+    explicit DisabledWhileRunning(QPushButton* button) : m_button(button) { m_button->setEnabled(false); }
+    ~DisabledWhileRunning() { m_button->setEnabled(true); }
+    DisabledWhileRunning(const DisabledWhileRunning&) = delete;
+    DisabledWhileRunning& operator=(const DisabledWhileRunning&) = delete;
+
+private:
+    QPushButton* m_button;
+};
+
 QSerialPort::Parity parityOf(int data)
 {
     switch (data) {
@@ -134,6 +148,7 @@ void NetworkInfoDialog::onRead()
         return;
     }
     m_status->setPlainText(QStringLiteral("通信状态：正在连接..."));
+    const DisabledWhileRunning busy(m_read);
     QSerialPort port;
     QString error;
     if (!m_rows.open(port, error)) {
@@ -190,6 +205,7 @@ void NetworkModifyDialog::onModify()
         m_dialogs.warning(this, errorTitle, entries.problem);
         return;
     }
+    const DisabledWhileRunning busy(m_modify);
     QSerialPort port;
     QString error;
     if (!m_rows.open(port, error)) {

@@ -279,8 +279,15 @@ TEST_F(ControllerToolsPeerTest, RepliesOfAnotherSlaveOrCutShortAreRefused)
         auto peer = startScripted(pty.peerSide(), behaviour, path("log.txt"));
         ASSERT_TRUE(peer->ok());
         NetworkInfoDialog dialog(window.get());
+        // While the reply is awaited a second press cannot start another exchange.
+        bool enabledWhileWaiting = true;
+        QTimer::singleShot(300, &dialog, [&] { enabledWhileWaiting = dialog.readButton()->isEnabled(); });
         dialog.readButton()->click();
         EXPECT_EQ(dialog.statusBox()->toPlainText(), S("通信状态：读取IP地址失败")) << behaviour;
+        if (QByteArray(behaviour) == "truncated") {   // the one that waits out the reply time
+            EXPECT_FALSE(enabledWhileWaiting);
+        }
+        EXPECT_TRUE(dialog.readButton()->isEnabled());
     }
 }
 
