@@ -43,6 +43,8 @@ class QTreeWidgetItem;
 class UserDialogs;
 class DeferredByteCount;
 class TypedVariableDialog;   // variable manager
+class SerialManager;
+class SimulationClient;
 
 // The one top-level window: the scene and its canvas in the central page
 // stack, the docks, the log panel, the File commands and the project file
@@ -272,6 +274,16 @@ public slots:
     void onLogLevelChanged();
     void clearLog();
 
+    // Controller tools (mainwindow_tools.cpp): the single-variable write and
+    // its result handlers, and the hand-off to an external simulator through
+    // a client that other code installs (the window makes none).
+    void sendVariableData(SerialManager* serialManager, int slaveAddress, int modbusAddr, const QVariant& value,
+                          const QString& typeCode);
+    void onModbusWriteCompleted(bool success, int bytesWritten);
+    void onModbusErrorOccurred(const QString& error);
+    void sendToSimulator();
+    void setSimulationClient(SimulationClient* client);
+
     // The network download after the address dialog (mainwindow_deploy.cpp).
     bool performNetworkDownload(const QString& address, quint16 port);
 
@@ -418,4 +430,6 @@ private:
     TypedVariableDialog* showVariablePage(TypedVariableDialog*& page, bool nodeMode);
     TypedVariableDialog* globalVariablePage = nullptr;
     TypedVariableDialog* nodeVariablePage = nullptr;
+    // Controller tools: the external simulator's client, if one is installed.
+    QPointer<SimulationClient> simulationClient;
 };

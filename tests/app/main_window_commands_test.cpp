@@ -131,7 +131,6 @@ TEST_F(WindowCommandsTest, CommandsWithoutFunctionSayWhichFunctionIsMissing)
 TEST_F(WindowCommandsTest, EntriesOfLaterWorkNameTheirFunction)
 {
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"文件(&F)", "型号选择(&M)...", "型号选择"},
         {"工具(&T)", "指令库(&L)", "指令库"},
         {"工具(&T)", "节点模板库(&N)", "节点模板库"},
         {"导出(&P)", "导出数据集(&D)...", "导出数据集"},
@@ -141,13 +140,6 @@ TEST_F(WindowCommandsTest, EntriesOfLaterWorkNameTheirFunction)
     };
     for (const auto& [menuTitle, text, feature] : cases) {
         entry(S(menuTitle), S(text))->trigger();
-        EXPECT_EQ(dialogs->asked.last(), S("information|%1|%1功能开发中...").arg(S(feature))) << text;
-    }
-    const std::pair<const char*, const char*> buttons[] = {
-        {"校准时间", "校准时间"}, {"查看网口IP与端口号", "查看网口IP与端口号"},
-        {"修改IP地址与端口号", "修改IP地址与端口号"}, {"在线监控", "在线监控"}};
-    for (const auto& [text, feature] : buttons) {
-        debugButton(S(text))->click();
         EXPECT_EQ(dialogs->asked.last(), S("information|%1|%1功能开发中...").arg(S(feature))) << text;
     }
 }
@@ -161,13 +153,14 @@ TEST_F(WindowCommandsTest, BuiltEntriesReachTheirCommands)
         {"导出(&P)", "导出程序代码(&C)..."}, {"导出(&P)", "导出下载包(&E)..."},
         {"工具(&T)", "打开仿真软件(&M)"},    {"工具(&T)", "查看全局编码(&G)"},
         {"变量(&B)", "变量管理(&M)"},
+        {"文件(&F)", "型号选择(&M)..."},
     };
     for (const auto& [menuTitle, text] : entries) {
         dialogs->asked.clear();
         entry(S(menuTitle), S(text))->trigger();
         EXPECT_TRUE(dialogs->asked.filter(S("功能开发中")).isEmpty()) << text;
     }
-    for (const char* text : {"网口下载", "下发程序"}) {
+    for (const char* text : {"网口下载", "下发程序", "校准时间", "查看网口IP与端口号", "修改IP地址与端口号"}) {
         dialogs->asked.clear();
         debugButton(S(text))->click();
         EXPECT_FALSE(dialogs->asked.isEmpty()) << text;

@@ -8,7 +8,8 @@ Usage:
   controller_peer.py --serial /path/to/pty --dump out.json [--unit 1]
   controller_peer.py --tcp --dump out.json [--unit 1]   (prints PORT <n>)
   --net-address A.B.C.D and --net-port N|own fill the network registers
-  260-263 (one octet each) and 264 (own: the TCP port it listens on).
+  260-263 (one register per part, so a part above 255 shows what else a
+  register may hold) and 264 (own: the TCP port it listens on).
 """
 import argparse
 import asyncio
@@ -154,6 +155,8 @@ async def main():
     CONTEXT = ModbusServerContext(slaves={ARGS.unit: slave}, single=False)
     if ARGS.net_address:
         slave.setValues(3, 260, [int(part) for part in ARGS.net_address.split(".")])
+    if ARGS.net_port and ARGS.net_port != "own":
+        slave.setValues(3, 264, [int(ARGS.net_port)])
 
     if ARGS.tcp:
         server = ModbusTcpServer(CONTEXT, ModbusSocketFramer,
