@@ -51,6 +51,16 @@ void MainWindow::installNodeEditor()
                              [](QWidget* pane, QDMNodeContentWidget*) {
                                  if (auto* encoding = qobject_cast<NodeEncodingPane*>(pane))
                                      encoding->onShown();
+                             },
+                             // A dialog filled anew encodes again when shown.
+                             [](QWidget* pane, QDMNodeContentWidget*) {
+                                 if (auto* encoding = qobject_cast<NodeEncodingPane*>(pane))
+                                     encoding->onDialogContentRebuilt();
+                             },
+                             // The trigger flags are part of the node's header bytes.
+                             [](QWidget* pane, QDMNodeContentWidget*) {
+                                 if (auto* encoding = qobject_cast<NodeEncodingPane*>(pane))
+                                     encoding->updateNumericEncoding();
                              }});
     // The encoding rows of the program line under the cursor are marked.
     NodeEditDialog::setPaneCursorLine(NodeEditDialog::EncodingPane,

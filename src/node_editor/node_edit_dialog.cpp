@@ -775,6 +775,16 @@ void NodeEditDialog::updateDialogContent()
     fillActionTable(true);
     fillObjectTable();
     refreshAnnotationDisplays();
+    notifyPanes(&Pane::refilled);
+}
+
+void NodeEditDialog::notifyPanes(std::function<void(QWidget*, QDMNodeContentWidget*)> Pane::*hook)
+{
+    for (int i = 0; i < int(m_panes.size()); ++i) {
+        const Pane& pane = paneFactories()[i];
+        if (pane.*hook && m_panes[i])
+            (pane.*hook)(m_panes[i], m_content);
+    }
 }
 
 void NodeEditDialog::fillPropertyTable(bool withSignals)
@@ -798,7 +808,10 @@ void NodeEditDialog::fillStateTable(bool withTriggers)
         auto* box = new QCheckBox;
         box->setStyleSheet(kTriggerBoxStyle);
         box->setChecked(m_content->isStateTriggered(name));
-        connect(box, &QCheckBox::toggled, this, [this, name](bool on) { m_content->setStateTriggered(name, on); });
+        connect(box, &QCheckBox::toggled, this, [this, name](bool on) {
+            m_content->setStateTriggered(name, on);
+            notifyPanes(&Pane::triggersChanged);
+        });
         m_statesTable->setItemWidget(item, 4, box);
     }
     renumber(m_statesTable);
@@ -824,7 +837,10 @@ void NodeEditDialog::fillActionTable(bool withTriggers)
             auto* b = new QCheckBox;
             b->setStyleSheet(kTriggerBoxStyle);
             b->setChecked(checked);
-            connect(b, &QCheckBox::toggled, this, [this, name, set](bool on) { (m_content->*set)(name, on); });
+            connect(b, &QCheckBox::toggled, this, [this, name, set](bool on) {
+                (m_content->*set)(name, on);
+                notifyPanes(&Pane::triggersChanged);
+            });
             m_actionsTable->setItemWidget(item, column, b);
         };
         box(3, m_content->isActionTriggered(name), &QDMNodeContentWidget::setActionTriggered);

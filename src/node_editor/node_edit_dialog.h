@@ -57,6 +57,10 @@ public:
         std::function<QWidget*(QWidget* parent, QDMNodeContentWidget* content)> make;
         // Called when the pane's page becomes current.
         std::function<void(QWidget* pane, QDMNodeContentWidget* content)> shown;
+        // Called when the dialog has been filled anew from the node.
+        std::function<void(QWidget* pane, QDMNodeContentWidget* content)> refilled;
+        // Called when a state or action trigger flag was ticked or cleared.
+        std::function<void(QWidget* pane, QDMNodeContentWidget* content)> triggersChanged;
     };
     static void setPane(RightPane which, Pane pane);
     // Called with the program editor's 0-based cursor line whenever the
@@ -248,6 +252,8 @@ private:
 
     // Table filling and reading.
     void fillPropertyTable(bool withSignals);
+    // Tells every made pane through one of its hooks.
+    void notifyPanes(std::function<void(QWidget*, QDMNodeContentWidget*)> Pane::*hook);
     void fillStateTable(bool withTriggers);
     void fillActionTable(bool withTriggers);
     void fillObjectTable();

@@ -12,6 +12,8 @@
 #include "support/scripted_user_dialogs.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 #include <QCoreApplication>
 #include <QLabel>
@@ -147,6 +149,35 @@ TEST_F(MainWindowNodeEditorTest, DiagramTabDrawsTheProgram)
     EXPECT_EQ(rendered.count(), 1);
     EXPECT_EQ(pane->lastDiagramSource(), programToFlowchart(dialog->programEdit()->toPlainText()));
     EXPECT_EQ(pane->preview()->diagramModel().nodes.size(), 3);   // head, the line, tail
+}
+
+// Ticking a trigger flag in the dialog re-encodes the node: the flags are
+// part of its header bytes.
+TEST_F(MainWindowNodeEditorTest, TriggerFlagsReEncodeTheHeader)
+{
+    const std::shared_ptr<Node> node = window->getScene()->getNodes().first();
+    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
+    ASSERT_NE(content, nullptr);
+    content->addState(S("运行"), QString());
+    content->setProgramCode(S("L1_1[停止_时序停止]-->"));
+    content->showEditDialog();
+    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    ASSERT_NE(dialog, nullptr);
+    auto* pane = qobject_cast<NodeEncodingPane*>(dialog->rightPane(NodeEditDialog::EncodingPane));
+    ASSERT_NE(pane, nullptr);
+    dialog->setRightPanelShown(true);
+    ASSERT_TRUE(QTest::qWaitFor([pane] { return pane->statusLabel()->text() == S("编码状态: 成功"); }, 2000));
+    const auto rows = [pane] {
+        QStringList out;
+        for (int i = 0; i < pane->encodingList()->count(); ++i)
+            out << pane->encodingList()->item(i)->text();
+        return out;
+    };
+    const QStringList before = rows();
+    auto* box = qobject_cast<QCheckBox*>(dialog->statesTable()->itemWidget(dialog->statesTable()->topLevelItem(0), 4));
+    ASSERT_NE(box, nullptr);
+    box->setChecked(!box->isChecked());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows() != before; }, 2000));
 }
 
 } // namespace
