@@ -82,4 +82,21 @@ TEST_F(EndToEnd, AThreadLongerThan255LinesRunsEveryLine)
     EXPECT_TRUE(logHas(QStringLiteral("L1_301[停止_时序停止]-->")));
 }
 
+// The encode line configures its axis's follow record and only logs: the
+// first line initialises it, the same settings again keep it, and a
+// register beyond the G block the controller reads is refused.
+TEST_F(EndToEnd, EncodeLinesConfigureTheFollowRecordAndRefuseAFarRegister)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("编码"),
+                    program({QStringLiteral("L1_1[编码_速度跟随_1_2_3_2]-->"),
+                             QStringLiteral("L1_2[编码_速度跟随_1_2_3_2]-->"),
+                             QStringLiteral("L1_3[编码_位置跟随_1_E2_G800_G3]-->"), QStringLiteral("L1_4[停止]-->")}));
+    load(project);
+    scans(20);
+    EXPECT_TRUE(logHas(QStringLiteral("初始化 基准轴位置=0 基准编码=0 比例=1.500000"))) << logText();
+    EXPECT_TRUE(logHas(QStringLiteral("保持 基准轴位置=0 基准编码=0 比例=1.500000"))) << logText();
+    EXPECT_TRUE(logHas(QStringLiteral("越界(最大719)"))) << logText();
+}
+
 } // namespace
