@@ -1,16 +1,20 @@
 // The simulator window: import, run, tick, reset, forced outputs, the log,
 // the axis zero dialog and the monitor commands, over a project encoded by
 // the real image builder.
+#include "../communication/peer_fixtures.h"
 #include "../simulator/sim_fixture.h"
 #include "app/simulator_bit_monitor.h"
 #include "app/simulator_dialog.h"
 #include "app/simulator_register_monitor.h"
+#include "app/simulator_serial_dialog.h"
 #include "simulator/modbus_slave.h"
 #include "support/scripted_user_dialogs.h"
 #include "variables/typed_variable_table.h"
 #include "variables/variable_entry.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QProcess>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -289,6 +293,122 @@ TEST_F(SimulatorWindowTest, VariablesReachTheBanksAtImport)
     EXPECT_EQ(banks().mb_get_Greg(3), 1234);
     EXPECT_TRUE(logged(QStringLiteral(
         "[变量同步] G寄存器变量 1 个，W寄存器变量 0 个，T寄存器变量 0 个，V/F/Ai/Ao/Pe/Se 变量 0 个，已同步初始值")));
+}
+
+// ---- slave serial dialog ------------------------------------------------------
+
+class SimulatorSerialTest : public SimulatorWindowTest {
+protected:
+    void TearDown() override
+    {
+        for (int n = 1; n <= 2; ++n)
+            Tessary::ModbusSlave::instance(n)->stop();
+        SerialPortCatalog::setSource({});
+        SimulatorWindowTest::TearDown();
+    }
+    SimulatorSerialDialog* openSerialDialog()
+    {
+        window->onSerialConfig();
+        auto* dialog = qobject_cast<SimulatorSerialDialog*>(window->serialConfigDialog());
+        EXPECT_NE(dialog, nullptr);
+        return dialog;
+    }
+};
+
+TEST_F(SimulatorSerialTest, OneDialogAtATimeReadingTheStoredSettings)
+{
+    SerialPortCatalog::setSource([] { return QStringList{"COM1", "COM2", "COM3"}; });
+    SimulatorSerialDialog* dialog = openSerialDialog();
+    ASSERT_NE(dialog, nullptr);
+    window->onSerialConfig();
+    EXPECT_EQ(window->findChildren<SimulatorSerialDialog*>().size(), 1);
+    // Defaults: COM1 and COM3, 19200 baud, 8 data bits, even parity.
+    EXPECT_EQ(dialog->page(1).port->currentText(), "COM1");
+    EXPECT_EQ(dialog->page(2).port->currentText(), "COM3");
+    EXPECT_EQ(dialog->page(1).baud->currentText(), "19200");
+    EXPECT_EQ(dialog->page(1).parity->currentText(), QStringLiteral("偶"));
+    dialog->page(1).port->setCurrentText("COM2");
+    dialog->page(1).parity->setCurrentText(QStringLiteral("奇"));
+    dialog->page(1).stopBits->setCurrentText("1.5");
+    dialog->page(1).flow->setCurrentIndex(2);
+    dialog->page(1).refresh->click();
+    EXPECT_EQ(dialog->page(1).port->currentText(), "COM2") << "a refresh keeps the chosen port";
+    const SerialConfig c = dialog->configOf(1);
+    EXPECT_EQ(c.parity, QSerialPort::OddParity);
+    EXPECT_EQ(c.stopBits, QSerialPort::OneAndHalfStop);
+    EXPECT_EQ(c.flowControl, QSerialPort::SoftwareControl);
+    dialog->apply();   // no such ports: neither slave starts
+    EXPECT_EQ(dialogs->askedOf("critical").size(), 1);
+    EXPECT_TRUE(dialogs->askedOf("critical").first().startsWith(
+        QStringLiteral("critical|应用配置|从机均未启动，请检查串口是否被占用。\n[从机1]启动失败 COM2@19200")));
+    EXPECT_TRUE(logged(QStringLiteral("[串口配置]已应用：[从机1]启动失败 COM2@19200 | [从机2]启动失败 COM3@19200")));
+    EXPECT_EQ(simulatorSettings().value("SerialConfigSlave1/parity").toInt(), 3);
+    EXPECT_EQ(simulatorSettings().value("SerialConfigSlave1/stopBits").toInt(), 3);
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window->serialConfigDialog(), nullptr);
+
+    // Reopened: the stored settings come back; a stored port that is not
+    // present gives the page's default.
+    simulatorSettings().setValue("SerialConfigSlave2/portName", "COM7");
+    simulatorSettings().setValue("SerialConfigSlave2/parity", 1);
+    simulatorSettings().sync();
+    dialog = openSerialDialog();
+    EXPECT_EQ(dialog->page(1).port->currentText(), "COM2");
+    EXPECT_EQ(dialog->page(1).parity->currentText(), QStringLiteral("奇"));
+    EXPECT_EQ(dialog->page(1).stopBits->currentText(), "1.5");
+    EXPECT_EQ(dialog->page(1).flow->currentIndex(), 2);
+    EXPECT_EQ(dialog->page(2).port->currentText(), "COM3");
+    EXPECT_EQ(dialog->page(2).parity->currentText(), QStringLiteral("偶"));
+}
+
+TEST_F(SimulatorSerialTest, WithoutPortsTheTestWarns)
+{
+    SerialPortCatalog::setSource([] { return QStringList{}; });
+    SimulatorSerialDialog* dialog = openSerialDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->page(1).port->count(), 0);
+    dialog->page(1).test->click();
+    EXPECT_EQ(dialogs->asked, QStringList{QStringLiteral("warning|测试失败|请先选择有效的串口")});
+}
+
+TEST_F(SimulatorSerialTest, AnOutsideMasterReadsAndWritesTheRunningController)
+{
+    commtest::PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    SerialPortCatalog::setSource([&pty] { return QStringList{pty.masterSide()}; });
+    importImage(demoImage());
+    window->runButton()->click();
+    ASSERT_TRUE(window->isScanning());
+
+    SimulatorSerialDialog* dialog = openSerialDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->page(1).test->click();
+    EXPECT_EQ(dialogs->asked.last(), QStringLiteral("information|连接成功|从机1：串口 %1 打开成功！").arg(pty.masterSide()));
+    for (int n = 1; n <= 2; ++n)
+        dialog->page(n).parity->setCurrentText(QStringLiteral("无"));   // ptys drop parity
+    dialog->okButton()->click();   // both pages name the one pty: the second cannot have it
+    EXPECT_TRUE(dialogs->asked.last().startsWith(QStringLiteral("warning|应用配置|部分从机启动失败。\n[从机1]启动成功")))
+        << dialogs->asked.last().toStdString();
+    EXPECT_TRUE(Tessary::ModbusSlave::instance(1)->isOpen());
+
+    auto mbpoll = [&pty](const QStringList& arguments) {
+        QProcess master;
+        QEventLoop loop;
+        QObject::connect(&master, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&master, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        master.start("/usr/bin/mbpoll", QStringList{"-m", "rtu", "-a", "1", "-b", "19200", "-P", "none", "-0", "-1",
+                                                    "-o", "2"} + arguments);
+        loop.exec();
+        return QString::fromUtf8(master.readAllStandardOutput());
+    };
+    // The scans run on the window's own timer while the master waits.
+    const QString read = mbpoll({"-t", "4", "-r", "1", "-c", "1", pty.peerSide()});
+    EXPECT_TRUE(read.contains(QRegularExpression(QStringLiteral("\\[1\\]:\\s+12")))) << read.toStdString();
+    mbpoll({"-t", "4", "-r", "20", pty.peerSide(), "321"});
+    EXPECT_EQ(banks().mb_get_Greg(20), 321);
+    EXPECT_TRUE(logged(QStringLiteral("[Modbus从机1] 串口%1@19200已启动，帧超时=2ms").arg(pty.masterSide())));
 }
 
 } // namespace

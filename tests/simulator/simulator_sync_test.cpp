@@ -1,5 +1,6 @@
 // Project data pushed into the simulated controller: variable values into
 // the banks, coordinates into the interpolation, servo settings.
+#include "resources/base_actuator.h"
 #include "resources/resource_manager.h"
 #include "simulator/controller_simulator.h"
 #include "simulator/simulator_sync.h"
@@ -89,6 +90,28 @@ TEST(InterpolationSync, WithoutAServoEverythingIsZero)
     EXPECT_EQ(p.speed, 0u);
     EXPECT_EQ(p.acceleration, 0u);
     EXPECT_EQ(p.deceleration, 0u);
+}
+
+TEST(InterpolationSync, TakesTheFirstServoWithItsPreferredKeys)
+{
+    ResourceManager* registry = ResourceManager::getInstance();
+    registry->resetForTesting();
+    auto stepper = std::make_shared<ServoActuator>("a1", "步进");
+    stepper->setParameter("plcSignalType", "STEPPER");
+    stepper->setConfigValue("speed", 7);
+    auto servo = std::make_shared<ServoActuator>("b2", "伺服");
+    servo->setParameter("plcSignalType", "SERVO");
+    servo->setConfigValue("speed", 500);
+    servo->setConfigValue("accelerationTime", 30);
+    servo->setConfigValue("accelTime", 99);
+    servo->setConfigValue("decelTime", -40);
+    ASSERT_TRUE(registry->registerActuator(stepper));
+    ASSERT_TRUE(registry->registerActuator(servo));
+    const Tessary::InterpolationParams p = Tessary::interpolationParamsFromServos();
+    EXPECT_EQ(p.speed, 500u);
+    EXPECT_EQ(p.acceleration, 30u);
+    EXPECT_EQ(p.deceleration, 0u) << "a negative setting goes as 0";
+    registry->resetForTesting();
 }
 
 } // namespace
