@@ -39,6 +39,19 @@ QString crcText(bool ok)
 
 constexpr int kSlaves = 2;
 
+struct ThreadCounts {
+    int combinational = 0;
+    int sequential = 0;
+};
+
+ThreadCounts threadCounts(const Tessary::plc_wk_data_t& d)
+{
+    ThreadCounts counts;
+    for (uint32_t i = 0; i < d.thread_count && i < uint32_t(Tessary::kMaxThreads); ++i)
+        (d.threads[i].is_sequential ? counts.sequential : counts.combinational)++;
+    return counts;
+}
+
 } // namespace
 
 SimulatorDialog::SimulatorDialog(QWidget* parent)
@@ -266,10 +279,7 @@ void SimulatorDialog::stopRun()
 void SimulatorDialog::logParseSummary()
 {
     const Tessary::plc_wk_data_t& d = m_sim->parser().data();
-    int combinational = 0;
-    int sequential = 0;
-    for (uint32_t i = 0; i < d.thread_count && i < Tessary::kMaxThreads; ++i)
-        (d.threads[i].is_sequential ? sequential : combinational)++;
+    const ThreadCounts threads = threadCounts(d);
     logMessage(QStringLiteral("[文件头] magic=0x%1%2 version=%3 sections=%4 headerCRC=%5")
                    .arg(d.magic[0], 2, 16, QLatin1Char('0'))
                    .arg(d.magic[1], 2, 16, QLatin1Char('0'))
@@ -286,8 +296,8 @@ void SimulatorDialog::logParseSummary()
     logMessage(QStringLiteral("[动作表段] 动作数=%1 CRC=%2").arg(d.action_count).arg(crcText(d.action_crc_ok)));
     logMessage(QStringLiteral("[程序段] 指令数=%1 组合线程=%2 时序线程=%3 CRC=%4")
                    .arg(d.instruction_count)
-                   .arg(combinational)
-                   .arg(sequential)
+                   .arg(threads.combinational)
+                   .arg(threads.sequential)
                    .arg(crcText(d.program_crc_ok)));
 }
 
@@ -324,11 +334,8 @@ bool SimulatorDialog::startRun()
         logMessage(QStringLiteral("[错误] 创建执行线程失败"));
         return false;
     }
-    int combinational = 0;
-    int sequential = 0;
-    for (uint32_t i = 0; i < d.thread_count && i < Tessary::kMaxThreads; ++i)
-        (d.threads[i].is_sequential ? sequential : combinational)++;
-    logMessage(QStringLiteral("[执行器] 创建线程成功，组合=%1 时序=%2").arg(combinational).arg(sequential));
+    const ThreadCounts threads = threadCounts(d);
+    logMessage(QStringLiteral("[执行器] 创建线程成功，组合=%1 时序=%2").arg(threads.combinational).arg(threads.sequential));
     executor.plc_executor_start();
     logMessage(QStringLiteral("[执行器] 执行器已启动"));
     m_scanTimer->start();

@@ -171,6 +171,16 @@ TEST_F(RegisterMonitorTest, TypesSearchAndToolTips)
     EXPECT_TRUE(tip.endsWith(QStringLiteral("\n描述: 计数")));
     EXPECT_TRUE(t->item(0, 3)->font().bold());
     EXPECT_TRUE(t->item(0, 4)->toolTip().isEmpty());
+
+    // A W variable holds the two words 2 x index and 2 x index + 1.
+    ASSERT_GE(store->addVariable("W", "total", QString(), true, QString(), 1), 0);
+    monitor->typeBox()->setCurrentIndex(1);
+    for (int word : {2, 3})
+        EXPECT_TRUE(t->item(0, word)->toolTip().startsWith(
+            QStringLiteral("W%1\n变量名: total\n作用域: 全局").arg(word)))
+            << word;
+    EXPECT_TRUE(t->item(0, 1)->toolTip().isEmpty());
+    EXPECT_TRUE(t->item(0, 4)->toolTip().isEmpty());
 }
 
 TEST_F(RegisterMonitorTest, ExportsTheBankAsCsv)
