@@ -378,8 +378,12 @@ void SimulatorDialog::onTimerTick()
         m_outputCheckBoxes[size_t(i)]->setChecked(banks.mb_get_Yreg(uint32_t(i)) != 0);
     }
     updateAxisStatusDisplay();
-    for (int n = 1; n <= kSlaves; ++n)
-        Tessary::ModbusSlave::instance(n)->processReceivedFrames();
+    // The window whose scan runs is the one the masters talk to.
+    for (int n = 1; n <= kSlaves; ++n) {
+        Tessary::ModbusSlave* slave = Tessary::ModbusSlave::instance(n);
+        slave->attachBanks(&banks);
+        slave->processReceivedFrames();
+    }
 }
 
 // ---- project data into the controller ---------------------------------------

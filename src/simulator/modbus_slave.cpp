@@ -46,7 +46,7 @@ bool ModbusSlave::startWithConfig(const SerialConfig& config, int slaveAddress)
     }
     m_config = config;
     m_slaveAddress = slaveAddress;
-    m_frameTimeout = rtuFrameTimeoutMs(config.baudRate);
+    initFrameTimeout(config.baudRate);
     m_accumulator.clear();
     m_waiting = false;
     emit logMessage(QStringLiteral("[Modbus从机%1] 串口%2@%3已启动，帧超时=%4ms")
@@ -74,9 +74,22 @@ void ModbusSlave::processReceivedFrames()
     if (!m_waiting || !m_banks)
         return;
     m_waiting = false;
+    analyzeAndExecute();
+}
+
+void ModbusSlave::analyzeAndExecute()
+{
+    if (!m_banks)
+        return;
     const QByteArray reply = answerRtuRequest(m_request, uint8_t(m_slaveAddress), *m_banks);
     if (!reply.isEmpty() && m_port->isOpen())
         m_port->write(reply);
+}
+
+int ModbusSlave::initFrameTimeout(int baud)
+{
+    m_frameTimeout = rtuFrameTimeoutMs(baud);
+    return m_frameTimeout;
 }
 
 void ModbusSlave::onReadyRead()

@@ -38,8 +38,12 @@ public:
     void attachBanks(RegisterBanks* banks) { m_banks = banks; }
     RegisterBanks* attachedBanks() const { return m_banks; }
 
-    // Serves the waiting request, if any.
+    // Serves the waiting request, if any: the simulator's scan tick.
     void processReceivedFrames();
+    // Answers the request last received (nothing without banks).
+    void analyzeAndExecute();
+    // Computes, stores and returns the frame time-out of a baud rate.
+    int initFrameTimeout(int baud);
 
     bool isOpen() const { return m_port->isOpen(); }
     bool hasWaitingRequest() const { return m_waiting; }

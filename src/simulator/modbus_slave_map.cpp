@@ -88,8 +88,8 @@ public:
         case 0x01: return readBits(true);
         case 0x02: return readBits(false);
         case 0x03: return readRegisters();
-        case 0x05: return writeCoil();
-        case 0x06: return writeRegister();
+        case 0x05: return writeSingleCoil();
+        case 0x06: return writeSingleRegister();
         case 0x0F: return writeCoils();
         case 0x10: return writeRegisters();
         default: return fail(kIllegalFunction);
@@ -120,7 +120,7 @@ private:
             unsigned packed = 0;
             for (unsigned bit = 0; bit < 8 && b * 8 + bit < quantity(); ++bit) {
                 const uint16_t address = uint16_t(start() + b * 8 + bit);
-                if (coils ? m_map.readCoil(address) : m_map.readInput(address))
+                if (coils ? m_map.readCoilByModbusAddr(address) : m_map.readInput(address))
                     packed |= 1u << bit;
             }
             reply.byte(packed);
@@ -137,7 +137,7 @@ private:
         Reply reply(m_address, m_function);
         reply.byte(2 * quantity());
         for (unsigned i = 0; i < quantity(); ++i)
-            reply.word(m_map.readRegister(uint16_t(start() + i)));
+            reply.word(m_map.readRegisterByModbusAddr(uint16_t(start() + i)));
         return reply.close();
     }
 
@@ -149,21 +149,21 @@ private:
         return reply.close();
     }
 
-    QByteArray writeCoil()
+    QByteArray writeSingleCoil()
     {
         if (!fixedSize() || (quantity() != 0xFF00 && quantity() != 0x0000))
             return fail(kIllegalValue);
         if (!SlaveRegisterMap::coilMapped(start()))
             return fail(kIllegalAddress);
-        m_map.writeCoil(uint16_t(start()), quantity() == 0xFF00);
+        m_map.writeCoilByModbusAddr(uint16_t(start()), quantity() == 0xFF00);
         return echo();
     }
 
-    QByteArray writeRegister()
+    QByteArray writeSingleRegister()
     {
         if (!fixedSize())
             return fail(kIllegalValue);
-        m_map.writeRegister(uint16_t(start()), uint16_t(quantity()));
+        m_map.writeRegisterByModbusAddr(uint16_t(start()), uint16_t(quantity()));
         return echo();
     }
 
@@ -174,7 +174,7 @@ private:
         if (!fits(start(), quantity(), SlaveRegisterMap::kCoils))
             return fail(kIllegalAddress);
         for (unsigned i = 0; i < quantity(); ++i)
-            m_map.writeCoil(uint16_t(start() + i), (m_r[7 + i / 8] >> (i % 8)) & 1);
+            m_map.writeCoilByModbusAddr(uint16_t(start() + i), (m_r[7 + i / 8] >> (i % 8)) & 1);
         return echo();
     }
 
@@ -185,7 +185,7 @@ private:
         if (!fits(start(), quantity(), 0x10000))
             return fail(kIllegalAddress);
         for (unsigned i = 0; i < quantity(); ++i)
-            m_map.writeRegister(uint16_t(start() + i), uint16_t(u16(7 + 2 * int(i))));
+            m_map.writeRegisterByModbusAddr(uint16_t(start() + i), uint16_t(u16(7 + 2 * int(i))));
         return echo();
     }
 
@@ -198,7 +198,7 @@ private:
 
 } // namespace
 
-uint16_t SlaveRegisterMap::readRegister(uint16_t address, bool* ok) const
+uint16_t SlaveRegisterMap::readRegisterByModbusAddr(uint16_t address, bool* ok) const
 {
     if (ok)
         *ok = true;
@@ -206,7 +206,7 @@ uint16_t SlaveRegisterMap::readRegister(uint16_t address, bool* ok) const
     return w ? m_banks.word(w->bank, address - w->base) : 0;
 }
 
-bool SlaveRegisterMap::writeRegister(uint16_t address, uint16_t value)
+bool SlaveRegisterMap::writeRegisterByModbusAddr(uint16_t address, uint16_t value)
 {
     const RegisterWindow* w = windowOf(address);
     if (!w)
@@ -215,7 +215,7 @@ bool SlaveRegisterMap::writeRegister(uint16_t address, uint16_t value)
     return true;
 }
 
-uint8_t SlaveRegisterMap::readCoil(uint16_t address, bool* ok) const
+uint8_t SlaveRegisterMap::readCoilByModbusAddr(uint16_t address, bool* ok) const
 {
     if (ok)
         *ok = coilMapped(address);
@@ -226,7 +226,7 @@ uint8_t SlaveRegisterMap::readCoil(uint16_t address, bool* ok) const
     return 0;
 }
 
-bool SlaveRegisterMap::writeCoil(uint16_t address, bool on)
+bool SlaveRegisterMap::writeCoilByModbusAddr(uint16_t address, bool on)
 {
     if (address < kOutputCoils)
         m_banks.mb_set_Yreg(address, on ? 1 : 0);

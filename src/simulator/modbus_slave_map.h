@@ -26,14 +26,14 @@ public:
     explicit SlaveRegisterMap(RegisterBanks& banks) : m_banks(banks) {}
 
     // 0 where no bank answers; ok (when given) is always set to true.
-    uint16_t readRegister(uint16_t address, bool* ok = nullptr) const;
+    uint16_t readRegisterByModbusAddr(uint16_t address, bool* ok = nullptr) const;
     // Whether the address lies in a window (the word may still be unbacked).
-    bool writeRegister(uint16_t address, uint16_t value);
+    bool writeRegisterByModbusAddr(uint16_t address, uint16_t value);
 
     static bool coilMapped(uint32_t address) { return address < uint32_t(kCoils); }
     // ok (when given) is cleared for an address outside the map.
-    uint8_t readCoil(uint16_t address, bool* ok = nullptr) const;
-    bool writeCoil(uint16_t address, bool on);
+    uint8_t readCoilByModbusAddr(uint16_t address, bool* ok = nullptr) const;
+    bool writeCoilByModbusAddr(uint16_t address, bool on);
 
     uint8_t readInput(uint16_t address) const;
 

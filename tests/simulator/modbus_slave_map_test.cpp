@@ -148,12 +148,12 @@ TEST(SlaveRegisterMap, EveryWindowReachesItsBank)
     uint16_t value = 100;
     for (const auto& [base, bank] : windows) {
         ++value;
-        EXPECT_TRUE(map.writeRegister(uint16_t(base + 3), value));
+        EXPECT_TRUE(map.writeRegisterByModbusAddr(uint16_t(base + 3), value));
         EXPECT_EQ(banks.word(bank, 3), value) << RegisterBanks::wordBankName(bank);
-        EXPECT_EQ(map.readRegister(uint16_t(base + 3)), value);
+        EXPECT_EQ(map.readRegisterByModbusAddr(uint16_t(base + 3)), value);
     }
-    EXPECT_FALSE(map.writeRegister(0x4D00, 1));
-    EXPECT_EQ(map.readRegister(0x4D00), 0);
+    EXPECT_FALSE(map.writeRegisterByModbusAddr(0x4D00, 1));
+    EXPECT_EQ(map.readRegisterByModbusAddr(0x4D00), 0);
 }
 
 TEST(SlaveFrameTimeout, FollowsTheBaudRate)
