@@ -409,6 +409,13 @@ TEST_F(SimulatorSerialTest, AnOutsideMasterReadsAndWritesTheRunningController)
     mbpoll({"-t", "4", "-r", "20", pty.peerSide(), "321"});
     EXPECT_EQ(banks().mb_get_Greg(20), 321);
     EXPECT_TRUE(logged(QStringLiteral("[Modbus从机1] 串口%1@19200已启动，帧超时=2ms").arg(pty.masterSide())));
+
+    // The slaves outlive the window but no longer reach its banks.
+    window.reset();
+    EXPECT_TRUE(Tessary::ModbusSlave::instance(1)->isOpen());
+    EXPECT_EQ(Tessary::ModbusSlave::instance(1)->attachedBanks(), nullptr);
+    const QString silent = mbpoll({"-t", "4", "-r", "1", "-c", "1", pty.peerSide()});
+    EXPECT_FALSE(silent.contains(QRegularExpression(QStringLiteral("\\[1\\]:\\s+12")))) << silent.toStdString();
 }
 
 } // namespace

@@ -183,6 +183,20 @@ TEST_F(RegisterMonitorTest, TypesSearchAndToolTips)
     EXPECT_TRUE(t->item(0, 4)->toolTip().isEmpty());
 }
 
+TEST_F(RegisterMonitorTest, ARefreshTickLeavesACellUnderEditAlone)
+{
+    monitor->show();
+    QTableWidget* t = monitor->table();
+    t->setCurrentCell(0, 4);
+    t->editItem(t->item(0, 4));
+    sim->banks().mb_set_Greg(4, 99);
+    monitor->onTimerTimeout();
+    EXPECT_EQ(t->item(0, 4)->text(), QStringLiteral("0"));
+    t->setFocus();
+    QApplication::processEvents();
+    monitor->close();
+}
+
 TEST_F(RegisterMonitorTest, ExportsTheBankAsCsv)
 {
     monitor->typeBox()->setCurrentIndex(2);
