@@ -3,7 +3,7 @@
 # and UndefinedBehaviorSanitizer in its own tree and runs it for SECONDS.
 #
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-#   TARGET: migration line project image modbus
+#   TARGET: migration line project image modbus slave
 #
 # The tree is build-fuzz/ (ORVANTA_FUZZ_BUILD_DIR overrides it). The seed
 # corpus tests/fuzz/corpus/TARGET/ is only read; inputs the fuzzer finds go
@@ -25,7 +25,7 @@ target="$1"
 seconds="$2"
 shift 2
 case "$target" in
-  migration|line|project|image|modbus) ;;
+  migration|line|project|image|modbus|slave) ;;
   *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
 esac
 case "$seconds" in

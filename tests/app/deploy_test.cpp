@@ -9,7 +9,7 @@
 #include "variables/typed_variable_manager.h"
 
 #include <QComboBox>
-#include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -128,7 +128,7 @@ TEST_F(DeployTest, SimulatorWindowIsOneAndImportsTheProjectAsItIsNow)
         const QByteArray image = projectImage();
         EXPECT_TRUE(log.contains(S("导入编码数据完成，共 %1 字节").arg(image.size()))) << log.texts().join('\n').toStdString();
     }
-    EXPECT_EQ(first->importField()->toPlainText(),
+    EXPECT_EQ(first->importField()->text(),
               buildProgramImage(window->getScene(), *window->tryAssembleCommInterfaceEncodings(nullptr)).text);
 
     // A refused interface record gives no image: the simulator says so.
@@ -160,7 +160,7 @@ TEST(SimulatorDialogImport, WithoutAProviderOrDataItSaysSo)
     EXPECT_EQ(dialogs->asked, (QStringList{S("information|提示|未提供编码数据源"),
                                            S("information|提示|当前场景无可导入的编码数据")}));
     EXPECT_TRUE(log.contains(S("导入编码数据完成，共 3 字节")));
-    EXPECT_EQ(simulator.importField()->toPlainText(), "0XAA, 0x55, 0X01");
+    EXPECT_EQ(simulator.importField()->text(), "0XAA, 0x55, 0X01");
 }
 
 } // namespace

@@ -1,0 +1,164 @@
+#include "simulator/simulator_sync.h"
+
+#include "resources/base_actuator.h"
+#include "resources/base_component.h"
+#include "resources/resource_manager.h"
+#include "simulator/plc_executor.h"
+#include "variables/coordinate_table.h"
+#include "variables/typed_variable_manager.h"
+#include "variables/typed_variable_table.h"
+#include "variables/variable_entry.h"
+
+#include <QJsonObject>
+#include <algorithm>
+#include <cstring>
+
+namespace Tessary {
+
+namespace {
+
+uint32_t nonNegative32(int64_t value)
+{
+    return uint32_t(std::max<int64_t>(value, 0));
+}
+
+using WB = RegisterBanks::WordBank;
+
+enum class Width { Word, Double, Float };
+
+struct VariableBank {
+    const char* code;
+    WB bank;
+    Width width;
+    int VariableSyncCounts::*count;
+};
+
+constexpr VariableBank kVariableBanks[] = {
+    {"G", WB::G, Width::Word, &VariableSyncCounts::g},
+    {"W", WB::W, Width::Double, &VariableSyncCounts::w},
+    {"T", WB::T, Width::Word, &VariableSyncCounts::t},
+    {"V", WB::V, Width::Word, &VariableSyncCounts::others},
+    {"F", WB::F, Width::Float, &VariableSyncCounts::others},
+    {"Ai", WB::Ai, Width::Word, &VariableSyncCounts::others},
+    {"Ao", WB::Ao, Width::Word, &VariableSyncCounts::others},
+    {"Pe", WB::Pe, Width::Word, &VariableSyncCounts::others},
+    {"Se", WB::Se, Width::Word, &VariableSyncCounts::others},
+};
+
+void writeValue(RegisterBanks& banks, const VariableBank& b, uint32_t index, const QVariant& value)
+{
+    uint32_t bits = 0;
+    switch (b.width) {
+    case Width::Word:
+        banks.setWord(b.bank, index, uint16_t(value.isValid() ? value.toUInt() : 0u));
+        return;
+    case Width::Double:
+        bits = value.isValid() ? value.toUInt() : 0u;
+        break;
+    case Width::Float: {
+        const float single = value.isValid() ? float(value.toDouble()) : 0.0f;
+        std::memcpy(&bits, &single, sizeof bits);
+        break;
+    }
+    }
+    banks.setWord(b.bank, 2 * index, uint16_t(bits & 0xFFFF));
+    banks.setWord(b.bank, 2 * index + 1, uint16_t(bits >> 16));
+}
+
+int64_t configNumber(const BaseActuator& actuator, const QString& key)
+{
+    return actuator.getConfigValue(key, 0).toLongLong();
+}
+
+int64_t configNumber(const BaseActuator& actuator, const QString& key, const QString& fallback)
+{
+    return configNumber(actuator, actuator.getConfig().contains(key) ? key : fallback);
+}
+
+bool isServo(const BaseActuator& actuator)
+{
+    return actuator.getParameter(QStringLiteral("plcSignalType"), QString()).toString() == QLatin1String("SERVO");
+}
+
+} // namespace
+
+plc_axis_param_t axisParamFor(const AxisSimParam& p)
+{
+    plc_axis_param_t r;
+    r.acc_time = nonNegative32(p.acceleration);
+    r.dec_time = nonNegative32(p.deceleration);
+    r.run_speed = nonNegative32(p.speed);
+    r.home_acc_time = nonNegative32(p.emergencyDecel);
+    r.gear_num = nonNegative32(p.gearNumerator);
+    r.gear_den = nonNegative32(p.gearDenominator);
+    r.backlash = 0;
+    r.home_speed = r.run_speed;
+    r.creep_speed = r.run_speed >= 1 && r.run_speed <= 9 ? 1 : r.run_speed / 10;
+    return r;
+}
+
+VariableSyncCounts syncVariableValues(RegisterBanks& banks)
+{
+    VariableSyncCounts counts;
+    TypedVariableManager* manager = TypedVariableManager::getInstance();
+    if (!manager)
+        return counts;
+    for (const VariableBank& b : kVariableBanks) {
+        TypedVariableTable* table = manager->getTable(QLatin1String(b.code));
+        if (!table)
+            continue;
+        for (const VariableEntry* entry : table->getAllVariables()) {
+            if (!entry || entry->index < 0)
+                continue;
+            writeValue(banks, b, uint32_t(entry->index), entry->value);
+            ++(counts.*b.count);
+        }
+    }
+    return counts;
+}
+
+int syncCoordinates(PlcExecutor& executor)
+{
+    int set = 0;
+    const auto coordinates = CoordinateTable::getAllCoordinates();
+    for (auto it = coordinates.cbegin(); it != coordinates.cend(); ++it) {
+        if (it.key() < 0 || it.key() > 31)
+            continue;
+        const auto& c = it.value();
+        executor.plc_interp_set_coordinate(uint16_t(it.key()), float(c.x), float(c.y), float(c.z), float(c.u));
+        ++set;
+    }
+    return set;
+}
+
+InterpolationParams interpolationParamsFromServos()
+{
+    InterpolationParams params;
+    ResourceManager* registry = ResourceManager::getInstance();
+    if (!registry)
+        return params;
+    std::shared_ptr<BaseActuator> servo;
+    for (const auto& actuator : registry->getAllActuators())
+        if (actuator && isServo(*actuator)) {
+            servo = actuator;
+            break;
+        }
+    if (!servo)
+        for (const auto& component : registry->getAllComponents()) {
+            for (const auto& actuator : component ? component->getActuators() : QList<std::shared_ptr<BaseActuator>>{})
+                if (actuator && isServo(*actuator)) {
+                    servo = actuator;
+                    break;
+                }
+            if (servo)
+                break;
+        }
+    if (!servo)
+        return params;
+    params.speed = nonNegative32(configNumber(*servo, QStringLiteral("speed")));
+    params.acceleration = nonNegative32(configNumber(*servo, QStringLiteral("accelerationTime"), QStringLiteral("accelTime")));
+    params.deceleration = nonNegative32(configNumber(*servo, QStringLiteral("decelerationTime"), QStringLiteral("decelTime")));
+    return params;
+}
+
+} // namespace Tessary

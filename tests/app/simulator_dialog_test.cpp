@@ -1,0 +1,421 @@
+// The simulator window: import, run, tick, reset, forced outputs, the log,
+// the axis zero dialog and the monitor commands, over a project encoded by
+// the real image builder.
+#include "../communication/peer_fixtures.h"
+#include "../simulator/sim_fixture.h"
+#include "app/simulator_bit_monitor.h"
+#include "app/simulator_dialog.h"
+#include "app/simulator_register_monitor.h"
+#include "app/simulator_serial_dialog.h"
+#include "simulator/modbus_slave.h"
+#include "support/scripted_user_dialogs.h"
+#include "variables/typed_variable_table.h"
+#include "variables/variable_entry.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QProcess>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using simtest::joined;
+using simtest::Project;
+using simtest::program;
+using simtest::rungs;
+
+QSettings& simulatorSettings()
+{
+    static QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Orvanta", "SimulatorDialog");
+    settings.sync();
+    return settings;
+}
+
+template <typename T>
+QList<T*> openWindows()
+{
+    QList<T*> found;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* w = qobject_cast<T*>(top); w && w->isVisible())
+            found << w;
+    return found;
+}
+
+void closeAll()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            top->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QPushButton* buttonOf(QWidget* parent, const QString& text)
+{
+    for (QPushButton* b : parent->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+class SimulatorWindowTest : public simtest::SimulatorTest {
+protected:
+    void SetUp() override
+    {
+        simtest::SimulatorTest::SetUp();
+        simulatorSettings().clear();
+        simulatorSettings().sync();
+        window = std::make_unique<SimulatorDialog>();
+        window->setUserDialogs(dialogs);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        closeAll();
+        simulatorSettings().clear();
+        simulatorSettings().sync();
+        simtest::SimulatorTest::TearDown();
+    }
+
+    // Y3 follows DI0.0 on the rung; the sequential thread puts 12 into G1.
+    QString demoImage()
+    {
+        Project project;
+        project.addNode(1, QStringLiteral("演示"),
+                        joined({rungs({QStringLiteral("C1_1[如果_输入_DI0.0_通_与]-->"),
+                                       QStringLiteral("C1_2[触发_DO0.3_线网]-->")}),
+                                program({QStringLiteral("L2_1[逻辑_赋值运算_运算_G1_=_5_+_7]-->")}, 2)}));
+        return imageOf(project);
+    }
+
+    void importImage(const QString& text)
+    {
+        window->setEncodedDataProvider([text] { return text; });
+        window->importButton()->click();
+    }
+
+    bool logged(const QString& text) const { return window->logView()->toPlainText().contains(text); }
+    Tessary::RegisterBanks& banks() { return window->simulator().banks(); }
+
+    std::shared_ptr<ScriptedUserDialogs> dialogs = std::make_shared<ScriptedUserDialogs>();
+    std::unique_ptr<SimulatorDialog> window;
+};
+
+TEST_F(SimulatorWindowTest, RunsTheImportedImageTickByTickAndStops)
+{
+    EXPECT_TRUE(logged(QStringLiteral("仿真器启动成功")));
+    EXPECT_EQ(window->importField()->text(), QStringLiteral("当前编码: 未加载"));
+    const QString text = demoImage();
+    importImage(text);
+    EXPECT_EQ(window->importField()->text(), text);
+    EXPECT_TRUE(logged(QStringLiteral("导入编码数据完成，共 %1 字节").arg(Tessary::PlcWkParser::hexStringToBytes(text).size())));
+
+    window->runButton()->click();
+    EXPECT_EQ(window->runButton()->text(), QStringLiteral("停止"));
+    EXPECT_TRUE(window->isScanning());
+    EXPECT_TRUE(logged(QStringLiteral("组合线程=1 时序线程=1 CRC=OK")));
+    EXPECT_TRUE(logged(QStringLiteral("[执行器] 创建线程成功，组合=1 时序=1")));
+    EXPECT_TRUE(logged(QStringLiteral("[执行器] 调度器定时器已启动")));
+
+    window->inputButton(0)->click();
+    EXPECT_FALSE(window->inputIndicator(0)->isChecked()) << "the input is taken on the tick";
+    window->onTimerTick();
+    window->onTimerTick();
+    EXPECT_TRUE(window->inputIndicator(0)->isChecked());
+    EXPECT_EQ(banks().plc_get_input_state(0), 1);
+    EXPECT_TRUE(window->outputCheckBox(3)->isChecked());
+    EXPECT_FALSE(window->outputForced(3));
+    EXPECT_EQ(banks().mb_get_Greg(1), 12);
+
+    window->runButton()->click();
+    EXPECT_TRUE(logged(QStringLiteral("停止运行")));
+    EXPECT_TRUE(logged(QStringLiteral("[执行器] 调度器已停止")));
+    EXPECT_FALSE(window->isScanning());
+    EXPECT_EQ(window->runButton()->text(), QStringLiteral("运行"));
+}
+
+TEST_F(SimulatorWindowTest, AStartThatFailsLeavesTheWindowIdle)
+{
+    struct Case {
+        const char* name;
+        std::function<QString(const QString&)> image;   // from a good image
+        QString logLine;
+    };
+    const Case cases[] = {
+        {"nothing imported", [](const QString&) { return QString(); },
+         QStringLiteral("[警告] 未导入编码数据，请先点击'导入编码'")},
+        {"a byte of the program changed",
+         [](const QString& good) {
+             QByteArray bytes = Tessary::PlcWkParser::hexStringToBytes(good);
+             bytes[bytes.size() - 6] = char(bytes[bytes.size() - 6] ^ 0x01);
+             QStringList tokens;
+             for (char c : bytes)
+                 tokens << QStringLiteral("0X%1").arg(uint8_t(c), 2, 16, QLatin1Char('0')).toUpper();
+             return tokens.join(QStringLiteral(", "));
+         },
+         QStringLiteral("[错误]")},
+        {"no image at all", [](const QString&) { return QStringLiteral("0XAA, 0X55"); },
+         QStringLiteral("[错误] 解析 PLC 二进制数据失败")},
+    };
+    const QString good = demoImage();
+    for (const Case& c : cases) {
+        window->onClearLog();
+        const QString image = c.image(good);
+        if (!image.isEmpty())
+            importImage(image);
+        window->runButton()->click();
+        EXPECT_TRUE(logged(c.logLine)) << c.name << "\n" << window->logView()->toPlainText().toStdString();
+        EXPECT_FALSE(logged(QStringLiteral("[执行器] 执行器已启动"))) << c.name;
+        EXPECT_FALSE(window->isScanning()) << c.name;
+        EXPECT_EQ(window->runButton()->text(), QStringLiteral("运行")) << c.name;
+    }
+}
+
+TEST_F(SimulatorWindowTest, AForcedOutputWinsOverTheProgramUntilReset)
+{
+    importImage(demoImage());
+    window->runButton()->click();
+    ASSERT_TRUE(window->isScanning());
+    window->outputCheckBox(3)->click();   // forced on while DI0.0 is off
+    EXPECT_TRUE(window->outputForced(3));
+    for (int i = 0; i < 3; ++i) {
+        window->onTimerTick();
+        EXPECT_EQ(banks().mb_get_Yreg(3), 1);
+    }
+    window->outputCheckBox(3)->click();   // forced off, still forced
+    window->inputButton(0)->click();
+    window->onTimerTick();
+    EXPECT_EQ(banks().mb_get_Yreg(3), 0);
+    EXPECT_TRUE(window->outputForced(3));
+
+    window->resetButton()->click();
+    EXPECT_TRUE(logged(QStringLiteral("复位")));
+    EXPECT_FALSE(window->isScanning()) << "reset ends the run";
+    EXPECT_EQ(window->runButton()->text(), QStringLiteral("运行"));
+    EXPECT_FALSE(window->outputForced(3));
+    EXPECT_FALSE(window->inputButton(0)->isChecked());
+    EXPECT_FALSE(window->outputCheckBox(3)->isChecked());
+
+    // The next start runs afresh: the program's writes show again.
+    window->runButton()->click();
+    window->inputButton(0)->click();
+    window->onTimerTick();
+    window->onTimerTick();
+    EXPECT_EQ(banks().mb_get_Yreg(3), 1);
+    EXPECT_FALSE(window->outputForced(3));
+}
+
+TEST_F(SimulatorWindowTest, AxisFieldsShowPositionAndPhase)
+{
+    window->simulator().axes().setPosition(0, -1200);
+    window->onTimerTick();
+    EXPECT_EQ(window->axisPositionEdit(0)->text(), QStringLiteral("-1200"));
+    EXPECT_EQ(window->axisStateEdit(0)->text(), QStringLiteral("停止"));
+}
+
+TEST_F(SimulatorWindowTest, TheLogExportsAndClears)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.txt");
+    dialogs->saveAnswers = {path, QString()};
+    buttonOf(window.get(), QStringLiteral("💾导出记录"))->click();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("仿真器启动成功")));
+    EXPECT_TRUE(logged(QStringLiteral("日志导出成功: ") + path));
+    EXPECT_EQ(dialogs->asked.size(), 1);
+    buttonOf(window.get(), QStringLiteral("💾导出记录"))->click();   // cancelled
+    buttonOf(window.get(), QStringLiteral("🗑️清除"))->click();
+    EXPECT_TRUE(window->logView()->toPlainText().isEmpty());
+    // Each line is stamped with the local time.
+    window->logMessage(QStringLiteral("x"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] x$"))
+                    .match(window->logView()->toPlainText())
+                    .hasMatch());
+}
+
+TEST_F(SimulatorWindowTest, TheAxisZeroDialogStoresAndPushesTheHomeInput)
+{
+    buttonOf(window.get(), QStringLiteral("🎯设置轴"))->click();
+    QDialog* dialog = nullptr;
+    for (QDialog* d : openWindows<QDialog>())
+        if (d->windowTitle() == QStringLiteral("设置轴"))
+            dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    auto* axis2 = dialog->findChild<QComboBox*>("axis2");
+    ASSERT_NE(axis2, nullptr);
+    EXPECT_EQ(axis2->currentText(), QStringLiteral("DI0.0"));
+    axis2->setCurrentIndex(axis2->findText(QStringLiteral("DI1.0")));
+    buttonOf(dialog, QStringLiteral("OK"))->click();
+    EXPECT_TRUE(logged(QStringLiteral("[轴设置] 轴2零点设为 DI1.0")));
+    EXPECT_EQ(window->getAxisZeroPoint(2), 9);
+    EXPECT_EQ(simulatorSettings().value("AxisZeroConfig/axis2").toInt(), 9);
+    EXPECT_EQ(simulatorSettings().value("AxisZeroConfig/axis1").toInt(), 1);
+    // A new window starts from the stored zero point.
+    SimulatorDialog again;
+    EXPECT_EQ(again.getAxisZeroPoint(2), 9);
+}
+
+TEST_F(SimulatorWindowTest, FunctionButtonsOpenANewMonitorEachTime)
+{
+    buttonOf(window.get(), QStringLiteral("📊帧监控"))->click();
+    EXPECT_TRUE(logged(QStringLiteral("打开帧监控")));
+    buttonOf(window.get(), QStringLiteral("🔍位监控器"))->click();
+    buttonOf(window.get(), QStringLiteral("🔍位监控器"))->click();
+    buttonOf(window.get(), QStringLiteral("📝寄存器监控器"))->click();
+    EXPECT_TRUE(logged(QStringLiteral("打开位监控器")));
+    EXPECT_TRUE(logged(QStringLiteral("打开寄存器监控器")));
+    EXPECT_EQ(openWindows<BitMonitorDialog>().size(), 2);
+    ASSERT_EQ(openWindows<RegisterMonitorDialog>().size(), 1);
+    // A monitor keeps working after the window has gone.
+    BitMonitorDialog* monitor = openWindows<BitMonitorDialog>().first();
+    window.reset();
+    monitor->refreshValues();
+    EXPECT_EQ(monitor->table()->item(0, 1)->text(), QStringLiteral("0"));
+}
+
+TEST_F(SimulatorWindowTest, VariablesReachTheBanksAtImport)
+{
+    TypedVariableManager* store = TypedVariableManager::getInstance();
+    ASSERT_GE(store->addVariable("G", "G3", QString(), true, QString(), 3), 0);
+    store->getTable("G")->getVariableByIndex(3)->value = 1234;
+    importImage(demoImage());
+    EXPECT_EQ(banks().mb_get_Greg(3), 1234);
+    EXPECT_TRUE(logged(QStringLiteral(
+        "[变量同步] G寄存器变量 1 个，W寄存器变量 0 个，T寄存器变量 0 个，V/F/Ai/Ao/Pe/Se 变量 0 个，已同步初始值")));
+}
+
+// ---- slave serial dialog ------------------------------------------------------
+
+class SimulatorSerialTest : public SimulatorWindowTest {
+protected:
+    void TearDown() override
+    {
+        for (int n = 1; n <= 2; ++n)
+            Tessary::ModbusSlave::instance(n)->stop();
+        SerialPortCatalog::setSource({});
+        SimulatorWindowTest::TearDown();
+    }
+    SimulatorSerialDialog* openSerialDialog()
+    {
+        window->onSerialConfig();
+        auto* dialog = qobject_cast<SimulatorSerialDialog*>(window->serialConfigDialog());
+        EXPECT_NE(dialog, nullptr);
+        return dialog;
+    }
+};
+
+TEST_F(SimulatorSerialTest, OneDialogAtATimeReadingTheStoredSettings)
+{
+    SerialPortCatalog::setSource([] { return QStringList{"COM1", "COM2", "COM3"}; });
+    SimulatorSerialDialog* dialog = openSerialDialog();
+    ASSERT_NE(dialog, nullptr);
+    window->onSerialConfig();
+    EXPECT_EQ(window->findChildren<SimulatorSerialDialog*>().size(), 1);
+    // Defaults: COM1 and COM3, 19200 baud, 8 data bits, even parity.
+    EXPECT_EQ(dialog->page(1).port->currentText(), "COM1");
+    EXPECT_EQ(dialog->page(2).port->currentText(), "COM3");
+    EXPECT_EQ(dialog->page(1).baud->currentText(), "19200");
+    EXPECT_EQ(dialog->page(1).parity->currentText(), QStringLiteral("偶"));
+    dialog->page(1).port->setCurrentText("COM2");
+    dialog->page(1).parity->setCurrentText(QStringLiteral("奇"));
+    dialog->page(1).stopBits->setCurrentText("1.5");
+    dialog->page(1).flow->setCurrentIndex(2);
+    dialog->page(1).refresh->click();
+    EXPECT_EQ(dialog->page(1).port->currentText(), "COM2") << "a refresh keeps the chosen port";
+    const SerialConfig c = dialog->configOf(1);
+    EXPECT_EQ(c.parity, QSerialPort::OddParity);
+    EXPECT_EQ(c.stopBits, QSerialPort::OneAndHalfStop);
+    EXPECT_EQ(c.flowControl, QSerialPort::SoftwareControl);
+    dialog->apply();   // no such ports: neither slave starts
+    EXPECT_EQ(dialogs->askedOf("critical").size(), 1);
+    EXPECT_TRUE(dialogs->askedOf("critical").first().startsWith(
+        QStringLiteral("critical|应用配置|从机均未启动，请检查串口是否被占用。\n[从机1]启动失败 COM2@19200")));
+    EXPECT_TRUE(logged(QStringLiteral("[串口配置]已应用：[从机1]启动失败 COM2@19200 | [从机2]启动失败 COM3@19200")));
+    EXPECT_EQ(simulatorSettings().value("SerialConfigSlave1/parity").toInt(), 3);
+    EXPECT_EQ(simulatorSettings().value("SerialConfigSlave1/stopBits").toInt(), 3);
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window->serialConfigDialog(), nullptr);
+
+    // Reopened: the stored settings come back; a stored port that is not
+    // present gives the page's default.
+    simulatorSettings().setValue("SerialConfigSlave2/portName", "COM7");
+    simulatorSettings().setValue("SerialConfigSlave2/parity", 1);
+    simulatorSettings().sync();
+    dialog = openSerialDialog();
+    EXPECT_EQ(dialog->page(1).port->currentText(), "COM2");
+    EXPECT_EQ(dialog->page(1).parity->currentText(), QStringLiteral("奇"));
+    EXPECT_EQ(dialog->page(1).stopBits->currentText(), "1.5");
+    EXPECT_EQ(dialog->page(1).flow->currentIndex(), 2);
+    EXPECT_EQ(dialog->page(2).port->currentText(), "COM3");
+    EXPECT_EQ(dialog->page(2).parity->currentText(), QStringLiteral("偶"));
+}
+
+TEST_F(SimulatorSerialTest, WithoutPortsTheTestWarns)
+{
+    SerialPortCatalog::setSource([] { return QStringList{}; });
+    SimulatorSerialDialog* dialog = openSerialDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->page(1).port->count(), 0);
+    dialog->page(1).test->click();
+    EXPECT_EQ(dialogs->asked, QStringList{QStringLiteral("warning|测试失败|请先选择有效的串口")});
+}
+
+TEST_F(SimulatorSerialTest, AnOutsideMasterReadsAndWritesTheRunningController)
+{
+    commtest::PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    SerialPortCatalog::setSource([&pty] { return QStringList{pty.masterSide()}; });
+    importImage(demoImage());
+    window->runButton()->click();
+    ASSERT_TRUE(window->isScanning());
+
+    SimulatorSerialDialog* dialog = openSerialDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->page(1).test->click();
+    EXPECT_EQ(dialogs->asked.last(), QStringLiteral("information|连接成功|从机1：串口 %1 打开成功！").arg(pty.masterSide()));
+    for (int n = 1; n <= 2; ++n)
+        dialog->page(n).parity->setCurrentText(QStringLiteral("无"));   // ptys drop parity
+    dialog->okButton()->click();   // both pages name the one pty: the second cannot have it
+    EXPECT_TRUE(dialogs->asked.last().startsWith(QStringLiteral("warning|应用配置|部分从机启动失败。\n[从机1]启动成功")))
+        << dialogs->asked.last().toStdString();
+    EXPECT_TRUE(Tessary::ModbusSlave::instance(1)->isOpen());
+
+    auto mbpoll = [&pty](const QStringList& arguments) {
+        QProcess master;
+        QEventLoop loop;
+        QObject::connect(&master, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&master, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        master.start("/usr/bin/mbpoll", QStringList{"-m", "rtu", "-a", "1", "-b", "19200", "-P", "none", "-0", "-1",
+                                                    "-o", "2"} + arguments);
+        loop.exec();
+        return QString::fromUtf8(master.readAllStandardOutput());
+    };
+    // The scans run on the window's own timer while the master waits.
+    const QString read = mbpoll({"-t", "4", "-r", "1", "-c", "1", pty.peerSide()});
+    EXPECT_TRUE(read.contains(QRegularExpression(QStringLiteral("\\[1\\]:\\s+12")))) << read.toStdString();
+    mbpoll({"-t", "4", "-r", "20", pty.peerSide(), "321"});
+    EXPECT_EQ(banks().mb_get_Greg(20), 321);
+    EXPECT_TRUE(logged(QStringLiteral("[Modbus从机1] 串口%1@19200已启动，帧超时=2ms").arg(pty.masterSide())));
+
+    // The slaves outlive the window but no longer reach its banks.
+    window.reset();
+    EXPECT_TRUE(Tessary::ModbusSlave::instance(1)->isOpen());
+    EXPECT_EQ(Tessary::ModbusSlave::instance(1)->attachedBanks(), nullptr);
+    const QString silent = mbpoll({"-t", "4", "-r", "1", "-c", "1", pty.peerSide()});
+    EXPECT_FALSE(silent.contains(QRegularExpression(QStringLiteral("\\[1\\]:\\s+12")))) << silent.toStdString();
+}
+
+} // namespace
