@@ -2,10 +2,16 @@
 // the one-click run with scripted replies, and the files it leaves.
 #include "machine_graph/machine_graph_pipeline.h"
 
+#include "diagrams/state_diagram_renderer.h"
 #include "machine_graph_test_program.h"
+#include "support/log_capture.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -200,4 +206,32 @@ TEST_F(PipelineTest, ProgramWithoutSegmentsStopsTheRun)
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(out.lines.last(), S("解析出 0 个段，停止。先确认文件对不对。"));
     EXPECT_EQ(out.statuses.last(), S("解析失败"));
+}
+
+// What the window shows after a full run parses with the real Mermaid tool:
+// the labelled state diagram and every action flowchart.
+TEST_F(PipelineTest, ShownTextsParseWithTheMermaidTool)
+{
+    const QString mmdc = testsupport::sourceDir() + QStringLiteral("/tools/mermaid/node_modules/.bin/mmdc");
+    if (!QFileInfo(mmdc).isExecutable())
+        GTEST_SKIP() << "the Mermaid tool is not installed (scripts/install-mermaid.sh installs it)";
+    if (StateDiagramRenderer::detectBrowserPath().isEmpty())
+        GTEST_SKIP() << "no Chromium-based browser is installed (Debian package chromium)";
+    testsupport::LogCapture quiet;
+    QSettings().setValue(QLatin1String(StateDiagramRenderer::kMmdcSetting), mmdc);
+    const auto answer = [](const QString&, const QString& tag) {
+        return tag.startsWith(S("Q1")) ? S(kStatesAnswer) : S(kLabelsAnswer);
+    };
+    ASSERT_TRUE(pipeline.autoRun(gripperNodes(), answer, out));
+    QStringList texts{pipeline.stateDiagram()};
+    texts << pipeline.actionFlows().values();
+    for (const QString& text : texts) {
+        StateDiagramRenderer renderer;
+        QSignalSpy completed(&renderer, &StateDiagramRenderer::renderCompleted);
+        QSignalSpy failed(&renderer, &StateDiagramRenderer::renderFailed);
+        renderer.render(text);
+        ASSERT_TRUE(completed.wait(30000) || !failed.isEmpty()) << text.toStdString();
+        EXPECT_TRUE(failed.isEmpty()) << text.toStdString() << ": " << renderer.statusText().toStdString();
+    }
+    QSettings().remove(QLatin1String(StateDiagramRenderer::kMmdcSetting));
 }
