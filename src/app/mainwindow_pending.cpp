@@ -7,4 +7,3 @@ void MainWindow::showNodeModuleLibrary() { showPlaceholder(QStringLiteral("节�
 void MainWindow::exportProject() { showPlaceholder(QStringLiteral("导出数据集")); }
 void MainWindow::openAiSimplifyDialog() { showPlaceholder(QStringLiteral("AI 精简程序代码")); }
 void MainWindow::openContractDialog() { showPlaceholder(QStringLiteral("需求补充文档")); }
-void MainWindow::openMachineGraphDialog() { showPlaceholder(QStringLiteral("导出状态机")); }
