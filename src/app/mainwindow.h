@@ -43,6 +43,7 @@ class QTreeWidgetItem;
 class UserDialogs;
 class DeferredByteCount;
 class TypedVariableDialog;   // variable manager
+class ProjectManager;        // project tree
 
 // The one top-level window: the scene and its canvas in the central page
 // stack, the docks, the log panel, the File commands and the project file
@@ -416,4 +417,12 @@ private:
     TypedVariableDialog* showVariablePage(TypedVariableDialog*& page, bool nodeMode);
     TypedVariableDialog* globalVariablePage = nullptr;
     TypedVariableDialog* nodeVariablePage = nullptr;
+
+    // --- project tree (mainwindow_project_tree.cpp) ---
+public:
+    ProjectManager* getProjectManager() const { return projectManager; }
+
+private:
+    void setupProjectManager();
+    ProjectManager* projectManager = nullptr;
 };

@@ -3,8 +3,6 @@
 #include "app/mainwindow.h"
 
 void MainWindow::showModelSelectionDialog() { showPlaceholder(QStringLiteral("型号选择")); }
-void MainWindow::showModuleLibrary() { showPlaceholder(QStringLiteral("指令库")); }
-void MainWindow::showNodeModuleLibrary() { showPlaceholder(QStringLiteral("节点模板库")); }
 void MainWindow::exportProject() { showPlaceholder(QStringLiteral("导出数据集")); }
 void MainWindow::openAiSimplifyDialog() { showPlaceholder(QStringLiteral("AI 精简程序代码")); }
 void MainWindow::openContractDialog() { showPlaceholder(QStringLiteral("需求补充文档")); }
