@@ -84,6 +84,9 @@ void ProjectManager::setupTreeWidget()
         return;
     treeWidget->setHeaderLabels({QStringLiteral("项目结构")});
     treeWidget->setAlternatingRowColors(true);
+    // Every row is one line; the view then lays out thousands of rows
+    // without asking each for its size.
+    treeWidget->setUniformRowHeights(true);
     treeWidget->setRootIsDecorated(true);
     treeWidget->setItemsExpandable(true);
     treeWidget->setExpandsOnDoubleClick(false);

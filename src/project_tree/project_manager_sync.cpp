@@ -21,6 +21,9 @@ std::string u8(const QString& text)
     return text.toStdString();
 }
 
+// How many node ids the node group's label lists.
+constexpr int kLabelledNodeIds = 100;
+
 struct ConnectionTexts {
     QString text;
     QString tip;
@@ -203,15 +206,24 @@ void ProjectManager::updateGroupCounts()
         QString base = itemDataMap.value(nodeGroupItem).name;
         if (base.isEmpty())
             base = QStringLiteral("节点");
+        // The label names the ids of the first nodes only: a label of
+        // thousands of ids cannot be read, and drawing it would cost every
+        // change of a large project more than the change itself.
         QString suffix;
+        int listed = 0;
         const int count = nodeGroupItem->childCount();
-        suffix.reserve(count * 7);
         for (int i = 0; i < count; ++i) {
-            if (const std::shared_ptr<Node> node = getNodeFromItem(nodeGroupItem->child(i))) {
-                suffix += QLatin1Char('(');
-                suffix += QString::number(node->id);
-                suffix += QLatin1Char(')');
+            const std::shared_ptr<Node> node = getNodeFromItem(nodeGroupItem->child(i));
+            if (!node)
+                continue;
+            if (listed == kLabelledNodeIds) {
+                suffix += QStringLiteral("…");
+                break;
             }
+            suffix += QLatin1Char('(');
+            suffix += QString::number(node->id);
+            suffix += QLatin1Char(')');
+            ++listed;
         }
         nodeGroupItem->setText(0, suffix.isEmpty() ? base : QStringLiteral("%1 %2").arg(base, suffix));
     }

@@ -96,6 +96,18 @@ TEST_F(TreeSyncTest, NodeGroupLabelListsTheIds)
     EXPECT_EQ(manager->getNodeGroup()->text(0), "节点 (1)");
 }
 
+TEST_F(TreeSyncTest, NodeGroupLabelStopsAfterAHundredIds)
+{
+    for (int i = 0; i < 101; ++i)
+        makeNode(QStringLiteral("N%1").arg(i));
+    follow();
+    const QString label = manager->getNodeGroup()->text(0);
+    EXPECT_TRUE(label.startsWith("节点 (1)(2)(3)"));
+    EXPECT_TRUE(label.endsWith("(99)(100)…")) << label.right(20).toStdString();
+    scene->getNodes().last()->remove();
+    EXPECT_TRUE(manager->getNodeGroup()->text(0).endsWith("(99)(100)"));
+}
+
 TEST_F(TreeSyncTest, ARenamedNodeRefreshesItsItems)
 {
     follow();
