@@ -7,6 +7,7 @@
 #include "project_tree/node_template_library_dialog.h"
 #include "project_tree/project_manager.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -115,6 +116,12 @@ TEST_F(WindowTreeTest, AppliedModulesMarkTheProject)
     EXPECT_TRUE(window->isProjectModified());
     EXPECT_EQ(ParameterLibrary::getInstance()->findById(ParameterLibrary::kBuiltinSlowPressId)->params.at(0).desc,
               "轴号说明");
+    // and the saved project carries it.
+    QTemporaryDir folder;
+    ASSERT_TRUE(window->writeProjectFile(folder.filePath("p.json")));
+    QFile saved(folder.filePath("p.json"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(saved.readAll()).contains("轴号说明"));
 }
 
 } // namespace
