@@ -84,6 +84,9 @@ void ProjectManager::setupTreeWidget()
         return;
     treeWidget->setHeaderLabels({QStringLiteral("项目结构")});
     treeWidget->setAlternatingRowColors(true);
+    // A double-click opens what an item stands for; renaming starts from
+    // the menus (or F2) on the items that can be renamed.
+    treeWidget->setEditTriggers(QAbstractItemView::EditKeyPressed);
     // Every row is one line; the view then lays out thousands of rows
     // without asking each for its size.
     treeWidget->setUniformRowHeights(true);
@@ -112,6 +115,7 @@ void ProjectManager::createProjectStructure(const QString& name)
     projectName = name;
     rootItem = new QTreeWidgetItem();
     setupItemData(rootItem, {ProjectItemType::Project, name, QStringLiteral("项目根节点"), QVariant()});
+    rootItem->setFlags(rootItem->flags() | Qt::ItemIsEditable);
     treeWidget->addTopLevelItem(rootItem);
     buildSimpleStructure();
     rootItem->setExpanded(true);

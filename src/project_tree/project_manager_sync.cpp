@@ -107,6 +107,11 @@ void ProjectManager::addNode(std::shared_ptr<Node> node)
         return;
     auto* item = new QTreeWidgetItem(nodeGroupItem);
     setupItemData(item, {ProjectItemType::Node, node->getTitle(), getNodeDescription(node), QVariant::fromValue(node)});
+    {
+        // Renaming the item renames the node.
+        const QSignalBlocker blocker(treeWidget.data());
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
     addNodeDetails(item, node);
     nodeItems.insert(node, item);
     addNodeVariableTable(node);

@@ -244,8 +244,12 @@ TEST_F(TreeActionsTest, AnEditedNodeTextRenamesTheNode)
     follow();
     auto a = makeNode("A");
     QSignalSpy changed(manager.get(), &ProjectManager::structureChanged);
-    manager->findItemByNode(a)->setText(0, "送料");
+    QTreeWidgetItem* item = manager->findItemByNode(a);
+    EXPECT_TRUE(item->flags().testFlag(Qt::ItemIsEditable));
+    EXPECT_FALSE(manager->getNodeGroup()->flags().testFlag(Qt::ItemIsEditable));
+    item->setText(0, "送料");
     EXPECT_EQ(a->getTitle(), "送料");
+    EXPECT_EQ(manager->findVariableTableItem(a)->text(0), "📋 送料 - 变量");
     EXPECT_GE(changed.count(), 1);
 }
 
