@@ -10,6 +10,7 @@
 #include "graph/node_scene.h"
 #include "graph/scene_resources_key.h"
 #include "node_content/node_content_widget.h"
+#include "project_tree/project_manager.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -70,6 +71,8 @@ void MainWindow::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
     userDialogs = std::move(dialogs);
     if (aiChatWidget)
         aiChatWidget->setUserDialogs(userDialogs);
+    if (projectManager)
+        projectManager->setUserDialogs(userDialogs);
 }
 
 UserDialogs& MainWindow::dialogs()
@@ -111,6 +114,7 @@ void MainWindow::initUI()
     setupDockWidgets();
     setupAIChatPanel();
     connectSignals();
+    setupProjectManager();
 
     setWindowTitle(productTitle() + QStringLiteral(" - 未命名项目"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);

@@ -45,6 +45,7 @@ class DeferredByteCount;
 class TypedVariableDialog;   // variable manager
 class SerialManager;
 class SimulationClient;
+class ProjectManager;        // project tree
 
 // The one top-level window: the scene and its canvas in the central page
 // stack, the docks, the log panel, the File commands and the project file
@@ -432,4 +433,12 @@ private:
     TypedVariableDialog* nodeVariablePage = nullptr;
     // Controller tools: the external simulator's client, if one is installed.
     QPointer<SimulationClient> simulationClient;
+
+    // --- project tree (mainwindow_project_tree.cpp) ---
+public:
+    ProjectManager* getProjectManager() const { return projectManager; }
+
+private:
+    void setupProjectManager();
+    ProjectManager* projectManager = nullptr;
 };

@@ -2,8 +2,6 @@
 // its function is not available yet; the real command replaces its body.
 #include "app/mainwindow.h"
 
-void MainWindow::showModuleLibrary() { showPlaceholder(QStringLiteral("指令库")); }
-void MainWindow::showNodeModuleLibrary() { showPlaceholder(QStringLiteral("节点模板库")); }
 void MainWindow::exportProject() { showPlaceholder(QStringLiteral("导出数据集")); }
 void MainWindow::openAiSimplifyDialog() { showPlaceholder(QStringLiteral("AI 精简程序代码")); }
 void MainWindow::openContractDialog() { showPlaceholder(QStringLiteral("需求补充文档")); }

@@ -7,6 +7,7 @@
 #include "dialogs/user_dialogs.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
+#include "project_tree/project_manager.h"
 #include "resources/resource_manager.h"
 #include "variables/project_variable_keys.h"
 
@@ -121,6 +122,8 @@ bool MainWindow::loadSceneFile(const QString& path)
     setCommInterfaces(interfaces.value_or(CommInterfaceList()));
     if (!interfaces)
         createDefaultCommInterfaces();
+    if (projectManager)
+        projectManager->refreshSystemParameterDisplay();
     spdlog::info("传入 {} 成功:", utf8(path));
     return true;
 }

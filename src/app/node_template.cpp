@@ -1,5 +1,7 @@
 #include "app/node_template.h"
 
+#include "graph/node_node.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -15,7 +17,9 @@ int countOr(const QJsonObject& object, const char* key, int fallback)
     const QJsonValue value = object.value(QLatin1String(key));
     if (!value.isDouble())
         return fallback;
-    return qMax(0, value.toInt());
+    // A node gets no more sockets than its editor allows, whatever the
+    // template says.
+    return qBound(Node::kMinSocketCount, value.toInt(), Node::kMaxSocketCount);
 }
 
 // Each element read as an object; one that is not reads as an empty one.

@@ -131,8 +131,6 @@ TEST_F(WindowCommandsTest, CommandsWithoutFunctionSayWhichFunctionIsMissing)
 TEST_F(WindowCommandsTest, EntriesOfLaterWorkNameTheirFunction)
 {
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"工具(&T)", "指令库(&L)", "指令库"},
-        {"工具(&T)", "节点模板库(&N)", "节点模板库"},
         {"导出(&P)", "导出数据集(&D)...", "导出数据集"},
         {"导出(&P)", "AI 精简程序代码...", "AI 精简程序代码"},
         {"导出(&P)", "需求补充文档(&R)...", "需求补充文档"},

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TemplateCase{R"({"title":5,"inputs":0,"outputs":0})", "模板节点", 0, 0, "FLOWCHART", "模板节点"},
                       TemplateCase{R"({"inputs":-3,"outputs":4,"nodeType":"PAUSE","labelText":"L"})", "模板节点", 0, 4,
                                    "PAUSE", "L"},
-                      TemplateCase{R"({"inputs":"2","outputs":null})", "模板节点", 1, 1, "FLOWCHART", "模板节点"}));
+                      TemplateCase{R"({"inputs":"2","outputs":null})", "模板节点", 1, 1, "FLOWCHART", "模板节点"},
+                      TemplateCase{R"({"inputs":100000000,"outputs":11})", "模板节点", 10, 10, "FLOWCHART", "模板节点"}));
 
 TEST(NodeTemplateEntries, ElementsThatAreNotObjectsGiveEmptyEntries)
 {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QStringList>
+
+namespace nodetemplates {
+
+// The six categories of the built-in templates, in the order shown.
+const QStringList& builtinCategories();
+
+// The six built-in node templates, in their fixed order.
+QList<QJsonObject> builtinTemplates();
+
+} // namespace nodetemplates

@@ -1,0 +1,119 @@
+#include "project_tree/module_draft.h"
+
+#include "variables/typed_variable_manager.h"
+#include "variables/typed_variable_table.h"
+#include "variables/variable_entry.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <spdlog/spdlog.h>
+
+#include <limits>
+
+namespace moduledraft {
+
+namespace {
+
+TypedVariableTable* tableOf(TypedVariableManager& store, const QString& registerName)
+{
+    return registerName.isEmpty() ? nullptr : store.getTable(registerName.left(1));
+}
+
+} // namespace
+
+QString nameProblem(const ParameterModule& module)
+{
+    QSet<QString> seen;
+    for (const ParameterDef& def : module.params) {
+        if (def.name.isEmpty())
+            return QStringLiteral("存在空参数名。");
+        if (seen.contains(def.name))
+            return QStringLiteral("参数名 \"%1\" 重复。").arg(def.name);
+        seen.insert(def.name);
+    }
+    return QString();
+}
+
+bool bindFollowingRows(ParameterModule& module, int row, const QString& registerText)
+{
+    static const QRegularExpression registerPattern(QStringLiteral("^([A-Za-z]+)(\\d+)$"));
+    if (row < 0 || row >= module.params.size())
+        return false;
+    const QRegularExpressionMatch match = registerPattern.match(registerText.trimmed());
+    if (!match.hasMatch())
+        return false;
+    const QString prefix = match.captured(1).toUpper();
+    bool fits = false;
+    const qlonglong start = match.captured(2).toLongLong(&fits);
+    for (int r = row + 1; r < module.params.size(); ++r)
+        module.params[r].defaultValue = QStringLiteral("%1%2").arg(prefix).arg(fits ? start + (r - row - 1) : 0);
+    return true;
+}
+
+QVariant registerValueOf(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    if (!trimmed.contains(QLatin1Char('.'))) {
+        const qlonglong whole = trimmed.toLongLong(&ok, 10);
+        if (ok && whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())
+            return int(whole);
+    }
+    const double number = QLocale::c().toDouble(trimmed, &ok);
+    if (ok)
+        return number;
+    return trimmed;
+}
+
+QList<AliasMove> plannedAliases(const ParameterModule& before, const ParameterModule& after,
+                                TypedVariableManager& store)
+{
+    QList<AliasMove> moves;
+    auto plan = [&](const QString& registerName, const QString& alias) {
+        VariableEntry* target = store.findVariable(registerName);
+        if (alias.isEmpty() || !target || !tableOf(store, registerName))
+            return;
+        if (target->alias == alias)
+            return;
+        AliasMove move{registerName, alias, QString()};
+        if (VariableEntry* holder = store.findVariableByAlias(alias); holder && holder->name != registerName)
+            move.takenFrom = holder->name;
+        moves.append(move);
+    };
+    for (int row = 0; row < after.params.size(); ++row) {
+        const ParameterDef& def = after.params.at(row);
+        const QString registerName = def.defaultValue.trimmed();
+        if (after.isBoundValueRow(row)) {
+            plan(registerName, def.name.trimmed());
+        } else if (def.type == ParameterType::Register && row < before.params.size()) {
+            const QString oldName = before.params.at(row).name;
+            if (!oldName.isEmpty() && oldName != def.name)
+                plan(registerName, def.name.trimmed());
+        }
+    }
+    return moves;
+}
+
+int applyAliases(const QList<AliasMove>& moves, bool takeFromOthers, TypedVariableManager& store)
+{
+    int changed = 0;
+    for (const AliasMove& move : moves) {
+        if (!move.takenFrom.isEmpty()) {
+            if (!takeFromOthers)
+                continue;
+            if (TypedVariableTable* holderTable = tableOf(store, move.takenFrom))
+                holderTable->setAliasByName(move.takenFrom, QString());
+        }
+        TypedVariableTable* table = tableOf(store, move.registerName);
+        if (table && table->setAliasByName(move.registerName, move.alias)) {
+            ++changed;
+            spdlog::info("参数名修改，同步寄存器 '{}' 的别名为 '{}'", move.registerName.toStdString(),
+                         move.alias.toStdString());
+        }
+    }
+    return changed;
+}
+
+} // namespace moduledraft

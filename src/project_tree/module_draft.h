@@ -1,0 +1,44 @@
+#pragma once
+
+#include "project/parameter_module.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class TypedVariableManager;
+
+// The rules of editing one parameter module before Apply: the form works on
+// a copy, and only Apply hands it to the library and the register store.
+namespace moduledraft {
+
+// Why the module's parameter names cannot be applied; empty when they can.
+QString nameProblem(const ParameterModule& module);
+
+// Gives every row after `row` the next register after `registerText`
+// (letters followed by digits, the letters upper-cased: W10 gives W10, W11,
+// ... to the rows that follow). False, with nothing changed, for another text.
+bool bindFollowingRows(ParameterModule& module, int row, const QString& registerText);
+
+// The value a bound row's text is written to its register as: an int for a
+// whole number in the 32-bit range, else a double, else the text.
+QVariant registerValueOf(const QString& text);
+
+// One alias a register is to carry after Apply.
+struct AliasMove {
+    QString registerName;
+    QString alias;
+    QString takenFrom;      // another variable that holds `alias` now, if any
+};
+
+// The aliases Apply sets: the bound rows' names on their registers and the
+// new names of renamed register rows; only registers the store has, and
+// only where something changes. `before` is the module as the library holds it.
+QList<AliasMove> plannedAliases(const ParameterModule& before, const ParameterModule& after,
+                                TypedVariableManager& store);
+
+// Carries the moves out (aliases taken from other variables only when
+// `takeFromOthers`); how many registers changed.
+int applyAliases(const QList<AliasMove>& moves, bool takeFromOthers, TypedVariableManager& store);
+
+} // namespace moduledraft

@@ -1,0 +1,156 @@
+// The project tree following the scene: nodes, variable tables and
+// connections added, changed and removed with the scene's announcements.
+#include "tree_fixture.h"
+
+#include <QSignalSpy>
+
+using namespace treetest;
+
+namespace {
+
+class TreeSyncTest : public TreeTest {};
+
+TEST_F(TreeSyncTest, AttachingBuildsItemsForWhatTheSceneHolds)
+{
+    auto a = makeNode("A");
+    auto b = makeNode("B");
+    auto c = makeNode("C");
+    connect(a, b);
+    connect(b, c);
+    follow();
+    EXPECT_EQ(childTexts(manager->getNodeGroup()), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(manager->getNodeGroup()->text(0), "节点 (1)(2)(3)");
+    EXPECT_EQ(childTexts(manager->getConnectionGroup()), (QStringList{"A → B", "B → C"}));
+    EXPECT_EQ(manager->getConnectionGroup()->text(0), "连接 (2)");
+    EXPECT_EQ(childTexts(manager->getVariableGroup()).mid(3),
+              (QStringList{"📋 A - 变量", "📋 B - 变量", "📋 C - 变量"}));
+    EXPECT_EQ(manager->findItemByConnection(scene->getEdges().first())->toolTip(0), "从 A 到 B 的控制连接");
+    // The stored name of a group never takes the counts.
+    EXPECT_EQ(manager->itemData(manager->getNodeGroup()).name, "节点");
+}
+
+TEST_F(TreeSyncTest, RepeatedOrUnknownAnnouncementsChangeNothing)
+{
+    follow();
+    auto a = makeNode("A");
+    QSignalSpy added(manager.get(), &ProjectManager::nodeAdded);
+    QSignalSpy removed(manager.get(), &ProjectManager::nodeRemoved);
+    QSignalSpy connections(manager.get(), &ProjectManager::connectionAdded);
+    manager->addNode(a);
+    auto stranger = std::make_shared<Node>(std::weak_ptr<Scene>(), QStringLiteral("X"));
+    manager->removeNode(stranger);
+    auto loose = std::make_shared<Edge>(scene, EDGEPATHTYPE::DIRECT);
+    manager->updateConnection(loose);
+    EXPECT_EQ(added.count(), 0);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(connections.count(), 0);
+    EXPECT_EQ(manager->getNodeGroup()->childCount(), 1);
+    EXPECT_EQ(manager->getConnectionGroup()->childCount(), 0);
+}
+
+TEST_F(TreeSyncTest, ConnectionTextsFollowWhatTheEdgeReaches)
+{
+    auto a = makeNode("A");
+    auto b = makeNode("B");
+    auto half = std::make_shared<Edge>(scene, a->getOutputs().first(), std::weak_ptr<Socket>(), EDGEPATHTYPE::DIRECT);
+    auto orphan = std::make_shared<Socket>(std::weak_ptr<Node>(), 0, SOCKETPOS::RIGHT_TOP, SOCKETTYPE::OUTPUT);
+    auto headless = std::make_shared<Edge>(scene, orphan, b->getInputs().first(), EDGEPATHTYPE::DIRECT);
+    auto tailless = std::make_shared<Edge>(scene, a->getOutputs().first(), orphan, EDGEPATHTYPE::DIRECT);
+    struct Case {
+        std::shared_ptr<Edge> edge;
+        const char* text;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {half, "连接创建中...", "连接正在建立，稍后将显示详细信息"},
+        {headless, "? → B", "连接详情未知"},
+        {tailless, "A → ?", "连接详情未知"},
+    };
+    for (const Case& c : cases) {
+        manager->addConnection(c.edge);
+        QTreeWidgetItem* item = manager->findItemByConnection(c.edge);
+        ASSERT_NE(item, nullptr) << c.text;
+        EXPECT_EQ(item->text(0), c.text);
+        EXPECT_EQ(item->toolTip(0), c.tip) << c.text;
+    }
+    // Once the socket is set, the item is made afresh at the end.
+    follow();
+    QSignalSpy removed(manager.get(), &ProjectManager::connectionRemoved);
+    manager->addConnection(half);
+    half->setEndSocket(b->getInputs().first());
+    EXPECT_EQ(manager->getConnectionGroup()->child(manager->getConnectionGroup()->childCount() - 1)->text(0), "A → B");
+    EXPECT_GE(removed.count(), 1);
+}
+
+TEST_F(TreeSyncTest, NodeGroupLabelListsTheIds)
+{
+    follow();
+    EXPECT_EQ(manager->getNodeGroup()->text(0), "节点");
+    auto a = makeNode("A");
+    EXPECT_EQ(manager->getNodeGroup()->text(0), "节点 (1)");
+    makeNode("B");
+    EXPECT_EQ(manager->getNodeGroup()->text(0), "节点 (1)(2)");
+    a->remove();
+    EXPECT_EQ(manager->getNodeGroup()->text(0), "节点 (2)");
+    scene->renumberNodes();
+    EXPECT_EQ(manager->getNodeGroup()->text(0), "节点 (1)");
+}
+
+TEST_F(TreeSyncTest, NodeGroupLabelStopsAfterAHundredIds)
+{
+    for (int i = 0; i < 101; ++i)
+        makeNode(QStringLiteral("N%1").arg(i));
+    follow();
+    const QString label = manager->getNodeGroup()->text(0);
+    EXPECT_TRUE(label.startsWith("节点 (1)(2)(3)"));
+    EXPECT_TRUE(label.endsWith("(99)(100)…")) << label.right(20).toStdString();
+    scene->getNodes().last()->remove();
+    EXPECT_TRUE(manager->getNodeGroup()->text(0).endsWith("(99)(100)"));
+}
+
+TEST_F(TreeSyncTest, ARenamedNodeRefreshesItsItems)
+{
+    follow();
+    auto a = makeNode("A");
+    QSignalSpy changed(manager.get(), &ProjectManager::structureChanged);
+    a->content().addState("就绪", "等待");
+    a->setTitle("送料");
+    QTreeWidgetItem* item = manager->findItemByNode(a);
+    EXPECT_EQ(item->text(0), "送料");
+    EXPECT_EQ(childTexts(item), QStringList{"状态"});
+    EXPECT_EQ(manager->findVariableTableItem(a)->text(0), "📋 送料 - 变量");
+    EXPECT_EQ(manager->findVariableTableItem(a)->toolTip(0), "节点 送料 的局部变量表");
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(manager->itemData(item).name, "A");
+}
+
+TEST_F(TreeSyncTest, RemovedItemsLeaveNoRecordBehind)
+{
+    follow();
+    auto a = makeNode("A");
+    auto b = makeNode("B");
+    std::weak_ptr<Edge> edge = connect(a, b);
+    std::weak_ptr<Node> gone = a;
+    a->remove();
+    a.reset();
+    // Nothing of the tree keeps the removed node or its edge alive.
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(edge.expired());
+    EXPECT_EQ(manager->getConnectionGroup()->text(0), "连接 (0)");
+    EXPECT_EQ(childTexts(manager->getVariableGroup()).size(), 4);
+}
+
+TEST_F(TreeSyncTest, SelectingANodeMakesItCurrentAndAnnouncesIt)
+{
+    follow();
+    auto a = makeNode("A");
+    QSignalSpy selected(manager.get(), &ProjectManager::nodeSelected);
+    manager->selectNode(a);
+    EXPECT_EQ(tree->currentItem(), manager->findItemByNode(a));
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(0).value<std::shared_ptr<Node>>(), a);
+    manager->selectNode(nullptr);
+    EXPECT_EQ(tree->currentItem(), manager->findItemByNode(a));
+}
+
+} // namespace
