@@ -84,6 +84,7 @@ void MainWindow::newProject()
     createDefaultActuators();
     setCommInterfaces(CommInterfaceList());
     createDefaultCommInterfaces();
+    refreshGlobalVariableTree();
 
     currentProjectPath.clear();
     projectModified = false;
@@ -121,6 +122,7 @@ bool MainWindow::loadSceneFile(const QString& path)
     setCommInterfaces(interfaces.value_or(CommInterfaceList()));
     if (!interfaces)
         createDefaultCommInterfaces();
+    refreshGlobalVariableTree();
     spdlog::info("传入 {} 成功:", utf8(path));
     return true;
 }

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QStackedWidget>
 
+#include <spdlog/spdlog.h>
+
 TypedVariableDialog* MainWindow::showVariablePage(TypedVariableDialog*& page, bool nodeMode)
 {
     if (!page) {
@@ -27,6 +29,15 @@ TypedVariableDialog* MainWindow::showVariablePage(TypedVariableDialog*& page, bo
     }
     centralStack->setCurrentWidget(page);
     return page;
+}
+
+// The global page exists from the panel's set-up on; the canvas stays shown.
+void MainWindow::setupVariableManagementTab()
+{
+    QWidget* shown = centralStack->currentWidget();
+    showVariablePage(globalVariablePage, false);
+    centralStack->setCurrentWidget(shown);
+    spdlog::info("全局变量管理视图初始化完成");
 }
 
 void MainWindow::onManageVariables()
