@@ -325,6 +325,29 @@ TEST_F(ResourcePanelTest, ComponentsAreAddedListedAndRemovedWithTheirDevices)
     EXPECT_EQ(components()->topLevelItemCount(), 0);
 }
 
+TEST_F(ResourcePanelTest, PanelDevicesSurviveTheProjectFileTheDumpReads)
+{
+    answerDeviceDialog("actuator_saved", "STEPPER", {{"axisNumber", 13}});
+    button(S("添加执行器"))->click();
+    answerDeviceDialog("sensor_saved", "AI", {{"aiIndex", 6}});
+    button(S("添加传感器"))->click();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("project.json");
+    ASSERT_TRUE(window->writeProjectFile(path));
+
+    registry().clear();
+    ASSERT_TRUE(window->loadProjectForDump(path));
+    const auto actuator = registry().getActuator("actuator_saved");
+    ASSERT_TRUE(actuator);
+    EXPECT_EQ(actuator->getParameter("plcSignalType").toString(), "STEPPER");
+    EXPECT_EQ(actuator->getConfig().value("axisNumber").toInt(), 13);
+    ASSERT_TRUE(registry().getSensor("sensor_saved"));
+    EXPECT_NE(itemOf(actuators(), "actuator_saved"), nullptr);
+    EXPECT_NE(itemOf(sensors(), "sensor_saved"), nullptr);
+    EXPECT_TRUE(savedVariableNames().contains("Pa13"));
+    EXPECT_TRUE(savedVariableNames().contains("Ai6"));
+}
+
 // --- variable tab --------------------------------------------------------------------------
 
 class VariableTabTest : public ResourcePanelTest {
