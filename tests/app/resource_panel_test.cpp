@@ -1,3 +1,4 @@
+#include "app/device_commands.h"
 #include "app/resource_panel_rules.h"
 #include "app/variable_overview.h"
 #include "resource_dialogs/component_configuration_dialog.h"
@@ -346,6 +347,43 @@ TEST_F(ResourcePanelTest, PanelDevicesSurviveTheProjectFileTheDumpReads)
     EXPECT_NE(itemOf(sensors(), "sensor_saved"), nullptr);
     EXPECT_TRUE(savedVariableNames().contains("Pa13"));
     EXPECT_TRUE(savedVariableNames().contains("Ai6"));
+}
+
+TEST_F(ResourcePanelTest, ComponentEditRefusesADeviceIdRegisteredOutsideIt)
+{
+    auto component = std::shared_ptr<BaseComponent>(ComponentCommands::build("DATA_PIPELINE", "comp_edit", S("管道7")));
+    auto member = BaseActuator::createActuator(BaseActuator::MOTOR, "member_act", "member");
+    component->addActuator(member);
+    ASSERT_TRUE(registry().registerComponent(component));
+    const QString outsideId = ids(actuators()).first();
+    const auto outside = registry().getActuator(outsideId);
+    const QString outsideType = outside->getParameter("plcSignalType").toString();
+
+    components()->setCurrentItem(itemOf(components(), "comp_edit"));
+    dialogs->dialogAnswers.push_back([outsideId](QDialog& dialog) {
+        auto& edit = dynamic_cast<ComponentConfigurationDialog&>(dialog);
+        ComponentConfigDialog::DeviceConfig record;
+        record.id = outsideId;
+        record.name = "clash";
+        record.type = "STEPPER";
+        auto* item = new QTreeWidgetItem(edit.actuatorList());
+        item->setData(1, Qt::UserRole, QVariant::fromValue(record));
+        return int(QDialog::Accepted);
+    });
+    window->setProjectModified(false);
+    button(S("编辑组件"))->click();
+    EXPECT_EQ(dialogs->asked.last(), S("warning|错误|执行器ID已被组件外的设备使用：%1").arg(outsideId));
+    EXPECT_EQ(registry().getActuator(outsideId), outside);
+    EXPECT_EQ(outside->getParameter("plcSignalType").toString(), outsideType);
+    EXPECT_EQ(component->getActuatorIds(), QStringList{"member_act"});
+    EXPECT_FALSE(window->isProjectModified());
+
+    // Accepted unchanged, the member stays the same object.
+    dialogs->dialogAnswers.push_back([](QDialog&) { return int(QDialog::Accepted); });
+    button(S("编辑组件"))->click();
+    EXPECT_EQ(registry().getActuator("member_act"), member);
+    EXPECT_EQ(window->getStatusLabel()->text(), S("成功更新组件: 管道7"));
+    EXPECT_TRUE(window->isProjectModified());
 }
 
 // --- variable tab --------------------------------------------------------------------------
