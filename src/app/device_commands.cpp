@@ -112,8 +112,9 @@ void createVariable(const char* typeCode, const char* alias, int number)
 {
     if (number < 1)
         return;
-    DeviceVariables::create(QString::fromLatin1(typeCode), number, QString::fromUtf8(alias).arg(number));
-    spdlog::info("Created {}{} variable ({})", typeCode, number, QString::fromUtf8(alias).arg(number).toStdString());
+    const QString aliasText = QString::fromUtf8(alias).arg(number);
+    DeviceVariables::create(QString::fromLatin1(typeCode), number, aliasText);
+    spdlog::info("Created {} variable: {}{} ({})", typeCode, typeCode, number, str(aliasText));
 }
 
 template <typename Device>
