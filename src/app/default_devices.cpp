@@ -124,6 +124,16 @@ void DeviceVariables::create(const QString& typeCode, int number, const QString&
     announceVariableCount();
 }
 
+bool DeviceVariables::isClaimingType(Kind kind, const QString& signalType)
+{
+    return ruleOf(kind).signalTypes.contains(signalType);
+}
+
+QString DeviceVariables::numberKeyOf(Kind kind)
+{
+    return ruleOf(kind).numberKey;
+}
+
 bool DeviceVariables::claims(const BaseActuator& actuator, Kind kind, int number)
 {
     const KindRule& rule = ruleOf(kind);

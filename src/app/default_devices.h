@@ -30,6 +30,11 @@ public:
     // read-only. Announces the store's variable count afterwards.
     static void create(const QString& typeCode, int number, const QString& alias);
 
+    // The signal types that claim a kind's variables and the configuration
+    // member that holds its number ("axisNumber", "aoIndex", ...).
+    static bool isClaimingType(Kind kind, const QString& signalType);
+    static QString numberKeyOf(Kind kind);
+
     // Whether a registered device of the kind's class claims the number.
     static bool isClaimed(Kind kind, int number, const QString& exceptDeviceId);
     static bool claims(const BaseActuator& actuator, Kind kind, int number);

@@ -267,6 +267,7 @@ QWidget* MainWindow::setupLogPanel()
 void MainWindow::setupGlobalResourcePanel()
 {
     resourceTabs = new QTabWidget(globalResourceDock);
+    setupDeviceResourceTabs();
     auto* page = new QWidget(resourceTabs);
     auto* layout = new QVBoxLayout(page);
     commInterfaceTree = new QTreeWidget(page);
@@ -294,8 +295,17 @@ void MainWindow::setupGlobalResourcePanel()
     connect(commInterfaceTree, &QTreeWidget::itemSelectionChanged, this,
             &MainWindow::onCommInterfaceSelectionChanged);
     resourceTabs->addTab(page, QStringLiteral("通信接口"));
+    setupVariableOverviewTab();
     globalResourceDock->setWidget(resourceTabs);
+    setupVariableManagementTab();
+    connectResourceRegistry();
+    refreshActuatorList();
+    refreshSensorList();
+    refreshComponentList();
+    refreshVariableList();
+    refreshGlobalVariableTree();
     createDefaultCommInterfaces();
+    spdlog::info("全局资源管理面板初始化完成");
 }
 
 void MainWindow::setupGlobalInstructionSearchDock()
@@ -395,18 +405,16 @@ void MainWindow::revealWidgetInTabStack(QWidget* widget)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && commInterfaceTree && watched == commInterfaceTree) {
+    const bool resourceList = (commInterfaceTree && watched == commInterfaceTree) || resourceRemoveButtonFor(watched);
+    if (event->type() == QEvent::KeyPress && resourceList) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
             // The list's remove button; the key is consumed even without it.
-            const auto buttons = globalResourceDock->findChildren<QAbstractButton*>();
-            for (QAbstractButton* button : buttons) {
-                if (button->text() == QStringLiteral("移除通信接口")) {
-                    if (button->isEnabled())
-                        button->click();
-                    break;
-                }
-            }
+            QAbstractButton* remove = resourceRemoveButtonFor(watched);
+            if (!remove)
+                remove = globalResourceDock->findChild<QAbstractButton*>(QStringLiteral("removeCommInterfaceButton"));
+            if (remove && remove->isEnabled())
+                remove->click();
             event->accept();
             return true;
         }

@@ -441,4 +441,49 @@ public:
 private:
     void setupProjectManager();
     ProjectManager* projectManager = nullptr;
+
+    // --- resource panel: device lists, device commands, variable overview (mainwindow_resources.cpp) ---
+public slots:
+    void addNewActuator();
+    void editSelectedActuator();
+    void removeSelectedActuator();
+    void addNewSensor();
+    void editSelectedSensor();
+    void removeSelectedSensor();
+    void addNewComponent();
+    void editSelectedComponent();
+    void removeSelectedComponent();
+    void onActuatorSelectionChanged();
+    void onSensorSelectionChanged();
+    void onComponentSelectionChanged();
+
+public:
+    // Rebuilt whole from the registry (the registry's signals call them).
+    void refreshActuatorList();
+    void refreshSensorList();
+    void refreshComponentList();
+    void refreshGlobalVariableTree();
+    void refreshVariableList();
+    void setupVariableManagementTab();
+    QTreeWidget* getActuatorTree() const { return actuatorTree; }
+    QTreeWidget* getSensorTree() const { return sensorTree; }
+    QTreeWidget* getComponentTree() const { return componentTree; }
+
+private:
+    struct ResourceListTab;
+    QTreeWidget* addResourceListTab(const ResourceListTab& tab);
+    void setupDeviceResourceTabs();
+    void setupVariableOverviewTab();
+    void connectResourceRegistry();
+    QAbstractButton* resourceRemoveButtonFor(QObject* list) const;
+    void afterResourceChange(const QString& statusText);
+    // The actuator (true) or the sensor commands.
+    void runAddDevice(bool actuator);
+    void runEditDevice(bool actuator);
+    void runRemoveDevice(bool actuator);
+    QTreeWidget* actuatorTree = nullptr;
+    QTreeWidget* sensorTree = nullptr;
+    QTreeWidget* componentTree = nullptr;
+    QMap<QTreeWidget*, QAbstractButton*> resourceRemoveButtons;
+    QMap<QTreeWidget*, QAbstractButton*> resourceEditButtons;
 };

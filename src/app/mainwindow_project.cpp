@@ -85,6 +85,7 @@ void MainWindow::newProject()
     createDefaultActuators();
     setCommInterfaces(CommInterfaceList());
     createDefaultCommInterfaces();
+    refreshGlobalVariableTree();
 
     currentProjectPath.clear();
     projectModified = false;
@@ -124,6 +125,7 @@ bool MainWindow::loadSceneFile(const QString& path)
         createDefaultCommInterfaces();
     if (projectManager)
         projectManager->refreshSystemParameterDisplay();
+    refreshGlobalVariableTree();
     spdlog::info("传入 {} 成功:", utf8(path));
     return true;
 }

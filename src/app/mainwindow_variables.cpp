@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QStackedWidget>
 
+#include <spdlog/spdlog.h>
+
 TypedVariableDialog* MainWindow::showVariablePage(TypedVariableDialog*& page, bool nodeMode)
 {
     if (!page) {
@@ -29,12 +31,22 @@ TypedVariableDialog* MainWindow::showVariablePage(TypedVariableDialog*& page, bo
     return page;
 }
 
+// The global page exists from the panel's set-up on; the canvas stays shown.
+void MainWindow::setupVariableManagementTab()
+{
+    QWidget* shown = centralStack->currentWidget();
+    showVariablePage(globalVariablePage, false);
+    centralStack->setCurrentWidget(shown);
+    spdlog::info("全局变量管理视图初始化完成");
+}
+
 void MainWindow::onManageVariables()
 {
     TypedVariableDialog* page = showVariablePage(globalVariablePage, false);
     page->setCurrentNode(QString());
     page->showTypeListView();
     showStatus(QStringLiteral("全局变量管理 - 按类型配置"));
+    spdlog::info("切换到全局变量管理视图（按类型）");
 }
 
 void MainWindow::onShowAllGlobalVariables()
@@ -43,6 +55,7 @@ void MainWindow::onShowAllGlobalVariables()
     page->setCurrentNode(QString());
     page->showAllGlobalVariablesView();
     showStatus(QStringLiteral("所有变量 - Modbus映射表"));
+    spdlog::info("切换到所有变量视图（Modbus映射表）");
 }
 
 void MainWindow::onShowVariableSummary()
@@ -51,6 +64,7 @@ void MainWindow::onShowVariableSummary()
     page->setCurrentNode(QString());
     page->showOverviewView();
     showStatus(QStringLiteral("变量总表 - 统计总览"));
+    spdlog::info("切换到变量总表视图（统计总览）");
 }
 
 void MainWindow::onManageNodeVariables(std::shared_ptr<Node> node)
@@ -62,6 +76,7 @@ void MainWindow::onManageNodeVariables(std::shared_ptr<Node> node)
     const QString title = QStringLiteral("节点变量管理 - %1").arg(node->getTitle());
     page->setWindowTitle(title);
     showStatus(title);
+    spdlog::info("切换到节点变量管理视图: {}", node->getTitle().toStdString());
 }
 
 void MainWindow::installVariableManagerOpener()

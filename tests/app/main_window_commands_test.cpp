@@ -86,7 +86,8 @@ TEST_F(WindowCommandsTest, EveryMenuEntryExistsWithItsShortcut)
 TEST_F(WindowCommandsTest, ToolbarsCarryTheirCommandsAndTips)
 {
     QStringList names;
-    for (QToolBar* bar : window->findChildren<QToolBar*>())
+    // The window's own bars; pages of the central stack may carry their own.
+    for (QToolBar* bar : window->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
         names << bar->objectName();
     EXPECT_EQ(names, (QStringList{"MainToolBar", "ViewToolBar", "NodeToolBar", "DebugToolBar"}));
 
