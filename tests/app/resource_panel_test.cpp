@@ -1,9 +1,11 @@
 #include "app/device_commands.h"
+#include "app/image_text.h"
 #include "app/resource_panel_rules.h"
 #include "app/variable_overview.h"
 #include "resource_dialogs/component_configuration_dialog.h"
 #include "resource_dialogs/device_edit_dialog.h"
 #include "resources/base_actuator.h"
+#include "resources/base_sensor.h"
 #include "resources/base_component.h"
 #include "variable_dialogs/typed_variable_dialog.h"
 #include "variables/typed_variable_table.h"
@@ -347,6 +349,20 @@ TEST_F(ResourcePanelTest, PanelDevicesSurviveTheProjectFileTheDumpReads)
     EXPECT_NE(itemOf(sensors(), "sensor_saved"), nullptr);
     EXPECT_TRUE(savedVariableNames().contains("Pa13"));
     EXPECT_TRUE(savedVariableNames().contains("Ai6"));
+
+    // The image the dump prints carries both records in its device modules.
+    const std::optional<QByteArray> interfaces = window->tryAssembleCommInterfaceEncodings(nullptr);
+    ASSERT_TRUE(interfaces.has_value());
+    const ProgramImageResult image = buildProgramImage(window->getScene(), *interfaces);
+    ASSERT_TRUE(image.ok) << image.errors.join('\n').toStdString();
+    const auto carried = [&](const auto& device, int count) {
+        for (int index = 1; index <= count; ++index)
+            if (image.bytes.contains(device->generateDataEncoding(index)))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(carried(actuator, int(registry().getAllActuators().size())));
+    EXPECT_TRUE(carried(registry().getSensor("sensor_saved"), int(registry().getAllSensors().size())));
 }
 
 TEST_F(ResourcePanelTest, ComponentEditRefusesADeviceIdRegisteredOutsideIt)
