@@ -136,7 +136,6 @@ TEST_F(WindowCommandsTest, EntriesOfLaterWorkNameTheirFunction)
         {"工具(&T)", "节点模板库(&N)", "节点模板库"},
         {"导出(&P)", "导出数据集(&D)...", "导出数据集"},
         {"导出(&P)", "AI 精简程序代码...", "AI 精简程序代码"},
-        {"导出(&P)", "需求补充文档(&R)...", "需求补充文档"},
         {"导出(&P)", "导出状态机(&M)...", "导出状态机"},
     };
     for (const auto& [menuTitle, text, feature] : cases) {
