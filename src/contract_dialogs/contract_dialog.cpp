@@ -173,6 +173,7 @@ void contract_dialog::buildUi()
     recipeLayout->addWidget(recipeEdit);
     tabs->addTab(recipeTab, QStringLiteral("配方段"));
     connect(exportRecipe, &QPushButton::clicked, this, &contract_dialog::onExportRecipe);
+    commandButtons = {exportSignal, saveSignalButton, browse, exportRecipe};
 }
 
 void contract_dialog::refreshSignalInput()
@@ -208,6 +209,8 @@ void contract_dialog::setFlowStepEnabled(int step)
 void contract_dialog::setBusy(bool value)
 {
     busy = value;
+    for (QPushButton* command : commandButtons)
+        command->setEnabled(!busy);
     setFlowStepEnabled(flowStep);
 }
 

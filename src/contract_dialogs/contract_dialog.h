@@ -91,6 +91,7 @@ private:
     ContractRequest request;
     int flowStep = 1;
     bool busy = false;
+    QList<QPushButton*> commandButtons;   // the signal and recipe tabs' buttons and 浏览
     // Filled by the state question for the phases after it.
     QJsonArray acceptedStates;
     QStringList stateLines;

@@ -242,6 +242,7 @@ TEST_F(ContractDialogTest, WalksFromEvidenceToTheSavedFlowSegment)
     ASSERT_EQ(status(*dialog), S("流程段：②状态与初始状态已确认（Q1/Q2 完成），可继续逐问跳转/动作流程"))
         << pane(*dialog, "dialogueEdit").toStdString() << "\n" << dialogs->asked.join('\n').toStdString();
     EXPECT_EQ(steps(*dialog), S("1111"));
+    EXPECT_TRUE(child<QPushButton>(*dialog, "exportSignalButton")->isEnabled());
     EXPECT_EQ(rolesOf(dialog->mergeConversation()),
               (QStringList{S("system"), S("user"), S("assistant"), S("user"), S("assistant")}));
 
@@ -336,13 +337,18 @@ TEST_F(ContractDialogTest, ClosingWhileWaitingEndsTheRequestAndTheDialog)
     invoke(*dialog, "onExportSignal");
     runStepOne(*dialog);
     QString stepsWhileWaiting;
+    QStringList commandsEnabled;
     QTimer::singleShot(300, [&] {
         stepsWhileWaiting = steps(*dialog);
+        for (const char* name : {"exportSignalButton", "saveSignalButton", "browseButton", "exportRecipeButton"})
+            if (child<QPushButton>(*dialog, name)->isEnabled())
+                commandsEnabled << S(name);
         dialog->close();
     });
     invoke(*dialog, "onMergeStates");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(stepsWhileWaiting, S("0000"));
+    EXPECT_EQ(commandsEnabled, QStringList());
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(server.requests().size(), 1);
 }
