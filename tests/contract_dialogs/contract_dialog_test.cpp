@@ -352,3 +352,52 @@ TEST_F(ContractDialogTest, ClosingWhileWaitingEndsTheRequestAndTheDialog)
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(server.requests().size(), 1);
 }
+
+// The later questions give up with their own box, keep what the earlier
+// ones wrote, and stop at once on an empty reply.
+TEST_F(ContractDialogTest, LaterQuestionsStopWithTheirOwnOutcome)
+{
+    struct Case {
+        const char* name;
+        QStringList replies;
+        int requests;
+        const char* box;   // the last question asked; empty: none of the merge
+        int transitions;
+        const char* dialogue;
+    };
+    const QString states = S(kGoodStates);
+    const QString keep = S(R"({"keep":["c1"]})");
+    const Case cases[] = {
+        {"Q2 rejected three times", {states, S("c1"), S(R"({"keep":["c9"]})"), S("{}")}, 4,
+         "warning|Q2 失败|Q2 经 3 轮仍未得到合法的勾选结果，请检查候选证据。", 0,
+         "── 本轮未通过的原因 ──\n保留了候选池里不存在的编号：c9（只有 c1~c1）"},
+        {"Q3 rejected three times", {states, keep, S("不知道")}, 5,
+         "warning|Q3 失败|状态“待机”经 3 轮仍不合法，请检查候选证据。", 4,
+         "── Q3 第 3 轮未通过 ──\n- 回复不是 JSON 对象"},
+        {"an empty reply to a Q3 correction", {states, keep, S("不知道"), QString()}, 4, "", 4,
+         "── Q3 第 1 轮未通过 ──\n- 回复不是 JSON 对象"},
+    };
+    for (const Case& c : cases) {
+        QJsonArray replies;
+        for (const QString& reply : c.replies)
+            replies.append(ChatServer::answer(reply));
+        ChatServer server(replies);
+        ASSERT_TRUE(server.ok());
+        AIChatManager service;
+        useServer(service, server);
+        auto dialog = open(&service);
+        invoke(*dialog, "onExportSignal");
+        runStepOne(*dialog);
+        dialogs->asked.clear();
+        invoke(*dialog, "onMergeStates");
+        EXPECT_EQ(server.requests().size(), c.requests) << c.name;
+        EXPECT_EQ(dialogs->asked, *c.box ? QStringList{S(c.box)} : QStringList()) << c.name;
+        const QJsonObject document = dialog->flowSegmentDocument();
+        EXPECT_EQ(document.value("states").toArray().size(), 3) << c.name;
+        EXPECT_EQ(document.value("transitions").toArray().size(), c.transitions) << c.name;
+        EXPECT_TRUE(document.value("action_flows").toArray().isEmpty()) << c.name;
+        EXPECT_TRUE(pane(*dialog, "dialogueEdit").contains(S(c.dialogue))) << c.name;
+        EXPECT_EQ(steps(*dialog), S("1100")) << c.name;
+        EXPECT_TRUE(pane(*dialog, "stateMachineEdit").isEmpty()) << c.name;
+    }
+}
