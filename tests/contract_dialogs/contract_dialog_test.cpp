@@ -8,6 +8,7 @@
 #include "graph/node_scene.h"
 #include "node_model/node_content.h"
 #include "support/scripted_user_dialogs.h"
+#include "variables/typed_variable_manager.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -400,4 +401,35 @@ TEST_F(ContractDialogTest, LaterQuestionsStopWithTheirOwnOutcome)
         EXPECT_EQ(steps(*dialog), S("1100")) << c.name;
         EXPECT_TRUE(pane(*dialog, "stateMachineEdit").isEmpty()) << c.name;
     }
+}
+
+// The input pane lists the store's variables as the dialog found them; the
+// generator reads the store as it is when asked.
+TEST_F(ContractDialogTest, SignalInputListsTheVariablesOfTheStore)
+{
+    TypedVariableManager* store = TypedVariableManager::getInstance();
+    store->clearAll();
+    store->initialize(0x10000);
+    ASSERT_GE(store->addVariable(S("B"), S("X1"), S("启动"), true, QString()), 0);
+    ASSERT_GE(store->addVariable(S("B"), S("X2"), S("  "), true, QString()), 0);
+    auto dialog = open();
+    EXPECT_TRUE(pane(*dialog, "signalInputEdit").startsWith(S("==== 变量表 ====\nX1  (启动)  [B]\nX2  [B]\n\n==== 当前编辑器程序代码 ====\n")))
+        << pane(*dialog, "signalInputEdit").toStdString();
+    ASSERT_GE(store->addVariable(S("B"), S("X3"), S("后加"), true, QString()), 0);
+    invoke(*dialog, "onExportSignal");
+    EXPECT_FALSE(pane(*dialog, "signalInputEdit").contains(S("X3")));
+    EXPECT_TRUE(pane(*dialog, "signalOutputEdit").contains(S("后加")));
+    store->clearAll();
+}
+
+TEST_F(ContractDialogTest, BrowseFillsThePathOnlyWhenAFileIsChosen)
+{
+    auto dialog = open();
+    dialogs->openAnswers.push_back(exportPath);
+    invoke(*dialog, "onChooseFlowFile");
+    EXPECT_EQ(child<QLineEdit>(*dialog, "sourcePathEdit")->text(), exportPath);
+    EXPECT_EQ(dialogs->asked.last(),
+              S("open|选择源代码.txt|") + QCoreApplication::applicationDirPath() + S("|文本文件 (*.txt);;所有文件 (*.*)"));
+    invoke(*dialog, "onChooseFlowFile");   // cancelled
+    EXPECT_EQ(child<QLineEdit>(*dialog, "sourcePathEdit")->text(), exportPath);
 }
