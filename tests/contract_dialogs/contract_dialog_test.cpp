@@ -269,6 +269,17 @@ TEST_F(ContractDialogTest, WalksFromEvidenceToTheSavedFlowSegment)
     EXPECT_TRUE(dialogue.contains(S("═══ Q3（3/3）状态“急停”程序提问 ═══\n只分析状态“急停”")));
     EXPECT_EQ(QJsonDocument::fromJson(pane(*dialog, "stateMachineEdit").toUtf8()).object(), document);
 
+    // saved before ③: the merge's stamps and an empty validation block
+    const QString early = dir.filePath(S("早.json"));
+    dialogs->saveAnswers.push_back(early);
+    invoke(*dialog, "onSaveFlow");
+    QFile earlyFile(early);
+    ASSERT_TRUE(earlyFile.open(QIODevice::ReadOnly));
+    const QJsonObject earlyDocument = QJsonDocument::fromJson(earlyFile.readAll()).object();
+    EXPECT_EQ(earlyDocument, document);
+    EXPECT_TRUE(earlyDocument.value("validation").isObject());
+    EXPECT_TRUE(earlyDocument.value("validation").toObject().isEmpty());
+
     invoke(*dialog, "onValidate");
     EXPECT_TRUE(pane(*dialog, "reportEdit").startsWith(S("校验结果："))) << pane(*dialog, "reportEdit").toStdString();
     EXPECT_TRUE(status(*dialog).startsWith(S("流程段：③校验"))) << status(*dialog).toStdString();

@@ -190,3 +190,24 @@ TEST(ContractRequest, RefusesAnUnsafeEndpointOrAMissingKeyWithoutSending)
     EXPECT_TRUE(outcome.boxText.startsWith(S("API端点不安全"))) << outcome.boxText.toStdString();
     EXPECT_TRUE(server.requests().isEmpty());
 }
+
+// A redirect to another origin would hand the key to that host: it is not
+// followed, and the second server never hears of the request.
+TEST(ContractRequest, DoesNotFollowARedirectToAnotherOrigin)
+{
+    ChatServer other(QJsonArray{ChatServer::answer(S("别处"))});
+    ASSERT_TRUE(other.ok());
+    const QJsonObject redirect{{QStringLiteral("status"), 307},
+                               {QStringLiteral("headers"),
+                                QJsonObject{{QStringLiteral("Location"),
+                                             QStringLiteral("http://localhost:%1/chat/completions").arg(other.port())}}},
+                               {QStringLiteral("body"), QString()}};
+    ChatServer server(QJsonArray{redirect});
+    ASSERT_TRUE(server.ok());
+    ContractRequest request;
+    const ContractRequest::Outcome outcome = request.send(settingsFor(server), kMessages);
+    EXPECT_TRUE(outcome.text.isEmpty());
+    EXPECT_EQ(outcome.boxTitle, S("AI请求失败"));
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(other.requests().isEmpty());
+}
