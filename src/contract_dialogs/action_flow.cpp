@@ -1,12 +1,14 @@
 #include "contract_dialogs/action_flow.h"
 
+#include "contracts/signal_contract_generator.h"
+
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
 
-action_flow_signals action_flow_signals::of(const QString& signalSegmentText)
+ActionSignals ActionSignals::of(const QString& signalSegmentText)
 {
-    action_flow_signals result;
+    ActionSignals result;
     const QJsonDocument document = QJsonDocument::fromJson(signalSegmentText.toUtf8());
     for (const QJsonValue& value : document.object().value(QStringLiteral("signals")).toArray()) {
         const QJsonObject entry = value.toObject();
@@ -36,7 +38,7 @@ bool acts(const QJsonObject& segment)
 // The reasons of one answer; the value and condition rules share them.
 class AnswerCheck {
 public:
-    AnswerCheck(const action_flow_signals& signalTable, const SegmentTables& tables)
+    AnswerCheck(const ActionSignals& signalTable, const SegmentTables& tables)
         : m_signals(signalTable), m_tables(tables)
     {
     }
@@ -53,7 +55,7 @@ private:
     void checkNodes(const QJsonArray& nodes, const QJsonObject& state);
     void checkEdges(const QJsonArray& edges, const QJsonArray& nodes);
 
-    const action_flow_signals& m_signals;
+    const ActionSignals& m_signals;
     const SegmentTables& m_tables;
     Checked m_checked;
     QHash<QString, QString> m_behaviorTypes;
@@ -125,12 +127,14 @@ void AnswerCheck::checkRange(const QString& key, const QJsonObject& effect)
         add(QStringLiteral("behavior %1：signal_write_range 的 signal_prefix/from/to 不合法").arg(key));
         return;
     }
-    if (to - from >= kMaxRangeSignals) {
+    // A range longer than the variable pool cannot name real signals, and
+    // walking the assistant's numbers would stall the dialog.
+    if (to - from >= kMaxSignalExpansion) {
         add(QStringLiteral("behavior %1：范围 %2%3~%4 超过 %5 个信号，不可能都是真实信号，请按程序里的范围写")
                 .arg(key, prefix)
                 .arg(from)
                 .arg(to)
-                .arg(kMaxRangeSignals));
+                .arg(kMaxSignalExpansion));
     } else {
         int known = 0;
         for (qint64 n = from; n <= to; ++n) {
@@ -375,7 +379,7 @@ QString tagOf(int index)
 
 } // namespace
 
-StateBrief briefOf(const QJsonObject& state, const SegmentTables& tables, const action_flow_signals& signalTable)
+StateBrief briefOf(const QJsonObject& state, const SegmentTables& tables, const ActionSignals& signalTable)
 {
     static const QRegularExpression sigNameRe(QStringLiteral("(?:Pa|DO|DI|B|G|W)\\d+(?:\\.\\d+)?"));
     StateBrief brief;
@@ -422,7 +426,7 @@ StateBrief briefOf(const QJsonObject& state, const SegmentTables& tables, const 
     return brief;
 }
 
-QString prompt(const QJsonObject& state, const StateBrief& brief, const action_flow_signals& signalTable)
+QString prompt(const QJsonObject& state, const StateBrief& brief, const ActionSignals& signalTable)
 {
     QStringList signalLines;
     for (const QString& name : brief.signalNames)
@@ -464,7 +468,7 @@ QString prompt(const QJsonObject& state, const StateBrief& brief, const action_f
                "只输出这个 JSON 对象，不要任何解释文字。");
 }
 
-Checked check(const QJsonObject& answer, const QJsonObject& state, const action_flow_signals& signalTable,
+Checked check(const QJsonObject& answer, const QJsonObject& state, const ActionSignals& signalTable,
               const SegmentTables& tables)
 {
     return AnswerCheck(signalTable, tables).run(answer, state);

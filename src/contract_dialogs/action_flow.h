@@ -10,12 +10,12 @@
 
 // The signals of the signal segment that actions may name: id -> class
 // ("input_passive" marks a read-only input), in document order.
-struct action_flow_signals {
+struct ActionSignals {
     QStringList ids;
     QHash<QString, QString> classes;
 
     // From the signal tab's JSON text; anything else gives no signals.
-    static action_flow_signals of(const QString& signalSegmentText);
+    static ActionSignals of(const QString& signalSegmentText);
     bool hasAny() const { return !ids.isEmpty(); }
     bool known(const QString& id) const { return classes.contains(id); }
     bool readOnly(const QString& id) const { return classes.value(id) == QStringLiteral("input_passive"); }
@@ -26,10 +26,6 @@ struct action_flow_signals {
 // accepted, renumbered into the document's behaviours and action flows.
 namespace action_flow {
 
-// The most signal ids one range write may name; a longer range cannot be
-// real signals and walking it would stall the dialog.
-constexpr qint64 kMaxRangeSignals = 0x10000;
-
 // What the question shows the assistant of one state.
 struct StateBrief {
     QJsonArray segmentRecords;   // the state's segments; "on" removed up to the first one that acts
@@ -37,8 +33,8 @@ struct StateBrief {
     bool hasActions = false;
 };
 
-StateBrief briefOf(const QJsonObject& state, const SegmentTables& tables, const action_flow_signals& signalTable);
-QString prompt(const QJsonObject& state, const StateBrief& brief, const action_flow_signals& signalTable);
+StateBrief briefOf(const QJsonObject& state, const SegmentTables& tables, const ActionSignals& signalTable);
+QString prompt(const QJsonObject& state, const StateBrief& brief, const ActionSignals& signalTable);
 
 struct Checked {
     QStringList reasons;   // empty: accepted
@@ -46,7 +42,7 @@ struct Checked {
 };
 
 // The reasons against one parsed answer, in the order the rules run.
-Checked check(const QJsonObject& answer, const QJsonObject& state, const action_flow_signals& signalTable,
+Checked check(const QJsonObject& answer, const QJsonObject& state, const ActionSignals& signalTable,
               const SegmentTables& tables);
 
 // The document's behaviours and action flows, built state by state.

@@ -318,7 +318,7 @@ void contract_dialog::onMergeStates()
     }
     // The action-flow questions check every signal against the signal
     // segment: without one the whole dialogue would be spent for nothing.
-    if (!action_flow_signals::of(signalOutputEdit->toPlainText()).hasAny()) {
+    if (!ActionSignals::of(signalOutputEdit->toPlainText()).hasAny()) {
         userDialogs->warning(this, QStringLiteral("提示"),
                              QStringLiteral("请先生成信号段：Q3 要按 signal_id 校验动作里引用的信号。"));
         return;
@@ -428,7 +428,7 @@ bool contract_dialog::askTransitions(const SegmentTables& tables)
 
 bool contract_dialog::askActionFlows(const SegmentTables& tables)
 {
-    const action_flow_signals signalTable = action_flow_signals::of(signalOutputEdit->toPlainText());
+    const ActionSignals signalTable = ActionSignals::of(signalOutputEdit->toPlainText());
     if (!signalTable.hasAny()) {
         userDialogs->warning(this, QStringLiteral("提示"),
                              QStringLiteral("请先生成信号段：Q3 要按 signal_id 校验动作里引用的信号。"));

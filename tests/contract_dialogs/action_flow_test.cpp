@@ -17,9 +17,9 @@ const QJsonObject kStateEvidence = J(R"({"segments":[
 const QJsonObject kState = J(R"({"id":"state_2","name":"上料","role":"running","description":"送料",
     "evidence_segments":["S#1","S#2","S#3"]})");
 
-action_flow_signals signalTable()
+ActionSignals signalTable()
 {
-    return action_flow_signals::of(S(R"({"signals":[{"id":"B9","signal_class":"internal_writable"},
+    return ActionSignals::of(S(R"({"signals":[{"id":"B9","signal_class":"internal_writable"},
         {"id":"B10","signal_class":"internal_writable"},{"id":"B11"},{"id":"DI1","signal_class":"input_passive"},
         {"id":"DO1.2","signal_class":"output"},{"id":"W58"},{"id":""}]})"));
 }
@@ -50,12 +50,12 @@ QStringList reasonsOf(const QString& answer)
 
 TEST(ActionFlowSignals, ReadsIdsAndClassesOfTheSignalSegment)
 {
-    const action_flow_signals table = signalTable();
+    const ActionSignals table = signalTable();
     EXPECT_EQ(table.ids, (QStringList{S("B9"), S("B10"), S("B11"), S("DI1"), S("DO1.2"), S("W58")}));
     EXPECT_TRUE(table.readOnly(S("DI1")));
     EXPECT_FALSE(table.readOnly(S("B11")));
     for (const char* text : {"", "不是 JSON", "[1]", R"({"signals":[{"id":""}]})"})
-        EXPECT_FALSE(action_flow_signals::of(S(text)).hasAny()) << text;
+        EXPECT_FALSE(ActionSignals::of(S(text)).hasAny()) << text;
 }
 
 TEST(ActionFlowCheck, AcceptsAWellFormedFlow)
