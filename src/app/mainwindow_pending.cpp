@@ -4,4 +4,3 @@
 
 void MainWindow::exportProject() { showPlaceholder(QStringLiteral("导出数据集")); }
 void MainWindow::openAiSimplifyDialog() { showPlaceholder(QStringLiteral("AI 精简程序代码")); }
-void MainWindow::openContractDialog() { showPlaceholder(QStringLiteral("需求补充文档")); }

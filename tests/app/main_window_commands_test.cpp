@@ -134,7 +134,6 @@ TEST_F(WindowCommandsTest, EntriesOfLaterWorkNameTheirFunction)
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"导出(&P)", "导出数据集(&D)...", "导出数据集"},
         {"导出(&P)", "AI 精简程序代码...", "AI 精简程序代码"},
-        {"导出(&P)", "需求补充文档(&R)...", "需求补充文档"},
     };
     for (const auto& [menuTitle, text, feature] : cases) {
         entry(S(menuTitle), S(text))->trigger();
