@@ -145,7 +145,7 @@ public:
 
     // Creates a node from a node template's "nodeSpec" object at the
     // insertion point; null without a scene.
-    std::shared_ptr<Node> insertNodeFromTemplate(const QJsonObject& spec);
+    std::shared_ptr<Node> insertNodeFromTemplate(const QJsonObject& nodeObject);
     // Where the next node made without a click goes: the centre of the
     // visible canvas, moved on from the last one placed there.
     QPointF nextInsertionPoint();
@@ -220,7 +220,7 @@ public slots:
     // the tool say so until then (mainwindow_pending.cpp); deploy, the
     // download package, network download and the simulator are in
     // mainwindow_deploy.cpp, the global encoding view and the program code
-    // export in mainwindow_inspection.cpp.
+    // export in mainwindow_encoding_views.cpp.
     void showModelSelectionDialog();
     void onManageVariables();
     void openSimulator();

@@ -71,13 +71,13 @@ void MainWindow::addNode()
     updateStatusBar();
 }
 
-std::shared_ptr<Node> MainWindow::insertNodeFromTemplate(const QJsonObject& spec)
+std::shared_ptr<Node> MainWindow::insertNodeFromTemplate(const QJsonObject& nodeObject)
 {
     if (!scene) {
         dialogs().warning(this, QStringLiteral("节点模板库"), QStringLiteral("当前没有可用的场景。"));
         return nullptr;
     }
-    const NodeTemplate wanted = NodeTemplate::fromSpec(spec);
+    const NodeTemplate wanted = NodeTemplate::fromNodeObject(nodeObject);
     auto node = std::make_shared<Node>(scene, wanted.title);
     node->initUi(socketList(wanted.inputs), socketList(wanted.outputs));
     node->setPos(nextInsertionPoint());

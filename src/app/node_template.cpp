@@ -24,9 +24,9 @@ int countOr(const QJsonObject& object, const char* key, int fallback)
 
 // Each element read as an object; one that is not reads as an empty one.
 template <typename Read>
-void forEachObject(const QJsonObject& spec, const char* key, Read read)
+void forEachObject(const QJsonObject& nodeObject, const char* key, Read read)
 {
-    const QJsonValue value = spec.value(QLatin1String(key));
+    const QJsonValue value = nodeObject.value(QLatin1String(key));
     if (!value.isArray())
         return;
     for (const QJsonValue& element : value.toArray())
@@ -35,25 +35,25 @@ void forEachObject(const QJsonObject& spec, const char* key, Read read)
 
 } // namespace
 
-NodeTemplate NodeTemplate::fromSpec(const QJsonObject& spec)
+NodeTemplate NodeTemplate::fromNodeObject(const QJsonObject& nodeObject)
 {
     NodeTemplate result;
-    const QString templateName = stringOr(spec, "__templateName", QStringLiteral("模板节点"));
-    result.title = stringOr(spec, "title", templateName);
-    result.inputs = countOr(spec, "inputs", 1);
-    result.outputs = countOr(spec, "outputs", 1);
-    result.nodeType = stringOr(spec, "nodeType", QStringLiteral("FLOWCHART"));
-    result.textContent = stringOr(spec, "textContent", result.title);
-    result.labelText = stringOr(spec, "labelText", result.title);
-    result.description = stringOr(spec, "description", QString());
-    forEachObject(spec, "properties", [&](const QJsonObject& o) {
+    const QString templateName = stringOr(nodeObject, "__templateName", QStringLiteral("模板节点"));
+    result.title = stringOr(nodeObject, "title", templateName);
+    result.inputs = countOr(nodeObject, "inputs", 1);
+    result.outputs = countOr(nodeObject, "outputs", 1);
+    result.nodeType = stringOr(nodeObject, "nodeType", QStringLiteral("FLOWCHART"));
+    result.textContent = stringOr(nodeObject, "textContent", result.title);
+    result.labelText = stringOr(nodeObject, "labelText", result.title);
+    result.description = stringOr(nodeObject, "description", QString());
+    forEachObject(nodeObject, "properties", [&](const QJsonObject& o) {
         result.properties.append(
             {stringOr(o, "name", QString()), stringOr(o, "value", QString()), stringOr(o, "type", QStringLiteral("String"))});
     });
-    forEachObject(spec, "states", [&](const QJsonObject& o) {
+    forEachObject(nodeObject, "states", [&](const QJsonObject& o) {
         result.states.append({stringOr(o, "name", QString()), stringOr(o, "description", QString())});
     });
-    forEachObject(spec, "actions", [&](const QJsonObject& o) {
+    forEachObject(nodeObject, "actions", [&](const QJsonObject& o) {
         result.actions.append({stringOr(o, "name", QString()), stringOr(o, "description", QString())});
     });
     return result;

@@ -28,5 +28,5 @@ struct NodeTemplate {
     QList<Entry> states;
     QList<Entry> actions;
 
-    static NodeTemplate fromSpec(const QJsonObject& spec);
+    static NodeTemplate fromNodeObject(const QJsonObject& nodeObject);
 };

@@ -70,7 +70,7 @@ QJsonObject makeTemplate(const BuiltinTemplate& t)
     QJsonArray tags;
     for (const char* tag : t.tags)
         tags.append(text(tag));
-    const QJsonObject nodeSpec{
+    const QJsonObject nodeObject{
         {"title", text(t.name)},
         {"nodeType", QStringLiteral("FLOWCHART")},
         {"description", text(t.description)},
@@ -95,7 +95,7 @@ QJsonObject makeTemplate(const BuiltinTemplate& t)
         {"requiredActuators", pieces(t.actuators)},
         {"requiredSensors", pieces(t.sensors)},
         {"requiredVariables", pieces(t.variables, "name", "type", "description")},
-        {"nodeSpec", nodeSpec},
+        {"nodeSpec", nodeObject},
     };
 }
 

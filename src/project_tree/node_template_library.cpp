@@ -37,7 +37,7 @@ QString newUserId()
 
 QJsonObject skeleton()
 {
-    const QJsonObject nodeSpec{
+    const QJsonObject nodeObject{
         {"title", QStringLiteral("新模板节点")}, {"nodeType", QStringLiteral("FLOWCHART")},
         {"inputs", 1}, {"outputs", 1}, {"properties", QJsonArray()}, {"states", QJsonArray()},
         {"actions", QJsonArray()},
@@ -45,7 +45,7 @@ QJsonObject skeleton()
     return QJsonObject{
         {"name", QStringLiteral("新模板")}, {"category", QString::fromUtf8(NodeTemplateLibrary::kMyTemplates)},
         {"description", QString()}, {"tags", QJsonArray()}, {"requiredActuators", QJsonArray()},
-        {"requiredSensors", QJsonArray()}, {"requiredVariables", QJsonArray()}, {"nodeSpec", nodeSpec},
+        {"requiredSensors", QJsonArray()}, {"requiredVariables", QJsonArray()}, {"nodeSpec", nodeObject},
     };
 }
 
@@ -77,30 +77,30 @@ std::optional<QJsonObject> NodeTemplateLibrary::sanitized(const QJsonObject& ent
         return std::nullopt;
     };
     QJsonObject out = entry;
-    const QJsonValue specValue = entry.value(QStringLiteral("nodeSpec"));
-    if (specValue.isUndefined())
+    const QJsonValue nodeValue = entry.value(QStringLiteral("nodeSpec"));
+    if (nodeValue.isUndefined())
         return out;
-    if (!specValue.isObject())
-        return refuse(QStringLiteral("模板 \"%1\" 的 nodeSpec 不是对象").arg(textOf(entry, "name")));
-    QJsonObject spec = specValue.toObject();
+    if (!nodeValue.isObject())
+        return refuse(QStringLiteral("模板 \"%1\" 的 nodeObject 不是对象").arg(textOf(entry, "name")));
+    QJsonObject nodeObject = nodeValue.toObject();
     for (const char* key : {"properties", "states", "actions"}) {
-        const QJsonValue list = spec.value(QLatin1String(key));
+        const QJsonValue list = nodeObject.value(QLatin1String(key));
         if (!list.isUndefined() && !list.isArray())
             return refuse(QStringLiteral("模板 \"%1\" 的 %2 不是数组").arg(textOf(entry, "name"), QLatin1String(key)));
     }
     // Socket counts are bounded as a project file's are: a node never gets
     // more sockets than its editor allows.
     for (const char* key : {"inputs", "outputs"}) {
-        const QJsonValue count = spec.value(QLatin1String(key));
+        const QJsonValue count = nodeObject.value(QLatin1String(key));
         if (count.isUndefined())
             continue;
         if (!count.isDouble() || !std::isfinite(count.toDouble()))
             return refuse(QStringLiteral("模板 \"%1\" 的 %2 不是数字").arg(textOf(entry, "name"), QLatin1String(key)));
         const double bounded = std::clamp(std::floor(count.toDouble()), double(Node::kMinSocketCount),
                                           double(Node::kMaxSocketCount));
-        spec.insert(QLatin1String(key), int(bounded));
+        nodeObject.insert(QLatin1String(key), int(bounded));
     }
-    out.insert(QStringLiteral("nodeSpec"), spec);
+    out.insert(QStringLiteral("nodeSpec"), nodeObject);
     return out;
 }
 
@@ -221,9 +221,9 @@ QJsonObject NodeTemplateLibrary::insertSpec(int index) const
     if (!isValidIndex(index))
         return QJsonObject();
     const QJsonObject& entry = m_templates.at(index);
-    QJsonObject spec = entry.value(QStringLiteral("nodeSpec")).toObject();
-    spec.insert(QStringLiteral("__templateName"), textOf(entry, "name"));
-    return spec;
+    QJsonObject nodeObject = entry.value(QStringLiteral("nodeSpec")).toObject();
+    nodeObject.insert(QStringLiteral("__templateName"), textOf(entry, "name"));
+    return nodeObject;
 }
 
 int NodeTemplateLibrary::countInCategory(const QString& category) const

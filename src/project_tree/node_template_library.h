@@ -51,7 +51,7 @@ public:
     int addCopyOf(int index);
     // Removes a user template; built-in ones stay (false).
     bool remove(int index);
-    // The node specification to insert, carrying "__templateName".
+    // The node object to insert, carrying "__templateName".
     QJsonObject insertSpec(int index) const;
 
     // Filtering as the browser shows it.

@@ -48,7 +48,7 @@ public:
     QPushButton* exportButton() const { return m_exportButton; }
 
 signals:
-    void insertTemplateRequested(const QJsonObject& nodeSpec);
+    void insertTemplateRequested(const QJsonObject& nodeObject);
 
 public slots:
     void onCategoryChanged();

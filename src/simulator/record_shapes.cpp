@@ -55,7 +55,7 @@ QList<int> motionCounts(const QList<qint32>& v)
     }
 }
 
-// Fields of a clock line: six field specifications, each a kind and its
+// Fields of a clock line: six field descriptions, each a kind and its
 // operands; -1 when a kind or a list length cannot be.
 int clockCount(const QList<qint32>& v)
 {

@@ -16,7 +16,7 @@ QJsonObject json(const char* text)
 }
 
 struct TemplateCase {
-    const char* spec;
+    const char* nodeObject;
     const char* title;
     int inputs;
     int outputs;
@@ -29,7 +29,7 @@ class NodeTemplateReading : public ::testing::TestWithParam<TemplateCase> {};
 TEST_P(NodeTemplateReading, ReadsKeysWithTheirDefaults)
 {
     const TemplateCase& c = GetParam();
-    const NodeTemplate read = NodeTemplate::fromSpec(json(c.spec));
+    const NodeTemplate read = NodeTemplate::fromNodeObject(json(c.nodeObject));
     EXPECT_EQ(read.title, S(c.title));
     EXPECT_EQ(read.inputs, c.inputs);
     EXPECT_EQ(read.outputs, c.outputs);
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NodeTemplateEntries, ElementsThatAreNotObjectsGiveEmptyEntries)
 {
-    const NodeTemplate read = NodeTemplate::fromSpec(json(
+    const NodeTemplate read = NodeTemplate::fromNodeObject(json(
         R"({"properties":[{"name":"p","value":"3"},7],"states":[{"name":"S1","description":"d"}],"actions":"x"})"));
     ASSERT_EQ(read.properties.size(), 2);
     EXPECT_EQ(read.properties[0].type, S("String"));

@@ -131,9 +131,9 @@ TEST_F(TemplateDialogTest, InsertSendsTheNodeSpecification)
     dialog->insertButton()->click();
     dialog->onTemplateDoubleClicked(dialog->templateList()->currentItem());
     ASSERT_EQ(inserted.count(), 2);
-    const QJsonObject spec = inserted.at(0).at(0).toJsonObject();
-    EXPECT_EQ(spec.value("__templateName").toString(), "传送带启停控制");
-    EXPECT_EQ(spec.value("properties").toArray().size(), 4);
+    const QJsonObject nodeObject = inserted.at(0).at(0).toJsonObject();
+    EXPECT_EQ(nodeObject.value("__templateName").toString(), "传送带启停控制");
+    EXPECT_EQ(nodeObject.value("properties").toArray().size(), 4);
 }
 
 TEST_F(TemplateDialogTest, NewTemplateIsSavedAndChosen)

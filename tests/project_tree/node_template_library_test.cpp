@@ -42,17 +42,17 @@ TEST(BuiltinTemplatesTest, SixTemplatesInTheirOrder)
     const int outputs[] = {1, 1, 2, 1, 2, 1};
     for (int i = 0; i < 6; ++i) {
         const QJsonObject& t = templates.at(i);
-        const QJsonObject spec = t.value("nodeSpec").toObject();
+        const QJsonObject nodeObject = t.value("nodeSpec").toObject();
         EXPECT_EQ(t.value("id").toString(), ids.at(i));
         EXPECT_EQ(t.value("version").toString(), "1.0");
         EXPECT_EQ(t.value("author").toString(), "内置");
         EXPECT_TRUE(t.value("builtin").toBool());
         EXPECT_TRUE(t.value("requiredVariables").isArray()) << i;
-        EXPECT_EQ(spec.value("inputs").toInt(), 1);
-        EXPECT_EQ(spec.value("outputs").toInt(), outputs[i]) << i;
-        EXPECT_EQ(spec.value("nodeType").toString(), "FLOWCHART");
-        EXPECT_EQ(spec.value("textContent").toString(), t.value("name").toString() + " - 配置");
-        for (const QJsonValue& p : spec.value("properties").toArray())
+        EXPECT_EQ(nodeObject.value("inputs").toInt(), 1);
+        EXPECT_EQ(nodeObject.value("outputs").toInt(), outputs[i]) << i;
+        EXPECT_EQ(nodeObject.value("nodeType").toString(), "FLOWCHART");
+        EXPECT_EQ(nodeObject.value("textContent").toString(), t.value("name").toString() + " - 配置");
+        for (const QJsonValue& p : nodeObject.value("properties").toArray())
             EXPECT_TRUE(p.toObject().value("value").isString());
     }
     const QJsonArray sensors = templates.at(2).value("requiredSensors").toArray();
@@ -126,7 +126,7 @@ TEST(NodeTemplateLibraryTest, TemplatesAreCheckedAndSocketCountsBounded)
         {R"({"nodeSpec":{"inputs":100000000,"outputs":-3}})", true, 10, 0},
         {R"({"nodeSpec":{"inputs":2.7,"outputs":1e300}})", true, 2, 10},
         {R"({"nodeSpec":{"title":"t"}})", true, -1, -1},
-        {R"({"name":"no spec"})", true, -1, -1},
+        {R"({"name":"no nodeObject"})", true, -1, -1},
         {R"({"nodeSpec":"text"})", false, 0, 0},
         {R"({"nodeSpec":[1,2]})", false, 0, 0},
         {R"({"nodeSpec":{"inputs":"many"}})", false, 0, 0},
@@ -139,9 +139,9 @@ TEST(NodeTemplateLibraryTest, TemplatesAreCheckedAndSocketCountsBounded)
             EXPECT_EQ(library.size(), 6) << c.json;
             continue;
         }
-        const QJsonObject spec = library.insertSpec(6);
-        EXPECT_EQ(spec.contains("inputs") ? spec.value("inputs").toInt() : -1, c.inputs) << c.json;
-        EXPECT_EQ(spec.contains("outputs") ? spec.value("outputs").toInt() : -1, c.outputs) << c.json;
+        const QJsonObject nodeObject = library.insertSpec(6);
+        EXPECT_EQ(nodeObject.contains("inputs") ? nodeObject.value("inputs").toInt() : -1, c.inputs) << c.json;
+        EXPECT_EQ(nodeObject.contains("outputs") ? nodeObject.value("outputs").toInt() : -1, c.outputs) << c.json;
     }
 }
 
@@ -166,9 +166,9 @@ TEST(NodeTemplateLibraryTest, NewCopiesAndRemoval)
 TEST(NodeTemplateLibraryTest, InsertSpecNamesTheTemplate)
 {
     NodeTemplateLibrary library;
-    const QJsonObject spec = library.insertSpec(5);
-    EXPECT_EQ(spec.value("__templateName").toString(), "延时等待");
-    EXPECT_EQ(spec.value("title").toString(), "延时等待");
+    const QJsonObject nodeObject = library.insertSpec(5);
+    EXPECT_EQ(nodeObject.value("__templateName").toString(), "延时等待");
+    EXPECT_EQ(nodeObject.value("title").toString(), "延时等待");
     EXPECT_FALSE(library.at(5).value("nodeSpec").toObject().contains("__templateName"));
     library.importObject(parseObject(R"({"name":"空"})"));
     EXPECT_EQ(library.insertSpec(6), parseObject(R"({"__templateName":"空"})"));

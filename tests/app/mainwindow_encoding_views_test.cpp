@@ -1,4 +1,4 @@
-// The main window's inspection slots run on the window's own project, its
+// The main window's encoding-view slots run on the window's own project, its
 // communication interfaces and its question seam.
 #include "app/global_encoding_view.h"
 #include "app/mainwindow.h"

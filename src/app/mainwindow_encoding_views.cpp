@@ -1,4 +1,4 @@
-// The main window's inspection commands: the global encoding view and the
+// The main window's encoding-view commands: the global encoding view and the
 // program code export.
 #include "app/global_encoding_view.h"
 #include "app/mainwindow.h"
