@@ -216,7 +216,7 @@ bool NodeTemplateLibrary::remove(int index)
     return true;
 }
 
-QJsonObject NodeTemplateLibrary::insertSpec(int index) const
+QJsonObject NodeTemplateLibrary::nodeObjectToInsert(int index) const
 {
     if (!isValidIndex(index))
         return QJsonObject();

@@ -52,7 +52,7 @@ public:
     // Removes a user template; built-in ones stay (false).
     bool remove(int index);
     // The node object to insert, carrying "__templateName".
-    QJsonObject insertSpec(int index) const;
+    QJsonObject nodeObjectToInsert(int index) const;
 
     // Filtering as the browser shows it.
     int countInCategory(const QString& category) const;

@@ -332,7 +332,7 @@ void NodeTemplateLibraryDialog::onInsertClicked()
     const int index = currentTemplateIndex();
     if (index < 0)
         return;
-    emit insertTemplateRequested(m_library.insertSpec(index));
+    emit insertTemplateRequested(m_library.nodeObjectToInsert(index));
     spdlog::info("[NodeTemplateLibrary] 已请求插入模板: {}", textOf(m_library.at(index), "name").toStdString());
 }
 

@@ -139,7 +139,7 @@ TEST(NodeTemplateLibraryTest, TemplatesAreCheckedAndSocketCountsBounded)
             EXPECT_EQ(library.size(), 6) << c.json;
             continue;
         }
-        const QJsonObject nodeObject = library.insertSpec(6);
+        const QJsonObject nodeObject = library.nodeObjectToInsert(6);
         EXPECT_EQ(nodeObject.contains("inputs") ? nodeObject.value("inputs").toInt() : -1, c.inputs) << c.json;
         EXPECT_EQ(nodeObject.contains("outputs") ? nodeObject.value("outputs").toInt() : -1, c.outputs) << c.json;
     }
@@ -166,13 +166,13 @@ TEST(NodeTemplateLibraryTest, NewCopiesAndRemoval)
 TEST(NodeTemplateLibraryTest, InsertSpecNamesTheTemplate)
 {
     NodeTemplateLibrary library;
-    const QJsonObject nodeObject = library.insertSpec(5);
+    const QJsonObject nodeObject = library.nodeObjectToInsert(5);
     EXPECT_EQ(nodeObject.value("__templateName").toString(), "延时等待");
     EXPECT_EQ(nodeObject.value("title").toString(), "延时等待");
     EXPECT_FALSE(library.at(5).value("nodeSpec").toObject().contains("__templateName"));
     library.importObject(parseObject(R"({"name":"空"})"));
-    EXPECT_EQ(library.insertSpec(6), parseObject(R"({"__templateName":"空"})"));
-    EXPECT_TRUE(library.insertSpec(-1).isEmpty());
+    EXPECT_EQ(library.nodeObjectToInsert(6), parseObject(R"({"__templateName":"空"})"));
+    EXPECT_TRUE(library.nodeObjectToInsert(-1).isEmpty());
 }
 
 class UserTemplateFileTest : public ::testing::Test {
