@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -27,6 +28,9 @@
 #include "instruction_editor/device_lookup.h"
 #include "instruction_editor/flow_pages.h"
 #include "instruction_editor/page_helpers.h"
+#include "instruction_editor/motion_page.h"
+#include "instruction_editor/motion_rules.h"
+#include "instruction_editor/multi_axis_dialog.h"
 #include "instruction_editor/page_rules.h"
 #include "instruction_editor/record_page.h"
 #include "instruction_editor/signal_pages.h"
@@ -260,7 +264,7 @@ void InstructionEditor::setMotionAxisCountProvider(std::function<int()> provider
 
 int InstructionEditor::getAvailableMotionAxisCount() const
 {
-    return motionAxisCountProvider ? qMax(1, motionAxisCountProvider()) : 1;
+    return qMax(1, motionAxisCountProvider ? motionAxisCountProvider() : registryMotionAxisLimit());
 }
 
 void InstructionEditor::setWarningPresenter(std::function<void(const QString&, const QString&)> presenter)
@@ -417,6 +421,15 @@ void InstructionEditor::createPage(int type)
     case Control:
         created = new ControlPage(context);
         break;
+    case Motion: {
+        auto* motion = new MotionPage(context, [this] { return getAvailableMotionAxisCount(); });
+        // The multi-axis mode inserts through its own dialog.
+        connect(motion->modeCombo, &QComboBox::currentTextChanged, this,
+                [this](const QString& mode) { insertButton->setEnabled(mode != QStringLiteral("多轴运动")); });
+        connect(motion, &MotionPage::multiAxisRequested, this, &InstructionEditor::openMultiAxisDialog);
+        created = motion;
+        break;
+    }
     default:
         created = new RecordPage(type);
         break;
@@ -1005,4 +1018,70 @@ void InstructionEditor::applyControlObjects(RecordPage* control) const
 {
     if (auto* page = qobject_cast<ControlPage*>(control))
         page->populateObjects();
+}
+
+// ---- multi-axis motion ------------------------------------------------------
+
+void InstructionEditor::openMultiAxisDialog()
+{
+    QPointer<InstructionEditor> self(this);
+    auto* dialog = new MultiAxisMotionDialog([self] { return self ? self->getAvailableMotionAxisCount() : 1; }, dialogs(),
+                                             [self](const QString& parameters) {
+                                                 return self && self->insertMultiAxisLine(parameters);
+                                             });
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    connect(this, &QObject::destroyed, dialog, &QObject::deleteLater);
+    dialog->show();
+}
+
+bool InstructionEditor::insertMultiAxisLine(const QString& parameters)
+{
+    auto* motion = qobject_cast<MotionPage*>(page(Motion));
+    if (!motion)
+        return false;
+    motion->multiAxisEdit->setText(parameters);
+    // Head, thread and frame come from the page and the section at the
+    // cursor, like every other line the editor writes.
+    const int previousType = currentInstructionType();
+    if (previousType != Motion)
+        onInstructionTypeChanged(Motion);
+    const QString line = generateCurrentInstruction();
+    if (line.isEmpty() || !textEditor)
+        return !line.isEmpty();
+    QScrollBar* vertical = textEditor->verticalScrollBar();
+    QScrollBar* horizontal = textEditor->horizontalScrollBar();
+    const int v = vertical ? vertical->value() : -1;
+    const int h = horizontal ? horizontal->value() : -1;
+    emit instructionAboutToInsert();
+    QTextCursor cursor = textEditor->textCursor();
+    cursor.select(QTextCursor::LineUnderCursor);
+    if (!cursor.selectedText().trimmed().isEmpty()) {
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QStringLiteral("\n") + line);
+    } else {
+        cursor.insertText(line);
+    }
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    textEditor->setTextCursor(cursor);
+    parseTimer->stop();
+    parseInstructionAtCursor();
+    renumberAllInstructionsImpl(false);
+    // Back onto the written line (renumbering may have moved the cursor).
+    QTextCursor seat = textEditor->textCursor();
+    for (int i = 0; i < 10; ++i) {
+        if (seat.block().text().contains(QLatin1String("-->"))) {
+            seat.movePosition(QTextCursor::EndOfBlock);
+            break;
+        }
+        if (!seat.movePosition(QTextCursor::PreviousBlock))
+            break;
+    }
+    textEditor->setTextCursor(seat);
+    emit instructionInserted();
+    updateInstructionCount();
+    if (vertical && v >= 0)
+        vertical->setValue(qMin(v, vertical->maximum()));
+    if (horizontal && h >= 0)
+        horizontal->setValue(qMin(h, horizontal->maximum()));
+    return true;
 }
