@@ -28,6 +28,7 @@
 #include "instruction_editor/device_lookup.h"
 #include "instruction_editor/flow_pages.h"
 #include "instruction_editor/page_helpers.h"
+#include "instruction_editor/logic_pages.h"
 #include "instruction_editor/motion_page.h"
 #include "instruction_editor/motion_rules.h"
 #include "instruction_editor/multi_axis_dialog.h"
@@ -110,7 +111,13 @@ InstructionEditor::InstructionEditor(QWidget* parent) : QWidget(parent)
     connectSignals();
 }
 
-InstructionEditor::~InstructionEditor() = default;
+InstructionEditor::~InstructionEditor()
+{
+    // A field that loses the focus while the editor goes would run its
+    // register check against pages and a context already torn down.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->blockSignals(true);
+}
 
 void InstructionEditor::setupUI()
 {
@@ -420,6 +427,10 @@ void InstructionEditor::createPage(int type)
         break;
     case Control:
         created = new ControlPage(context);
+        break;
+    case Logic:
+    case CombLogic:
+        created = new LogicPage(type, context);
         break;
     case Motion: {
         auto* motion = new MotionPage(context, [this] { return getAvailableMotionAxisCount(); });
