@@ -28,6 +28,7 @@
 #include "instruction_editor/device_lookup.h"
 #include "instruction_editor/flow_pages.h"
 #include "instruction_editor/page_helpers.h"
+#include "instruction_editor/axis_pages.h"
 #include "instruction_editor/logic_pages.h"
 #include "instruction_editor/motion_page.h"
 #include "instruction_editor/motion_rules.h"
@@ -427,6 +428,12 @@ void InstructionEditor::createPage(int type)
         break;
     case Control:
         created = new ControlPage(context);
+        break;
+    case Interpolation:
+        created = new InterpolationPage(context);
+        break;
+    case Encode:
+        created = new EncodePage(context);
         break;
     case Logic:
     case CombLogic:
