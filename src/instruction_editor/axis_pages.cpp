@@ -1,6 +1,9 @@
 #include "instruction_editor/axis_pages.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -283,4 +286,103 @@ void EncodePage::checkEncoder()
         self->context()->dialogs().warning(self->context()->dialogParent(), QStringLiteral("编码器号 输入不合法"),
                                            QStringLiteral("格式不正确！\n只能输入以下格式：\n  E+编码器序号，例如：E1、E2\n"));
     });
+}
+
+// ---- FPGA -------------------------------------------------------------------
+
+FpgaPage::FpgaPage(PageContext* context, QWidget* parent) : RecordPage(Fpga, context, parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    buildBaseRow(layout, QStringLiteral("L"), 1, 1);
+    QVBoxLayout* rows = nullptr;
+    QGroupBox* group = parameterGroup(this, layout, QStringLiteral("FPGA 参数"), &rows);
+    const QStringList modes{QStringLiteral("回零参数设置"), QStringLiteral("运动控制参数设置"), QStringLiteral("直线插补参数设置"),
+                            QStringLiteral("圆弧插补参数设置")};
+    modeCombo = new QComboBox(group);
+    modeCombo->addItems(modes);
+    modeCombo->setFixedWidth(200);
+    row(rows, QStringLiteral("FPGA模式:"), modeCombo);
+    modeStack = new QStackedWidget;
+    for (const QString& mode : modes) {
+        auto* form = new QWidget;
+        auto* formLayout = new QFormLayout(form);
+        formLayout->setContentsMargins(6, 6, 6, 6);
+        formLayout->setSpacing(8);
+        QList<QWidget*> widgets;
+        for (const FpgaParameter& p : fpgaParameters(mode)) {
+            QWidget* input = nullptr;
+            if (p.kind == FieldKind::Number) {
+                auto* spin = new QSpinBox(form);
+                spin->setRange(int(p.minimum), int(p.maximum));
+                spin->setValue(int(qBound(p.minimum, qMax<qint64>(0, p.initial), p.maximum)));
+                if (p.name.contains(QStringLiteral("角度")))
+                    spin->setSuffix(QStringLiteral(" °"));
+                else if (p.name.endsWith(QStringLiteral("速度")))
+                    spin->setSuffix(QStringLiteral(" pulse/s"));
+                input = spin;
+            } else {
+                auto* selector = new QComboBox(form);
+                selector->addItems(p.items);
+                input = selector;
+            }
+            markEditsOf(input);
+            formLayout->addRow(p.name + QLatin1Char(':'), input);
+            widgets << input;
+        }
+        m_parameters << widgets;
+        modeStack->addWidget(form);
+    }
+    auto* scroll = new QScrollArea(group);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(modeStack);
+    rows->addWidget(scroll);
+    layout->addWidget(group);
+    layout->addStretch();
+    registerField(QStringLiteral("mode"), modeCombo);
+    connect(modeCombo, &QComboBox::currentIndexChanged, modeStack, &QStackedWidget::setCurrentIndex);
+}
+
+QWidget* FpgaPage::parameterWidget(int mode, int index) const
+{
+    return m_parameters.value(mode).value(index);
+}
+
+QString FpgaPage::fieldText(const QString& key) const
+{
+    // p1.. are the parameters of the current mode; the others are empty.
+    if (!key.startsWith(QLatin1Char('p')) || key.size() < 2)
+        return RecordPage::fieldText(key);
+    bool ok = false;
+    const int index = key.mid(1).toInt(&ok) - 1;
+    if (!ok)
+        return RecordPage::fieldText(key);
+    QWidget* w = parameterWidget(modeCombo->currentIndex(), index);
+    if (auto* spin = qobject_cast<QSpinBox*>(w))
+        return QString::number(spin->value());
+    if (auto* selector = qobject_cast<QComboBox*>(w))
+        return selector->currentText();
+    return QString();
+}
+
+InstructionRecord FpgaPage::record() const
+{
+    InstructionRecord r = RecordPage::record();
+    for (int i = 1; i <= 13; ++i)
+        r.set(QStringLiteral("p%1").arg(i), fieldText(QStringLiteral("p%1").arg(i)));
+    return r;
+}
+
+void FpgaPage::apply(const InstructionRecord& record)
+{
+    RecordPage::apply(record);
+    const QList<QWidget*>& widgets = m_parameters.value(modeCombo->currentIndex());
+    for (int i = 0; i < widgets.size(); ++i) {
+        const QString key = QStringLiteral("p%1").arg(i + 1);
+        if (!record.has(key))
+            continue;
+        if (auto* spin = qobject_cast<QSpinBox*>(widgets.at(i)))
+            spin->setValue(record.value(key).trimmed().toInt());
+        else if (auto* selector = qobject_cast<QComboBox*>(widgets.at(i)))
+            selectOrKeepText(selector, record.value(key));
+    }
 }

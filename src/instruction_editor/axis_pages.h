@@ -52,3 +52,25 @@ public:
 private:
     void checkEncoder();
 };
+
+class QStackedWidget;
+
+// The FPGA page: one form per FPGA mode, each with its own parameter
+// widgets (record keys p1.. in the mode's order), so switching the mode
+// keeps what the other modes hold.
+class FpgaPage : public RecordPage {
+    Q_OBJECT
+public:
+    explicit FpgaPage(PageContext* context, QWidget* parent = nullptr);
+    InstructionRecord record() const override;
+    void apply(const InstructionRecord& record) override;
+    QString fieldText(const QString& key) const override;
+    // The widget of parameter `index` (0-based) of a mode (selector position).
+    QWidget* parameterWidget(int mode, int index) const;
+
+    QComboBox* modeCombo = nullptr;
+    QStackedWidget* modeStack = nullptr;
+
+private:
+    QList<QList<QWidget*>> m_parameters;  // per mode, in parameter order
+};

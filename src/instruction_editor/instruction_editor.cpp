@@ -435,6 +435,9 @@ void InstructionEditor::createPage(int type)
     case Encode:
         created = new EncodePage(context);
         break;
+    case Fpga:
+        created = new FpgaPage(context);
+        break;
     case Logic:
     case CombLogic:
         created = new LogicPage(type, context);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -212,6 +213,64 @@ TEST_F(AxisPagesTest, EncodeFieldsRefuseWhatTheControllerCannotFollow)
         EXPECT_EQ(field->text(), S(c.shown));
         EXPECT_EQ(dialogs->asked, c.warning.isEmpty() ? QStringList{} : QStringList{c.warning});
     }
+}
+
+// ---- FPGA -------------------------------------------------------------------
+
+void setParameter(FpgaPage* p, int index, const QString& value)
+{
+    QWidget* w = p->parameterWidget(p->modeCombo->currentIndex(), index);
+    if (auto* spin = qobject_cast<QSpinBox*>(w))
+        spin->setValue(value.toInt());
+    else if (auto* selector = qobject_cast<QComboBox*>(w))
+        selector->setCurrentText(value);
+}
+
+TEST_F(AxisPagesTest, FpgaLinesOfEveryModeRoundTrip)
+{
+    struct Case {
+        int mode;
+        QList<std::pair<int, const char*>> values;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, {{0, "9"}, {2, "方向负"}, {6, "12"}, {7, "5000"}},
+         "L1_1[FPGA_回零参数设置_9_参数单个设置_方向负_有效侧正_否_无效_12_5000_0_0]-->"},
+        {1, {{2, "相对坐标"}, {5, "20"}, {6, "-300"}, {8, "4"}},
+         "L1_1[FPGA_运动控制参数设置_7_参数单个设置_相对坐标_否_无效_20_-300_0_4]-->"},
+        {2, {{0, "14"}, {5, "30"}, {8, "40"}, {11, "-7"}},
+         "L1_1[FPGA_直线插补参数设置_14_参数设置_否_绝对坐标_无效_30_0_0_40_0_0_-7]-->"},
+        {3, {{5, "正圆"}, {6, "50"}, {9, "60"}, {10, "2500"}, {12, "90"}},
+         "L1_1[FPGA_圆弧插补参数设置_7_参数设置_否_无效_绝对坐标_正圆_50_0_0_60_2500_0_90]-->"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::unique_ptr<InstructionEditor> writer = makeEditor();
+        auto* p = open<FpgaPage>(*writer, Fpga);
+        p->modeCombo->setCurrentIndex(c.mode);
+        EXPECT_EQ(p->modeStack->currentIndex(), c.mode);
+        for (const auto& [index, value] : c.values)
+            setParameter(p, index, S(value));
+        const QString line = writer->generateCurrentInstruction();
+        EXPECT_EQ(line, S(c.line));
+        std::unique_ptr<InstructionEditor> reader = makeEditor();
+        ASSERT_TRUE(reader->parseInstructionString(line));
+        EXPECT_EQ(reader->generateCurrentInstruction(), line);
+    }
+}
+
+TEST_F(AxisPagesTest, FpgaModesKeepTheirOwnValues)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor();
+    auto* p = open<FpgaPage>(*editor, Fpga);
+    setParameter(p, 6, S("100"));
+    p->modeCombo->setCurrentIndex(2);
+    EXPECT_EQ(p->fieldText(S("p6")), S("0"));
+    EXPECT_EQ(p->fieldText(S("p13")), QString());
+    p->modeCombo->setCurrentIndex(0);
+    EXPECT_EQ(p->fieldText(S("p7")), S("100"));
+    EXPECT_EQ(qobject_cast<QSpinBox*>(p->parameterWidget(0, 7))->suffix(), S(" pulse/s"));
+    EXPECT_EQ(qobject_cast<QSpinBox*>(p->parameterWidget(3, 11))->suffix(), S(" °"));
 }
 
 }  // namespace
