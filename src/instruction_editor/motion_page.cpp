@@ -177,7 +177,7 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
     auto* ratioLine = new QHBoxLayout(ratioConstantContainer);
     ratioLine->setContentsMargins(0, 0, 0, 0);
     ratioLabel = rowLabel(QStringLiteral("轴1常数值:"));
-    ratioValueSpin = spinBox(ratioConstantContainer, 0, 65535, 50);
+    ratioValueSpin = spinBox(ratioConstantContainer, 0, 10000, 50);
     ratioLine->addWidget(ratioLabel);
     ratioLine->addWidget(ratioValueSpin);
     ratioLine->addStretch();
@@ -198,7 +198,7 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
     dispConstantContainer = new QWidget(modeWidgets[1]);
     auto* dispLine = new QHBoxLayout(dispConstantContainer);
     dispLine->setContentsMargins(0, 0, 0, 0);
-    dispValueSpin = spinBox(dispConstantContainer, -kPositionMax, kPositionMax, 1000);
+    dispValueSpin = spinBox(dispConstantContainer, 0, 2100000000, 1000);
     dispLine->addWidget(rowLabel(QStringLiteral("位移值:")));
     dispLine->addWidget(dispValueSpin);
     dispLine->addStretch();
@@ -272,7 +272,7 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
     row(speedRows, QStringLiteral("速度选择:"), ecSpeedSourceCombo);
     QVBoxLayout* speedValueRows = nullptr;
     ecSpeedValueWidget = modeWidget(ecSpeedControlWidget, "motionEthercatSpeedValueWidget", &speedValueRows);
-    ecSpeedSpin = spinBox(ecSpeedValueWidget, -kPositionMax, kPositionMax, 1000);
+    ecSpeedSpin = spinBox(ecSpeedValueWidget, 0, kPositionMax, 1000);
     row(speedValueRows, QStringLiteral("目标速度:"), ecSpeedSpin);
     speedRows->addWidget(ecSpeedValueWidget);
     ecSpeedRegister = registerRow(ecSpeedControlWidget, {QStringLiteral("G"), QStringLiteral("W")});
@@ -293,7 +293,7 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
     row(posRows, QStringLiteral("位置选择:"), ecPosSourceCombo);
     QVBoxLayout* posValueRows = nullptr;
     ecPositionValueWidget = modeWidget(ecPositionControlWidget, "motionEthercatPositionValueWidget", &posValueRows);
-    ecPositionSpin = spinBox(ecPositionValueWidget, -kPositionMax, kPositionMax, 0);
+    ecPositionSpin = spinBox(ecPositionValueWidget, 0, kPositionMax, 0);
     row(posValueRows, QStringLiteral("目标位置:"), ecPositionSpin);
     posRows->addWidget(ecPositionValueWidget);
     ecPosRegister = registerRow(ecPositionControlWidget, {QStringLiteral("W")});

@@ -9,6 +9,7 @@
 namespace {
 
 const QString kFullComma = QStringLiteral("，");
+constexpr int kMaxDisplacement = 2100000000;
 
 bool axisInRange(const QString& part, int limit)
 {
@@ -142,13 +143,20 @@ QString composeMultiAxisParameters(const MultiAxisMove& move, int limit, QString
     QStringList pieces;
     for (int i = 0; i < parts.size(); ++i) {
         const QString value = move.values.value(i).trimmed();
-        bool fits = false;
-        value.toInt(&fits, 10);
-        const bool valid = registers ? registerPattern.match(value).hasMatch() && value.mid(1).toInt(&fits) >= 0 && fits
-                                     : constantPattern.match(value).hasMatch() && fits;
+        bool valid = false;
+        if (registers) {
+            bool indexFits = false;
+            value.mid(1).toInt(&indexFits);
+            valid = registerPattern.match(value).hasMatch() && indexFits;
+        } else {
+            // A displacement is a distance: its direction is the line's own field.
+            bool fits = false;
+            const int constant = value.toInt(&fits, 10);
+            valid = constantPattern.match(value).hasMatch() && fits && constant >= 0 && constant <= kMaxDisplacement;
+        }
         if (!valid) {
             *error = registers ? QStringLiteral("轴%1的变量无效：%2\n请选择V或W寄存器").arg(parts.at(i), value)
-                               : QStringLiteral("轴%1的常数值无效：%2\n请输入整数").arg(parts.at(i), value);
+                               : QStringLiteral("轴%1的常数值无效：%2\n请输入0-2100000000的整数").arg(parts.at(i), value);
             return QString();
         }
         pieces << parts.at(i) + QLatin1Char(':') + value;

@@ -39,14 +39,14 @@ QString ratioLabelText(const QString& axisText);
 // value per axis (a whole number for 常数值, a V or W register for 寄存器值).
 struct MultiAxisMove {
     QString axes;
-    QString kind;        // "增量", "绝对"
+    QString kind;        // "普通增量", "普通绝对", "DMA增量", "DMA绝对"
     QString direction;   // "正向", "反向"
     QString dispMode;    // "常数值", "寄存器值"
     QStringList values;  // in the order of the axes
 };
 // The axis parts in order, or an error text (empty, out of range, repeated).
 QStringList multiAxisParts(const QString& axes, int limit, QString* error);
-// "1，2_增量_正向_常数值_1:1000_2:1000"; empty with *error set when an axis or value is refused.
+// "1，2_普通增量_正向_常数值_1:1000_2:1000"; empty with *error set when an axis or value is refused.
 QString composeMultiAxisParameters(const MultiAxisMove& move, int limit, QString* error);
 
 // The W register numbers that an FPGA line occupies (the register blocks of

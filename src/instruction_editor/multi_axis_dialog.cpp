@@ -46,7 +46,8 @@ MultiAxisMotionDialog::MultiAxisMotionDialog(std::function<int()> axisLimit, Use
     axisEdit->setPlaceholderText(QStringLiteral("输入轴号，范围1-%1，如 1，2，3").arg(limit));
     axisEdit->setText(limit >= 2 ? QStringLiteral("1，2") : QStringLiteral("1"));
     labelled(m_mainLayout, QStringLiteral("多轴轴号："), axisEdit);
-    kindCombo = dark(this, {QStringLiteral("增量"), QStringLiteral("绝对")});
+    // The move kinds the controller codes (the older 增量/绝对 are the 普通 ones).
+    kindCombo = dark(this, {QStringLiteral("普通增量"), QStringLiteral("普通绝对"), QStringLiteral("DMA增量"), QStringLiteral("DMA绝对")});
     labelled(m_mainLayout, QStringLiteral("运动方式："), kindCombo);
     directionCombo = dark(this, {QStringLiteral("正向"), QStringLiteral("反向")});
     labelled(m_mainLayout, QStringLiteral("运动方向："), directionCombo);

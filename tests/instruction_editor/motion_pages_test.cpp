@@ -389,17 +389,17 @@ TEST_F(MotionPageTest, MultiAxisLineIsWrittenWithThePagesHeadAndReadBack)
     EXPECT_EQ(dialog->axisEdit->text(), S("1，2"));
     dialog->axisEdit->setText(S("1，3"));
     ASSERT_EQ(dialog->valueEdits.size(), 2);
-    dialog->valueEdits[1]->setText(S("-500"));
+    dialog->valueEdits[1]->setText(S("500"));
     dialog->okButton->click();
     const QStringList lines = program.toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 4);
     // Written below the cursor line and renumbered into the section's thread 1.
-    EXPECT_EQ(lines.at(2), S("L1_2[运动_多轴运动_1，3_增量_正向_常数值_1:1000_3:-500]-->"));
+    EXPECT_EQ(lines.at(2), S("L1_2[运动_多轴运动_1，3_普通增量_正向_常数值_1:1000_3:500]-->"));
     EXPECT_FALSE(dialog->isVisible());
 
     std::unique_ptr<InstructionEditor> other = reader();
     ASSERT_TRUE(other->parseInstructionString(lines.at(2)));
-    EXPECT_EQ(motionPageOf(*other)->multiAxisEdit->text(), S("1，3_增量_正向_常数值_1:1000_3:-500"));
+    EXPECT_EQ(motionPageOf(*other)->multiAxisEdit->text(), S("1，3_普通增量_正向_常数值_1:1000_3:500"));
     EXPECT_EQ(other->generateCurrentInstruction(), lines.at(2));
 }
 
@@ -415,7 +415,7 @@ TEST_F(MotionPageTest, MultiAxisDialogRefusesWhatTheControllerCannotRun)
         {"", "常数值", nullptr, "warning|输入错误|轴号不能为空，请输入轴号，如 1，2，3"},
         {"2，2", "常数值", nullptr, "warning|输入错误|轴号 2 重复，每个轴只能设置一次"},
         {"1，5", "常数值", nullptr, "warning|输入错误|轴号必须在1-4之间，请检查后重试"},
-        {"1", "常数值", "abc", "warning|输入错误|轴1的常数值无效：abc\n请输入整数"},
+        {"1", "常数值", "abc", "warning|输入错误|轴1的常数值无效：abc\n请输入0-2100000000的整数"},
         {"1", "寄存器值", "", "warning|输入错误|轴1的变量无效：\n请选择V或W寄存器"},
     };
     program.setPlainText(QString());

@@ -60,14 +60,14 @@ TEST(AxisListRange, EveryPartWithinTheLimit)
 
 TEST(MultiAxisParameters, ComposesCheckedAxesAndValues)
 {
-    MultiAxisMove move{QStringLiteral("1，2"), QStringLiteral("增量"), QStringLiteral("正向"), QStringLiteral("常数值"),
-                       {QStringLiteral("1000"), QStringLiteral("-20")}};
+    MultiAxisMove move{QStringLiteral("1，2"), QStringLiteral("普通增量"), QStringLiteral("正向"), QStringLiteral("常数值"),
+                       {QStringLiteral("1000"), QStringLiteral("20")}};
     QString error;
-    EXPECT_EQ(composeMultiAxisParameters(move, 4, &error), QStringLiteral("1，2_增量_正向_常数值_1:1000_2:-20"));
+    EXPECT_EQ(composeMultiAxisParameters(move, 4, &error), QStringLiteral("1，2_普通增量_正向_常数值_1:1000_2:20"));
     EXPECT_TRUE(error.isEmpty());
     move.dispMode = QStringLiteral("寄存器值");
     move.values = {QStringLiteral("V12"), QStringLiteral("W3")};
-    EXPECT_EQ(composeMultiAxisParameters(move, 4, &error), QStringLiteral("1，2_增量_正向_寄存器值_1:V12_2:W3"));
+    EXPECT_EQ(composeMultiAxisParameters(move, 4, &error), QStringLiteral("1，2_普通增量_正向_寄存器值_1:V12_2:W3"));
 }
 
 TEST(MultiAxisParameters, RefusesEmptyRepeatedAndInvalid)
@@ -83,14 +83,16 @@ TEST(MultiAxisParameters, RefusesEmptyRepeatedAndInvalid)
         {"1,2", "常数值", {"1", "2"}, QStringLiteral("请使用中文逗号分隔轴号！")},
         {"2，2", "常数值", {"1", "2"}, QStringLiteral("轴号 2 重复，每个轴只能设置一次")},
         {"1，5", "常数值", {"1", "2"}, QStringLiteral("轴号必须在1-4之间，请检查后重试")},
-        {"1", "常数值", {"1.5"}, QStringLiteral("轴1的常数值无效：1.5\n请输入整数")},
-        {"1", "常数值", {""}, QStringLiteral("轴1的常数值无效：\n请输入整数")},
-        {"1", "常数值", {"99999999999"}, QStringLiteral("轴1的常数值无效：99999999999\n请输入整数")},
+        {"1", "常数值", {"1.5"}, QStringLiteral("轴1的常数值无效：1.5\n请输入0-2100000000的整数")},
+        {"1", "常数值", {""}, QStringLiteral("轴1的常数值无效：\n请输入0-2100000000的整数")},
+        {"1", "常数值", {"-20"}, QStringLiteral("轴1的常数值无效：-20\n请输入0-2100000000的整数")},
+        {"1", "常数值", {"2100000001"}, QStringLiteral("轴1的常数值无效：2100000001\n请输入0-2100000000的整数")},
+        {"1", "常数值", {"99999999999"}, QStringLiteral("轴1的常数值无效：99999999999\n请输入0-2100000000的整数")},
         {"1", "寄存器值", {"G3"}, QStringLiteral("轴1的变量无效：G3\n请选择V或W寄存器")},
         {"1", "寄存器值", {""}, QStringLiteral("轴1的变量无效：\n请选择V或W寄存器")},
     };
     for (const Case& c : cases) {
-        const MultiAxisMove move{QString::fromUtf8(c.axes), QStringLiteral("增量"), QStringLiteral("正向"),
+        const MultiAxisMove move{QString::fromUtf8(c.axes), QStringLiteral("普通增量"), QStringLiteral("正向"),
                                  QString::fromUtf8(c.mode), c.values};
         QString error;
         EXPECT_TRUE(composeMultiAxisParameters(move, 4, &error).isEmpty()) << c.axes;
