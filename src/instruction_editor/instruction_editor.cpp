@@ -603,6 +603,10 @@ void InstructionEditor::updateDefaultValues(int type)
     }
     const bool wasEdited = fieldsEdited;
     p->applySwitchDefaults();
+    // Interpolation moves the motion page's axes too: their limit is read again.
+    if (type == Interpolation)
+        if (auto* motion = qobject_cast<MotionPage*>(pages.at(Motion)))
+            motion->refreshAxisRange();
     // Defaults are no edit of the line.
     fieldsEdited = wasEdited;
 }
@@ -707,6 +711,13 @@ void InstructionEditor::clearInstructionFields()
     }
     if (auto* jump = qobject_cast<JumpPage*>(pages.at(Jump)))
         jump->jumpTargetEdit->clear();
+    if (auto* motion = qobject_cast<MotionPage*>(pages.at(Motion))) {
+        motion->headEdit()->clear();
+        motion->modeCombo->setCurrentIndex(0);
+    }
+    for (int type : {Logic, CombLogic})
+        if (RecordPage* logic = pages.at(type))
+            logic->sequenceSpin()->setValue(1);
 }
 
 // ---- section queries -------------------------------------------------------

@@ -254,6 +254,25 @@ TEST_F(MotionPageTest, ModesShowTheirWidgetsAndTheMultiAxisModeInsertsThroughIts
     EXPECT_FALSE(page->homingDirectionRow->isVisibleTo(page));
 }
 
+TEST_F(MotionPageTest, SwitchingToThePageReadsTheAxisLimitAgain)
+{
+    page->ecAxisSpin->setValue(4);
+    page->speedAxisEdit->setText(S("1，4"));
+    page->headEdit()->clear();
+    axisLimit = 2;
+    editor->typeCombo->setCurrentIndex(editor->typeCombo->findData(int(Stop)));
+    editor->typeCombo->setCurrentIndex(editor->typeCombo->findData(int(Motion)));
+    EXPECT_EQ(page->ecAxisSpin->value(), 2);
+    EXPECT_EQ(page->speedAxisEdit->text(), S("1，2"));
+    EXPECT_EQ(page->ratioLabel->text(), S("轴1，2常数值:"));
+    EXPECT_EQ(page->headEdit()->text(), S("L"));
+
+    page->modeCombo->setCurrentText(S("单轴等待"));
+    editor->clearInstructionFields();
+    EXPECT_EQ(page->headEdit()->text(), QString());
+    EXPECT_EQ(page->modeCombo->currentText(), S("速度控制"));
+}
+
 // ---- register fields ----------------------------------------------------------
 
 TEST_F(MotionPageTest, MissingRegisterIsCreatedWhereTheQuestionSays)
