@@ -384,6 +384,29 @@ TEST_F(MotionPageTest, RefusalWarningNeedsTheEditorOnScreen)
     EXPECT_EQ(page->ratioRegister.field->text(), QString());
 }
 
+TEST_F(MotionPageTest, OneCheckAtATimeAndNoWarningAfterTheEditorWent)
+{
+    page->ratioSourceCombo->setCurrentText(S("寄存器模式"));
+    QLineEdit* field = page->ratioRegister.field;
+    // The field reports the end of its edit again while the creation dialog
+    // is open (the focus moved into it): no second question.
+    dialogs->questionAnswers.push_back(QMessageBox::Yes);
+    dialogs->dialogAnswers.push_back([field](QDialog&) {
+        emit field->editingFinished();
+        return int(QDialog::Rejected);
+    });
+    typeRegister(field, S("V8"));
+    EXPECT_EQ(dialogs->askedOf(S("ask")).size(), 1);
+    EXPECT_EQ(field->text(), QString());
+
+    // The refusal warning is posted; an editor closed before it shows none.
+    dialogs->asked.clear();
+    typeRegister(field, S("x"));
+    editor.reset();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs->asked.isEmpty());
+}
+
 // ---- multi-axis dialog ---------------------------------------------------------
 
 MultiAxisMotionDialog* openDialog(MotionPage* page)
