@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -28,6 +29,11 @@
 #include "instruction_editor/device_lookup.h"
 #include "instruction_editor/flow_pages.h"
 #include "instruction_editor/page_helpers.h"
+#include "instruction_editor/axis_pages.h"
+#include "instruction_editor/logic_pages.h"
+#include "instruction_editor/motion_page.h"
+#include "instruction_editor/motion_rules.h"
+#include "instruction_editor/multi_axis_dialog.h"
 #include "instruction_editor/page_rules.h"
 #include "instruction_editor/record_page.h"
 #include "instruction_editor/signal_pages.h"
@@ -107,7 +113,13 @@ InstructionEditor::InstructionEditor(QWidget* parent) : QWidget(parent)
     connectSignals();
 }
 
-InstructionEditor::~InstructionEditor() = default;
+InstructionEditor::~InstructionEditor()
+{
+    // A field that loses the focus while the editor goes would run its
+    // register check against pages and a context already torn down.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->blockSignals(true);
+}
 
 void InstructionEditor::setupUI()
 {
@@ -261,7 +273,7 @@ void InstructionEditor::setMotionAxisCountProvider(std::function<int()> provider
 
 int InstructionEditor::getAvailableMotionAxisCount() const
 {
-    return motionAxisCountProvider ? qMax(1, motionAxisCountProvider()) : 1;
+    return qMax(1, motionAxisCountProvider ? motionAxisCountProvider() : registryMotionAxisLimit());
 }
 
 void InstructionEditor::setWarningPresenter(std::function<void(const QString&, const QString&)> presenter)
@@ -451,6 +463,28 @@ void InstructionEditor::createPage(int type)
     case Control:
         created = new ControlPage(context);
         break;
+    case Interpolation:
+        created = new InterpolationPage(context);
+        break;
+    case Encode:
+        created = new EncodePage(context);
+        break;
+    case Fpga:
+        created = new FpgaPage(context);
+        break;
+    case Logic:
+    case CombLogic:
+        created = new LogicPage(type, context);
+        break;
+    case Motion: {
+        auto* motion = new MotionPage(context, [this] { return getAvailableMotionAxisCount(); });
+        // The multi-axis mode inserts through its own dialog.
+        connect(motion->modeCombo, &QComboBox::currentTextChanged, this,
+                [this](const QString& mode) { insertButton->setEnabled(mode != QStringLiteral("多轴运动")); });
+        connect(motion, &MotionPage::multiAxisRequested, this, &InstructionEditor::openMultiAxisDialog);
+        created = motion;
+        break;
+    }
     default:
         created = new RecordPage(type);
         break;
@@ -610,6 +644,10 @@ void InstructionEditor::updateDefaultValues(int type)
     }
     const bool wasEdited = fieldsEdited;
     p->applySwitchDefaults();
+    // Interpolation moves the motion page's axes too: their limit is read again.
+    if (type == Interpolation)
+        if (auto* motion = qobject_cast<MotionPage*>(pages.at(Motion)))
+            motion->refreshAxisRange();
     // Defaults are no edit of the line.
     fieldsEdited = wasEdited;
 }
@@ -714,6 +752,13 @@ void InstructionEditor::clearInstructionFields()
     }
     if (auto* jump = qobject_cast<JumpPage*>(pages.at(Jump)))
         jump->jumpTargetEdit->clear();
+    if (auto* motion = qobject_cast<MotionPage*>(pages.at(Motion))) {
+        motion->headEdit()->clear();
+        motion->modeCombo->setCurrentIndex(0);
+    }
+    for (int type : {Logic, CombLogic})
+        if (RecordPage* logic = pages.at(type))
+            logic->sequenceSpin()->setValue(1);
 }
 
 // ---- section queries -------------------------------------------------------
@@ -1046,4 +1091,70 @@ void InstructionEditor::applyControlObjects(RecordPage* control) const
 {
     if (auto* page = qobject_cast<ControlPage*>(control))
         page->populateObjects();
+}
+
+// ---- multi-axis motion ------------------------------------------------------
+
+void InstructionEditor::openMultiAxisDialog()
+{
+    QPointer<InstructionEditor> self(this);
+    auto* dialog = new MultiAxisMotionDialog([self] { return self ? self->getAvailableMotionAxisCount() : 1; }, dialogs(),
+                                             [self](const QString& parameters) {
+                                                 return self && self->insertMultiAxisLine(parameters);
+                                             });
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    connect(this, &QObject::destroyed, dialog, &QObject::deleteLater);
+    dialog->show();
+}
+
+bool InstructionEditor::insertMultiAxisLine(const QString& parameters)
+{
+    auto* motion = qobject_cast<MotionPage*>(page(Motion));
+    if (!motion)
+        return false;
+    motion->multiAxisEdit->setText(parameters);
+    // Head, thread and frame come from the page and the section at the
+    // cursor, like every other line the editor writes.
+    const int previousType = currentInstructionType();
+    if (previousType != Motion)
+        onInstructionTypeChanged(Motion);
+    const QString line = generateCurrentInstruction();
+    if (line.isEmpty() || !textEditor)
+        return !line.isEmpty();
+    QScrollBar* vertical = textEditor->verticalScrollBar();
+    QScrollBar* horizontal = textEditor->horizontalScrollBar();
+    const int v = vertical ? vertical->value() : -1;
+    const int h = horizontal ? horizontal->value() : -1;
+    emit instructionAboutToInsert();
+    QTextCursor cursor = textEditor->textCursor();
+    cursor.select(QTextCursor::LineUnderCursor);
+    if (!cursor.selectedText().trimmed().isEmpty()) {
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QStringLiteral("\n") + line);
+    } else {
+        cursor.insertText(line);
+    }
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    textEditor->setTextCursor(cursor);
+    parseTimer->stop();
+    parseInstructionAtCursor();
+    renumberAllInstructionsImpl(false);
+    // Back onto the written line (renumbering may have moved the cursor).
+    QTextCursor seat = textEditor->textCursor();
+    for (int i = 0; i < 10; ++i) {
+        if (seat.block().text().contains(QLatin1String("-->"))) {
+            seat.movePosition(QTextCursor::EndOfBlock);
+            break;
+        }
+        if (!seat.movePosition(QTextCursor::PreviousBlock))
+            break;
+    }
+    textEditor->setTextCursor(seat);
+    emit instructionInserted();
+    updateInstructionCount();
+    if (vertical && v >= 0)
+        vertical->setValue(qMin(v, vertical->maximum()));
+    if (horizontal && h >= 0)
+        horizontal->setValue(qMin(h, horizontal->maximum()));
+    return true;
 }

@@ -173,6 +173,8 @@ public slots:
     void onRefreshParseClicked();
     // The control page's objects: the nodes behind the output sockets.
     void populateLogicControlObjectCombo();
+    // The motion page's multi-axis dialog (a new one on every call).
+    void openMultiAxisDialog();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -191,6 +193,9 @@ private:
     // Writes lines over the document as one undo step, keeping the cursor
     // line and the scroll position.
     void writeBackLines(const QStringList& lines);
+    // Writes the motion page's multi-axis line with these parameters below
+    // the cursor line; false when the writer refused it.
+    bool insertMultiAxisLine(const QString& parameters);
     UserDialogs& dialogs();
     // Pages are built on first use; these carry the editor's settings onto one.
     void createPage(int type);

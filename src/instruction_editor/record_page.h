@@ -53,7 +53,8 @@ public:
     QSpinBox* threadSpin() const { return m_threadSpin; }
     QSpinBox* frameSpin() const { return m_frameSpin; }
     QWidget* fieldWidget(const QString& key) const { return m_inputs.value(key); }
-    QString fieldText(const QString& key) const;
+    // The text of a field as the record carries it.
+    virtual QString fieldText(const QString& key) const;
     void setFieldText(const QString& key, const QString& text);
     // Replaces the items of a choice field (e.g. the frame-loop mode's first item).
     void setFieldItems(const QString& key, const QStringList& items);

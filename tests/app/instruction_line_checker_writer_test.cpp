@@ -155,6 +155,9 @@ TEST_F(WrittenLineTest, LogicFramesPipesAndMotion)
         {Motion, "", {{"mode", "单轴操作"}, {"opAxes", "2"}, {"operation", "减速停止"}}},
         {Motion, "", {{"mode", "单轴操作"}, {"opAxes", "2"}, {"operation", "回零"}, {"homingMode", "以当前位置为原点"}}},
         {Motion, "", {{"mode", "多轴运动"}, {"multiAxis", "1 2_DMA绝对_正向_常数值_1:100_2:200"}}},
+        // As the multi-axis dialog composes them.
+        {Motion, "", {{"mode", "多轴运动"}, {"multiAxis", "1，3_普通增量_正向_常数值_1:1000_3:500"}}},
+        {Motion, "", {{"mode", "多轴运动"}, {"multiAxis", "1，2_DMA增量_反向_寄存器值_1:V1_2:V2"}}},
         {Interpolation, "", {{"mode", "线性插补"}, {"coordVar", "K1"}, {"endValue", "100"}}},
         {Interpolation, "", {{"mode", "坐标切换"}, {"coordVar", "K2"}}},
         {Encode, "", {{"encoderNo", "1"}, {"axisRatio", "1"}, {"encoderRatio", "2"}}},

@@ -1,0 +1,388 @@
+#include "instruction_editor/axis_pages.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "dialogs/user_dialogs.h"
+#include "instruction_editor/editor_hooks.h"
+#include "instruction_editor/page_helpers.h"
+#include "instruction_editor/register_field_check.h"
+
+namespace {
+
+const char* const kComboStyle =
+    "QComboBox {   border: 1px solid #ccc;   border-radius: 3px;   padding: 4px 8px;   min-width: 120px;}"
+    "QComboBox:focus {   border-color: #3498db;}";
+const char* const kRegisterEditStyle =
+    "QLineEdit {    background-color: #ffffff;    color: #333;    border: 1px solid #ccc;    padding: 2px 4px; }"
+    "QLineEdit[readOnly=\"true\"] {    background-color: #e0e0e0;    color: #333; }QLineEdit::placeholder {    color: #999; }";
+
+QComboBox* combo(QWidget* parent, const QStringList& items)
+{
+    auto* c = new QComboBox(parent);
+    c->addItems(items);
+    c->setStyleSheet(QString::fromUtf8(kComboStyle));
+    c->setFocusPolicy(Qt::StrongFocus);
+    return c;
+}
+
+QHBoxLayout* row(QBoxLayout* into, const QString& label, QWidget* control, int labelWidth = 0)
+{
+    auto* line = new QHBoxLayout;
+    auto* text = new QLabel(label);
+    if (labelWidth > 0)
+        text->setMinimumWidth(labelWidth);
+    line->addWidget(text);
+    line->addWidget(control);
+    line->addStretch();
+    into->addLayout(line);
+    return line;
+}
+
+QGroupBox* parameterGroup(QWidget* page, QVBoxLayout* pageLayout, const QString& title, QVBoxLayout** rows)
+{
+    pageLayout->setContentsMargins(10, 10, 10, 10);
+    pageLayout->setSpacing(8);
+    auto* group = new QGroupBox(title, page);
+    *rows = new QVBoxLayout(group);
+    (*rows)->setContentsMargins(10, 10, 10, 10);
+    (*rows)->setSpacing(8);
+    return group;
+}
+
+QPushButton* pickButton(QWidget* parent)
+{
+    auto* b = new QPushButton(QStringLiteral("选择变量"), parent);
+    b->setFixedSize(80, 24);
+    b->setToolTip(QStringLiteral("从当前节点变量中选择已配置的变量"));
+    return b;
+}
+
+QLineEdit* registerEdit(QWidget* parent, const QString& placeholder)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setPlaceholderText(placeholder);
+    edit->setStyleSheet(QString::fromUtf8(kRegisterEditStyle));
+    edit->setFocusPolicy(Qt::StrongFocus);
+    return edit;
+}
+
+}  // namespace
+
+// ---- interpolation -----------------------------------------------------------
+
+InterpolationPage::InterpolationPage(PageContext* context, QWidget* parent) : RecordPage(Interpolation, context, parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    buildBaseRow(layout, QStringLiteral("L"), 1, 1);
+    QVBoxLayout* rows = nullptr;
+    QGroupBox* group = parameterGroup(this, layout, QStringLiteral("插补参数"), &rows);
+    modeCombo = combo(group, {QStringLiteral("线性插补"), QStringLiteral("顺圆插补"), QStringLiteral("逆圆插补"), QStringLiteral("坐标切换")});
+    row(rows, QStringLiteral("插补模式:"), modeCombo);
+    formWidget = new QWidget(group);
+    auto* formLine = new QHBoxLayout(formWidget);
+    formLine->setContentsMargins(0, 0, 0, 0);
+    formCombo = combo(formWidget, {QStringLiteral("绝对坐标"), QStringLiteral("相对坐标")});
+    formLine->addWidget(new QLabel(QStringLiteral("坐标形式:")));
+    formLine->addWidget(formCombo);
+    formLine->addStretch();
+    rows->addWidget(formWidget);
+    axisCountWidget = new QWidget(group);
+    auto* countLine = new QHBoxLayout(axisCountWidget);
+    countLine->setContentsMargins(0, 0, 0, 0);
+    axisCountSpin = new QSpinBox(axisCountWidget);
+    axisCountSpin->setRange(2, 2);
+    axisCountSpin->setValue(2);
+    axisCountSpin->setReadOnly(true);
+    countLine->addWidget(new QLabel(QStringLiteral("插补轴数量:")));
+    countLine->addWidget(axisCountSpin);
+    countLine->addStretch();
+    rows->addWidget(axisCountWidget);
+    coordVarEdit = registerEdit(group, QStringLiteral("变量名或寄存器"));
+    selectButton = pickButton(group);
+    row(rows, QStringLiteral("变量:"), coordVarEdit, 96)->addWidget(selectButton);
+    coordinateRows = new QWidget(group);
+    auto* coordinates = new QVBoxLayout(coordinateRows);
+    coordinates->setContentsMargins(0, 0, 0, 0);
+    coordinates->setSpacing(4);
+    QLineEdit** edits[] = {&xEdit, &yEdit, &zEdit, &uEdit};
+    const char* axes[] = {"X", "Y", "Z", "U"};
+    for (int i = 0; i < 4; ++i) {
+        *edits[i] = new QLineEdit(coordinateRows);
+        (*edits[i])->setReadOnly(true);
+        (*edits[i])->setMaximumWidth(130);
+        (*edits[i])->setPlaceholderText(QStringLiteral("0"));
+        row(coordinates, QString::fromLatin1(axes[i]) + QStringLiteral(" 轴坐标位置值:"), *edits[i]);
+    }
+    coordinateRows->hide();
+    rows->addWidget(coordinateRows);
+    auto* endLine = new QHBoxLayout;
+    endValueLabel = new QLabel(QStringLiteral("终止值:"), group);
+    endValueEdit = new QLineEdit(QStringLiteral("0"), group);
+    endValueEdit->setPlaceholderText(QStringLiteral("输入终止值"));
+    endValueEdit->setMaximumWidth(130);
+    arcMethodCombo = combo(group, {QStringLiteral("IJ 相对起点"), QStringLiteral("Ra 半径+角度"), QStringLiteral("3P 3点作圆")});
+    arcMethodCombo->hide();
+    endLine->addWidget(endValueLabel);
+    endLine->addWidget(endValueEdit);
+    endLine->addWidget(arcMethodCombo);
+    endLine->addStretch();
+    rows->addLayout(endLine);
+    layout->addWidget(group);
+    layout->addStretch();
+
+    const std::pair<const char*, QWidget*> fields[] = {
+        {"mode", modeCombo}, {"coordForm", formCombo}, {"axisCount", axisCountSpin}, {"coordVar", coordVarEdit},
+        {"x", xEdit},        {"y", yEdit},             {"z", zEdit},                 {"u", uEdit},
+        {"endValue", endValueEdit}, {"circleMethod", arcMethodCombo}};
+    for (const auto& [key, widget] : fields)
+        registerField(QString::fromLatin1(key), widget);
+
+    RegisterFieldRule rule;
+    rule.style = RegisterFieldStyle::Motion;
+    rule.allowedTypes = {QStringLiteral("K")};
+    rule.label = QStringLiteral("坐标变量");
+    rule.apply = [this](const QString& type, int index) {
+        if (type == QLatin1String("K"))
+            showCoordinate(index);
+    };
+    rule.reset = [this] {
+        for (QLineEdit* e : {xEdit, yEdit, zEdit, uEdit})
+            e->clear();
+    };
+    bindRegisterField(RegisterFieldHost{context, [this] { emit fieldEdited(); }}, coordVarEdit, rule);
+    connect(modeCombo, &QComboBox::currentIndexChanged, this, &InterpolationPage::onModeChanged);
+}
+
+void InterpolationPage::showCoordinate(int index)
+{
+    // Each K variable shows its own coordinate, whatever its index.
+    const VariableLookup::Coordinate c = context()->variables()->coordinate(index);
+    xEdit->setText(QString::number(c.x, 'f', 4));
+    yEdit->setText(QString::number(c.y, 'f', 4));
+    zEdit->setText(QString::number(c.z, 'f', 4));
+    uEdit->setText(QString::number(c.u, 'f', 4));
+}
+
+void InterpolationPage::onModeChanged(int index)
+{
+    const bool arc = index == 1 || index == 2;
+    const bool coordinateSwitch = index == 3;
+    {
+        const QSignalBlocker blocker(formCombo);
+        formCombo->clear();
+        if (arc)
+            formCombo->addItem(QStringLiteral("相对坐标"));
+        else if (coordinateSwitch)
+            formCombo->addItem(QStringLiteral("绝对坐标"));
+        else
+            formCombo->addItems({QStringLiteral("绝对坐标"), QStringLiteral("相对坐标")});
+        formCombo->setCurrentIndex(0);
+        formCombo->setEnabled(!arc && !coordinateSwitch);
+    }
+    formWidget->setVisible(!coordinateSwitch);
+    axisCountWidget->setVisible(!coordinateSwitch);
+    endValueLabel->setVisible(!coordinateSwitch);
+    endValueLabel->setText(arc ? QStringLiteral("圆插补方式:") : QStringLiteral("终止值:"));
+    endValueEdit->setVisible(!arc && !coordinateSwitch);
+    arcMethodCombo->setVisible(arc);
+    coordinateRows->setVisible(coordinateSwitch);
+}
+
+void InterpolationPage::apply(const InstructionRecord& record)
+{
+    // The mode first: it decides the coordinate forms the page offers.
+    if (record.has(QStringLiteral("mode")))
+        setFieldText(QStringLiteral("mode"), record.value(QStringLiteral("mode")));
+    RecordPage::apply(record);
+}
+
+// ---- encode -----------------------------------------------------------------
+
+EncodePage::EncodePage(PageContext* context, QWidget* parent) : RecordPage(Encode, context, parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    buildBaseRow(layout, QStringLiteral("L"), 1, 1);
+    QVBoxLayout* rows = nullptr;
+    QGroupBox* group = parameterGroup(this, layout, QStringLiteral("编码参数"), &rows);
+    modeCombo = combo(group, {QStringLiteral("速度跟随"), QStringLiteral("位置跟随")});
+    row(rows, QStringLiteral("模式:"), modeCombo);
+    axisSpin = new QSpinBox(group);
+    axisSpin->setRange(1, 64);
+    axisSpin->setValue(1);
+    axisSpin->setFixedWidth(100);
+    row(rows, QStringLiteral("轴号:"), axisSpin);
+    encoderEdit = new QLineEdit(QStringLiteral("E1"), group);
+    encoderEdit->setMaximumWidth(80);
+    encoderEdit->setFocusPolicy(Qt::StrongFocus);
+    row(rows, QStringLiteral("编码器号:"), encoderEdit);
+    axisRatioEdit = registerEdit(group, QStringLiteral("变量名或寄存器或正整数"));
+    axisRatioButton = pickButton(group);
+    row(rows, QStringLiteral("轴速度比:"), axisRatioEdit, 96)->addWidget(axisRatioButton);
+    encoderRatioEdit = registerEdit(group, QStringLiteral("变量名或寄存器或正整数"));
+    encoderRatioButton = pickButton(group);
+    row(rows, QStringLiteral("编码器速度比:"), encoderRatioEdit, 96)->addWidget(encoderRatioButton);
+    layout->addWidget(group);
+    layout->addStretch();
+
+    const std::pair<const char*, QWidget*> fields[] = {{"mode", modeCombo},
+                                                       {"axis", axisSpin},
+                                                       {"encoderNo", encoderEdit},
+                                                       {"axisRatio", axisRatioEdit},
+                                                       {"encoderRatio", encoderRatioEdit}};
+    for (const auto& [key, widget] : fields)
+        registerField(QString::fromLatin1(key), widget);
+
+    const RegisterFieldHost host{context, [this] { emit fieldEdited(); }};
+    for (const auto& [field, label] : {std::pair{axisRatioEdit, "轴速度比"}, std::pair{encoderRatioEdit, "编码器速度比"}}) {
+        RegisterFieldRule rule;
+        rule.style = RegisterFieldStyle::Encode;
+        rule.allowedTypes = {QStringLiteral("G"), QStringLiteral("V")};
+        rule.label = QString::fromUtf8(label);
+        bindRegisterField(host, field, rule);
+    }
+    installEnterKeyPressEater(encoderEdit);
+    connect(encoderEdit, &QLineEdit::editingFinished, this, &EncodePage::checkEncoder);
+}
+
+void EncodePage::checkEncoder()
+{
+    // The encoder is E<number>; "_", "[" or "]" would end the line's field
+    // early and the controller would read another encoder.
+    static const QRegularExpression encoderText(QStringLiteral("^[Ee]?(\\d{1,9})$"));
+    const QString typed = encoderEdit->text().trimmed();
+    if (typed.isEmpty())
+        return;
+    const QRegularExpressionMatch m = encoderText.match(typed);
+    if (m.hasMatch() && m.captured(1).toInt() >= 1) {
+        const QString normal = QStringLiteral("E") + QString::number(m.captured(1).toInt());
+        if (normal != encoderEdit->text()) {
+            const QSignalBlocker blocker(encoderEdit);
+            encoderEdit->setText(normal);
+        }
+        return;
+    }
+    {
+        const QSignalBlocker blocker(encoderEdit);
+        encoderEdit->clear();
+    }
+    emit fieldEdited();
+    QPointer<EncodePage> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->isVisible())
+            return;
+        self->context()->dialogs().warning(self->context()->dialogParent(), QStringLiteral("编码器号 输入不合法"),
+                                           QStringLiteral("格式不正确！\n只能输入以下格式：\n  E+编码器序号，例如：E1、E2\n"));
+    });
+}
+
+// ---- FPGA -------------------------------------------------------------------
+
+FpgaPage::FpgaPage(PageContext* context, QWidget* parent) : RecordPage(Fpga, context, parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    buildBaseRow(layout, QStringLiteral("L"), 1, 1);
+    QVBoxLayout* rows = nullptr;
+    QGroupBox* group = parameterGroup(this, layout, QStringLiteral("FPGA 参数"), &rows);
+    const QStringList modes{QStringLiteral("回零参数设置"), QStringLiteral("运动控制参数设置"), QStringLiteral("直线插补参数设置"),
+                            QStringLiteral("圆弧插补参数设置")};
+    modeCombo = new QComboBox(group);
+    modeCombo->addItems(modes);
+    modeCombo->setFixedWidth(200);
+    row(rows, QStringLiteral("FPGA模式:"), modeCombo);
+    modeStack = new QStackedWidget;
+    for (const QString& mode : modes) {
+        auto* form = new QWidget;
+        auto* formLayout = new QFormLayout(form);
+        formLayout->setContentsMargins(6, 6, 6, 6);
+        formLayout->setSpacing(8);
+        QList<QWidget*> widgets;
+        for (const FpgaParameter& p : fpgaParameters(mode)) {
+            QWidget* input = nullptr;
+            if (p.kind == FieldKind::Number) {
+                auto* spin = new QSpinBox(form);
+                spin->setRange(int(p.minimum), int(p.maximum));
+                spin->setValue(int(qBound(p.minimum, qMax<qint64>(0, p.initial), p.maximum)));
+                if (p.name.contains(QStringLiteral("角度")))
+                    spin->setSuffix(QStringLiteral(" °"));
+                else if (p.name.endsWith(QStringLiteral("速度")))
+                    spin->setSuffix(QStringLiteral(" pulse/s"));
+                input = spin;
+            } else {
+                auto* selector = new QComboBox(form);
+                selector->addItems(p.items);
+                input = selector;
+            }
+            markEditsOf(input);
+            formLayout->addRow(p.name + QLatin1Char(':'), input);
+            widgets << input;
+        }
+        m_parameters << widgets;
+        modeStack->addWidget(form);
+    }
+    auto* scroll = new QScrollArea(group);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(modeStack);
+    rows->addWidget(scroll);
+    layout->addWidget(group);
+    layout->addStretch();
+    registerField(QStringLiteral("mode"), modeCombo);
+    connect(modeCombo, &QComboBox::currentIndexChanged, modeStack, &QStackedWidget::setCurrentIndex);
+}
+
+QWidget* FpgaPage::parameterWidget(int mode, int index) const
+{
+    return m_parameters.value(mode).value(index);
+}
+
+QString FpgaPage::fieldText(const QString& key) const
+{
+    // p1.. are the parameters of the current mode; the others are empty.
+    if (!key.startsWith(QLatin1Char('p')) || key.size() < 2)
+        return RecordPage::fieldText(key);
+    bool ok = false;
+    const int index = key.mid(1).toInt(&ok) - 1;
+    if (!ok)
+        return RecordPage::fieldText(key);
+    QWidget* w = parameterWidget(modeCombo->currentIndex(), index);
+    if (auto* spin = qobject_cast<QSpinBox*>(w))
+        return QString::number(spin->value());
+    if (auto* selector = qobject_cast<QComboBox*>(w))
+        return selector->currentText();
+    return QString();
+}
+
+InstructionRecord FpgaPage::record() const
+{
+    InstructionRecord r = RecordPage::record();
+    for (int i = 1; i <= 13; ++i)
+        r.set(QStringLiteral("p%1").arg(i), fieldText(QStringLiteral("p%1").arg(i)));
+    return r;
+}
+
+void FpgaPage::apply(const InstructionRecord& record)
+{
+    RecordPage::apply(record);
+    const QList<QWidget*>& widgets = m_parameters.value(modeCombo->currentIndex());
+    for (int i = 0; i < widgets.size(); ++i) {
+        const QString key = QStringLiteral("p%1").arg(i + 1);
+        if (!record.has(key))
+            continue;
+        if (auto* spin = qobject_cast<QSpinBox*>(widgets.at(i)))
+            spin->setValue(record.value(key).trimmed().toInt());
+        else if (auto* selector = qobject_cast<QComboBox*>(widgets.at(i)))
+            selectOrKeepText(selector, record.value(key));
+    }
+}

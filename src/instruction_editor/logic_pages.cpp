@@ -1,0 +1,248 @@
+#include "instruction_editor/logic_pages.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "instruction_editor/page_helpers.h"
+#include "instruction_editor/register_field_check.h"
+
+namespace {
+
+const char* const kComboStyle =
+    "QComboBox {   border: 1px solid #ccc;   border-radius: 3px;   padding: 4px 8px;   min-width: 120px;}"
+    "QComboBox:focus {   border-color: #3498db;}";
+const char* const kRegisterEditStyle =
+    "QLineEdit {    background-color: %1;    color: #333;    border: 1px solid #ccc;    padding: 2px 4px; }"
+    "QLineEdit[readOnly=\"true\"] {    background-color: #e0e0e0;    color: #333; }QLineEdit::placeholder {    color: #999; }";
+
+QStringList words(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* w : list)
+        out << QString::fromUtf8(w);
+    return out;
+}
+
+const QStringList kAllOperandTypes = words({"G", "F", "V", "W", "Pa", "Ai", "Ao", "Ax", "Ay", "Az", "Au", "Pe", "Se"});
+const QStringList kParameterTypes = words({"G", "F", "V", "W", "Pa", "Ai", "Ao", "Pe", "Se", "Ax", "Ay", "Az", "Au"});
+const QStringList kCompareTypes = words({"G", "F", "V", "W", "Pa", "Ai", "Ao", "Pe", "Se"});
+const QStringList kOperationCompareTypes = words({"G", "F", "V", "W", "Pa", "Ai", "Ao"});
+
+QWidget* container(QWidget* parent, QVBoxLayout** layout)
+{
+    auto* w = new QWidget(parent);
+    *layout = new QVBoxLayout(w);
+    (*layout)->setContentsMargins(0, 0, 0, 0);
+    return w;
+}
+
+QHBoxLayout* row(QVBoxLayout* into, const QString& label, QWidget* control)
+{
+    auto* line = new QHBoxLayout;
+    auto* text = new QLabel(label);
+    text->setMinimumWidth(96);
+    line->addWidget(text);
+    line->addWidget(control);
+    into->addLayout(line);
+    return line;
+}
+
+QComboBox* combo(QWidget* parent, const QStringList& items, bool itemData = false)
+{
+    auto* c = new QComboBox(parent);
+    for (const QString& item : items)
+        itemData ? c->addItem(item, item) : c->addItem(item);
+    c->setStyleSheet(QString::fromUtf8(kComboStyle));
+    c->setFocusPolicy(Qt::StrongFocus);
+    return c;
+}
+
+}  // namespace
+
+LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPage(type, context, parent)
+{
+    const bool comb = type == CombLogic;
+    const QString placeholder = comb ? QStringLiteral("变量名或寄存器或常数") : QStringLiteral("变量名或寄存器");
+    auto* layout = new QVBoxLayout(this);
+    buildBaseRow(layout, comb ? QStringLiteral("C") : QStringLiteral("L"), 9, 9);
+    auto* group = new QGroupBox(QStringLiteral("逻辑参数"), this);
+    auto* rows = new QVBoxLayout(group);
+
+    // A register field with its picker button.
+    auto registerEdit = [&](QVBoxLayout* into, const QString& label, const char* key) {
+        auto* edit = new QLineEdit(group);
+        edit->setPlaceholderText(placeholder);
+        edit->setReadOnly(false);
+        edit->setStyleSheet(QString::fromUtf8(kRegisterEditStyle).arg(QStringLiteral("#ffffff")));
+        auto* pick = new QPushButton(QStringLiteral("选择变量"), group);
+        pick->setFixedSize(80, 24);
+        row(into, label, edit)->addWidget(pick);
+        pickButtons.insert(QString::fromLatin1(key), pick);
+        return edit;
+    };
+
+    modeCombo = combo(group, words({"赋值运算", "逻辑比较"}));
+    if (comb) {
+        // Custom operations are composed in their own dialog; a read one
+        // shows here with its expression.
+        modeCombo->addItem(QStringLiteral("自定义运算"));
+        setItemOffered(modeCombo, 2, false);
+    }
+    row(rows, QStringLiteral("逻辑模式:"), modeCombo);
+
+    QVBoxLayout* assign = nullptr;
+    m_assignContainer = container(group, &assign);
+    subModeCombo = combo(group, words({"运算", "函数"}));
+    row(assign, QStringLiteral("模式选择:"), subModeCombo);
+    if (comb)
+        assignEdit = registerEdit(assign, QStringLiteral("赋值寄存器:"), "assign");
+    QVBoxLayout* operation = nullptr;
+    m_operationContainer = container(m_assignContainer, &operation);
+    if (!comb)
+        assignEdit = registerEdit(operation, QStringLiteral("赋值寄存器:"), "assign");
+    param1Edit = registerEdit(operation, QStringLiteral("参数1寄存器:"), "param1");
+    operatorCombo = combo(group, words({"+", "-", "*", "/", "%", "&", "#"}), true);
+    row(operation, QStringLiteral("逻辑操作:"), operatorCombo);
+    param2Edit = registerEdit(operation, QStringLiteral("参数2寄存器:"), "param2");
+    auto* customLine = new QHBoxLayout;
+    customLine->addStretch();
+    customOperationButton = new QPushButton(QStringLiteral("自定义运算"), group);
+    customOperationButton->setFixedSize(100, 24);
+    customLine->addWidget(customOperationButton);
+    operation->addLayout(customLine);
+    connect(customOperationButton, &QPushButton::clicked, this, &LogicPage::customOperationRequested);
+    assign->addWidget(m_operationContainer);
+
+    QVBoxLayout* function = nullptr;
+    m_functionContainer = container(m_assignContainer, &function);
+    if (!comb)
+        funcAssignEdit = registerEdit(function, QStringLiteral("赋值寄存器:"), "funcAssign");
+    // The multiplier is edited on both pages; it starts at 1, the factor
+    // the controller applies when none is given.
+    factorEdit = new QLineEdit(QStringLiteral("1"), group);
+    factorEdit->setPlaceholderText(comb ? QStringLiteral("倍率通道") : QStringLiteral("请输入倍率*/通道"));
+    if (comb)
+        factorEdit->setStyleSheet(QString::fromUtf8(kRegisterEditStyle).arg(QStringLiteral("#f0f0f0")));
+    row(function, comb ? QStringLiteral("倍率通道:") : QStringLiteral("倍率*/通道:"), factorEdit);
+    functionCombo = combo(group, comb ? words({"sinJ", "cosJ", "tanJ", "asinJ", "acosJ", "atanJ", "sqrtJ", "absJ", "expJ", "logJ",
+                                               "log10J", "ceilJ", "floorJ", "roundJ", "signJ", "powJ", "minJ", "maxJ"})
+                                      : words({"sinJ", "cosJ", "sin", "cos", "tan", "asin", "acos", "atan", "sqrt", "pow", "Spid",
+                                               "Rpid", "MAr1", "MAr2", "MAr3", "MAr4", "MAr5", "MAr6", "MAr7", "MAr8", "Rcir"}));
+    row(function, QStringLiteral("函数名:"), functionCombo);
+    funcParam2Edit = registerEdit(function, QStringLiteral("参数2寄存器:"), "funcParam2");
+    assign->addWidget(m_functionContainer);
+    rows->addWidget(m_assignContainer);
+
+    QVBoxLayout* compare = nullptr;
+    m_compareContainer = container(group, &compare);
+    baseEdit = registerEdit(compare, QStringLiteral("基础寄存器:"), "base");
+    cmpOperatorCombo = combo(group, words({"==", "!=", ">", "<", ">=", "<="}), true);
+    row(compare, QStringLiteral("逻辑操作:"), cmpOperatorCombo);
+    compareEdit = registerEdit(compare, QStringLiteral("比较寄存器:"), "compare");
+    if (comb) {
+        relationCombo = combo(group, words({"与", "或"}));
+        row(compare, QStringLiteral("逻辑关系:"), relationCombo);
+    } else {
+        enableCombo = combo(group, words({"不启用", "标志映射", "帧号跳转"}));
+        row(compare, QStringLiteral("启用模式:"), enableCombo);
+        QVBoxLayout* flag = nullptr;
+        m_flagRow = container(m_compareContainer, &flag);
+        flagCombo = combo(m_flagRow, words({"B0", "B1", "B2", "B3", "B4", "B5", "B6", "B7"}));
+        flagCombo->setEditable(true);
+        row(flag, QStringLiteral("标志映射:"), flagCombo);
+        compare->addWidget(m_flagRow);
+        QVBoxLayout* jump = nullptr;
+        m_frameJumpRow = container(m_compareContainer, &jump);
+        frameJumpCombo = combo(m_frameJumpRow, words({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+        frameJumpCombo->setEditable(true);
+        installPositiveIntValidatorForComboBox(frameJumpCombo, 1);
+        installComboBoxWheelFix(frameJumpCombo);
+        row(jump, QStringLiteral("当前线程帧号:"), frameJumpCombo);
+        compare->addWidget(m_frameJumpRow);
+    }
+    rows->addWidget(m_compareContainer);
+    if (comb) {
+        QVBoxLayout* expression = nullptr;
+        m_expressionRow = container(group, &expression);
+        expressionEdit = new QLineEdit(m_expressionRow);
+        row(expression, QStringLiteral("自定义运算:"), expressionEdit);
+        rows->addWidget(m_expressionRow);
+    }
+    layout->addWidget(group);
+    layout->addStretch();
+
+    const std::pair<const char*, QWidget*> fields[] = {
+        {"mode", modeCombo},         {"subMode", subModeCombo},        {"assign", assignEdit},
+        {"param1", param1Edit},      {"operator", operatorCombo},      {"param2", param2Edit},
+        {"funcAssign", funcAssignEdit}, {"factor", factorEdit},        {"function", functionCombo},
+        {"funcParam2", funcParam2Edit}, {"base", baseEdit},            {"cmpOperator", cmpOperatorCombo},
+        {"compare", compareEdit},    {"enableMode", enableCombo},      {"flagMap", flagCombo},
+        {"frameJump", frameJumpCombo}, {"relation", relationCombo},    {"expression", expressionEdit},
+    };
+    for (const auto& [key, widget] : fields)
+        if (widget)
+            registerField(QString::fromLatin1(key), widget);
+
+    // Register checks, each field with the types it may name.
+    const RegisterFieldHost host{context, [this] { emit fieldEdited(); }};
+    struct Check {
+        QLineEdit* field;
+        const QStringList* types;
+        const char* label;
+    };
+    const QList<Check> checks =
+        comb ? QList<Check>{{assignEdit, &kAllOperandTypes, "运算指令-赋值寄存器 输入不合法"},
+                            {param1Edit, &kAllOperandTypes, "运算指令-参数1寄存器 输入不合法"},
+                            {param2Edit, &kAllOperandTypes, "运算指令-参数2寄存器 输入不合法"},
+                            {funcParam2Edit, &kAllOperandTypes, "运算指令-函数参数2寄存器 输入不合法"},
+                            {baseEdit, &kOperationCompareTypes, "运算指令-基础寄存器 输入不合法"},
+                            {compareEdit, &kOperationCompareTypes, "运算指令-比较寄存器 输入不合法"}}
+             : QList<Check>{{assignEdit, &kAllOperandTypes, "赋值寄存器"},
+                            {param1Edit, &kParameterTypes, "参数1寄存器"},
+                            {param2Edit, &kParameterTypes, "参数2寄存器"},
+                            {funcAssignEdit, &kAllOperandTypes, "赋值寄存器(函数)"},
+                            {funcParam2Edit, &kParameterTypes, "参数2寄存器(函数)"},
+                            {baseEdit, &kCompareTypes, "基础寄存器"},
+                            {compareEdit, &kCompareTypes, "比较寄存器"}};
+    for (const Check& c : checks) {
+        RegisterFieldRule rule;
+        rule.style = comb ? RegisterFieldStyle::Operation : RegisterFieldStyle::Logic;
+        rule.allowedTypes = *c.types;
+        rule.label = QString::fromUtf8(c.label);
+        for (const QString& t : *c.types)
+            if (rule.examples.size() < 11 && !QStringList{QStringLiteral("Pe"), QStringLiteral("Se")}.contains(t))
+                rule.examples << t + QLatin1Char('5');
+        bindRegisterField(host, c.field, rule);
+    }
+
+    for (QComboBox* c : {modeCombo, subModeCombo, enableCombo})
+        if (c)
+            connect(c, &QComboBox::currentIndexChanged, this, &LogicPage::updateVisibility);
+    updateVisibility();
+}
+
+void LogicPage::updateVisibility()
+{
+    const int mode = modeCombo->currentIndex();
+    m_assignContainer->setVisible(mode == 0);
+    m_compareContainer->setVisible(mode == 1);
+    if (m_expressionRow)
+        m_expressionRow->setVisible(mode == 2);
+    m_operationContainer->setVisible(subModeCombo->currentIndex() == 0);
+    m_functionContainer->setVisible(subModeCombo->currentIndex() == 1);
+    if (enableCombo) {
+        m_flagRow->setVisible(enableCombo->currentIndex() == 1);
+        m_frameJumpRow->setVisible(enableCombo->currentIndex() == 2);
+    }
+}
+
+void LogicPage::apply(const InstructionRecord& record)
+{
+    RecordPage::apply(record);
+    updateVisibility();
+}

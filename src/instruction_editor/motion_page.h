@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+
+#include "instruction_editor/record_page.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+// A register field with its hidden type and index holders: the field shows
+// what the user typed (or the chosen variable), the holders keep the register
+// the writer writes.
+struct RegisterRow {
+    QWidget* container = nullptr;
+    QComboBox* typeHolder = nullptr;
+    QSpinBox* indexHolder = nullptr;
+    QLineEdit* field = nullptr;
+    QPushButton* pickButton = nullptr;
+
+    void apply(const QString& type, int index) const;
+    void reset() const;
+};
+
+// The motion page: speed control, single-axis move, wait and operation,
+// multi-axis move (composed in its dialog) and EtherCAT PP moves.
+class MotionPage : public RecordPage {
+    Q_OBJECT
+public:
+    MotionPage(PageContext* context, std::function<int()> axisLimit, QWidget* parent = nullptr);
+
+    void apply(const InstructionRecord& record) override;
+    void applySwitchDefaults() override;
+    // Clamps the axis fields and the EtherCAT axis to the current axis limit.
+    void refreshAxisRange();
+    // Shows the widgets of the current mode, operation and sources.
+    void updateVisibility();
+
+    QComboBox* modeCombo = nullptr;
+    QLineEdit* speedAxisEdit = nullptr;
+    QComboBox* speedTypeCombo = nullptr;
+    QComboBox* ratioSourceCombo = nullptr;
+    QLabel* ratioLabel = nullptr;
+    QSpinBox* ratioValueSpin = nullptr;
+    QWidget* ratioConstantContainer = nullptr;
+    RegisterRow ratioRegister;
+    QLineEdit* singleAxisEdit = nullptr;
+    QComboBox* mannerCombo = nullptr;
+    QComboBox* directionCombo = nullptr;
+    QComboBox* dispSourceCombo = nullptr;
+    QSpinBox* dispValueSpin = nullptr;
+    QWidget* dispConstantContainer = nullptr;
+    RegisterRow dispRegister;
+    QLineEdit* waitAxisEdit = nullptr;
+    QComboBox* axisStateCombo = nullptr;
+    QLineEdit* operationAxisEdit = nullptr;
+    QComboBox* operationCombo = nullptr;
+    QWidget* homingContainer = nullptr;
+    QComboBox* homingModeCombo = nullptr;
+    QWidget* homingDirectionRow = nullptr;
+    QComboBox* homingDirectionCombo = nullptr;
+    QLabel* homingNoteLabel = nullptr;
+    QLineEdit* multiAxisEdit = nullptr;  // the multi-axis parameters, hidden
+    QPushButton* multiAxisButton = nullptr;
+    QSpinBox* ecAxisSpin = nullptr;
+    QComboBox* ecControlCombo = nullptr;
+    QWidget* ecSpeedControlWidget = nullptr;
+    QComboBox* ecSpeedSourceCombo = nullptr;
+    QWidget* ecSpeedValueWidget = nullptr;
+    QSpinBox* ecSpeedSpin = nullptr;
+    RegisterRow ecSpeedRegister;
+    QLineEdit* ecSpeedRegEdit = nullptr;  // the register the writer writes, hidden
+    QWidget* ecPositionControlWidget = nullptr;
+    QComboBox* ecUpdateCombo = nullptr;
+    QComboBox* ecPosCommandCombo = nullptr;
+    QComboBox* ecDirectionCombo = nullptr;
+    QComboBox* ecPosSourceCombo = nullptr;
+    QWidget* ecPositionValueWidget = nullptr;
+    QSpinBox* ecPositionSpin = nullptr;
+    RegisterRow ecPosRegister;
+    QLineEdit* ecPosRegEdit = nullptr;
+    QWidget* modeWidgets[6] = {};
+
+signals:
+    // The multi-axis dialog was asked for.
+    void multiAxisRequested();
+
+private:
+    int axisLimit() const;
+    void checkAxisList(QLineEdit* field);
+    void onSpeedAxisTextChanged(const QString& text);
+    void onSingleAxisTextChanged();
+
+    std::function<int()> m_axisLimit;
+};

@@ -1,0 +1,323 @@
+#include "instruction_editor/register_field_check.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
+
+#include "dialogs/user_dialogs.h"
+#include "instruction_editor/editor_hooks.h"
+#include "instruction_editor/page_helpers.h"
+#include "instruction_editor/record_page.h"
+#include "instruction_editor/register_text_check.h"
+#include "variables/typed_variable_manager.h"
+#include "variables/typed_variable_table.h"
+
+namespace {
+
+// Fields whose check is running: an editing-finished signal that arrives
+// while its own check has a box open is not a second check.
+QSet<QLineEdit*>& fieldsUnderCheck()
+{
+    static QSet<QLineEdit*> fields;
+    return fields;
+}
+
+void setTextQuietly(QLineEdit* field, const QString& text)
+{
+    const QSignalBlocker blocker(field);
+    field->setText(text);
+}
+
+QString currentNodeId(const PageContext& context)
+{
+    return context.node().nodeId ? context.node().nodeId() : QString();
+}
+
+QStringList withFive(const QStringList& types)
+{
+    QStringList out;
+    for (const QString& t : types)
+        out << t + QLatin1Char('5');
+    return out;
+}
+
+QString warningText(const RegisterFieldRule& rule, const QString& sharedMessage, bool deviceOwned)
+{
+    switch (rule.style) {
+    case RegisterFieldStyle::Logic:
+        return sharedMessage;
+    case RegisterFieldStyle::Operation:
+        if (deviceOwned)
+            return sharedMessage;
+        return QStringLiteral("格式不正确！\n支持寄存器类型：%1\n您可以输入以下任意一种格式：\n  1) 有符号数字常数（如 100、-50、3.14）\n"
+                              "  2) 寄存器类型+序号，例如：%2\n  3) 已定义的变量名或别名")
+            .arg(rule.allowedTypes.join(QStringLiteral("、")), rule.examples.join(QStringLiteral("、")));
+    case RegisterFieldStyle::Motion:
+        return QStringLiteral("格式不正确！\n只能输入以下格式：\n  寄存器类型+序号，例如：%1\n")
+            .arg(withFive(rule.allowedTypes).join(QStringLiteral("、")));
+    case RegisterFieldStyle::Encode:
+        return QStringLiteral("格式不正确！\n只能输入以下格式：\n  1) 正整数常数（如 100、50、1）\n  2) 寄存器类型+序号，例如：%1\n")
+            .arg(withFive(rule.allowedTypes).join(QStringLiteral("、")));
+    }
+    return sharedMessage;
+}
+
+QString warningTitle(const RegisterFieldRule& rule, bool deviceOwned)
+{
+    if (rule.style == RegisterFieldStyle::Operation)
+        return rule.label;
+    if (rule.style == RegisterFieldStyle::Logic && deviceOwned)
+        return QStringLiteral("%1 变量未配置").arg(rule.label);
+    return QStringLiteral("%1 输入不合法").arg(rule.label);
+}
+
+// The warning is shown from the event loop, after the check has returned,
+// and only while the editor is on screen.
+void postWarning(PageContext* context, QLineEdit* field, const QString& title, const QString& text)
+{
+    QWidget* editor = context->dialogParent();
+    QPointer<QWidget> editorGuard(editor);
+    QPointer<QLineEdit> fieldGuard(field);
+    QTimer::singleShot(0, editor, [context, editorGuard, fieldGuard, title, text] {
+        if (!editorGuard || !fieldGuard || !editorGuard->isVisible())
+            return;
+        context->dialogs().warning(editorGuard, title, text);
+    });
+}
+
+// A constant on a motion field may be a variable's name or alias.
+bool findByNameOrAlias(TypedVariableManager* store, const QStringList& types, const QString& text, const QString& nodeId,
+                       QString* type, int* index)
+{
+    if (!store)
+        return false;
+    auto byIndex = [](QList<VariableEntry*> entries) {
+        entries.removeAll(nullptr);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const VariableEntry* a, const VariableEntry* b) { return a->index < b->index; });
+        return entries;
+    };
+    for (const QString& t : types) {
+        TypedVariableTable* table = store->getTable(t);
+        if (!table)
+            continue;
+        QList<VariableEntry*> candidates = byIndex(table->getGlobalVariables());
+        if (!nodeId.isEmpty())
+            candidates += byIndex(table->getLocalVariables(nodeId));
+        for (const VariableEntry* entry : candidates) {
+            if (entry->name == text || entry->alias == text) {
+                *type = t;
+                *index = entry->index;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFieldRule& rule)
+{
+    if (fieldsUnderCheck().contains(field))
+        return;
+    fieldsUnderCheck().insert(field);
+    struct Leave {
+        QLineEdit* field;
+        ~Leave() { fieldsUnderCheck().remove(field); }
+    } leave{field};
+
+    static const QRegularExpression operationConstant(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+    static const QRegularExpression encodeConstant(QStringLiteral("^[+-]?\\d+$"));
+    PageContext& context = *host.context;
+    const QString text = field->text();
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    if (rule.style == RegisterFieldStyle::Operation && operationConstant.match(trimmed).hasMatch())
+        return;
+
+    TypedVariableManager* store = TypedVariableManager::getInstance();
+    const QString nodeId = currentNodeId(context);
+    QString message;
+    bool mayCreate = false;
+    bool deviceOwned = false;
+    QString type;
+    int index = -1;
+    const bool wantsDevice = rule.style == RegisterFieldStyle::Logic || rule.style == RegisterFieldStyle::Operation;
+    bool accepted = validateLogicRegisterText(text, rule.allowedTypes, store, nodeId, &message, &mayCreate, &type, &index,
+                                              wantsDevice ? &deviceOwned : nullptr);
+    // The encoder takes a ratio of 1 or more: a zero or negative constant
+    // would stop the axis or reverse it.
+    if (accepted && rule.style == RegisterFieldStyle::Encode && encodeConstant.match(trimmed).hasMatch()) {
+        bool fits = false;
+        const int value = trimmed.toInt(&fits);
+        accepted = fits && value >= 1 && value <= 65535;
+    }
+
+    if (accepted) {
+        const QString normal = normalRegisterText(trimmed);
+        if (normal != trimmed)
+            setTextQuietly(field, normal);
+        if (!type.isEmpty() && index >= 0) {
+            if (rule.apply)
+                rule.apply(type, index);
+        } else if (rule.style == RegisterFieldStyle::Motion) {
+            QString foundType;
+            int foundIndex = -1;
+            if (findByNameOrAlias(store, rule.allowedTypes, trimmed, nodeId, &foundType, &foundIndex) && rule.apply)
+                rule.apply(foundType, foundIndex);
+        }
+        return;
+    }
+
+    if (mayCreate && !type.isEmpty() && index >= 0 &&
+        askAndCreateMissingVariable(context.dialogParent(), context.dialogs(), store, type, index, nodeId)) {
+        setTextQuietly(field, type + QString::number(index));
+        if (rule.apply)
+            rule.apply(type, index);
+        if (host.markEdited)
+            host.markEdited();
+        return;
+    }
+
+    setTextQuietly(field, QString());
+    if (rule.style == RegisterFieldStyle::Motion && rule.reset)
+        rule.reset();
+    if (host.markEdited)
+        host.markEdited();
+    const QString warning = warningText(rule, message, deviceOwned);
+    if (!warning.isEmpty())
+        postWarning(host.context, field, warningTitle(rule, deviceOwned), warning);
+}
+
+bool existsInScope(TypedVariableTable* table, int index, const QString& nodeId)
+{
+    auto has = [index](const QList<VariableEntry*>& entries) {
+        return std::any_of(entries.begin(), entries.end(), [index](const VariableEntry* e) { return e && e->index == index; });
+    };
+    return table && (has(table->getGlobalVariables()) || (!nodeId.isEmpty() && has(table->getLocalVariables(nodeId))));
+}
+
+}  // namespace
+
+void bindRegisterField(const RegisterFieldHost& host, QLineEdit* field, const RegisterFieldRule& rule)
+{
+    if (!field || !host.context)
+        return;
+    installEnterKeyPressEater(field);
+    QObject::connect(field, &QLineEdit::editingFinished, host.context->dialogParent(),
+                     [host, field, rule] { runCheck(host, field, rule); });
+}
+
+VariableCreationDialog::VariableCreationDialog(const QString& type, int index, bool nodeLocal, QWidget* parent)
+    : QDialog(parent)
+{
+    const QString name = type + QString::number(index);
+    setWindowTitle(QStringLiteral("新建变量 %1").arg(name));
+    setMinimumWidth(380);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 16);
+    layout->setSpacing(14);
+    // The scope line tells where the variable really goes: without a node
+    // it becomes a global variable.
+    const QString scope = nodeLocal ? QStringLiteral("优先创建到<span style='color:#2563eb;'>「当前节点」的局部变量</span>")
+                                    : QStringLiteral("当前节点 ID 为空，将创建为<span style='color:#2563eb;'>全局变量</span>");
+    auto* intro = new QLabel(this);
+    intro->setTextFormat(Qt::RichText);
+    intro->setWordWrap(true);
+    intro->setText(QStringLiteral("<div style='line-height:1.6;'>  <p style='margin:0 0 6px 0;'>即将创建 <b style='color:#2563eb;'>%1</b></p>"
+                                  "  <p style='margin:0;color:#666;font-size:12px;'>    · 作用域：%2<br>    · 序号固定为 %3（不可修改）<br>"
+                                  "    · 下方两个字段均为 <b>非必填</b>，可直接点「确定」创建  </p></div>")
+                       .arg(name, scope, QString::number(index)));
+    layout->addWidget(intro);
+    auto* form = new QFormLayout;
+    form->setSpacing(10);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    aliasEdit = new QLineEdit(this);
+    aliasEdit->setObjectName(QStringLiteral("aliasEdit"));
+    aliasEdit->setPlaceholderText(QStringLiteral("可选，例如「电机目标速度」"));
+    initialValueEdit = new QLineEdit(this);
+    initialValueEdit->setObjectName(QStringLiteral("initialValueEdit"));
+    initialValueEdit->setPlaceholderText(QStringLiteral("非必填，整数，如 100、-5"));
+    initialValueEdit->setValidator(new QIntValidator(INT_MIN, INT_MAX, initialValueEdit));
+    form->addRow(QStringLiteral("别名："), aliasEdit);
+    form->addRow(QStringLiteral("初始值："), initialValueEdit);
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    for (QPushButton* b : {ok, cancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->setMinimumWidth(80);
+        buttons->addWidget(b);
+    }
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(buttons);
+    aliasEdit->setFocus();
+}
+
+bool askAndCreateMissingVariable(QWidget* parent, UserDialogs& dialogs, TypedVariableManager* store, const QString& type,
+                                 int index, const QString& nodeId)
+{
+    if (!store)
+        return false;
+    const QString name = type + QString::number(index);
+    const QString scope = nodeId.isEmpty() ? QStringLiteral("当前节点 ID 为空，将创建为全局变量")
+                                           : QStringLiteral("优先创建到「当前节点」的局部变量");
+    const QMessageBox::StandardButton answer = dialogs.question(
+        parent, QStringLiteral("变量未找到 - 自动创建"),
+        QStringLiteral("%1%2 未在变量表中找到！\n\n是否立即自动创建该变量？\n  · %3\n  · 序号固定为 %2\n  · 别名与初始值均为非必填")
+            .arg(type, QString::number(index), scope),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes)
+        return false;
+
+    QString alias;
+    bool hasInitial = false;
+    int initial = 0;
+    {
+        VariableCreationDialog dialog(type, index, !nodeId.isEmpty(), parent);
+        if (dialogs.exec(dialog) != QDialog::Accepted)
+            return false;
+        alias = dialog.aliasEdit->text().trimmed();
+        const QString value = dialog.initialValueEdit->text().trimmed();
+        if (!value.isEmpty()) {
+            hasInitial = true;
+            initial = value.toInt();
+        }
+    }
+
+    if (existsInScope(store->getTable(type), index, nodeId)) {
+        dialogs.information(parent, QStringLiteral("变量已存在"),
+                            QStringLiteral("%1 在您确认创建之前已经被其他操作创建好了，\n无需重复创建，将直接回填到输入框。").arg(name));
+        return true;
+    }
+    TypedVariableTable* table = store->getTable(type);
+    if (!table) {
+        dialogs.warning(parent, QStringLiteral("创建失败"), QStringLiteral("系统中不存在 %1 类型的变量表，无法创建。").arg(type));
+        return false;
+    }
+    const int position = table->addVariable(name, alias, nodeId.isEmpty(), nodeId, index);
+    if (position < 0) {
+        dialogs.warning(parent, QStringLiteral("创建失败 - 序号冲突"),
+                        QStringLiteral("创建 %1 时发生序号冲突（可能该序号已经在对应作用域内被占用），\n本次创建已被取消。\n\n"
+                                       "提示：可换一个序号重新输入，或先到变量管理器删除冲突项。")
+                            .arg(name));
+        return false;
+    }
+    if (hasInitial)
+        table->setValue(position, initial);
+    return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QLineEdit;
+class PageContext;
+class TypedVariableManager;
+class UserDialogs;
+
+// The check a register field of the logic, operation, motion, interpolation
+// and encode pages runs when its edit ends: the register text is put into its
+// normal form, a missing variable is offered for creation, anything else is
+// cleared with a warning in the page's own wording.
+enum class RegisterFieldStyle {
+    Logic,      // sequential logic: the shared check's message
+    Operation,  // combinational operation: decimals allowed, the page's title
+    Motion,     // motion and interpolation: apply/reset callbacks, names and aliases
+    Encode      // encode: positive whole numbers or registers
+};
+
+struct RegisterFieldRule {
+    RegisterFieldStyle style = RegisterFieldStyle::Logic;
+    QStringList allowedTypes;   // in the order of the messages and the name look-up
+    QString label;              // the field's label; on the operation page the whole warning title
+    QStringList examples;       // operation page: the example operands of its hint
+    std::function<void(const QString& type, int index)> apply;  // a register the field now names
+    std::function<void()> reset;                                 // the field was refused and emptied
+};
+
+// What a check needs of the page it belongs to.
+struct RegisterFieldHost {
+    PageContext* context = nullptr;     // dialogs, their parent (the editor) and the node
+    std::function<void()> markEdited;   // the page's fields were edited
+};
+
+// Installs the Enter eater and the check on the field's editing-finished signal.
+void bindRegisterField(const RegisterFieldHost& host, QLineEdit* field, const RegisterFieldRule& rule);
+
+// Offers to create the variable "type+index" (node-local for a node id,
+// else global) and creates it; true when it exists afterwards.
+bool askAndCreateMissingVariable(QWidget* parent, UserDialogs& dialogs, TypedVariableManager* store, const QString& type,
+                                 int index, const QString& nodeId);
+
+// The creation dialog: alias and initial value, both optional.
+class VariableCreationDialog : public QDialog {
+    Q_OBJECT
+public:
+    VariableCreationDialog(const QString& type, int index, bool nodeLocal, QWidget* parent = nullptr);
+    QLineEdit* aliasEdit = nullptr;         // object name "aliasEdit"
+    QLineEdit* initialValueEdit = nullptr;  // object name "initialValueEdit"
+};

@@ -1,0 +1,276 @@
+// The interpolation and encode pages with real widgets: lines composed on the
+// page, written and read back; coordinates of the chosen K variable; the
+// checks of the ratio and encoder fields.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "grammar_support.h"
+#include "instruction_editor/axis_pages.h"
+#include "instruction_editor/instruction_editor.h"
+#include "support/scripted_user_dialogs.h"
+#include "variables/coordinate_table.h"
+#include "variables/typed_variable_manager.h"
+#include "variables/typed_variable_table.h"
+
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+void finishEdit(QLineEdit* field, const QString& text)
+{
+    field->setText(text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+class AxisPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store = TypedVariableManager::getInstance();
+        store->initialize(0x10000);
+        store->clearAll();
+        store->addVariable(S("K"), S("K2"), QString(), true, QString(), 2);
+        store->addVariable(S("K"), S("K40"), QString(), true, QString(), 40);
+        store->addVariable(S("G"), S("G4"), QString(), true, QString(), 4);
+        store->addVariable(S("V"), S("V6"), QString(), true, QString(), 6);
+        CoordinateTable::setCoordinate(2, 1.5, 2, 3, 4);
+        CoordinateTable::setCoordinate(31, 9, 9, 9, 9);
+        CoordinateTable::setCoordinate(40, 7.25, -1, 0, 0.5);
+        dialogs = std::make_shared<ScriptedUserDialogs>();
+    }
+    void TearDown() override
+    {
+        store->clearAll();
+        CoordinateTable::clearAllCoordinates();
+    }
+    std::unique_ptr<InstructionEditor> makeEditor() const
+    {
+        auto editor = std::make_unique<InstructionEditor>();
+        editor->setUserDialogs(dialogs);
+        editor->setInstructionTypeFilter(sequentialInstructionTypes());
+        editor->setSectionHeaderFormat(S("L1([时序逻辑])-->"));
+        editor->setWarningPresenter([](const QString& title, const QString& text) {
+            ADD_FAILURE() << (title + "|" + text).toStdString();
+        });
+        editor->show();
+        return editor;
+    }
+    template <typename Page>
+    static Page* open(InstructionEditor& editor, int type)
+    {
+        editor.typeCombo->setCurrentIndex(editor.typeCombo->findData(type));
+        return qobject_cast<Page*>(editor.page(type));
+    }
+
+    TypedVariableManager* store = nullptr;
+    std::shared_ptr<ScriptedUserDialogs> dialogs;
+};
+
+struct AxisCase {
+    const char* name;
+    int type;
+    std::function<void(RecordPage*)> fill;
+    const char* line;
+};
+
+const AxisCase kAxisCases[] = {
+    {"linear interpolation", Interpolation,
+     [](RecordPage* p) {
+         auto* i = static_cast<InterpolationPage*>(p);
+         i->formCombo->setCurrentText(S("相对坐标"));
+         finishEdit(i->coordVarEdit, S("k2"));
+         i->endValueEdit->setText(S("500"));
+     },
+     "L1_1[插补_线性插补_相对坐标_2_K2_500]-->"},
+    {"circular interpolation", Interpolation,
+     [](RecordPage* p) {
+         auto* i = static_cast<InterpolationPage*>(p);
+         i->modeCombo->setCurrentText(S("逆圆插补"));
+         finishEdit(i->coordVarEdit, S("K40"));
+         i->arcMethodCombo->setCurrentText(S("Ra 半径+角度"));
+     },
+     "L1_1[插补_逆圆插补_相对坐标_2_K40_Ra 半径+角度]-->"},
+    {"coordinate switch", Interpolation,
+     [](RecordPage* p) {
+         auto* i = static_cast<InterpolationPage*>(p);
+         i->modeCombo->setCurrentText(S("坐标切换"));
+         finishEdit(i->coordVarEdit, S("K2"));
+     },
+     "L1_1[插补_坐标切换_K2]-->"},
+    {"encode with constant ratios", Encode,
+     [](RecordPage* p) {
+         auto* e = static_cast<EncodePage*>(p);
+         e->modeCombo->setCurrentText(S("位置跟随"));
+         e->axisSpin->setValue(3);
+         finishEdit(e->encoderEdit, S("e2"));
+         finishEdit(e->axisRatioEdit, S("10"));
+         finishEdit(e->encoderRatioEdit, S("4"));
+     },
+     "L1_1[编码_位置跟随_3_E2_10_4]-->"},
+    {"encode with register ratios", Encode,
+     [](RecordPage* p) {
+         auto* e = static_cast<EncodePage*>(p);
+         finishEdit(e->axisRatioEdit, S("g4"));
+         finishEdit(e->encoderRatioEdit, S("G4"));
+     },
+     "L1_1[编码_速度跟随_1_E1_G4_G4]-->"},
+};
+
+TEST_F(AxisPagesTest, LinesComposedOnThePagesRoundTrip)
+{
+    for (const AxisCase& c : kAxisCases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<InstructionEditor> writer = makeEditor();
+        c.fill(open<RecordPage>(*writer, c.type));
+        const QString line = writer->generateCurrentInstruction();
+        EXPECT_EQ(line, S(c.line));
+        std::unique_ptr<InstructionEditor> reader = makeEditor();
+        ASSERT_TRUE(reader->parseInstructionString(line));
+        EXPECT_EQ(reader->currentInstructionType(), c.type);
+        EXPECT_EQ(reader->generateCurrentInstruction(), line);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(dialogs->asked.isEmpty()) << dialogs->asked.join("\n").toStdString();
+}
+
+TEST_F(AxisPagesTest, InterpolationModesAndTheChosenCoordinate)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor();
+    auto* p = open<InterpolationPage>(*editor, Interpolation);
+    p->formCombo->setCurrentText(S("相对坐标"));
+    p->modeCombo->setCurrentIndex(1);
+    EXPECT_EQ(p->formCombo->count(), 1);
+    EXPECT_FALSE(p->formCombo->isEnabled());
+    EXPECT_EQ(p->endValueLabel->text(), S("圆插补方式:"));
+    EXPECT_TRUE(p->arcMethodCombo->isVisibleTo(p));
+    EXPECT_FALSE(p->endValueEdit->isVisibleTo(p));
+    p->modeCombo->setCurrentIndex(0);
+    EXPECT_EQ(p->formCombo->currentText(), S("绝对坐标"));
+    EXPECT_TRUE(p->formCombo->isEnabled());
+    p->modeCombo->setCurrentIndex(3);
+    EXPECT_TRUE(p->coordinateRows->isVisibleTo(p));
+    EXPECT_FALSE(p->formWidget->isVisibleTo(p));
+
+    // K40 shows its own coordinate, not that of K31.
+    finishEdit(p->coordVarEdit, S("K40"));
+    EXPECT_EQ(p->xEdit->text(), S("7.2500"));
+    EXPECT_EQ(p->yEdit->text(), S("-1.0000"));
+    EXPECT_EQ(p->uEdit->text(), S("0.5000"));
+    // A refused text clears the coordinate.
+    finishEdit(p->coordVarEdit, S("G4"));
+    QApplication::processEvents();
+    EXPECT_EQ(p->coordVarEdit->text(), QString());
+    EXPECT_EQ(p->xEdit->text(), QString());
+    EXPECT_EQ(dialogs->asked,
+              QStringList{S("warning|坐标变量 输入不合法|格式不正确！\n只能输入以下格式：\n  寄存器类型+序号，例如：K5\n")});
+}
+
+TEST_F(AxisPagesTest, EncodeFieldsRefuseWhatTheControllerCannotFollow)
+{
+    const QString ratioHint = S("格式不正确！\n只能输入以下格式：\n  1) 正整数常数（如 100、50、1）\n  2) 寄存器类型+序号，例如：G5、V5\n");
+    const QString encoderWarning = S("warning|编码器号 输入不合法|格式不正确！\n只能输入以下格式：\n  E+编码器序号，例如：E1、E2\n");
+    struct Case {
+        const char* field;  // "axis", "encoder" or "encoderNo"
+        const char* typed;
+        const char* shown;
+        QString warning;
+    };
+    const Case cases[] = {
+        {"axis", "100", "100", QString()},
+        {"axis", "v6", "V6", QString()},
+        {"axis", "-5", "", S("warning|轴速度比 输入不合法|") + ratioHint},
+        {"axis", "0", "", S("warning|轴速度比 输入不合法|") + ratioHint},
+        {"encoder", "3.14", "", S("warning|编码器速度比 输入不合法|") + ratioHint},
+        {"encoder", "W2", "", S("warning|编码器速度比 输入不合法|") + ratioHint},
+        {"encoderNo", "E3", "E3", QString()},
+        {"encoderNo", "5", "E5", QString()},
+        {"encoderNo", "E1_2", "", encoderWarning},
+        {"encoderNo", "E1]", "", encoderWarning},
+        {"encoderNo", "E0", "", encoderWarning},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::unique_ptr<InstructionEditor> editor = makeEditor();
+        auto* p = open<EncodePage>(*editor, Encode);
+        QLineEdit* field = S(c.field) == S("axis")      ? p->axisRatioEdit
+                           : S(c.field) == S("encoder") ? p->encoderRatioEdit
+                                                        : p->encoderEdit;
+        dialogs->asked.clear();
+        finishEdit(field, S(c.typed));
+        QApplication::processEvents();
+        EXPECT_EQ(field->text(), S(c.shown));
+        EXPECT_EQ(dialogs->asked, c.warning.isEmpty() ? QStringList{} : QStringList{c.warning});
+    }
+}
+
+// ---- FPGA -------------------------------------------------------------------
+
+void setParameter(FpgaPage* p, int index, const QString& value)
+{
+    QWidget* w = p->parameterWidget(p->modeCombo->currentIndex(), index);
+    if (auto* spin = qobject_cast<QSpinBox*>(w))
+        spin->setValue(value.toInt());
+    else if (auto* selector = qobject_cast<QComboBox*>(w))
+        selector->setCurrentText(value);
+}
+
+TEST_F(AxisPagesTest, FpgaLinesOfEveryModeRoundTrip)
+{
+    struct Case {
+        int mode;
+        QList<std::pair<int, const char*>> values;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, {{0, "9"}, {2, "方向负"}, {6, "12"}, {7, "5000"}},
+         "L1_1[FPGA_回零参数设置_9_参数单个设置_方向负_有效侧正_否_无效_12_5000_0_0]-->"},
+        {1, {{2, "相对坐标"}, {5, "20"}, {6, "-300"}, {8, "4"}},
+         "L1_1[FPGA_运动控制参数设置_7_参数单个设置_相对坐标_否_无效_20_-300_0_4]-->"},
+        {2, {{0, "14"}, {5, "30"}, {8, "40"}, {11, "-7"}},
+         "L1_1[FPGA_直线插补参数设置_14_参数设置_否_绝对坐标_无效_30_0_0_40_0_0_-7]-->"},
+        {3, {{5, "正圆"}, {6, "50"}, {9, "60"}, {10, "2500"}, {12, "90"}},
+         "L1_1[FPGA_圆弧插补参数设置_7_参数设置_否_无效_绝对坐标_正圆_50_0_0_60_2500_0_90]-->"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::unique_ptr<InstructionEditor> writer = makeEditor();
+        auto* p = open<FpgaPage>(*writer, Fpga);
+        p->modeCombo->setCurrentIndex(c.mode);
+        EXPECT_EQ(p->modeStack->currentIndex(), c.mode);
+        for (const auto& [index, value] : c.values)
+            setParameter(p, index, S(value));
+        const QString line = writer->generateCurrentInstruction();
+        EXPECT_EQ(line, S(c.line));
+        std::unique_ptr<InstructionEditor> reader = makeEditor();
+        ASSERT_TRUE(reader->parseInstructionString(line));
+        EXPECT_EQ(reader->generateCurrentInstruction(), line);
+    }
+}
+
+TEST_F(AxisPagesTest, FpgaModesKeepTheirOwnValues)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor();
+    auto* p = open<FpgaPage>(*editor, Fpga);
+    setParameter(p, 6, S("100"));
+    p->modeCombo->setCurrentIndex(2);
+    EXPECT_EQ(p->fieldText(S("p6")), S("0"));
+    EXPECT_EQ(p->fieldText(S("p13")), QString());
+    p->modeCombo->setCurrentIndex(0);
+    EXPECT_EQ(p->fieldText(S("p7")), S("100"));
+    EXPECT_EQ(qobject_cast<QSpinBox*>(p->parameterWidget(0, 7))->suffix(), S(" pulse/s"));
+    EXPECT_EQ(qobject_cast<QSpinBox*>(p->parameterWidget(3, 11))->suffix(), S(" °"));
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// The sequential logic and combinational operation pages with real widgets:
+// lines composed on the page, written and read back; the register checks of
+// both pages with their own titles and texts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "grammar_support.h"
+#include "instruction_editor/instruction_editor.h"
+#include "instruction_editor/logic_pages.h"
+#include "instruction_editor/page_helpers.h"
+#include "support/scripted_user_dialogs.h"
+#include "variables/typed_variable_manager.h"
+#include "variables/typed_variable_table.h"
+
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+void finishEdit(QLineEdit* field, const QString& text)
+{
+    field->setText(text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+class LogicPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store = TypedVariableManager::getInstance();
+        store->initialize(0x10000);
+        store->clearAll();
+        for (int i : {2, 3, 5})
+            store->addVariable(S("G"), S("G%1").arg(i), QString(), true, QString(), i);
+        store->addVariable(S("V"), S("V1"), QString(), true, QString(), 1);
+        store->addVariable(S("Ax"), S("Ax3"), QString(), true, QString(), 3);
+        store->addVariable(S("Ax"), S("Ax5"), QString(), true, QString(), 5);
+        dialogs = std::make_shared<ScriptedUserDialogs>();
+        hooks.nodeId = [] { return S("4"); };
+    }
+    void TearDown() override { store->clearAll(); }
+
+    std::unique_ptr<InstructionEditor> makeEditor(bool combinational) const
+    {
+        auto editor = std::make_unique<InstructionEditor>();
+        editor->setUserDialogs(dialogs);
+        editor->setNodeHooks(hooks);
+        editor->setInstructionTypeFilter(combinational ? combinationalInstructionTypes() : sequentialInstructionTypes());
+        editor->setSectionHeaderFormat(combinational ? S("C1((组合逻辑))-->") : S("L1([时序逻辑])-->"));
+        editor->setWarningPresenter([](const QString& title, const QString& text) {
+            ADD_FAILURE() << (title + "|" + text).toStdString();
+        });
+        return editor;
+    }
+    static LogicPage* open(InstructionEditor& editor, int type)
+    {
+        editor.typeCombo->setCurrentIndex(editor.typeCombo->findData(type));
+        return qobject_cast<LogicPage*>(editor.page(type));
+    }
+
+    TypedVariableManager* store = nullptr;
+    std::shared_ptr<ScriptedUserDialogs> dialogs;
+    NodeHooks hooks;
+};
+
+struct LogicCase {
+    const char* name;
+    int type;
+    std::function<void(LogicPage*)> fill;
+    const char* line;
+};
+
+const LogicCase kLogicCases[] = {
+    {"assignment by an operation", Logic,
+     [](LogicPage* p) {
+         finishEdit(p->assignEdit, S("g2"));
+         finishEdit(p->param1Edit, S("G3"));
+         p->operatorCombo->setCurrentText(S("*"));
+         finishEdit(p->param2Edit, S("100"));
+     },
+     "L1_9[逻辑_赋值运算_运算_G2_=_G3_*_100]-->"},
+    {"assignment by a function with the default multiplier", Logic,
+     [](LogicPage* p) {
+         p->subModeCombo->setCurrentText(S("函数"));
+         finishEdit(p->funcAssignEdit, S("V1"));
+         p->functionCombo->setCurrentText(S("sqrt"));
+         finishEdit(p->funcParam2Edit, S("ax3"));
+     },
+     "L1_9[逻辑_赋值运算_函数_V1_=_1*sqrt(Ax3)]-->"},
+    {"comparison mapped to a flag", Logic,
+     [](LogicPage* p) {
+         p->modeCombo->setCurrentText(S("逻辑比较"));
+         finishEdit(p->baseEdit, S("G5"));
+         p->cmpOperatorCombo->setCurrentText(S(">="));
+         finishEdit(p->compareEdit, S("-20"));
+         p->enableCombo->setCurrentText(S("标志映射"));
+         p->flagCombo->setCurrentText(S("B6"));
+     },
+     "L1_9[逻辑_逻辑比较__G5_>=_-20_标志映射_B6]-->"},
+    {"comparison jumping to a frame", Logic,
+     [](LogicPage* p) {
+         p->modeCombo->setCurrentText(S("逻辑比较"));
+         finishEdit(p->baseEdit, S("G5"));
+         finishEdit(p->compareEdit, S("G2"));
+         p->enableCombo->setCurrentText(S("帧号跳转"));
+         p->frameJumpCombo->setCurrentText(S("7"));
+     },
+     "L1_9[逻辑_逻辑比较__G5_==_G2_帧号跳转_7]-->"},
+    {"combinational operation", CombLogic,
+     [](LogicPage* p) {
+         finishEdit(p->assignEdit, S("G2"));
+         finishEdit(p->param1Edit, S("ax5"));
+         p->operatorCombo->setCurrentText(S("-"));
+         finishEdit(p->param2Edit, S("G3"));
+     },
+     "C1_9[运算_赋值运算_运算_G2_=_Ax5_-_G3]-->"},
+    {"combinational function keeps an edited multiplier", CombLogic,
+     [](LogicPage* p) {
+         p->subModeCombo->setCurrentText(S("函数"));
+         finishEdit(p->assignEdit, S("G2"));
+         p->factorEdit->setText(S("3"));
+         p->functionCombo->setCurrentText(S("cosJ"));
+         finishEdit(p->funcParam2Edit, S("G5"));
+     },
+     "C1_9[运算_赋值运算_函数_G2_=_3*cosJ(G5)]-->"},
+    {"combinational function with the default multiplier", CombLogic,
+     [](LogicPage* p) {
+         p->subModeCombo->setCurrentText(S("函数"));
+         finishEdit(p->assignEdit, S("G2"));
+         finishEdit(p->funcParam2Edit, S("G5"));
+     },
+     "C1_9[运算_赋值运算_函数_G2_=_1*sinJ(G5)]-->"},
+    {"combinational comparison", CombLogic,
+     [](LogicPage* p) {
+         p->modeCombo->setCurrentText(S("逻辑比较"));
+         finishEdit(p->baseEdit, S("v1"));
+         p->cmpOperatorCombo->setCurrentText(S("!="));
+         finishEdit(p->compareEdit, S("0"));
+         p->relationCombo->setCurrentText(S("或"));
+     },
+     "C1_9[运算_逻辑比较__V1_!=_0_或]-->"},
+};
+
+TEST_F(LogicPagesTest, LinesComposedOnThePagesRoundTrip)
+{
+    for (const LogicCase& c : kLogicCases) {
+        SCOPED_TRACE(c.name);
+        const bool comb = c.type == CombLogic;
+        std::unique_ptr<InstructionEditor> writer = makeEditor(comb);
+        writer->show();
+        c.fill(open(*writer, c.type));
+        const QString line = writer->generateCurrentInstruction();
+        EXPECT_EQ(line, S(c.line));
+
+        std::unique_ptr<InstructionEditor> reader = makeEditor(comb);
+        ASSERT_TRUE(reader->parseInstructionString(line));
+        EXPECT_EQ(reader->currentInstructionType(), c.type);
+        EXPECT_EQ(reader->generateCurrentInstruction(), line);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(dialogs->asked.isEmpty()) << dialogs->asked.join("\n").toStdString();
+}
+
+TEST_F(LogicPagesTest, ModesShowTheirRows)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    LogicPage* p = open(*editor, Logic);
+    EXPECT_TRUE(p->param1Edit->isVisibleTo(p));
+    EXPECT_FALSE(p->funcAssignEdit->isVisibleTo(p));
+    EXPECT_FALSE(p->baseEdit->isVisibleTo(p));
+    p->subModeCombo->setCurrentIndex(1);
+    EXPECT_TRUE(p->factorEdit->isVisibleTo(p));
+    EXPECT_FALSE(p->factorEdit->isReadOnly());
+    p->modeCombo->setCurrentIndex(1);
+    EXPECT_TRUE(p->baseEdit->isVisibleTo(p));
+    EXPECT_FALSE(p->flagCombo->isVisibleTo(p));
+    p->enableCombo->setCurrentIndex(2);
+    EXPECT_TRUE(p->frameJumpCombo->isVisibleTo(p));
+    EXPECT_FALSE(p->flagCombo->isVisibleTo(p));
+
+    // The combinational multiplier is edited too and starts at 1.
+    std::unique_ptr<InstructionEditor> comb = makeEditor(true);
+    LogicPage* c = open(*comb, CombLogic);
+    EXPECT_FALSE(c->factorEdit->isReadOnly());
+    EXPECT_EQ(c->factorEdit->text(), S("1"));
+    EXPECT_EQ(c->modeCombo->count(), 3);
+    EXPECT_FALSE(isItemOffered(c->modeCombo, 2));
+}
+
+TEST_F(LogicPagesTest, RegisterChecksOfEachPage)
+{
+    struct Case {
+        const char* name;
+        int type;
+        const char* key;
+        const char* typed;
+        const char* shown;
+        const char* warning;  // "" when none
+    };
+    const Case cases[] = {
+        {"letters in normal form", Logic, "assign", "AX3", "Ax3", ""},
+        {"blanks stay around an existing register", Logic, "param1", " G5 ", " G5 ", ""},
+        {"axis type in a comparison", Logic, "base", "Ax5", "",
+         "warning|基础寄存器 输入不合法|不支持的寄存器类型：Ax\n当前上下文只允许使用：G、F、V、W、Pa、Ai、Ao、Pe、Se\n请清空后重新输入。"},
+        {"device register not configured", Logic, "assign", "Pa3", "",
+         "warning|赋值寄存器 变量未配置|Pa3 未在变量表中找到！\n\nPa 类型变量不能手动创建，\n请先到「全局资源管理 → 执行器」界面配置对应设备，\n"
+         "配置完成后该变量才会出现在变量表中。"},
+        {"a decimal on the logic page", Logic, "param2", "3.14", "",
+         "warning|参数2寄存器 输入不合法|格式不正确！\n只能输入以下两种格式：\n  1) 纯整数常数，例如：100、-5、0\n  2) 寄存器类型+序号，例如：G5、Pa10、Ai3\n"
+         "（不支持小数，请清空后重新输入整数）"},
+        {"a decimal on the operation page", CombLogic, "param2", "3.14", "3.14", ""},
+        {"a name on the operation page", CombLogic, "base", "speed", "",
+         "warning|运算指令-基础寄存器 输入不合法|格式不正确！\n支持寄存器类型：G、F、V、W、Pa、Ai、Ao\n您可以输入以下任意一种格式：\n"
+         "  1) 有符号数字常数（如 100、-50、3.14）\n  2) 寄存器类型+序号，例如：G5、F5、V5、W5、Pa5、Ai5、Ao5\n  3) 已定义的变量名或别名"},
+        {"device register on the operation page", CombLogic, "assign", "Ao2", "",
+         "warning|运算指令-赋值寄存器 输入不合法|Ao2 未在变量表中找到！\n\nAo 类型变量不能手动创建，\n请先到「全局资源管理 → 执行器」界面配置对应设备，\n"
+         "配置完成后该变量才会出现在变量表中。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<InstructionEditor> editor = makeEditor(c.type == CombLogic);
+        editor->show();
+        LogicPage* p = open(*editor, c.type);
+        if (S(c.key) == S("base"))
+            p->modeCombo->setCurrentIndex(1);
+        dialogs->asked.clear();
+        auto* field = qobject_cast<QLineEdit*>(p->fieldWidget(S(c.key)));
+        field->setFocus();
+        finishEdit(field, S(c.typed));
+        QApplication::processEvents();
+        EXPECT_EQ(field->text(), S(c.shown));
+        EXPECT_EQ(dialogs->asked, *c.warning ? QStringList{S(c.warning)} : QStringList{});
+    }
+}
+
+TEST_F(LogicPagesTest, MissingOperandIsOfferedForCreation)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor(true);
+    editor->show();
+    LogicPage* p = open(*editor, CombLogic);
+    dialogs->questionAnswers.push_back(QMessageBox::Yes);
+    dialogs->dialogAnswers.push_back([](QDialog&) { return int(QDialog::Accepted); });
+    finishEdit(p->param1Edit, S("f8"));
+    EXPECT_EQ(p->param1Edit->text(), S("F8"));
+    const VariableEntry* created = store->getTable(S("F"))->getVariableByName(S("F8"));
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->nodeId, S("4"));
+    EXPECT_FALSE(created->isGlobal);
+}
+
+}  // namespace
