@@ -5,8 +5,6 @@
 void MainWindow::showModelSelectionDialog() { showPlaceholder(QStringLiteral("型号选择")); }
 void MainWindow::showModuleLibrary() { showPlaceholder(QStringLiteral("指令库")); }
 void MainWindow::showNodeModuleLibrary() { showPlaceholder(QStringLiteral("节点模板库")); }
-void MainWindow::exportProject() { showPlaceholder(QStringLiteral("导出数据集")); }
-void MainWindow::openAiSimplifyDialog() { showPlaceholder(QStringLiteral("AI 精简程序代码")); }
 void MainWindow::openContractDialog() { showPlaceholder(QStringLiteral("需求补充文档")); }
 void MainWindow::openMachineGraphDialog() { showPlaceholder(QStringLiteral("导出状态机")); }
 void MainWindow::calibrateDeviceTime() { showPlaceholder(QStringLiteral("校准时间")); }

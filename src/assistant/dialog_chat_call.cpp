@@ -53,7 +53,8 @@ DialogChatCall::Result DialogChatCall::run(const QUrl& url, const QString& key, 
     m_loop = nullptr;
     timer.stop();
 
-    result.body = reply->readAll();
+    if (reply->isOpen())
+        result.body = reply->readAll();
     result.error = reply->error();
     result.errorString = reply->errorString();
     if (m_timedOut)
