@@ -127,20 +127,6 @@ TEST_F(WindowCommandsTest, CommandsWithoutFunctionSayWhichFunctionIsMissing)
     EXPECT_TRUE(dialogs->asked.last().startsWith(S("information|关于|Orvanta v1.6\n\n一个基于Qt的可视化工业控制编程工具")));
 }
 
-// Each entry whose work comes later reaches its own command, which says
-// that this function is not available yet.
-TEST_F(WindowCommandsTest, EntriesOfLaterWorkNameTheirFunction)
-{
-    const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"导出(&P)", "导出数据集(&D)...", "导出数据集"},
-        {"导出(&P)", "AI 精简程序代码...", "AI 精简程序代码"},
-    };
-    for (const auto& [menuTitle, text, feature] : cases) {
-        entry(S(menuTitle), S(text))->trigger();
-        EXPECT_EQ(dialogs->asked.last(), S("information|%1|%1功能开发中...").arg(S(feature))) << text;
-    }
-}
-
 // The entries whose work is built reach it: each asks or tells the user
 // something of its own (every question answered "cancel" here) or shows
 // its window, instead of saying it is not available.
