@@ -216,11 +216,12 @@ public slots:
     void showConnectionProperties();
     void autoLayout();
 
-    // Menu and toolbar commands. Those whose work comes with other parts of
-    // the tool say so until then (mainwindow_pending.cpp); deploy, the
-    // download package, network download and the simulator are in
+    // Menu and toolbar commands, each in the file of its area: deploy, the
+    // download package, network download and the simulator in
     // mainwindow_deploy.cpp, the global encoding view and the program code
-    // export in mainwindow_encoding_views.cpp.
+    // export in mainwindow_encoding_views.cpp, the controller tools in
+    // mainwindow_tools.cpp, the libraries in mainwindow_project_tree.cpp,
+    // the assistant dialogs, contracts and machine graph in their own files.
     void showModelSelectionDialog();
     void onManageVariables();
     void openSimulator();
