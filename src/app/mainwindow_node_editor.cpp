@@ -76,6 +76,14 @@ void MainWindow::installNodeEditor()
                                  if (auto* diagram = qobject_cast<NodeDiagramPane*>(pane))
                                      diagram->onShown();
                              }});
+    // A multi-line selection read at the cursor is shown in the dialog's
+    // encoding status.
+    QDMNodeContentWidget::setMultiLineSelectionHint([](QDMNodeContentWidget* content, int lines) {
+        NodeEditDialog* dialog = content ? NodeEditDialog::existingFor(content) : nullptr;
+        if (auto* encoding = dialog ? qobject_cast<NodeEncodingPane*>(dialog->rightPane(NodeEditDialog::EncodingPane))
+                                    : nullptr)
+            encoding->showMultiLineSelectionHint(lines);
+    });
     // The dialog holds no main window: it asks for the first one alive.
     NodeEditDialog::setCompileLocator([]() -> NodeEditDialog::CompileCommand {
         for (QWidget* widget : QApplication::topLevelWidgets())

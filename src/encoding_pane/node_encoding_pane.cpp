@@ -446,3 +446,19 @@ void NodeEncodingPane::onProgramCursorMoved()
     spdlog::debug("程序光标位置变化，高亮编码行: {}", line);
     highlightCodeLine(line);
 }
+
+void NodeEncodingPane::showMultiLineSelectionHint(int lines)
+{
+    m_status->setText(QStringLiteral("多行选择: 已选择 %1 行，正在编辑第一行").arg(lines));
+    m_status->setStyleSheet(QStringLiteral(
+        "QLabel { color: #e67e22; font-weight: bold; font-size: 11pt; padding: 5px 8px; background-color: #fef5e7; "
+        "border-radius: 4px; border-left: 4px solid #e67e22; }"));
+    // Each hint resets on its own; the pane going away cancels the reset.
+    QTimer::singleShot(3000, this, [this] {
+        m_status->setText(QStringLiteral("编码状态: 就绪"));
+        m_status->setStyleSheet(QStringLiteral(
+            "QLabel { color: #27ae60; font-weight: bold; font-size: 11pt; padding: 5px 8px; background-color: #e8f5e9; "
+            "border-radius: 4px; border-left: 4px solid #27ae60; }"));
+    });
+    spdlog::info("显示多行选择提示: {} 行", lines);
+}

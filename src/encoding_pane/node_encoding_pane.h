@@ -73,6 +73,8 @@ public:
     int lineOfRow(int row) const { return m_dump.lineOfRow.value(row, -1); }
 
     QLabel* statusLabel() const { return m_status; }
+    // "多行选择: 已选择 n 行，正在编辑第一行" in the status for 3 s, then ready.
+    void showMultiLineSelectionHint(int lines);
     QCheckBox* realTimeBox() const { return m_realTimeBox; }
     QPushButton* manualUpdateButton() const { return m_manualButton; }
     QListWidget* encodingList() const { return m_list; }

@@ -45,6 +45,12 @@ QSet<QDMNodeContentWidget*>& sharedNodeContentRegistry()
     return registry;
 }
 
+QDMNodeContentWidget::SelectionHint& selectionHint()
+{
+    static QDMNodeContentWidget::SelectionHint hint;
+    return hint;
+}
+
 QDMNodeContentWidget::EditDialogOpener& editDialogOpener()
 {
     static QDMNodeContentWidget::EditDialogOpener opener;
@@ -191,6 +197,7 @@ NodeHooks QDMNodeContentWidget::editorHooks()
         return node ? node->getTitle() : QString();
     };
     h.stateDiagramToInstructions = &stateDiagramToProgram;
+    h.showMultiLineSelectionHint = [this](int lines) { showMultiLineSelectionHint(lines); };
     h.stateNames = [this]() {
         QStringList names;
         for (const auto& state : m_model.getStatesInOrder())
@@ -735,6 +742,17 @@ void QDMNodeContentWidget::repaintErrorMarks()
 void QDMNodeContentWidget::setEditDialogOpener(EditDialogOpener opener)
 {
     editDialogOpener() = std::move(opener);
+}
+
+void QDMNodeContentWidget::setMultiLineSelectionHint(SelectionHint hint)
+{
+    selectionHint() = std::move(hint);
+}
+
+void QDMNodeContentWidget::showMultiLineSelectionHint(int lines)
+{
+    if (selectionHint())
+        selectionHint()(this, lines);
 }
 
 void QDMNodeContentWidget::showEditDialog()

@@ -155,6 +155,12 @@ public:
     using EditDialogOpener = std::function<void(QDMNodeContentWidget*)>;
     static void setEditDialogOpener(EditDialogOpener opener);
     void showEditDialog() override;
+    // A selection over several program lines is told to the user where the
+    // dialog's layer shows it (the encoding status); without a hint installed
+    // nothing is shown.
+    using SelectionHint = std::function<void(QDMNodeContentWidget*, int lines)>;
+    static void setMultiLineSelectionHint(SelectionHint hint);
+    void showMultiLineSelectionHint(int lines);
     void editWholeNodeContent() { showEditDialog(); }
     // The dialog's fields that the getters read while the dialog is shown.
     void setEditDialogFields(QWidget* dialog, QLineEdit* title, QTextEdit* description, QTextEdit* program);

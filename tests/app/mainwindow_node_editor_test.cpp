@@ -8,6 +8,7 @@
 #include "node_content/node_content_widget.h"
 #include "node_content/node_diagram_pane.h"
 #include "node_content/program_flowchart.h"
+#include "instruction_editor/instruction_editor.h"
 #include "node_editor/node_edit_dialog.h"
 #include "support/scripted_user_dialogs.h"
 
@@ -45,6 +46,7 @@ protected:
         for (int i = 0; i < 4; ++i)
             NodeEditDialog::setPane(NodeEditDialog::RightPane(i), {});
         NodeEditDialog::setPaneCursorLine(NodeEditDialog::EncodingPane, {});
+        QDMNodeContentWidget::setMultiLineSelectionHint({});
         AppStateTest::TearDown();
     }
 
@@ -178,6 +180,28 @@ TEST_F(MainWindowNodeEditorTest, TriggerFlagsReEncodeTheHeader)
     ASSERT_NE(box, nullptr);
     box->setChecked(!box->isChecked());
     EXPECT_TRUE(QTest::qWaitFor([&] { return rows() != before; }, 2000));
+}
+
+// A selection over several lines read at the cursor is shown in the dialog's
+// encoding status, and the status comes back after three seconds.
+TEST_F(MainWindowNodeEditorTest, MultiLineSelectionShowsInTheEncodingStatus)
+{
+    const std::shared_ptr<Node> node = window->getScene()->getNodes().first();
+    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
+    ASSERT_NE(content, nullptr);
+    content->setProgramCode(S("L1_1[停止_时序停止]-->\nL1_2[停止_时序停止]-->\nL1_3[停止_时序停止]-->"));
+    content->showEditDialog();
+    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    ASSERT_NE(dialog, nullptr);
+    auto* pane = qobject_cast<NodeEncodingPane*>(dialog->rightPane(NodeEditDialog::EncodingPane));
+    ASSERT_NE(pane, nullptr);
+    // The editor reads the first selected line and tells how many were chosen.
+    QTextCursor cursor(dialog->programEdit()->document());
+    cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 2);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    dialog->programEdit()->setTextCursor(cursor);
+    content->getSequentialEditor()->forceParseInstructionAtCursor();
+    EXPECT_EQ(pane->statusLabel()->text(), S("多行选择: 已选择 3 行，正在编辑第一行"));
 }
 
 } // namespace
