@@ -11,7 +11,7 @@
 #include "../graph/project_generator.h"
 
 #include "app/mainwindow.h"
-#include "dialogs/user_dialogs.h"
+#include "bench_dialogs.h"
 #include "graph/node_scene.h"
 #include "variables/typed_variable_manager.h"
 
@@ -32,50 +32,6 @@
 
 namespace {
 
-// Answers the open dialog with one path and every question with "don't save".
-class OpenDialogAnswer : public UserDialogs {
-public:
-    explicit OpenDialogAnswer(QString path) : m_path(std::move(path)) {}
-    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return m_path; }
-    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QMessageBox::StandardButton askSaveChanges(QWidget*, const QString&, const QString&) override
-    {
-        return QMessageBox::Discard;
-    }
-    bool confirmOverwrite(QWidget*, const QString&, const QString&) override { return false; }
-    void warning(QWidget*, const QString&, const QString&) override { ++warnings; }
-    void information(QWidget*, const QString&, const QString&) override {}
-    QString getExistingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
-    QMessageBox::StandardButton question(QWidget*, const QString&, const QString&, QMessageBox::StandardButtons,
-                                         QMessageBox::StandardButton) override
-    {
-        return QMessageBox::No;
-    }
-    void critical(QWidget*, const QString&, const QString&) override {}
-    QString getText(QWidget*, const QString&, const QString&, const QString&, bool* ok) override
-    {
-        *ok = false;
-        return {};
-    }
-    QString getItem(QWidget*, const QString&, const QString&, const QStringList&, int, bool* ok) override
-    {
-        *ok = false;
-        return {};
-    }
-    QColor getColor(QWidget*, const QString&, const QColor&) override { return {}; }
-    int exec(QDialog&) override { return 0; }
-    QList<int> getCheckedItems(QWidget*, const QString&, const QString&, const QStringList&, const QList<bool>&,
-                               bool* ok) override
-    {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    int warnings = 0;
-
-private:
-    QString m_path;
-};
 
 double peakRssMiB()
 {
@@ -98,7 +54,8 @@ void BM_OpenInWindow(benchmark::State& state)
     }
 
     auto window = std::make_unique<MainWindow>();
-    auto dialogs = std::make_shared<OpenDialogAnswer>(path);
+    auto dialogs = std::make_shared<BenchDialogs>();
+    dialogs->openPath = path;
     window->setUserDialogs(dialogs);
     window->resize(1600, 900);
     window->show();
@@ -110,7 +67,7 @@ void BM_OpenInWindow(benchmark::State& state)
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
-    if (dialogs->warnings || window->getCurrentProjectPath() != path) {
+    if (!dialogs->askedOf("warning").isEmpty() || window->getCurrentProjectPath() != path) {
         state.SkipWithError("the project did not open");
         return;
     }

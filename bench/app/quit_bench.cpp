@@ -5,7 +5,7 @@
 #include "../graph/project_generator.h"
 
 #include "app/mainwindow.h"
-#include "dialogs/user_dialogs.h"
+#include "bench_dialogs.h"
 #include "graph/node_scene.h"
 #include "variables/typed_variable_manager.h"
 
@@ -25,45 +25,6 @@
 
 namespace {
 
-// Answers every question of the window without a dialog: nothing to save.
-class QuietDialogs : public UserDialogs {
-public:
-    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QMessageBox::StandardButton askSaveChanges(QWidget*, const QString&, const QString&) override
-    {
-        return QMessageBox::Discard;
-    }
-    bool confirmOverwrite(QWidget*, const QString&, const QString&) override { return false; }
-    void warning(QWidget*, const QString&, const QString&) override {}
-    void information(QWidget*, const QString&, const QString&) override {}
-    QString getExistingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
-    QMessageBox::StandardButton question(QWidget*, const QString&, const QString&, QMessageBox::StandardButtons,
-                                         QMessageBox::StandardButton) override
-    {
-        return QMessageBox::No;
-    }
-    void critical(QWidget*, const QString&, const QString&) override {}
-    QString getText(QWidget*, const QString&, const QString&, const QString&, bool* ok) override
-    {
-        *ok = false;
-        return {};
-    }
-    QString getItem(QWidget*, const QString&, const QString&, const QStringList&, int, bool* ok) override
-    {
-        *ok = false;
-        return {};
-    }
-    QColor getColor(QWidget*, const QString&, const QColor&) override { return {}; }
-    int exec(QDialog&) override { return 0; }
-    QList<int> getCheckedItems(QWidget*, const QString&, const QString&, const QStringList&, const QList<bool>&,
-                               bool* ok) override
-    {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-};
 
 QString writeProject(const QTemporaryDir& dir, int nodes)
 {
@@ -91,7 +52,7 @@ void BM_QuitWithOpenProject(benchmark::State& state)
     }
     for (auto _ : state) {
         auto* window = new MainWindow;
-        window->setUserDialogs(std::make_shared<QuietDialogs>());
+        window->setUserDialogs(std::make_shared<BenchDialogs>());
         if (!window->getScene()->loadFromFile(path.toStdString())) {
             state.SkipWithError("the project did not load");
             delete window;

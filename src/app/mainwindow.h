@@ -143,7 +143,7 @@ public:
     // How many program images the status bar's byte count has built.
     int byteCountBuilds() const;
 
-    // Creates a node from a node template's "nodeSpec" object at the
+    // Creates a node from the node object of a node template at the
     // insertion point; null without a scene.
     std::shared_ptr<Node> insertNodeFromTemplate(const QJsonObject& nodeObject);
     // Where the next node made without a click goes: the centre of the

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-// What a node template's "nodeSpec" object asks for, read with the
+// What the node object of a node template asks for, read with the
 // defaults a missing or mistyped key gets.
 struct NodeTemplate {
     struct Property {

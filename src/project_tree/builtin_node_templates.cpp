@@ -1,4 +1,5 @@
 #include "project_tree/builtin_node_templates.h"
+#include "project_tree/node_template_library.h"
 
 #include <QJsonArray>
 
@@ -95,7 +96,7 @@ QJsonObject makeTemplate(const BuiltinTemplate& t)
         {"requiredActuators", pieces(t.actuators)},
         {"requiredSensors", pieces(t.sensors)},
         {"requiredVariables", pieces(t.variables, "name", "type", "description")},
-        {"nodeSpec", nodeObject},
+        {QLatin1String(NodeTemplateLibrary::kNodeObjectKey), nodeObject},
     };
 }
 

@@ -45,7 +45,7 @@ QJsonObject skeleton()
     return QJsonObject{
         {"name", QStringLiteral("新模板")}, {"category", QString::fromUtf8(NodeTemplateLibrary::kMyTemplates)},
         {"description", QString()}, {"tags", QJsonArray()}, {"requiredActuators", QJsonArray()},
-        {"requiredSensors", QJsonArray()}, {"requiredVariables", QJsonArray()}, {"nodeSpec", nodeObject},
+        {"requiredSensors", QJsonArray()}, {"requiredVariables", QJsonArray()}, {QLatin1String(NodeTemplateLibrary::kNodeObjectKey), nodeObject},
     };
 }
 
@@ -77,7 +77,7 @@ std::optional<QJsonObject> NodeTemplateLibrary::sanitized(const QJsonObject& ent
         return std::nullopt;
     };
     QJsonObject out = entry;
-    const QJsonValue nodeValue = entry.value(QStringLiteral("nodeSpec"));
+    const QJsonValue nodeValue = entry.value(QLatin1String(NodeTemplateLibrary::kNodeObjectKey));
     if (nodeValue.isUndefined())
         return out;
     if (!nodeValue.isObject())
@@ -100,7 +100,7 @@ std::optional<QJsonObject> NodeTemplateLibrary::sanitized(const QJsonObject& ent
                                           double(Node::kMaxSocketCount));
         nodeObject.insert(QLatin1String(key), int(bounded));
     }
-    out.insert(QStringLiteral("nodeSpec"), nodeObject);
+    out.insert(QLatin1String(NodeTemplateLibrary::kNodeObjectKey), nodeObject);
     return out;
 }
 
@@ -221,7 +221,7 @@ QJsonObject NodeTemplateLibrary::nodeObjectToInsert(int index) const
     if (!isValidIndex(index))
         return QJsonObject();
     const QJsonObject& entry = m_templates.at(index);
-    QJsonObject nodeObject = entry.value(QStringLiteral("nodeSpec")).toObject();
+    QJsonObject nodeObject = entry.value(QLatin1String(NodeTemplateLibrary::kNodeObjectKey)).toObject();
     nodeObject.insert(QStringLiteral("__templateName"), textOf(entry, "name"));
     return nodeObject;
 }

@@ -12,6 +12,9 @@
 class NodeTemplateLibrary {
 public:
     static constexpr const char* kMyTemplates = "我的模板";
+    // The key under which a template keeps the node it makes: the user
+    // template file's own word, kept as files have it.
+    static constexpr const char* kNodeObjectKey = "nodeSpec";
 
     // What reading the user file found.
     enum class LoadOutcome {

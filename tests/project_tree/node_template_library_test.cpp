@@ -42,7 +42,7 @@ TEST(BuiltinTemplatesTest, SixTemplatesInTheirOrder)
     const int outputs[] = {1, 1, 2, 1, 2, 1};
     for (int i = 0; i < 6; ++i) {
         const QJsonObject& t = templates.at(i);
-        const QJsonObject nodeObject = t.value("nodeSpec").toObject();
+        const QJsonObject nodeObject = t.value(QLatin1String(NodeTemplateLibrary::kNodeObjectKey)).toObject();
         EXPECT_EQ(t.value("id").toString(), ids.at(i));
         EXPECT_EQ(t.value("version").toString(), "1.0");
         EXPECT_EQ(t.value("author").toString(), "内置");
@@ -58,7 +58,7 @@ TEST(BuiltinTemplatesTest, SixTemplatesInTheirOrder)
     const QJsonArray sensors = templates.at(2).value("requiredSensors").toArray();
     EXPECT_EQ(sensors.at(1).toObject().value("name").toString(), "轴原点开关");
     EXPECT_EQ(sensors.at(1).toObject().value("count").toInt(), 3);
-    EXPECT_EQ(templates.at(5).value("nodeSpec").toObject().value("properties").toArray().at(2).toObject()
+    EXPECT_EQ(templates.at(5).value(QLatin1String(NodeTemplateLibrary::kNodeObjectKey)).toObject().value("properties").toArray().at(2).toObject()
                   .value("value").toString(), "false");
     EXPECT_EQ(templates.at(0).value("description").toString().count('\n'), 6);
 }
@@ -151,7 +151,7 @@ TEST(NodeTemplateLibraryTest, NewCopiesAndRemoval)
     const int fresh = library.addCopyOf(-1);
     EXPECT_EQ(library.at(fresh).value("name").toString(), "新模板 (副本)");
     EXPECT_EQ(library.at(fresh).value("category").toString(), "我的模板");
-    EXPECT_EQ(library.at(fresh).value("nodeSpec").toObject().value("title").toString(), "新模板节点");
+    EXPECT_EQ(library.at(fresh).value(QLatin1String(NodeTemplateLibrary::kNodeObjectKey)).toObject().value("title").toString(), "新模板节点");
     const int copy = library.addCopyOf(2);
     EXPECT_EQ(library.at(copy).value("name").toString(), "三轴机械手取放 (副本)");
     EXPECT_EQ(library.at(copy).value("category").toString(), "机械手");
@@ -169,7 +169,7 @@ TEST(NodeTemplateLibraryTest, InsertSpecNamesTheTemplate)
     const QJsonObject nodeObject = library.nodeObjectToInsert(5);
     EXPECT_EQ(nodeObject.value("__templateName").toString(), "延时等待");
     EXPECT_EQ(nodeObject.value("title").toString(), "延时等待");
-    EXPECT_FALSE(library.at(5).value("nodeSpec").toObject().contains("__templateName"));
+    EXPECT_FALSE(library.at(5).value(QLatin1String(NodeTemplateLibrary::kNodeObjectKey)).toObject().contains("__templateName"));
     library.importObject(parseObject(R"({"name":"空"})"));
     EXPECT_EQ(library.nodeObjectToInsert(6), parseObject(R"({"__templateName":"空"})"));
     EXPECT_TRUE(library.nodeObjectToInsert(-1).isEmpty());
