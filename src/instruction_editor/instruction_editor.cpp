@@ -30,6 +30,7 @@
 #include "instruction_editor/flow_pages.h"
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/axis_pages.h"
+#include "instruction_editor/data_pages.h"
 #include "instruction_editor/logic_pages.h"
 #include "instruction_editor/motion_page.h"
 #include "instruction_editor/motion_rules.h"
@@ -38,6 +39,7 @@
 #include "instruction_editor/record_page.h"
 #include "instruction_editor/signal_pages.h"
 #include "instruction_editor/section_structure.h"
+#include "instruction_editor/timing_pages.h"
 
 qint64 InstructionEditor::s_cachedByteNodeId = -1;
 quint32 InstructionEditor::s_cachedByteHash = 0;
@@ -326,40 +328,20 @@ void InstructionEditor::setSectionHeaderFormat(const QString& format)
 
 void InstructionEditor::applyPipeModes(RecordPage* pipe) const
 {
-    // The controller shifts data through a pipe only in a sequential
-    // section: a combinational editor does not offer 数据转位.
-    QStringList modes = pageSchema(Pipe).field(QStringLiteral("mode"))->items;
-    if (headPrefix == QLatin1String("C"))
-        modes.removeAll(QStringLiteral("数据转位"));
-    pipe->setFieldItems(QStringLiteral("mode"), modes);
+    if (auto* page = qobject_cast<PipePage*>(pipe))
+        page->setCombinational(headPrefix == QLatin1String("C"));
 }
 
 void InstructionEditor::updateFrameLoopRelationRow(RecordPage* frameLoop) const
 {
-    // The relation joins a frame-loop detection to the rung, which only a
-    // combinational head with the first mode has.
-    QWidget* relation = frameLoop ? frameLoop->fieldWidget(QStringLiteral("relation")) : nullptr;
-    auto* mode = frameLoop ? qobject_cast<QComboBox*>(frameLoop->fieldWidget(QStringLiteral("mode"))) : nullptr;
-    if (!relation || !mode)
-        return;
-    const QLineEdit* head = frameLoop->headEdit();
-    const bool shown = head && head->text().startsWith(QLatin1Char('C'), Qt::CaseInsensitive) && mode->currentIndex() == 0;
-    for (QFormLayout* form : frameLoop->findChildren<QFormLayout*>()) {
-        if (form->indexOf(relation) >= 0) {
-            form->setRowVisible(relation, shown);
-            return;
-        }
-    }
-    relation->setVisible(shown);
+    if (auto* page = qobject_cast<FrameLoopPage*>(frameLoop))
+        page->updateRelationRow();
 }
 
 void InstructionEditor::applyFrameLoopModes(RecordPage* frameLoop) const
 {
-    // The frame loop's first mode waits in a sequential editor and
-    // detects in a combinational one.
-    frameLoop->setFieldItems(QStringLiteral("mode"),
-                             {headPrefix == QLatin1String("C") ? QStringLiteral("帧环检测") : QStringLiteral("帧环等待"),
-                              QStringLiteral("帧环跳转"), QStringLiteral("帧环控制")});
+    if (auto* page = qobject_cast<FrameLoopPage*>(frameLoop))
+        page->setCombinational(headPrefix == QLatin1String("C"));
 }
 
 void InstructionEditor::setInstructionTypeFilter(const QList<InstructionType>& types)
@@ -383,11 +365,8 @@ void InstructionEditor::setDelayUnit(int unitMs)
 
 void InstructionEditor::applyDelayRanges(RecordPage* delay) const
 {
-    // With 10 ms steps the page counts steps, with 1 ms milliseconds.
-    if (auto* value = qobject_cast<QSpinBox*>(delay->fieldWidget(QStringLiteral("value"))))
-        value->setRange(0, delayUnit == 1 ? 655350 : 65535);
-    if (auto* sub = qobject_cast<QSpinBox*>(delay->fieldWidget(QStringLiteral("subsecond"))))
-        sub->setRange(0, delayUnit == 1 ? 999 : 99);
+    if (auto* page = qobject_cast<DelayPage*>(delay))
+        page->setDelayUnit(delayUnit);
 }
 
 // ---- writer and reader ---------------------------------------------------
@@ -476,6 +455,25 @@ void InstructionEditor::createPage(int type)
     case CombLogic:
         created = new LogicPage(type, context);
         break;
+    // Timing and data pages.
+    case Delay:
+        created = new DelayPage(context);
+        break;
+    case Count:
+        created = new CountPage(context);
+        break;
+    case CombCount:
+        created = new CombCountPage(context);
+        break;
+    case FrameLoop:
+        created = new FrameLoopPage(context);
+        break;
+    case Pipe:
+        created = new PipePage(context);
+        break;
+    case Clock:
+        created = new ClockPage(context);
+        break;
     case Motion: {
         auto* motion = new MotionPage(context, [this] { return getAvailableMotionAxisCount(); });
         // The multi-axis mode inserts through its own dialog.
@@ -499,13 +497,8 @@ void InstructionEditor::createPage(int type)
         applyDelayRanges(created);
     else if (type == FrameLoop && !headPrefix.isEmpty())
         applyFrameLoopModes(created);
-    if (type == FrameLoop) {
-        if (auto* mode = qobject_cast<QComboBox*>(created->fieldWidget(QStringLiteral("mode"))))
-            connect(mode, &QComboBox::currentIndexChanged, this, [this, created] { updateFrameLoopRelationRow(created); });
-        if (QLineEdit* head = created->headEdit())
-            connect(head, &QLineEdit::textChanged, this, [this, created] { updateFrameLoopRelationRow(created); });
+    if (type == FrameLoop)
         updateFrameLoopRelationRow(created);
-    }
     else if (type == Pipe && !headPrefix.isEmpty())
         applyPipeModes(created);
     else if (type == Control)
@@ -592,15 +585,7 @@ void InstructionEditor::applyRecord(const InstructionRecord& record, int selecto
     RecordPage* p = page(record.type);
     if (!p)
         return;
-    InstructionRecord shown = record;
-    // Waiting and detecting are both the frame loop's first mode, named
-    // after the editor's section kind.
-    if (record.type == FrameLoop && (record.value(QStringLiteral("mode")) == QStringLiteral("帧环等待") ||
-                                     record.value(QStringLiteral("mode")) == QStringLiteral("帧环检测"))) {
-        if (auto* combo = qobject_cast<QComboBox*>(p->fieldWidget(QStringLiteral("mode"))))
-            shown.set(QStringLiteral("mode"), combo->itemText(0));
-    }
-    p->apply(shown);
+    p->apply(record);
 }
 
 void InstructionEditor::onInstructionTypeChanged(int type)

@@ -1,0 +1,485 @@
+#include "instruction_editor/timing_pages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "instruction_editor/editor_hooks.h"
+#include "instruction_editor/jump_target_chooser.h"
+#include "instruction_editor/page_helpers.h"
+#include "instruction_editor/register_field_check.h"
+#include "variables/typed_variable_manager.h"
+#include "variables/typed_variable_table.h"
+
+namespace {
+
+const QString kPickerTip = QStringLiteral("从当前节点变量中选择已配置的变量");
+
+QWidget* modeContainer(QWidget* parent, QBoxLayout** layout, bool vertical)
+{
+    auto* w = new QWidget(parent);
+    *layout = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(w)) : static_cast<QBoxLayout*>(new QHBoxLayout(w));
+    (*layout)->setContentsMargins(0, 0, 0, 0);
+    return w;
+}
+
+QSpinBox* rangeSpin(QWidget* parent, int lo, int hi, int value)
+{
+    auto* spin = new QSpinBox(parent);
+    spin->setRange(lo, hi);
+    spin->setValue(value);
+    return spin;
+}
+
+// The hidden selection a register field resolves into: never shown, only
+// the writer, the check and the pickers use it.
+void makeHiddenSelection(QWidget* parent, const QString& type, QComboBox** combo, QSpinBox** spin)
+{
+    *combo = new QComboBox(parent);
+    (*combo)->addItem(type);
+    *spin = rangeSpin(parent, 0, 9999, 0);
+    for (QWidget* w : {static_cast<QWidget*>(*combo), static_cast<QWidget*>(*spin)}) {
+        w->setEnabled(false);
+        w->hide();
+    }
+}
+
+QLineEdit* newRegisterEdit(QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setPlaceholderText(QStringLiteral("变量名或寄存器"));
+    edit->setStyleSheet(registerEditStyleSheet());
+    return edit;
+}
+
+QPushButton* pickerButton(QWidget* parent)
+{
+    auto* button = new QPushButton(QStringLiteral("选择变量"), parent);
+    button->setFixedSize(80, 24);
+    button->setToolTip(kPickerTip);
+    return button;
+}
+
+// Four spin boxes "h : m : s : last" without step buttons.
+QList<QSpinBox*> timeSpinRow(QBoxLayout* into, QWidget* parent, QList<QSpinBox*>* spins)
+{
+    auto* row = addLabelledRow(into, QStringLiteral("延时时间:"), nullptr);
+    const int maxima[] = {23, 59, 59, 99};
+    const int widths[] = {60, 60, 60, 70};
+    for (int k = 0; k < 4; ++k) {
+        if (k > 0)
+            row->addWidget(new QLabel(QStringLiteral(":"), parent));
+        QSpinBox* spin = rangeSpin(parent, 0, maxima[k], 0);
+        spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        spin->setFixedWidth(widths[k]);
+        row->addWidget(spin);
+        *spins << spin;
+    }
+    row->addStretch();
+    return *spins;
+}
+
+void selectQuietly(QComboBox* combo, QSpinBox* spin, const QString& type, int index)
+{
+    const QSignalBlocker a(combo), b(spin);
+    const int item = combo->findText(type, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (item >= 0)
+        combo->setCurrentIndex(item);
+    spin->setValue(index);
+}
+
+void resetQuietly(QComboBox* combo, QSpinBox* spin)
+{
+    const QSignalBlocker a(combo), b(spin);
+    if (combo->count() > 0)
+        combo->setCurrentIndex(0);
+    spin->setValue(0);
+}
+
+QString pageNodeId(const PageContext* context)
+{
+    const NodeHooks& node = context->node();
+    return node.nodeId ? node.nodeId() : QString();
+}
+
+}  // namespace
+
+QString registerSelectionDisplay(const QString& type, int index, const QString& nodeId)
+{
+    TypedVariableManager* store = TypedVariableManager::getInstance();
+    TypedVariableTable* table = store ? store->getTable(type) : nullptr;
+    const VariableEntry* entry = table ? table->getVariable(scopedVariablePosition(table, index, nodeId)) : nullptr;
+    if (!entry)
+        return type + QString::number(index);
+    return entry->alias.isEmpty() ? entry->name : entry->alias;
+}
+
+// ---- delay -------------------------------------------------------------------
+
+DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, context, parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    buildBaseRow(layout, QStringLiteral("L"), 3, 3);
+    auto* group = new QGroupBox(QStringLiteral("延时参数"), this);
+    auto* rows = new QVBoxLayout(group);
+
+    modeCombo = pageChoiceCombo(group, {QStringLiteral("数值模式"), QStringLiteral("数值时分模式"), QStringLiteral("单寄存器模式"),
+                                        QStringLiteral("寄存器时分模式")});
+    modeCombo->setMinimumWidth(150);
+    modeCombo->setMaximumWidth(200);
+    modeCombo->setMaximumHeight(24);
+    addLabelledRow(rows, QStringLiteral("延时模式:"), modeCombo)->addStretch();
+
+    QBoxLayout* l = nullptr;
+    valueRow = modeContainer(group, &l, false);
+    valueLabel = new QLabel(QStringLiteral("延时值(10ms):"), valueRow);
+    valueSpin = rangeSpin(valueRow, 0, 65535, 10);
+    l->addWidget(valueLabel);
+    l->addWidget(valueSpin);
+    l->addStretch();
+    rows->addWidget(valueRow);
+
+    timeRow = modeContainer(group, &l, true);
+    timeSpinRow(l, timeRow, &timeSpins);
+    timeFormatLabel = new QLabel(QStringLiteral("格式：时：分：秒：10毫秒"), timeRow);
+    timeFormatLabel->setStyleSheet(QStringLiteral("QLabel { font-size: 11px; }"));
+    l->addWidget(timeFormatLabel);
+    rows->addWidget(timeRow);
+
+    regRow = modeContainer(group, &l, true);
+    regDisplayEdit = newRegisterEdit(regRow);
+    regSelectButton = pickerButton(regRow);
+    addLabelledRow(l, QStringLiteral("变量:"), regDisplayEdit, 96)->addWidget(regSelectButton);
+    makeHiddenSelection(this, QStringLiteral("G"), &regTypeCombo, &regIndexSpin);
+    rows->addWidget(regRow);
+
+    regTimeRow = modeContainer(group, &l, true);
+    regTimeDisplayEdit = newRegisterEdit(regTimeRow);
+    regTimeSelectButton = pickerButton(regTimeRow);
+    addLabelledRow(l, QStringLiteral("变量:"), regTimeDisplayEdit, 96)->addWidget(regTimeSelectButton);
+    timeSpinRow(l, regTimeRow, &regTimeSpins);
+    for (QSpinBox* spin : regTimeSpins)
+        spin->setEnabled(false);
+    auto* regTimeFormat = new QLabel(QStringLiteral("格式：时：分：秒：10毫秒"), regTimeRow);
+    regTimeFormat->setStyleSheet(QStringLiteral("QLabel { font-size: 11px; }"));
+    l->addWidget(regTimeFormat);
+    makeHiddenSelection(this, QStringLiteral("G"), &regTimeTypeCombo, &regTimeIndexSpin);
+    rows->addWidget(regTimeRow);
+
+    regManageButton = new QPushButton(QStringLiteral("⚙️ 管理变量"), this);
+    regManageButton->setToolTip(QStringLiteral("打开节点变量管理器，配置和管理变量"));
+    regManageButton->hide();
+
+    layout->addWidget(group);
+    layout->addStretch();
+
+    registerField(QStringLiteral("mode"), modeCombo);
+    registerField(QStringLiteral("value"), valueSpin);
+    const char* timeKeys[] = {"hours", "minutes", "seconds", "subsecond"};
+    const char* regTimeKeys[] = {"dispHours", "dispMinutes", "dispSeconds", "dispHundredths"};
+    for (int k = 0; k < 4; ++k) {
+        registerField(QString::fromLatin1(timeKeys[k]), timeSpins.at(k));
+        registerField(QString::fromLatin1(regTimeKeys[k]), regTimeSpins.at(k));
+        connect(regTimeSpins.at(k), &QSpinBox::valueChanged, this, [this, k](int v) { writeRegisterTime(k, v); });
+    }
+    registerField(QStringLiteral("regType"), regTypeCombo);
+    registerField(QStringLiteral("regIndex"), regIndexSpin);
+    registerField(QStringLiteral("regDisplay"), regDisplayEdit);
+    registerField(QStringLiteral("hmRegType"), regTimeTypeCombo);
+    registerField(QStringLiteral("hmRegIndex"), regTimeIndexSpin);
+    markEditsOf(regTimeDisplayEdit);
+    connect(modeCombo, &QComboBox::currentIndexChanged, this, &DelayPage::showMode);
+    connect(regTimeIndexSpin, &QSpinBox::valueChanged, this, &DelayPage::loadRegisterTimes);
+
+    const RegisterFieldHost host{context, [this] { emit fieldEdited(); }};
+    RegisterFieldRule single;
+    single.style = RegisterFieldStyle::Selection;
+    single.allowedTypes = {QStringLiteral("G")};
+    single.label = QStringLiteral("单寄存器变量");
+    single.apply = [this](const QString& type, int index) { selectQuietly(regTypeCombo, regIndexSpin, type, index); };
+    single.reset = [this] { resetQuietly(regTypeCombo, regIndexSpin); };
+    bindRegisterField(host, regDisplayEdit, single);
+
+    RegisterFieldRule block;
+    block.style = RegisterFieldStyle::TimeBlock;
+    block.allowedTypes = {QStringLiteral("G")};
+    block.label = QStringLiteral("寄存器时分变量");
+    block.apply = [this](const QString& type, int index) { selectTimeBlock(type, index); };
+    auto disableTimes = [this] {
+        for (QSpinBox* spin : regTimeSpins)
+            spin->setEnabled(false);
+    };
+    block.reset = [this, disableTimes] {
+        resetQuietly(regTimeTypeCombo, regTimeIndexSpin);
+        disableTimes();
+    };
+    block.cleared = disableTimes;
+    block.restore = [this] {
+        const QSignalBlocker blocker(regTimeDisplayEdit);
+        regTimeDisplayEdit->setText(
+            registerSelectionDisplay(regTimeTypeCombo->currentText(), regTimeIndexSpin->value(), nodeId()));
+    };
+    bindRegisterField(host, regTimeDisplayEdit, block);
+    showMode(0);
+}
+
+void DelayPage::showMode(int index)
+{
+    const QList<QWidget*> containers{valueRow, timeRow, regRow, regTimeRow};
+    for (int i = 0; i < containers.size(); ++i)
+        containers.at(i)->setVisible(i == index);
+}
+
+QString DelayPage::nodeId() const
+{
+    return pageNodeId(context());
+}
+
+TypedVariableTable* DelayPage::timeTable() const
+{
+    TypedVariableManager* store = TypedVariableManager::getInstance();
+    return store ? store->getTable(regTimeTypeCombo->currentText()) : nullptr;
+}
+
+void DelayPage::loadRegisterTimes()
+{
+    TypedVariableTable* table = timeTable();
+    if (!table)
+        return;
+    const QString node = nodeId();
+    const int start = regTimeIndexSpin->value();
+    for (int k = 0; k < 4; ++k) {
+        const VariableEntry* entry = table->getVariable(scopedVariablePosition(table, start + k, node));
+        // Showing a register's value is no edit of it.
+        const QSignalBlocker blocker(regTimeSpins.at(k));
+        regTimeSpins.at(k)->setValue(entry ? entry->value.toInt() : 0);
+    }
+    emit fieldEdited();
+}
+
+void DelayPage::writeRegisterTime(int part, int value)
+{
+    TypedVariableTable* table = timeTable();
+    if (!table)
+        return;
+    const int position = scopedVariablePosition(table, regTimeIndexSpin->value() + part, nodeId());
+    if (position < 0 || table->setValue(position, value))
+        return;
+    // A read-only register keeps its value, and the page shows it.
+    const VariableEntry* entry = table->getVariable(position);
+    const QSignalBlocker blocker(regTimeSpins.at(part));
+    regTimeSpins.at(part)->setValue(entry ? entry->value.toInt() : 0);
+}
+
+void DelayPage::selectTimeBlock(const QString& type, int index)
+{
+    selectQuietly(regTimeTypeCombo, regTimeIndexSpin, type, index);
+    for (QSpinBox* spin : regTimeSpins)
+        spin->setEnabled(true);
+    loadRegisterTimes();
+}
+
+void DelayPage::apply(const InstructionRecord& record)
+{
+    {
+        // Filling the page from a line never writes into the registers.
+        std::vector<QSignalBlocker> blockers;
+        blockers.reserve(5);
+        for (QSpinBox* spin : regTimeSpins)
+            blockers.emplace_back(spin);
+        blockers.emplace_back(regTimeIndexSpin);
+        RecordPage::apply(record);
+    }
+    showMode(modeCombo->currentIndex());
+    if (record.has(QStringLiteral("hmRegIndex"))) {
+        const QString type = regTimeTypeCombo->currentText();
+        const int start = regTimeIndexSpin->value();
+        const QSignalBlocker blocker(regTimeDisplayEdit);
+        regTimeDisplayEdit->setText(registerSelectionDisplay(type, start, nodeId()));
+        TypedVariableTable* table = timeTable();
+        bool complete = table != nullptr;
+        for (int k = 0; complete && k < 4; ++k)
+            complete = scopedVariablePosition(table, start + k, nodeId()) >= 0;
+        for (QSpinBox* spin : regTimeSpins)
+            spin->setEnabled(complete);
+    }
+}
+
+void DelayPage::applySwitchDefaults()
+{
+    const QSignalBlocker a(modeCombo), b(valueSpin);
+    modeCombo->setCurrentIndex(0);
+    showMode(0);
+    valueSpin->setValue(100);
+}
+
+void DelayPage::setDelayUnit(int unitMs)
+{
+    m_unitMs = unitMs == 1 ? 1 : 10;
+    const bool fine = m_unitMs == 1;
+    valueLabel->setText(QStringLiteral("延时值(%1ms):").arg(m_unitMs));
+    timeSpins.at(3)->setRange(0, fine ? 999 : 99);
+    timeFormatLabel->setText(fine ? QStringLiteral("格式：时：分：秒：毫秒（1ms，不足 10ms 的尾数向下取整）")
+                                  : QStringLiteral("格式：时：分：秒：10毫秒"));
+    valueSpin->setRange(0, fine ? 655350 : 65535);
+}
+
+// ---- count -------------------------------------------------------------------
+
+CountPage::CountPage(PageContext* context, QWidget* parent) : RecordPage(Count, context, parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    buildBaseRow(layout, QStringLiteral("L"), 5, 5);
+    auto* group = new QGroupBox(QStringLiteral("计数参数"), this);
+    auto* rows = new QVBoxLayout(group);
+
+    modeCombo = pageChoiceCombo(group, {QStringLiteral("数值模式"), QStringLiteral("寄存器模式")});
+    addLabelledRow(rows, QStringLiteral("计数模式:"), modeCombo)->addStretch();
+
+    QBoxLayout* l = nullptr;
+    valueRow = modeContainer(group, &l, false);
+    valueSpin = rangeSpin(valueRow, 1, 65535, 10);
+    valueSpin->setProperty("class", QStringLiteral("darkStyle"));
+    l->addWidget(new QLabel(QStringLiteral("计数值:"), valueRow));
+    l->addWidget(valueSpin);
+    l->addStretch();
+    rows->addWidget(valueRow);
+
+    regRow = modeContainer(group, &l, true);
+    regDisplayEdit = newRegisterEdit(regRow);
+    regSelectButton = pickerButton(regRow);
+    addLabelledRow(l, QStringLiteral("变量:"), regDisplayEdit, 96)->addWidget(regSelectButton);
+    makeHiddenSelection(regRow, QStringLiteral("G"), &regTypeCombo, &regIndexSpin);
+    rows->addWidget(regRow);
+
+    jumpTargetEdit = new QLineEdit(QStringLiteral("A1"), group);
+    installJumpTargetValidator(jumpTargetEdit, 1);
+    QHBoxLayout* targetRow = addLabelledRow(rows, QStringLiteral("跳转目标:"), jumpTargetEdit);
+    for (const bool actions : {false, true}) {
+        auto* button = new QPushButton(actions ? QStringLiteral("选动作") : QStringLiteral("选状态"), group);
+        targetRow->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, actions] {
+            const QString name = chooseJumpTargetName(*this->context(), actions);
+            if (!name.isEmpty())
+                jumpTargetEdit->setText(name);
+        });
+    }
+    targetRow->addStretch();
+    auto* frameRow = new QHBoxLayout;
+    otherFrameCheck = new QCheckBox(QStringLiteral("选其他帧号:"), group);
+    otherFrameSpin = rangeSpin(group, 1, 999, 1);
+    otherFrameSpin->setEnabled(false);
+    frameRow->addWidget(otherFrameCheck);
+    frameRow->addWidget(otherFrameSpin);
+    frameRow->addStretch();
+    rows->addLayout(frameRow);
+    layout->addWidget(group);
+    layout->addStretch();
+
+    registerField(QStringLiteral("mode"), modeCombo);
+    registerField(QStringLiteral("value"), valueSpin);
+    registerField(QStringLiteral("regType"), regTypeCombo);
+    registerField(QStringLiteral("regIndex"), regIndexSpin);
+    registerField(QStringLiteral("regDisplay"), regDisplayEdit);
+    registerField(QStringLiteral("target"), jumpTargetEdit);
+    registerField(QStringLiteral("otherFrame"), otherFrameCheck);
+    registerField(QStringLiteral("otherFrameNumber"), otherFrameSpin);
+    connect(otherFrameCheck, &QCheckBox::toggled, otherFrameSpin, &QSpinBox::setEnabled);
+    connect(modeCombo, &QComboBox::currentIndexChanged, this, &CountPage::showMode);
+
+    RegisterFieldRule rule;
+    rule.style = RegisterFieldStyle::Selection;
+    rule.allowedTypes = {QStringLiteral("G")};
+    rule.label = QStringLiteral("计数寄存器变量");
+    rule.apply = [this](const QString& type, int index) { selectQuietly(regTypeCombo, regIndexSpin, type, index); };
+    rule.reset = [this] { resetQuietly(regTypeCombo, regIndexSpin); };
+    bindRegisterField(RegisterFieldHost{context, [this] { emit fieldEdited(); }}, regDisplayEdit, rule);
+    showMode(0);
+}
+
+void CountPage::showMode(int index)
+{
+    valueRow->setVisible(index == 0);
+    regRow->setVisible(index == 1);
+}
+
+void CountPage::apply(const InstructionRecord& record)
+{
+    RecordPage::apply(record);
+    otherFrameSpin->setEnabled(otherFrameCheck->isChecked());
+    showMode(modeCombo->currentIndex());
+}
+
+void CountPage::applySwitchDefaults()
+{
+    const QSignalBlocker a(modeCombo), b(valueSpin), c(otherFrameSpin), d(otherFrameCheck), e(jumpTargetEdit);
+    modeCombo->setCurrentIndex(0);
+    showMode(0);
+    valueSpin->setValue(10);
+    otherFrameSpin->setValue(1);
+    otherFrameSpin->setEnabled(true);
+    otherFrameCheck->setChecked(true);
+    jumpTargetEdit->setText(QStringLiteral("F1"));
+}
+
+// ---- combinational count -------------------------------------------------------
+
+CombCountPage::CombCountPage(PageContext* context, QWidget* parent) : RecordPage(CombCount, context, parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    buildBaseRow(layout, QStringLiteral("C"), 5, 5);
+    auto* group = new QGroupBox(QStringLiteral("计数参数"), this);
+    auto* rows = new QVBoxLayout(group);
+
+    modeCombo = new QComboBox(group);
+    modeCombo->addItem(QStringLiteral("寄存器模式"));
+    modeCombo->setMinimumWidth(150);
+    modeCombo->setMaximumWidth(200);
+    modeCombo->setMaximumHeight(24);
+    modeCombo->setStyleSheet(QStringLiteral("QComboBox {   padding: 1px 4px;   font-size: 11px;   height: 20px;}"
+                                            "QComboBox::drop-down {   width: 16px;}QComboBox QAbstractItemView {   font-size: 11px;}"));
+    modeCombo->setFocusPolicy(Qt::StrongFocus);
+    modeCombo->setEnabled(false);
+    addLabelledRow(rows, QStringLiteral("计数模式:"), modeCombo)->addStretch();
+
+    QBoxLayout* l = nullptr;
+    regRow = modeContainer(group, &l, true);
+    regDisplayEdit = newRegisterEdit(regRow);
+    regSelectButton = pickerButton(regRow);
+    addLabelledRow(l, QStringLiteral("寄存器:"), regDisplayEdit, 96)->addWidget(regSelectButton);
+    makeHiddenSelection(this, QStringLiteral("C"), &regTypeCombo, &regIndexSpin);
+    rows->addWidget(regRow);
+    layout->addWidget(group);
+    layout->addStretch();
+
+    registerField(QStringLiteral("regType"), regTypeCombo);
+    registerField(QStringLiteral("regIndex"), regIndexSpin);
+    // A changed register is an edit of the line, whether typed or picked.
+    markEditsOf(regDisplayEdit);
+
+    RegisterFieldRule rule;
+    rule.style = RegisterFieldStyle::TypeList;
+    rule.allowedTypes = {QStringLiteral("C")};
+    rule.label = QStringLiteral("组合逻辑计数寄存器");
+    rule.apply = [this](const QString& type, int index) { selectQuietly(regTypeCombo, regIndexSpin, type, index); };
+    rule.reset = [this] { selectQuietly(regTypeCombo, regIndexSpin, QStringLiteral("C"), 0); };
+    rule.cleared = rule.reset;
+    bindRegisterField(RegisterFieldHost{context, [this] { emit fieldEdited(); }}, regDisplayEdit, rule);
+}
+
+void CombCountPage::apply(const InstructionRecord& record)
+{
+    RecordPage::apply(record);
+    if (record.has(QStringLiteral("regIndex"))) {
+        const QSignalBlocker blocker(regDisplayEdit);
+        regDisplayEdit->setText(
+            registerSelectionDisplay(regTypeCombo->currentText(), regIndexSpin->value(), pageNodeId(context())));
+    }
+}
