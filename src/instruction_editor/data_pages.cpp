@@ -15,6 +15,7 @@
 #include "instruction_editor/clock_schedule.h"
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/register_field_check.h"
+#include "instruction_editor/register_pickers.h"
 
 namespace {
 
@@ -307,6 +308,15 @@ PipePage::PipePage(PageContext* context, QWidget* parent) : RecordPage(Pipe, con
 
     connect(modeCombo, &QComboBox::currentIndexChanged, this, &PipePage::showModeGroup);
     connect(stateTypeCombo, &QComboBox::currentIndexChanged, this, &PipePage::fillPorts);
+    const std::pair<QPushButton*, std::pair<QLineEdit*, RegisterPickerTexts>> pickers[] = {
+        {dataRegisterButton, {dataRegisterEdit, pipeDataRegisterPicker()}},
+        {inSelectButton, {inRegisterEdit, pipeInRegisterPicker()}},
+        {outSelectButton, {outRegisterEdit, pipeOutRegisterPicker()}}};
+    for (const auto& [button, target] : pickers) {
+        connect(button, &QPushButton::clicked, this, [this, field = target.first, texts = target.second] {
+            pickIntoText(*this->context(), texts, field, false);
+        });
+    }
     for (QLineEdit* id : {inIdEdit, outIdEdit}) {
         // A pipe id is a positive number; the controller has no pipe 0.
         connect(id, &QLineEdit::textChanged, this, [id](const QString& typed) {

@@ -37,6 +37,7 @@
 #include "instruction_editor/multi_axis_dialog.h"
 #include "instruction_editor/page_rules.h"
 #include "instruction_editor/record_page.h"
+#include "instruction_editor/register_pickers.h"
 #include "instruction_editor/signal_pages.h"
 #include "instruction_editor/section_structure.h"
 #include "instruction_editor/timing_pages.h"
@@ -436,9 +437,13 @@ void InstructionEditor::createPage(int type)
     case Stop:
         created = new StopPage(context);
         break;
-    case Hold:
-        created = new HoldPage(context);
+    case Hold: {
+        auto* hold = new HoldPage(context);
+        connect(hold->selectButton, &QPushButton::clicked, hold,
+                [context, hold] { pickIntoText(*context, holdRegisterPicker(), hold->registerEdit, true); });
+        created = hold;
         break;
+    }
     case Control:
         created = new ControlPage(context);
         break;

@@ -1,6 +1,7 @@
 #include "instruction_editor/timing_pages.h"
 
 #include <QCheckBox>
+#include "dialogs/user_dialogs.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +15,8 @@
 #include "instruction_editor/editor_hooks.h"
 #include "instruction_editor/jump_target_chooser.h"
 #include "instruction_editor/page_helpers.h"
+#include "instruction_editor/page_pickers.h"
+#include "instruction_editor/register_pickers.h"
 #include "instruction_editor/register_field_check.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
@@ -156,7 +159,11 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
     regRow = modeContainer(group, &l, true);
     regDisplayEdit = newRegisterEdit(regRow);
     regSelectButton = pickerButton(regRow);
-    addLabelledRow(l, QStringLiteral("变量:"), regDisplayEdit, 96)->addWidget(regSelectButton);
+    regManageButton = new QPushButton(QStringLiteral("⚙️ 管理变量"), regRow);
+    regManageButton->setToolTip(QStringLiteral("打开节点变量管理器，配置和管理变量"));
+    QHBoxLayout* singleRow = addLabelledRow(l, QStringLiteral("变量:"), regDisplayEdit, 96);
+    singleRow->addWidget(regSelectButton);
+    singleRow->addWidget(regManageButton);
     makeHiddenSelection(this, QStringLiteral("G"), &regTypeCombo, &regIndexSpin);
     rows->addWidget(regRow);
 
@@ -173,9 +180,6 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
     makeHiddenSelection(this, QStringLiteral("G"), &regTimeTypeCombo, &regTimeIndexSpin);
     rows->addWidget(regTimeRow);
 
-    regManageButton = new QPushButton(QStringLiteral("⚙️ 管理变量"), this);
-    regManageButton->setToolTip(QStringLiteral("打开节点变量管理器，配置和管理变量"));
-    regManageButton->hide();
 
     layout->addWidget(group);
     layout->addStretch();
@@ -197,6 +201,19 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
     markEditsOf(regTimeDisplayEdit);
     connect(modeCombo, &QComboBox::currentIndexChanged, this, &DelayPage::showMode);
     connect(regTimeIndexSpin, &QSpinBox::valueChanged, this, &DelayPage::loadRegisterTimes);
+    connect(regSelectButton, &QPushButton::clicked, this, [this] {
+        pickIntoSelection(*this->context(), delayRegisterPicker(), regTypeCombo, regIndexSpin, regDisplayEdit);
+    });
+    connect(regTimeSelectButton, &QPushButton::clicked, this, &DelayPage::pickTimeBlock);
+    connect(regManageButton, &QPushButton::clicked, this, [this] {
+        if (!manageNodeVariables(*this->context()))
+            return;
+        // The manager may have renamed the chosen register.
+        if (!regDisplayEdit->text().isEmpty()) {
+            const QSignalBlocker blocker(regDisplayEdit);
+            regDisplayEdit->setText(registerSelectionDisplay(regTypeCombo->currentText(), regIndexSpin->value(), nodeId()));
+        }
+    });
 
     const RegisterFieldHost host{context, [this] { emit fieldEdited(); }};
     RegisterFieldRule single;
@@ -284,6 +301,48 @@ void DelayPage::selectTimeBlock(const QString& type, int index)
     for (QSpinBox* spin : regTimeSpins)
         spin->setEnabled(true);
     loadRegisterTimes();
+}
+
+void DelayPage::pickTimeBlock()
+{
+    if (!pickIntoSelection(*context(), delayRegisterPicker(), regTimeTypeCombo, regTimeIndexSpin, regTimeDisplayEdit))
+        return;
+    TypedVariableTable* table = timeTable();
+    const QString type = regTimeTypeCombo->currentText();
+    const int start = regTimeIndexSpin->value();
+    const QString node = nodeId();
+    if (!table || scopedVariablePosition(table, start, node) < 0) {
+        emit fieldEdited();
+        return;
+    }
+    for (QSpinBox* spin : regTimeSpins)
+        spin->setEnabled(true);
+    static const QStringList parts{QStringLiteral("时"), QStringLiteral("分"), QStringLiteral("秒"), QStringLiteral("毫秒")};
+    QStringList missing;
+    for (int k = 1; k < 4; ++k)
+        if (scopedVariablePosition(table, start + k, node) < 0)
+            missing << QStringLiteral("[%1]%2 (%3)").arg(type, QString::number(start + k), parts.at(k));
+    UserDialogs& dialogs = context()->dialogs();
+    if (!missing.isEmpty())
+        dialogs.warning(context()->dialogParent(), QStringLiteral("变量配置警告"),
+                        QStringLiteral("检测到以下延时时间变量未配置：\n\n%1\n\n建议先在变量管理中配置这些变量。")
+                            .arg(missing.join(QLatin1Char('\n'))));
+    loadRegisterTimes();
+    // Picking shows a register; it never changes one. A value the spin box
+    // cannot show is shown clamped, and the user is told.
+    QStringList clamped;
+    for (int k = 0; k < 4; ++k) {
+        const VariableEntry* entry = table->getVariable(scopedVariablePosition(table, start + k, node));
+        const int stored = entry ? entry->value.toInt() : 0;
+        if (entry && stored != regTimeSpins.at(k)->value())
+            clamped << QStringLiteral("[%1]%2 (%3) = %4，显示为 %5")
+                           .arg(type, QString::number(start + k), parts.at(k), QString::number(stored),
+                                QString::number(regTimeSpins.at(k)->value()));
+    }
+    if (!clamped.isEmpty())
+        dialogs.warning(context()->dialogParent(), QStringLiteral("变量值超出范围"),
+                        QStringLiteral("以下延时时间变量的值超出输入范围，页面按范围边界显示，变量本身的值未修改：\n\n%1")
+                            .arg(clamped.join(QLatin1Char('\n'))));
 }
 
 void DelayPage::apply(const InstructionRecord& record)
@@ -393,6 +452,9 @@ CountPage::CountPage(PageContext* context, QWidget* parent) : RecordPage(Count, 
     registerField(QStringLiteral("otherFrameNumber"), otherFrameSpin);
     connect(otherFrameCheck, &QCheckBox::toggled, otherFrameSpin, &QSpinBox::setEnabled);
     connect(modeCombo, &QComboBox::currentIndexChanged, this, &CountPage::showMode);
+    connect(regSelectButton, &QPushButton::clicked, this, [this] {
+        pickIntoSelection(*this->context(), countRegisterPicker(), regTypeCombo, regIndexSpin, regDisplayEdit);
+    });
 
     RegisterFieldRule rule;
     rule.style = RegisterFieldStyle::Selection;
@@ -463,6 +525,9 @@ CombCountPage::CombCountPage(PageContext* context, QWidget* parent) : RecordPage
     registerField(QStringLiteral("regIndex"), regIndexSpin);
     // A changed register is an edit of the line, whether typed or picked.
     markEditsOf(regDisplayEdit);
+    connect(regSelectButton, &QPushButton::clicked, this, [this] {
+        pickIntoSelection(*this->context(), combCountRegisterPicker(), regTypeCombo, regIndexSpin, regDisplayEdit);
+    });
 
     RegisterFieldRule rule;
     rule.style = RegisterFieldStyle::TypeList;

@@ -61,6 +61,8 @@ private:
     void loadRegisterTimes();
     // A register time spin box was edited: the value goes into its register.
     void writeRegisterTime(int part, int value);
+    // The hour-minute picker: the chosen register and its three followers.
+    void pickTimeBlock();
 
     int m_unitMs = 10;
 };
