@@ -418,27 +418,10 @@ CountPage::CountPage(PageContext* context, QWidget* parent) : RecordPage(Count, 
     makeHiddenSelection(regRow, QStringLiteral("G"), &regTypeCombo, &regIndexSpin);
     rows->addWidget(regRow);
 
-    jumpTargetEdit = new QLineEdit(QStringLiteral("A1"), group);
-    installJumpTargetValidator(jumpTargetEdit, 1);
-    QHBoxLayout* targetRow = addLabelledRow(rows, QStringLiteral("跳转目标:"), jumpTargetEdit);
-    for (const bool actions : {false, true}) {
-        auto* button = new QPushButton(actions ? QStringLiteral("选动作") : QStringLiteral("选状态"), group);
-        targetRow->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, actions] {
-            const QString name = chooseJumpTargetName(*this->context(), actions);
-            if (!name.isEmpty())
-                jumpTargetEdit->setText(name);
-        });
-    }
-    targetRow->addStretch();
-    auto* frameRow = new QHBoxLayout;
-    otherFrameCheck = new QCheckBox(QStringLiteral("选其他帧号:"), group);
-    otherFrameSpin = rangeSpin(group, 1, 999, 1);
-    otherFrameSpin->setEnabled(false);
-    frameRow->addWidget(otherFrameCheck);
-    frameRow->addWidget(otherFrameSpin);
-    frameRow->addStretch();
-    rows->addLayout(frameRow);
+    const JumpTargetFields target = addJumpTargetRows(*context, group, rows);
+    jumpTargetEdit = target.target;
+    otherFrameCheck = target.otherFrame;
+    otherFrameSpin = target.otherFrameNumber;
     layout->addWidget(group);
     layout->addStretch();
 
@@ -450,7 +433,6 @@ CountPage::CountPage(PageContext* context, QWidget* parent) : RecordPage(Count, 
     registerField(QStringLiteral("target"), jumpTargetEdit);
     registerField(QStringLiteral("otherFrame"), otherFrameCheck);
     registerField(QStringLiteral("otherFrameNumber"), otherFrameSpin);
-    connect(otherFrameCheck, &QCheckBox::toggled, otherFrameSpin, &QSpinBox::setEnabled);
     connect(modeCombo, &QComboBox::currentIndexChanged, this, &CountPage::showMode);
     connect(regSelectButton, &QPushButton::clicked, this, [this] {
         pickIntoSelection(*this->context(), countRegisterPicker(), regTypeCombo, regIndexSpin, regDisplayEdit);
@@ -475,20 +457,17 @@ void CountPage::showMode(int index)
 void CountPage::apply(const InstructionRecord& record)
 {
     RecordPage::apply(record);
-    otherFrameSpin->setEnabled(otherFrameCheck->isChecked());
+    JumpTargetFields{jumpTargetEdit, otherFrameCheck, otherFrameSpin}.syncFrameSpin();
     showMode(modeCombo->currentIndex());
 }
 
 void CountPage::applySwitchDefaults()
 {
-    const QSignalBlocker a(modeCombo), b(valueSpin), c(otherFrameSpin), d(otherFrameCheck), e(jumpTargetEdit);
+    const QSignalBlocker a(modeCombo), b(valueSpin);
     modeCombo->setCurrentIndex(0);
     showMode(0);
     valueSpin->setValue(10);
-    otherFrameSpin->setValue(1);
-    otherFrameSpin->setEnabled(true);
-    otherFrameCheck->setChecked(true);
-    jumpTargetEdit->setText(QStringLiteral("F1"));
+    JumpTargetFields{jumpTargetEdit, otherFrameCheck, otherFrameSpin}.applySwitchDefaults();
 }
 
 // ---- combinational count -------------------------------------------------------

@@ -11,66 +11,24 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <functional>
-#include <memory>
 
 #include "instruction_editor/clock_schedule.h"
 #include "instruction_editor/data_pages.h"
-#include "instruction_editor/instruction_editor.h"
-#include "support/scripted_user_dialogs.h"
-#include "variables/typed_variable_manager.h"
-#include "variables/typed_variable_table.h"
+#include "page_test_support.h"
 
 namespace {
 
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using namespace pagetest;
 
-void finishEdit(QLineEdit* field, const QString& text)
-{
-    field->setText(text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
-class DataPagesTest : public ::testing::Test {
+class DataPagesTest : public EditorPagesTest {
 protected:
     void SetUp() override
     {
-        store = TypedVariableManager::getInstance();
-        store->initialize(0x10000);
-        store->clearAll();
-        store->addVariable(S("Pa"), S("Pa3"), QString(), true, QString(), 3);
-        store->addVariable(S("V"), S("V1"), S("料位"), true, QString(), 1);
-        store->addVariable(S("W"), S("W5"), QString(), false, S("4"), 5);
-        dialogs = std::make_shared<ScriptedUserDialogs>();
-        hooks.nodeId = [] { return S("4"); };
+        EditorPagesTest::SetUp();
+        add("Pa", 3, true);
+        add("V", 1, true, "料位");
+        add("W", 5, false);
     }
-    void TearDown() override { store->clearAll(); }
-
-    std::unique_ptr<InstructionEditor> makeEditor(bool combinational) const
-    {
-        auto editor = std::make_unique<InstructionEditor>();
-        editor->setUserDialogs(dialogs);
-        editor->setNodeHooks(hooks);
-        editor->setInstructionTypeFilter(combinational ? combinationalInstructionTypes() : sequentialInstructionTypes());
-        editor->setSectionHeaderFormat(combinational ? S("C1((组合逻辑))-->") : S("L1([时序逻辑])-->"));
-        editor->setWarningPresenter([](const QString& title, const QString& text) {
-            ADD_FAILURE() << (title + "|" + text).toStdString();
-        });
-        return editor;
-    }
-    template <typename Page>
-    static Page* open(InstructionEditor& editor, int type)
-    {
-        editor.typeCombo->setCurrentIndex(editor.typeCombo->findData(type));
-        return qobject_cast<Page*>(editor.page(type));
-    }
-
-    TypedVariableManager* store = nullptr;
-    std::shared_ptr<ScriptedUserDialogs> dialogs;
-    NodeHooks hooks;
 };
 
 FrameLoopPage* loop(RecordPage* p)
@@ -82,15 +40,7 @@ PipePage* pipe(RecordPage* p)
     return qobject_cast<PipePage*>(p);
 }
 
-struct PageCase {
-    const char* name;
-    int type;
-    bool combinational;
-    std::function<void(RecordPage*)> fill;
-    const char* body;  // the line after its head
-};
-
-const PageCase kCases[] = {
+const RoundTripCase kCases[] = {
     {"frame loop wait", FrameLoop, false,
      [](RecordPage* p) {
          loop(p)->targetThreadSpin->setValue(2);
@@ -177,21 +127,8 @@ const PageCase kCases[] = {
 
 TEST_F(DataPagesTest, EveryModeRoundTripsThroughWriterAndReader)
 {
-    for (const PageCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<InstructionEditor> writer = makeEditor(c.combinational);
-        writer->show();
-        writer->typeCombo->setCurrentIndex(writer->typeCombo->findData(c.type));
-        c.fill(writer->page(c.type));
-        const QString line = writer->generateCurrentInstruction();
-        EXPECT_TRUE(line.endsWith(S(c.body))) << line.toStdString();
-
-        std::unique_ptr<InstructionEditor> reader = makeEditor(c.combinational);
-        ASSERT_TRUE(reader->parseInstructionString(line));
-        EXPECT_EQ(reader->currentInstructionType(), c.type);
-        EXPECT_EQ(reader->generateCurrentInstruction(), line);
-        QApplication::processEvents();
-    }
+    for (const RoundTripCase& c : kCases)
+        expectRoundTrip(c);
     EXPECT_TRUE(dialogs->asked.isEmpty()) << dialogs->asked.join("\n").toStdString();
 }
 

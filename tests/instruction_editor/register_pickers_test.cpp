@@ -12,26 +12,16 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
-#include <functional>
-#include <memory>
 
 #include "instruction_editor/data_pages.h"
 #include "instruction_editor/flow_pages.h"
-#include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/timing_pages.h"
 #include "instruction_editor/variable_picker_dialog.h"
-#include "support/scripted_user_dialogs.h"
-#include "variables/typed_variable_manager.h"
-#include "variables/typed_variable_table.h"
+#include "page_test_support.h"
 
 namespace {
 
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-const QString kNode = QStringLiteral("4");
+using namespace pagetest;
 
 // What one picker showed, and the row it chose (none: OK without a row).
 struct PickerSeen {
@@ -63,13 +53,11 @@ std::function<int(QDialog&)> choose(const QString& rowText, PickerSeen* seen = n
     };
 }
 
-class RegisterPickersTest : public ::testing::Test {
+class RegisterPickersTest : public EditorPagesTest {
 protected:
     void SetUp() override
     {
-        store = TypedVariableManager::getInstance();
-        store->initialize(0x10000);
-        store->clearAll();
+        EditorPagesTest::SetUp();
         add("G", 5, true, "速度");
         add("G", 5, false, "本地速度");
         for (int i = 10; i < 12; ++i)
@@ -79,38 +67,8 @@ protected:
         add("T", 3, true);
         add("Pa", 2, true, "泵");
         add("W", 5, true);
-        dialogs = std::make_shared<ScriptedUserDialogs>();
-        hooks.nodeId = [] { return kNode; };
         hooks.nodeTitle = [] { return S("上料机"); };
     }
-    void TearDown() override { store->clearAll(); }
-
-    int add(const char* type, int index, bool global, const char* alias = "")
-    {
-        return store->addVariable(S(type), S(type) + QString::number(index), S(alias), global, global ? QString() : kNode,
-                                  index);
-    }
-    TypedVariableTable* table(const char* type) const { return store->getTable(S(type)); }
-
-    std::unique_ptr<InstructionEditor> makeEditor(bool combinational) const
-    {
-        auto editor = std::make_unique<InstructionEditor>();
-        editor->setUserDialogs(dialogs);
-        editor->setNodeHooks(hooks);
-        editor->setInstructionTypeFilter(combinational ? combinationalInstructionTypes() : sequentialInstructionTypes());
-        editor->setSectionHeaderFormat(combinational ? S("C1((组合逻辑))-->") : S("L1([时序逻辑])-->"));
-        return editor;
-    }
-    template <typename Page>
-    static Page* open(InstructionEditor& editor, int type)
-    {
-        editor.typeCombo->setCurrentIndex(editor.typeCombo->findData(type));
-        return qobject_cast<Page*>(editor.page(type));
-    }
-
-    TypedVariableManager* store = nullptr;
-    std::shared_ptr<ScriptedUserDialogs> dialogs;
-    NodeHooks hooks;
 };
 
 TEST_F(RegisterPickersTest, DelayRegisterShowsTheChosenRowsOwnAlias)

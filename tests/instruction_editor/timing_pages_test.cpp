@@ -13,88 +13,29 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
-#include <functional>
-#include <memory>
 
-#include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/timing_pages.h"
-#include "support/scripted_user_dialogs.h"
-#include "variables/typed_variable_manager.h"
-#include "variables/typed_variable_table.h"
+#include "page_test_support.h"
 
 namespace {
 
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using namespace pagetest;
 
-void finishEdit(QLineEdit* field, const QString& text)
-{
-    field->setText(text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
-const QString kNode = QStringLiteral("4");
-
-class TimingPagesTest : public ::testing::Test {
+class TimingPagesTest : public EditorPagesTest {
 protected:
     void SetUp() override
     {
-        store = TypedVariableManager::getInstance();
-        store->initialize(0x10000);
-        store->clearAll();
-        addGlobal("G", 3);
-        addGlobal("G", 5, "速度");
+        EditorPagesTest::SetUp();
+        add("G", 3, true);
+        add("G", 5, true, "速度");
         for (int i = 10; i < 14; ++i)
-            setValue("G", addGlobal("G", i), i - 9);  // 1, 2, 3, 4
-        addLocal("C", 2);
-        dialogs = std::make_shared<ScriptedUserDialogs>();
-        hooks.nodeId = [] { return kNode; };
+            setValue("G", add("G", i, true), i - 9);  // 1, 2, 3, 4
+        add("C", 2, false);
     }
-    void TearDown() override { store->clearAll(); }
-
-    int addGlobal(const char* type, int index, const char* alias = "")
-    {
-        return store->addVariable(S(type), S(type) + QString::number(index), S(alias), true, QString(), index);
-    }
-    int addLocal(const char* type, int index, const char* alias = "")
-    {
-        return store->addVariable(S(type), S(type) + QString::number(index), S(alias), false, kNode, index);
-    }
+    int addGlobal(const char* type, int index) { return add(type, index, true); }
+    int addLocal(const char* type, int index) { return add(type, index, false); }
     void setValue(const char* type, int position, int value) { table(type)->setValue(position, value); }
-    TypedVariableTable* table(const char* type) const { return store->getTable(S(type)); }
     int valueOf(const char* type, int position) const { return table(type)->getVariable(position)->value.toInt(); }
-
-    std::unique_ptr<InstructionEditor> makeEditor(bool combinational) const
-    {
-        auto editor = std::make_unique<InstructionEditor>();
-        editor->setUserDialogs(dialogs);
-        editor->setNodeHooks(hooks);
-        editor->setInstructionTypeFilter(combinational ? combinationalInstructionTypes() : sequentialInstructionTypes());
-        editor->setSectionHeaderFormat(combinational ? S("C1((组合逻辑))-->") : S("L1([时序逻辑])-->"));
-        editor->setWarningPresenter([](const QString& title, const QString& text) {
-            ADD_FAILURE() << (title + "|" + text).toStdString();
-        });
-        return editor;
-    }
-    template <typename Page>
-    static Page* open(InstructionEditor& editor, int type)
-    {
-        editor.typeCombo->setCurrentIndex(editor.typeCombo->findData(type));
-        return qobject_cast<Page*>(editor.page(type));
-    }
-
-    TypedVariableManager* store = nullptr;
-    std::shared_ptr<ScriptedUserDialogs> dialogs;
-    NodeHooks hooks;
-};
-
-struct PageCase {
-    const char* name;
-    int type;
-    std::function<void(RecordPage*)> fill;
-    const char* body;  // the line after its head
 };
 
 DelayPage* delay(RecordPage* p)
@@ -106,34 +47,34 @@ CountPage* count(RecordPage* p)
     return qobject_cast<CountPage*>(p);
 }
 
-const PageCase kCases[] = {
-    {"delay by a value", Delay, [](RecordPage* p) { delay(p)->valueSpin->setValue(25); }, "[延时_数值模式_25]-->"},
-    {"delay by a time", Delay,
+const RoundTripCase kCases[] = {
+    {"delay by a value", Delay, false, [](RecordPage* p) { delay(p)->valueSpin->setValue(25); }, "[延时_数值模式_25]-->"},
+    {"delay by a time", Delay, false,
      [](RecordPage* p) {
          delay(p)->modeCombo->setCurrentIndex(1);
          for (int k = 0; k < 4; ++k)
              delay(p)->timeSpins.at(k)->setValue(k + 1);
      },
      "[延时_数值时分模式_1:2:3:4]-->"},
-    {"delay by one register", Delay,
+    {"delay by one register", Delay, false,
      [](RecordPage* p) {
          delay(p)->modeCombo->setCurrentIndex(2);
          finishEdit(delay(p)->regDisplayEdit, S("g5"));
      },
      "[延时_单寄存器模式_G5]-->"},
-    {"delay by an hour-minute block", Delay,
+    {"delay by an hour-minute block", Delay, false,
      [](RecordPage* p) {
          delay(p)->modeCombo->setCurrentIndex(3);
          finishEdit(delay(p)->regTimeDisplayEdit, S("G10"));
      },
      "[延时_寄存器时分模式_G10_1:2:3:4]-->"},
-    {"count to a value, jumping to another frame", Count,
+    {"count to a value, jumping to another frame", Count, false,
      [](RecordPage* p) {
          count(p)->valueSpin->setValue(7);
          count(p)->otherFrameSpin->setValue(3);
      },
      "[计数_数值模式_7]-->|F3|"},
-    {"count to a register, jumping to an action", Count,
+    {"count to a register, jumping to an action", Count, false,
      [](RecordPage* p) {
          count(p)->modeCombo->setCurrentIndex(1);
          finishEdit(count(p)->regDisplayEdit, S("g3"));
@@ -141,29 +82,15 @@ const PageCase kCases[] = {
          count(p)->jumpTargetEdit->setText(S("A2"));
      },
      "[计数_寄存器模式_G_3]-->|A2|"},
-    {"combinational count", CombCount,
+    {"combinational count", CombCount, true,
      [](RecordPage* p) { finishEdit(qobject_cast<CombCountPage*>(p)->regDisplayEdit, S("c2")); },
      "[计数_寄存器模式_C_2]-->"},
 };
 
 TEST_F(TimingPagesTest, EveryModeRoundTripsThroughWriterAndReader)
 {
-    for (const PageCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const bool comb = c.type == CombCount;
-        std::unique_ptr<InstructionEditor> writer = makeEditor(comb);
-        writer->show();
-        writer->typeCombo->setCurrentIndex(writer->typeCombo->findData(c.type));
-        c.fill(writer->page(c.type));
-        const QString line = writer->generateCurrentInstruction();
-        EXPECT_TRUE(line.endsWith(S(c.body))) << line.toStdString();
-
-        std::unique_ptr<InstructionEditor> reader = makeEditor(comb);
-        ASSERT_TRUE(reader->parseInstructionString(line));
-        EXPECT_EQ(reader->currentInstructionType(), c.type);
-        EXPECT_EQ(reader->generateCurrentInstruction(), line);
-        QApplication::processEvents();
-    }
+    for (const RoundTripCase& c : kCases)
+        expectRoundTrip(c);
     EXPECT_TRUE(dialogs->asked.isEmpty()) << dialogs->asked.join("\n").toStdString();
 }
 
