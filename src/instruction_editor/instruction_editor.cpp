@@ -749,6 +749,13 @@ void InstructionEditor::clearInstructionFields()
     for (int type : {Logic, CombLogic})
         if (RecordPage* logic = pages.at(type))
             logic->sequenceSpin()->setValue(1);
+    // Timing and data pages.
+    if (auto* delay = qobject_cast<DelayPage*>(pages.at(Delay)))
+        delay->clearFields();
+    if (auto* count = qobject_cast<CountPage*>(pages.at(Count)))
+        count->clearFields();
+    if (RecordPage* frameLoop = pages.at(FrameLoop))
+        clearBaseRow(*frameLoop);
 }
 
 // ---- section queries -------------------------------------------------------

@@ -112,6 +112,13 @@ QString pageNodeId(const PageContext* context)
     return node.nodeId ? node.nodeId() : QString();
 }
 
+// The display shows the selection's variable, as a picker would.
+void showSelectionQuietly(QLineEdit* display, const QComboBox* type, const QSpinBox* index, const QString& nodeId)
+{
+    const QSignalBlocker blocker(display);
+    display->setText(registerSelectionDisplay(type->currentText(), index->value(), nodeId));
+}
+
 }  // namespace
 
 QString registerSelectionDisplay(const QString& type, int index, const QString& nodeId)
@@ -122,6 +129,20 @@ QString registerSelectionDisplay(const QString& type, int index, const QString& 
     if (!entry)
         return type + QString::number(index);
     return entry->alias.isEmpty() ? entry->name : entry->alias;
+}
+
+void clearBaseRow(RecordPage& page)
+{
+    {
+        const QSignalBlocker blocker(page.headEdit());
+        page.headEdit()->clear();
+    }
+    for (QSpinBox* spin : {page.sequenceSpin(), page.threadSpin(), page.frameSpin()}) {
+        if (!spin)
+            continue;
+        const QSignalBlocker blocker(spin);
+        spin->setValue(1);
+    }
 }
 
 // ---- delay -------------------------------------------------------------------
@@ -209,10 +230,8 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
         if (!manageNodeVariables(*this->context()))
             return;
         // The manager may have renamed the chosen register.
-        if (!regDisplayEdit->text().isEmpty()) {
-            const QSignalBlocker blocker(regDisplayEdit);
-            regDisplayEdit->setText(registerSelectionDisplay(regTypeCombo->currentText(), regIndexSpin->value(), nodeId()));
-        }
+        if (!regDisplayEdit->text().isEmpty())
+            showSelectionQuietly(regDisplayEdit, regTypeCombo, regIndexSpin, nodeId());
     });
 
     const RegisterFieldHost host{context, [this] { emit fieldEdited(); }};
@@ -238,11 +257,7 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
         disableTimes();
     };
     block.cleared = disableTimes;
-    block.restore = [this] {
-        const QSignalBlocker blocker(regTimeDisplayEdit);
-        regTimeDisplayEdit->setText(
-            registerSelectionDisplay(regTimeTypeCombo->currentText(), regTimeIndexSpin->value(), nodeId()));
-    };
+    block.restore = [this] { showSelectionQuietly(regTimeDisplayEdit, regTimeTypeCombo, regTimeIndexSpin, nodeId()); };
     bindRegisterField(host, regTimeDisplayEdit, block);
     showMode(0);
 }
@@ -357,11 +372,12 @@ void DelayPage::apply(const InstructionRecord& record)
         RecordPage::apply(record);
     }
     showMode(modeCombo->currentIndex());
+    // The register the line names, by the variable this node means.
+    if (record.has(QStringLiteral("regIndex")))
+        showSelectionQuietly(regDisplayEdit, regTypeCombo, regIndexSpin, nodeId());
     if (record.has(QStringLiteral("hmRegIndex"))) {
-        const QString type = regTimeTypeCombo->currentText();
         const int start = regTimeIndexSpin->value();
-        const QSignalBlocker blocker(regTimeDisplayEdit);
-        regTimeDisplayEdit->setText(registerSelectionDisplay(type, start, nodeId()));
+        showSelectionQuietly(regTimeDisplayEdit, regTimeTypeCombo, regTimeIndexSpin, nodeId());
         TypedVariableTable* table = timeTable();
         bool complete = table != nullptr;
         for (int k = 0; complete && k < 4; ++k)
@@ -377,6 +393,26 @@ void DelayPage::applySwitchDefaults()
     modeCombo->setCurrentIndex(0);
     showMode(0);
     valueSpin->setValue(100);
+}
+
+void DelayPage::clearFields()
+{
+    clearBaseRow(*this);
+    std::vector<QSignalBlocker> blockers;
+    for (QWidget* w : std::initializer_list<QWidget*>{modeCombo, valueSpin, regTypeCombo, regIndexSpin, regDisplayEdit,
+                                                      regTimeTypeCombo, regTimeIndexSpin, regTimeDisplayEdit})
+        blockers.emplace_back(w);
+    for (QSpinBox* spin : timeSpins + regTimeSpins) {
+        blockers.emplace_back(spin);
+        spin->setValue(0);
+    }
+    modeCombo->setCurrentIndex(0);
+    showMode(0);
+    valueSpin->setValue(100);
+    resetQuietly(regTypeCombo, regIndexSpin);
+    resetQuietly(regTimeTypeCombo, regTimeIndexSpin);
+    regDisplayEdit->clear();
+    regTimeDisplayEdit->clear();
 }
 
 void DelayPage::setDelayUnit(int unitMs)
@@ -459,6 +495,8 @@ void CountPage::apply(const InstructionRecord& record)
     RecordPage::apply(record);
     JumpTargetFields{jumpTargetEdit, otherFrameCheck, otherFrameSpin}.syncFrameSpin();
     showMode(modeCombo->currentIndex());
+    if (record.has(QStringLiteral("regIndex")))
+        showSelectionQuietly(regDisplayEdit, regTypeCombo, regIndexSpin, pageNodeId(context()));
 }
 
 void CountPage::applySwitchDefaults()
@@ -468,6 +506,16 @@ void CountPage::applySwitchDefaults()
     showMode(0);
     valueSpin->setValue(10);
     JumpTargetFields{jumpTargetEdit, otherFrameCheck, otherFrameSpin}.applySwitchDefaults();
+}
+
+void CountPage::clearFields()
+{
+    clearBaseRow(*this);
+    const QSignalBlocker a(valueSpin), b(jumpTargetEdit), c(regDisplayEdit);
+    valueSpin->setValue(10);
+    jumpTargetEdit->clear();
+    regDisplayEdit->clear();
+    regDisplayEdit->setToolTip(QString());
 }
 
 // ---- combinational count -------------------------------------------------------
@@ -521,9 +569,6 @@ CombCountPage::CombCountPage(PageContext* context, QWidget* parent) : RecordPage
 void CombCountPage::apply(const InstructionRecord& record)
 {
     RecordPage::apply(record);
-    if (record.has(QStringLiteral("regIndex"))) {
-        const QSignalBlocker blocker(regDisplayEdit);
-        regDisplayEdit->setText(
-            registerSelectionDisplay(regTypeCombo->currentText(), regIndexSpin->value(), pageNodeId(context())));
-    }
+    if (record.has(QStringLiteral("regIndex")))
+        showSelectionQuietly(regDisplayEdit, regTypeCombo, regIndexSpin, pageNodeId(context()));
 }

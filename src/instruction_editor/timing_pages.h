@@ -19,12 +19,18 @@ class TypedVariableTable;
 // else the register text (type and index).
 QString registerSelectionDisplay(const QString& type, int index, const QString& nodeId);
 
+// The editor's "clear fields": the node head emptied, sequence, thread and
+// frame back to 1, without an edit of the line.
+void clearBaseRow(RecordPage& page);
+
 class DelayPage : public RecordPage {
     Q_OBJECT
 public:
     explicit DelayPage(PageContext* context, QWidget* parent = nullptr);
     void apply(const InstructionRecord& record) override;
     void applySwitchDefaults() override;
+    // Every field back to its first value; no register is written.
+    void clearFields();
     // 1 ms or 10 ms: labels and ranges of the value and the last time part.
     void setDelayUnit(int unitMs);
     int delayUnit() const { return m_unitMs; }
@@ -73,6 +79,7 @@ public:
     explicit CountPage(PageContext* context, QWidget* parent = nullptr);
     void apply(const InstructionRecord& record) override;
     void applySwitchDefaults() override;
+    void clearFields();
 
     QComboBox* modeCombo = nullptr;
     QWidget* valueRow = nullptr;

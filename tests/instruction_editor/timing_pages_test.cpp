@@ -367,3 +367,33 @@ TEST_F(TimingPagesTest, WarningIsDroppedWhenTheEditorIsHidden)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TimingPagesTest, ClearingTheFieldsWritesNoRegister)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    editor->show();
+    DelayPage* d = open<DelayPage>(*editor, Delay);
+    d->modeCombo->setCurrentIndex(3);
+    finishEdit(d->regTimeDisplayEdit, S("G10"));
+    d->headEdit()->setText(S("L3"));
+    QSignalSpy changed(table("G"), &TypedVariableTable::valueChanged);
+    CountPage* c = open<CountPage>(*editor, Count);
+    c->jumpTargetEdit->setText(S("A2"));
+
+    editor->clearInstructionFields();
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_TRUE(d->headEdit()->text().isEmpty());
+    EXPECT_EQ(d->modeCombo->currentIndex(), 0);
+    EXPECT_EQ(d->valueSpin->value(), 100);
+    EXPECT_TRUE(d->regTimeDisplayEdit->text().isEmpty());
+    EXPECT_EQ(d->regTimeIndexSpin->value(), 0);
+    for (QSpinBox* spin : d->regTimeSpins)
+        EXPECT_EQ(spin->value(), 0);
+    EXPECT_EQ(valueOf("G", table("G")->findIndexByName(S("G11"))), 2);
+    EXPECT_TRUE(c->jumpTargetEdit->text().isEmpty());
+    EXPECT_EQ(c->valueSpin->value(), 10);
+}
+
+}  // namespace
