@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "dialogs/user_dialogs.h"
 #include "instruction_editor/editor_hooks.h"
 #include "instruction_editor/motion_pickers.h"
 #include "instruction_editor/motion_rules.h"
@@ -403,6 +404,13 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
             });
             if (!choice || !choice->hasVariable)
                 return;
+            // The hidden index holder would clamp a larger index into another register.
+            if (choice->row.index > r.indexHolder->maximum()) {
+                this->context()->dialogs().warning(this->context()->dialogParent(), QStringLiteral("输入错误"),
+                                                   QStringLiteral("%1 的序号超出本字段的范围（0-%2），未写入。")
+                                                       .arg(choice->row.registerText(), QString::number(r.indexHolder->maximum())));
+                return;
+            }
             apply(choice->row.type, choice->row.index);
             showPickedVariable(r.field, choice->row, choice->nodeId);
             emit fieldEdited();

@@ -140,6 +140,17 @@ TEST_F(MotionPickerTest, DisplacementAndEthercatRegistersGoWhereTheWriterReadsTh
     EXPECT_EQ(storeText(), before);
 }
 
+TEST_F(MotionPickerTest, AnIndexBeyondTheHoldersRangeIsNotClampedIntoAnotherRegister)
+{
+    ASSERT_GE(store->addVariable(S("G"), S("G12000"), QString(), true, QString(), 12000), 0);
+    page->ratioRegister.apply(S("V"), 12);
+    dialogs->dialogAnswers.push_back(chooseRow(S("[G]12000 - G12000")));
+    page->ratioRegister.pickButton->click();
+    EXPECT_EQ(dialogs->asked.last(), S("warning|输入错误|G12000 的序号超出本字段的范围（0-9999），未写入。"));
+    EXPECT_EQ(page->ratioRegister.typeHolder->currentText(), S("V"));
+    EXPECT_EQ(page->ratioRegister.indexHolder->value(), 12);
+}
+
 TEST_F(MotionPickerTest, NoNodeNoPicker)
 {
     const struct {
