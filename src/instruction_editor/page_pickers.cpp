@@ -63,13 +63,30 @@ std::optional<PagePickerChoice> runPagePicker(PageContext& context, VariablePick
     return choice;
 }
 
-void showPickedVariable(QLineEdit* display, const PickerRow& row, const QString& nodeId)
+const VariableEntry* setPickedToolTip(QLineEdit* field, const PickerRow& row, const QString& nodeId)
 {
     const VariableEntry* entry = pickedEntry(TypedVariableManager::getInstance(), row, nodeId);
-    if (!display || !entry)
+    if (field && entry)
+        field->setToolTip(plainToolTip(pickedVariableToolTip(*entry, row.type, row.index)));
+    return entry;
+}
+
+void showPickedVariable(QLineEdit* display, const PickerRow& row, const QString& nodeId)
+{
+    if (const VariableEntry* entry = setPickedToolTip(display, row, nodeId))
+        display->setText(entry->alias.isEmpty() ? entry->name : entry->alias);
+}
+
+void refreshRegisterDisplay(QLineEdit* display, const QString& type, int index, const QString& nodeId)
+{
+    if (!display || index <= 0)
         return;
-    display->setText(entry->alias.isEmpty() ? entry->name : entry->alias);
-    display->setToolTip(plainToolTip(pickedVariableToolTip(*entry, row.type, row.index)));
+    TypedVariableManager* store = TypedVariableManager::getInstance();
+    const VariableEntry* entry = pickedEntry(store, PickerRow{type, index, {}, {}, true}, nodeId);
+    if (!entry)
+        entry = pickedEntry(store, PickerRow{type, index, {}, {}, false}, nodeId);
+    if (entry && !entry->name.isEmpty())
+        display->setText(entry->alias.isEmpty() ? entry->name : entry->alias);
 }
 
 void setNodeVariableManagerOpener(NodeVariableManagerOpener opener)

@@ -34,6 +34,13 @@ std::optional<PagePickerChoice> runPagePicker(PageContext& context, VariablePick
 // tool tip, looked up in the chosen row's own scope. A variable that is gone
 // leaves the field as it was.
 void showPickedVariable(QLineEdit* display, const PickerRow& row, const QString& nodeId);
+// Only the tool tip; the entry, or null when it is gone (the tip stays).
+const VariableEntry* setPickedToolTip(QLineEdit* field, const PickerRow& row, const QString& nodeId);
+
+// After the variable manager: a register display shows the variable's
+// current alias or name (the node's own variable first, then the global
+// one). Index 0, a missing variable or one without a name leave it.
+void refreshRegisterDisplay(QLineEdit* display, const QString& type, int index, const QString& nodeId);
 
 // The node variable manager lives in a higher layer; the application
 // installs the opener, which runs it modally for the node through the given

@@ -85,7 +85,7 @@ VariablePickerDialog::VariablePickerDialog(TypedVariableManager* store, const QS
     m_list = new QListWidget(listPage);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     listLayout->addWidget(m_list);
-    fill(pickerRows(store, options.types, nodeId, options.order));
+    fill(pickerRows(store, options.types, nodeId, options.order, options.scope));
     if (m_search)
         connect(m_search, &QLineEdit::textChanged, m_list, [this](const QString& text) { applySearch(text); });
 

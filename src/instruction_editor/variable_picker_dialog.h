@@ -24,6 +24,7 @@ struct VariablePickerOptions {
     QStringList types;
     QString emptyText = pickerEmptyText();
     PickerOrder order = PickerOrder::GlobalFirst;
+    PickerScope scope = PickerScope::GlobalAndLocal;
     bool searchRow = true;
     bool doubleClickAccepts = true;
     QSize size{500, 400};

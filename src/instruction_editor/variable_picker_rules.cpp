@@ -40,7 +40,8 @@ QString PickerRow::display() const
     return alias.isEmpty() ? name : alias;
 }
 
-QList<PickerRow> pickerRows(TypedVariableManager* store, const QStringList& types, const QString& nodeId, PickerOrder order)
+QList<PickerRow> pickerRows(TypedVariableManager* store, const QStringList& types, const QString& nodeId, PickerOrder order,
+                            PickerScope scope)
 {
     QList<PickerRow> rows;
     if (!store)
@@ -50,8 +51,9 @@ QList<PickerRow> pickerRows(TypedVariableManager* store, const QStringList& type
         if (!table)
             continue;
         QList<PickerRow> globals;
-        for (const VariableEntry* entry : inIndexOrder(table->getGlobalVariables()))
-            globals << rowOf(*entry, type, false);
+        if (scope == PickerScope::GlobalAndLocal)
+            for (const VariableEntry* entry : inIndexOrder(table->getGlobalVariables()))
+                globals << rowOf(*entry, type, false);
         QList<PickerRow> locals;
         // The table hands out every node's locals for an empty id.
         if (!nodeId.isEmpty())

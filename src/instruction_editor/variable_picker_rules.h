@@ -31,11 +31,16 @@ enum class PickerOrder {
     LocalFirst    // per type: the node's local variables, then the global ones
 };
 
+enum class PickerScope {
+    GlobalAndLocal,  // the global variables and the node's own
+    LocalOnly        // only the node's own (e.g. the combinational counters)
+};
+
 // The rows for these type codes, type by type in the given order, each run
 // in ascending index order. Types without a table add nothing; an empty
 // node id lists no local variables.
 QList<PickerRow> pickerRows(TypedVariableManager* store, const QStringList& types, const QString& nodeId,
-                            PickerOrder order = PickerOrder::GlobalFirst);
+                            PickerOrder order = PickerOrder::GlobalFirst, PickerScope scope = PickerScope::GlobalAndLocal);
 
 // True when a row text contains the search text (trimmed, any case).
 bool pickerRowMatches(const QString& rowText, const QString& search);

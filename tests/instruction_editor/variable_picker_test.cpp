@@ -55,6 +55,8 @@ TEST_F(PickerStore, RowsListGlobalsThenTheNodesOwnTypeByType)
                            S("[G]7 - 计数值 (局部)")}));
     EXPECT_EQ(texts(pickerRows(store, {S("G")}, S("12"), PickerOrder::LocalFirst)),
               (QStringList{S("[G]3 - 局部三 (局部)"), S("[G]7 - 计数值 (局部)"), S("[G]3 - 全局三"), S("[G]9 - G9")}));
+    EXPECT_EQ(texts(pickerRows(store, {S("G"), S("V")}, S("12"), PickerOrder::GlobalFirst, PickerScope::LocalOnly)),
+              (QStringList{S("[G]3 - 局部三 (局部)"), S("[G]7 - 计数值 (局部)")}));
     // Without a node no local variable is listed, not even another node's.
     EXPECT_EQ(texts(pickerRows(store, {S("G")}, QString())), (QStringList{S("[G]3 - 全局三"), S("[G]9 - G9")}));
     EXPECT_TRUE(pickerRows(nullptr, {S("G")}, S("12")).isEmpty());
