@@ -2,8 +2,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QSet>
 #include <QSpinBox>
 
 #include "instruction_editor/page_helpers.h"
@@ -26,38 +24,16 @@ VariablePickerOptions optionsOf(const RegisterPickerTexts& t)
     options.title = t.title;
     options.prompt = t.prompt;
     options.types = t.types;
+    options.scope = t.localOnly ? PickerScope::LocalOnly : PickerScope::GlobalAndLocal;
     options.emptyText = t.types == QStringList{QStringLiteral("T")} ? QStringLiteral("（当前节点没有可用的T类型寄存器变量）")
                                                                     : kNoRegister;
     return options;
 }
 
-// Leaves only the node's own variables in the list.
-void keepLocalRows(VariablePickerDialog& picker, const QStringList& types)
-{
-    QSet<QString> local;
-    for (const PickerRow& row : pickerRows(TypedVariableManager::getInstance(), types, picker.nodeId()))
-        if (row.local)
-            local.insert(row.text());
-    QListWidget* list = picker.list();
-    for (int i = list->count() - 1; i >= 0; --i) {
-        QListWidgetItem* item = list->item(i);
-        if (item->data(Qt::UserRole).isValid() && !local.contains(item->text()))
-            delete list->takeItem(i);
-    }
-    if (local.isEmpty() && list->count() == 0) {
-        auto* empty = new QListWidgetItem(kNoRegister, list);
-        empty->setFlags(Qt::NoItemFlags);
-    }
-}
-
 std::optional<PagePickerChoice> run(PageContext& context, const RegisterPickerTexts& t,
                                     const std::function<void(VariablePickerDialog&)>& preselect)
 {
-    auto choice = runPagePicker(context, optionsOf(t), [&](VariablePickerDialog& picker) {
-        if (t.localOnly)
-            keepLocalRows(picker, t.types);
-        preselect(picker);
-    });
+    auto choice = runPagePicker(context, optionsOf(t), preselect);
     if (!choice || !choice->hasVariable)
         return std::nullopt;
     return choice;
