@@ -18,6 +18,7 @@
 #include "instruction_editor/timing_pages.h"
 #include "instruction_editor/variable_picker_dialog.h"
 #include "page_test_support.h"
+#include "picker_support.h"
 
 namespace {
 
@@ -30,27 +31,19 @@ struct PickerSeen {
     QString current;
 };
 
+// Records what the picker shows before it is answered.
+std::function<void(VariablePickerDialog&)> into(PickerSeen* seen)
+{
+    return [seen](VariablePickerDialog& picker) {
+        seen->prompt = picker.promptLabel()->text();
+        seen->rows = pickers::rowTexts(picker);
+        seen->current = picker.list()->currentItem() ? picker.list()->currentItem()->text() : QString();
+    };
+}
+
 std::function<int(QDialog&)> choose(const QString& rowText, PickerSeen* seen = nullptr)
 {
-    return [rowText, seen](QDialog& dialog) {
-        auto& picker = static_cast<VariablePickerDialog&>(dialog);
-        if (seen) {
-            seen->prompt = picker.promptLabel()->text();
-            for (int i = 0; i < picker.list()->count(); ++i)
-                seen->rows << picker.list()->item(i)->text();
-            seen->current = picker.list()->currentItem() ? picker.list()->currentItem()->text() : QString();
-        }
-        if (!rowText.isEmpty()) {
-            const QList<QListWidgetItem*> items = picker.list()->findItems(rowText, Qt::MatchExactly);
-            if (items.isEmpty()) {
-                ADD_FAILURE() << "no row " << rowText.toStdString();
-                return int(QDialog::Rejected);
-            }
-            picker.list()->setCurrentItem(items.first());
-        }
-        picker.okButton()->click();
-        return picker.result();
-    };
+    return pickers::chooseRow(rowText, seen ? into(seen) : std::function<void(VariablePickerDialog&)>());
 }
 
 class RegisterPickersTest : public EditorPagesTest {
@@ -93,11 +86,7 @@ TEST_F(RegisterPickersTest, DelayRegisterShowsTheChosenRowsOwnAlias)
     EXPECT_EQ(d->regIndexSpin->value(), 5);
 
     // Reopened, the picker preselects the selection; cancelled, nothing changes.
-    dialogs->dialogAnswers.push_back([&seen](QDialog& dialog) {
-        auto& picker = static_cast<VariablePickerDialog&>(dialog);
-        seen.current = picker.list()->currentItem()->text();
-        return int(QDialog::Rejected);
-    });
+    dialogs->dialogAnswers.push_back(pickers::look(into(&seen)));
     d->regSelectButton->click();
     EXPECT_EQ(seen.current, S("[G]5 - 速度"));
     EXPECT_EQ(d->regDisplayEdit->text(), S("本地速度"));
