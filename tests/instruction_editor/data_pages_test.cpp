@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 
@@ -163,6 +164,14 @@ TEST_F(DataPagesTest, FrameLoopRowsFollowModeAndHead)
     EXPECT_FALSE(c->relationRow->isVisibleTo(c));
     c->modeCombo->setCurrentIndex(0);
     EXPECT_TRUE(c->relationRow->isVisibleTo(c));
+
+    // Every field is part of the line: each change is an edit.
+    QSignalSpy edited(c, &RecordPage::fieldEdited);
+    c->relationCombo->setCurrentIndex(1);
+    c->controlModeCombo->setCurrentIndex(1);
+    c->operationCombo->setCurrentIndex(1);
+    c->endThreadSpin->setValue(4);
+    EXPECT_EQ(edited.count(), 4);
 }
 
 TEST_F(DataPagesTest, PipeModesAndDefaults)

@@ -15,6 +15,7 @@
 
 #include "instruction_editor/data_pages.h"
 #include "instruction_editor/flow_pages.h"
+#include "instruction_editor/page_pickers.h"
 #include "instruction_editor/timing_pages.h"
 #include "instruction_editor/variable_picker_dialog.h"
 #include "page_test_support.h"
@@ -219,6 +220,29 @@ TEST_F(RegisterPickersTest, PickerRefusedWithoutANode)
     p->inSelectButton->click();
     EXPECT_EQ(dialogs->asked, QStringList{S("warning|警告|未关联节点，无法获取变量列表")});
     EXPECT_EQ(p->inRegisterEdit->text(), S("G1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RegisterPickersTest, ManagedVariablesShowTheirNewAlias)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    DelayPage* d = open<DelayPage>(*editor, Delay);
+    d->modeCombo->setCurrentIndex(2);
+    finishEdit(d->regDisplayEdit, S("G10"));
+    QString openedFor;
+    setNodeVariableManagerOpener([this, &openedFor](QWidget*, UserDialogs&, const QString& nodeId, const QString& title) {
+        openedFor = nodeId + "|" + title;
+        table("G")->setAlias(table("G")->findIndexByName(S("G10")), S("保压时间"));
+        return int(QDialog::Accepted);
+    });
+    d->regManageButton->click();
+    setNodeVariableManagerOpener({});
+    EXPECT_EQ(openedFor, S("4|节点变量管理 - 上料机"));
+    EXPECT_EQ(d->regDisplayEdit->text(), S("保压时间"));
+    EXPECT_EQ(d->regIndexSpin->value(), 10);
 }
 
 }  // namespace
