@@ -3,6 +3,7 @@
 #include "dialogs/user_dialogs.h"
 #include "resource_dialogs/component_configuration_dialog.h"
 #include "resource_dialogs/device_record_window.h"
+#include "resource_dialogs/state_configuration_dialog.h"
 #include "resource_dialogs/variable_manager_hook.h"
 #include "resources/resource_manager.h"
 #include "resources/base_actuator.h"
@@ -161,6 +162,10 @@ void DeviceEditDialog::buildLayout()
     m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
     buttons->addWidget(m_encodingButton);
     buttons->addWidget(m_variablesButton);
+    // states33: the device's named states
+    m_statesButton = new QPushButton(QStringLiteral("配置状态"), this);
+    buttons->addWidget(m_statesButton);
+    connect(m_statesButton, &QPushButton::clicked, this, &DeviceEditDialog::onConfigureStates);
     buttons->addStretch();
     buttons->addWidget(m_okButton);
     buttons->addWidget(m_cancelButton);
@@ -216,6 +221,21 @@ StateConfig DeviceEditDialog::getStateConfig() const
 bool DeviceEditDialog::hasStateConfig() const
 {
     return m_hasStateConfig;
+}
+
+// states33: edits the carried state configuration; unchecking "启用状态配置"
+// drops it from the device.
+void DeviceEditDialog::onConfigureStates()
+{
+    StateConfigDialog dialog(m_type == Sensor ? StateConfigDialog::Sensor : StateConfigDialog::Actuator,
+                             getDeviceName(), this);
+    dialog.setUserDialogs(m_dialogs);
+    if (m_hasStateConfig)
+        dialog.setStateConfig(m_stateConfig);
+    if (m_dialogs->exec(dialog) != QDialog::Accepted)
+        return;
+    m_stateConfig = dialog.getStateConfig();
+    m_hasStateConfig = dialog.isStateConfigEnabled();
 }
 
 QJsonObject DeviceEditDialog::getDeviceConfig() const

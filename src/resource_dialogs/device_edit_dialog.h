@@ -26,8 +26,8 @@ class UserDialogs;
 
 // Creates or edits one actuator or sensor: id, name, signal type,
 // description, enable flag and the settings form of the signal type. It
-// returns everything through its getters and carries the device's state
-// configuration unchanged.
+// returns everything through its getters; "配置状态" edits the device's
+// state configuration, which it carries otherwise unchanged.
 class DeviceEditDialog : public QDialog {
     Q_OBJECT
 
@@ -65,6 +65,7 @@ public slots:
     void onTypeChanged();
     void onConfigChanged() {}
     void onViewDataEncoding();
+    void onConfigureStates();
 
 protected:
     void updateConfigUI();
@@ -110,6 +111,7 @@ private:
     bool m_hasStateConfig = false;
     QPushButton* m_encodingButton = nullptr;
     QPushButton* m_variablesButton = nullptr;
+    QPushButton* m_statesButton = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 };
