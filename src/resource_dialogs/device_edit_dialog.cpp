@@ -3,6 +3,7 @@
 #include "dialogs/user_dialogs.h"
 #include "resource_dialogs/component_configuration_dialog.h"
 #include "resource_dialogs/device_record_window.h"
+#include "resource_dialogs/state_config_preview.h"
 #include "resource_dialogs/state_configuration_dialog.h"
 #include "resource_dialogs/variable_manager_hook.h"
 #include "resources/resource_manager.h"
@@ -140,6 +141,11 @@ void DeviceEditDialog::buildLayout()
     basicForm->addRow(QStringLiteral("信号类型:"), m_typeCombo);
     basicForm->addRow(QStringLiteral("描述:"), m_descriptionEdit);
     basicForm->addRow(QString(), m_enabledCheck);
+    // states33: the device's named states, opened from the preview's "配置状态"
+    m_statePreview = new StateConfigPreview(basic);
+    m_statePreview->clear();
+    basicForm->addRow(m_statePreview);
+    connect(m_statePreview, &StateConfigPreview::editRequested, this, &DeviceEditDialog::onConfigureStates);
     columns->addWidget(basic, 1);
 
     m_configGroup = new QGroupBox(QStringLiteral("设备配置"), this);
@@ -162,10 +168,6 @@ void DeviceEditDialog::buildLayout()
     m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
     buttons->addWidget(m_encodingButton);
     buttons->addWidget(m_variablesButton);
-    // states33: the device's named states
-    m_statesButton = new QPushButton(QStringLiteral("配置状态"), this);
-    buttons->addWidget(m_statesButton);
-    connect(m_statesButton, &QPushButton::clicked, this, &DeviceEditDialog::onConfigureStates);
     buttons->addStretch();
     buttons->addWidget(m_okButton);
     buttons->addWidget(m_cancelButton);
@@ -211,6 +213,7 @@ void DeviceEditDialog::setStateConfig(const StateConfig& config, bool has)
 {
     m_stateConfig = config;
     m_hasStateConfig = has;
+    showStates();
 }
 
 StateConfig DeviceEditDialog::getStateConfig() const
@@ -236,6 +239,15 @@ void DeviceEditDialog::onConfigureStates()
         return;
     m_stateConfig = dialog.getStateConfig();
     m_hasStateConfig = dialog.isStateConfigEnabled();
+    showStates();
+}
+
+void DeviceEditDialog::showStates()
+{
+    if (m_hasStateConfig)
+        m_statePreview->setStateConfig(m_stateConfig);
+    else
+        m_statePreview->clear();
 }
 
 QJsonObject DeviceEditDialog::getDeviceConfig() const

@@ -22,6 +22,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class StateConfigPreview;
 class UserDialogs;
 
 // Creates or edits one actuator or sensor: id, name, signal type,
@@ -94,6 +95,7 @@ private:
     void applyValue(QWidget* field, const QString& key, const QJsonValue& value);
     void updateCommRules();
     void warnIfNoFreeAxis();
+    void showStates();
 
     DeviceType m_type;
     std::shared_ptr<UserDialogs> m_dialogs;
@@ -111,7 +113,7 @@ private:
     bool m_hasStateConfig = false;
     QPushButton* m_encodingButton = nullptr;
     QPushButton* m_variablesButton = nullptr;
-    QPushButton* m_statesButton = nullptr;
+    StateConfigPreview* m_statePreview = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 };

@@ -425,6 +425,8 @@ TEST_F(StateConfigResultTest, DeviceDialogOpensTheStateConfiguration)
     button(device, "配置状态")->click();
     EXPECT_TRUE(device.hasStateConfig());
     EXPECT_EQ(device.getStateConfig().getStateNames(), (QStringList{"关", "开"}));
+    StateConfigPreview* preview = device.findChild<StateConfigPreview*>();
+    EXPECT_EQ(preview->findChild<QLabel*>()->text(), "已配置 2 个状态");
     EXPECT_TRUE(boxes->askedOf("dialog").last().endsWith("状态配置"));
 
     // cancelled: nothing changes; unchecked: the device drops its states
@@ -438,4 +440,10 @@ TEST_F(StateConfigResultTest, DeviceDialogOpensTheStateConfiguration)
     });
     button(device, "配置状态")->click();
     EXPECT_FALSE(device.hasStateConfig());
+    EXPECT_EQ(preview->findChild<QLabel*>()->text(), "未配置状态");
+
+    // a device handed in with its states shows them at once
+    DeviceEditDialog edit(DeviceEditDialog::Sensor);
+    edit.setStateConfig(StateConfig::createTemperatureStates(), true);
+    EXPECT_EQ(edit.findChild<StateConfigPreview*>()->findChild<QLabel*>()->text(), "已配置 3 个状态");
 }
