@@ -141,11 +141,6 @@ void DeviceEditDialog::buildLayout()
     basicForm->addRow(QStringLiteral("信号类型:"), m_typeCombo);
     basicForm->addRow(QStringLiteral("描述:"), m_descriptionEdit);
     basicForm->addRow(QString(), m_enabledCheck);
-    // states33: the device's named states, opened from the preview's "配置状态"
-    m_statePreview = new StateConfigPreview(basic);
-    m_statePreview->clear();
-    basicForm->addRow(m_statePreview);
-    connect(m_statePreview, &StateConfigPreview::editRequested, this, &DeviceEditDialog::onConfigureStates);
     columns->addWidget(basic, 1);
 
     m_configGroup = new QGroupBox(QStringLiteral("设备配置"), this);
@@ -157,6 +152,12 @@ void DeviceEditDialog::buildLayout()
     m_configLayout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     columns->addWidget(m_configGroup, 1);
     layout->addLayout(columns);
+
+    // states33: the device's named states, opened from the preview's "配置状态"
+    m_statePreview = new StateConfigPreview(this);
+    m_statePreview->clear();
+    layout->addWidget(m_statePreview);
+    connect(m_statePreview, &StateConfigPreview::editRequested, this, &DeviceEditDialog::onConfigureStates);
 
     auto* buttons = new QHBoxLayout;
     m_encodingButton = new QPushButton(QStringLiteral("查看数据编码"), this);
@@ -248,6 +249,10 @@ void DeviceEditDialog::showStates()
         m_statePreview->setStateConfig(m_stateConfig);
     else
         m_statePreview->clear();
+    m_statePreview->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
+    resize(width(), qMax(height(), sizeHint().height()));
 }
 
 QJsonObject DeviceEditDialog::getDeviceConfig() const
