@@ -33,6 +33,7 @@
 #include "instruction_editor/logic_pages.h"
 #include "instruction_editor/motion_page.h"
 #include "instruction_editor/motion_rules.h"
+#include "instruction_editor/motion_pickers.h"
 #include "instruction_editor/multi_axis_dialog.h"
 #include "instruction_editor/page_rules.h"
 #include "instruction_editor/record_page.h"
@@ -1103,6 +1104,11 @@ void InstructionEditor::openMultiAxisDialog()
                                                  return self && self->insertMultiAxisLine(parameters);
                                              });
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    // pickers28: each register row's "选择变量" opens the displacement picker.
+    dialog->setRegisterPicker([self](QLineEdit* row) {
+        if (self)
+            pickMultiAxisRegister(*self->pageContext, row);
+    });
     connect(this, &QObject::destroyed, dialog, &QObject::deleteLater);
     dialog->show();
 }
