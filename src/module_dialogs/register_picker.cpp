@@ -1,7 +1,7 @@
 #include "module_dialogs/register_picker.h"
 
 #include <QDialog>
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -31,13 +31,10 @@ QString pickGlobalRegister(QWidget* parent, const QStringList& typeCodes, UserDi
         item->setData(Qt::UserRole, entry->name);
     }
     layout->addWidget(list);
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("确定"), &picker);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), &picker);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    auto* buttons = new QDialogButtonBox(&picker);
+    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
 
     QString chosen;
     QObject::connect(ok, &QPushButton::clicked, &picker, [&] {
