@@ -366,3 +366,27 @@ TEST_F(WizardTest, ManagingVariablesShowsTheBoundValuesAfterwards)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WizardTest, BuiltInModuleWritesItsValuesWithTheSectionsThread)
+{
+    attach(QStringLiteral("L3_T1([时序逻辑_段头])-->\n\nE3_T1([时序逻辑_段尾])"), 1, 0);
+    ModuleParameterDialog* form = openForm(QString::fromLatin1(ParameterLibrary::kBuiltinSlowPressId));
+    ASSERT_NE(form, nullptr);
+    // Rows after the index register are bound to registers: empty and
+    // disabled until one is named.
+    EXPECT_FALSE(edit(form, 3)->isEnabled());
+    type(edit(form, 2), QStringLiteral("W100"));
+    EXPECT_EQ(form->composeLine().line, QStringLiteral("L3_1[慢压指令_1_正向_W100]-->"));
+    ASSERT_TRUE(form->insertLine());
+    EXPECT_EQ(composed, QStringList({QStringLiteral("L3_1[慢压指令_1_正向_W100]-->")}));
+    EXPECT_EQ(program.toPlainText().split(QLatin1Char('\n')).size(), 3);
+
+    attach(QStringLiteral("L1_1[延时_100]-->"), 0, 3);
+    form = openForm(QStringLiteral("feed"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->composeLine().line.startsWith(QStringLiteral("模块1_1[")));
+}
+
+} // namespace
