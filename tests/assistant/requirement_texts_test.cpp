@@ -5,7 +5,11 @@
 #include "assistant/requirement_cache.h"
 #include "assistant/requirement_generation.h"
 #include "assistant/requirement_prompts.h"
+#include "resources/base_actuator.h"
+#include "resources/base_component.h"
+#include "resources/resource_manager.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -156,6 +160,74 @@ TEST(DatasetKnowledge, AllZeroAxesLeaveTheHeadingOnly)
     EXPECT_FALSE(text.contains(S("二、")));
     EXPECT_FALSE(text.contains(S("三、")));
     EXPECT_FALSE(text.contains(S("四、")));
+}
+
+// ---- axes of the motion actuators ------------------------------------------------
+
+std::shared_ptr<BaseActuator> axisActuator(const char* id, BaseActuator::ActuatorType type, const char* signal,
+                                           const QJsonObject& config)
+{
+    std::shared_ptr<BaseActuator> actuator = BaseActuator::createActuator(type, S(id), S(id));
+    actuator->setConfig(config);
+    if (signal)
+        actuator->setParameter(QStringLiteral("plcSignalType"), S(signal));
+    return actuator;
+}
+
+const QJsonObject kStepper{{"axisNumber", 3},
+                           {"speed", 1200},
+                           {"accelerationTime", 80},
+                           {"decelerationTime", 90},
+                           {"emergencyDeceleration", 15},
+                           {"electronicGearNumerator", 4},
+                           {"electronicGearDenominator", 5},
+                           {"reverseGap", 2},
+                           {"homingFastSpeed", 2000},
+                           {"homingSlowSpeed", 300}};
+
+TEST(DatasetAxes, MotionActuatorsFillTheirAxisSlots)
+{
+    const auto axes = dataset_text::axesOf({
+        axisActuator("led", BaseActuator::LED, "DO", QJsonObject{{"axisNumber", 1}, {"speed", 9}}),
+        axisActuator("stepper", BaseActuator::MOTOR, "STEPPER", kStepper),
+        // A servo without an axis number takes its place among the motion
+        // actuators (the second); its settings use the short keys.
+        axisActuator("servo", BaseActuator::SERVO, nullptr,
+                     QJsonObject{{"speed", 700}, {"accelTime", 40}, {"decelTime", 50}, {"emergencyDecel", -5}}),
+        // Axis 3 is already taken by the stepper.
+        axisActuator("second", BaseActuator::MOTOR, "STEPPER", QJsonObject{{"axisNumber", 3}, {"speed", 1}}),
+    });
+    const dataset_text::AxisRecord& stepper = axes[2];
+    EXPECT_EQ(stepper.ratedSpeed, 1200u);
+    EXPECT_EQ(stepper.accTime, 80u);
+    EXPECT_EQ(stepper.decTime, 90u);
+    EXPECT_EQ(stepper.emergencyDec, 15u);
+    EXPECT_EQ(stepper.gearNum, 4u);
+    EXPECT_EQ(stepper.gearDen, 5u);
+    EXPECT_EQ(stepper.backlash, 2u);
+    EXPECT_EQ(stepper.homeFast, 2000u);
+    EXPECT_EQ(stepper.homeSlow, 300u);
+    const dataset_text::AxisRecord& servo = axes[1];
+    EXPECT_EQ(servo.ratedSpeed, 700u);
+    EXPECT_EQ(servo.accTime, 40u);
+    EXPECT_EQ(servo.decTime, 50u);
+    EXPECT_EQ(servo.emergencyDec, 0u);
+    EXPECT_EQ(axes[0].ratedSpeed, 0u); // the LED drives no axis
+    EXPECT_EQ(axes[3].ratedSpeed, 0u);
+}
+
+TEST(DatasetAxes, TheKnowledgePromptListsTheRegistryAxes)
+{
+    ResourceManager* registry = ResourceManager::getInstance();
+    registry->clear();
+    registry->registerActuator(axisActuator("x", BaseActuator::MOTOR, "STEPPER", kStepper));
+    const QString text =
+        dataset_text::knowledgePromptText(dataset_text::collectKnowledge(dataset_text::registryAxes()));
+    registry->clear();
+    EXPECT_TRUE(text.contains(S("五、轴配置：\n  - 轴3：额定速度=1200，加速时间=80，减速时间=90，急停减速度=15，电子齿轮=4/5，"
+                                "回零快搜速度=2000，回零慢搜速度=300，反向间隙=2\n\n")
+                              + kRule + "\n"))
+        << text.right(200).toStdString();
 }
 
 // ---- prompts ------------------------------------------------------------------
