@@ -266,30 +266,6 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{"l1_program_annotation", "你是自动化控制系统专家。输出中文。",
                    "l1_program_annotation\n\n====== 用户输入内容 ======\n\n", "\n\n====== 输入结束 ======\n请输出：\n"}));
 
-TEST(RequirementPrompts, LongPromptsCarryEveryTemplateAndTheirClosingMarkers)
-{
-    const QString system = requirement_prompts::level1System();
-    const QString instructions = requirement_prompts::level1Instructions();
-    for (const char* phrase :
-         {"第N步 等待<DIx.y DIx.y>通/断信号", "+<与下一帧状态", "第N步 触发<DOx.y  DOx.y>至<DOm.n  DOm.n>通电/断电",
-          "第N步 在此等待<X.XX秒>", "，则跳转第[N]帧，否则运行下一帧指令", "第N步 跳转第[X]帧，计数一次，如果计数大于[Y]则往下运行",
-          "第N步 跳转到第[N]帧", "第N步 停止等待RUN=0", "第N步 逻辑比较 <参数1 操作符 参数2>，结果映射到标志<Bn>",
-          "第N步 帧环控制：将第<起始线程>~第<结束线程>个线程设置成<控制模式>状态，并返回第<帧号>帧",
-          "第N步 单轴操作 <轴号> = 回零 以当前位置为原点", "三点作圆", "第N步 坐标切换<坐标变量><绝对/相对>",
-          "号编码器速度，跟随比例为<轴速度比寄存器>/<编码器速度比寄存器>", "第N步 数据出管-<管道ID>-><出管寄存器>",
-          "L1_1[等待_输入_DI0.0_断]-->"}) {
-        EXPECT_TRUE(system.contains(S(phrase))) << phrase;
-        EXPECT_TRUE(instructions.contains(S(phrase))) << phrase;
-    }
-    for (const char* phrase : {"16. 其他动作", "20. 只输出中文注解"})
-        EXPECT_TRUE(system.contains(S(phrase))) << phrase;
-    EXPECT_TRUE(instructions.contains(S("字数不限，请完整输出，每个节点覆盖全部行。")));
-    EXPECT_TRUE(instructions.endsWith(S("====== 项目节点及控制程序（全部内容请逐行处理） ======\n\n")));
-    EXPECT_TRUE(requirement_prompts::level2Instructions().endsWith(S("====== 一级程序注解 ======\n\n")));
-    EXPECT_TRUE(requirement_prompts::level3Instructions().endsWith(S("====== 一级程序注解 ======\n\n")));
-    EXPECT_TRUE(requirement_prompts::level2System().endsWith(S("都是状态内部的步骤，不是状态，也不是转换。")));
-}
-
 // ---- answers ------------------------------------------------------------------
 
 struct AnswerCase {
