@@ -162,6 +162,67 @@ TEST(DatasetKnowledge, AllZeroAxesLeaveTheHeadingOnly)
     EXPECT_FALSE(text.contains(S("四、")));
 }
 
+// Both source texts whole, for a project that fills every part of them.
+TEST(DatasetTexts, NodeDataTextWhole)
+{
+    dataset_text::NodeSource loader;
+    loader.title = S("上料");
+    loader.hasContent = true;
+    loader.nodeType = S("通用节点");
+    loader.inputCount = 1;
+    loader.outputCount = 2;
+    loader.actions = {{S("取料"), S("取一个工件")}};
+    loader.states = {{S("就绪"), S("等待")}};
+    loader.properties = {{S("速度"), {S("100"), S("int")}}};
+    loader.objects = {{S("气缸"), {S("执行器"), S("夹爪")}}};
+    loader.programCode = S("L1_1[等待_输入_DI0.0_断]-->\nL1_2[跳转_1]-->");
+    ProgramAnnotation annotation;
+    annotation.content = S("等待并跳回");
+    annotation.startLine = 0;
+    annotation.endLine = 1;
+    loader.annotations = {annotation};
+    dataset_text::NodeSource bare;
+    bare.title = S("检测");
+
+    const QString dashes(40, QLatin1Char('-'));
+    EXPECT_EQ(dataset_text::nodeDataText({loader, bare}),
+              S("【指令】\n根据描述以及程序生成需求\n\n【输入】\n") + kRule + S("\n【节点1】上料\n") + dashes
+                  + S("\n节点描述：节点1-上料\n节点类型：通用节点\n输入端口数：1\n输出端口数：2\n"
+                      "动作列表：\n  - 取料：取一个工件\n状态列表：\n  - 就绪：等待\n属性列表：\n  - 速度(int) = 100\n"
+                      "对象列表：\n  - 气缸[执行器]：夹爪\n控制程序：\nL1_1[等待_输入_DI0.0_断]-->\nL1_2[跳转_1]-->\n"
+                      "【用户注释】\n第1~2行：等待并跳回\n")
+                  + kRule + S("\n\n【节点2】检测\n") + dashes + S("\n节点描述：节点2-检测（无内容组件）\n") + kRule + S("\n\n"));
+}
+
+TEST(DatasetTexts, KnowledgePromptWhole)
+{
+    dataset_text::KnowledgeSource source;
+    source.types = {{S("?"), S("未知"), QString(), QString(), 0},
+                    {S("B"), S("标志"), S("Flag"), S("开关量"), 1},
+                    {S("G"), S("通用"), S("通用"), QString(), 0}};
+    source.hasVariableStore = true;
+    source.variables = {{S("B1"), S("B"), S("启动"), S("启动标志"), QVariant(0)}};
+    source.hasDeviceRegistry = true;
+    source.components = {{S("料仓"), S("Custom"), S("上料区"), {}, {}, {}}};
+    source.sensors = {{S("光电"), S("Photoelectric"), S("检测"), S("mm"), QVariant(0), QVariant(50)}};
+    source.actuators = {{S("气缸"), S("Pneumatic"), QString(), {}, {}, {}}};
+    source.digitalInputs = {{S("3"), S("启动按钮")}};
+    source.digitalOutputs = {{S("1"), S("报警灯")}};
+    source.axes[0] = dataset_text::AxisRecord{10, 20, 1000, 5, 1, 2, 3, 400, 50};
+
+    EXPECT_EQ(dataset_text::knowledgePromptText(source),
+              S("【知识/共识】以下是系统内置的通用定义（来自 Orvanta 变量类型系统与资源管理器），用于正确理解程序中对象的含义，"
+                "请以此为准，不要凭名称猜测。\n\n"
+                "一、变量类型定义：\n  - B = 标志（Flag），占1字节：开关量\n  - G = 通用\n\n"
+                "二、本项目变量清单（名称 [类型] 别名 描述）：\n  - B1 [B] 别名=启动 默认值=0 启动标志\n\n"
+                "三、设备清单（名称 [类型] 描述）：\n  - 料仓 [Custom] 上料区\n  - 光电 [Photoelectric] 单位=mm 范围=0~50 检测\n"
+                "  - 气缸 [Pneumatic]\n\n"
+                "四、IO 别名（DI/DO 设备语义名）：\n  数字输入（DI）：\n  - DI3 = 启动按钮\n  数字输出（DO）：\n  - DO1 = 报警灯\n\n"
+                "五、轴配置：\n  - 轴1：额定速度=1000，加速时间=10，减速时间=20，急停减速度=5，电子齿轮=1/2，回零快搜速度=400，"
+                "回零慢搜速度=50，反向间隙=3\n\n")
+                  + kRule + S("\n"));
+}
+
 // ---- axes of the motion actuators ------------------------------------------------
 
 std::shared_ptr<BaseActuator> axisActuator(const char* id, BaseActuator::ActuatorType type, const char* signal,
