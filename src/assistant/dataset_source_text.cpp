@@ -70,8 +70,9 @@ AxisRecord axisRecordOf(const BaseActuator& actuator)
     axis.decTime = axisSetting(actuator, "decelerationTime", "decelTime");
     axis.ratedSpeed = axisSetting(actuator, "speed");
     axis.emergencyDec = axisSetting(actuator, "emergencyDeceleration", "emergencyDecel");
-    axis.gearNum = axisSetting(actuator, "electronicGearNumerator");
-    axis.gearDen = axisSetting(actuator, "electronicGearDenominator");
+    // As the controller takes them: a gear of 0 (or none set) is 1.
+    axis.gearNum = std::max<uint32_t>(axisSetting(actuator, "electronicGearNumerator"), 1);
+    axis.gearDen = std::max<uint32_t>(axisSetting(actuator, "electronicGearDenominator"), 1);
     axis.backlash = axisSetting(actuator, "reverseGap");
     axis.homeFast = axisSetting(actuator, "homingFastSpeed");
     axis.homeSlow = axisSetting(actuator, "homingSlowSpeed");

@@ -273,6 +273,8 @@ TEST(DatasetAxes, MotionActuatorsFillTheirAxisSlots)
     EXPECT_EQ(servo.accTime, 40u);
     EXPECT_EQ(servo.decTime, 50u);
     EXPECT_EQ(servo.emergencyDec, 0u);
+    EXPECT_EQ(servo.gearNum, 1u); // no gear set reads 1/1
+    EXPECT_EQ(servo.gearDen, 1u);
     EXPECT_EQ(axes[0].ratedSpeed, 0u); // the LED drives no axis
     EXPECT_EQ(axes[3].ratedSpeed, 0u);
 }
