@@ -126,14 +126,23 @@ TEST(DatasetNodeText, WritesEveryPartOfANodeAndItsFallbacks)
     EXPECT_FALSE(text.contains(S("状态列表")));
 }
 
-TEST(DatasetKnowledge, ListsTypesVariablesDevicesAliasesAndAxes)
+// Three types (the unknown one, one with an English name and size, one
+// without) and a store holding the variable B1.
+dataset_text::KnowledgeSource typesAndOneVariable()
 {
     dataset_text::KnowledgeSource source;
     source.types = {{S("?"), S("未知"), QString(), QString(), 0},
                     {S("B"), S("标志"), S("Flag"), S("开关量"), 1},
                     {S("G"), S("通用"), S("通用"), QString(), 0}};
     source.hasVariableStore = true;
-    source.variables = {{S("B1"), S("B"), S("启动"), S("启动标志"), QVariant(0)}, {QString(), S("B"), {}, {}, {}}};
+    source.variables = {{S("B1"), S("B"), S("启动"), S("启动标志"), QVariant(0)}};
+    return source;
+}
+
+TEST(DatasetKnowledge, ListsTypesVariablesDevicesAliasesAndAxes)
+{
+    dataset_text::KnowledgeSource source = typesAndOneVariable();
+    source.variables.append({QString(), S("B"), {}, {}, {}});
     source.hasDeviceRegistry = true;
     source.sensors = {{S("光电"), S("光电传感器"), S("检测"), S("mm"), QVariant(0), QVariant()}};
     source.digitalInputs = {{S("3"), S("启动按钮")}};
@@ -196,12 +205,7 @@ TEST(DatasetTexts, NodeDataTextWhole)
 
 TEST(DatasetTexts, KnowledgePromptWhole)
 {
-    dataset_text::KnowledgeSource source;
-    source.types = {{S("?"), S("未知"), QString(), QString(), 0},
-                    {S("B"), S("标志"), S("Flag"), S("开关量"), 1},
-                    {S("G"), S("通用"), S("通用"), QString(), 0}};
-    source.hasVariableStore = true;
-    source.variables = {{S("B1"), S("B"), S("启动"), S("启动标志"), QVariant(0)}};
+    dataset_text::KnowledgeSource source = typesAndOneVariable();
     source.hasDeviceRegistry = true;
     source.components = {{S("料仓"), S("Custom"), S("上料区"), {}, {}, {}}};
     source.sensors = {{S("光电"), S("Photoelectric"), S("检测"), S("mm"), QVariant(0), QVariant(50)}};
