@@ -262,25 +262,17 @@ TEST(DatasetAxes, MotionActuatorsFillTheirAxisSlots)
         // Axis 3 is already taken by the stepper.
         axisActuator("second", BaseActuator::MOTOR, "STEPPER", QJsonObject{{"axisNumber", 3}, {"speed", 1}}),
     });
-    const dataset_text::AxisRecord& stepper = axes[2];
-    EXPECT_EQ(stepper.ratedSpeed, 1200u);
-    EXPECT_EQ(stepper.accTime, 80u);
-    EXPECT_EQ(stepper.decTime, 90u);
-    EXPECT_EQ(stepper.emergencyDec, 15u);
-    EXPECT_EQ(stepper.gearNum, 4u);
-    EXPECT_EQ(stepper.gearDen, 5u);
-    EXPECT_EQ(stepper.backlash, 2u);
-    EXPECT_EQ(stepper.homeFast, 2000u);
-    EXPECT_EQ(stepper.homeSlow, 300u);
-    const dataset_text::AxisRecord& servo = axes[1];
-    EXPECT_EQ(servo.ratedSpeed, 700u);
-    EXPECT_EQ(servo.accTime, 40u);
-    EXPECT_EQ(servo.decTime, 50u);
-    EXPECT_EQ(servo.emergencyDec, 0u);
-    EXPECT_EQ(servo.gearNum, 1u); // no gear set reads 1/1
-    EXPECT_EQ(servo.gearDen, 1u);
-    EXPECT_EQ(axes[0].ratedSpeed, 0u); // the LED drives no axis
-    EXPECT_EQ(axes[3].ratedSpeed, 0u);
+    // acceleration, deceleration, rated speed, emergency deceleration, gear
+    // numerator and denominator, backlash, homing fast and slow speed
+    using Fields = std::array<uint32_t, 9>;
+    auto fields = [](const dataset_text::AxisRecord& a) {
+        return Fields{a.accTime, a.decTime, a.ratedSpeed, a.emergencyDec, a.gearNum, a.gearDen, a.backlash, a.homeFast, a.homeSlow};
+    };
+    EXPECT_EQ(fields(axes[2]), (Fields{80, 90, 1200, 15, 4, 5, 2, 2000, 300}));
+    // A negative setting reads 0, no gear 1/1.
+    EXPECT_EQ(fields(axes[1]), (Fields{40, 50, 700, 0, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(fields(axes[0]), Fields{}); // the LED drives no axis
+    EXPECT_EQ(fields(axes[3]), Fields{});
 }
 
 TEST(DatasetAxes, TheKnowledgePromptListsTheRegistryAxes)
