@@ -683,7 +683,7 @@ QString level1Instructions()
 {
     QString text = utf8(kLevel1InstructionsHead);
     for (const Family& family : families())
-        text += QStringLiteral("【%1】（%2）注解格式强制执行以下模板：\n").arg(utf8(family.name), utf8(family.letters))
+        text += QStringLiteral("【%1】注解格式强制执行以下模板（%2）：\n").arg(utf8(family.name), utf8(family.letters))
             + familyBody(family, true) + QLatin1Char('\n');
     return text + utf8(kLevel1InstructionsTail);
 }
