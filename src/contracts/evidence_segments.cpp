@@ -1,5 +1,7 @@
 #include "contracts/evidence_segments.h"
 
+#include "instruction_editor/instruction_line_fields.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -24,25 +26,8 @@ struct Tail {
 // "-->|通|N4L1_5" or "-->N4L1_2" (trailing arrows dropped).
 Tail parseTail(const QString& tail)
 {
-    const int arrow = int(tail.indexOf(QLatin1String("-->")));
-    if (arrow < 0)
-        return {};
-    QString rest = tail.mid(arrow + 3);
-    while (rest.endsWith(QLatin1Char('-')))
-        rest.chop(1);
-    rest = rest.trimmed();
-    Tail t;
-    if (rest.startsWith(QLatin1Char('|'))) {
-        const int second = int(rest.indexOf(QLatin1Char('|'), 1));
-        if (rest.size() <= 1 || second < 0)
-            return {};
-        t.state = rest.mid(1, second - 1).trimmed();
-        t.target = rest.mid(second + 1).trimmed();
-    } else {
-        t.target = rest;
-    }
-    t.ok = !t.target.isEmpty();
-    return t;
+    const LineTail t = readLineTail(tail);
+    return Tail{!t.target.isEmpty(), t.branch, t.target};
 }
 
 // Signal -> segment ids in order of first use.

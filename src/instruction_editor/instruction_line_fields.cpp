@@ -81,8 +81,10 @@ InstructionLineParts splitCode(const QString& code)
     InstructionLineParts parts;
     if (code.isEmpty() || code.startsWith(QLatin1String("//")) || code.startsWith(QLatin1Char('%')))
         return parts;
-    if (readSectionLine(code, parts) || readInstruction(code, parts) || readDeclaration(code, parts))
+    if (readSectionLine(code, parts) || readInstruction(code, parts) || readDeclaration(code, parts)) {
+        parts.code = code;
         return parts;
+    }
     return InstructionLineParts{};
 }
 
@@ -106,6 +108,13 @@ InstructionLineParts splitExportedLine(const QString& line)
     if (parts.kind != InstructionLineParts::Other)
         parts.exportId = m.captured(1);
     return parts;
+}
+
+ReadResult readLineRecord(const InstructionLineParts& parts)
+{
+    if (parts.kind != InstructionLineParts::Instruction)
+        return ReadResult{};
+    return readInstructionLine(parts.code, ReadContext{});
 }
 
 LineTail readLineTail(const QString& tail)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "instruction_editor/instruction_line_reader.h"
+
 // The parts of one program line as the line grammar writes them, for
 // readers that need the structure of a line rather than a page record:
 //
@@ -23,6 +25,7 @@ struct InstructionLineParts {
         Declaration   // a state or action line
     };
     Kind kind = Other;
+    QString code;       // the line as a node's program holds it: trimmed, no comment, no export id
     QString exportId;   // "N3" in front of the line; empty in a node's own program
     QString letter;     // "L"/"C" of a header or instruction, "E"/"F" of a footer
     int thread = -1;    // the number after the letter
@@ -48,6 +51,11 @@ struct InstructionLineParts {
 InstructionLineParts splitInstructionLine(const QString& line);
 // A line of the program code export (export id in front).
 InstructionLineParts splitExportedLine(const QString& line);
+
+// The field record of an instruction line, read by the one line reader
+// without an editor around it (no variables, no node, default count page).
+// NoMatch for anything but an instruction line the reader knows.
+ReadResult readLineRecord(const InstructionLineParts& parts);
 
 // Where a line goes after its body: "-->|通|F7" names branch "通" and
 // target "F7", "-->自动模式" only a target. Trailing arrows are dropped.

@@ -117,4 +117,27 @@ TEST(LineFields, FieldsSplitTheBodyAtTheSeparator)
     EXPECT_EQ(splitExportedLine(U("N2L1_5[跳转]-->F1")).threadKey(), U("N2L1"));
 }
 
+TEST(LineFields, RecordOfAnExportedLineComesFromTheOneReader)
+{
+    const InstructionLineParts parts = splitExportedLine(U("N2L1_4[逻辑_逻辑比较__G1_>=_G2_帧号跳转_5]--> -----上限"));
+    EXPECT_EQ(parts.code, U("L1_4[逻辑_逻辑比较__G1_>=_G2_帧号跳转_5]-->"));
+    const ReadResult r = readLineRecord(parts);
+    ASSERT_EQ(r.outcome, ReadResult::Matched);
+    EXPECT_EQ(r.record.type, int(Logic));
+    EXPECT_EQ(r.record.head, U("L"));
+    EXPECT_EQ(r.record.thread, 1);
+    EXPECT_EQ(r.record.frame, 4);
+    EXPECT_EQ(r.record.value(QStringLiteral("mode")), U("逻辑比较"));
+    EXPECT_EQ(r.record.value(QStringLiteral("base")), U("G1"));
+    EXPECT_EQ(r.record.value(QStringLiteral("cmpOperator")), U(">="));
+    EXPECT_EQ(r.record.value(QStringLiteral("compare")), U("G2"));
+    EXPECT_EQ(r.record.value(QStringLiteral("enableMode")), U("帧号跳转"));
+    EXPECT_EQ(r.record.value(QStringLiteral("frameJump")), U("5"));
+
+    // Headers, declarations and unknown bodies have no record.
+    EXPECT_EQ(readLineRecord(splitExportedLine(U("N2L1_T1([甲L1])-->"))).outcome, ReadResult::NoMatch);
+    EXPECT_EQ(readLineRecord(splitInstructionLine(U("上料[1_2_动作]-->"))).outcome, ReadResult::NoMatch);
+    EXPECT_EQ(readLineRecord(splitInstructionLine(U("L1_2[无此类]-->"))).outcome, ReadResult::NoMatch);
+}
+
 }  // namespace
