@@ -1,5 +1,7 @@
 #include "contracts/signal_contract_generator.h"
 
+#include "contracts/signal_names.h"
+#include "instruction_editor/instruction_line_fields.h"
 #include "instruction_editor/instruction_line_frame.h"
 #include "variables/variable_entry.h"
 
@@ -81,40 +83,101 @@ struct CursorBlock {
     }
 };
 
+bool allDigits(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A G or W register named by its number alone (G5, W12).
+bool isTableRegister(const QString& name)
+{
+    return name.size() > 1 && (name[0] == u'G' || name[0] == u'W') && allDigits(name.mid(1));
+}
+
+// The fields "<target>_=_<first>_<operator>_<second>" of an assignment, as
+// the logic and combinational lines write them after their mode words.
+struct Assignment {
+    QStringList modeWords;   // the fields before the target
+    QString target;
+    QString first;
+    QString op;
+    QString second;
+};
+
+bool readAssignment(const InstructionLineParts& line, Assignment& a)
+{
+    if (line.kind != InstructionLineParts::Instruction)
+        return false;
+    const QStringList fields = line.fields();
+    const int equals = int(fields.indexOf(QStringLiteral("=")));
+    if (equals < 1 || equals + 3 >= fields.size())
+        return false;
+    a = Assignment{fields.mid(0, equals - 1), fields[equals - 1], fields[equals + 1], fields[equals + 2], fields[equals + 3]};
+    return true;
+}
+
+// "赋值运算_运算_<target>_=_...": the arithmetic assignment of a logic line.
+bool isArithmeticAssignment(const Assignment& a)
+{
+    return a.modeWords.size() >= 2 && a.modeWords.last() == QStringLiteral("运算")
+           && a.modeWords[a.modeWords.size() - 2] == QStringLiteral("赋值运算");
+}
+
+// The register compared with ">=" that sends the line to another frame.
+QString frameJumpLimit(const InstructionLineParts& line, const QString& cursor)
+{
+    const ReadResult r = readLineRecord(line);
+    const InstructionRecord& rec = r.record;
+    if (r.outcome != ReadResult::Matched || rec.type != Logic || rec.value(QStringLiteral("mode")) != QStringLiteral("逻辑比较")
+        || rec.value(QStringLiteral("enableMode")) != QStringLiteral("帧号跳转")
+        || rec.value(QStringLiteral("cmpOperator")) != QStringLiteral(">=") || rec.value(QStringLiteral("base")) != cursor
+        || !isTableRegister(rec.value(QStringLiteral("compare"))))
+        return QString();
+    return rec.value(QStringLiteral("compare"));
+}
+
 QList<CursorBlock> cursorBlocks(const QStringList& lines)
 {
-    static const QRegularExpression curRe(QStringLiteral("赋值运算_运算_([GW]\\d+)_=_([GW]\\d+)_\\+_0"));
-    static const QRegularExpression limRe(QStringLiteral("逻辑比较__([GW]\\d+)_>=_([GW]\\d+)_帧号跳转"));
-    static const QRegularExpression fldRe(QStringLiteral("运算_([GW]\\d+)_=_([GW]\\d+)_#_([GW])(\\d+)"));
-    static const QRegularExpression stpRe(QStringLiteral("赋值运算_运算_([GW]\\d+)_=_\\1_\\+_(\\d+)"));
-
     QList<CursorBlock> blocks;
     CursorBlock block;
-    for (const QString& line : lines) {
-        QRegularExpressionMatch m = curRe.match(line);
-        if (m.hasMatch()) {
+    for (const QString& text : lines) {
+        const InstructionLineParts line = splitInstructionLine(text);
+        if (line.kind != InstructionLineParts::Instruction)
+            continue;
+        Assignment a;
+        const bool assigns = readAssignment(line, a) && isTableRegister(a.target) && isTableRegister(a.first);
+        // cursor = base + 0 starts a table.
+        if (assigns && isArithmeticAssignment(a) && a.op == QStringLiteral("+") && a.second == QStringLiteral("0")) {
             if (block.complete())
                 blocks.append(block);
             block = CursorBlock{};
-            block.cursor = m.captured(1);
-            block.base = m.captured(2);
+            block.cursor = a.target;
+            block.base = a.first;
             continue;
         }
         if (block.cursor.isEmpty())
             continue;
-        if ((m = limRe.match(line)).hasMatch() && m.captured(1) == block.cursor) {
-            block.limit = m.captured(2);
+        const QString limit = frameJumpLimit(line, block.cursor);
+        if (!limit.isEmpty()) {
+            block.limit = limit;
             continue;
         }
-        if ((m = fldRe.match(line)).hasMatch() && m.captured(2) == block.cursor) {
+        if (!assigns)
+            continue;
+        // register = cursor # G<n>: field n of the table row.
+        const QString field = a.second;
+        if (a.modeWords.value(a.modeWords.size() - 1) == QStringLiteral("运算") && a.op == QStringLiteral("#")
+            && a.first == block.cursor && isTableRegister(field)) {
             bool ok = false;
-            const int index = m.captured(4).toInt(&ok);
+            const int index = field.mid(1).toInt(&ok);
             const int n = ok && index < std::numeric_limits<int>::max() ? index + 1 : 1;
             block.fieldCount = std::max(block.fieldCount, n);
             continue;
         }
-        if ((m = stpRe.match(line)).hasMatch() && m.captured(1) == block.cursor)
-            block.step = parseIntOrZero(m.captured(2));
+        // cursor = cursor + step.
+        if (isArithmeticAssignment(a) && a.target == block.cursor && a.first == block.cursor && a.op == QStringLiteral("+")
+            && allDigits(a.second))
+            block.step = parseIntOrZero(a.second);
     }
     if (block.complete())
         blocks.append(block);
@@ -146,8 +209,7 @@ public:
     // The lines that can name `id` after an underscore, in program order.
     QStringList naming(const QString& id) const
     {
-        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z]+\\d+(?:\\.\\d+)?$"));
-        if (!plainName.match(id).hasMatch())
+        if (!SignalNames::isRegisterName(id))
             return m_lines;   // an unusual id: let the patterns look at every line
         QStringList lines;
         for (int i : m_byName.value(id))
@@ -235,7 +297,6 @@ bool signal_contract_generator::momentaryIn(const QStringList& programLines, con
 
 bool signal_contract_generator::isAlarmBlock(const QStringList& lines, const QString& thread, int frame)
 {
-    static const QRegularExpression frameRe(QStringLiteral("^([A-Za-z]+\\d+\\w*)_(\\d+)\\["));
     const auto isStopLine = [](const QString& s) {
         return s.contains(QStringLiteral("_停止")) && !s.contains(QStringLiteral("停止状态"))
                && !s.contains(QStringLiteral("DO1.2_断"));
@@ -245,10 +306,10 @@ bool signal_contract_generator::isAlarmBlock(const QStringList& lines, const QSt
     bool inBlock = false;
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
-        const QRegularExpressionMatch m = frameRe.match(line);
-        if (m.hasMatch()) {
-            const int n = parseIntOrZero(m.captured(2));
-            if (m.captured(1) != thread)
+        const InstructionLineParts parts = splitInstructionLine(raw);
+        if (parts.kind == InstructionLineParts::Instruction) {
+            const int n = parts.frame;
+            if (parts.threadKey() != thread)
                 continue;
             if (n == frame)
                 inBlock = true;
@@ -265,9 +326,7 @@ bool signal_contract_generator::isAlarmBlock(const QStringList& lines, const QSt
             return true;
         if (isStopLine(line) && std::count_if(collected.cbegin(), collected.cend(), isStopLine) > 1)
             return true;
-        if (line.startsWith(QLatin1Char('E')))
-            return false;
-        if (line.startsWith(QLatin1Char('F')) && !line.contains(QStringLiteral("帧环")))
+        if (parts.kind == InstructionLineParts::Footer)
             return false;
     }
     return false;
@@ -386,30 +445,27 @@ QMap<QString, BitSignalInfo> signal_contract_generator::scanBitSignals(const QSt
 
 void signal_contract_generator::parseComparisons(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "逻辑_逻辑比较__(?<L>[A-Za-z]+\\d+(?:\\.\\d+)?)_(?<O>>=|<=|!=|==|>|<)_(?<R>[A-Za-z]+\\d+(?:\\.\\d+)?|\\d+)"));
-    static const QRegularExpression jRe(QStringLiteral("帧号跳转_(\\d+)"));
-    static const QRegularExpression pRe(QStringLiteral("^([A-Za-z]+\\d+\\w*)_\\d+\\["));
-
     lines = text.split(QLatin1Char('\n'));
     comparisons.clear();
-    for (const QString& line : std::as_const(lines)) {
-        const QString trimmed = line.trimmed();
-        const QRegularExpressionMatch m = re.match(trimmed);
-        if (!m.hasMatch())
+    for (const QString& text : std::as_const(lines)) {
+        const InstructionLineParts line = splitInstructionLine(text);
+        const ReadResult r = readLineRecord(line);
+        const InstructionRecord& rec = r.record;
+        if (r.outcome != ReadResult::Matched || rec.type != Logic || rec.value(QStringLiteral("mode")) != QStringLiteral("逻辑比较"))
             continue;
         SignalCompare c;
-        c.left = m.captured(QStringLiteral("L"));
-        c.op = m.captured(QStringLiteral("O"));
-        c.right = m.captured(QStringLiteral("R"));
-        const QRegularExpressionMatch jump = jRe.match(line);
-        if (jump.hasMatch()) {
+        c.left = rec.value(QStringLiteral("base"));
+        c.op = rec.value(QStringLiteral("cmpOperator"));
+        c.right = rec.value(QStringLiteral("compare"));
+        if (!SignalNames::isRegisterName(c.left) || c.op.isEmpty()
+            || !(SignalNames::isRegisterName(c.right) || allDigits(c.right)))
+            continue;
+        const QString jump = rec.value(QStringLiteral("frameJump"));
+        if (rec.value(QStringLiteral("enableMode")) == QStringLiteral("帧号跳转") && allDigits(jump)) {
             c.hasFrameJump = true;
-            c.jumpFrame = parseIntOrZero(jump.captured(1));
+            c.jumpFrame = parseIntOrZero(jump);
         }
-        const QRegularExpressionMatch head = pRe.match(trimmed);
-        if (head.hasMatch())
-            c.thread = head.captured(1);
+        c.thread = line.threadKey();
         comparisons[c.left].append(c);
     }
 }
@@ -514,21 +570,39 @@ QJsonObject signal_contract_generator::generate(const QList<VariableEntry*>& var
     };
 
     // Run modes of the objects and frame loops the program controls.
-    static const QRegularExpression frameRe(
-        QStringLiteral("帧环_控制_(?:单线程操作|多线程操作)_(\\d+(?:_\\d+)?)_(停止|运行|暂停)"));
-    static const QRegularExpression ctrlRe(QStringLiteral("控制_(.+?)_(停止|运行|暂停)"));
-    static const QRegularExpression axisRe(QStringLiteral("运动_(?:速度控制|单轴运动|单轴操作|单轴等待)_(\\d+)_"));
+    static const QStringList runModes{QStringLiteral("停止"), QStringLiteral("运行"), QStringLiteral("暂停")};
+    static const QStringList axisModes{QStringLiteral("速度控制"), QStringLiteral("单轴运动"), QStringLiteral("单轴操作"),
+                                       QStringLiteral("单轴等待")};
     QMap<QString, QSet<QString>> controlActions;
     QStringList axes;
-    for (const QString& line : std::as_const(lines)) {
-        QRegularExpressionMatch m = frameRe.match(line);
-        if (m.hasMatch()) {
-            controlActions[QStringLiteral("帧环") + m.captured(1)].insert(m.captured(2));
-        } else if ((m = ctrlRe.match(line)).hasMatch()) {
-            controlActions[m.captured(1)].insert(m.captured(2));
-        } else if ((m = axisRe.match(line)).hasMatch() && !axes.contains(m.captured(1))) {
-            axes.append(m.captured(1));
+    for (const QString& text : std::as_const(lines)) {
+        const InstructionLineParts line = splitInstructionLine(text);
+        if (line.kind != InstructionLineParts::Instruction)
+            continue;
+        const ReadResult r = readLineRecord(line);
+        const InstructionRecord& rec = r.record;
+        const QString control = rec.value(QStringLiteral("control"));
+        if (r.outcome == ReadResult::Matched && rec.type == FrameLoop && rec.value(QStringLiteral("mode")) == QStringLiteral("帧环控制")
+            && runModes.contains(control)) {
+            const QString op = rec.value(QStringLiteral("opMode"));
+            if (op == QStringLiteral("单线程操作"))
+                controlActions[QStringLiteral("帧环") + rec.value(QStringLiteral("opThread"))].insert(control);
+            else if (op == QStringLiteral("多线程操作"))
+                controlActions[QStringLiteral("帧环%1_%2").arg(rec.value(QStringLiteral("startThread")),
+                                                                rec.value(QStringLiteral("endThread")))]
+                    .insert(control);
+            continue;
         }
+        if (r.outcome == ReadResult::Matched && rec.type == Control && runModes.contains(control)) {
+            controlActions[rec.value(QStringLiteral("object"))].insert(control);
+            continue;
+        }
+        // 运动_<mode>_<axis>_...: the axis a motion line drives.
+        const QStringList fields = line.fields();
+        const QString axis = fields.value(2);
+        if (fields.size() > 3 && fields[0] == QStringLiteral("运动") && axisModes.contains(fields[1]) && allDigits(axis)
+            && !axes.contains(axis))
+            axes.append(axis);
     }
     for (auto it = controlActions.cbegin(); it != controlActions.cend(); ++it) {
         const bool pause = it->contains(QStringLiteral("暂停"));

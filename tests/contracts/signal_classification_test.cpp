@@ -114,6 +114,16 @@ TEST(SignalClassification, DomainsFromComparisons)
          "L1_1[逻辑_逻辑比较__G5_>=_100_帧号跳转_9]-->\nL1_9[延时_数值模式_10]-->\nE1_T1([时序逻辑_段尾])", "G5",
          R"({"default_value":0})"},
         {"an equality with a register lists nothing", "L1_1[逻辑_逻辑比较__G5_==_W2]-->", "G5", R"({"default_value":0})"},
+        // The user comment is not read as part of the line: no jump, so no bound.
+        {"a frame jump named only in the comment gives no bound",
+         "L1_1[逻辑_逻辑比较__G5_>=_100]-->-----超限时见帧号跳转_9\nL1_9[运动_单轴操作_1_紧急停止]-->", "G5",
+         R"({"default_value":0})"},
+        {"a commented-out comparison is no comparison",
+         "// L1_1[逻辑_逻辑比较__G5_==_1]-->\n  L1_2[逻辑_逻辑比较__G5_==_4]-->  -----模式", "G5",
+         R"({"default_value":0,"values":[{"name":"4","value":4}]})"},
+        {"the alarm block is found behind spacing and a comment",
+         "L1_1[逻辑_逻辑比较__G5_<_0_帧号跳转_9]-->\n   L1_9[运动_单轴操作_1_紧急停止]-->-----急停", "G5",
+         R"({"default_value":0,"range":{"min":"0"}})"},
     };
     for (const Case& c : cases) {
         signal_contract_generator g;
