@@ -112,7 +112,7 @@ QList<machine_graph_builder::MgEdge> machine_graph_builder::buildEdges(const MgP
     for (const MgSeg& seg : program.segs) {
         const QString source = stateOfSeg.value(seg.id);
         for (const MgInstr& instr : seg.instrs) {
-            const QStringList parts = instr.body.split(QLatin1Char('_'));
+            const QStringList& parts = instr.fields;
             if (parts.value(0) != QStringLiteral("触发") || parts.value(1) != QStringLiteral("对象"))
                 continue;
             const QString key = instrKey(seg.threadId, instr.frame);

@@ -113,7 +113,8 @@ MgProgram machine_graph_builder::parseScene(const QList<MgSourceNode>& nodes) co
             instr.body = line.body.trimmed();
             instr.tail = line.tail;
             instr.combinational = cur.combinational;
-            const QStringList parts = instr.body.split(QLatin1Char('_'));
+            instr.fields = instr.body.split(QLatin1Char('_'));
+            const QStringList& parts = instr.fields;
             instr.category = parts.value(0);
             instr.subCategory = parts.value(1);
             readTail(instr, head, nodeId, lines, i);
