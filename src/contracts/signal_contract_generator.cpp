@@ -17,13 +17,6 @@
 
 namespace {
 
-// A name after an underscore that is not the start of a longer name
-// (G1 is not found in G10 or G1.2).
-QString namedAfterUnderscore(const QString& id)
-{
-    return QStringLiteral("_") + QRegularExpression::escape(id) + QStringLiteral("(?![0-9A-Za-z.])");
-}
-
 QJsonObject domainValue(const QString& name, int value)
 {
     return QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("value"), value}};
@@ -184,41 +177,124 @@ QList<CursorBlock> cursorBlocks(const QStringList& lines)
     return blocks;
 }
 
-// The waits and triggers of a program (the only lines that decide an
-// operation mode), indexed by the names they hold after an underscore, so
-// that each of many bits finds its few lines at once.
+bool continuesName(QChar c) { return c.unicode() < 128 && (c.isLetterOrNumber() || c == u'.'); }
+
+// The name a field begins with: its leading ASCII letters, digits and dots.
+QString leadingName(const QString& field)
+{
+    int n = 0;
+    while (n < field.size() && continuesName(field[n]))
+        ++n;
+    return field.left(n);
+}
+
+// A wait or a trigger instruction (the only lines that decide how a signal
+// is switched) with the fields after its instruction word.
+struct SwitchingLine {
+    bool wait = false;
+    QStringList fields;
+
+    // The text after `id` where a field begins with it and does not
+    // continue it (B4 in "B4" and "B4~B6", not in "B40" or "B4.1"), up to
+    // the end of the body; null when no field names it.
+    QString after(const QString& id) const
+    {
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString& f = fields[i];
+            if (!f.startsWith(id) || (f.size() > id.size() && continuesName(f[id.size()])))
+                continue;
+            QStringList rest{f.mid(id.size())};
+            rest += fields.mid(i + 1);
+            return rest.join(QLatin1Char('_'));
+        }
+        return QString();
+    }
+    bool names(const QString& id) const { return !after(id).isNull(); }
+    bool namesWith(const QString& id, const QString& word) const
+    {
+        const QString rest = after(id);
+        return !rest.isNull() && rest.contains(word);
+    }
+};
+
+// The waits and triggers of a program, indexed by the names their fields
+// begin with, so that each of many bits finds its few lines at once.
 class SwitchingLines {
 public:
     explicit SwitchingLines(const QStringList& lines)
     {
-        static const QRegularExpression nameRe(QStringLiteral("_([A-Za-z]+\\d+(?:\\.\\d+)?)(?![0-9A-Za-z.])"));
-        for (const QString& line : lines) {
-            if (!line.contains(QStringLiteral("等待")) && !line.contains(QStringLiteral("触发")))
+        for (const QString& text : lines) {
+            const InstructionLineParts line = splitInstructionLine(text);
+            if (line.kind != InstructionLineParts::Instruction)
+                continue;
+            const QStringList fields = line.fields();
+            const QString word = fields.value(0);
+            if (word != QStringLiteral("等待") && word != QStringLiteral("触发"))
                 continue;
             const int at = int(m_lines.size());
-            m_lines.append(line);
-            auto it = nameRe.globalMatch(line);
-            while (it.hasNext()) {
-                QList<int>& list = m_byName[it.next().captured(1)];
+            m_lines.append(SwitchingLine{word == QStringLiteral("等待"), fields.mid(1)});
+            for (const QString& field : m_lines.last().fields) {
+                QList<int>& list = m_byName[leadingName(field)];
                 if (list.isEmpty() || list.last() != at)
                     list.append(at);
             }
         }
     }
 
-    // The lines that can name `id` after an underscore, in program order.
-    QStringList naming(const QString& id) const
+    // The lines that can name `id`, in program order.
+    QList<SwitchingLine> naming(const QString& id) const
     {
-        if (!SignalNames::isRegisterName(id))
-            return m_lines;   // an unusual id: let the patterns look at every line
-        QStringList lines;
+        if (id.isEmpty() || leadingName(id) != id)
+            return m_lines;   // an unusual id: let every line be looked at
+        QList<SwitchingLine> lines;
         for (int i : m_byName.value(id))
             lines.append(m_lines[i]);
         return lines;
     }
 
+    QString signalClass(const QString& id) const
+    {
+        bool waited = false;
+        bool triggered = false;
+        for (const SwitchingLine& line : naming(id)) {
+            if (!line.names(id))
+                continue;
+            (line.wait ? waited : triggered) = true;
+        }
+        if (waited)
+            return triggered ? QStringLiteral("internal_writable") : QStringLiteral("input_passive");
+        return triggered ? QStringLiteral("output") : QStringLiteral("internal_automatic");
+    }
+
+    bool momentary(const QString& id) const
+    {
+        const QList<SwitchingLine> lines = naming(id);
+        const auto on = [&id](const SwitchingLine& l) { return l.wait && l.namesWith(id, QStringLiteral("通")); };
+        const auto off = [&id](const SwitchingLine& l) { return l.wait && l.namesWith(id, QStringLiteral("断")); };
+        bool seenOn = false;
+        if (id.startsWith(QLatin1String("DI"))) {
+            // An input is a pulse when the program only ever waits for it to come on.
+            for (const SwitchingLine& line : lines) {
+                if (on(line))
+                    seenOn = true;
+                else if (off(line))
+                    return false;
+            }
+            return seenOn;
+        }
+        // Any other signal is a pulse when, after waiting for it, the program
+        // switches it off again.
+        for (const SwitchingLine& line : lines) {
+            if (on(line))
+                seenOn = true;
+            else if (seenOn && !line.wait && line.namesWith(id, QStringLiteral("断")))
+                return true;
+        }
+        return false;
+    }
+
 private:
-    QStringList m_lines;
+    QList<SwitchingLine> m_lines;
     QHash<QString, QList<int>> m_byName;
 };
 
@@ -244,55 +320,12 @@ QString signal_contract_generator::typeCodeToDataType(const QString& typeCode)
 
 QString signal_contract_generator::inferSignalClass(const QString& text, const QString& id)
 {
-    const QString name = namedAfterUnderscore(id);
-    const bool waited = QRegularExpression(QStringLiteral("等待[^\\n]*") + name).match(text).hasMatch();
-    const bool triggered = QRegularExpression(QStringLiteral("触发[^\\n]*") + name).match(text).hasMatch();
-    if (waited)
-        return triggered ? QStringLiteral("internal_writable") : QStringLiteral("input_passive");
-    return triggered ? QStringLiteral("output") : QStringLiteral("internal_automatic");
+    return SwitchingLines(text.split(QLatin1Char('\n'))).signalClass(id);
 }
 
 bool signal_contract_generator::isMomentary(const QString& text, const QString& id)
 {
-    return momentaryIn(text.split(QLatin1Char('\n')), id);
-}
-
-bool signal_contract_generator::momentaryIn(const QStringList& programLines, const QString& id)
-{
-    // Only lines that name the signal can match; a bit of a long range is
-    // then decided without building a pattern at all.
-    QStringList lines;
-    for (const QString& line : programLines)
-        if (line.contains(id))
-            lines.append(line);
-    if (lines.isEmpty())
-        return false;
-    const QString name = namedAfterUnderscore(id);
-    const QRegularExpression on(QStringLiteral("等待[^\\n]*") + name + QStringLiteral("[^\\n]*通"));
-    const QRegularExpression off(QStringLiteral("等待[^\\n]*") + name + QStringLiteral("[^\\n]*断"));
-    const QRegularExpression trigOff(QStringLiteral("触发[^\\n]*") + name + QStringLiteral("[^\\n]*断"));
-
-    if (id.startsWith(QLatin1String("DI"))) {
-        // An input is a pulse when the program only ever waits for it to come on.
-        bool seenOn = false;
-        for (const QString& line : lines) {
-            if (on.match(line).hasMatch())
-                seenOn = true;
-            else if (off.match(line).hasMatch())
-                return false;
-        }
-        return seenOn;
-    }
-    // Any other signal is a pulse when, after waiting for it, the program
-    // switches it off again.
-    bool seenOn = false;
-    for (const QString& line : lines) {
-        if (on.match(line).hasMatch())
-            seenOn = true;
-        else if (seenOn && trigOff.match(line).hasMatch())
-            return true;
-    }
-    return false;
+    return SwitchingLines(text.split(QLatin1Char('\n'))).momentary(id);
 }
 
 bool signal_contract_generator::isAlarmBlock(const QStringList& lines, const QString& thread, int frame)
@@ -497,8 +530,8 @@ QJsonObject signal_contract_generator::generate(const QList<VariableEntry*>& var
         signalList.append(signalEntry(id, v->alias.isEmpty() ? v->name : v->alias,
                                       v->isGlobal ? QStringLiteral("user_requirement")
                                                   : QStringLiteral("implementation_generated"),
-                                      inferSignalClass(text, id), typeCodeToDataType(v->typeCode), domain,
-                                      momentaryIn(switching.naming(id), id)));
+                                      switching.signalClass(id), typeCodeToDataType(v->typeCode), domain,
+                                      switching.momentary(id)));
         seenIds.insert(id);
     }
 
@@ -520,7 +553,7 @@ QJsonObject signal_contract_generator::generate(const QList<VariableEntry*>& var
                                                    : QStringLiteral("user_requirement"),
             signalClass, QStringLiteral("bool"),
             QJsonObject{{QStringLiteral("default_value"), 0}, {QStringLiteral("values"), onOffValues()}},
-            momentaryIn(switching.naming(name), name)));
+            switching.momentary(name)));
         // Bit names never meet the register and fixed ids below.
     }
 

@@ -31,6 +31,11 @@ TEST(SignalClassification, ClassFromWaitsAndTriggers)
         {"L1_1[等待_输入_DI1.2_通_0]-->", "DI1.2", "input_passive"},
         // A trigger on one line and the name on the next are not one instruction.
         {"L1_1[触发_标志_B1_通]-->\n_B4", "B4", "internal_automatic"},
+        // Only the instruction counts: a wait in a comment or a commented-out
+        // line names nothing, and spacing around the line changes nothing.
+        {"L1_1[延时_数值模式_10]-->-----等待_B4 通", "B4", "internal_automatic"},
+        {"// L1_1[触发_标志_B4_通]-->\n   L1_2[等待_标志_B4_通_0]-->  ", "B4", "input_passive"},
+        {"L1_1[触发_输出_DO1.2_通]-->-----等待_DO1.2", "DO1.2", "output"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(signal_contract_generator::inferSignalClass(S(c.text), S(c.id)), S(c.signalClass)) << c.text;
@@ -51,6 +56,10 @@ TEST(SignalClassification, MomentaryWhenOnlyWaitedOnOrSwitchedOffAfterTheWait)
         {"L1_1[等待_标志_B5_通_0]-->\nL1_2[触发_标志_B5_断]-->", "B5", true},
         {"L1_1[触发_标志_B5_断]-->\nL1_2[等待_标志_B5_通_0]-->", "B5", false},
         {"L1_1[等待_标志_B5_通_0]-->\nL1_2[触发_标志_B6_断]-->", "B5", false},
+        // The state after the name, not a word in the comment, decides.
+        {"L1_1[等待_标志_B5_断_0]-----通了再走\nL1_2[触发_标志_B5_断]-->", "B5", false},
+        {"L1_1[等待_输入_DI1.2_通_0]-->-----断开时报警", "DI1.2", true},
+        {"L1_1[等待_标志_B5_通_0]-->\nL1_2[触发_标志_B4~B5_断]-->", "B5", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(signal_contract_generator::isMomentary(S(c.text), S(c.id)), c.momentary) << c.text;
