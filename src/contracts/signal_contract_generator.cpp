@@ -338,8 +338,11 @@ bool signal_contract_generator::isAlarmBlock(const QStringList& lines, const QSt
     QStringList collected;
     bool inBlock = false;
     for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
         const InstructionLineParts parts = splitInstructionLine(raw);
+        // Blank lines, comments and the user's notes after a line say nothing.
+        if (parts.kind == InstructionLineParts::Other)
+            continue;
+        const QString& line = parts.code;
         if (parts.kind == InstructionLineParts::Instruction) {
             const int n = parts.frame;
             if (parts.threadKey() != thread)

@@ -87,6 +87,10 @@ TEST(SignalClassification, AlarmBlocks)
         {"an earlier frame after the block ends it",
          "L1_5[延时_数值模式_10]-->\nL1_3[延时_数值模式_10]-->\nL1_7[运动_单轴操作_1_紧急停止]-->", 5, false},
         {"a frame never reached", "L1_1[运动_单轴操作_1_紧急停止]-->", 5, false},
+        // Only the instructions of the block count, not the user's notes.
+        {"an emergency stop named in a comment is no alarm",
+         "L1_5[延时_数值模式_10]-->-----紧急停止后回到这里\n// L1_6[运动_单轴操作_1_紧急停止]-->\nE1_T1([时序逻辑_段尾])", 5, false},
+        {"the block is found behind spacing", "   L1_5[触发_输出_DO1.2_通]-->   -----报警灯", 5, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(signal_contract_generator::isAlarmBlock(S(c.program).split(QLatin1Char('\n')), S("L1"), c.frame), c.alarm)
