@@ -30,6 +30,7 @@
 #include "instruction_editor/flow_pages.h"
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/axis_pages.h"
+#include "instruction_editor/composed_line.h"
 #include "instruction_editor/data_pages.h"
 #include "instruction_editor/logic_pages.h"
 #include "instruction_editor/motion_page.h"
@@ -458,9 +459,15 @@ void InstructionEditor::createPage(int type)
         created = new FpgaPage(context);
         break;
     case Logic:
-    case CombLogic:
-        created = new LogicPage(type, context);
+    case CombLogic: {
+        auto* logic = new LogicPage(type, context);
+        // module29: each page's "自定义运算" opens that page's own window.
+        connect(logic, &LogicPage::customOperationRequested, this,
+                type == Logic ? &InstructionEditor::onLogicCustomOperationClicked
+                              : &InstructionEditor::onCombLogicCustomOperationClicked);
+        created = logic;
         break;
+    }
     // Timing and data pages.
     case Delay:
         created = new DelayPage(context);
@@ -1070,13 +1077,13 @@ void InstructionEditor::onUpdateInstruction()
     updateInstructionCount();
 }
 
-// The section, action, state, module and composite-block commands are built
-// with the insertion commands; until then the buttons are present and do
-// nothing.
+// The section, action, state and composite-block commands are built with
+// the insertion commands; until then the buttons are present and do
+// nothing. The module command and the custom operations live in
+// instruction_editor_composed.cpp.
 void InstructionEditor::onInsertSectionHeader() {}
 void InstructionEditor::onInsertAction() {}
 void InstructionEditor::onInsertState() {}
-void InstructionEditor::onInsertModuleInstruction() {}
 void InstructionEditor::onInsertCompositeBlock() {}
 
 void InstructionEditor::populateLogicControlObjectCombo()
@@ -1129,30 +1136,12 @@ bool InstructionEditor::insertMultiAxisLine(const QString& parameters)
     const int v = vertical ? vertical->value() : -1;
     const int h = horizontal ? horizontal->value() : -1;
     emit instructionAboutToInsert();
-    QTextCursor cursor = textEditor->textCursor();
-    cursor.select(QTextCursor::LineUnderCursor);
-    if (!cursor.selectedText().trimmed().isEmpty()) {
-        cursor.movePosition(QTextCursor::EndOfBlock);
-        cursor.insertText(QStringLiteral("\n") + line);
-    } else {
-        cursor.insertText(line);
-    }
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    textEditor->setTextCursor(cursor);
+    placeLineAtCursor(*textEditor, line);
     parseTimer->stop();
     parseInstructionAtCursor();
     renumberAllInstructionsImpl(false);
     // Back onto the written line (renumbering may have moved the cursor).
-    QTextCursor seat = textEditor->textCursor();
-    for (int i = 0; i < 10; ++i) {
-        if (seat.block().text().contains(QLatin1String("-->"))) {
-            seat.movePosition(QTextCursor::EndOfBlock);
-            break;
-        }
-        if (!seat.movePosition(QTextCursor::PreviousBlock))
-            break;
-    }
-    textEditor->setTextCursor(seat);
+    seatCursorOnInstructionLine(*textEditor);
     emit instructionInserted();
     updateInstructionCount();
     if (vertical && v >= 0)
