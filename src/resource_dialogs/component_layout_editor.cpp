@@ -100,8 +100,11 @@ QList<Candidate> candidatesOf(const QList<std::shared_ptr<Device>>& devices)
 // ConfigItemGraphics
 
 ConfigItemGraphics::ConfigItemGraphics(int type, const QString& id, const QString& name, QGraphicsItem* parent)
-    : QGraphicsItem(parent), m_itemType(type), m_id(id), m_name(name)
+    : QGraphicsItem(parent)
 {
+    m_item.type = type;
+    m_item.id = id;
+    m_item.name = name;
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
 }
@@ -113,7 +116,7 @@ QRectF ConfigItemGraphics::boundingRect() const
 
 void ConfigItemGraphics::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    BoxColours colours = coloursOf(m_itemType);
+    BoxColours colours = coloursOf(m_item.type);
     int penWidth = 2;
     if (isSelected()) {
         colours.border = Qt::red;
@@ -126,24 +129,19 @@ void ConfigItemGraphics::paint(QPainter* painter, const QStyleOptionGraphicsItem
     QFont font = painter->font();
     font.setPointSize(8);
     painter->setFont(font);
-    painter->drawText(QRectF(-45, -20, 20, 15), Qt::AlignCenter, boxLetter(m_itemType));
-    painter->drawText(QRectF(-45, -5, 90, 30), Qt::AlignCenter | Qt::TextWordWrap, m_name);
+    painter->drawText(QRectF(-45, -20, 20, 15), Qt::AlignCenter, boxLetter(m_item.type));
+    painter->drawText(QRectF(-45, -5, 90, 30), Qt::AlignCenter | Qt::TextWordWrap, m_item.name);
 }
 
 void ConfigItemGraphics::setName(const QString& name)
 {
-    m_name = name;
+    m_item.name = name;
     update();
 }
 
 QJsonObject ConfigItemGraphics::serialize() const
 {
-    LayoutItem item;
-    item.type = m_itemType;
-    item.id = m_id;
-    item.name = m_name;
-    item.deviceType = m_deviceType;
-    item.description = m_description;
+    LayoutItem item = m_item;
     item.position = pos();
     return itemToJson(item);
 }
@@ -152,8 +150,7 @@ ConfigItemGraphics* ConfigItemGraphics::deserialize(const QJsonObject& object, Q
 {
     const LayoutItem item = itemFromJson(object);
     auto* box = new ConfigItemGraphics(item.type, item.id, item.name, parent);
-    box->m_deviceType = item.deviceType;
-    box->m_description = item.description;
+    box->m_item = item;
     box->setPos(item.position);
     return box;
 }
@@ -165,7 +162,7 @@ void ConfigItemGraphics::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
     QAction* remove = menu.addAction(QStringLiteral("删除"));
     QAction* chosen = menu.exec(event->screenPos());
     if (chosen == edit) {
-        spdlog::info("编辑配置项: {}", str(m_id));
+        spdlog::info("编辑配置项: {}", str(m_item.id));
     } else if (chosen == remove) {
         if (auto* owner = dynamic_cast<GraphicalConfigScene*>(scene()))
             owner->removeConfigItem(this); // deletes this box: nothing may follow
@@ -181,7 +178,7 @@ void ConfigItemGraphics::mousePressEvent(QGraphicsSceneMouseEvent* event)
 void ConfigItemGraphics::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     if (pos() != m_pressPosition) // QPointF compares fuzzily
-        spdlog::info("配置项 {} 移动到位置: ({}, {})", str(m_id), pos().x(), pos().y());
+        spdlog::info("配置项 {} 移动到位置: ({}, {})", str(m_item.id), pos().x(), pos().y());
     QGraphicsItem::mouseReleaseEvent(event);
 }
 
@@ -424,10 +421,7 @@ void GraphicalConfigWidget::updateItemList()
 {
     m_itemList->clear();
     for (const ConfigItemGraphics* box : m_scene->getConfigItems()) {
-        LayoutItem item;
-        item.type = box->itemType();
-        item.name = box->name();
-        auto* row = new QListWidgetItem(listText(item), m_itemList);
+        auto* row = new QListWidgetItem(listText(box->layoutItem()), m_itemList);
         row->setData(Qt::UserRole, box->id());
     }
 }

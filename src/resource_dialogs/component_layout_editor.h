@@ -34,9 +34,11 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-    int itemType() const { return m_itemType; }
-    QString id() const { return m_id; }
-    QString name() const { return m_name; }
+    int itemType() const { return m_item.type; }
+    QString id() const { return m_item.id; }
+    QString name() const { return m_item.name; }
+    // What the box stands for; its position is pos().
+    const componentlayout::LayoutItem& layoutItem() const { return m_item; }
     void setName(const QString& name);
 
     QJsonObject serialize() const;
@@ -49,11 +51,9 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
-    int m_itemType;
-    QString m_id;
-    QString m_name;
-    QString m_deviceType;  // kept from the file, written back unchanged
-    QString m_description; // the same
+    // Type, id, name, and the device type and description kept from the file
+    // and written back unchanged; the position is the item's own.
+    componentlayout::LayoutItem m_item;
     QPointF m_pressPosition;
 };
 

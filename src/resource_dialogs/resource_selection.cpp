@@ -6,6 +6,7 @@
 #include "resources/resource_manager.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace resourceselection {
 
@@ -25,14 +26,16 @@ int aiIndexOf(const BaseSensor& sensor)
     return value.isDouble() && number == static_cast<int>(number) ? static_cast<int>(number) : 0;
 }
 
-DeviceRow rowOf(const BaseSensor& sensor)
+template <class Device>
+DeviceRow rowOf(const Device& device)
 {
     DeviceRow row;
-    row.id = sensor.getId();
-    row.name = sensor.getName();
-    row.typeName = sensor.getTypeString();
-    row.enabled = sensor.isEnabled();
-    row.value = sensor.getCurrentValue().toString();
+    row.id = device.getId();
+    row.name = device.getName();
+    row.typeName = device.getTypeString();
+    row.enabled = device.isEnabled();
+    if constexpr (std::is_same_v<Device, BaseSensor>)
+        row.value = device.getCurrentValue().toString();
     return row;
 }
 
@@ -43,14 +46,8 @@ QList<DeviceRow> actuatorRows(const ResourceManager& registry)
     QList<DeviceRow> rows;
     for (const QString& id : registry.getActuatorIds()) {
         const std::shared_ptr<BaseActuator> actuator = registry.getActuator(id);
-        if (!actuator)
-            continue;
-        DeviceRow row;
-        row.id = actuator->getId();
-        row.name = actuator->getName();
-        row.typeName = actuator->getTypeString();
-        row.enabled = actuator->isEnabled();
-        rows.append(row);
+        if (actuator)
+            rows.append(rowOf(*actuator));
     }
     return rows;
 }
