@@ -19,7 +19,10 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QToolBar>
+#include <QWheelEvent>
+#include <QtTest/QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -276,6 +279,55 @@ TEST_F(ComponentLayoutEditorTest, ZoomHasNoLimit)
     trigger(QStringLiteral("重置"));
     trigger(QStringLiteral("缩小"));
     EXPECT_NEAR(widget.view()->transform().m11(), 1 / 1.2, 1e-12);
+}
+
+TEST_F(ComponentLayoutEditorTest, DraggingABoxLogsItsNewPlaceOnlyWhenItMoved)
+{
+    widget.resize(800, 600);
+    widget.show();
+    ConfigItemGraphics* box = widget.scene()->addConfigItem(componentlayout::REGISTER, "register_1", "r", {0, 0});
+    QWidget* viewport = widget.view()->viewport();
+    const QPoint centre = widget.view()->mapFromScene(QPointF(0, 0));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(quiet->containsPart(QStringLiteral("配置项 register_1 移动到位置")));
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, centre);
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(30, 20)), viewport->mapToGlobal(QPointF(centre + QPoint(30, 20))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre + QPoint(30, 20));
+    EXPECT_NE(box->pos(), QPointF(0, 0));
+    EXPECT_TRUE(quiet->containsPart(QStringLiteral("配置项 register_1 移动到位置")));
+    EXPECT_EQ(widget.getConfiguration().value("items").toArray()[0].toObject().value("x").toDouble(), box->pos().x());
+}
+
+TEST_F(ComponentLayoutEditorTest, TheWheelZoomsAndTheMiddleButtonPans)
+{
+    widget.resize(800, 600);
+    widget.show();
+    QWidget* viewport = widget.view()->viewport();
+    auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    for (int i = 0; i < 10; ++i)
+        wheel(120);
+    EXPECT_NEAR(widget.view()->transform().m11(), std::pow(1.15, 10), 1e-9);
+    trigger(QStringLiteral("重置"));
+    wheel(-120);
+    EXPECT_NEAR(widget.view()->transform().m11(), 1 / 1.15, 1e-12);
+
+    trigger(QStringLiteral("重置"));
+    QTest::mousePress(viewport, Qt::MiddleButton, {}, QPoint(100, 100));
+    EXPECT_EQ(widget.view()->viewport()->cursor().shape(), Qt::ClosedHandCursor);
+    QMouseEvent move(QEvent::MouseMove, QPointF(140, 100), viewport->mapToGlobal(QPointF(140, 100)), Qt::NoButton,
+                     Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    EXPECT_EQ(widget.view()->transformationAnchor(), QGraphicsView::NoAnchor);
+    QTest::mouseRelease(viewport, Qt::MiddleButton, {}, QPoint(140, 100));
+    EXPECT_EQ(widget.view()->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
 // The component dialog hands its layout page's result to the panel, which
