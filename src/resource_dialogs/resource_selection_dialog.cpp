@@ -295,7 +295,8 @@ QWidget* ResourceSelectionDialog::createButtonArea()
     // "确定" keeps what the user chose: the references are written before
     // the dialog closes.
     connect(ok, &QPushButton::clicked, this, [this] {
-        writeReferences();
+        if (!m_choices[ActuatorKind].selected().isEmpty() || !m_choices[SensorKind].selected().isEmpty())
+            writeReferences();
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

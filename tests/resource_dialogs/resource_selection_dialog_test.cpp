@@ -176,6 +176,15 @@ TEST_F(ResourceSelectionDialogTest, OkWritesTheChoiceAndCancelDoesNot)
     });
     EXPECT_FALSE(ResourceSelectionDialog::selectActuatorsForNode(other, nullptr, boxes));
     EXPECT_EQ(other->getActuatorReferenceCount(), 0);
+
+    // "确定" with nothing chosen closes without a message.
+    boxes->asked.clear();
+    boxes->dialogAnswers.push_back([](QDialog& shown) {
+        click(shown, QStringLiteral("确定"));
+        return shown.result();
+    });
+    EXPECT_TRUE(ResourceSelectionDialog::selectSensorsForNode(other, nullptr, boxes));
+    EXPECT_EQ(boxes->asked, QStringList({QStringLiteral("dialog|资源选择器")}));
 }
 
 TEST_F(ResourceSelectionDialogTest, SearchAndTypeFilterNarrowTheListAndKeepTheSelection)
