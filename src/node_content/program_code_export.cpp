@@ -6,9 +6,10 @@
 #include "instruction_editor/instruction_line_fields.h"
 
 #include <QMap>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +58,51 @@ QString nextLabel(const QStringList& lines, int after)
     return QString();
 }
 
+// One program line as the export reads it: its parts and, for an L or C
+// instruction the reader knows, the reader's record of it.
+struct ExportLine {
+    InstructionLineParts parts;
+    QString label;               // "L1_5"; empty unless the line is an L or C instruction
+    InstructionRecord record;    // type -1 unless the reader read the line
+
+    explicit ExportLine(const QString& line) : parts(splitInstructionLine(line))
+    {
+        if (parts.letter != QLatin1String("L") && parts.letter != QLatin1String("C"))
+            return;
+        label = parts.label();
+        const ReadResult read = readLineRecord(parts);
+        if (read.outcome == ReadResult::Matched)
+            record = read.record;
+    }
+
+    bool is(int type) const { return record.type == type; }
+    QString value(const char* key) const { return record.value(QString::fromLatin1(key)); }
+    // "L1" of "L1_5": the thread a frame target "F7" of this line belongs to.
+    QString head() const { return label.left(label.indexOf(QLatin1Char('_'))); }
+
+    // A jump of the frame loop to another thread's frame.
+    bool isFrameJump() const
+    {
+        return is(FrameLoop) && value("mode") == QStringLiteral("帧环跳转") && record.has(QStringLiteral("targetThread"));
+    }
+    // A trigger of one object or flag with a signal ("触发_对象_泵_启动", "触发_标志_B5_通").
+    bool isSingleTriggerOf(const QString& objectType) const
+    {
+        return is(Trigger) && value("objectType") == objectType && value("portMode") == QStringLiteral("单端口模式")
+               && !value("object").isEmpty() && !value("signal").isEmpty();
+    }
+    bool isWaitFor(const QString& objectType) const { return is(Wait) && value("objectType") == objectType; }
+
+    // "上料[1_2_动作]-->": the node's own state or action line, nothing more on it.
+    bool isPlainDeclaration() const
+    {
+        const QString& name = parts.name;
+        return parts.kind == InstructionLineParts::Declaration && parts.plainDeclaration
+               && parts.tail == QLatin1String("-->")
+               && std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.isSpace(); });
+    }
+};
+
 } // namespace
 
 QList<ProgramCodeNode> ProgramCodeExport::nodesOf(const Scene& scene)
@@ -70,15 +116,6 @@ QList<ProgramCodeNode> ProgramCodeExport::nodesOf(const Scene& scene)
 
 QString ProgramCodeExport::flowchart(const QList<ProgramCodeNode>& nodes)
 {
-    static const QRegularExpression condition(
-        QStringLiteral("^([CL]\\d+_\\d+)\\[条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s|]+)-->$"));
-    static const QRegularExpression frameLoop(QStringLiteral("^([CL]\\d+_\\d+)\\[帧环_跳转_(\\d+)_(\\d+)\\]-->$"));
-    static const QRegularExpression objectWait(QStringLiteral("^([CL]\\d+_\\d+)\\[等待_对象_([^_]+)_([^_]+)"));
-    static const QRegularExpression objectTrigger(QStringLiteral("^([CL]\\d+_\\d+)\\[触发_对象_([^_]+)_([^\\]]+)\\]"));
-    static const QRegularExpression flagTrigger(QStringLiteral("^([CL]\\d+_\\d+)\\[触发_标志_([^_]+)_([^_]+)\\]-->"));
-    static const QRegularExpression flagWait(QStringLiteral("^([CL]\\d+_\\d+)\\[等待_标志_([^_]+)_([^_]+)"));
-    static const QRegularExpression declaration(QStringLiteral("^([^\\[\\]\\s]+)\\[(\\d+_\\d+_(?:动作|状态))\\]-->$"));
-
     // Export ids go to the nodes with program code, in scene order; a title
     // used twice belongs to the later node.
     QList<int> exported;
@@ -118,43 +155,41 @@ QString ProgramCodeExport::flowchart(const QList<ProgramCodeNode>& nodes)
                     r.replace(marker, node.title + r.left(p));
                 break;
             }
-            const QString t = r.trimmed();
+            const ExportLine line(r);
 
-            QRegularExpressionMatch m = condition.match(t);
-            if (m.hasMatch()) {
-                const QString label = m.captured(1);
-                const QString branch = m.captured(3);
-                const QString target = resolveFrameTarget(m.captured(4), label.left(label.indexOf(QLatin1Char('_'))));
-                out += w.qualified(label)
-                       + QStringLiteral("[条件_%1]-->|%2|%3\n").arg(m.captured(2), branch, w.own(target));
+            if (line.is(Condition)) {
+                const QString qualified = w.qualified(line.label);
+                const LineTail tail = readLineTail(line.parts.tail);
+                const QString condition = line.parts.body.mid(QStringLiteral("条件_").size());
+                out += qualified
+                       + QStringLiteral("[条件_%1]-->|%2|%3\n")
+                             .arg(condition, tail.branch, w.own(resolveFrameTarget(tail.target, line.head())));
                 const QString next = nextLabel(lines, i);
                 if (!next.isEmpty())
-                    out += w.qualified(label)
+                    out += qualified
                            + QStringLiteral("-->|%1|%2\n")
-                                 .arg(branch == QStringLiteral("通") ? QStringLiteral("断") : QStringLiteral("通"),
+                                 .arg(tail.branch == QStringLiteral("通") ? QStringLiteral("断") : QStringLiteral("通"),
                                       w.own(next));
                 continue;
             }
-            m = frameLoop.match(t);
-            if (m.hasMatch()) {
-                const QString label = m.captured(1);
-                const QString target = label.left(1) + m.captured(2) + QLatin1Char('_') + m.captured(3);
-                out += w.qualified(label) + QStringLiteral("[帧环_跳转]-->") + w.qualified(target) + QLatin1Char('\n');
+            if (line.isFrameJump()) {
+                const QString target = line.parts.letter + line.value("targetThread") + QLatin1Char('_') + line.value("targetFrame");
+                out += w.qualified(line.label) + QStringLiteral("[帧环_跳转]-->") + w.qualified(target) + QLatin1Char('\n');
                 continue;
             }
-            if ((m = objectWait.match(t)).hasMatch())
-                links << QStringLiteral("%1 -->|信号| %2").arg(w.object(m.captured(2), m.captured(3)), w.qualified(m.captured(1)));
-            if ((m = objectTrigger.match(t)).hasMatch())
-                links << QStringLiteral("%1 -->|触发| %2").arg(w.qualified(m.captured(1)), w.object(m.captured(2), m.captured(3)));
-            if ((m = flagTrigger.match(t)).hasMatch())
-                triggers.append({m.captured(2) + m.captured(3), w.qualified(m.captured(1))});
-            if ((m = flagWait.match(t)).hasMatch())
-                waits.append({m.captured(2) + m.captured(3), w.qualified(m.captured(1))});
+            if (line.isWaitFor(QStringLiteral("对象")))
+                links << QStringLiteral("%1 -->|信号| %2").arg(w.object(line.value("signal"), line.value("state")), w.qualified(line.label));
+            if (line.isSingleTriggerOf(QStringLiteral("对象")))
+                links << QStringLiteral("%1 -->|触发| %2").arg(w.qualified(line.label), w.object(line.value("object"), line.value("signal")));
+            if (line.isSingleTriggerOf(QStringLiteral("标志")))
+                triggers.append({line.value("object") + line.value("signal"), w.qualified(line.label)});
+            if (line.isWaitFor(QStringLiteral("标志")))
+                waits.append({line.value("signal") + line.value("state"), w.qualified(line.label)});
 
             if (hasSectionPrefix(r))
                 out += w.id() + r + QLatin1Char('\n');
-            else if ((m = declaration.match(t)).hasMatch())
-                out += QStringLiteral("%1[%2：%3]-->\n").arg(w.id() + QLatin1Char('_') + m.captured(1), m.captured(2), m.captured(1));
+            else if (line.isPlainDeclaration())
+                out += QStringLiteral("%1[%2：%3]-->\n").arg(w.id() + QLatin1Char('_') + line.parts.name, line.parts.body, line.parts.name);
             else
                 out += r + QLatin1Char('\n');
         }
