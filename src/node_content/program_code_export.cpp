@@ -58,10 +58,26 @@ QString nextLabel(const QStringList& lines, int after)
     return QString();
 }
 
+bool isDecimal(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+// A text the flowchart can take as one node: no blank, bar or arrow in it.
+bool isSingleName(const QString& text)
+{
+    return !text.isEmpty() && !text.contains(QLatin1String("-->"))
+           && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace() || c == u'|'; });
+}
+
 // One program line as the export reads it: its parts and, for an L or C
-// instruction the reader knows, the reader's record of it.
+// instruction the reader knows, the reader's record of it. Waits and
+// triggers are taken from the body's fields, so that a wait the assistant
+// writes with a word after the state ("等待_对象_送料轴_到位_与下一帧状态")
+// still links its object.
 struct ExportLine {
     InstructionLineParts parts;
+    QStringList fields;          // the body at "_"
     QString label;               // "L1_5"; empty unless the line is an L or C instruction
     InstructionRecord record;    // type -1 unless the reader read the line
 
@@ -70,36 +86,51 @@ struct ExportLine {
         if (parts.letter != QLatin1String("L") && parts.letter != QLatin1String("C"))
             return;
         label = parts.label();
+        fields = parts.fields();
         const ReadResult read = readLineRecord(parts);
         if (read.outcome == ReadResult::Matched)
             record = read.record;
     }
 
-    bool is(int type) const { return record.type == type; }
-    QString value(const char* key) const { return record.value(QString::fromLatin1(key)); }
     // "L1" of "L1_5": the thread a frame target "F7" of this line belongs to.
     QString head() const { return label.left(label.indexOf(QLatin1Char('_'))); }
+    // The body begins with these words, and names at least `more` non-empty fields after them.
+    bool says(const char* verb, const char* object, int more) const
+    {
+        if (fields.value(0) != QString::fromUtf8(verb) || fields.value(1) != QString::fromUtf8(object))
+            return false;
+        for (int n = 2; n < 2 + more; ++n)
+            if (fields.value(n).isEmpty())
+                return false;
+        return true;
+    }
 
-    // A jump of the frame loop to another thread's frame.
+    // "L1_5[条件_B4]-->|通|F7-->": a condition with a branch word and one target.
+    bool isDrawnCondition(const LineTail& tail) const
+    {
+        return record.type == Condition && !tail.branch.isEmpty() && isSingleName(tail.target);
+    }
+    // "L1_2[帧环_跳转_3_4]-->": a jump of the frame loop to a frame of another thread.
     bool isFrameJump() const
     {
-        return is(FrameLoop) && value("mode") == QStringLiteral("帧环跳转") && record.has(QStringLiteral("targetThread"));
+        return record.type == FrameLoop && record.value(QStringLiteral("mode")) == QStringLiteral("帧环跳转")
+               && fields.size() == 4 && isDecimal(fields[2]) && isDecimal(fields[3]) && parts.tail == QLatin1String("-->");
     }
-    // A trigger of one object or flag with a signal ("触发_对象_泵_启动", "触发_标志_B5_通").
-    bool isSingleTriggerOf(const QString& objectType) const
+    // "触发_对象_泵_启动": the state after the object may hold "_" itself.
+    QString triggeredState() const { return fields.mid(3).join(QLatin1Char('_')); }
+    bool isObjectTrigger() const { return says("触发", "对象", 1) && !triggeredState().isEmpty(); }
+    // "触发_标志_B5_通" with nothing more.
+    bool isFlagTrigger() const
     {
-        return is(Trigger) && value("objectType") == objectType && value("portMode") == QStringLiteral("单端口模式")
-               && !value("object").isEmpty() && !value("signal").isEmpty();
+        return says("触发", "标志", 2) && fields.size() == 4 && parts.tail.startsWith(QLatin1String("-->"));
     }
-    bool isWaitFor(const QString& objectType) const { return is(Wait) && value("objectType") == objectType; }
 
     // "上料[1_2_动作]-->": the node's own state or action line, nothing more on it.
     bool isPlainDeclaration() const
     {
         const QString& name = parts.name;
         return parts.kind == InstructionLineParts::Declaration && parts.plainDeclaration
-               && parts.tail == QLatin1String("-->")
-               && std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.isSpace(); });
+               && parts.tail == QLatin1String("-->") && isSingleName(name);
     }
 };
 
@@ -157,9 +188,9 @@ QString ProgramCodeExport::flowchart(const QList<ProgramCodeNode>& nodes)
             }
             const ExportLine line(r);
 
-            if (line.is(Condition)) {
+            const LineTail tail = readLineTail(line.parts.tail);
+            if (line.isDrawnCondition(tail)) {
                 const QString qualified = w.qualified(line.label);
-                const LineTail tail = readLineTail(line.parts.tail);
                 const QString condition = line.parts.body.mid(QStringLiteral("条件_").size());
                 out += qualified
                        + QStringLiteral("[条件_%1]-->|%2|%3\n")
@@ -173,18 +204,18 @@ QString ProgramCodeExport::flowchart(const QList<ProgramCodeNode>& nodes)
                 continue;
             }
             if (line.isFrameJump()) {
-                const QString target = line.parts.letter + line.value("targetThread") + QLatin1Char('_') + line.value("targetFrame");
+                const QString target = line.parts.letter + line.fields[2] + QLatin1Char('_') + line.fields[3];
                 out += w.qualified(line.label) + QStringLiteral("[帧环_跳转]-->") + w.qualified(target) + QLatin1Char('\n');
                 continue;
             }
-            if (line.isWaitFor(QStringLiteral("对象")))
-                links << QStringLiteral("%1 -->|信号| %2").arg(w.object(line.value("signal"), line.value("state")), w.qualified(line.label));
-            if (line.isSingleTriggerOf(QStringLiteral("对象")))
-                links << QStringLiteral("%1 -->|触发| %2").arg(w.qualified(line.label), w.object(line.value("object"), line.value("signal")));
-            if (line.isSingleTriggerOf(QStringLiteral("标志")))
-                triggers.append({line.value("object") + line.value("signal"), w.qualified(line.label)});
-            if (line.isWaitFor(QStringLiteral("标志")))
-                waits.append({line.value("signal") + line.value("state"), w.qualified(line.label)});
+            if (line.says("等待", "对象", 2))
+                links << QStringLiteral("%1 -->|信号| %2").arg(w.object(line.fields[2], line.fields[3]), w.qualified(line.label));
+            if (line.isObjectTrigger())
+                links << QStringLiteral("%1 -->|触发| %2").arg(w.qualified(line.label), w.object(line.fields[2], line.triggeredState()));
+            if (line.isFlagTrigger())
+                triggers.append({line.fields[2] + line.fields[3], w.qualified(line.label)});
+            if (line.says("等待", "标志", 2))
+                waits.append({line.fields[2] + line.fields[3], w.qualified(line.label)});
 
             if (hasSectionPrefix(r))
                 out += w.id() + r + QLatin1Char('\n');
