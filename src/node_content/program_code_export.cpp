@@ -58,9 +58,10 @@ QString nextLabel(const QStringList& lines, int after)
     return QString();
 }
 
+// 0-9 only, as the frame numbers of the line grammar.
 bool isDecimal(const QString& text)
 {
-    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // A text the flowchart can take as one node: no blank, bar or arrow in it.

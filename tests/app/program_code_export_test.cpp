@@ -68,6 +68,9 @@ TEST(ProgramCodeExport, Flowcharts)
         {"a name with a blank and a head other than L or C stay as written",
          {node("甲", "自动 运行[1_2_状态]-->\nL模块1_2[帧环_跳转_3_4]-->")},
          "flowchart TD\n\n自动 运行[1_2_状态]-->\nL模块1_2[帧环_跳转_3_4]-->\n"},
+        {"frame-loop jumps keep their numbers as written; more fields or a tail leave a statement",
+         {node("甲", "L1_3[帧环_跳转_100_1]-->\nL1_4[帧环_跳转_3_4_5]-->\nL1_5[帧环_跳转_3_4]-->L1_1")},
+         "flowchart TD\n\nN1L1_3[帧环_跳转]-->N1L100_1\nN1L1_4[帧环_跳转_3_4_5]-->\nN1L1_5[帧环_跳转_3_4]-->L1_1\n"},
         {"no node with program code", {node("甲", ""), node("乙", " \n ")}, ""},
     };
     for (const FlowCase& c : cases)
