@@ -7,16 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QPointer>
-#include <QRegularExpression>
-#include <QTimer>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "dialogs/user_dialogs.h"
 #include "instruction_editor/editor_hooks.h"
 #include "instruction_editor/jump_target_chooser.h"
 #include "instruction_editor/page_helpers.h"
+#include "instruction_editor/register_field_check.h"
 #include "instruction_editor/signal_choices.h"
 
 namespace {
@@ -106,45 +103,12 @@ HoldPage::HoldPage(PageContext* context, QWidget* parent) : RecordPage(Hold, con
     layout->addStretch();
 
     registerField(QStringLiteral("register"), registerEdit);
-    installEnterKeyPressEater(registerEdit);
-    connect(registerEdit, &QLineEdit::editingFinished, this, &HoldPage::checkRegister);
-}
-
-void HoldPage::checkRegister()
-{
-    // The hold time lives in a timer register: T<n>, typed in any letter
-    // case (t5 -> T5). Names and other register types are refused.
-    static const QRegularExpression registerText(QStringLiteral("^([A-Za-z]{1,2})(\\d+)$"));
-    static const QRegularExpression constant(QStringLiteral("^[+-]?\\d+$"));
-    const QString typed = registerEdit->text().trimmed();
-    if (typed.isEmpty() || constant.match(typed).hasMatch())
-        return;
-    const QRegularExpressionMatch m = registerText.match(typed);
-    bool indexOk = false;
-    if (m.hasMatch())
-        m.captured(2).toInt(&indexOk);
-    if (indexOk && m.captured(1).compare(QLatin1String("T"), Qt::CaseInsensitive) == 0) {
-        const QString normal = QStringLiteral("T") + m.captured(2);
-        if (normal != registerEdit->text()) {
-            const QSignalBlocker blocker(registerEdit);
-            registerEdit->setText(normal);
-        }
-        return;
-    }
-    {
-        const QSignalBlocker blocker(registerEdit);
-        registerEdit->clear();
-    }
-    emit fieldEdited();
-    // Shown after the edit has finished, and only while the page is still there.
-    QPointer<HoldPage> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (!self || !self->isVisible())
-            return;
-        self->context()->dialogs().warning(self->context()->dialogParent(), QStringLiteral("保持寄存器 输入不合法"),
-                                           QStringLiteral("格式不正确！\n支持类型：T\n请输入 寄存器类型+序号，例如：T5\n"
-                                                          "（如：T5 可直接输入；或输入已定义变量名/别名）"));
-    });
+    // The hold time lives in a timer register; the field text is the register.
+    RegisterFieldRule rule;
+    rule.style = RegisterFieldStyle::TypeList;
+    rule.allowedTypes = {QStringLiteral("T")};
+    rule.label = QStringLiteral("保持寄存器");
+    bindRegisterField(RegisterFieldHost{context, [this] { emit fieldEdited(); }}, registerEdit, rule);
 }
 
 // ---- control ----------------------------------------------------------------

@@ -34,9 +34,6 @@ public:
 
     QLineEdit* registerEdit = nullptr;
     QPushButton* selectButton = nullptr;
-
-private:
-    void checkRegister();
 };
 
 class ControlPage : public RecordPage {

@@ -737,7 +737,8 @@ WriteResult writeInstructionLine(const InstructionRecord& r, const WriteContext&
     case Hold:
         if (r.value(QStringLiteral("register")).trimmed().isEmpty())
             return refuse(kInputError, QStringLiteral("请填写保持寄存器"));
-        v.field(QStringLiteral("register"));
+        // The field keeps blanks typed around a register; the line does not.
+        v.put(QStringLiteral("register"), r.value(QStringLiteral("register")).trimmed());
         return lineFrom(v, QStringLiteral("{label}[保持_保持时间_{register}]-->"));
     case Logic:
         return writeLogic(r, v);

@@ -11,10 +11,10 @@ class TypedVariableManager;
 class TypedVariableTable;
 class UserDialogs;
 
-// The check a register field of the logic, operation, motion, interpolation
-// and encode pages runs when its edit ends: the register text is put into its
-// normal form, a missing variable is offered for creation, anything else is
-// cleared with a warning in the page's own wording.
+// The check a register field of the parameter pages runs when its edit
+// ends: the register text is put into its normal form, a missing variable is
+// offered for creation, anything else is cleared with a warning in the
+// page's own wording.
 enum class RegisterFieldStyle {
     Logic,      // sequential logic: the shared check's message
     Operation,  // combinational operation: decimals allowed, the page's title
@@ -24,7 +24,7 @@ enum class RegisterFieldStyle {
     // resolved before the text is checked, since the pickers show them.
     Selection,  // delay and count register: a hidden type/index selection, fixed hint
     TimeBlock,  // delay hour-minute register: four consecutive registers, fixed hint
-    TypeList,   // combinational count register: hint lists the allowed types
+    TypeList,   // combinational count and hold registers: hint lists the allowed types
     Pipe        // pipe registers: the field text is the register, hint with examples
 };
 

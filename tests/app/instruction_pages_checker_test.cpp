@@ -11,6 +11,7 @@
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/signal_pages.h"
+#include "support/scripted_user_dialogs.h"
 
 namespace {
 
@@ -115,7 +116,13 @@ TEST_F(PageLinesTest, SignalAndFlowPagesComposeLinesTheCheckerAccepts)
     expectPasses(comb);
 
     auto* hold = show<HoldPage>(comb, Hold);
-    hold->registerEdit->setText(S("T4"));
+    // The register field's own check finds the global T4 in the store.
+    auto dialogs = std::make_shared<ScriptedUserDialogs>();
+    comb->setUserDialogs(dialogs);
+    hold->registerEdit->setText(S("t4"));
+    emit hold->registerEdit->editingFinished();
+    EXPECT_EQ(hold->registerEdit->text(), S("T4"));
+    EXPECT_TRUE(dialogs->asked.isEmpty()) << dialogs->asked.join('\n').toStdString();
     expectPasses(comb);
 
     EXPECT_EQ(lines, (QStringList{S("L1_1[等待_对象_压装_完成_0_B0]-->"), S("L1_1[等待_标志_B3_断_0_B0]-->"),

@@ -162,6 +162,11 @@ TEST_F(RegisterPickersTest, HoldPickerWritesTheRegisterText)
     h->selectButton->click();
     EXPECT_EQ(h->registerEdit->text(), S("T3"));
     EXPECT_TRUE(h->registerEdit->toolTip().contains(S("T3")));
+    // Confirming the picked register passes the field's check unchanged.
+    dialogs->asked.clear();
+    finishEdit(h->registerEdit, h->registerEdit->text());
+    EXPECT_EQ(h->registerEdit->text(), S("T3"));
+    EXPECT_TRUE(dialogs->asked.isEmpty()) << dialogs->asked.join('\n').toStdString();
 
     h->registerEdit->setText(S("3"));
     seen = PickerSeen();

@@ -23,6 +23,7 @@
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/signal_pages.h"
+#include "page_test_support.h"
 #include "support/scripted_user_dialogs.h"
 
 namespace {
@@ -224,14 +225,6 @@ const RoundTrip kRoundTrips[] = {
          p->sequenceSpin()->setValue(9);
      },
      "L3_12[停止_时序停止]-->"},
-    {"hold a typed timer register", true, Hold,
-     [](RecordPage* p) {
-         auto* h = static_cast<HoldPage*>(p);
-         h->threadSpin()->setValue(2);
-         h->registerEdit->setText(S("t5"));
-         emit h->registerEdit->editingFinished();
-     },
-     "C2_8[保持_保持时间_T5]-->", "register"},
     {"control a node behind a fixed input", false, Control,
      [](RecordPage* p) {
          auto* c = static_cast<ControlPage*>(p);
@@ -466,48 +459,6 @@ TEST_F(PagesTest, JumpTargetRefusesFrameZeroAndRepairsItWhenSetByCode)
     EXPECT_EQ(edit->text(), S("待机"));
 }
 
-TEST_F(PagesTest, ReturnInTheHoldRegisterFinishesOnceAndGoesNoFurther)
-{
-    make(true);
-    auto* hold = page<HoldPage>(Hold);
-    QPushButton defaultButton(editor.get());
-    defaultButton.setDefault(true);
-    QSignalSpy finished(hold->registerEdit, &QLineEdit::editingFinished);
-    QSignalSpy clicked(&defaultButton, &QPushButton::clicked);
-    hold->registerEdit->setText(S("t3"));
-    QTest::keyClick(hold->registerEdit, Qt::Key_Return);
-    EXPECT_EQ(finished.count(), 1);
-    EXPECT_EQ(clicked.count(), 0);
-    EXPECT_EQ(hold->registerEdit->text(), S("T3"));
-}
-
-TEST_F(PagesTest, HoldRegisterTakesTimerRegistersOnly)
-{
-    make(true);
-    auto* hold = page<HoldPage>(Hold);
-    editor->show();
-    struct Case {
-        const char* typed;
-        const char* kept;
-        bool warned;
-    };
-    const Case cases[] = {
-        {"t5", "T5", false}, {" T12 ", "T12", false}, {"12", "12", false},      {"G5", "", true},
-        {"保持时间", "", true}, {"T99999999999", "", true}, {"Ta3", "", true},
-    };
-    for (const Case& c : cases) {
-        dialogs->asked.clear();
-        hold->registerEdit->setText(S(c.typed));
-        QTest::keyClick(hold->registerEdit, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(hold->registerEdit->text(), S(c.kept).isEmpty() ? QString() : S(c.kept).trimmed()) << c.typed;
-        EXPECT_EQ(dialogs->asked.size(), c.warned ? 1 : 0) << c.typed;
-        if (c.warned && !dialogs->asked.isEmpty())
-            EXPECT_EQ(dialogs->asked.at(0), S("warning|保持寄存器 输入不合法|格式不正确！\n支持类型：T\n请输入 寄存器类型+序号，例如："
-                                              "T5\n（如：T5 可直接输入；或输入已定义变量名/别名）"));
-    }
-}
-
 TEST_F(PagesTest, LeavingASignalComboShowsItsCanonicalItem)
 {
     make(false);
@@ -611,6 +562,119 @@ TEST_F(PagesTest, ClearingTheFieldsStartsFromTheFirstType)
     EXPECT_EQ(jump->threadSpin()->value(), 1);
     EXPECT_EQ(jump->jumpTargetEdit->text(), QString());
     EXPECT_EQ(jump->headEdit()->text(), QString());
+}
+
+// ---- the hold register, checked against the variable store -------------------
+
+// Node "4" has T3 (global, with an alias), T5 (global) and T12 (its own).
+class HoldPageTest : public pagetest::EditorPagesTest {
+protected:
+    void SetUp() override
+    {
+        EditorPagesTest::SetUp();
+        add("T", 3, true, "夹紧保持");
+        add("T", 5, true);
+        add("T", 12, false);
+        editor = makeEditor(true);
+        editor->show();
+        hold = open<HoldPage>(*editor, Hold);
+    }
+
+    // Types the text, then ends the edit with Return; counts the edits the
+    // check itself makes (typing is an edit of its own).
+    int finishCounted(const char* typed)
+    {
+        dialogs->asked.clear();
+        hold->registerEdit->setText(S(typed));
+        QSignalSpy edited(hold, &RecordPage::fieldEdited);
+        QTest::keyClick(hold->registerEdit, Qt::Key_Return);
+        QApplication::processEvents();
+        return edited.count();
+    }
+
+    static inline const QString kWarning =
+        S("warning|保持寄存器 输入不合法|格式不正确！\n支持类型：T\n请输入 寄存器类型+序号，例如：T5\n"
+          "（如：T5 可直接输入；或输入已定义变量名/别名）");
+
+    std::unique_ptr<InstructionEditor> editor;
+    HoldPage* hold = nullptr;
+};
+
+TEST_F(HoldPageTest, ATimerRegisterRoundTripsThroughWriterAndReader)
+{
+    expectRoundTrip({"hold a typed timer register", Hold, true,
+                     [](RecordPage* p) {
+                         auto* h = static_cast<HoldPage*>(p);
+                         h->threadSpin()->setValue(2);
+                         pagetest::finishEdit(h->registerEdit, S("t5"));
+                     },
+                     "C2_8[保持_保持时间_T5]-->"});
+    EXPECT_TRUE(dialogs->asked.isEmpty()) << dialogs->asked.join("\n").toStdString();
+}
+
+TEST_F(HoldPageTest, ReturnFinishesOnceAndGoesNoFurther)
+{
+    QPushButton defaultButton(editor.get());
+    defaultButton.setDefault(true);
+    QSignalSpy finished(hold->registerEdit, &QLineEdit::editingFinished);
+    QSignalSpy clicked(&defaultButton, &QPushButton::clicked);
+    hold->registerEdit->setText(S("t3"));
+    QTest::keyClick(hold->registerEdit, Qt::Key_Return);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_EQ(hold->registerEdit->text(), S("T3"));
+}
+
+TEST_F(HoldPageTest, TakesExistingTimerRegistersOnly)
+{
+    struct Case {
+        const char* typed;
+        const char* kept;
+        const char* written;  // the operand of the line; none when refused
+        bool refused;         // emptied, marked as an edit and warned about
+    };
+    const Case cases[] = {
+        {"t5", "T5", "T5", false},
+        {" T12 ", " T12 ", "T12", false},  // blanks stay in the field, not in the line
+        {"12", "12", "12", false},
+        {"夹紧保持", "T3", "T3", false},
+        {"G5", "", "", true},
+        {"保持时间", "", "", true},
+        {"T99999999999", "", "", true},
+        {"Ta3", "", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int edits = finishCounted(c.typed);
+        EXPECT_EQ(hold->registerEdit->text(), S(c.kept));
+        EXPECT_EQ(edits, c.refused ? 1 : 0);
+        EXPECT_EQ(dialogs->asked, c.refused ? QStringList{kWarning} : QStringList{});
+        if (!c.refused)
+            EXPECT_EQ(editor->generateCurrentInstruction(), S("C1_8[保持_保持时间_%1]-->").arg(S(c.written)));
+    }
+}
+
+TEST_F(HoldPageTest, AMissingTimerRegisterIsOfferedForCreation)
+{
+    const QString question = S("ask|变量未找到 - 自动创建|%1 未在变量表中找到！\n\n是否立即自动创建该变量？\n"
+                               "  · 优先创建到「当前节点」的局部变量\n  · 序号固定为 %2\n  · 别名与初始值均为非必填");
+    dialogs->questionAnswers.push_back(QMessageBox::Yes);
+    dialogs->dialogAnswers.push_back([](QDialog&) { return int(QDialog::Accepted); });
+    EXPECT_EQ(finishCounted("t7"), 1);
+    EXPECT_EQ(hold->registerEdit->text(), S("T7"));
+    EXPECT_EQ(dialogs->asked, (QStringList{question.arg(S("T7"), S("7")), S("dialog|新建变量 T7")}));
+    const VariableEntry* created = table("T")->getVariableByName(S("T7"));
+    ASSERT_NE(created, nullptr);
+    EXPECT_FALSE(created->isGlobal);
+    EXPECT_EQ(created->nodeId, kNode);
+    EXPECT_EQ(editor->generateCurrentInstruction(), S("C1_8[保持_保持时间_T7]-->"));
+
+    // Declined: nothing is created and the entry is refused.
+    dialogs->questionAnswers.push_back(QMessageBox::No);
+    EXPECT_EQ(finishCounted("T8"), 1);
+    EXPECT_EQ(hold->registerEdit->text(), QString());
+    EXPECT_EQ(dialogs->asked, (QStringList{question.arg(S("T8"), S("8")), kWarning}));
+    EXPECT_EQ(table("T")->getVariableByName(S("T8")), nullptr);
 }
 
 TEST(PageHelpers, PositiveIntCombo)
