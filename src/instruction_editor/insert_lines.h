@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The lines that the action, state and composite-block commands compose
 // from a name and the thread and frame of the editor, and the check of the
@@ -19,3 +20,13 @@ QString compositeBlock(const QString& transition, int thread, int frame);
 // "-----") or a blank. Empty when the name is fine; `term` names what is
 // named ("动作", "转移", "状态").
 QString nameRefusal(const QString& name, const QString& term);
+
+// The FPGA lines of a program whose W registers the new FPGA line would use
+// as well: one entry "第%1行：%2" per such line (1-based line, the shared
+// registers "W<i>" joined by "、"); lines starting with "//" or "%" are
+// skipped. Empty for a line that occupies no W register.
+QStringList fpgaRegisterConflicts(const QStringList& programLines, const QString& newLine);
+
+// The refusal of a line of the other section kind than the cursor's
+// section (1 sequential, 2 combinational); empty when the line may go there.
+QString sectionKindRefusal(int cursorCategory, int lineCategory);

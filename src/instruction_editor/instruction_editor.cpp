@@ -23,6 +23,9 @@
 #include <spdlog/spdlog.h>
 
 #include "dialogs/user_dialogs.h"
+#include "instruction_editor/generated_line_dialog.h"
+#include "instruction_editor/insert_lines.h"
+#include "instruction_editor/insert_placement.h"
 #include "instruction_editor/instruction_line_frame.h"
 #include "instruction_editor/instruction_line_reader.h"
 #include "instruction_editor/instruction_line_writer.h"
@@ -37,6 +40,8 @@
 #include "instruction_editor/page_rules.h"
 #include "instruction_editor/record_page.h"
 #include "instruction_editor/signal_pages.h"
+#include "instruction_editor/section_header_dialog.h"
+#include "instruction_editor/section_lines.h"
 #include "instruction_editor/section_structure.h"
 
 qint64 InstructionEditor::s_cachedByteNodeId = -1;
@@ -1025,40 +1030,155 @@ void InstructionEditor::updateInstructionCount()
     byteCountLabel->setText(QStringLiteral("当前字节数: %1").arg(bytes));
 }
 
-// ---- commands ---------------------------------------------------------------
+// ---- insertion commands: sections, insert / update / generate ---------------
+//
+// Every command that changes the program text tells the node edit dialog
+// before (instructionAboutToInsert: its undo step) and after
+// (instructionInserted: the node takes the text), and makes its change of the
+// document one edit block, so that one undo restores the text as it was.
+
+namespace {
+
+// One edit block of the document for a whole command; nested edit blocks of
+// the same document (renumbering) join it.
+class ProgramEdit {
+public:
+    explicit ProgramEdit(QTextEdit* editor) : m_cursor(editor->document()) { m_cursor.beginEditBlock(); }
+    ~ProgramEdit() { m_cursor.endEditBlock(); }
+
+private:
+    QTextCursor m_cursor;
+};
+
+// The scroll positions of the text editor across a command.
+class ScrollPositions {
+public:
+    explicit ScrollPositions(QTextEdit* editor)
+        : m_vertical(editor->verticalScrollBar()), m_horizontal(editor->horizontalScrollBar()),
+          m_v(m_vertical ? m_vertical->value() : -1), m_h(m_horizontal ? m_horizontal->value() : -1)
+    {
+    }
+    void restore() const
+    {
+        if (m_vertical && m_v >= 0)
+            m_vertical->setValue(qMin(m_v, m_vertical->maximum()));
+        if (m_horizontal && m_h >= 0)
+            m_horizontal->setValue(qMin(m_h, m_horizontal->maximum()));
+    }
+
+private:
+    QPointer<QScrollBar> m_vertical;
+    QPointer<QScrollBar> m_horizontal;
+    int m_v;
+    int m_h;
+};
+
+void showCursor(QTextEdit* editor, const QTextCursor& cursor, bool focus)
+{
+    editor->setTextCursor(cursor);
+    if (focus)
+        editor->setFocus();
+    editor->ensureCursorVisible();
+}
+
+}  // namespace
 
 void InstructionEditor::onGenerateInstruction()
 {
     lastGeneratedLine = generateCurrentInstruction();
-    if (!lastGeneratedLine.isEmpty())
-        spdlog::info("[InstructionEditor::onGenerateInstruction] 生成指令: {}", lastGeneratedLine.toStdString());
+    if (lastGeneratedLine.isEmpty())
+        return;
+    GeneratedLineDialog dialog(lastGeneratedLine, this);
+    dialogs().exec(dialog);
+}
+
+bool InstructionEditor::confirmFpgaRegisterConflicts(const QString& line)
+{
+    const QStringList conflicts = fpgaRegisterConflicts(documentLines(), line);
+    if (conflicts.isEmpty())
+        return true;
+    // The box keeps the existing lines as they are, so its yes-button says so.
+    QMessageBox box(QMessageBox::Question, QStringLiteral("W 寄存器冲突"),
+                    QStringLiteral("待插入的 FPGA 指令与以下已有指令的 W 寄存器冲突：\n%1\n").arg(conflicts.join(u'\n')),
+                    QMessageBox::NoButton, this);
+    QPushButton* insertAnyway = box.addButton(QStringLiteral("仍然插入"), QMessageBox::YesRole);
+    QPushButton* goBack = box.addButton(QStringLiteral("不插入，去改寄存器ID"), QMessageBox::NoRole);
+    box.setDefaultButton(goBack);
+    dialogs().exec(box);
+    return box.clickedButton() == insertAnyway;
 }
 
 void InstructionEditor::onInsertInstruction()
 {
-    if (!textEditor)
-        return;
     const QString line = generateCurrentInstruction();
-    if (line.isEmpty())
+    if (line.isEmpty() || !textEditor)
         return;
+    const int cursorCategory = detectCurrentSegmentCategory(textEditor->textCursor());
+    const QString refusal = sectionKindRefusal(cursorCategory, detectInstructionCategory(line));
+    if (!refusal.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("插入失败"), refusal);
+        return;
+    }
+    if (!confirmFpgaRegisterConflicts(line))
+        return;
+    const bool blankProgram = textEditor->toPlainText().trimmed().isEmpty();
+    const bool opensSection = (cursorCategory == 0 || blankProgram) && !sectionHeaderFormat.isEmpty();
+    NewSectionNumbers numbers;
+    if (opensSection) {
+        numbers = newSectionNumbers(headPrefix, getMaxSectionNumber(headPrefix), suggestNextThreadNumber());
+        if (!numbers.error.isEmpty()) {
+            dialogs().warning(this, QStringLiteral("插入失败"), numbers.error);
+            return;
+        }
+    }
     const QString comment = userCommentEdit->text().trimmed();
+
     emit instructionAboutToInsert();
-    QTextCursor cursor = textEditor->textCursor();
-    cursor.insertText(comment.isEmpty() ? line : line + QStringLiteral("-----") + comment);
-    textEditor->setTextCursor(cursor);
-    emit instructionInserted();
+    const ScrollPositions scroll(textEditor);
+    {
+        const ProgramEdit edit(textEditor);
+        QTextCursor cursor = textEditor->textCursor();
+        if (opensSection) {
+            if (blankProgram)
+                cursor.setPosition(0);
+            placeSectionPair(cursor, sectionPair(headPrefix, numbers.section, numbers.thread, QString()));
+        }
+        placeInstructionLine(cursor, comment.isEmpty() ? line : line + QStringLiteral("-----") + comment);
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        showCursor(textEditor, cursor, true);
+        parseTimer->stop();
+        parseInstructionAtCursor();
+        renumberAllInstructionsImpl(false);
+        // Back onto the written line, which renumbering may have moved off.
+        QTextCursor seat = textEditor->textCursor();
+        for (int i = 0; i < 10; ++i) {
+            if (seat.block().text().contains(QLatin1String("-->"))) {
+                seat.movePosition(QTextCursor::EndOfBlock);
+                break;
+            }
+            if (!seat.movePosition(QTextCursor::PreviousBlock))
+                break;
+        }
+        showCursor(textEditor, seat, true);
+    }
     updateInstructionCount();
+    emit instructionInserted();
+    if (getNodeType() == QLatin1String("STATE_DIAGRAM"))
+        advanceFrameIdForStateDiagram();
+    userCommentEdit->clear();
+    scroll.restore();
 }
 
 void InstructionEditor::onUpdateInstruction()
 {
-    if (!textEditor)
+    if (!textEditor || !isEditingLine)
         return;
     const QString line = generateCurrentInstruction();
     if (line.isEmpty())
         return;
     const QString comment = userCommentEdit->text().trimmed();
     emit instructionAboutToInsert();
+    const ScrollPositions scroll(textEditor);
     QTextCursor cursor = textEditor->textCursor();
     cursor.movePosition(QTextCursor::StartOfBlock);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -1068,18 +1188,67 @@ void InstructionEditor::onUpdateInstruction()
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     }
     cursor.insertText(comment.isEmpty() ? line : line + QStringLiteral("-----") + comment);
-    userCommentEdit->clear();
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    showCursor(textEditor, cursor, false);
+    fieldsEdited = false;
+    parseTimer->stop();
+    parseInstructionAtCursor();
     updateInstructionCount();
+    userCommentEdit->clear();
+    scroll.restore();
 }
 
-// The section, action, state, module and composite-block commands are built
-// with the insertion commands; until then the buttons are present and do
-// nothing.
-void InstructionEditor::onInsertSectionHeader() {}
+void InstructionEditor::onInsertSectionHeader()
+{
+    if (!textEditor) {
+        dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("未设置目标文本编辑器"));
+        return;
+    }
+    if (sectionHeaderFormat.isEmpty()) {
+        dialogs().information(this, QStringLiteral("提示"), QStringLiteral("未设置程序段头格式"));
+        return;
+    }
+    const int category = detectCurrentSegmentCategory(textEditor->textCursor());
+    if (category != 0) {
+        dialogs().warning(this, QStringLiteral("插入失败"),
+                          QStringLiteral("当前光标位于%1内部，不允许在段头和段尾之间再插入新的程序段。\n"
+                                         "请将光标移出当前段（移到段外空白处或段尾之后）后再插入。")
+                              .arg(category == 1 ? QStringLiteral("时序逻辑段") : QStringLiteral("组合逻辑段")));
+        return;
+    }
+    SectionHeaderDialog::Program program;
+    program.headPrefix = headPrefix;
+    program.maxSection = getMaxSectionNumber(headPrefix);
+    program.suggestedThread = getNodeType() == QLatin1String("STATE_DIAGRAM")
+                                  ? stateDiagramThreadSuggestion(documentLines(), cursorBlockNumber())
+                                  : smallestFreeThread(getUsedThreadNumbers());
+    program.sectionTaken = [this](int section) { return isSectionNumberExists(headPrefix, section); };
+    program.threadTaken = [this](int thread) { return isThreadNumberUsed(thread); };
+    program.usedThreads = [this]() { return getUsedThreadNumbers(); };
+    SectionHeaderDialog dialog(program, this);
+    if (dialogs().exec(dialog) != QDialog::Accepted)
+        return;
+    const SectionPair pair = sectionPair(headPrefix, dialog.section(), dialog.thread(), dialog.alias());
+
+    emit instructionAboutToInsert();
+    {
+        const ProgramEdit edit(textEditor);
+        QTextCursor cursor = textEditor->textCursor();
+        placeSectionPair(cursor, pair);
+        showCursor(textEditor, cursor, true);
+    }
+    emit instructionInserted();
+}
+
 void InstructionEditor::onInsertAction() {}
 void InstructionEditor::onInsertState() {}
-void InstructionEditor::onInsertModuleInstruction() {}
 void InstructionEditor::onInsertCompositeBlock() {}
+
+// ---- end of the insertion commands ------------------------------------------
+
+// The module instruction command is built with the module wizard; until then
+// its button is present and does nothing.
+void InstructionEditor::onInsertModuleInstruction() {}
 
 void InstructionEditor::populateLogicControlObjectCombo()
 {

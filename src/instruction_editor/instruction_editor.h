@@ -197,6 +197,9 @@ private:
     // the cursor line; false when the writer refused it.
     bool insertMultiAxisLine(const QString& parameters);
     UserDialogs& dialogs();
+    // Insertion commands: false when the user keeps the FPGA line out
+    // because of W registers other FPGA lines use.
+    bool confirmFpgaRegisterConflicts(const QString& line);
     // Pages are built on first use; these carry the editor's settings onto one.
     void createPage(int type);
     void applyDelayRanges(RecordPage* delay) const;

@@ -153,4 +153,27 @@ TEST(InsertLinesTest, NamesThatWouldChangeTheLineAreRefused)
     EXPECT_EQ(nameRefusal("S:1", QString::fromUtf8("状态")), QString::fromUtf8("状态名称不能包含“:”：它会改变指令行的结构。"));
 }
 
+TEST(InsertLinesTest, FpgaLinesSharingWRegisters)
+{
+    const QString newLine = QString::fromUtf8("L1_9[FPGA_运动控制参数设置_7_参数单个设置_绝对坐标_否_无效_10_0_0_0]-->");
+    const QStringList program = {
+        QString::fromUtf8("L1_T1([时序逻辑_段头])-->"),
+        QString::fromUtf8("// L1_1[FPGA_运动控制参数设置_7_参数单个设置_绝对坐标_否_无效_11_0_0_0]-->"),
+        QString::fromUtf8("%L1_2[FPGA_运动控制参数设置_7_参数单个设置_绝对坐标_否_无效_11_0_0_0]-->"),
+        QString::fromUtf8("L1_3[FPGA_直线插补参数设置_7_参数设置_否_绝对坐标_无效_11_0_0_12_0_0_0]-->"),
+        QString::fromUtf8("L1_4[FPGA_运动控制参数设置_7_参数单个设置_绝对坐标_否_无效_20_0_0_0]-->"),
+    };
+    EXPECT_EQ(fpgaRegisterConflicts(program, newLine), QStringList{QString::fromUtf8("第4行：W11、W12")});
+    EXPECT_TRUE(fpgaRegisterConflicts(program, QString::fromUtf8("L1_5[停止_时序停止]-->")).isEmpty());
+}
+
+TEST(InsertLinesTest, SectionKindRule)
+{
+    const QString second = QString::fromUtf8("\n请切换到对应段后再插入，或更换正确的指令类型。");
+    EXPECT_EQ(sectionKindRefusal(1, 2), QString::fromUtf8("当前位于时序逻辑段内，不允许插入组合逻辑指令。") + second);
+    EXPECT_EQ(sectionKindRefusal(2, 1), QString::fromUtf8("当前位于组合逻辑段内，不允许插入时序逻辑指令。") + second);
+    for (const auto& [cursor, line] : {std::pair{0, 1}, {0, 2}, {1, 0}, {2, 0}, {1, 1}, {2, 2}})
+        EXPECT_TRUE(sectionKindRefusal(cursor, line).isEmpty()) << cursor << line;
+}
+
 }  // namespace
