@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QTextCursor>
 
-class QTextCursor;
 struct SectionPair;
 
 // Where the insertion commands put their text relative to the cursor's
@@ -22,3 +22,8 @@ void placeInstructionLine(QTextCursor& cursor, const QString& line);
 // An action or state line with an empty line after it for the next one;
 // the cursor ends on that empty line.
 void placeDeclarationLine(QTextCursor& cursor, const QString& line);
+
+// Back onto a line just written after renumbering may have moved the cursor:
+// the nearest of the ten lines up to the cursor's that holds an arrow, at
+// its end; the cursor as it is when none does.
+QTextCursor cursorOnWrittenLine(QTextCursor cursor);

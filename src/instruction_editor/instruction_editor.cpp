@@ -23,6 +23,8 @@
 #include <spdlog/spdlog.h>
 
 #include "dialogs/user_dialogs.h"
+#include "instruction_editor/action_dialog.h"
+#include "instruction_editor/frame_references.h"
 #include "instruction_editor/generated_line_dialog.h"
 #include "instruction_editor/insert_lines.h"
 #include "instruction_editor/insert_placement.h"
@@ -37,9 +39,11 @@
 #include "instruction_editor/motion_page.h"
 #include "instruction_editor/motion_rules.h"
 #include "instruction_editor/multi_axis_dialog.h"
+#include "instruction_editor/node_items.h"
 #include "instruction_editor/page_rules.h"
 #include "instruction_editor/record_page.h"
 #include "instruction_editor/signal_pages.h"
+#include "instruction_editor/state_dialog.h"
 #include "instruction_editor/section_header_dialog.h"
 #include "instruction_editor/section_lines.h"
 #include "instruction_editor/section_structure.h"
@@ -1150,16 +1154,7 @@ void InstructionEditor::onInsertInstruction()
         parseInstructionAtCursor();
         renumberAllInstructionsImpl(false);
         // Back onto the written line, which renumbering may have moved off.
-        QTextCursor seat = textEditor->textCursor();
-        for (int i = 0; i < 10; ++i) {
-            if (seat.block().text().contains(QLatin1String("-->"))) {
-                seat.movePosition(QTextCursor::EndOfBlock);
-                break;
-            }
-            if (!seat.movePosition(QTextCursor::PreviousBlock))
-                break;
-        }
-        showCursor(textEditor, seat, true);
+        showCursor(textEditor, cursorOnWrittenLine(textEditor->textCursor()), true);
     }
     updateInstructionCount();
     emit instructionInserted();
@@ -1240,9 +1235,146 @@ void InstructionEditor::onInsertSectionHeader()
     emit instructionInserted();
 }
 
-void InstructionEditor::onInsertAction() {}
-void InstructionEditor::onInsertState() {}
-void InstructionEditor::onInsertCompositeBlock() {}
+// ---- actions, states and composite blocks ----------------------------------
+
+namespace {
+
+InstructionEditor::ComposedLineCheck& composedLineCheck()
+{
+    static InstructionEditor::ComposedLineCheck check;
+    return check;
+}
+
+}  // namespace
+
+void InstructionEditor::setComposedLineCheck(ComposedLineCheck check)
+{
+    composedLineCheck() = std::move(check);
+}
+
+NodeItems* InstructionEditor::requireNodeItems()
+{
+    if (!textEditor) {
+        dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("未设置目标文本编辑器"));
+        return nullptr;
+    }
+    NodeItems* items = nodeHooks.items ? nodeHooks.items() : nullptr;
+    if (!items)
+        dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("未设置节点内容组件"));
+    return items;
+}
+
+int InstructionEditor::pageThread(int type) const
+{
+    RecordPage* p = page(type);
+    return p && p->threadSpin() ? p->threadSpin()->value() : 1;
+}
+
+bool InstructionEditor::insertDeclarationLine(const QString& line, const QString& name, const QString& term)
+{
+    // A name read from a file may still carry what a typed one may not.
+    QString refusal = nameRefusal(name, term);
+    if (refusal.isEmpty())
+        refusal = sectionKindRefusal(detectCurrentSegmentCategory(textEditor->textCursor()), detectInstructionCategory(line));
+    if (refusal.isEmpty() && composedLineCheck())
+        refusal = composedLineCheck()(line, contentWidget);
+    if (!refusal.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("插入失败"), refusal);
+        return false;
+    }
+    emit instructionAboutToInsert();
+    {
+        const ProgramEdit edit(textEditor);
+        QTextCursor cursor = textEditor->textCursor();
+        placeDeclarationLine(cursor, line);
+        textEditor->setTextCursor(cursor);
+    }
+    emit instructionInserted();
+    if (getNodeType() == QLatin1String("STATE_DIAGRAM"))
+        advanceFrameIdForStateDiagram();
+    return true;
+}
+
+void InstructionEditor::onInsertAction()
+{
+    NodeItems* items = requireNodeItems();
+    if (!items)
+        return;
+    const QString term = getNodeType() == QLatin1String("STATE_DIAGRAM") ? QStringLiteral("转移") : QStringLiteral("动作");
+    ActionDialog dialog(*items, dialogs(), ActionDialog::Purpose::InsertAction, term, [this] { return documentLines(); },
+                        this);
+    if (dialogs().exec(dialog) != QDialog::Accepted)
+        return;
+    const QString name = dialog.currentName();
+    if (name.isEmpty())
+        return;
+    const int thread = pageThread(Trigger);
+    insertDeclarationLine(actionLine(name, thread, calculateMaxFrameId(textEditor, thread) + 1), name, term);
+}
+
+void InstructionEditor::onInsertState()
+{
+    NodeItems* items = requireNodeItems();
+    if (!items)
+        return;
+    if (items->statesInOrder().isEmpty())
+        dialogs().information(this, QStringLiteral("提示"), QStringLiteral("当前节点还没有状态，您可以在本对话框直接新增。"));
+    StateDialog dialog(*items, dialogs(), [this] { return documentLines(); }, this);
+    if (dialogs().exec(dialog) != QDialog::Accepted)
+        return;
+    const QString name = dialog.currentName();
+    if (name.isEmpty())
+        return;
+    const int thread = pageThread(Wait);
+    insertDeclarationLine(stateLine(name, thread, calculateMaxFrameId(textEditor, thread) + 1), name,
+                          QStringLiteral("状态"));
+}
+
+void InstructionEditor::onInsertCompositeBlock()
+{
+    if (!textEditor) {
+        dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("未设置目标文本编辑器"));
+        return;
+    }
+    if (getNodeType() != QLatin1String("STATE_DIAGRAM")) {
+        dialogs().information(this, QStringLiteral("提示"), QStringLiteral("复合块仅适用于状态图节点"));
+        return;
+    }
+    NodeItems* items = requireNodeItems();
+    if (!items)
+        return;
+    if (items->actions().isEmpty())
+        dialogs().information(this, QStringLiteral("提示"), QStringLiteral("当前节点还没有转移，您可以在本对话框直接新增。"));
+    ActionDialog dialog(*items, dialogs(), ActionDialog::Purpose::ChooseTransition, QStringLiteral("转移"),
+                        [this] { return documentLines(); }, this);
+    if (dialogs().exec(dialog) != QDialog::Accepted || !dialog.hasCurrentRow())
+        return;
+    const QString name = dialog.currentName();
+    if (name.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("提示"), QStringLiteral("转移名称不能为空"));
+        return;
+    }
+    const QString refusal = nameRefusal(name, QStringLiteral("转移"));
+    if (!refusal.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("插入失败"), refusal);
+        return;
+    }
+    RecordPage* wait = page(Wait);
+    const int thread = wait && wait->threadSpin() ? wait->threadSpin()->value() : 1;
+    const int frame = wait && wait->frameSpin() ? wait->frameSpin()->value() : 1;
+    emit instructionAboutToInsert();
+    {
+        const ProgramEdit edit(textEditor);
+        QTextCursor cursor = textEditor->textCursor();
+        cursor.insertText(compositeBlock(name, thread, frame));
+        // Onto the empty line inside the block.
+        cursor.movePosition(QTextCursor::Up, QTextCursor::MoveAnchor, 3);
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        textEditor->setTextCursor(cursor);
+    }
+    emit instructionInserted();
+    advanceFrameIdForStateDiagram();
+}
 
 // ---- end of the insertion commands ------------------------------------------
 
@@ -1309,16 +1441,7 @@ bool InstructionEditor::insertMultiAxisLine(const QString& parameters)
     parseInstructionAtCursor();
     renumberAllInstructionsImpl(false);
     // Back onto the written line (renumbering may have moved the cursor).
-    QTextCursor seat = textEditor->textCursor();
-    for (int i = 0; i < 10; ++i) {
-        if (seat.block().text().contains(QLatin1String("-->"))) {
-            seat.movePosition(QTextCursor::EndOfBlock);
-            break;
-        }
-        if (!seat.movePosition(QTextCursor::PreviousBlock))
-            break;
-    }
-    textEditor->setTextCursor(seat);
+    textEditor->setTextCursor(cursorOnWrittenLine(textEditor->textCursor()));
     emit instructionInserted();
     updateInstructionCount();
     if (vertical && v >= 0)

@@ -115,6 +115,12 @@ public:
     using ByteCounter = std::function<int(const QString&, QWidget*)>;
     static void setByteCounter(ByteCounter counter);
 
+    // The project's check of one composed program line, installed by a
+    // higher layer: (line, owning content widget or null) -> the message,
+    // empty when the line is fine. Without one every line passes.
+    using ComposedLineCheck = std::function<QString(const QString&, QWidget*)>;
+    static void setComposedLineCheck(ComposedLineCheck check);
+
     void setDelayUnit(int unitMs);
     int getDelayUnit() const { return delayUnit; }
 
@@ -200,6 +206,12 @@ private:
     // Insertion commands: false when the user keeps the FPGA line out
     // because of W registers other FPGA lines use.
     bool confirmFpgaRegisterConflicts(const QString& line);
+    // Writes an action or state line at the cursor after the section rule,
+    // the name check and the line check; false when it was refused.
+    bool insertDeclarationLine(const QString& line, const QString& name, const QString& term);
+    // The node's actions and states, or null after a warning without them.
+    class NodeItems* requireNodeItems();
+    int pageThread(int type) const;
     // Pages are built on first use; these carry the editor's settings onto one.
     void createPage(int type);
     void applyDelayRanges(RecordPage* delay) const;

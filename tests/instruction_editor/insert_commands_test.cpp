@@ -16,6 +16,7 @@
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/record_page.h"
 #include "instruction_editor/section_header_dialog.h"
+#include "dialog_answers.h"
 #include "support/scripted_user_dialogs.h"
 
 namespace {
@@ -50,19 +51,7 @@ protected:
         editor.page(Jump)->setFieldText(QStringLiteral("otherFrame"), QStringLiteral("0"));
         editor.page(Jump)->setFieldText(QStringLiteral("target"), QStringLiteral("S1"));
     }
-    // Answers the next modal dialog by running `act` on it and returning `result`.
-    template <typename Dialog>
-    void answerDialog(std::function<void(Dialog&)> act, int result)
-    {
-        dialogs->dialogAnswers.push_back([act, result](QDialog& d) {
-            auto* typed = dynamic_cast<Dialog*>(&d);
-            EXPECT_NE(typed, nullptr) << d.windowTitle().toStdString();
-            if (typed)
-                act(*typed);
-            return result;
-        });
-    }
-    int cursorBlock() const { return program.textCursor().blockNumber(); }
+        int cursorBlock() const { return program.textCursor().blockNumber(); }
 
     std::shared_ptr<ScriptedUserDialogs> dialogs = std::make_shared<ScriptedUserDialogs>();
     InstructionEditor editor;
@@ -76,7 +65,7 @@ TEST_F(InsertCommandTest, SectionPairOnAnEmptyProgramIsOneUndoStep)
     setProgram(QString(), 0);
     QSignalSpy about(&editor, &InstructionEditor::instructionAboutToInsert);
     QSignalSpy inserted(&editor, &InstructionEditor::instructionInserted);
-    answerDialog<SectionHeaderDialog>(
+    answerDialog<SectionHeaderDialog>(*dialogs, 
         [](SectionHeaderDialog& d) {
             EXPECT_EQ(d.sectionSpin->value(), 1);
             EXPECT_EQ(d.sectionSpin->toolTip(), QStringLiteral("建议使用 1（当前最大段号 0 + 1）"));
@@ -115,7 +104,7 @@ TEST_F(InsertCommandTest, SectionPairPlacementAndAlias)
         setProgram(QString::fromUtf8(c.program), c.block);
         const int thread = c.thread;
         const QString alias = QString::fromUtf8(c.alias);
-        answerDialog<SectionHeaderDialog>(
+        answerDialog<SectionHeaderDialog>(*dialogs, 
             [thread, alias](SectionHeaderDialog& d) {
                 d.threadSpin->setValue(thread);
                 d.aliasEdit->setText(alias);
@@ -149,7 +138,7 @@ TEST_F(InsertCommandTest, SectionHeaderRefusalsChangeNothing)
     }
     // A cancelled dialog leaves the text alone.
     setProgram(text, 2);
-    answerDialog<SectionHeaderDialog>([](SectionHeaderDialog&) {}, QDialog::Rejected);
+    answerDialog<SectionHeaderDialog>(*dialogs, [](SectionHeaderDialog&) {}, QDialog::Rejected);
     editor.onInsertSectionHeader();
     EXPECT_EQ(program.toPlainText(), text);
 }
@@ -160,7 +149,7 @@ TEST_F(InsertCommandTest, HeaderDialogDisablesTakenNumbers)
     setProgram(QStringLiteral("L2_T2([时序逻辑_段头])-->\nE2_T2([时序逻辑_段尾])\nC5_T1((组合逻辑_段头))-->\n"
                               "F5_T1((组合逻辑_段尾))\n"),
                4);
-    answerDialog<SectionHeaderDialog>(
+    answerDialog<SectionHeaderDialog>(*dialogs, 
         [](SectionHeaderDialog& d) {
             EXPECT_EQ(d.sectionSpin->value(), 3);
             EXPECT_EQ(d.threadSpin->value(), 1);
@@ -187,7 +176,7 @@ TEST_F(InsertCommandTest, StateDiagramSuggestsTheThreadOfTheNearestStateLine)
     hooks.nodeType = [] { return QStringLiteral("STATE_DIAGRAM"); };
     editor.setNodeHooks(hooks);
     setProgram(QStringLiteral("L2_4: 等待\nL2_5 --> L2_6\n"), 2);
-    answerDialog<SectionHeaderDialog>([](SectionHeaderDialog& d) { EXPECT_EQ(d.threadSpin->value(), 2); },
+    answerDialog<SectionHeaderDialog>(*dialogs, [](SectionHeaderDialog& d) { EXPECT_EQ(d.threadSpin->value(), 2); },
                                       QDialog::Rejected);
     editor.onInsertSectionHeader();
     EXPECT_EQ(dialogs->askedOf("dialog").size(), 1);
@@ -299,7 +288,7 @@ TEST_F(InsertCommandTest, GenerateShowsTheLineAndChangesNothing)
 {
     setProgram(QStringLiteral("// x"), 0);
     prepareJump();
-    answerDialog<GeneratedLineDialog>(
+    answerDialog<GeneratedLineDialog>(*dialogs, 
         [](GeneratedLineDialog& d) { EXPECT_TRUE(d.lineLabel->text().endsWith(QStringLiteral("[跳转]-->S1"))); },
         QDialog::Accepted);
     editor.onGenerateInstruction();
