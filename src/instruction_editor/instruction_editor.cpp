@@ -1376,6 +1376,41 @@ void InstructionEditor::onInsertCompositeBlock()
     advanceFrameIdForStateDiagram();
 }
 
+void InstructionEditor::updateStateNameOptions()
+{
+    auto* wait = qobject_cast<WaitPage*>(page(Wait));
+    if (!wait || !wait->stateCombo)
+        return;
+    const QSignalBlocker quiet(wait->stateCombo);
+    wait->stateCombo->clear();
+    const QString signal = wait->signalCombo ? wait->signalCombo->currentText() : QString();
+    const auto unbracketed = [](QString text) { return text.remove(u'[').remove(u']'); };
+    QStringList names;
+    if (contentWidget && nodeHooks.statesInOrder && signal != QStringLiteral("当前节点暂无状态")) {
+        QMap<QString, QString> byName;
+        for (const auto& [name, description] : nodeHooks.statesInOrder())
+            byName.insert(name, description);
+        for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+            if (unbracketed(it.value()) == signal)
+                names << unbracketed(it.key());
+    }
+    if (names.isEmpty())
+        names << QStringLiteral("无对应状态名");
+    wait->stateCombo->addItems(names);
+    wait->stateCombo->setCurrentIndex(0);
+}
+
+void InstructionEditor::updateStateDescription()
+{
+    auto* wait = qobject_cast<WaitPage*>(page(Wait));
+    if (!wait || !wait->stateCombo)
+        return;
+    // No signal text carries a description of its own, so every one reads as the default.
+    wait->stateCombo->clear();
+    wait->stateCombo->addItem(QStringLiteral("状态描述"));
+    wait->stateCombo->setCurrentText(QStringLiteral("状态描述"));
+}
+
 // ---- end of the insertion commands ------------------------------------------
 
 // The module instruction command is built with the module wizard; until then

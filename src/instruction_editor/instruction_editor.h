@@ -115,6 +115,12 @@ public:
     using ByteCounter = std::function<int(const QString&, QWidget*)>;
     static void setByteCounter(ByteCounter counter);
 
+    // The wait page's signal state box for its signal text: the names of the
+    // node's states described by that text (square brackets left out), or
+    // "无对应状态名"; and the single entry "状态描述".
+    void updateStateNameOptions();
+    void updateStateDescription();
+
     // The project's check of one composed program line, installed by a
     // higher layer: (line, owning content widget or null) -> the message,
     // empty when the line is fine. Without one every line passes.

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -257,6 +258,40 @@ TEST_F(InsertCommandTest, InsertWithoutSectionFormatPlacesTheLineAlone)
     editor.onInsertInstruction();
     EXPECT_EQ(program.toPlainText().split('\n').size(), 2);
     EXPECT_TRUE(program.toPlainText().split('\n').last().endsWith(QStringLiteral("[跳转]-->S1")));
+}
+
+TEST_F(InsertCommandTest, SharedWRegistersAreAskedAboutFirst)
+{
+    const QString text = QStringLiteral("L1_T1([时序逻辑_段头])-->\n"
+                                        "L1_1[FPGA_运动控制参数设置_7_参数单个设置_相对坐标_否_无效_21_-300_0_4]-->\n"
+                                        "E1_T1([时序逻辑_段尾])");
+    const QString line = QStringLiteral("L1_2[FPGA_运动控制参数设置_7_参数单个设置_相对坐标_否_无效_20_-300_0_4]-->");
+    const auto clickButton = [this](const QString& text) {
+        dialogs->dialogAnswers.push_back([text](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("W 寄存器冲突"));
+            auto* box = dynamic_cast<QMessageBox*>(&d);
+            EXPECT_NE(box, nullptr);
+            if (!box)
+                return 0;
+            EXPECT_EQ(box->text(), QStringLiteral("待插入的 FPGA 指令与以下已有指令的 W 寄存器冲突：\n第2行：W21、W22\n"));
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == text)
+                    b->click();
+            return 0;
+        });
+    };
+    setProgram(text, 1);
+    ASSERT_TRUE(editor.parseInstructionString(line));
+    clickButton(QStringLiteral("不插入，去改寄存器ID"));
+    editor.onInsertInstruction();
+    EXPECT_EQ(program.toPlainText(), text);
+
+    clickButton(QStringLiteral("仍然插入"));
+    editor.onInsertInstruction();
+    const QStringList lines = program.toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines.at(2).contains(QStringLiteral("_无效_20_-300_0_4]-->"))) << lines.at(2).toStdString();
+    EXPECT_EQ(lines.at(1), text.split('\n').at(1));  // the existing line stays as it was
 }
 
 // ---- update and generate -----------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QSpinBox>
@@ -17,6 +18,7 @@
 #include "instruction_editor/item_list_support.h"
 #include "instruction_editor/node_items.h"
 #include "instruction_editor/record_page.h"
+#include "instruction_editor/signal_pages.h"
 #include "instruction_editor/state_dialog.h"
 #include "node_model/node_content.h"
 #include "dialog_answers.h"
@@ -390,6 +392,32 @@ TEST_F(ItemDialogTest, CompositeBlockForTheChosenTransition)
     answerDialog<ActionDialog>(*dialogs, [](ActionDialog& d) { d.deleteCurrent(); }, QDialog::Rejected);
     editor.onInsertCompositeBlock();
     EXPECT_EQ(dialogs->askedOf("ask"), QStringList{QStringLiteral("ask|确认删除|确定要删除转移 'T1' 吗？")});
+}
+
+TEST_F(ItemDialogTest, WaitPageStateOptionsFollowTheSignalText)
+{
+    items.model.addState("Run", "[Motor] running");
+    items.model.addState("Stop", "halted");
+    NodeHooks hooks;
+    hooks.statesInOrder = [this] { return items.model.getStatesInOrder(); };
+    editor.setNodeHooks(hooks);
+    QWidget owner;
+    editor.setNodeContentWidget(&owner);
+    editor.setNodeHooks(hooks);
+    auto* wait = qobject_cast<WaitPage*>(editor.page(Wait));
+    ASSERT_NE(wait, nullptr);
+    wait->signalCombo->setEditable(true);
+    wait->signalCombo->setEditText(QStringLiteral("Motor running"));
+    editor.updateStateNameOptions();
+    EXPECT_EQ(wait->stateCombo->count(), 1);
+    EXPECT_EQ(wait->stateCombo->currentText(), QStringLiteral("Run"));
+    wait->signalCombo->setEditText(QStringLiteral("other"));
+    editor.updateStateNameOptions();
+    EXPECT_EQ(wait->stateCombo->currentText(), QStringLiteral("无对应状态名"));
+    editor.updateStateDescription();
+    EXPECT_EQ(wait->stateCombo->count(), 1);
+    EXPECT_EQ(wait->stateCombo->currentText(), QStringLiteral("状态描述"));
+    editor.setNodeContentWidget(nullptr);
 }
 
 TEST(ItemListSupportTest, ProposedNamesAndExclusionText)
