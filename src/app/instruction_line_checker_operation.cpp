@@ -135,8 +135,18 @@ FamilyResult checkOperationLine(const Context& ctx)
         return operationResult(f, QStringLiteral("逻辑比较"));
     }
 
-    m = customRegex.match(ctx.line);
-    if (m.hasMatch()) {
+    // A custom expression is offered by the sequential logic page as well as
+    // the operation page; the encoder writes both, so both are checked here.
+    static const QRegularExpression logicCustomRegex(
+        QStringLiteral("^L(\\d+)_(\\d+)\\[逻辑_自定义运算_([^\\]]*)\\]-->\\s*$"));
+    const struct {
+        const QRegularExpression& pattern;
+        QString family;
+    } customForms[] = {{customRegex, QStringLiteral("运算_")}, {logicCustomRegex, QStringLiteral("逻辑_")}};
+    for (const auto& form : customForms) {
+        m = form.pattern.match(ctx.line);
+        if (!m.hasMatch())
+            continue;
         const QString expression = m.captured(3).trimmed();
         if (expression.isEmpty()) {
             f.addError(QStringLiteral("表达式为空"));
@@ -153,7 +163,7 @@ FamilyResult checkOperationLine(const Context& ctx)
                 operationOperandCheck(ctx, token, QStringLiteral("表达式中寄存器"), kCalcRegTypes, false, f);
             }
         }
-        return operationResult(f, QStringLiteral("自定义运算"));
+        return collectedReport(f, form.family + QStringLiteral("自定义运算"));
     }
 
     if (ctx.line.contains(QStringLiteral("[运算_")))

@@ -1,5 +1,4 @@
 #include "app/dump_mode.h"
-#include "app/composed_line_check.h"
 #include "app/instruction_byte_counter.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -71,7 +70,6 @@ int main(int argc, char* argv[])
 
         TypedVariableManager::getInstance()->initialize(0x10000);
         installInstructionByteCounter();
-        installComposedLineCheck();
         if (!startup::isQuietDumpMode())
             spdlog::info("类型变量管理器已初始化，内存池大小为64KB字节");
 

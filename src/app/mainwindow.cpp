@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/insertion_commands.h"
 
 #include "app/default_devices.h"
 #include "assistant/ai_chat_widget.h"
@@ -45,6 +46,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     QDMNodeContentWidget::installAsNodeContent();
     installNodeEditor();
     installVariableManagerOpener();
+    // module29: the module wizard and the check of composed lines.
+    installInsertionCommands([window = QPointer<MainWindow>(this)] { return window ? window->getScene() : nullptr; });
     // A project read from a file keeps the variables of its devices.
     sceneresources::setDeviceVariablesHook([] { DeviceVariables::createForRegisteredDevices(); });
 

@@ -182,6 +182,8 @@ public slots:
     void recentFilesClicked();
     void exitApplication();
     void addNode();
+    // layout33: the devices of the selected node (mainwindow_resource_selection.cpp).
+    void selectResourcesForSelectedNode();
     void updateStatusBar();
 
     // View commands.

@@ -126,7 +126,10 @@ void MainWindow::setupMenus()
                {"返回节点编辑(&N)", QKeySequence(QStringLiteral("Ctrl+Shift+M")), "nodes",
                 &MainWindow::onShowNodeEditor}});
 
-    nodeMenu = addMenuOf(this, "节点(&N)", {{"添加节点(&A)", QKeySequence(), "add_node", &MainWindow::addNode}});
+    nodeMenu = addMenuOf(this, "节点(&N)",
+                         {{"添加节点(&A)", QKeySequence(), "add_node", &MainWindow::addNode},
+                          // layout33
+                          {"选择资源(&R)...", QKeySequence(), nullptr, &MainWindow::selectResourcesForSelectedNode}});
 
     toolsMenu = addMenuOf(this, "工具(&T)",
                           {{"打开仿真软件(&M)", QKeySequence(), "simulate", &MainWindow::openSimulator},

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QBrush>
+#include <QFileInfo>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -499,6 +500,9 @@ void MainWindow::editSelectedComponent()
     ComponentConfigurationDialog dialog(ComponentConfigurationDialog::EDIT, this);
     dialogs();
     dialog.setUserDialogs(userDialogs);
+    // layout33: a relative background picture path is read from the project's folder.
+    if (!currentProjectPath.isEmpty())
+        dialog.setProjectFolder(QFileInfo(currentProjectPath).absolutePath());
     dialog.setComponent(component);
     const bool accepted = dialogs().exec(dialog) == QDialog::Accepted;
     spdlog::debug("编辑组件: {}", str(id));

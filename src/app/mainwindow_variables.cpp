@@ -2,6 +2,7 @@
 // node page, each made on first use and kept for the window's life.
 
 #include "app/mainwindow.h"
+#include "app/node_variable_manager_opener.h"
 
 #include "dialogs/user_dialogs.h"
 #include "graph/node_node.h"
@@ -81,6 +82,7 @@ void MainWindow::onManageNodeVariables(std::shared_ptr<Node> node)
 
 void MainWindow::installVariableManagerOpener()
 {
+    installNodeVariableManagerOpener();  // pickers28: the instruction pages' node variables
     resourcedialogs::setVariableManagerOpener([](QWidget* parent) {
         // The questions go through the window's seam, like its own.
         MainWindow* window = nullptr;

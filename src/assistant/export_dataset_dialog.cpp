@@ -423,8 +423,7 @@ QString ExportDatasetDialog::generateNodeDataText()
 
 QString ExportDatasetDialog::buildKnowledgePrompt() const
 {
-    // No simulator runs beside this dialog, so its axis table reads as all zero.
-    return dataset_text::knowledgePromptText(dataset_text::collectKnowledge({}));
+    return dataset_text::knowledgePromptText(dataset_text::collectKnowledge(dataset_text::registryAxes()));
 }
 
 // ---- generation ---------------------------------------------------------------------

@@ -1,9 +1,9 @@
 #include "contract_dialogs/action_flow.h"
 
 #include "contracts/signal_contract_generator.h"
+#include "contracts/signal_names.h"
 
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QSet>
 
 ActionSignals ActionSignals::of(const QString& signalSegmentText)
@@ -381,7 +381,6 @@ QString tagOf(int index)
 
 StateBrief briefOf(const QJsonObject& state, const SegmentTables& tables, const ActionSignals& signalTable)
 {
-    static const QRegularExpression sigNameRe(QStringLiteral("(?:Pa|DO|DI|B|G|W)\\d+(?:\\.\\d+)?"));
     StateBrief brief;
     bool entryPhase = true;
     auto addName = [&brief](const QString& name) {
@@ -416,12 +415,9 @@ StateBrief briefOf(const QJsonObject& state, const SegmentTables& tables, const 
         } else if (!out.toString().isEmpty()) {
             words.append(out.toString());
         }
-        auto it = sigNameRe.globalMatch(words.join(QLatin1Char(' ')));
-        while (it.hasNext()) {
-            const QString name = it.next().captured(0);
+        for (const QString& name : SignalNames::openIn(words.join(QLatin1Char(' '))))
             if (signalTable.known(name))
                 addName(name);
-        }
     }
     return brief;
 }

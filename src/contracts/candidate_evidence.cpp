@@ -1,10 +1,11 @@
 #include "contracts/evidence_segments.h"
 #include "contracts/machine_contract_generator.h"
+#include "contracts/signal_names.h"
 
+#include "instruction_editor/instruction_line_fields.h"
 #include "instruction_editor/instruction_line_frame.h"
 
 #include <QMap>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -24,24 +25,31 @@ bool allDigits(const QString& text)
     return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// The register a logic comparison tests for equality with a constant, and
+// the constant; false for any other line.
+bool equalityTest(const InstructionLineParts& line, QString& signal, QString& value)
+{
+    const ReadResult r = readLineRecord(line);
+    const InstructionRecord& rec = r.record;
+    if (r.outcome != ReadResult::Matched || rec.type != Logic || rec.value(QStringLiteral("mode")) != QStringLiteral("逻辑比较")
+        || rec.value(QStringLiteral("cmpOperator")) != QStringLiteral("=="))
+        return false;
+    const QString compare = rec.value(QStringLiteral("compare"));
+    const QString digits = compare.startsWith(QLatin1Char('-')) ? compare.mid(1) : compare;
+    if (!allDigits(digits) || !SignalNames::isRegisterName(rec.value(QStringLiteral("base"))))
+        return false;
+    signal = rec.value(QStringLiteral("base"));
+    value = compare;
+    return true;
+}
+
+// signal -> constant -> the threads that test the signal for it.
+using EqualityTests = QMap<QString, QMap<QString, QStringList>>;
+
 // Signals tested against two or more constants, each constant by other
 // threads: the threads are mutually exclusive on that signal.
-QJsonArray mutexGroups(const QJsonArray& threads)
+QJsonArray mutexGroups(const EqualityTests& tested)
 {
-    static const QRegularExpression eqRe(QStringLiteral("逻辑_逻辑比较__([A-Za-z]+\\d+(?:\\.\\d+)?)_==_(-?\\d+)"));
-    QMap<QString, QMap<QString, QStringList>> tested;
-    for (const QJsonValue& tv : threads) {
-        const QJsonObject thread = tv.toObject();
-        const QString id = thread.value(QStringLiteral("thread_id")).toString();
-        for (const QJsonValue& body : thread.value(QStringLiteral("instructions")).toArray()) {
-            const QRegularExpressionMatch m = eqRe.match(body.toString());
-            if (!m.hasMatch())
-                continue;
-            QStringList& list = tested[m.captured(1)][m.captured(2)];
-            if (!list.contains(id))
-                list.append(id);
-        }
-    }
     QJsonArray groups;
     for (auto sig = tested.cbegin(); sig != tested.cend(); ++sig) {
         if (sig->size() < 2)
@@ -96,16 +104,10 @@ QJsonObject namedTargets(const QJsonArray& segments)
 
 QJsonObject machine_contract_generator::buildCandidateEvidence(const QList<QString>& lines) const
 {
-    static const QRegularExpression tailRe(QStringLiteral("^.+_T\\d+\\((?:\\[时序逻辑_段尾\\]|\\(组合逻辑_段尾\\))\\)"));
-    static const QRegularExpression headRe(QStringLiteral("^(.+)_T\\d+\\((?:\\[([^\\]]*)\\]|\\(([^()]*)\\))\\)"));
-    static const QRegularExpression instrRe(QStringLiteral("\\[([^\\]]*)\\]"));
-    static const QRegularExpression tidRe(QStringLiteral("^(N\\d+(?:L\\d+|C\\d+))"));
-    static const QRegularExpression stripRe(QStringLiteral("(?:L\\d+|C\\d+)$"));
-    static const QRegularExpression frameRe(QStringLiteral("_(\\d+)\\["));
-
     QJsonArray threads;
     QJsonArray labels;
     QMap<QString, QStringList> objectThreads;
+    EqualityTests equalityTests;
     OpenThread cur;
 
     const auto close = [&]() {
@@ -121,46 +123,50 @@ QJsonObject machine_contract_generator::buildCandidateEvidence(const QList<QStri
     };
 
     for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty())
-            continue;
-        if (tailRe.match(line).hasMatch()) {
+        const InstructionLineParts line = splitExportedLine(raw);
+        if (line.kind == InstructionLineParts::Footer) {
             close();
             continue;
         }
-        QRegularExpressionMatch m = headRe.match(line);
-        if (m.hasMatch()) {
+        if (line.kind == InstructionLineParts::Header) {
+            if (line.section < 0)
+                continue;
             close();
             cur.open = true;
-            cur.id = m.captured(1);
-            QString object = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
-            object.remove(stripRe);
+            cur.id = line.threadKey();
+            // The export names a header after its node: 上料机构L1.
+            QString object = line.body;
+            if (object.endsWith(line.head()))
+                object.chop(line.head().size());
             if (!object.isEmpty())
                 objectThreads[object].append(cur.id);
             continue;
         }
-        if (!(m = instrRe.match(line)).hasMatch())
-            continue;
-        const QString body = m.captured(1);
-        const QString threadId = tidRe.match(line).captured(1);
-        if (threadId.isEmpty()) {
+        if (line.kind == InstructionLineParts::Declaration) {
             // 1_2_动作：上料: kind 动作, name 上料, frame 2.
-            if (!body.contains(QStringLiteral("动作：")) && !body.contains(QStringLiteral("状态：")))
+            if (!line.field(2).startsWith(line.declKind + QStringLiteral("：")))
                 continue;
-            const int colon = int(body.indexOf(QStringLiteral("：")));
             labels.append(QJsonObject{
-                {QStringLiteral("node"), line.left(line.indexOf(QLatin1Char('['))).trimmed()},
-                {QStringLiteral("kind"), body.left(colon).section(QLatin1Char('_'), 2, 2).trimmed()},
-                {QStringLiteral("text"), body.mid(colon + 1).trimmed()},
-                {QStringLiteral("frame"), parseIntOrZero(body.section(QLatin1Char('_'), 1, 1))}});
+                {QStringLiteral("node"), line.exportId.isEmpty() ? line.name : line.exportId + QLatin1Char('_') + line.name},
+                {QStringLiteral("kind"), line.declKind},
+                {QStringLiteral("text"), line.declText},
+                {QStringLiteral("frame"), line.frame}});
             continue;
         }
-        if (!cur.open || threadId != cur.id)
+        if (line.kind != InstructionLineParts::Instruction || line.exportId.isEmpty())
             continue;
-        cur.instructions.append(body);
-        cur.frames.append(parseIntOrZero(frameRe.match(line).captured(1)));
-        const int bracket = int(line.indexOf(QLatin1Char(']')));
-        cur.tails.append(bracket < 0 ? QString() : line.mid(bracket + 1).trimmed());
+        if (!cur.open || line.threadKey() != cur.id)
+            continue;
+        cur.instructions.append(line.body);
+        cur.frames.append(line.frame);
+        QString signal;
+        QString value;
+        if (equalityTest(line, signal, value)) {
+            QStringList& testing = equalityTests[signal][value];
+            if (!testing.contains(cur.id))
+                testing.append(cur.id);
+        }
+        cur.tails.append(line.tail);
     }
     close();
 
@@ -178,7 +184,7 @@ QJsonObject machine_contract_generator::buildCandidateEvidence(const QList<QStri
                          {QStringLiteral("links"), links},
                          {QStringLiteral("labels"), labels},
                          {QStringLiteral("named_targets"), namedTargets(segments)},
-                         {QStringLiteral("mutex_groups"), mutexGroups(threads)}};
+                         {QStringLiteral("mutex_groups"), mutexGroups(equalityTests)}};
     if (!protective.isEmpty())
         document.insert(QStringLiteral("protective_threads"), protective);
     if (!objectThreads.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "contracts/evidence_segments.h"
 
+#include "instruction_editor/instruction_line_fields.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -21,28 +23,12 @@ struct Tail {
     QString target;
 };
 
-// "-->|通|N4L1_5" or "-->N4L1_2" (trailing arrows dropped).
-Tail parseTail(const QString& tail)
+// "-->|通|N4L1_5" or "-->N4L1_2" (trailing arrows dropped); a frame
+// reference "-->F7" names frame 7 of the line's own thread.
+Tail parseTail(const QString& tail, const QString& thread)
 {
-    const int arrow = int(tail.indexOf(QLatin1String("-->")));
-    if (arrow < 0)
-        return {};
-    QString rest = tail.mid(arrow + 3);
-    while (rest.endsWith(QLatin1Char('-')))
-        rest.chop(1);
-    rest = rest.trimmed();
-    Tail t;
-    if (rest.startsWith(QLatin1Char('|'))) {
-        const int second = int(rest.indexOf(QLatin1Char('|'), 1));
-        if (rest.size() <= 1 || second < 0)
-            return {};
-        t.state = rest.mid(1, second - 1).trimmed();
-        t.target = rest.mid(second + 1).trimmed();
-    } else {
-        t.target = rest;
-    }
-    t.ok = !t.target.isEmpty();
-    return t;
+    const LineTail t = readLineTail(tail);
+    return Tail{!t.target.isEmpty(), t.branch, resolveFrameTarget(t.target, thread)};
 }
 
 // Signal -> segment ids in order of first use.
@@ -121,17 +107,17 @@ public:
                          .arg(field(body, 3), field(body, 5), field(body, 6), fieldsFrom(body, 7))
                          .simplified());
         } else if (starts("条件_")) {
-            const Tail t = parseTail(tail);
+            const Tail t = parseTail(tail, m_thread);
             if (t.ok)
                 addBranch(QStringLiteral("%1==%2").arg(field(body, 1), onOff(t.state)), t.target, QStringLiteral("跳转"));
         } else if (starts("如果_")) {
             m_guard = QStringLiteral("%1==%2").arg(field(body, 2), onOff(field(body, 3)));
         } else if (body == QStringLiteral("跳转")) {
-            const Tail t = parseTail(tail);
+            const Tail t = parseTail(tail, m_thread);
             if (t.ok)
                 addBranch(QString(), t.target, QStringLiteral("跳转"));
         } else if (starts("帧环_跳转")) {
-            const Tail t = parseTail(tail);
+            const Tail t = parseTail(tail, m_thread);
             if (t.ok)
                 addBranch(QString(), t.target,
                           t.target.startsWith(m_thread + QLatin1Char('_')) ? QStringLiteral("本线程循环")

@@ -86,11 +86,7 @@ public:
     QStringList warnings;
 };
 
-bool isPlcAddress(const QString& id)
-{
-    static const QRegularExpression plcAddressRe(QStringLiteral("^[A-Za-z]+\\d+(\\.\\d+)?$"));
-    return plcAddressRe.match(id).hasMatch();
-}
+bool isPlcAddress(const QString& id) { return SignalNames::isRegisterName(id); }
 
 void checkTransitions(const QJsonArray& transitions, const EvidenceIndex& ev, Findings& out)
 {

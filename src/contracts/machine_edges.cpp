@@ -1,19 +1,12 @@
 #include "contracts/machine_graph_builder.h"
 
 #include <QJsonObject>
-#include <QRegularExpression>
 
 namespace {
 
 using Edge = machine_graph_builder::MgEdge;
 
 QString instrKey(const QString& threadId, int frame) { return threadId + QLatin1Char('_') + QString::number(frame); }
-
-QString nodeOfThread(QString threadId)
-{
-    static const QRegularExpression suffix(QStringLiteral("[LC]\\d+$"));
-    return threadId.remove(suffix);
-}
 
 void appendOnce(QStringList& list, const QString& text)
 {
@@ -102,7 +95,7 @@ QList<machine_graph_builder::MgEdge> machine_graph_builder::buildEdges(const MgP
     for (const MgSeg& seg : program.segs) {
         const QString state = stateOfSeg.value(seg.id);
         if (!state.isEmpty())
-            appendOnce(nodeStates[nodeOfThread(seg.threadId)], state);
+            appendOnce(nodeStates[seg.nodeId], state);
     }
     QMap<QString, QString> triggerLinks;
     for (const MgLink& link : program.links)
@@ -112,7 +105,7 @@ QList<machine_graph_builder::MgEdge> machine_graph_builder::buildEdges(const MgP
     for (const MgSeg& seg : program.segs) {
         const QString source = stateOfSeg.value(seg.id);
         for (const MgInstr& instr : seg.instrs) {
-            const QStringList parts = instr.body.split(QLatin1Char('_'));
+            const QStringList& parts = instr.fields;
             if (parts.value(0) != QStringLiteral("触发") || parts.value(1) != QStringLiteral("对象"))
                 continue;
             const QString key = instrKey(seg.threadId, instr.frame);

@@ -27,6 +27,7 @@ struct MgInstr {
     QString category;      // first "_" field of the body
     QString subCategory;   // second field; empty when there is none
     QString body;
+    QStringList fields;    // the body's fields, read once with the line
     QString tail;
     QString jumpTarget;               // an unconditional target, prefixed with the node id
     QMap<QString, QString> branches;  // branch label -> target, same form

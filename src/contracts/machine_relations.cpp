@@ -50,7 +50,7 @@ private:
 
 void recordAccesses(const MgInstr& instr, SignalTable& table)
 {
-    const QStringList parts = instr.body.split(QLatin1Char('_'));
+    const QStringList& parts = instr.fields;
     const QString& cat = instr.category;
     const QString& sub = instr.subCategory;
     const QString rest = parts.mid(2).join(QLatin1Char('_'));
@@ -153,7 +153,7 @@ void machine_graph_builder::buildRelations(MgProgram& program) const
         for (const MgInstr& instr : thread.instrs) {
             if (instr.subCategory != QStringLiteral("对象"))
                 continue;
-            const QStringList parts = instr.body.split(QLatin1Char('_'));
+            const QStringList& parts = instr.fields;
             const QString key = instr.threadId + QLatin1Char('_') + QString::number(instr.frame);
             if (instr.category == QStringLiteral("触发")) {
                 if (!trigTargets.contains(key)) {

@@ -1,68 +1,35 @@
 #include "contracts/machine_graph_builder.h"
 
-#include "instruction_editor/instruction_line_frame.h"
-
-#include <QRegularExpression>
+#include "instruction_editor/instruction_line_fields.h"
 
 namespace {
-
-const QRegularExpression& instrRe()
-{
-    static const QRegularExpression re(QStringLiteral("^([LC]\\d+)_(\\d+)\\[([^\\]]*)\\](.*)$"));
-    return re;
-}
-
-QString withoutTrailingArrows(QString target)
-{
-    while (target.endsWith(QLatin1String("-->")))
-        target.chop(3);
-    return target;
-}
-
-// "F12" on a line headed L1_... names frame 12 of that thread: L1_12.
-QString resolveFrameReference(const QString& target, const QString& head)
-{
-    if (target.size() >= 2 && target[0] == u'F' && target[1].isDigit())
-        return head + QLatin1Char('_') + target.mid(1);
-    return target;
-}
 
 // Reads what the tail of an instruction line says about where it goes.
 void readTail(MgInstr& instr, const QString& head, const QString& nodeId, const QStringList& lines, int index)
 {
-    static const QRegularExpression tailBrRe(QStringLiteral("^-->\\|([^|]*)\\|(.+)$"));
-    static const QRegularExpression tailToRe(QStringLiteral("^-->\\s*([^\\s|]+)"));
-
-    QRegularExpressionMatch m = tailBrRe.match(instr.tail);
-    if (m.hasMatch()) {
-        const QString label = m.captured(1).trimmed();
-        const QString target = resolveFrameReference(withoutTrailingArrows(m.captured(2).trimmed()), head);
-        instr.branches.insert(label, nodeId + target);
+    const LineTail tail = readLineTail(instr.tail);
+    if (tail.branched && !tail.target.isEmpty()) {
+        instr.branches.insert(tail.branch, nodeId + resolveFrameTarget(tail.target, head));
         // The other way out falls through to the next instruction line.
-        const QString other = label == QStringLiteral("通") ? QStringLiteral("断") : QStringLiteral("通");
+        const QString other = tail.branch == QStringLiteral("通") ? QStringLiteral("断") : QStringLiteral("通");
         for (int j = index + 1; j < lines.size(); ++j) {
-            const QString next = lines[j].trimmed();
-            if (next.isEmpty())
+            if (lines[j].trimmed().isEmpty())
                 continue;
-            const QRegularExpressionMatch n = instrRe().match(next);
-            if (n.hasMatch())
-                instr.branches.insert(other, nodeId + n.captured(1) + QLatin1Char('_') + n.captured(2));
+            const InstructionLineParts next = splitInstructionLine(lines[j]);
+            if (next.kind == InstructionLineParts::Instruction)
+                instr.branches.insert(other, nodeId + next.head() + QLatin1Char('_') + QString::number(next.frame));
             break;
         }
         return;
     }
-    m = tailToRe.match(instr.tail);
-    if (m.hasMatch())
-        instr.jumpTarget = nodeId + resolveFrameReference(withoutTrailingArrows(m.captured(1).trimmed()), head);
+    if (!tail.branched && !tail.target.isEmpty())
+        instr.jumpTarget = nodeId + resolveFrameTarget(tail.target, head);
 }
 
 }  // namespace
 
 MgProgram machine_graph_builder::parseScene(const QList<MgSourceNode>& nodes) const
 {
-    static const QRegularExpression headRe(QStringLiteral("^([LC])(\\d+)_T\\d+\\("));
-    static const QRegularExpression declRe(QStringLiteral("^([^\\[\\]]+)\\[(\\d+)_(\\d+)_(状态|动作)\\]"));
-
     MgProgram program;
     // Every node keeps the id of its own position; a title that two nodes
     // share is reported and names the later one in object references.
@@ -96,63 +63,63 @@ MgProgram machine_graph_builder::parseScene(const QList<MgSourceNode>& nodes) co
 
         const QStringList lines = node.code.split(QLatin1Char('\n'));
         for (int i = 0; i < lines.size(); ++i) {
-            const QString t = lines[i].trimmed();
-            if (t.isEmpty())
-                continue;
-            if (t.contains(QStringLiteral("段头"))) {
-                const QRegularExpressionMatch m = headRe.match(t);
-                if (!m.hasMatch())
-                    continue;
+            const InstructionLineParts line = splitInstructionLine(lines[i]);
+            // A thread is a section with its thread part (L1_T1); any line
+            // that names the footer mark, a comment too, closes it.
+            if (line.kind == InstructionLineParts::Header && line.section >= 0) {
                 keepThread();
                 cur = MgThread{};
                 cur.nodeId = nodeId;
-                cur.combinational = m.captured(1) == QLatin1String("C");
-                cur.id = nodeId + m.captured(1) + m.captured(2);
+                cur.combinational = line.letter == QLatin1String("C");
+                cur.id = nodeId + line.head();
                 cur.nodeTitle = node.title;
                 inThread = true;
                 continue;
             }
-            if (t.contains(QStringLiteral("段尾"))) {
+            if (line.kind == InstructionLineParts::Footer || lines[i].contains(QStringLiteral("段尾"))) {
                 keepThread();
                 inThread = false;
                 continue;
             }
-            QRegularExpressionMatch m = declRe.match(t);
-            if (m.hasMatch()) {
+            if (line.kind == InstructionLineParts::Header)
+                continue;
+            if (line.kind == InstructionLineParts::Declaration) {
+                if (!line.plainDeclaration)
+                    continue;
                 MgDecl d;
-                d.name = m.captured(1).trimmed();
+                d.name = line.name;
                 d.key = nodeId + QLatin1Char('_') + d.name;
                 d.nodeId = nodeId;
-                d.kind = m.captured(4);
-                d.thread = parseIntOrZero(m.captured(2));
-                d.frame = parseIntOrZero(m.captured(3));
+                d.kind = line.declKind;
+                d.thread = line.thread;
+                d.frame = line.frame;
                 program.decls.append(d);
                 continue;
             }
-            m = instrRe().match(t);
-            if (!m.hasMatch())
+            if (line.kind != InstructionLineParts::Instruction)
                 continue;
             if (!inThread) {
-                program.errors.append(QStringLiteral("指令行不在任何线程内：") + t);
+                program.errors.append(QStringLiteral("指令行不在任何线程内：") + lines[i].trimmed());
                 continue;
             }
-            const QString head = m.captured(1);
+            const QString head = line.head();
             if (nodeId + head != cur.id)
                 continue;
 
             MgInstr instr;
             instr.threadId = cur.id;
             instr.nodeId = nodeId;
-            instr.frame = parseIntOrZero(m.captured(2));
-            instr.body = m.captured(3).trimmed();
-            instr.tail = m.captured(4).trimmed();
+            instr.frame = line.frame;
+            instr.body = line.body.trimmed();
+            instr.tail = line.tail;
             instr.combinational = cur.combinational;
-            const QStringList parts = instr.body.split(QLatin1Char('_'));
+            instr.fields = instr.body.split(QLatin1Char('_'));
+            const QStringList& parts = instr.fields;
             instr.category = parts.value(0);
             instr.subCategory = parts.value(1);
             readTail(instr, head, nodeId, lines, i);
             if (instr.category == QStringLiteral("帧环") && instr.subCategory == QStringLiteral("跳转") && parts.size() > 3)
-                instr.jumpTarget = nodeId + head.left(1) + parts[2] + QLatin1Char('_') + parts[3];
+                instr.jumpTarget = nodeId + line.letter + parts[2] + QLatin1Char('_') + parts[3];
 
             const QString key = cur.id + QLatin1Char('_') + QString::number(instr.frame);
             const QString p2 = parts.value(2);

@@ -1,6 +1,6 @@
 #include "contracts/machine_graph_builder.h"
+#include "contracts/signal_names.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -38,18 +38,27 @@ bool isAxisStopSegment(const MgSeg& seg)
            });
 }
 
+// The signal and state of "<category>_<kind>_<signal>_<通|断>..." (an if
+// or a flag wait): the third and fourth fields of the body.
+bool testedSignal(const MgInstr& instr, QString& signal, QString& state)
+{
+    const QStringList& fields = instr.fields;
+    const QString tested = fields.value(3);
+    if (!SignalNames::isRegisterName(fields.value(2)))
+        return false;
+    if (!tested.startsWith(QStringLiteral("通")) && !tested.startsWith(QStringLiteral("断")))
+        return false;
+    signal = fields[2];
+    state = tested.left(1);
+    return true;
+}
+
 bool readIfCondition(const MgInstr& instr, QString& signal, QString& state)
 {
-    static const QRegularExpression ifSigRe(
-        QStringLiteral("如果_(?:标志|输入|输出)_([A-Za-z]+\\d+(?:\\.\\d+)?)_(通|断)"));
-    if (instr.category != QStringLiteral("如果"))
+    if (instr.category != QStringLiteral("如果")
+        || !QStringList{QStringLiteral("标志"), QStringLiteral("输入"), QStringLiteral("输出")}.contains(instr.subCategory))
         return false;
-    const QRegularExpressionMatch m = ifSigRe.match(instr.body);
-    if (!m.hasMatch())
-        return false;
-    signal = m.captured(1);
-    state = m.captured(2);
-    return true;
+    return testedSignal(instr, signal, state);
 }
 
 MgSegOut exitOf(const MgInstr& instr, const QString& label, const QString& target, bool withSignal)
@@ -115,7 +124,6 @@ QSet<int> waitsAfterActions(const MgThread& thread, const QList<int>& actionFram
 bool cutsSequential(const MgThread& thread, int index, const QList<MgInstr>& run, const QSet<int>& waitAfterAction,
                     const QSet<QString>& written)
 {
-    static const QRegularExpression waitSigRe(QStringLiteral("等待_标志_([A-Za-z]+\\d+)_(通|断)"));
     const MgInstr& instr = thread.instrs[index];
     if (instr.category == QStringLiteral("运动") && instr.subCategory == QStringLiteral("速度控制")
         && index + 1 < thread.instrs.size() && thread.instrs[index + 1].body.contains(QStringLiteral("常数值_0")))
@@ -128,8 +136,9 @@ bool cutsSequential(const MgThread& thread, int index, const QList<MgInstr>& run
         return false;
     bool blocks = instr.subCategory == QStringLiteral("对象");
     if (instr.subCategory == QStringLiteral("标志")) {
-        const QRegularExpressionMatch m = waitSigRe.match(instr.body);
-        blocks = m.hasMatch() && written.contains(m.captured(1));
+        QString signal;
+        QString state;
+        blocks = testedSignal(instr, signal, state) && !signal.contains(QLatin1Char('.')) && written.contains(signal);
     }
     // Consecutive waits stay together.
     return blocks && !(!run.isEmpty() && run.last().category == QStringLiteral("等待"));

@@ -62,9 +62,8 @@ QString machine_graph_builder::buildEdgeLabelPrompt(const QJsonArray& states, co
 QStringList machine_graph_builder::validateEdgeLabels(const QString& reply, const QJsonArray& /*states*/,
                                                       const QList<MgEdge>& edges, QMap<QString, QString>& labels)
 {
-    static const QRegularExpression addrRe(
-        QStringLiteral("(?<![A-Za-z0-9])(DO\\d+(?:\\.\\d+)?|DI\\d+(?:\\.\\d+)?|B\\d+|G\\d+|W\\d+|V\\d+|M\\d+|Pa\\d+|Ai\\d+|Ao\\d+|"
-                       "N\\d+[LC]\\d+_\\d+)(?![A-Za-z0-9])"));
+    // An instruction key of the machine program (N1L1_5) standing on its own.
+    static const QRegularExpression instructionKey(QStringLiteral("(?<![A-Za-z0-9])N\\d+[LC]\\d+_\\d+(?![A-Za-z0-9])"));
     labels.clear();
     const AnswerJson json = readAnswerJson(reply);
     if (json.outcome == AnswerJson::NoObject)
@@ -104,7 +103,7 @@ QStringList machine_graph_builder::validateEdgeLabels(const QString& reply, cons
         }
         if (label.size() > 20)
             messages << QStringLiteral("R3 说明太长（%1 字）：%2").arg(QString::number(label.size()), label);
-        if (addrRe.match(label).hasMatch())
+        if (SignalNames::delimitedPattern().match(label).hasMatch() || instructionKey.match(label).hasMatch())
             messages << QStringLiteral("R3 说明里出现地址或帧号：%1").arg(label);
         seen.insert(key);
         labels.insert(key, label);

@@ -1,5 +1,7 @@
 #include "contracts/signal_contract_generator.h"
 
+#include "contracts/signal_names.h"
+#include "instruction_editor/instruction_line_fields.h"
 #include "instruction_editor/instruction_line_frame.h"
 #include "variables/variable_entry.h"
 
@@ -14,13 +16,6 @@
 #include <limits>
 
 namespace {
-
-// A name after an underscore that is not the start of a longer name
-// (G1 is not found in G10 or G1.2).
-QString namedAfterUnderscore(const QString& id)
-{
-    return QStringLiteral("_") + QRegularExpression::escape(id) + QStringLiteral("(?![0-9A-Za-z.])");
-}
 
 QJsonObject domainValue(const QString& name, int value)
 {
@@ -81,82 +76,225 @@ struct CursorBlock {
     }
 };
 
+bool allDigits(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A G or W register named by its number alone (G5, W12).
+bool isTableRegister(const QString& name)
+{
+    return name.size() > 1 && (name[0] == u'G' || name[0] == u'W') && allDigits(name.mid(1));
+}
+
+// The fields "<target>_=_<first>_<operator>_<second>" of an assignment, as
+// the logic and combinational lines write them after their mode words.
+struct Assignment {
+    QStringList modeWords;   // the fields before the target
+    QString target;
+    QString first;
+    QString op;
+    QString second;
+};
+
+bool readAssignment(const InstructionLineParts& line, Assignment& a)
+{
+    if (line.kind != InstructionLineParts::Instruction)
+        return false;
+    const QStringList fields = line.fields();
+    const int equals = int(fields.indexOf(QStringLiteral("=")));
+    if (equals < 1 || equals + 3 >= fields.size())
+        return false;
+    a = Assignment{fields.mid(0, equals - 1), fields[equals - 1], fields[equals + 1], fields[equals + 2], fields[equals + 3]};
+    return true;
+}
+
+// "赋值运算_运算_<target>_=_...": the arithmetic assignment of a logic line.
+bool isArithmeticAssignment(const Assignment& a)
+{
+    return a.modeWords.size() >= 2 && a.modeWords.last() == QStringLiteral("运算")
+           && a.modeWords[a.modeWords.size() - 2] == QStringLiteral("赋值运算");
+}
+
+// The register compared with ">=" that sends the line to another frame.
+QString frameJumpLimit(const InstructionLineParts& line, const QString& cursor)
+{
+    const ReadResult r = readLineRecord(line);
+    const InstructionRecord& rec = r.record;
+    if (r.outcome != ReadResult::Matched || rec.type != Logic || rec.value(QStringLiteral("mode")) != QStringLiteral("逻辑比较")
+        || rec.value(QStringLiteral("enableMode")) != QStringLiteral("帧号跳转")
+        || rec.value(QStringLiteral("cmpOperator")) != QStringLiteral(">=") || rec.value(QStringLiteral("base")) != cursor
+        || !isTableRegister(rec.value(QStringLiteral("compare"))))
+        return QString();
+    return rec.value(QStringLiteral("compare"));
+}
+
 QList<CursorBlock> cursorBlocks(const QStringList& lines)
 {
-    static const QRegularExpression curRe(QStringLiteral("赋值运算_运算_([GW]\\d+)_=_([GW]\\d+)_\\+_0"));
-    static const QRegularExpression limRe(QStringLiteral("逻辑比较__([GW]\\d+)_>=_([GW]\\d+)_帧号跳转"));
-    static const QRegularExpression fldRe(QStringLiteral("运算_([GW]\\d+)_=_([GW]\\d+)_#_([GW])(\\d+)"));
-    static const QRegularExpression stpRe(QStringLiteral("赋值运算_运算_([GW]\\d+)_=_\\1_\\+_(\\d+)"));
-
     QList<CursorBlock> blocks;
     CursorBlock block;
-    for (const QString& line : lines) {
-        QRegularExpressionMatch m = curRe.match(line);
-        if (m.hasMatch()) {
+    for (const QString& text : lines) {
+        const InstructionLineParts line = splitInstructionLine(text);
+        if (line.kind != InstructionLineParts::Instruction)
+            continue;
+        Assignment a;
+        const bool assigns = readAssignment(line, a) && isTableRegister(a.target) && isTableRegister(a.first);
+        // cursor = base + 0 starts a table.
+        if (assigns && isArithmeticAssignment(a) && a.op == QStringLiteral("+") && a.second == QStringLiteral("0")) {
             if (block.complete())
                 blocks.append(block);
             block = CursorBlock{};
-            block.cursor = m.captured(1);
-            block.base = m.captured(2);
+            block.cursor = a.target;
+            block.base = a.first;
             continue;
         }
         if (block.cursor.isEmpty())
             continue;
-        if ((m = limRe.match(line)).hasMatch() && m.captured(1) == block.cursor) {
-            block.limit = m.captured(2);
+        const QString limit = frameJumpLimit(line, block.cursor);
+        if (!limit.isEmpty()) {
+            block.limit = limit;
             continue;
         }
-        if ((m = fldRe.match(line)).hasMatch() && m.captured(2) == block.cursor) {
+        if (!assigns)
+            continue;
+        // register = cursor # G<n>: field n of the table row.
+        const QString field = a.second;
+        if (a.modeWords.value(a.modeWords.size() - 1) == QStringLiteral("运算") && a.op == QStringLiteral("#")
+            && a.first == block.cursor && isTableRegister(field)) {
             bool ok = false;
-            const int index = m.captured(4).toInt(&ok);
+            const int index = field.mid(1).toInt(&ok);
             const int n = ok && index < std::numeric_limits<int>::max() ? index + 1 : 1;
             block.fieldCount = std::max(block.fieldCount, n);
             continue;
         }
-        if ((m = stpRe.match(line)).hasMatch() && m.captured(1) == block.cursor)
-            block.step = parseIntOrZero(m.captured(2));
+        // cursor = cursor + step.
+        if (isArithmeticAssignment(a) && a.target == block.cursor && a.first == block.cursor && a.op == QStringLiteral("+")
+            && allDigits(a.second))
+            block.step = parseIntOrZero(a.second);
     }
     if (block.complete())
         blocks.append(block);
     return blocks;
 }
 
-// The waits and triggers of a program (the only lines that decide an
-// operation mode), indexed by the names they hold after an underscore, so
-// that each of many bits finds its few lines at once.
+bool continuesName(QChar c) { return c.unicode() < 128 && (c.isLetterOrNumber() || c == u'.'); }
+
+// The name a field begins with: its leading ASCII letters, digits and dots.
+QString leadingName(const QString& field)
+{
+    int n = 0;
+    while (n < field.size() && continuesName(field[n]))
+        ++n;
+    return field.left(n);
+}
+
+// A wait or a trigger instruction (the only lines that decide how a signal
+// is switched) with the fields after its instruction word.
+struct SwitchingLine {
+    bool wait = false;
+    QStringList fields;
+
+    // The text after `id` where a field begins with it and does not
+    // continue it (B4 in "B4" and "B4~B6", not in "B40" or "B4.1"), up to
+    // the end of the body; null when no field names it.
+    QString after(const QString& id) const
+    {
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString& f = fields[i];
+            if (!f.startsWith(id) || (f.size() > id.size() && continuesName(f[id.size()])))
+                continue;
+            QStringList rest{f.mid(id.size())};
+            rest += fields.mid(i + 1);
+            return rest.join(QLatin1Char('_'));
+        }
+        return QString();
+    }
+    bool names(const QString& id) const { return !after(id).isNull(); }
+    bool namesWith(const QString& id, const QString& word) const
+    {
+        const QString rest = after(id);
+        return !rest.isNull() && rest.contains(word);
+    }
+};
+
+// The waits and triggers of a program, indexed by the names their fields
+// begin with, so that each of many bits finds its few lines at once.
 class SwitchingLines {
 public:
     explicit SwitchingLines(const QStringList& lines)
     {
-        static const QRegularExpression nameRe(QStringLiteral("_([A-Za-z]+\\d+(?:\\.\\d+)?)(?![0-9A-Za-z.])"));
-        for (const QString& line : lines) {
-            if (!line.contains(QStringLiteral("等待")) && !line.contains(QStringLiteral("触发")))
+        for (const QString& text : lines) {
+            const InstructionLineParts line = splitInstructionLine(text);
+            if (line.kind != InstructionLineParts::Instruction)
+                continue;
+            const QStringList fields = line.fields();
+            const QString word = fields.value(0);
+            if (word != QStringLiteral("等待") && word != QStringLiteral("触发"))
                 continue;
             const int at = int(m_lines.size());
-            m_lines.append(line);
-            auto it = nameRe.globalMatch(line);
-            while (it.hasNext()) {
-                QList<int>& list = m_byName[it.next().captured(1)];
+            m_lines.append(SwitchingLine{word == QStringLiteral("等待"), fields.mid(1)});
+            for (const QString& field : m_lines.last().fields) {
+                QList<int>& list = m_byName[leadingName(field)];
                 if (list.isEmpty() || list.last() != at)
                     list.append(at);
             }
         }
     }
 
-    // The lines that can name `id` after an underscore, in program order.
-    QStringList naming(const QString& id) const
+    // The lines that can name `id`, in program order.
+    QList<SwitchingLine> naming(const QString& id) const
     {
-        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z]+\\d+(?:\\.\\d+)?$"));
-        if (!plainName.match(id).hasMatch())
-            return m_lines;   // an unusual id: let the patterns look at every line
-        QStringList lines;
+        if (id.isEmpty() || leadingName(id) != id)
+            return m_lines;   // an unusual id: let every line be looked at
+        QList<SwitchingLine> lines;
         for (int i : m_byName.value(id))
             lines.append(m_lines[i]);
         return lines;
     }
 
+    QString signalClass(const QString& id) const
+    {
+        bool waited = false;
+        bool triggered = false;
+        for (const SwitchingLine& line : naming(id)) {
+            if (!line.names(id))
+                continue;
+            (line.wait ? waited : triggered) = true;
+        }
+        if (waited)
+            return triggered ? QStringLiteral("internal_writable") : QStringLiteral("input_passive");
+        return triggered ? QStringLiteral("output") : QStringLiteral("internal_automatic");
+    }
+
+    bool momentary(const QString& id) const
+    {
+        const QList<SwitchingLine> lines = naming(id);
+        const auto on = [&id](const SwitchingLine& l) { return l.wait && l.namesWith(id, QStringLiteral("通")); };
+        const auto off = [&id](const SwitchingLine& l) { return l.wait && l.namesWith(id, QStringLiteral("断")); };
+        bool seenOn = false;
+        if (id.startsWith(QLatin1String("DI"))) {
+            // An input is a pulse when the program only ever waits for it to come on.
+            for (const SwitchingLine& line : lines) {
+                if (on(line))
+                    seenOn = true;
+                else if (off(line))
+                    return false;
+            }
+            return seenOn;
+        }
+        // Any other signal is a pulse when, after waiting for it, the program
+        // switches it off again.
+        for (const SwitchingLine& line : lines) {
+            if (on(line))
+                seenOn = true;
+            else if (seenOn && !line.wait && line.namesWith(id, QStringLiteral("断")))
+                return true;
+        }
+        return false;
+    }
+
 private:
-    QStringList m_lines;
+    QList<SwitchingLine> m_lines;
     QHash<QString, QList<int>> m_byName;
 };
 
@@ -182,60 +320,16 @@ QString signal_contract_generator::typeCodeToDataType(const QString& typeCode)
 
 QString signal_contract_generator::inferSignalClass(const QString& text, const QString& id)
 {
-    const QString name = namedAfterUnderscore(id);
-    const bool waited = QRegularExpression(QStringLiteral("等待[^\\n]*") + name).match(text).hasMatch();
-    const bool triggered = QRegularExpression(QStringLiteral("触发[^\\n]*") + name).match(text).hasMatch();
-    if (waited)
-        return triggered ? QStringLiteral("internal_writable") : QStringLiteral("input_passive");
-    return triggered ? QStringLiteral("output") : QStringLiteral("internal_automatic");
+    return SwitchingLines(text.split(QLatin1Char('\n'))).signalClass(id);
 }
 
 bool signal_contract_generator::isMomentary(const QString& text, const QString& id)
 {
-    return momentaryIn(text.split(QLatin1Char('\n')), id);
-}
-
-bool signal_contract_generator::momentaryIn(const QStringList& programLines, const QString& id)
-{
-    // Only lines that name the signal can match; a bit of a long range is
-    // then decided without building a pattern at all.
-    QStringList lines;
-    for (const QString& line : programLines)
-        if (line.contains(id))
-            lines.append(line);
-    if (lines.isEmpty())
-        return false;
-    const QString name = namedAfterUnderscore(id);
-    const QRegularExpression on(QStringLiteral("等待[^\\n]*") + name + QStringLiteral("[^\\n]*通"));
-    const QRegularExpression off(QStringLiteral("等待[^\\n]*") + name + QStringLiteral("[^\\n]*断"));
-    const QRegularExpression trigOff(QStringLiteral("触发[^\\n]*") + name + QStringLiteral("[^\\n]*断"));
-
-    if (id.startsWith(QLatin1String("DI"))) {
-        // An input is a pulse when the program only ever waits for it to come on.
-        bool seenOn = false;
-        for (const QString& line : lines) {
-            if (on.match(line).hasMatch())
-                seenOn = true;
-            else if (off.match(line).hasMatch())
-                return false;
-        }
-        return seenOn;
-    }
-    // Any other signal is a pulse when, after waiting for it, the program
-    // switches it off again.
-    bool seenOn = false;
-    for (const QString& line : lines) {
-        if (on.match(line).hasMatch())
-            seenOn = true;
-        else if (seenOn && trigOff.match(line).hasMatch())
-            return true;
-    }
-    return false;
+    return SwitchingLines(text.split(QLatin1Char('\n'))).momentary(id);
 }
 
 bool signal_contract_generator::isAlarmBlock(const QStringList& lines, const QString& thread, int frame)
 {
-    static const QRegularExpression frameRe(QStringLiteral("^([A-Za-z]+\\d+\\w*)_(\\d+)\\["));
     const auto isStopLine = [](const QString& s) {
         return s.contains(QStringLiteral("_停止")) && !s.contains(QStringLiteral("停止状态"))
                && !s.contains(QStringLiteral("DO1.2_断"));
@@ -244,11 +338,14 @@ bool signal_contract_generator::isAlarmBlock(const QStringList& lines, const QSt
     QStringList collected;
     bool inBlock = false;
     for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        const QRegularExpressionMatch m = frameRe.match(line);
-        if (m.hasMatch()) {
-            const int n = parseIntOrZero(m.captured(2));
-            if (m.captured(1) != thread)
+        const InstructionLineParts parts = splitInstructionLine(raw);
+        // Blank lines, comments and the user's notes after a line say nothing.
+        if (parts.kind == InstructionLineParts::Other)
+            continue;
+        const QString& line = parts.code;
+        if (parts.kind == InstructionLineParts::Instruction) {
+            const int n = parts.frame;
+            if (parts.threadKey() != thread)
                 continue;
             if (n == frame)
                 inBlock = true;
@@ -265,9 +362,7 @@ bool signal_contract_generator::isAlarmBlock(const QStringList& lines, const QSt
             return true;
         if (isStopLine(line) && std::count_if(collected.cbegin(), collected.cend(), isStopLine) > 1)
             return true;
-        if (line.startsWith(QLatin1Char('E')))
-            return false;
-        if (line.startsWith(QLatin1Char('F')) && !line.contains(QStringLiteral("帧环")))
+        if (parts.kind == InstructionLineParts::Footer)
             return false;
     }
     return false;
@@ -386,30 +481,27 @@ QMap<QString, BitSignalInfo> signal_contract_generator::scanBitSignals(const QSt
 
 void signal_contract_generator::parseComparisons(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "逻辑_逻辑比较__(?<L>[A-Za-z]+\\d+(?:\\.\\d+)?)_(?<O>>=|<=|!=|==|>|<)_(?<R>[A-Za-z]+\\d+(?:\\.\\d+)?|\\d+)"));
-    static const QRegularExpression jRe(QStringLiteral("帧号跳转_(\\d+)"));
-    static const QRegularExpression pRe(QStringLiteral("^([A-Za-z]+\\d+\\w*)_\\d+\\["));
-
     lines = text.split(QLatin1Char('\n'));
     comparisons.clear();
-    for (const QString& line : std::as_const(lines)) {
-        const QString trimmed = line.trimmed();
-        const QRegularExpressionMatch m = re.match(trimmed);
-        if (!m.hasMatch())
+    for (const QString& text : std::as_const(lines)) {
+        const InstructionLineParts line = splitInstructionLine(text);
+        const ReadResult r = readLineRecord(line);
+        const InstructionRecord& rec = r.record;
+        if (r.outcome != ReadResult::Matched || rec.type != Logic || rec.value(QStringLiteral("mode")) != QStringLiteral("逻辑比较"))
             continue;
         SignalCompare c;
-        c.left = m.captured(QStringLiteral("L"));
-        c.op = m.captured(QStringLiteral("O"));
-        c.right = m.captured(QStringLiteral("R"));
-        const QRegularExpressionMatch jump = jRe.match(line);
-        if (jump.hasMatch()) {
+        c.left = rec.value(QStringLiteral("base"));
+        c.op = rec.value(QStringLiteral("cmpOperator"));
+        c.right = rec.value(QStringLiteral("compare"));
+        if (!SignalNames::isRegisterName(c.left) || c.op.isEmpty()
+            || !(SignalNames::isRegisterName(c.right) || allDigits(c.right)))
+            continue;
+        const QString jump = rec.value(QStringLiteral("frameJump"));
+        if (rec.value(QStringLiteral("enableMode")) == QStringLiteral("帧号跳转") && allDigits(jump)) {
             c.hasFrameJump = true;
-            c.jumpFrame = parseIntOrZero(jump.captured(1));
+            c.jumpFrame = parseIntOrZero(jump);
         }
-        const QRegularExpressionMatch head = pRe.match(trimmed);
-        if (head.hasMatch())
-            c.thread = head.captured(1);
+        c.thread = line.threadKey();
         comparisons[c.left].append(c);
     }
 }
@@ -441,8 +533,8 @@ QJsonObject signal_contract_generator::generate(const QList<VariableEntry*>& var
         signalList.append(signalEntry(id, v->alias.isEmpty() ? v->name : v->alias,
                                       v->isGlobal ? QStringLiteral("user_requirement")
                                                   : QStringLiteral("implementation_generated"),
-                                      inferSignalClass(text, id), typeCodeToDataType(v->typeCode), domain,
-                                      momentaryIn(switching.naming(id), id)));
+                                      switching.signalClass(id), typeCodeToDataType(v->typeCode), domain,
+                                      switching.momentary(id)));
         seenIds.insert(id);
     }
 
@@ -464,7 +556,7 @@ QJsonObject signal_contract_generator::generate(const QList<VariableEntry*>& var
                                                    : QStringLiteral("user_requirement"),
             signalClass, QStringLiteral("bool"),
             QJsonObject{{QStringLiteral("default_value"), 0}, {QStringLiteral("values"), onOffValues()}},
-            momentaryIn(switching.naming(name), name)));
+            switching.momentary(name)));
         // Bit names never meet the register and fixed ids below.
     }
 
@@ -514,21 +606,39 @@ QJsonObject signal_contract_generator::generate(const QList<VariableEntry*>& var
     };
 
     // Run modes of the objects and frame loops the program controls.
-    static const QRegularExpression frameRe(
-        QStringLiteral("帧环_控制_(?:单线程操作|多线程操作)_(\\d+(?:_\\d+)?)_(停止|运行|暂停)"));
-    static const QRegularExpression ctrlRe(QStringLiteral("控制_(.+?)_(停止|运行|暂停)"));
-    static const QRegularExpression axisRe(QStringLiteral("运动_(?:速度控制|单轴运动|单轴操作|单轴等待)_(\\d+)_"));
+    static const QStringList runModes{QStringLiteral("停止"), QStringLiteral("运行"), QStringLiteral("暂停")};
+    static const QStringList axisModes{QStringLiteral("速度控制"), QStringLiteral("单轴运动"), QStringLiteral("单轴操作"),
+                                       QStringLiteral("单轴等待")};
     QMap<QString, QSet<QString>> controlActions;
     QStringList axes;
-    for (const QString& line : std::as_const(lines)) {
-        QRegularExpressionMatch m = frameRe.match(line);
-        if (m.hasMatch()) {
-            controlActions[QStringLiteral("帧环") + m.captured(1)].insert(m.captured(2));
-        } else if ((m = ctrlRe.match(line)).hasMatch()) {
-            controlActions[m.captured(1)].insert(m.captured(2));
-        } else if ((m = axisRe.match(line)).hasMatch() && !axes.contains(m.captured(1))) {
-            axes.append(m.captured(1));
+    for (const QString& text : std::as_const(lines)) {
+        const InstructionLineParts line = splitInstructionLine(text);
+        if (line.kind != InstructionLineParts::Instruction)
+            continue;
+        const ReadResult r = readLineRecord(line);
+        const InstructionRecord& rec = r.record;
+        const QString control = rec.value(QStringLiteral("control"));
+        if (r.outcome == ReadResult::Matched && rec.type == FrameLoop && rec.value(QStringLiteral("mode")) == QStringLiteral("帧环控制")
+            && runModes.contains(control)) {
+            const QString op = rec.value(QStringLiteral("opMode"));
+            if (op == QStringLiteral("单线程操作"))
+                controlActions[QStringLiteral("帧环") + rec.value(QStringLiteral("opThread"))].insert(control);
+            else if (op == QStringLiteral("多线程操作"))
+                controlActions[QStringLiteral("帧环%1_%2").arg(rec.value(QStringLiteral("startThread")),
+                                                                rec.value(QStringLiteral("endThread")))]
+                    .insert(control);
+            continue;
         }
+        if (r.outcome == ReadResult::Matched && rec.type == Control && runModes.contains(control)) {
+            controlActions[rec.value(QStringLiteral("object"))].insert(control);
+            continue;
+        }
+        // 运动_<mode>_<axis>_...: the axis a motion line drives.
+        const QStringList fields = line.fields();
+        const QString axis = fields.value(2);
+        if (fields.size() > 3 && fields[0] == QStringLiteral("运动") && axisModes.contains(fields[1]) && allDigits(axis)
+            && !axes.contains(axis))
+            axes.append(axis);
     }
     for (auto it = controlActions.cbegin(); it != controlActions.cend(); ++it) {
         const bool pause = it->contains(QStringLiteral("暂停"));

@@ -66,7 +66,6 @@ public:
     void parseComparisons(const QString& text);
 
 private:
-    static bool momentaryIn(const QStringList& lines, const QString& id);
     void warn(const QString& message);
 
     QStringList lines;

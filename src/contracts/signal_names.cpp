@@ -38,6 +38,12 @@ const QRegularExpression& openPattern()
     return re;
 }
 
+bool isRegisterName(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z]+\\d+(?:\\.\\d+)?$"));
+    return re.match(text).hasMatch();
+}
+
 QStringList delimitedIn(const QString& text) { return distinctMatches(delimitedPattern(), text); }
 
 QStringList openIn(const QString& text) { return distinctMatches(openPattern(), text); }

@@ -21,6 +21,10 @@ const QRegularExpression& delimitedPattern();
 // required after its digits. Group 1 is the identifier.
 const QRegularExpression& openPattern();
 
+// The whole text is one register or bit name: letters, a number and an
+// optional bit (G1, DI0.1, Pa3), the form a comparison names its register in.
+bool isRegisterName(const QString& text);
+
 // The identifiers that delimitedPattern() finds in the text, each once, in
 // order of first appearance.
 QStringList delimitedIn(const QString& text);

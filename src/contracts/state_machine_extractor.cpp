@@ -1,31 +1,26 @@
 #include "contracts/state_machine_extractor.h"
 
+#include "instruction_editor/instruction_line_fields.h"
 #include "instruction_editor/instruction_line_frame.h"
 
-#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
-
-const QRegularExpression& headerRe()
-{
-    static const QRegularExpression re(QStringLiteral("^([LC])\\d+(?:_T(\\d+))?\\(\\[?.*\\]?\\)-->?"));
-    return re;
-}
-
-const QRegularExpression& footerRe()
-{
-    static const QRegularExpression re(QStringLiteral("^[EF]\\d+"));
-    return re;
-}
-
-bool isDropped(const QString& t)
-{
-    return t.isEmpty() || t.startsWith(QLatin1String("//")) || t.startsWith(QLatin1Char('%'));
-}
 
 bool allDecimalDigits(const QString& t)
 {
     return !t.isEmpty() && std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+// The lines the reader keeps: headers, footers, and every line that is not
+// blank, a comment or a note.
+bool isKept(const QString& raw, const InstructionLineParts& line)
+{
+    if (line.kind != InstructionLineParts::Other)
+        return true;
+    const QString t = raw.trimmed();
+    return !(t.isEmpty() || t.startsWith(QLatin1String("//")) || t.startsWith(QLatin1Char('%')));
 }
 
 }  // namespace
@@ -50,15 +45,11 @@ QList<ThreadStateMachine> state_machine_extractor::extractNodeProgram(const QStr
             machines.append(machine);
     };
     for (const QString& raw : code.split(QLatin1Char('\n'))) {
-        const QString t = raw.trimmed();
-        if (headerRe().match(t).hasMatch()) {
+        const InstructionLineParts line = splitInstructionLine(raw);
+        if (line.kind == InstructionLineParts::Header)
             process();
-            block.append(t);
-        } else if (footerRe().match(t).hasMatch()) {
-            block.append(t);
-        } else if (!isDropped(t)) {
-            block.append(t);
-        }
+        if (isKept(raw, line))
+            block.append(raw.trimmed());
     }
     process();
     return machines;
@@ -67,35 +58,31 @@ QList<ThreadStateMachine> state_machine_extractor::extractNodeProgram(const QStr
 QList<state_machine_extractor::Instr> state_machine_extractor::buildInstructions(const QStringList& lines, int& sectionNo,
                                                                                  QString& kind) const
 {
-    static const QRegularExpression nameRe(QStringLiteral("^([^[]+)\\[\\d+_\\d+_(?:状态|动作)"));
-    static const QRegularExpression condRe(QStringLiteral("\\]-->\\|[^|]+\\|([^\\s>]+)"));
-    static const QRegularExpression jmRe(QStringLiteral("\\]-->([^\\s>]+)"));
-    static const QRegularExpression cpRe(QStringLiteral("计数_[^_]+_(\\d+)_"));
-
     QList<Instr> instrs;
+    QList<LineTail> tails;
+    QList<QStringList> fields;
     QMap<QString, int> labelFrames;
     for (const QString& raw : lines) {
-        const QString t = raw.trimmed();
-        if (isDropped(t))
+        const InstructionLineParts line = splitInstructionLine(raw);
+        if (!isKept(raw, line))
             continue;
-        const QRegularExpressionMatch header = headerRe().match(t);
-        if (header.hasMatch()) {
-            kind = header.captured(1);
-            sectionNo = parseIntOrZero(header.captured(2));
+        if (line.kind == InstructionLineParts::Header) {
+            kind = line.letter;
+            sectionNo = std::max(line.section, 0);
             continue;
         }
-        if (footerRe().match(t).hasMatch())
+        if (line.kind == InstructionLineParts::Footer)
             break;
+        const QString t = raw.trimmed();
         Instr instr;
         instr.frameId = extractFrameId(t);
         instr.text = t.endsWith(QLatin1String("-->")) ? t.chopped(3) : t;
         instr.type = extractType(t);
-        if (instr.type == QStringLiteral("状态") || instr.type == QStringLiteral("动作")) {
-            const QRegularExpressionMatch m = nameRe.match(t);
-            if (m.hasMatch())
-                labelFrames.insert(m.captured(1).trimmed(), instr.frameId);
-        }
+        if (line.kind == InstructionLineParts::Declaration && line.plainDeclaration)
+            labelFrames.insert(line.name, instr.frameId);
         instrs.append(instr);
+        tails.append(readLineTail(line.tail));
+        fields.append(line.kind == InstructionLineParts::Instruction ? line.fields() : QStringList());
     }
 
     // Names are all known before any target is read, so a jump may name a
@@ -119,23 +106,23 @@ QList<state_machine_extractor::Instr> state_machine_extractor::buildInstructions
     };
     for (int i = 0; i < instrs.size(); ++i) {
         Instr& instr = instrs[i];
+        const LineTail& tail = tails[i];
+        const QStringList& body = fields[i];
+        const bool plainJump = body == QStringList{QStringLiteral("跳转")};
         if (instr.type == QStringLiteral("条件")) {
-            const QRegularExpressionMatch m = condRe.match(instr.text);
-            addTarget(instr, m.hasMatch() ? resolve(m.captured(1)) : lastIntParam(instr.text));
+            const bool named = tail.branched && !tail.branch.isEmpty() && !tail.target.isEmpty();
+            addTarget(instr, named ? resolve(tail.target) : lastIntParam(instr.text));
         } else if (instr.type == QStringLiteral("跳转")) {
-            if (instr.text.contains(QStringLiteral("跳转]-->"))) {
-                const QRegularExpressionMatch m = jmRe.match(instr.text);
-                if (m.hasMatch())
-                    addTarget(instr, resolve(m.captured(1)));
+            if (plainJump && tail.arrow) {
+                if (!tail.branched && !tail.target.isEmpty())
+                    addTarget(instr, resolve(tail.target));
             } else {
                 addTarget(instr, lastIntParam(instr.text));
             }
-        } else if (instr.type == QStringLiteral("逻辑") && instr.text.contains(QStringLiteral("帧号跳转_"))) {
+        } else if (instr.type == QStringLiteral("逻辑") && body.contains(QStringLiteral("帧号跳转"))) {
             addTarget(instr, lastIntParam(instr.text));
-        } else if (instr.type == QStringLiteral("计数")) {
-            const QRegularExpressionMatch m = cpRe.match(instr.text);
-            if (m.hasMatch())
-                instr.targets.append(parseIntOrZero(m.captured(1)));   // also frame 0
+        } else if (instr.type == QStringLiteral("计数") && body.size() > 3 && allDecimalDigits(body[2])) {
+            instr.targets.append(parseIntOrZero(body[2]));   // also frame 0
         }
         if (i + 1 < instrs.size())
             instr.nextFrame = instrs[i + 1].frameId;
@@ -145,29 +132,34 @@ QList<state_machine_extractor::Instr> state_machine_extractor::buildInstructions
 
 int state_machine_extractor::extractFrameId(const QString& line) const
 {
-    static const QRegularExpression re(QStringLiteral("^[CL]\\d+_(\\d+)\\["));
-    static const QRegularExpression re2(QStringLiteral("\\[\\d+_(\\d+)_(?:状态|动作)"));
-    QRegularExpressionMatch m = re.match(line);
-    if (m.hasMatch() || (m = re2.match(line)).hasMatch())
-        return parseIntOrZero(m.captured(1));
+    const InstructionLineParts parts = splitInstructionLine(line);
+    if (parts.kind == InstructionLineParts::Instruction
+        || (parts.kind == InstructionLineParts::Declaration && parts.plainDeclaration))
+        return parts.frame;
     return -1;
 }
 
 QString state_machine_extractor::extractType(const QString& line) const
 {
-    static const QRegularExpression re(QStringLiteral("^[CL]\\d+_\\d+\\[([^_\\]]+)"));
-    static const QRegularExpression re2(QStringLiteral("\\[\\d+_\\d+_(状态|动作)"));
-    QRegularExpressionMatch m = re.match(line);
-    if (m.hasMatch() || (m = re2.match(line)).hasMatch())
-        return m.captured(1);
+    const InstructionLineParts parts = splitInstructionLine(line);
+    if (parts.kind == InstructionLineParts::Instruction)
+        return parts.field(0);
+    if (parts.kind == InstructionLineParts::Declaration && parts.plainDeclaration)
+        return parts.declKind;
     return QString();
 }
 
+// The number that ends the body of a line still carrying its arrow
+// ("L1_5[跳转_7]-->"); -1 for any other line.
 int state_machine_extractor::lastIntParam(const QString& text) const
 {
-    static const QRegularExpression re(QStringLiteral("(\\d+)\\]-->?$"));
-    const QRegularExpressionMatch m = re.match(text);
-    return m.hasMatch() ? parseIntOrZero(m.captured(1)) : -1;
+    const InstructionLineParts parts = splitInstructionLine(text);
+    if (parts.kind != InstructionLineParts::Instruction)
+        return -1;
+    if (parts.tail != QLatin1String("--") && parts.tail != QLatin1String("-->"))
+        return -1;
+    const QString last = parts.fields().last();
+    return allDecimalDigits(last) ? parseIntOrZero(last) : -1;
 }
 
 // Filling machines is not part of this reader; the operations exist for

@@ -453,6 +453,7 @@ void Node::writeJson(rapidjson::Value& out, rapidjson::Document::AllocatorType& 
     rapidjson::Value content(rapidjson::kObjectType);
     content.CopyFrom(m_content->toJson(), allocator);
     out.AddMember("Content", content, allocator);
+    writeResourceReferences(out, allocator);
 }
 
 void Node::deserialize(const rapidjson::Value&)
@@ -547,6 +548,7 @@ void Node::deserializePost(const rapidjson::Value& value)
     }
 
     readContent(graphjson::objectMember(value, "Content"));
+    readResourceReferences(value);
 
     if (m_grNode && m_grNode->scene()) {
         for (const auto& list : {m_inputs, m_outputs}) {

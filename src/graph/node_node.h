@@ -126,8 +126,9 @@ public:
     QMap<QString, QString> actuatorReferences;
     QMap<QString, QString> sensorReferences;
 
-    // Devices of the registry the node refers to under its own aliases; held
-    // in memory only (node_resource_refs.cpp).
+    // Devices of the registry the node refers to under its own aliases
+    // (node_resource_refs.cpp); saved with the node under
+    // "resourceReferences" when it has any.
     bool addActuatorReference(const QString& id, const QString& alias);
     bool addSensorReference(const QString& id, const QString& alias);
     bool removeActuatorReference(const QString& id);
@@ -158,6 +159,8 @@ public:
     void onSensorValueChanged(const QString& id, const QVariant& value);
 
 private:
+    void writeResourceReferences(rapidjson::Value& out, rapidjson::Document::AllocatorType& allocator) const;
+    void readResourceReferences(const rapidjson::Value& value);
     void followSensor(const QString& id);
     void refreshConnectedObjects();
 

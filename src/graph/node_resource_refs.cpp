@@ -2,6 +2,7 @@
 // under aliases local to the node, and the device events the node follows.
 #include "graph/node_node.h"
 
+#include "graph/graph_json.h"
 #include "resources/base_actuator.h"
 #include "resources/base_sensor.h"
 #include "resources/resource_manager.h"
@@ -28,7 +29,58 @@ QString statusOf(bool referenced, const QString& found, bool exists)
     return exists ? found : QStringLiteral("Not Found");
 }
 
+// The references are stored as {"actuators": {id: alias}, "sensors": {...}}.
+const char* const kReferencesKey = "resourceReferences";
+const std::pair<const char*, QMap<QString, QString> Node::*> kReferenceMaps[] = {
+    {"actuators", &Node::actuatorReferences},
+    {"sensors", &Node::sensorReferences},
+};
+
 } // namespace
+
+void Node::writeResourceReferences(rapidjson::Value& out, rapidjson::Document::AllocatorType& allocator) const
+{
+    // Nodes without references are written as before.
+    if (actuatorReferences.isEmpty() && sensorReferences.isEmpty())
+        return;
+    rapidjson::Value references(rapidjson::kObjectType);
+    for (const auto& [key, map] : kReferenceMaps) {
+        rapidjson::Value aliases(rapidjson::kObjectType);
+        const QMap<QString, QString>& held = this->*map;
+        for (auto it = held.cbegin(); it != held.cend(); ++it)
+            aliases.AddMember(graphjson::stringValue(it.key(), allocator), graphjson::stringValue(it.value(), allocator),
+                              allocator);
+        references.AddMember(rapidjson::StringRef(key), aliases, allocator);
+    }
+    out.AddMember(rapidjson::StringRef(kReferencesKey), references, allocator);
+}
+
+void Node::readResourceReferences(const rapidjson::Value& value)
+{
+    // A node keeps what it reads, as it keeps references to devices that
+    // left the registry: validateReferences tells which are missing.
+    const rapidjson::Value* references = graphjson::objectMember(value, kReferencesKey);
+    if (!references)
+        return;
+    bool any = false;
+    for (const auto& [key, map] : kReferenceMaps) {
+        const rapidjson::Value* aliases = graphjson::objectMember(*references, key);
+        if (!aliases)
+            continue;
+        for (auto it = aliases->MemberBegin(); it != aliases->MemberEnd(); ++it) {
+            const QString id = QString::fromUtf8(it->name.GetString(), int(it->name.GetStringLength()));
+            if (!it->value.IsString() || !isValidResourceId(id))
+                continue;
+            (this->*map).insert(id, QString::fromUtf8(it->value.GetString(), int(it->value.GetStringLength())));
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    connectToResourceSignals();
+    for (const QString& id : sensorReferences.keys())
+        followSensor(id);
+}
 
 bool Node::isValidResourceId(const QString& id) const
 {

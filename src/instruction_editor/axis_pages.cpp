@@ -17,7 +17,10 @@
 
 #include "dialogs/user_dialogs.h"
 #include "instruction_editor/editor_hooks.h"
+#include "instruction_editor/motion_pickers.h"
+#include "instruction_editor/operand_pickers.h"
 #include "instruction_editor/page_helpers.h"
+#include "instruction_editor/page_pickers.h"
 #include "instruction_editor/register_field_check.h"
 
 namespace {
@@ -163,6 +166,14 @@ InterpolationPage::InterpolationPage(PageContext* context, QWidget* parent) : Re
             e->clear();
     };
     bindRegisterField(RegisterFieldHost{context, [this] { emit fieldEdited(); }}, coordVarEdit, rule);
+    connect(selectButton, &QPushButton::clicked, this, [this] {
+        const auto choice = runPagePicker(*this->context(), coordinatePicker());
+        if (!choice || !choice->hasVariable)
+            return;
+        coordVarEdit->setText(choice->row.registerText());
+        if (choice->row.type == QLatin1String("K"))
+            showCoordinate(choice->row.index);
+    });
     connect(modeCombo, &QComboBox::currentIndexChanged, this, &InterpolationPage::onModeChanged);
 }
 
@@ -253,6 +264,8 @@ EncodePage::EncodePage(PageContext* context, QWidget* parent) : RecordPage(Encod
         rule.label = QString::fromUtf8(label);
         bindRegisterField(host, field, rule);
     }
+    for (const auto& [button, field] : {std::pair{axisRatioButton, axisRatioEdit}, std::pair{encoderRatioButton, encoderRatioEdit}})
+        connectOperandPicker(button, field, context, encodeRatioPicker(), false);
     installEnterKeyPressEater(encoderEdit);
     connect(encoderEdit, &QLineEdit::editingFinished, this, &EncodePage::checkEncoder);
 }

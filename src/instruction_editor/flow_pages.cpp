@@ -50,51 +50,27 @@ JumpPage::JumpPage(PageContext* context, QWidget* parent) : RecordPage(Jump, con
     buildBaseRow(layout, QStringLiteral("L"), 6, 6);
     auto* group = new QGroupBox(QStringLiteral("跳转参数"), this);
     auto* rows = new QVBoxLayout(group);
-    jumpTargetEdit = new QLineEdit(QStringLiteral("A1"), group);
-    installJumpTargetValidator(jumpTargetEdit, 1);
-    QHBoxLayout* targetRow = labelledRow(rows, QStringLiteral("跳转目标:"), jumpTargetEdit);
-    for (const bool actions : {false, true}) {
-        auto* button = new QPushButton(actions ? QStringLiteral("选动作") : QStringLiteral("选状态"), group);
-        targetRow->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, actions] {
-            const QString name = chooseJumpTargetName(*this->context(), actions);
-            if (!name.isEmpty())
-                jumpTargetEdit->setText(name);
-        });
-    }
-    targetRow->addStretch();
-    auto* frameRow = new QHBoxLayout;
-    otherFrameCheck = new QCheckBox(QStringLiteral("选其他帧号:"), group);
-    otherFrameSpin = new QSpinBox(group);
-    otherFrameSpin->setRange(1, 999);
-    otherFrameSpin->setValue(1);
-    otherFrameSpin->setEnabled(false);
-    frameRow->addWidget(otherFrameCheck);
-    frameRow->addWidget(otherFrameSpin);
-    frameRow->addStretch();
-    rows->addLayout(frameRow);
+    const JumpTargetFields target = addJumpTargetRows(*context, group, rows);
+    jumpTargetEdit = target.target;
+    otherFrameCheck = target.otherFrame;
+    otherFrameSpin = target.otherFrameNumber;
     layout->addWidget(group);
     layout->addStretch();
 
     registerField(QStringLiteral("target"), jumpTargetEdit);
     registerField(QStringLiteral("otherFrame"), otherFrameCheck);
     registerField(QStringLiteral("otherFrameNumber"), otherFrameSpin);
-    connect(otherFrameCheck, &QCheckBox::toggled, otherFrameSpin, &QSpinBox::setEnabled);
 }
 
 void JumpPage::apply(const InstructionRecord& record)
 {
     RecordPage::apply(record);
-    otherFrameSpin->setEnabled(otherFrameCheck->isChecked());
+    JumpTargetFields{jumpTargetEdit, otherFrameCheck, otherFrameSpin}.syncFrameSpin();
 }
 
 void JumpPage::applySwitchDefaults()
 {
-    const QSignalBlocker a(otherFrameSpin), b(otherFrameCheck), c(jumpTargetEdit);
-    otherFrameSpin->setValue(1);
-    otherFrameSpin->setEnabled(true);
-    otherFrameCheck->setChecked(true);
-    jumpTargetEdit->setText(QStringLiteral("F1"));
+    JumpTargetFields{jumpTargetEdit, otherFrameCheck, otherFrameSpin}.applySwitchDefaults();
 }
 
 // ---- stop -------------------------------------------------------------------

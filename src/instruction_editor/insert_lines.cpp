@@ -1,5 +1,6 @@
 #include "instruction_editor/insert_lines.h"
 
+#include "instruction_editor/composed_line.h"
 #include "instruction_editor/motion_rules.h"
 
 namespace {
@@ -29,16 +30,12 @@ QString compositeBlock(const QString& transition, int thread, int frame)
 
 QString nameRefusal(const QString& name, const QString& term)
 {
-    // Longer tokens first, so that "-----" is named rather than a part of it.
-    // "_" separates thread, frame and word; "," separates the exclusion list.
-    static const char* const kTokens[] = {"-----", "-->", "[", "]", "(", ")", "{", "}", "_", "|", ",", ":"};
-    for (const char* token : kTokens)
-        if (name.contains(QLatin1String(token)))
-            return QStringLiteral("%1名称不能包含“%2”：它会改变指令行的结构。").arg(term, QLatin1String(token));
-    for (const QChar c : name)
-        if (c.isSpace())
-            return QStringLiteral("%1名称不能包含空白字符：指令行中的名称必须连续书写。").arg(term);
-    return QString();
+    static const QStringList pieces = structuralPieces() + QStringList{QStringLiteral("("), QStringLiteral(")"),
+                                                                       QStringLiteral("{"), QStringLiteral("}"),
+                                                                       QStringLiteral("|"), QStringLiteral(","),
+                                                                       QStringLiteral(":"), QStringLiteral(" "),
+                                                                       QStringLiteral("\t")};
+    return structuralTextRefusal(term + QStringLiteral("名称"), name, pieces);
 }
 
 QStringList fpgaRegisterConflicts(const QStringList& programLines, const QString& newLine)
@@ -61,13 +58,4 @@ QStringList fpgaRegisterConflicts(const QStringList& programLines, const QString
             conflicts << QStringLiteral("第%1行：%2").arg(i + 1).arg(shared.join(QStringLiteral("、")));
     }
     return conflicts;
-}
-
-QString sectionKindRefusal(int cursorCategory, int lineCategory)
-{
-    if (cursorCategory == 0 || lineCategory == 0 || cursorCategory == lineCategory)
-        return QString();
-    return QStringLiteral("当前位于%1内，不允许插入%2。\n请切换到对应段后再插入，或更换正确的指令类型。")
-        .arg(cursorCategory == 1 ? QStringLiteral("时序逻辑段") : QStringLiteral("组合逻辑段"),
-             lineCategory == 1 ? QStringLiteral("时序逻辑指令") : QStringLiteral("组合逻辑指令"));
 }

@@ -15,10 +15,11 @@ QString stateLine(const QString& name, int thread, int frame);
 // line break.
 QString compositeBlock(const QString& transition, int thread, int frame);
 
-// Why a name cannot stand in a composed line: it contains a token of the
-// line grammar ("[", "]", "(", ")", "{", "}", "_", "|", ",", ":", "-->",
-// "-----") or a blank. Empty when the name is fine; `term` names what is
-// named ("动作", "转移", "状态").
+// Why a name cannot stand in a composed line: besides the structural pieces
+// of every composed text it contains "(", ")", "{", "}", "|", ",", ":" (they
+// separate the parts of state-diagram lines and exclusion lists) or a
+// blank. Empty when the name is fine; `term` names what is named ("动作",
+// "转移", "状态").
 QString nameRefusal(const QString& name, const QString& term);
 
 // The FPGA lines of a program whose W registers the new FPGA line would use
@@ -26,7 +27,3 @@ QString nameRefusal(const QString& name, const QString& term);
 // registers "W<i>" joined by "、"); lines starting with "//" or "%" are
 // skipped. Empty for a line that occupies no W register.
 QStringList fpgaRegisterConflicts(const QStringList& programLines, const QString& newLine);
-
-// The refusal of a line of the other section kind than the cursor's
-// section (1 sequential, 2 combinational); empty when the line may go there.
-QString sectionKindRefusal(int cursorCategory, int lineCategory);

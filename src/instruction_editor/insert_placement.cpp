@@ -34,27 +34,8 @@ void placeSectionPair(QTextCursor& cursor, const SectionPair& pair)
     cursor.setPosition(inside);
 }
 
-void placeInstructionLine(QTextCursor& cursor, const QString& line)
-{
-    openLineAtCursor(cursor);
-    cursor.insertText(line);
-}
-
 void placeDeclarationLine(QTextCursor& cursor, const QString& line)
 {
     openLineAtCursor(cursor);
     cursor.insertText(line + u'\n');
-}
-
-QTextCursor cursorOnWrittenLine(QTextCursor cursor)
-{
-    for (int i = 0; i < 10; ++i) {
-        if (cursor.block().text().contains(QLatin1String("-->"))) {
-            cursor.movePosition(QTextCursor::EndOfBlock);
-            break;
-        }
-        if (!cursor.movePosition(QTextCursor::PreviousBlock))
-            break;
-    }
-    return cursor;
 }

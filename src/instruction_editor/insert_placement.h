@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QTextCursor>
+
+class QTextCursor;
 
 struct SectionPair;
 
@@ -15,15 +16,7 @@ struct SectionPair;
 // line between header and footer.
 void placeSectionPair(QTextCursor& cursor, const SectionPair& pair);
 
-// One instruction line: below a line with text, in place of a blank line's
-// content. The cursor ends at the end of the written line.
-void placeInstructionLine(QTextCursor& cursor, const QString& line);
-
 // An action or state line with an empty line after it for the next one;
 // the cursor ends on that empty line.
 void placeDeclarationLine(QTextCursor& cursor, const QString& line);
 
-// Back onto a line just written after renumbering may have moved the cursor:
-// the nearest of the ten lines up to the cursor's that holds an arrow, at
-// its end; the cursor as it is when none does.
-QTextCursor cursorOnWrittenLine(QTextCursor cursor);

@@ -35,18 +35,24 @@
 #include "instruction_editor/flow_pages.h"
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/axis_pages.h"
+#include "instruction_editor/composed_line.h"
+#include "instruction_editor/insertion_hooks.h"
+#include "instruction_editor/data_pages.h"
 #include "instruction_editor/logic_pages.h"
 #include "instruction_editor/motion_page.h"
 #include "instruction_editor/motion_rules.h"
+#include "instruction_editor/motion_pickers.h"
 #include "instruction_editor/multi_axis_dialog.h"
 #include "instruction_editor/node_items.h"
 #include "instruction_editor/page_rules.h"
 #include "instruction_editor/record_page.h"
+#include "instruction_editor/register_pickers.h"
 #include "instruction_editor/signal_pages.h"
 #include "instruction_editor/state_dialog.h"
 #include "instruction_editor/section_header_dialog.h"
 #include "instruction_editor/section_lines.h"
 #include "instruction_editor/section_structure.h"
+#include "instruction_editor/timing_pages.h"
 
 qint64 InstructionEditor::s_cachedByteNodeId = -1;
 quint32 InstructionEditor::s_cachedByteHash = 0;
@@ -335,40 +341,20 @@ void InstructionEditor::setSectionHeaderFormat(const QString& format)
 
 void InstructionEditor::applyPipeModes(RecordPage* pipe) const
 {
-    // The controller shifts data through a pipe only in a sequential
-    // section: a combinational editor does not offer 数据转位.
-    QStringList modes = pageSchema(Pipe).field(QStringLiteral("mode"))->items;
-    if (headPrefix == QLatin1String("C"))
-        modes.removeAll(QStringLiteral("数据转位"));
-    pipe->setFieldItems(QStringLiteral("mode"), modes);
+    if (auto* page = qobject_cast<PipePage*>(pipe))
+        page->setCombinational(headPrefix == QLatin1String("C"));
 }
 
 void InstructionEditor::updateFrameLoopRelationRow(RecordPage* frameLoop) const
 {
-    // The relation joins a frame-loop detection to the rung, which only a
-    // combinational head with the first mode has.
-    QWidget* relation = frameLoop ? frameLoop->fieldWidget(QStringLiteral("relation")) : nullptr;
-    auto* mode = frameLoop ? qobject_cast<QComboBox*>(frameLoop->fieldWidget(QStringLiteral("mode"))) : nullptr;
-    if (!relation || !mode)
-        return;
-    const QLineEdit* head = frameLoop->headEdit();
-    const bool shown = head && head->text().startsWith(QLatin1Char('C'), Qt::CaseInsensitive) && mode->currentIndex() == 0;
-    for (QFormLayout* form : frameLoop->findChildren<QFormLayout*>()) {
-        if (form->indexOf(relation) >= 0) {
-            form->setRowVisible(relation, shown);
-            return;
-        }
-    }
-    relation->setVisible(shown);
+    if (auto* page = qobject_cast<FrameLoopPage*>(frameLoop))
+        page->updateRelationRow();
 }
 
 void InstructionEditor::applyFrameLoopModes(RecordPage* frameLoop) const
 {
-    // The frame loop's first mode waits in a sequential editor and
-    // detects in a combinational one.
-    frameLoop->setFieldItems(QStringLiteral("mode"),
-                             {headPrefix == QLatin1String("C") ? QStringLiteral("帧环检测") : QStringLiteral("帧环等待"),
-                              QStringLiteral("帧环跳转"), QStringLiteral("帧环控制")});
+    if (auto* page = qobject_cast<FrameLoopPage*>(frameLoop))
+        page->setCombinational(headPrefix == QLatin1String("C"));
 }
 
 void InstructionEditor::setInstructionTypeFilter(const QList<InstructionType>& types)
@@ -392,11 +378,8 @@ void InstructionEditor::setDelayUnit(int unitMs)
 
 void InstructionEditor::applyDelayRanges(RecordPage* delay) const
 {
-    // With 10 ms steps the page counts steps, with 1 ms milliseconds.
-    if (auto* value = qobject_cast<QSpinBox*>(delay->fieldWidget(QStringLiteral("value"))))
-        value->setRange(0, delayUnit == 1 ? 655350 : 65535);
-    if (auto* sub = qobject_cast<QSpinBox*>(delay->fieldWidget(QStringLiteral("subsecond"))))
-        sub->setRange(0, delayUnit == 1 ? 999 : 99);
+    if (auto* page = qobject_cast<DelayPage*>(delay))
+        page->setDelayUnit(delayUnit);
 }
 
 // ---- writer and reader ---------------------------------------------------
@@ -466,9 +449,13 @@ void InstructionEditor::createPage(int type)
     case Stop:
         created = new StopPage(context);
         break;
-    case Hold:
-        created = new HoldPage(context);
+    case Hold: {
+        auto* hold = new HoldPage(context);
+        connect(hold->selectButton, &QPushButton::clicked, hold,
+                [context, hold] { pickIntoText(*context, holdRegisterPicker(), hold->registerEdit, true); });
+        created = hold;
         break;
+    }
     case Control:
         created = new ControlPage(context);
         break;
@@ -482,8 +469,33 @@ void InstructionEditor::createPage(int type)
         created = new FpgaPage(context);
         break;
     case Logic:
-    case CombLogic:
-        created = new LogicPage(type, context);
+    case CombLogic: {
+        auto* logic = new LogicPage(type, context);
+        // module29: each page's "自定义运算" opens that page's own window.
+        connect(logic, &LogicPage::customOperationRequested, this,
+                type == Logic ? &InstructionEditor::onLogicCustomOperationClicked
+                              : &InstructionEditor::onCombLogicCustomOperationClicked);
+        created = logic;
+        break;
+    }
+    // Timing and data pages.
+    case Delay:
+        created = new DelayPage(context);
+        break;
+    case Count:
+        created = new CountPage(context);
+        break;
+    case CombCount:
+        created = new CombCountPage(context);
+        break;
+    case FrameLoop:
+        created = new FrameLoopPage(context);
+        break;
+    case Pipe:
+        created = new PipePage(context);
+        break;
+    case Clock:
+        created = new ClockPage(context);
         break;
     case Motion: {
         auto* motion = new MotionPage(context, [this] { return getAvailableMotionAxisCount(); });
@@ -508,13 +520,8 @@ void InstructionEditor::createPage(int type)
         applyDelayRanges(created);
     else if (type == FrameLoop && !headPrefix.isEmpty())
         applyFrameLoopModes(created);
-    if (type == FrameLoop) {
-        if (auto* mode = qobject_cast<QComboBox*>(created->fieldWidget(QStringLiteral("mode"))))
-            connect(mode, &QComboBox::currentIndexChanged, this, [this, created] { updateFrameLoopRelationRow(created); });
-        if (QLineEdit* head = created->headEdit())
-            connect(head, &QLineEdit::textChanged, this, [this, created] { updateFrameLoopRelationRow(created); });
+    if (type == FrameLoop)
         updateFrameLoopRelationRow(created);
-    }
     else if (type == Pipe && !headPrefix.isEmpty())
         applyPipeModes(created);
     else if (type == Control)
@@ -601,15 +608,7 @@ void InstructionEditor::applyRecord(const InstructionRecord& record, int selecto
     RecordPage* p = page(record.type);
     if (!p)
         return;
-    InstructionRecord shown = record;
-    // Waiting and detecting are both the frame loop's first mode, named
-    // after the editor's section kind.
-    if (record.type == FrameLoop && (record.value(QStringLiteral("mode")) == QStringLiteral("帧环等待") ||
-                                     record.value(QStringLiteral("mode")) == QStringLiteral("帧环检测"))) {
-        if (auto* combo = qobject_cast<QComboBox*>(p->fieldWidget(QStringLiteral("mode"))))
-            shown.set(QStringLiteral("mode"), combo->itemText(0));
-    }
-    p->apply(shown);
+    p->apply(record);
 }
 
 void InstructionEditor::onInstructionTypeChanged(int type)
@@ -768,6 +767,13 @@ void InstructionEditor::clearInstructionFields()
     for (int type : {Logic, CombLogic})
         if (RecordPage* logic = pages.at(type))
             logic->sequenceSpin()->setValue(1);
+    // Timing and data pages.
+    if (auto* delay = qobject_cast<DelayPage*>(pages.at(Delay)))
+        delay->clearFields();
+    if (auto* count = qobject_cast<CountPage*>(pages.at(Count)))
+        count->clearFields();
+    if (RecordPage* frameLoop = pages.at(FrameLoop))
+        clearBaseRow(*frameLoop);
 }
 
 // ---- section queries -------------------------------------------------------
@@ -1118,7 +1124,7 @@ void InstructionEditor::onInsertInstruction()
     if (line.isEmpty() || !textEditor)
         return;
     const int cursorCategory = detectCurrentSegmentCategory(textEditor->textCursor());
-    const QString refusal = sectionKindRefusal(cursorCategory, detectInstructionCategory(line));
+    const QString refusal = sectionRuleRefusal(cursorCategory, detectInstructionCategory(line));
     if (!refusal.isEmpty()) {
         dialogs().warning(this, QStringLiteral("插入失败"), refusal);
         return;
@@ -1147,14 +1153,15 @@ void InstructionEditor::onInsertInstruction()
                 cursor.setPosition(0);
             placeSectionPair(cursor, sectionPair(headPrefix, numbers.section, numbers.thread, QString()));
         }
-        placeInstructionLine(cursor, comment.isEmpty() ? line : line + QStringLiteral("-----") + comment);
-        cursor.movePosition(QTextCursor::EndOfBlock);
-        showCursor(textEditor, cursor, true);
+        textEditor->setTextCursor(cursor);
+        placeLineAtCursor(*textEditor, comment.isEmpty() ? line : line + QStringLiteral("-----") + comment);
+        showCursor(textEditor, textEditor->textCursor(), true);
         parseTimer->stop();
         parseInstructionAtCursor();
         renumberAllInstructionsImpl(false);
         // Back onto the written line, which renumbering may have moved off.
-        showCursor(textEditor, cursorOnWrittenLine(textEditor->textCursor()), true);
+        seatCursorOnInstructionLine(*textEditor);
+        showCursor(textEditor, textEditor->textCursor(), true);
     }
     updateInstructionCount();
     emit instructionInserted();
@@ -1237,21 +1244,6 @@ void InstructionEditor::onInsertSectionHeader()
 
 // ---- actions, states and composite blocks ----------------------------------
 
-namespace {
-
-InstructionEditor::ComposedLineCheck& composedLineCheck()
-{
-    static InstructionEditor::ComposedLineCheck check;
-    return check;
-}
-
-}  // namespace
-
-void InstructionEditor::setComposedLineCheck(ComposedLineCheck check)
-{
-    composedLineCheck() = std::move(check);
-}
-
 NodeItems* InstructionEditor::requireNodeItems()
 {
     if (!textEditor) {
@@ -1275,9 +1267,11 @@ bool InstructionEditor::insertDeclarationLine(const QString& line, const QString
     // A name read from a file may still carry what a typed one may not.
     QString refusal = nameRefusal(name, term);
     if (refusal.isEmpty())
-        refusal = sectionKindRefusal(detectCurrentSegmentCategory(textEditor->textCursor()), detectInstructionCategory(line));
-    if (refusal.isEmpty() && composedLineCheck())
-        refusal = composedLineCheck()(line, contentWidget);
+        refusal = sectionRuleRefusal(detectCurrentSegmentCategory(textEditor->textCursor()), detectInstructionCategory(line));
+    if (refusal.isEmpty()) {
+        if (const QString finding = checkComposedLine(line, contentWidget); !finding.isEmpty())
+            refusal = fillTemplate(QStringLiteral("指令未通过检查，未插入：\n%1\n%2"), {line, finding});
+    }
     if (!refusal.isEmpty()) {
         dialogs().warning(this, QStringLiteral("插入失败"), refusal);
         return false;
@@ -1413,10 +1407,6 @@ void InstructionEditor::updateStateDescription()
 
 // ---- end of the insertion commands ------------------------------------------
 
-// The module instruction command is built with the module wizard; until then
-// its button is present and does nothing.
-void InstructionEditor::onInsertModuleInstruction() {}
-
 void InstructionEditor::populateLogicControlObjectCombo()
 {
     if (pages.at(Control))
@@ -1439,6 +1429,11 @@ void InstructionEditor::openMultiAxisDialog()
                                                  return self && self->insertMultiAxisLine(parameters);
                                              });
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    // pickers28: each register row's "选择变量" opens the displacement picker.
+    dialog->setRegisterPicker([self](QLineEdit* row) {
+        if (self)
+            pickMultiAxisRegister(*self->pageContext, row);
+    });
     connect(this, &QObject::destroyed, dialog, &QObject::deleteLater);
     dialog->show();
 }
@@ -1462,21 +1457,12 @@ bool InstructionEditor::insertMultiAxisLine(const QString& parameters)
     const int v = vertical ? vertical->value() : -1;
     const int h = horizontal ? horizontal->value() : -1;
     emit instructionAboutToInsert();
-    QTextCursor cursor = textEditor->textCursor();
-    cursor.select(QTextCursor::LineUnderCursor);
-    if (!cursor.selectedText().trimmed().isEmpty()) {
-        cursor.movePosition(QTextCursor::EndOfBlock);
-        cursor.insertText(QStringLiteral("\n") + line);
-    } else {
-        cursor.insertText(line);
-    }
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    textEditor->setTextCursor(cursor);
+    placeLineAtCursor(*textEditor, line);
     parseTimer->stop();
     parseInstructionAtCursor();
     renumberAllInstructionsImpl(false);
     // Back onto the written line (renumbering may have moved the cursor).
-    textEditor->setTextCursor(cursorOnWrittenLine(textEditor->textCursor()));
+    seatCursorOnInstructionLine(*textEditor);
     emit instructionInserted();
     updateInstructionCount();
     if (vertical && v >= 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,7 @@ class DeviceLookup;
 class PageContext;
 class RecordPage;
 class UserDialogs;
+class CustomOperationDialog;
 
 // The editor of one section kind of a node's program (sequential or
 // combinational): type selector, one parameter page per InstructionType,
@@ -121,12 +123,6 @@ public:
     void updateStateNameOptions();
     void updateStateDescription();
 
-    // The project's check of one composed program line, installed by a
-    // higher layer: (line, owning content widget or null) -> the message,
-    // empty when the line is fine. Without one every line passes.
-    using ComposedLineCheck = std::function<QString(const QString&, QWidget*)>;
-    static void setComposedLineCheck(ComposedLineCheck check);
-
     void setDelayUnit(int unitMs);
     int getDelayUnit() const { return delayUnit; }
 
@@ -187,6 +183,18 @@ public slots:
     void populateLogicControlObjectCombo();
     // The motion page's multi-axis dialog (a new one on every call).
     void openMultiAxisDialog();
+
+    // ---- custom operations and module lines (module29) ----
+    // The "自定义运算" windows of the logic and the operation page.
+    void onLogicCustomOperationClicked();
+    void onCombLogicCustomOperationClicked();
+
+public:
+    // Writes a line composed from free text at the cursor, on a line of its
+    // own, as one undo step; the section rule (when asked) and the
+    // installed line check run first. False, after a warning, when refused.
+    bool insertComposedLine(const QString& line, bool applySectionRule);
+    // ---- end module29 ----
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -281,6 +289,11 @@ private:
     QStringList oldNodeNames;
     QString lastGeneratedLine;
     QList<RecordPage*> pages;  // null until the type's page is first needed
+    // module29: the open custom operation windows (top-level; closed with the editor).
+    void openCustomOperationDialog(bool logicPage);
+    void insertCustomOperation(CustomOperationDialog* dialog, const QString& expression);
+    QPointer<CustomOperationDialog> logicCustomDialog;
+    QPointer<CustomOperationDialog> combCustomDialog;
 
     static qint64 s_cachedByteNodeId;
     static quint32 s_cachedByteHash;

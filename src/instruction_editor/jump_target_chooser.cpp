@@ -1,14 +1,19 @@
 #include "instruction_editor/jump_target_chooser.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "dialogs/user_dialogs.h"
 #include "instruction_editor/editor_hooks.h"
+#include "instruction_editor/page_helpers.h"
 #include "instruction_editor/record_page.h"
 
 QString chooseJumpTargetName(PageContext& context, bool actions)
@@ -54,4 +59,52 @@ QString chooseJumpTargetName(PageContext& context, bool actions)
     if (context.dialogs().exec(dialog) != QDialog::Accepted || !list->currentItem())
         return QString();
     return list->currentItem()->text(1).trimmed();
+}
+
+JumpTargetFields addJumpTargetRows(PageContext& context, QWidget* group, QVBoxLayout* rows)
+{
+    JumpTargetFields f;
+    f.target = new QLineEdit(QStringLiteral("A1"), group);
+    installJumpTargetValidator(f.target, 1);
+    auto* targetRow = new QHBoxLayout;
+    targetRow->addWidget(new QLabel(QStringLiteral("跳转目标:"), group));
+    targetRow->addWidget(f.target);
+    for (const bool actions : {false, true}) {
+        auto* button = new QPushButton(actions ? QStringLiteral("选动作") : QStringLiteral("选状态"), group);
+        targetRow->addWidget(button);
+        QLineEdit* target = f.target;
+        QObject::connect(button, &QPushButton::clicked, target, [&context, target, actions] {
+            const QString name = chooseJumpTargetName(context, actions);
+            if (!name.isEmpty())
+                target->setText(name);
+        });
+    }
+    targetRow->addStretch();
+    rows->addLayout(targetRow);
+    auto* frameRow = new QHBoxLayout;
+    f.otherFrame = new QCheckBox(QStringLiteral("选其他帧号:"), group);
+    f.otherFrameNumber = new QSpinBox(group);
+    f.otherFrameNumber->setRange(1, 999);
+    f.otherFrameNumber->setValue(1);
+    f.otherFrameNumber->setEnabled(false);
+    frameRow->addWidget(f.otherFrame);
+    frameRow->addWidget(f.otherFrameNumber);
+    frameRow->addStretch();
+    rows->addLayout(frameRow);
+    QObject::connect(f.otherFrame, &QCheckBox::toggled, f.otherFrameNumber, &QSpinBox::setEnabled);
+    return f;
+}
+
+void JumpTargetFields::applySwitchDefaults() const
+{
+    const QSignalBlocker a(otherFrameNumber), b(otherFrame), c(target);
+    otherFrameNumber->setValue(1);
+    otherFrameNumber->setEnabled(true);
+    otherFrame->setChecked(true);
+    target->setText(QStringLiteral("F1"));
+}
+
+void JumpTargetFields::syncFrameSpin() const
+{
+    otherFrameNumber->setEnabled(otherFrame->isChecked());
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "instruction_editor/operand_pickers.h"
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/register_field_check.h"
 
@@ -60,6 +61,18 @@ QComboBox* combo(QWidget* parent, const QStringList& items, bool itemData = fals
     c->setStyleSheet(QString::fromUtf8(kComboStyle));
     c->setFocusPolicy(Qt::StrongFocus);
     return c;
+}
+
+// The prompt of an operand picker; %1 is the node's title. The assignment
+// prompts name the types without the sensor-owned Pe and Se.
+QString operandPrompt(bool combinational, const QStringList& types)
+{
+    const QString assignmentTypes = QStringLiteral("G、F、V、W、Pa、Ai、Ao、Ax、Ay、Az、Au");
+    if (combinational)
+        return QStringLiteral("当前节点: %1\n选择用于运算指令的寄存器变量（支持 %2 类型）")
+            .replace(QStringLiteral("%2"), types == kAllOperandTypes ? assignmentTypes : types.join(QStringLiteral("、")));
+    return QStringLiteral("当前节点: %1\n选择用于逻辑指令的寄存器变量（支持 %2 类型）\n（包括全局和当前节点的局部变量）")
+        .replace(QStringLiteral("%2"), types == kAllOperandTypes ? assignmentTypes : types.join(QStringLiteral("、")));
 }
 
 }  // namespace
@@ -188,27 +201,31 @@ LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPa
         if (widget)
             registerField(QString::fromLatin1(key), widget);
 
-    // Register checks, each field with the types it may name.
+    // Register checks and pickers, each field with the types it may name.
     const RegisterFieldHost host{context, [this] { emit fieldEdited(); }};
     struct Check {
         QLineEdit* field;
+        const char* key;
         const QStringList* types;
         const char* label;
+        const char* pickerTitle;
     };
     const QList<Check> checks =
-        comb ? QList<Check>{{assignEdit, &kAllOperandTypes, "运算指令-赋值寄存器 输入不合法"},
-                            {param1Edit, &kAllOperandTypes, "运算指令-参数1寄存器 输入不合法"},
-                            {param2Edit, &kAllOperandTypes, "运算指令-参数2寄存器 输入不合法"},
-                            {funcParam2Edit, &kAllOperandTypes, "运算指令-函数参数2寄存器 输入不合法"},
-                            {baseEdit, &kOperationCompareTypes, "运算指令-基础寄存器 输入不合法"},
-                            {compareEdit, &kOperationCompareTypes, "运算指令-比较寄存器 输入不合法"}}
-             : QList<Check>{{assignEdit, &kAllOperandTypes, "赋值寄存器"},
-                            {param1Edit, &kParameterTypes, "参数1寄存器"},
-                            {param2Edit, &kParameterTypes, "参数2寄存器"},
-                            {funcAssignEdit, &kAllOperandTypes, "赋值寄存器(函数)"},
-                            {funcParam2Edit, &kParameterTypes, "参数2寄存器(函数)"},
-                            {baseEdit, &kCompareTypes, "基础寄存器"},
-                            {compareEdit, &kCompareTypes, "比较寄存器"}};
+        comb ? QList<Check>{{assignEdit, "assign", &kAllOperandTypes, "运算指令-赋值寄存器 输入不合法", "选择赋值寄存器变量"},
+                            {param1Edit, "param1", &kAllOperandTypes, "运算指令-参数1寄存器 输入不合法", "选择参数1寄存器变量"},
+                            {param2Edit, "param2", &kAllOperandTypes, "运算指令-参数2寄存器 输入不合法", "选择参数2寄存器变量"},
+                            {funcParam2Edit, "funcParam2", &kAllOperandTypes, "运算指令-函数参数2寄存器 输入不合法",
+                             "选择参数2寄存器变量"},
+                            {baseEdit, "base", &kOperationCompareTypes, "运算指令-基础寄存器 输入不合法", "选择基础寄存器变量"},
+                            {compareEdit, "compare", &kOperationCompareTypes, "运算指令-比较寄存器 输入不合法",
+                             "选择比较寄存器变量"}}
+             : QList<Check>{{assignEdit, "assign", &kAllOperandTypes, "赋值寄存器", "选择赋值寄存器变量"},
+                            {param1Edit, "param1", &kParameterTypes, "参数1寄存器", "选择参数1寄存器变量"},
+                            {param2Edit, "param2", &kParameterTypes, "参数2寄存器", "选择参数2寄存器变量"},
+                            {funcAssignEdit, "funcAssign", &kAllOperandTypes, "赋值寄存器(函数)", "选择赋值寄存器变量"},
+                            {funcParam2Edit, "funcParam2", &kParameterTypes, "参数2寄存器(函数)", "选择参数2寄存器变量"},
+                            {baseEdit, "base", &kCompareTypes, "基础寄存器", "选择参数1寄存器变量"},
+                            {compareEdit, "compare", &kCompareTypes, "比较寄存器", "选择参数2寄存器变量"}};
     for (const Check& c : checks) {
         RegisterFieldRule rule;
         rule.style = comb ? RegisterFieldStyle::Operation : RegisterFieldStyle::Logic;
@@ -218,6 +235,11 @@ LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPa
             if (rule.examples.size() < 11 && !QStringList{QStringLiteral("Pe"), QStringLiteral("Se")}.contains(t))
                 rule.examples << t + QLatin1Char('5');
         bindRegisterField(host, c.field, rule);
+        // The picker is bound to the field beside its button and offers
+        // exactly the types that field's check accepts.
+        connectOperandPicker(pickButtons.value(QString::fromLatin1(c.key)), c.field, context,
+                             operandPicker(QString::fromUtf8(c.pickerTitle), operandPrompt(comb, *c.types),
+                                           *c.types, rule.style));
     }
 
     for (QComboBox* c : {modeCombo, subModeCombo, enableCombo})

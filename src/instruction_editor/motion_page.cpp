@@ -1,6 +1,7 @@
 #include "instruction_editor/motion_page.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,8 +11,12 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "dialogs/user_dialogs.h"
+#include "instruction_editor/editor_hooks.h"
+#include "instruction_editor/motion_pickers.h"
 #include "instruction_editor/motion_rules.h"
 #include "instruction_editor/page_helpers.h"
+#include "instruction_editor/page_pickers.h"
 #include "instruction_editor/register_field_check.h"
 
 namespace {
@@ -88,7 +93,7 @@ QWidget* modeWidget(QWidget* parent, const char* name, QVBoxLayout** layout)
     return w;
 }
 
-RegisterRow registerRow(QWidget* parent, const QStringList& types)
+RegisterRow registerRow(QWidget* parent, const QStringList& types, bool withManageButton = false)
 {
     RegisterRow r;
     r.container = new QWidget(parent);
@@ -113,6 +118,11 @@ RegisterRow registerRow(QWidget* parent, const QStringList& types)
     r.pickButton->setFixedSize(80, 24);
     r.pickButton->setToolTip(QStringLiteral("从当前节点变量中选择已配置的变量"));
     line->addWidget(r.pickButton);
+    if (withManageButton) {
+        r.manageButton = new QPushButton(QStringLiteral("⚙️ 管理变量"), r.container);
+        r.manageButton->setToolTip(QStringLiteral("打开节点变量管理器，配置和管理变量"));
+        line->addWidget(r.manageButton);
+    }
     layout->addLayout(line);
     return r;
 }
@@ -182,7 +192,7 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
     ratioLine->addWidget(ratioValueSpin);
     ratioLine->addStretch();
     l->addWidget(ratioConstantContainer);
-    ratioRegister = registerRow(modeWidgets[0], {QStringLiteral("G"), QStringLiteral("V")});
+    ratioRegister = registerRow(modeWidgets[0], {QStringLiteral("G"), QStringLiteral("V")}, true);
     l->addWidget(ratioRegister.container);
 
     // 单轴运动
@@ -360,7 +370,8 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
 
     // Register fields: what the check accepts lands in the holders.
     const RegisterFieldHost host{context, [this] { emit fieldEdited(); }};
-    auto bind = [&](const RegisterRow& r, const QStringList& types, const QString& label, QLineEdit* state) {
+    auto bind = [&](const RegisterRow& r, const QStringList& types, const QString& label, QLineEdit* state,
+                    MotionRegister which) {
         RegisterFieldRule rule;
         rule.style = RegisterFieldStyle::Motion;
         rule.allowedTypes = types;
@@ -382,11 +393,45 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
         };
         bindRegisterField(host, r.field, rule);
         connect(r.field, &QLineEdit::textChanged, this, &RecordPage::fieldEdited);
+        // A chosen variable lands where an accepted typed one does; the
+        // field shows its alias or name.
+        connect(r.pickButton, &QPushButton::clicked, this, [this, r, state, which, apply = rule.apply] {
+            const auto choice = runPagePicker(*this->context(), motionRegisterPicker(which), [&](VariablePickerDialog& picker) {
+                if (state)
+                    picker.preselectText(state->text());
+                else
+                    picker.preselect(r.typeHolder->currentText().trimmed(), r.indexHolder->value());
+            });
+            if (!choice || !choice->hasVariable)
+                return;
+            // The hidden index holder would clamp a larger index into another register.
+            if (choice->row.index > r.indexHolder->maximum()) {
+                this->context()->dialogs().warning(this->context()->dialogParent(), QStringLiteral("输入错误"),
+                                                   QStringLiteral("%1 的序号超出本字段的范围（0-%2），未写入。")
+                                                       .arg(choice->row.registerText(), QString::number(r.indexHolder->maximum())));
+                return;
+            }
+            apply(choice->row.type, choice->row.index);
+            showPickedVariable(r.field, choice->row, choice->nodeId);
+            emit fieldEdited();
+        });
     };
-    bind(ratioRegister, {QStringLiteral("G"), QStringLiteral("V")}, QStringLiteral("速度倍率寄存器变量"), nullptr);
-    bind(dispRegister, {QStringLiteral("V"), QStringLiteral("W")}, QStringLiteral("位移寄存器变量"), nullptr);
-    bind(ecSpeedRegister, {QStringLiteral("G"), QStringLiteral("W")}, QStringLiteral("EtherCAT速度寄存器变量"), ecSpeedRegEdit);
-    bind(ecPosRegister, {QStringLiteral("W")}, QStringLiteral("EtherCAT位置寄存器变量"), ecPosRegEdit);
+    bind(ratioRegister, {QStringLiteral("G"), QStringLiteral("V")}, QStringLiteral("速度倍率寄存器变量"), nullptr,
+         MotionRegister::Ratio);
+    bind(dispRegister, {QStringLiteral("V"), QStringLiteral("W")}, QStringLiteral("位移寄存器变量"), nullptr,
+         MotionRegister::Displacement);
+    bind(ecSpeedRegister, {QStringLiteral("G"), QStringLiteral("W")}, QStringLiteral("EtherCAT速度寄存器变量"), ecSpeedRegEdit,
+         MotionRegister::EthercatSpeed);
+    bind(ecPosRegister, {QStringLiteral("W")}, QStringLiteral("EtherCAT位置寄存器变量"), ecPosRegEdit,
+         MotionRegister::EthercatPosition);
+
+    // The node's variables, edited without leaving the page; an accepted
+    // manager shows the chosen register's new alias.
+    connect(ratioRegister.manageButton, &QPushButton::clicked, this, [this] {
+        if (manageNodeVariables(*this->context()) == QDialog::Accepted)
+            refreshRegisterDisplay(ratioRegister.field, ratioRegister.typeHolder->currentText(), ratioRegister.indexHolder->value(),
+                                   this->context()->node().nodeId ? this->context()->node().nodeId() : QString());
+    });
 
     // Axis fields.
     for (QLineEdit* edit : {speedAxisEdit, waitAxisEdit, operationAxisEdit})

@@ -18,6 +18,7 @@ struct RegisterRow {
     QSpinBox* indexHolder = nullptr;
     QLineEdit* field = nullptr;
     QPushButton* pickButton = nullptr;
+    QPushButton* manageButton = nullptr;  // only where the page opens the node's variables
 
     void apply(const QString& type, int index) const;
     void reset() const;

@@ -20,16 +20,27 @@ bool axisInRange(const QString& part, int limit)
 
 }  // namespace
 
-int motionAxisLimit(const QList<ActuatorAxis>& actuators)
+ActuatorAxis actuatorAxisOf(const BaseActuator& actuator)
+{
+    return ActuatorAxis{actuator.getParameter(QStringLiteral("plcSignalType"), QString()).toString(),
+                        actuator.getTypeString(), actuator.getConfigValue(QStringLiteral("axisNumber"), 0)};
+}
+
+bool isMotionActuator(const ActuatorAxis& actuator)
 {
     static const QStringList kMotionKinds{QStringLiteral("STEPPER"), QStringLiteral("SERVO"), QStringLiteral("ETHERCAT")};
+    QString kind = actuator.plcSignalType.trimmed();
+    if (kind.isEmpty())
+        kind = actuator.typeString.trimmed().toUpper();
+    return kMotionKinds.contains(kind);
+}
+
+int motionAxisLimit(const QList<ActuatorAxis>& actuators)
+{
     int count = 0;
     int largest = 0;
     for (const ActuatorAxis& a : actuators) {
-        QString kind = a.plcSignalType.trimmed();
-        if (kind.isEmpty())
-            kind = a.typeString.trimmed().toUpper();
-        if (!kMotionKinds.contains(kind))
+        if (!isMotionActuator(a))
             continue;
         ++count;
         int number = 0;
@@ -49,10 +60,8 @@ int registryMotionAxisLimit()
 {
     QList<ActuatorAxis> axes;
     for (const std::shared_ptr<BaseActuator>& actuator : ResourceManager::getInstance()->getAllActuators()) {
-        if (!actuator)
-            continue;
-        axes << ActuatorAxis{actuator->getParameter(QStringLiteral("plcSignalType"), QString()).toString(),
-                             actuator->getTypeString(), actuator->getConfigValue(QStringLiteral("axisNumber"), 0)};
+        if (actuator)
+            axes << actuatorAxisOf(*actuator);
     }
     return motionAxisLimit(axes);
 }

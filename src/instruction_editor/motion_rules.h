@@ -13,6 +13,12 @@ struct ActuatorAxis {
     QString typeString;     // the actuator's type string ("Servo", ...)
     QVariant axisNumber;    // the configuration value "axisNumber"
 };
+// What the axis rules read of an actuator of the device registry.
+class BaseActuator;
+ActuatorAxis actuatorAxisOf(const BaseActuator& actuator);
+// A stepper, servo or EtherCAT axis: its "plcSignalType", else its type
+// string in upper case.
+bool isMotionActuator(const ActuatorAxis& actuator);
 // The largest axis number of the stepper, servo and EtherCAT actuators, else
 // their count, at least 1.
 int motionAxisLimit(const QList<ActuatorAxis>& actuators);

@@ -87,12 +87,19 @@ void MultiAxisMotionDialog::onAxisTextChanged(const QString& text)
         rebuildRows();
 }
 
+void MultiAxisMotionDialog::setRegisterPicker(std::function<void(QLineEdit*)> picker)
+{
+    m_pickRegister = std::move(picker);
+    rebuildRows();
+}
+
 void MultiAxisMotionDialog::rebuildRows()
 {
     const QString trimmed = axisEdit->text().trimmed();
     if (trimmed.isEmpty())
         return;
     valueEdits.clear();
+    pickButtons.clear();
     auto* fresh = new QWidget(this);
     auto* rows = new QVBoxLayout(fresh);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -110,6 +117,14 @@ void MultiAxisMotionDialog::rebuildRows()
         }
         installEnterKeyPressEater(value);
         line->addWidget(value);
+        if (registers && m_pickRegister) {
+            // The register comes from the picker; each row's button fills its own row.
+            value->setReadOnly(true);
+            auto* pick = new QPushButton(QStringLiteral("选择变量"), fresh);
+            connect(pick, &QPushButton::clicked, this, [this, value] { m_pickRegister(value); });
+            line->addWidget(pick);
+            pickButtons << pick;
+        }
         rows->addLayout(line);
         valueEdits << value;
     }

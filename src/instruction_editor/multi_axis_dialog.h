@@ -20,6 +20,9 @@ public:
     MultiAxisMotionDialog(std::function<int()> axisLimit, UserDialogs& dialogs,
                           std::function<bool(const QString& parameters)> accept, QWidget* parent = nullptr);
 
+    // Opens the variable picker for one axis row's register (installed by
+    // the editor); without it the register rows have no "选择变量".
+    void setRegisterPicker(std::function<void(QLineEdit* row)> picker);
     void rebuildRows();
     void onOk();
 
@@ -28,6 +31,7 @@ public:
     QComboBox* directionCombo = nullptr;
     QComboBox* dispModeCombo = nullptr;
     QList<QLineEdit*> valueEdits;  // one per axis part, in order
+    QList<QPushButton*> pickButtons;  // one per axis part while the values are registers
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
@@ -37,6 +41,7 @@ private:
     std::function<int()> m_axisLimit;
     UserDialogs& m_dialogs;
     std::function<bool(const QString&)> m_accept;
+    std::function<void(QLineEdit*)> m_pickRegister;
     QVBoxLayout* m_mainLayout = nullptr;
     QWidget* m_rows = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -412,4 +413,44 @@ QString plainToolTip(const QString& text)
     if (!Qt::mightBeRichText(text))
         return text;
     return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
+}
+
+// ---- page building ---------------------------------------------------------
+
+QString pageComboStyleSheet()
+{
+    return QStringLiteral(
+        "QComboBox {   border: 1px solid #ccc;   border-radius: 3px;   padding: 4px 20px 4px 12px;   min-width: 130px;   "
+        "font-size: 11px;}QComboBox:focus {   border-color: #3498db;}QComboBox::drop-down {   border: none;   width: 16px;}"
+        "QComboBox QAbstractItemView {   selection-background-color: #3498db;   selection-color: white;   font-size: 11px;}");
+}
+
+QString registerEditStyleSheet()
+{
+    return QStringLiteral(
+        "QLineEdit {    background-color: #ffffff;    color: #333;    border: 1px solid #ccc;    padding: 2px 4px; }"
+        "QLineEdit[readOnly=\"true\"] {    background-color: #e0e0e0;    color: #333; }QLineEdit::placeholder {    color: #999; }");
+}
+
+QComboBox* pageChoiceCombo(QWidget* parent, const QStringList& items)
+{
+    auto* combo = new QComboBox(parent);
+    combo->addItems(items);
+    combo->setEditable(false);
+    combo->setStyleSheet(pageComboStyleSheet());
+    combo->setFocusPolicy(Qt::StrongFocus);
+    return combo;
+}
+
+QHBoxLayout* addLabelledRow(QBoxLayout* into, const QString& label, QWidget* field, int labelWidth)
+{
+    auto* row = new QHBoxLayout;
+    auto* text = new QLabel(label);
+    if (labelWidth > 0)
+        text->setMinimumWidth(labelWidth);
+    row->addWidget(text);
+    if (field)
+        row->addWidget(field);
+    into->addLayout(row);
+    return row;
 }

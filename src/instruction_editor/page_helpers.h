@@ -118,3 +118,15 @@ void installEnterKeyPressEater(QLineEdit* edit);
 void setPlainLabelText(QLabel* label, const QString& text);
 // A tool tip that shows the text as typed even when it looks like markup.
 QString plainToolTip(const QString& text);
+
+// ---- page building (timing and data pages) -------------------------------
+
+class QBoxLayout;
+class QHBoxLayout;
+// The look of the parameter pages' choice combos and register line edits.
+QString pageComboStyleSheet();
+QString registerEditStyleSheet();
+// A not editable combo with these items, the page combo look and strong focus.
+QComboBox* pageChoiceCombo(QWidget* parent, const QStringList& items);
+// A row "label field" appended to the layout; labelWidth 0 leaves the label's own width.
+QHBoxLayout* addLabelledRow(QBoxLayout* into, const QString& label, QWidget* field, int labelWidth = 0);

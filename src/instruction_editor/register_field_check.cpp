@@ -63,8 +63,21 @@ QString warningText(const RegisterFieldRule& rule, const QString& sharedMessage,
                               "  2) 寄存器类型+序号，例如：%2\n  3) 已定义的变量名或别名")
             .arg(rule.allowedTypes.join(QStringLiteral("、")), rule.examples.join(QStringLiteral("、")));
     case RegisterFieldStyle::Motion:
+    case RegisterFieldStyle::Selection:
+    case RegisterFieldStyle::TimeBlock:
         return QStringLiteral("格式不正确！\n只能输入以下格式：\n  寄存器类型+序号，例如：%1\n")
             .arg(withFive(rule.allowedTypes).join(QStringLiteral("、")));
+    case RegisterFieldStyle::TypeList:
+    case RegisterFieldStyle::Pipe: {
+        if (rule.style == RegisterFieldStyle::Pipe && deviceOwned)
+            return sharedMessage;
+        const QString examples =
+            (rule.examples.isEmpty() ? withFive(rule.allowedTypes) : rule.examples).join(QStringLiteral("、"));
+        const QString typesLine = rule.style == RegisterFieldStyle::Pipe ? QStringLiteral("支持寄存器类型：%1")
+                                                                         : QStringLiteral("支持类型：%1");
+        return QStringLiteral("格式不正确！\n%1\n请输入 寄存器类型+序号，例如：%2\n（如：%2 可直接输入；或输入已定义变量名/别名）")
+            .arg(typesLine.arg(rule.allowedTypes.join(QStringLiteral("、"))), examples);
+    }
     case RegisterFieldStyle::Encode:
         return QStringLiteral("格式不正确！\n只能输入以下格式：\n  1) 正整数常数（如 100、50、1）\n  2) 寄存器类型+序号，例如：%1\n")
             .arg(withFive(rule.allowedTypes).join(QStringLiteral("、")));
@@ -125,6 +138,23 @@ bool findByNameOrAlias(TypedVariableManager* store, const QStringList& types, co
     return false;
 }
 
+bool resolvesNames(RegisterFieldStyle style)
+{
+    return style == RegisterFieldStyle::Motion || style == RegisterFieldStyle::Selection ||
+           style == RegisterFieldStyle::TimeBlock || style == RegisterFieldStyle::TypeList ||
+           style == RegisterFieldStyle::Pipe;
+}
+
+// The field names this register now: a field with a hidden selection keeps
+// the shown text (a name or alias), any other field holds the register text.
+void applyRegister(QLineEdit* field, const RegisterFieldRule& rule, const QString& type, int index)
+{
+    if (rule.apply)
+        rule.apply(type, index);
+    else
+        setTextQuietly(field, type + QString::number(index));
+}
+
 void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFieldRule& rule)
 {
     if (fieldsUnderCheck().contains(field))
@@ -137,22 +167,64 @@ void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFie
 
     static const QRegularExpression operationConstant(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
     static const QRegularExpression encodeConstant(QStringLiteral("^[+-]?\\d+$"));
+    static const QRegularExpression registerForm(QStringLiteral("^([A-Za-z]{1,2})(\\d+)$"));
     PageContext& context = *host.context;
     const QString text = field->text();
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    if (trimmed.isEmpty()) {
+        if (rule.cleared)
+            rule.cleared();
         return;
+    }
     if (rule.style == RegisterFieldStyle::Operation && operationConstant.match(trimmed).hasMatch())
         return;
 
     TypedVariableManager* store = TypedVariableManager::getInstance();
     const QString nodeId = currentNodeId(context);
+    const bool selects = rule.style == RegisterFieldStyle::Selection || rule.style == RegisterFieldStyle::TimeBlock;
+    auto reject = [&](const QString& message, bool deviceOwned) {
+        setTextQuietly(field, QString());
+        if (rule.reset && (rule.style == RegisterFieldStyle::Motion || selects || rule.style == RegisterFieldStyle::TypeList))
+            rule.reset();
+        if (host.markEdited)
+            host.markEdited();
+        const QString warning = warningText(rule, message, deviceOwned);
+        if (!warning.isEmpty())
+            postWarning(host.context, field, warningTitle(rule, deviceOwned), warning);
+    };
+    // The hour-minute register is only taken with its three followers.
+    auto takeBlock = [&](const QString& type, int index, bool created) {
+        if (!ensureTimeRegisterBlock(context.dialogParent(), context.dialogs(), store, type, index, nodeId)) {
+            if (rule.restore)
+                rule.restore();
+            return;
+        }
+        applyRegister(field, rule, type, index);
+        if (created && host.markEdited)
+            host.markEdited();
+    };
+
+    // A picker shows the chosen variable's alias or name; confirming that
+    // text names the same variable again.
+    if (resolvesNames(rule.style) && !registerForm.match(trimmed).hasMatch()) {
+        QString foundType;
+        int foundIndex = -1;
+        if (findByNameOrAlias(store, rule.allowedTypes, trimmed, nodeId, &foundType, &foundIndex)) {
+            if (rule.style == RegisterFieldStyle::TimeBlock)
+                takeBlock(foundType, foundIndex, false);
+            else
+                applyRegister(field, rule, foundType, foundIndex);
+            return;
+        }
+    }
+
     QString message;
     bool mayCreate = false;
     bool deviceOwned = false;
     QString type;
     int index = -1;
-    const bool wantsDevice = rule.style == RegisterFieldStyle::Logic || rule.style == RegisterFieldStyle::Operation;
+    const bool wantsDevice = rule.style == RegisterFieldStyle::Logic || rule.style == RegisterFieldStyle::Operation ||
+                             rule.style == RegisterFieldStyle::Pipe;
     bool accepted = validateLogicRegisterText(text, rule.allowedTypes, store, nodeId, &message, &mayCreate, &type, &index,
                                               wantsDevice ? &deviceOwned : nullptr);
     // The encoder takes a ratio of 1 or more: a zero or negative constant
@@ -162,13 +234,19 @@ void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFie
         const int value = trimmed.toInt(&fits);
         accepted = fits && value >= 1 && value <= 65535;
     }
+    // A constant that names no variable would leave the selection pointing
+    // at a register the field does not show.
+    if (accepted && selects && type.isEmpty())
+        accepted = false;
 
     if (accepted) {
         const QString normal = normalRegisterText(trimmed);
         if (normal != trimmed)
             setTextQuietly(field, normal);
         if (!type.isEmpty() && index >= 0) {
-            if (rule.apply)
+            if (rule.style == RegisterFieldStyle::TimeBlock)
+                takeBlock(type, index, false);
+            else if (rule.apply)
                 rule.apply(type, index);
         } else if (rule.style == RegisterFieldStyle::Motion) {
             QString foundType;
@@ -179,24 +257,22 @@ void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFie
         return;
     }
 
-    if (mayCreate && !type.isEmpty() && index >= 0 &&
-        askAndCreateMissingVariable(context.dialogParent(), context.dialogs(), store, type, index, nodeId)) {
-        setTextQuietly(field, type + QString::number(index));
-        if (rule.apply)
-            rule.apply(type, index);
-        if (host.markEdited)
-            host.markEdited();
-        return;
+    if (mayCreate && !type.isEmpty() && index >= 0) {
+        if (rule.style == RegisterFieldStyle::TimeBlock) {
+            setTextQuietly(field, type + QString::number(index));
+            takeBlock(type, index, true);
+            return;
+        }
+        if (askAndCreateMissingVariable(context.dialogParent(), context.dialogs(), store, type, index, nodeId)) {
+            setTextQuietly(field, type + QString::number(index));
+            if (rule.apply)
+                rule.apply(type, index);
+            if (host.markEdited)
+                host.markEdited();
+            return;
+        }
     }
-
-    setTextQuietly(field, QString());
-    if (rule.style == RegisterFieldStyle::Motion && rule.reset)
-        rule.reset();
-    if (host.markEdited)
-        host.markEdited();
-    const QString warning = warningText(rule, message, deviceOwned);
-    if (!warning.isEmpty())
-        postWarning(host.context, field, warningTitle(rule, deviceOwned), warning);
+    reject(message, deviceOwned);
 }
 
 bool existsInScope(TypedVariableTable* table, int index, const QString& nodeId)
@@ -320,4 +396,72 @@ bool askAndCreateMissingVariable(QWidget* parent, UserDialogs& dialogs, TypedVar
     if (hasInitial)
         table->setValue(position, initial);
     return true;
+}
+
+bool ensureTimeRegisterBlock(QWidget* parent, UserDialogs& dialogs, TypedVariableManager* store, const QString& type,
+                             int start, const QString& nodeId)
+{
+    TypedVariableTable* table = store ? store->getTable(type) : nullptr;
+    if (!table)
+        return false;
+    QList<int> missing;
+    for (int k = 0; k < 4; ++k)
+        if (!existsInScope(table, start + k, nodeId))
+            missing << start + k;
+    if (missing.isEmpty())
+        return true;
+
+    QStringList missingNames;
+    for (int index : missing)
+        missingNames << type + QString::number(index);
+    const QString block = QStringLiteral("%1%2 ~ %1%3（时/分/秒/10毫秒）").arg(type, QString::number(start), QString::number(start + 3));
+    const QString which = missing.size() == 4
+                              ? QStringLiteral("这 4 个变量全部")
+                              : QStringLiteral("%1 共 %2 个").arg(missingNames.join(QStringLiteral("、")), QString::number(missing.size()));
+    const QString scope = nodeId.isEmpty() ? QStringLiteral("将创建为全局变量") : QStringLiteral("优先创建到「当前节点」的局部变量");
+    const QMessageBox::StandardButton answer = dialogs.question(
+        parent, QStringLiteral("寄存器时分 - 连续变量缺失"),
+        QStringLiteral("寄存器时分模式需要占用 %1。\n\n目前 %2 未在变量表中找到！\n\n是否立即批量自动创建这些缺失变量？\n  · %3\n"
+                       "  · 序号固定（不可修改）\n  · 别名与初始值将使用默认值（空别名、初始值0），创建后可到变量管理器中修改")
+            .arg(block, which, scope),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes)
+        return false;
+
+    QStringList refused;
+    for (int index : missing) {
+        if (existsInScope(table, index, nodeId))
+            continue;
+        const QString name = type + QString::number(index);
+        const int position = table->addVariable(name, QString(), nodeId.isEmpty(), nodeId, index);
+        if (position < 0)
+            refused << name;
+        else
+            table->setValue(position, 0);
+    }
+    if (!refused.isEmpty()) {
+        dialogs.warning(parent, QStringLiteral("部分变量创建失败"),
+                        QStringLiteral("以下变量因序号冲突创建失败：\n%1\n\n可到变量管理器中检查冲突项后重试。")
+                            .arg(refused.join(QStringLiteral("、"))));
+        return false;
+    }
+    return true;
+}
+
+int scopedVariablePosition(const TypedVariableTable* table, int index, const QString& nodeId)
+{
+    if (!table)
+        return -1;
+    const QList<VariableEntry*> all = table->getAllVariables();
+    int global = -1;
+    for (int position = 0; position < all.size(); ++position) {
+        const VariableEntry* entry = all.at(position);
+        if (!entry || entry->index != index)
+            continue;
+        if (!entry->isGlobal && !nodeId.isEmpty() && entry->nodeId == nodeId)
+            return position;
+        if (entry->isGlobal && global < 0)
+            global = position;
+    }
+    return global;
 }

@@ -8,6 +8,7 @@
 class QLineEdit;
 class PageContext;
 class TypedVariableManager;
+class TypedVariableTable;
 class UserDialogs;
 
 // The check a register field of the logic, operation, motion, interpolation
@@ -18,7 +19,13 @@ enum class RegisterFieldStyle {
     Logic,      // sequential logic: the shared check's message
     Operation,  // combinational operation: decimals allowed, the page's title
     Motion,     // motion and interpolation: apply/reset callbacks, names and aliases
-    Encode      // encode: positive whole numbers or registers
+    Encode,     // encode: positive whole numbers or registers
+    // The timing and data pages. Names and aliases of variables are
+    // resolved before the text is checked, since the pickers show them.
+    Selection,  // delay and count register: a hidden type/index selection, fixed hint
+    TimeBlock,  // delay hour-minute register: four consecutive registers, fixed hint
+    TypeList,   // combinational count register: hint lists the allowed types
+    Pipe        // pipe registers: the field text is the register, hint with examples
 };
 
 struct RegisterFieldRule {
@@ -28,6 +35,10 @@ struct RegisterFieldRule {
     QStringList examples;       // operation page: the example operands of its hint
     std::function<void(const QString& type, int index)> apply;  // a register the field now names
     std::function<void()> reset;                                 // the field was refused and emptied
+    std::function<void()> cleared;   // the user emptied the field
+    // The four-register block was not completed: the field shows the
+    // current selection again, so text and written register agree.
+    std::function<void()> restore;
 };
 
 // What a check needs of the page it belongs to.
@@ -43,6 +54,16 @@ void bindRegisterField(const RegisterFieldHost& host, QLineEdit* field, const Re
 // else global) and creates it; true when it exists afterwards.
 bool askAndCreateMissingVariable(QWidget* parent, UserDialogs& dialogs, TypedVariableManager* store, const QString& type,
                                  int index, const QString& nodeId);
+
+// The hour-minute delay needs type+start .. type+start+3. Offers to create
+// the missing ones in one go (node-local for a node id, else global); true
+// when all four exist afterwards.
+bool ensureTimeRegisterBlock(QWidget* parent, UserDialogs& dialogs, TypedVariableManager* store, const QString& type,
+                             int start, const QString& nodeId);
+
+// The storage position of the variable with this index that a page of the
+// node means: the node's own one first, then the global one; -1 if neither.
+int scopedVariablePosition(const TypedVariableTable* table, int index, const QString& nodeId);
 
 // The creation dialog: alias and initial value, both optional.
 class VariableCreationDialog : public QDialog {

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "instruction_editor/composed_line.h"
+
 const SectionKind& sectionKindFor(const QString& headPrefix)
 {
     static const SectionKind sequential{QStringLiteral("L"), QStringLiteral("E"), QStringLiteral("时序逻辑"),
@@ -74,11 +76,11 @@ NewSectionNumbers newSectionNumbers(const QString& headPrefix, int maxSection, i
 
 QString structuralTokenInAlias(const QString& alias)
 {
-    // Longer tokens first, so that "-----" is named rather than a part of it.
-    static const char* const kTokens[] = {"-----", "-->", "[", "]", "(", ")", "_"};
-    for (const char* token : kTokens)
-        if (alias.contains(QLatin1String(token)))
-            return QLatin1String(token);
+    // The brackets close the header's body as well.
+    static const QStringList pieces = structuralPieces() + QStringList{QStringLiteral("("), QStringLiteral(")")};
+    for (const QString& piece : pieces)
+        if (alias.contains(piece))
+            return piece == QLatin1String("\n") ? QStringLiteral("换行") : piece;
     return QString();
 }
 

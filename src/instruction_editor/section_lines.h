@@ -72,6 +72,6 @@ struct SectionHeaderCheck {
 };
 SectionHeaderCheck checkSectionHeader(const SectionHeaderCheckInput& input);
 
-// The first structural token of the line grammar found in a section alias
-// ("[", "]", "(", ")", "_", "-->", "-----"), else empty.
+// The first structural piece of a composed text (structuralPieces) or
+// bracket found in a section alias, else empty.
 QString structuralTokenInAlias(const QString& alias);

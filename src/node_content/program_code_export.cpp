@@ -3,6 +3,7 @@
 #include "dialogs/user_dialogs.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
+#include "instruction_editor/instruction_line_fields.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -123,9 +124,7 @@ QString ProgramCodeExport::flowchart(const QList<ProgramCodeNode>& nodes)
             if (m.hasMatch()) {
                 const QString label = m.captured(1);
                 const QString branch = m.captured(3);
-                QString target = m.captured(4);
-                if (target.size() >= 2 && target[0] == u'F' && target[1].isDigit())
-                    target = label.left(label.indexOf(QLatin1Char('_'))) + QLatin1Char('_') + target.mid(1);
+                const QString target = resolveFrameTarget(m.captured(4), label.left(label.indexOf(QLatin1Char('_'))));
                 out += w.qualified(label)
                        + QStringLiteral("[条件_%1]-->|%2|%3\n").arg(m.captured(2), branch, w.own(target));
                 const QString next = nextLabel(lines, i);

@@ -1,6 +1,7 @@
 #include "resource_dialogs/component_configuration_dialog.h"
 
 #include "dialogs/user_dialogs.h"
+#include "resource_dialogs/component_layout_editor.h"
 #include "resource_dialogs/component_tree.h"
 #include "resource_dialogs/device_edit_dialog.h"
 #include "resource_dialogs/pipeline_preview.h"
@@ -105,6 +106,19 @@ void ComponentConfigurationDialog::setUserDialogs(std::shared_ptr<UserDialogs> d
 {
     if (dialogs)
         m_dialogs = std::move(dialogs);
+    m_graphicalWidget->setUserDialogs(m_dialogs);
+}
+
+void ComponentConfigurationDialog::setProjectFolder(const QString& folder)
+{
+    m_graphicalWidget->setProjectFolder(folder);
+}
+
+QJsonObject ComponentConfigurationDialog::getGraphicalConfig() const
+{
+    if (isPipeline())
+        return QJsonObject();
+    return m_graphicalWidget->getConfiguration();
 }
 
 void ComponentConfigurationDialog::initializeComponentTypes()
@@ -243,10 +257,12 @@ void ComponentConfigurationDialog::setupSensorTab()
 
 void ComponentConfigurationDialog::setupGraphicalConfigTab()
 {
-    // The layout editor comes with its own page later; the tab keeps its
-    // place so the other tabs keep their indexes.
-    auto* page = new QWidget(m_tabs);
-    m_tabs->addTab(page, QStringLiteral("图形化配置"));
+    m_graphicalWidget = new GraphicalConfigWidget(m_tabs);
+    m_graphicalWidget->setUserDialogs(m_dialogs);
+    m_graphicalWidget->setDeviceLists(m_actuatorList, m_sensorList);
+    m_tabs->addTab(m_graphicalWidget, QStringLiteral("图形化配置"));
+    connect(m_graphicalWidget, &GraphicalConfigWidget::configurationChanged, this,
+            [] { spdlog::info("图形化配置已更改"); });
 }
 
 QLineEdit* ComponentConfigurationDialog::addPickerRow(QFormLayout* form, const QString& label, const QString& text,
@@ -353,6 +369,14 @@ void ComponentConfigurationDialog::setComponent(std::shared_ptr<BaseComponent> c
     m_component = std::move(component);
     if (m_component)
         loadComponentData();
+    if (m_component && !isPipeline()) {
+        // A component of another type than the pipeline (read from a project)
+        // shows its devices and its layout, whatever the type list offers.
+        m_tabs->setTabVisible(PipelineTab, false);
+        for (const Tab tab : {ActuatorTab, SensorTab, GraphicalTab})
+            m_tabs->setTabVisible(tab, true);
+        m_graphicalWidget->setComponent(m_component);
+    }
 }
 
 void ComponentConfigurationDialog::loadComponentData()

@@ -15,6 +15,7 @@
 
 class BaseComponent;
 class DeviceEditDialog;
+class GraphicalConfigWidget;
 class QFormLayout;
 class QComboBox;
 class QLineEdit;
@@ -57,9 +58,12 @@ public:
     QString getComponentName() const;
     QString getComponentDescription() const;
     QString getComponentType() const;
-    // The layout page is not built yet: always empty, so the panel keeps the
-    // component's stored layout.
-    QJsonObject getGraphicalConfig() const { return QJsonObject(); }
+    // The layout page's "graphicalConfig"; empty for a data pipeline, which
+    // has no layout page, so the panel keeps what the component holds.
+    QJsonObject getGraphicalConfig() const;
+    // The folder a relative background picture path is read from.
+    void setProjectFolder(const QString& folder);
+    GraphicalConfigWidget* graphicalConfigWidget() const { return m_graphicalWidget; }
     QList<DeviceConfig> getActuatorConfigs() const;
     QList<DeviceConfig> getSensorConfigs() const;
     bool hasActuatorList() const { return m_actuatorList != nullptr; }
@@ -166,6 +170,7 @@ private:
     QLineEdit* m_pipelineHexEdit = nullptr;
     QTextEdit* m_pipelineExplanation = nullptr;
 
+    GraphicalConfigWidget* m_graphicalWidget = nullptr;
     QTreeWidget* m_previewTree = nullptr;
 
     QPushButton* m_variablesButton = nullptr;

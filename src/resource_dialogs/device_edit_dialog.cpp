@@ -3,6 +3,8 @@
 #include "dialogs/user_dialogs.h"
 #include "resource_dialogs/component_configuration_dialog.h"
 #include "resource_dialogs/device_record_window.h"
+#include "resource_dialogs/state_config_preview.h"
+#include "resource_dialogs/state_configuration_dialog.h"
 #include "resource_dialogs/variable_manager_hook.h"
 #include "resources/resource_manager.h"
 #include "resources/base_actuator.h"
@@ -151,6 +153,12 @@ void DeviceEditDialog::buildLayout()
     columns->addWidget(m_configGroup, 1);
     layout->addLayout(columns);
 
+    // states33: the device's named states, opened from the preview's "配置状态"
+    m_statePreview = new StateConfigPreview(this);
+    m_statePreview->clear();
+    layout->addWidget(m_statePreview);
+    connect(m_statePreview, &StateConfigPreview::editRequested, this, &DeviceEditDialog::onConfigureStates);
+
     auto* buttons = new QHBoxLayout;
     m_encodingButton = new QPushButton(QStringLiteral("查看数据编码"), this);
     m_encodingButton->setToolTip(m_type == Sensor ? QStringLiteral("查看传感器的数据编码格式（用于PLC通信）")
@@ -206,6 +214,7 @@ void DeviceEditDialog::setStateConfig(const StateConfig& config, bool has)
 {
     m_stateConfig = config;
     m_hasStateConfig = has;
+    showStates();
 }
 
 StateConfig DeviceEditDialog::getStateConfig() const
@@ -216,6 +225,34 @@ StateConfig DeviceEditDialog::getStateConfig() const
 bool DeviceEditDialog::hasStateConfig() const
 {
     return m_hasStateConfig;
+}
+
+// states33: edits the carried state configuration; unchecking "启用状态配置"
+// drops it from the device.
+void DeviceEditDialog::onConfigureStates()
+{
+    StateConfigDialog dialog(m_type == Sensor ? StateConfigDialog::Sensor : StateConfigDialog::Actuator,
+                             getDeviceName(), this);
+    dialog.setUserDialogs(m_dialogs);
+    if (m_hasStateConfig)
+        dialog.setStateConfig(m_stateConfig);
+    if (m_dialogs->exec(dialog) != QDialog::Accepted)
+        return;
+    m_stateConfig = dialog.getStateConfig();
+    m_hasStateConfig = dialog.isStateConfigEnabled();
+    showStates();
+}
+
+void DeviceEditDialog::showStates()
+{
+    if (m_hasStateConfig)
+        m_statePreview->setStateConfig(m_stateConfig);
+    else
+        m_statePreview->clear();
+    m_statePreview->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
+    resize(width(), qMax(height(), sizeHint().height()));
 }
 
 QJsonObject DeviceEditDialog::getDeviceConfig() const

@@ -22,12 +22,13 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class StateConfigPreview;
 class UserDialogs;
 
 // Creates or edits one actuator or sensor: id, name, signal type,
 // description, enable flag and the settings form of the signal type. It
-// returns everything through its getters and carries the device's state
-// configuration unchanged.
+// returns everything through its getters; "配置状态" edits the device's
+// state configuration, which it carries otherwise unchanged.
 class DeviceEditDialog : public QDialog {
     Q_OBJECT
 
@@ -65,6 +66,7 @@ public slots:
     void onTypeChanged();
     void onConfigChanged() {}
     void onViewDataEncoding();
+    void onConfigureStates();
 
 protected:
     void updateConfigUI();
@@ -93,6 +95,7 @@ private:
     void applyValue(QWidget* field, const QString& key, const QJsonValue& value);
     void updateCommRules();
     void warnIfNoFreeAxis();
+    void showStates();
 
     DeviceType m_type;
     std::shared_ptr<UserDialogs> m_dialogs;
@@ -110,6 +113,7 @@ private:
     bool m_hasStateConfig = false;
     QPushButton* m_encodingButton = nullptr;
     QPushButton* m_variablesButton = nullptr;
+    StateConfigPreview* m_statePreview = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 };

@@ -426,6 +426,53 @@ void StateConfig::syncMutexRelations(const QString& name, const QStringList& mut
     }
 }
 
+QString StateConfig::nameProblem(const QString& name, const QString& keptName) const
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("状态名称不能为空!");
+    if (name != keptName && hasState(name))
+        return QStringLiteral("状态 '%1' 已存在!").arg(name);
+    return QString();
+}
+
+void StateConfig::addStateWithExclusions(const StateDefinition& state)
+{
+    StateDefinition added = state;
+    added.mutexWith.clear();
+    addState(added);
+    syncMutexRelations(state.name, state.mutexWith);
+}
+
+bool StateConfig::replaceState(const QString& oldName, const StateDefinition& edited)
+{
+    const int index = findStateIndex(oldName);
+    if (index < 0)
+        return false;
+    const bool renamed = edited.name != oldName;
+    if (renamed)
+        clearMutexRelationsForState(oldName);
+
+    // The stored list stands for the exclusions before the edit, so the sync
+    // below adds and removes the new name on the other side exactly where
+    // the edit changed something.
+    StateDefinition replaced = edited;
+    replaced.mutexWith = states.at(index).mutexWith;
+    states[index] = replaced;
+    if (renamed && defaultState == oldName)
+        defaultState = edited.name;
+    syncMutexRelations(edited.name, edited.mutexWith);
+    return true;
+}
+
+bool StateConfig::moveState(int from, int to)
+{
+    const int count = getStateCount();
+    if (from < 0 || from >= count || to < 0 || to >= count)
+        return false;
+    states.move(from, to);
+    return true;
+}
+
 void StateConfig::fromJson(const QJsonObject& json)
 {
     type = stringToType(json.value(QStringLiteral("type")).toString());

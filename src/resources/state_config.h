@@ -90,6 +90,23 @@ struct StateConfig {
     void syncMutexRelations(const QString& name, const QStringList& mutexList);
     void fromJson(const QJsonObject& json);
 
+    // Edits as the state editor makes them. The stored order is encoded
+    // into the device record, so none of them reorders the other states.
+    //
+    // Why a name cannot be used for a new state, or for a state renamed from
+    // `keptName`: "状态名称不能为空!", "状态 '%1' 已存在!"; empty when it can.
+    QString nameProblem(const QString& name, const QString& keptName = QString()) const;
+    // Appends a state and makes its exclusions two-sided.
+    void addStateWithExclusions(const StateDefinition& state);
+    // Replaces the state `oldName` where it stands. A rename drops the old
+    // name from every exclusion list and carries the default state along;
+    // the edited exclusions are then made two-sided. False when no state has
+    // `oldName`.
+    bool replaceState(const QString& oldName, const StateDefinition& edited);
+    // Moves the state at `from` to position `to`; the default state stays.
+    // False (and no change) when either position is outside the list.
+    bool moveState(int from, int to);
+
     // Ready-made configurations
     static StateConfig createBinarySwitch();
     static StateConfig createProximitySwitch();

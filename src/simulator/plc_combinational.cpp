@@ -249,7 +249,13 @@ void PlcExecutor::runCombinational(plc_thread_state_t& t)
             const int32_t range = r->f(4);
             const int32_t mode = range == 1 ? r->f(7) : r->f(6);
             s.close();
-            if ((obj == 2 || obj == 3) && mode == 5) {
+            ActionRun busy;
+            if (obj == 5 && actionInProgress(uint16_t(r->f(5)), uint16_t(r->f(6)), &busy)) {
+                // Triggering an action while the target thread is still inside
+                // it would restart it mid-way: the rung waits for it to finish.
+                plc_executor_log("C%u_%u[触发_对象_NODE%u_ACTION%u]--> 动作执行中(SPC%u~EPC%u，当前PC%u)，跳过触发",
+                                 t.node_id, ln, unsigned(r->f(5)), unsigned(r->f(6)), busy.start, busy.end, busy.pc);
+            } else if ((obj == 2 || obj == 3) && mode == 5) {
                 // Follow the rung: the bits go off when the thread is not energised.
                 const uint8_t value = s.run ? 1 : 0;
                 plc_instr_trigger_execute(uint16_t(pc), t, &value);

@@ -86,6 +86,30 @@ int PlcExecutor::slotOf(uint16_t nodeId, uint16_t threadNumber) const
     return -1;
 }
 
+// Action record: [u16 node][u16 thread number][node start][action number]
+// [action index][state index][index difference]; the action runs from its
+// action line to the state line that ends it.
+bool PlcExecutor::actionInProgress(uint16_t nodeId, uint16_t action, ActionRun* run) const
+{
+    if (!m_data)
+        return false;
+    for (uint32_t j = 0; j < m_data->action_count && j < uint32_t(kMaxActions); ++j) {
+        const uint8_t* a = m_data->actions[j];
+        if (!a || plc_wk_read_uint16_be(a) != nodeId || a[5] != action)
+            continue;
+        const int slot = slotOf(nodeId, plc_wk_read_uint16_be(a + 2));
+        if (slot < 0)
+            return false;
+        const plc_thread_state_t& thread = m_threads[size_t(slot)];
+        const unsigned start = a[6], end = a[7];
+        if (thread.is_combinational || thread.pc < start || thread.pc > end)
+            return false;
+        *run = {start, end, thread.pc};
+        return true;
+    }
+    return false;
+}
+
 bool PlcExecutor::plc_executor_create_threads(const plc_wk_data_t* data)
 {
     if (!data)

@@ -94,6 +94,12 @@ private:
 
     const plc_wk_instruction_t* record(uint16_t pc) const;
     int slotOf(uint16_t nodeId, uint16_t threadNumber) const;
+    // The program range of one node action (from its action record) and the
+    // PC of the sequential thread that runs it.
+    struct ActionRun {
+        unsigned start = 0, end = 0, pc = 0;
+    };
+    bool actionInProgress(uint16_t nodeId, uint16_t action, ActionRun* run) const;
     uint16_t line(uint16_t pc, const plc_thread_state_t& t) const { return uint16_t(pc - t.start); }
     void takeEdges();
     void stepSequential(plc_thread_state_t& t, uint32_t tick);

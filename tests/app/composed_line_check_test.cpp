@@ -7,10 +7,11 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include "app/composed_line_check.h"
+#include "app/insertion_commands.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "instruction_editor/action_dialog.h"
+#include "instruction_editor/insertion_hooks.h"
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/node_items.h"
 #include "instruction_editor/state_dialog.h"
@@ -32,11 +33,12 @@ protected:
         editor = content->getSequentialEditor();
         editor->setUserDialogs(dialogs);
         editor->setTextEditor(&program);
-        installComposedLineCheck();
+        installInsertionCommands([this] { return scene; });
     }
     void TearDown() override
     {
-        InstructionEditor::setComposedLineCheck(nullptr);
+        setComposedLineCheck(nullptr);
+        setModuleInstructionWizard(nullptr);
         editor->setTextEditor(nullptr);
         Node::setContentFactory({});
     }

@@ -42,7 +42,13 @@ TEST_F(LineCheckerTest, LogicAssignment)
         {"L1_2[逻辑_赋值运算_运算_G1_=_G2_+_]-->", fallback},
         {"L1_2[逻辑_赋值运算_运算_G1_=_G2_+_5]--> 备注", fallback},
         {"C1_2[逻辑_赋值运算_运算_G1_=_G2_+_5]-->", fallback},
-        {"L1_2[逻辑_自定义运算_G1=G2]-->", "指令格式不正确"},
+        // The logic page's custom expression is checked like the operation
+        // page's, in the words of its own family.
+        {"L1_2[逻辑_自定义运算_G1=(G2+G3)*2]-->", ""},
+        {"L1_2[逻辑_自定义运算_G1=G7+G7*G8]-->", "逻辑_自定义运算错误：寄存器\"G7\"、\"G8\"未在全局变量或局部变量中配置"},
+        {"L1_2[逻辑_自定义运算_G1+G2]-->", "逻辑_自定义运算格式错误：表达式\"G1+G2\"缺少赋值符号 '='"},
+        {"L1_2[逻辑_自定义运算_]-->", "逻辑_自定义运算格式错误：表达式为空"},
+        {"C1_2[逻辑_自定义运算_G1=G2]-->", "指令格式不正确"},
     });
 
     testsupport::LogCapture capture;

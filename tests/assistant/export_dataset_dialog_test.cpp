@@ -5,10 +5,13 @@
 #include "assistant/export_dataset_dialog.h"
 #include "assistant/requirement_cache.h"
 #include "assistant/requirement_generation.h"
+#include "assistant/requirement_prompts.h"
 #include "chat_server.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
+#include "resources/base_actuator.h"
+#include "resources/resource_manager.h"
 #include "support/log_capture.h"
 #include "support/scripted_user_dialogs.h"
 
@@ -234,6 +237,33 @@ TEST_F(DatasetDialogTest, LevelOneSendsTheNodesWithTheKnowledgePromptAndStoresTh
     EXPECT_EQ(dialog->getRawCache(),
               requirement_cache::block(requirement_cache::level(0).presetHeader, S("第1步 等待<DI0.0 DI0.0>断信号")));
     EXPECT_EQ(status(*dialog), S("✅ 一级需求生成成功（程序注解），共 22 字符（左侧已切换显示一级内容）"));
+}
+
+TEST_F(DatasetDialogTest, TheRequestCarriesTheWholePromptsAndTheAxesOfTheRegistry)
+{
+    ResourceManager* registry = ResourceManager::getInstance();
+    registry->clear();
+    std::shared_ptr<BaseActuator> axis = BaseActuator::createActuator(BaseActuator::SERVO, S("x"), S("X轴"));
+    axis->setConfig(QJsonObject{{"axisNumber", 2}, {"speed", 800}, {"accelTime", 30}, {"decelTime", 40}});
+    registry->registerActuator(axis);
+    ChatServer server(QJsonArray{ChatServer::answer(S("第1步"))});
+    ASSERT_TRUE(server.ok());
+    auto dialog = makeDialog(scene);
+    useServer(server);
+    const QString knowledge = dialog->buildKnowledgePrompt();
+    const QString nodes = dialog->generateNodeDataText();
+    button(*dialog, S("🤖 AI生成【一级需求】"))->click();
+    registry->clear();
+
+    EXPECT_TRUE(knowledge.contains(S("五、轴配置：\n  - 轴2：额定速度=800，加速时间=30，减速时间=40，急停减速度=0，电子齿轮=1/1，"
+                                     "回零快搜速度=0，回零慢搜速度=0，反向间隙=0\n")));
+    ASSERT_EQ(server.requests().size(), 1);
+    const QJsonArray messages = bodyOf(server.requests().first()).value(QStringLiteral("messages")).toArray();
+    const requirement_prompts::Prompts expected = requirement_prompts::forKey(S("L1_program_annotation"), nodes);
+    EXPECT_EQ(messages[0].toObject().value(QStringLiteral("content")).toString(), knowledge + S("\n") + expected.system);
+    EXPECT_EQ(userText(server.requests().first()), expected.user);
+    EXPECT_EQ(expected.user, requirement_prompts::level1Instructions() + nodes
+                                 + S("\n\n====== 输入结束 ======\n请直接输出完整的中文程序注解（按节点分组，逐行对应）：\n"));
 }
 
 TEST_F(DatasetDialogTest, LevelTwoAsksForLevelOneAndIsFedAllLevelOneBlocks)

@@ -5,7 +5,11 @@
 #include "assistant/requirement_cache.h"
 #include "assistant/requirement_generation.h"
 #include "assistant/requirement_prompts.h"
+#include "resources/base_actuator.h"
+#include "resources/base_component.h"
+#include "resources/resource_manager.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -122,14 +126,23 @@ TEST(DatasetNodeText, WritesEveryPartOfANodeAndItsFallbacks)
     EXPECT_FALSE(text.contains(S("状态列表")));
 }
 
-TEST(DatasetKnowledge, ListsTypesVariablesDevicesAliasesAndAxes)
+// Three types (the unknown one, one with an English name and size, one
+// without) and a store holding the variable B1.
+dataset_text::KnowledgeSource typesAndOneVariable()
 {
     dataset_text::KnowledgeSource source;
     source.types = {{S("?"), S("未知"), QString(), QString(), 0},
                     {S("B"), S("标志"), S("Flag"), S("开关量"), 1},
                     {S("G"), S("通用"), S("通用"), QString(), 0}};
     source.hasVariableStore = true;
-    source.variables = {{S("B1"), S("B"), S("启动"), S("启动标志"), QVariant(0)}, {QString(), S("B"), {}, {}, {}}};
+    source.variables = {{S("B1"), S("B"), S("启动"), S("启动标志"), QVariant(0)}};
+    return source;
+}
+
+TEST(DatasetKnowledge, ListsTypesVariablesDevicesAliasesAndAxes)
+{
+    dataset_text::KnowledgeSource source = typesAndOneVariable();
+    source.variables.append({QString(), S("B"), {}, {}, {}});
     source.hasDeviceRegistry = true;
     source.sensors = {{S("光电"), S("光电传感器"), S("检测"), S("mm"), QVariant(0), QVariant()}};
     source.digitalInputs = {{S("3"), S("启动按钮")}};
@@ -156,6 +169,124 @@ TEST(DatasetKnowledge, AllZeroAxesLeaveTheHeadingOnly)
     EXPECT_FALSE(text.contains(S("二、")));
     EXPECT_FALSE(text.contains(S("三、")));
     EXPECT_FALSE(text.contains(S("四、")));
+}
+
+// Both source texts whole, for a project that fills every part of them.
+TEST(DatasetTexts, NodeDataTextWhole)
+{
+    dataset_text::NodeSource loader;
+    loader.title = S("上料");
+    loader.hasContent = true;
+    loader.nodeType = S("通用节点");
+    loader.inputCount = 1;
+    loader.outputCount = 2;
+    loader.actions = {{S("取料"), S("取一个工件")}};
+    loader.states = {{S("就绪"), S("等待")}};
+    loader.properties = {{S("速度"), {S("100"), S("int")}}};
+    loader.objects = {{S("气缸"), {S("执行器"), S("夹爪")}}};
+    loader.programCode = S("L1_1[等待_输入_DI0.0_断]-->\nL1_2[跳转_1]-->");
+    ProgramAnnotation annotation;
+    annotation.content = S("等待并跳回");
+    annotation.startLine = 0;
+    annotation.endLine = 1;
+    loader.annotations = {annotation};
+    dataset_text::NodeSource bare;
+    bare.title = S("检测");
+
+    const QString dashes(40, QLatin1Char('-'));
+    EXPECT_EQ(dataset_text::nodeDataText({loader, bare}),
+              S("【指令】\n根据描述以及程序生成需求\n\n【输入】\n") + kRule + S("\n【节点1】上料\n") + dashes
+                  + S("\n节点描述：节点1-上料\n节点类型：通用节点\n输入端口数：1\n输出端口数：2\n"
+                      "动作列表：\n  - 取料：取一个工件\n状态列表：\n  - 就绪：等待\n属性列表：\n  - 速度(int) = 100\n"
+                      "对象列表：\n  - 气缸[执行器]：夹爪\n控制程序：\nL1_1[等待_输入_DI0.0_断]-->\nL1_2[跳转_1]-->\n"
+                      "【用户注释】\n第1~2行：等待并跳回\n")
+                  + kRule + S("\n\n【节点2】检测\n") + dashes + S("\n节点描述：节点2-检测（无内容组件）\n") + kRule + S("\n\n"));
+}
+
+TEST(DatasetTexts, KnowledgePromptWhole)
+{
+    dataset_text::KnowledgeSource source = typesAndOneVariable();
+    source.hasDeviceRegistry = true;
+    source.components = {{S("料仓"), S("Custom"), S("上料区"), {}, {}, {}}};
+    source.sensors = {{S("光电"), S("Photoelectric"), S("检测"), S("mm"), QVariant(0), QVariant(50)}};
+    source.actuators = {{S("气缸"), S("Pneumatic"), QString(), {}, {}, {}}};
+    source.digitalInputs = {{S("3"), S("启动按钮")}};
+    source.digitalOutputs = {{S("1"), S("报警灯")}};
+    source.axes[0] = dataset_text::AxisRecord{10, 20, 1000, 5, 1, 2, 3, 400, 50};
+
+    EXPECT_EQ(dataset_text::knowledgePromptText(source),
+              S("【知识/共识】以下是系统内置的通用定义（来自 Orvanta 变量类型系统与资源管理器），用于正确理解程序中对象的含义，"
+                "请以此为准，不要凭名称猜测。\n\n"
+                "一、变量类型定义：\n  - B = 标志（Flag），占1字节：开关量\n  - G = 通用\n\n"
+                "二、本项目变量清单（名称 [类型] 别名 描述）：\n  - B1 [B] 别名=启动 默认值=0 启动标志\n\n"
+                "三、设备清单（名称 [类型] 描述）：\n  - 料仓 [Custom] 上料区\n  - 光电 [Photoelectric] 单位=mm 范围=0~50 检测\n"
+                "  - 气缸 [Pneumatic]\n\n"
+                "四、IO 别名（DI/DO 设备语义名）：\n  数字输入（DI）：\n  - DI3 = 启动按钮\n  数字输出（DO）：\n  - DO1 = 报警灯\n\n"
+                "五、轴配置：\n  - 轴1：额定速度=1000，加速时间=10，减速时间=20，急停减速度=5，电子齿轮=1/2，回零快搜速度=400，"
+                "回零慢搜速度=50，反向间隙=3\n\n")
+                  + kRule + S("\n"));
+}
+
+// ---- axes of the motion actuators ------------------------------------------------
+
+std::shared_ptr<BaseActuator> axisActuator(const char* id, BaseActuator::ActuatorType type, const char* signal,
+                                           const QJsonObject& config)
+{
+    std::shared_ptr<BaseActuator> actuator = BaseActuator::createActuator(type, S(id), S(id));
+    actuator->setConfig(config);
+    if (signal)
+        actuator->setParameter(QStringLiteral("plcSignalType"), S(signal));
+    return actuator;
+}
+
+const QJsonObject kStepper{{"axisNumber", 3},
+                           {"speed", 1200},
+                           {"accelerationTime", 80},
+                           {"decelerationTime", 90},
+                           {"emergencyDeceleration", 15},
+                           {"electronicGearNumerator", 4},
+                           {"electronicGearDenominator", 5},
+                           {"reverseGap", 2},
+                           {"homingFastSpeed", 2000},
+                           {"homingSlowSpeed", 300}};
+
+TEST(DatasetAxes, MotionActuatorsFillTheirAxisSlots)
+{
+    const auto axes = dataset_text::axesOf({
+        axisActuator("led", BaseActuator::LED, "DO", QJsonObject{{"axisNumber", 1}, {"speed", 9}}),
+        axisActuator("stepper", BaseActuator::MOTOR, "STEPPER", kStepper),
+        // A servo without an axis number takes its place among the motion
+        // actuators (the second); its settings use the short keys.
+        axisActuator("servo", BaseActuator::SERVO, nullptr,
+                     QJsonObject{{"speed", 700}, {"accelTime", 40}, {"decelTime", 50}, {"emergencyDecel", -5}}),
+        // Axis 3 is already taken by the stepper.
+        axisActuator("second", BaseActuator::MOTOR, "STEPPER", QJsonObject{{"axisNumber", 3}, {"speed", 1}}),
+    });
+    // acceleration, deceleration, rated speed, emergency deceleration, gear
+    // numerator and denominator, backlash, homing fast and slow speed
+    using Fields = std::array<uint32_t, 9>;
+    auto fields = [](const dataset_text::AxisRecord& a) {
+        return Fields{a.accTime, a.decTime, a.ratedSpeed, a.emergencyDec, a.gearNum, a.gearDen, a.backlash, a.homeFast, a.homeSlow};
+    };
+    EXPECT_EQ(fields(axes[2]), (Fields{80, 90, 1200, 15, 4, 5, 2, 2000, 300}));
+    // A negative setting reads 0, no gear 1/1.
+    EXPECT_EQ(fields(axes[1]), (Fields{40, 50, 700, 0, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(fields(axes[0]), Fields{}); // the LED drives no axis
+    EXPECT_EQ(fields(axes[3]), Fields{});
+}
+
+TEST(DatasetAxes, TheKnowledgePromptListsTheRegistryAxes)
+{
+    ResourceManager* registry = ResourceManager::getInstance();
+    registry->clear();
+    registry->registerActuator(axisActuator("x", BaseActuator::MOTOR, "STEPPER", kStepper));
+    const QString text =
+        dataset_text::knowledgePromptText(dataset_text::collectKnowledge(dataset_text::registryAxes()));
+    registry->clear();
+    EXPECT_TRUE(text.contains(S("五、轴配置：\n  - 轴3：额定速度=1200，加速时间=80，减速时间=90，急停减速度=15，电子齿轮=4/5，"
+                                "回零快搜速度=2000，回零慢搜速度=300，反向间隙=2\n\n")
+                              + kRule + "\n"))
+        << text.right(200).toStdString();
 }
 
 // ---- prompts ------------------------------------------------------------------
@@ -193,30 +324,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "\n\n====== 输入结束 ======\n\n请输出完整的三级需求文档：\n"},
         PromptCase{"l1_program_annotation", "你是自动化控制系统专家。输出中文。",
                    "l1_program_annotation\n\n====== 用户输入内容 ======\n\n", "\n\n====== 输入结束 ======\n请输出：\n"}));
-
-TEST(RequirementPrompts, LongPromptsCarryEveryTemplateAndTheirClosingMarkers)
-{
-    const QString system = requirement_prompts::level1System();
-    const QString instructions = requirement_prompts::level1Instructions();
-    for (const char* phrase :
-         {"第N步 等待<DIx.y DIx.y>通/断信号", "+<与下一帧状态", "第N步 触发<DOx.y  DOx.y>至<DOm.n  DOm.n>通电/断电",
-          "第N步 在此等待<X.XX秒>", "，则跳转第[N]帧，否则运行下一帧指令", "第N步 跳转第[X]帧，计数一次，如果计数大于[Y]则往下运行",
-          "第N步 跳转到第[N]帧", "第N步 停止等待RUN=0", "第N步 逻辑比较 <参数1 操作符 参数2>，结果映射到标志<Bn>",
-          "第N步 帧环控制：将第<起始线程>~第<结束线程>个线程设置成<控制模式>状态，并返回第<帧号>帧",
-          "第N步 单轴操作 <轴号> = 回零 以当前位置为原点", "三点作圆", "第N步 坐标切换<坐标变量><绝对/相对>",
-          "号编码器速度，跟随比例为<轴速度比寄存器>/<编码器速度比寄存器>", "第N步 数据出管-<管道ID>-><出管寄存器>",
-          "L1_1[等待_输入_DI0.0_断]-->"}) {
-        EXPECT_TRUE(system.contains(S(phrase))) << phrase;
-        EXPECT_TRUE(instructions.contains(S(phrase))) << phrase;
-    }
-    for (const char* phrase : {"16. 其他动作", "20. 只输出中文注解"})
-        EXPECT_TRUE(system.contains(S(phrase))) << phrase;
-    EXPECT_TRUE(instructions.contains(S("字数不限，请完整输出，每个节点覆盖全部行。")));
-    EXPECT_TRUE(instructions.endsWith(S("====== 项目节点及控制程序（全部内容请逐行处理） ======\n\n")));
-    EXPECT_TRUE(requirement_prompts::level2Instructions().endsWith(S("====== 一级程序注解 ======\n\n")));
-    EXPECT_TRUE(requirement_prompts::level3Instructions().endsWith(S("====== 一级程序注解 ======\n\n")));
-    EXPECT_TRUE(requirement_prompts::level2System().endsWith(S("都是状态内部的步骤，不是状态，也不是转换。")));
-}
 
 // ---- answers ------------------------------------------------------------------
 

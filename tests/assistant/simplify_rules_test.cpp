@@ -3,6 +3,9 @@
 // and the assembly of the result.
 #include "assistant/simplify_prompts.h"
 #include "assistant/simplify_workflow.h"
+#include "support/test_paths.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -214,5 +217,70 @@ TEST(SimplifyPrompts, CarryTheMarkersTheRunReads)
     EXPECT_TRUE(kAdvancedPrompt.contains(S("「高级精简」（最后一级）")));
     EXPECT_TRUE(kAdvancedPrompt.contains(S("N1[启动：做什么]")));
 }
+
+// The first half of every first-level system message, line by line.
+TEST(SimplifyPrompts, IntroIsTheGivenTenLines)
+{
+    EXPECT_EQ(simplify_prompts::kSimplifyIntroPrompt,
+              S("你的产出是给用户看的精简图，不是 PLC 源码。注意，认真看我所有的提示词，不允许出现知错犯错，必须精读提示词的每一个字\n"
+                "把下面这段程序尽量精简，能合并的尽量合并，同时不能丢失信息。\n"
+                "\n"
+                "- 优先用注释给出的自然语言语义写标签（注释是理解代码最可靠的依据）；\n"
+                "- 技术号（通/断、DO序号、寄存器号、轴号、数值）放括号里作对照，不要只照抄技术号；\n"
+                "你会收到 4 类输入：\n"
+                "  ① 知识：通用概念（见【知识】），先记住；\n"
+                "  ② 程序代码：Mermaid 格式，待精简的源程序；\n"
+                "  ③ 分级注释：每行『节点ID：这段代码做什么』，人工标注的语义说明，是理解代码最可靠的依据，必须优先使用；\n"
+                "  ④ 规则：合并规则（见【规则】），必须全部重点查看。"));
+}
+
+struct SimplifyText {
+    const char* fixture;
+    const QString* text;
+    std::vector<const char*> phrases; // the headings and phrases given verbatim
+};
+
+class SimplifyPromptText : public ::testing::TestWithParam<SimplifyText> {};
+
+TEST_P(SimplifyPromptText, IsTheExpectedTextWholeWithItsGivenPhrases)
+{
+    QFile file(testsupport::fixturePath(QStringLiteral("assistant/") + QLatin1String(GetParam().fixture)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << GetParam().fixture;
+    EXPECT_EQ(*GetParam().text, QString::fromUtf8(file.readAll()));
+    for (const char* phrase : GetParam().phrases)
+        EXPECT_TRUE(GetParam().text->contains(S(phrase))) << phrase;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, SimplifyPromptText,
+    ::testing::Values(
+        SimplifyText{"simplify_knowledge.txt", &simplify_prompts::kSimplifyKnowledgePrompt,
+                     {"知识（通用概念，先记住）：", "【指令格式含义】", "对外", "-->|通|目标A", "-->|断|目标B", "【内外分类】",
+                      "赋值运算、运动、计算、延时、控制", "等待_标志、等待_输入、触发_标志、触发_输出、触发_对象、等待_对象、状态/动作声明",
+                      "逻辑比较（帧号跳转）、条件_分支、段头、段尾",
+                      "【分段要求】必须覆盖全部节点，从头到尾逐段切分，不能漏掉任何节点。"}},
+        SimplifyText{"simplify_rules.txt", &simplify_prompts::kSimplifyRulesPrompt,
+                     {"【规则】", "【合并规则（六条，必须全部重点查看，不能漏）】", "合并边界（先切段，再判断能不能合）",
+                      "程序按改接清单改线", "“_与”", "“_或”", "“然后”", "“、”", "“（与）”", "“（或）”",
+                      "等待标志B52通，与等待输入DI1.4断，与触发输出DO1.0断，与触发输出DO1.1断，与触发输出DO1.2通",
+                      "等待_标志_B42_通", "触发_标志_B42_断", "【改接清单】", "帧号跳转_X", "【输出】", "【判断说明】",
+                      "谁-->它", "它-->谁", "flowchart TD", "-->", "节点ID[条件_X]-->|通|目标", "节点ID-->|断|下一节点",
+                      "节点A", "节点D", "旧节点ID|新节点名", "无"}},
+        SimplifyText{"simplify_chunk_plan.txt", &simplify_prompts::kChunkPlanPrompt,
+                     {"这是精简前的【分块计划】阶段。", "【共1步，第1步：全部】", "100", "NXLX是线程头，NXEX是线程尾", "N1L1_T1",
+                      "N数字L数字_T数字 或 N数字C数字_T数字，如 N1L1_T1、N2C3_T3", "【分块计划】共N步", "第1步：全部",
+                      "第1步：N1L1_T1，N1L2_T1", "第2步：N1L2_T2", "……每步一行。"}},
+        SimplifyText{"simplify_intermediate.txt", &simplify_prompts::kIntermediatePrompt,
+                     {"你是PLC节点式编程的资深工程师。", "%% 节点间连线", "%% 标志连线", "「中级精简」", "『灭两盏灯』", "『等A动作结束』",
+                      "【合并定义】", "【合并哪些】", "等待XX、XX", "置XX、XX", "断DO、置XX", "判断XX==0/1/2/…", "判断W1==0/1/2/3/4",
+                      "断DO1.3~DO1.7、置B20断", "判断 -->|W1==0~4| 动作块", "判断 -->|否则| 兜底块", "帧环_跳转 -->", "【写标签】",
+                      "【格式规则】", "4. ", "5. ", "6. ", "-->|B21断| N1L2_14", "N1L3断DO", "N1L3通DO", "【输出】", "flowchart TD",
+                      "三个反引号"}},
+        SimplifyText{"simplify_advanced.txt", &simplify_prompts::kAdvancedPrompt,
+                     {"你是PLC节点式编程的资深工程师。", "中级精简", "「高级精简」（最后一级）", "规则：", "-->", "【写法】",
+                      "N1[启动：做什么]", "节点[标签]-->", "节点-->|触发|节点", "【输出】", "flowchart TD", "三个反引号"}}),
+    [](const ::testing::TestParamInfo<SimplifyText>& info) {
+        return QString::fromLatin1(info.param.fixture).section(QLatin1Char('.'), 0, 0).toStdString();
+    });
 
 } // namespace

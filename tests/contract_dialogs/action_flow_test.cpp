@@ -176,6 +176,16 @@ TEST(ActionFlowCheck, ReachabilityWritesItsDebugLineOnlyWhenItRuns)
     EXPECT_TRUE(action_flow::check(QJsonObject(), kState, signalTable(), tables).debugLine.isEmpty());
 }
 
+TEST(ActionFlowQuestion, BriefListsEveryKindOfSignalTheActionsWrite)
+{
+    const SegmentTables tables = SegmentTables::of(J(R"({"segments":[
+        {"seg":"S#1","th":"S","on":"B9==1","do":["写 V5=1","写 Ao1=3","写 XB9=1"],"out":["M2"]}]})"));
+    const QJsonObject state = J(R"({"id":"state_3","name":"调速","role":"running","evidence_segments":["S#1"]})");
+    const ActionSignals table = ActionSignals::of(S(R"({"signals":[{"id":"B9"},{"id":"V5"},{"id":"Ao1"},{"id":"M2"}]})"));
+    // Outputs and registers of every type count; a name inside a longer word does not.
+    EXPECT_EQ(action_flow::briefOf(state, tables, table).signalNames, (QStringList{S("B9"), S("V5"), S("Ao1"), S("M2")}));
+}
+
 TEST(ActionFlowQuestion, BriefDropsEntryWaitsAndListsTheStateSignals)
 {
     const SegmentTables tables = SegmentTables::of(kStateEvidence);

@@ -120,6 +120,13 @@ TEST(CandidateEvidence, LinesThreadsLabelsGroupsAndTargets)
          R"j({"kind":"跳转","to":"N1L1_7"}],"do":[],"f":[1,3],"seg":"N1L1#s1","th":"N1L1"},)j"
          R"j({"br":[{"kind":"跳转","to":"自动模式"},{"kind":"跳转","to":"手动"},{"if":"B1==1","kind":"跳转","to":"自动模式"}],)j"
          R"j("do":[],"f":[4,7],"on":"B3==1","seg":"N1L1#s2","th":"N1L1"}]})j"},
+        {"user comments and spacing are no part of a line: the branch target and the tested constant stay clean",
+         "  N1L1_T1([L1])-->  -----开始\nN1L1_1[逻辑_逻辑比较__B4_==_1]--> -----自动\n"
+         "N1L1_2[条件_B1]-->|通|自动模式 -----去自动\nN1L2_T1([L2])-->\nN1L2_1[逻辑_逻辑比较__B4_==_2]-->-----手动",
+         R"j({"labels":[],"links":{},"mutex_groups":[{"signal_id":"B4","values":[{"threads":["N1L1"],"value":1},)j"
+         R"j({"threads":["N1L2"],"value":2}]}],"named_targets":{"自动模式":{"cond":["B1==1"],"from":["N1L1#s1"]}},)j"
+         R"j("segments":[{"br":[{"if":"B1==1","kind":"跳转","to":"自动模式"}],"do":[],"f":[1,2],"seg":"N1L1#s1","th":"N1L1","when":"B4 == 1"},)j"
+         R"j({"do":[],"f":[1,1],"seg":"N1L2#s1","th":"N1L2","when":"B4 == 2"}]})j"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(compact(evidenceOf(c.text)), c.evidence) << c.name;

@@ -82,6 +82,12 @@ TEST(EvidenceSegments, CutRenderedAndLinked)
          R"j({"if":"B2 == 1","kind":"同线程跳转","to":"N4L1_4"}],"do":[],"f":[1,8],"seg":"N4L1#s1","th":"N4L1",)j"
          R"j("when":"G5 >= 10"}])j",
          "{}"},
+        {"frame references in tails name frames of the line's own thread",
+         "N2L1",
+         {{1, "跳转", "-->F7"}, {2, "条件_B1", "-->|通|F3-->"}, {3, "跳转", "--> Fault"}},
+         R"j([{"br":[{"kind":"跳转","to":"N2L1_7"},{"if":"B1==1","kind":"跳转","to":"N2L1_3"},{"kind":"跳转","to":"Fault"}],)j"
+         R"j("do":[],"f":[1,3],"seg":"N2L1#s1","th":"N2L1"}])j",
+         "{}"},
         {"renderings of calls, controls, delays, motion, arithmetic and the rest",
          "N1L1",
          {{1, "触发_对象_泵_启动", ""}, {2, "触发_对象_阀_阀", ""}, {3, "控制_泵_停止", ""},

@@ -44,6 +44,15 @@ TEST(MachineSceneParsing, ThreadsInstructionsDeclarationsLinksAndMessages)
          {},
          {S("指令行不在任何线程内：L1_1[停止_一]-->"), S("线程号重复：N1L1（同一节点中有多个段使用该线程号）"),
           S("指令行不在任何线程内：L1_5[停止_五]-->")}},
+        {"user comments and spacing around the tail belong to no target; a frame loop jump keeps its tail",
+         {node("甲", "  L1_T1([时序逻辑_段头])-->  -----开始\nL1_1[条件_B1]-->|通|F3 -----满了\n"
+                     "L1_2[跳转]--> F1 -----回头\n  L1_3[等待_标志_B2_通_0]-->-----等\n待[1_3_状态]----- 状态行\n"
+                     "E1_T1([时序逻辑_段尾])")},
+         {S("N1L1 甲"), S("  N1L1_1 条件/B1 |断|N1L1_2 |通|N1L1_3"), S("  N1L1_2 跳转/ ->N1L1_1"),
+          S("  N1L1_3 等待/标志")},
+         {S("N1_待 状态 1_3")},
+         {},
+         {}},
         {"declarations inside and outside sections; object and flag links; a title shared by two nodes",
          {node("泵", "启动[1_2_动作]-->\nL1_T1([时序逻辑_段头])-->\nL1_1[等待_动作]-->\n运行[1_3_状态]-->\nE1_T1([段尾])"),
           node("阀", "L1_T1([时序逻辑_段头])-->\nL1_1[触发_对象_泵_启动]-->\nL1_2[等待_对象_泵_运行_100]-->\n"

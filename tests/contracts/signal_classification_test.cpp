@@ -31,6 +31,11 @@ TEST(SignalClassification, ClassFromWaitsAndTriggers)
         {"L1_1[等待_输入_DI1.2_通_0]-->", "DI1.2", "input_passive"},
         // A trigger on one line and the name on the next are not one instruction.
         {"L1_1[触发_标志_B1_通]-->\n_B4", "B4", "internal_automatic"},
+        // Only the instruction counts: a wait in a comment or a commented-out
+        // line names nothing, and spacing around the line changes nothing.
+        {"L1_1[延时_数值模式_10]-->-----等待_B4 通", "B4", "internal_automatic"},
+        {"// L1_1[触发_标志_B4_通]-->\n   L1_2[等待_标志_B4_通_0]-->  ", "B4", "input_passive"},
+        {"L1_1[触发_输出_DO1.2_通]-->-----等待_DO1.2", "DO1.2", "output"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(signal_contract_generator::inferSignalClass(S(c.text), S(c.id)), S(c.signalClass)) << c.text;
@@ -51,6 +56,10 @@ TEST(SignalClassification, MomentaryWhenOnlyWaitedOnOrSwitchedOffAfterTheWait)
         {"L1_1[等待_标志_B5_通_0]-->\nL1_2[触发_标志_B5_断]-->", "B5", true},
         {"L1_1[触发_标志_B5_断]-->\nL1_2[等待_标志_B5_通_0]-->", "B5", false},
         {"L1_1[等待_标志_B5_通_0]-->\nL1_2[触发_标志_B6_断]-->", "B5", false},
+        // The state after the name, not a word in the comment, decides.
+        {"L1_1[等待_标志_B5_断_0]-----通了再走\nL1_2[触发_标志_B5_断]-->", "B5", false},
+        {"L1_1[等待_输入_DI1.2_通_0]-->-----断开时报警", "DI1.2", true},
+        {"L1_1[等待_标志_B5_通_0]-->\nL1_2[触发_标志_B4~B5_断]-->", "B5", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(signal_contract_generator::isMomentary(S(c.text), S(c.id)), c.momentary) << c.text;
@@ -78,6 +87,10 @@ TEST(SignalClassification, AlarmBlocks)
         {"an earlier frame after the block ends it",
          "L1_5[延时_数值模式_10]-->\nL1_3[延时_数值模式_10]-->\nL1_7[运动_单轴操作_1_紧急停止]-->", 5, false},
         {"a frame never reached", "L1_1[运动_单轴操作_1_紧急停止]-->", 5, false},
+        // Only the instructions of the block count, not the user's notes.
+        {"an emergency stop named in a comment is no alarm",
+         "L1_5[延时_数值模式_10]-->-----紧急停止后回到这里\n// L1_6[运动_单轴操作_1_紧急停止]-->\nE1_T1([时序逻辑_段尾])", 5, false},
+        {"the block is found behind spacing", "   L1_5[触发_输出_DO1.2_通]-->   -----报警灯", 5, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(signal_contract_generator::isAlarmBlock(S(c.program).split(QLatin1Char('\n')), S("L1"), c.frame), c.alarm)
@@ -114,6 +127,16 @@ TEST(SignalClassification, DomainsFromComparisons)
          "L1_1[逻辑_逻辑比较__G5_>=_100_帧号跳转_9]-->\nL1_9[延时_数值模式_10]-->\nE1_T1([时序逻辑_段尾])", "G5",
          R"({"default_value":0})"},
         {"an equality with a register lists nothing", "L1_1[逻辑_逻辑比较__G5_==_W2]-->", "G5", R"({"default_value":0})"},
+        // The user comment is not read as part of the line: no jump, so no bound.
+        {"a frame jump named only in the comment gives no bound",
+         "L1_1[逻辑_逻辑比较__G5_>=_100]-->-----超限时见帧号跳转_9\nL1_9[运动_单轴操作_1_紧急停止]-->", "G5",
+         R"({"default_value":0})"},
+        {"a commented-out comparison is no comparison",
+         "// L1_1[逻辑_逻辑比较__G5_==_1]-->\n  L1_2[逻辑_逻辑比较__G5_==_4]-->  -----模式", "G5",
+         R"({"default_value":0,"values":[{"name":"4","value":4}]})"},
+        {"the alarm block is found behind spacing and a comment",
+         "L1_1[逻辑_逻辑比较__G5_<_0_帧号跳转_9]-->\n   L1_9[运动_单轴操作_1_紧急停止]-->-----急停", "G5",
+         R"({"default_value":0,"range":{"min":"0"}})"},
     };
     for (const Case& c : cases) {
         signal_contract_generator g;

@@ -73,6 +73,10 @@ TEST(StateMachineExtractor, LineReaders)
         {"L1_5[跳转_7]--", 5, "跳转", 7},
         {"L1_99999999999[停止]-->", 0, "停止", -1},
         {"说明文字", -1, "", -1},
+        // A user comment after the line is no part of it.
+        {"  L1_5[跳转_7]--> -----回到 7", 5, "跳转", 7},
+        {"夹紧[1_4_动作]-->-----夹", 4, "动作", -1},
+        {"// L1_5[跳转_7]-->", -1, "", -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(e.extractFrameId(S(c.line)), c.frame) << c.line;

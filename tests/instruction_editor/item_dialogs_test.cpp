@@ -14,6 +14,7 @@
 
 #include "grammar_support.h"
 #include "instruction_editor/action_dialog.h"
+#include "instruction_editor/insertion_hooks.h"
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/item_list_support.h"
 #include "instruction_editor/node_items.h"
@@ -188,8 +189,8 @@ TEST_F(ItemDialogTest, ActionRenamesAreCheckedAndKeepTheFlags)
     };
     const Case refused[] = {
         {"A2", "warning|提示|已存在同名动作"},
-        {"a]b", "warning|提示|动作名称不能包含“]”：它会改变指令行的结构。"},
-        {"x_y", "warning|提示|动作名称不能包含“_”：它会改变指令行的结构。"},
+        {"a]b", "warning|提示|“动作名称”中不能含有“]”：a]b"},
+        {"x_y", "warning|提示|“动作名称”中不能含有“_”：x_y"},
         {"   ", ""},
     };
     for (const Case& c : refused) {
@@ -224,20 +225,20 @@ TEST_F(ItemDialogTest, ComposedLinesAreCheckedBeforeTheyAreWritten)
 {
     items.model.addAction("Open", "o");
     setProgram(QStringLiteral("// a"), 0);
-    InstructionEditor::setComposedLineCheck([](const QString& line, QWidget*) {
+    setComposedLineCheck([](const QString& line, QWidget*) {
         return line.startsWith(QStringLiteral("Open[")) ? QStringLiteral("动作指令错误") : QString();
     });
     answerDialog<ActionDialog>(*dialogs, [](ActionDialog&) {}, QDialog::Accepted);
     editor.onInsertAction();
-    InstructionEditor::setComposedLineCheck(nullptr);
-    EXPECT_EQ(dialogs->asked.last(), QStringLiteral("warning|插入失败|动作指令错误"));
+    setComposedLineCheck(nullptr);
+    EXPECT_EQ(dialogs->asked.last(), QStringLiteral("warning|插入失败|指令未通过检查，未插入：\nOpen[1_1_动作]-->\n动作指令错误"));
     EXPECT_EQ(program.toPlainText(), QStringLiteral("// a"));
 
     // A name from a file with a blank in it never reaches the program.
     items.model.addAction("Open it", "o");
     answerDialog<ActionDialog>(*dialogs, [this](ActionDialog& d) { chooseRow(d.list, "Open it"); }, QDialog::Accepted);
     editor.onInsertAction();
-    EXPECT_EQ(dialogs->asked.last(), QStringLiteral("warning|插入失败|动作名称不能包含空白字符：指令行中的名称必须连续书写。"));
+    EXPECT_EQ(dialogs->asked.last(), QStringLiteral("warning|插入失败|“动作名称”中不能含有“ ”：Open it"));
     EXPECT_EQ(program.toPlainText(), QStringLiteral("// a"));
 }
 

@@ -140,17 +140,17 @@ TEST(InsertLinesTest, NamesThatWouldChangeTheLineAreRefused)
         {"Open", ""},
         {"电机启动", ""},
         {"A12-1", ""},
-        {"a]b", "动作名称不能包含“]”：它会改变指令行的结构。"},
-        {"a[b", "动作名称不能包含“[”：它会改变指令行的结构。"},
-        {"x-->y", "动作名称不能包含“-->”：它会改变指令行的结构。"},
-        {"x-----y", "动作名称不能包含“-----”：它会改变指令行的结构。"},
-        {"L1_2", "动作名称不能包含“_”：它会改变指令行的结构。"},
-        {"a,b", "动作名称不能包含“,”：它会改变指令行的结构。"},
-        {"a b", "动作名称不能包含空白字符：指令行中的名称必须连续书写。"},
+        {"a]b", "“动作名称”中不能含有“]”：a]b"},
+        {"a[b", "“动作名称”中不能含有“[”：a[b"},
+        {"x-->y", "“动作名称”中不能含有“-->”：x-->y"},
+        {"x-----y", "“动作名称”中不能含有“-----”：x-----y"},
+        {"L1_2", "“动作名称”中不能含有“_”：L1_2"},
+        {"a,b", "“动作名称”中不能含有“,”：a,b"},
+        {"a b", "“动作名称”中不能含有“ ”：a b"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(nameRefusal(QString::fromUtf8(c.name), QString::fromUtf8("动作")), QString::fromUtf8(c.refusal)) << c.name;
-    EXPECT_EQ(nameRefusal("S:1", QString::fromUtf8("状态")), QString::fromUtf8("状态名称不能包含“:”：它会改变指令行的结构。"));
+    EXPECT_EQ(nameRefusal("S:1", QString::fromUtf8("状态")), QString::fromUtf8("“状态名称”中不能含有“:”：S:1"));
 }
 
 TEST(InsertLinesTest, FpgaLinesSharingWRegisters)
@@ -165,15 +165,6 @@ TEST(InsertLinesTest, FpgaLinesSharingWRegisters)
     };
     EXPECT_EQ(fpgaRegisterConflicts(program, newLine), QStringList{QString::fromUtf8("第4行：W11、W12")});
     EXPECT_TRUE(fpgaRegisterConflicts(program, QString::fromUtf8("L1_5[停止_时序停止]-->")).isEmpty());
-}
-
-TEST(InsertLinesTest, SectionKindRule)
-{
-    const QString second = QString::fromUtf8("\n请切换到对应段后再插入，或更换正确的指令类型。");
-    EXPECT_EQ(sectionKindRefusal(1, 2), QString::fromUtf8("当前位于时序逻辑段内，不允许插入组合逻辑指令。") + second);
-    EXPECT_EQ(sectionKindRefusal(2, 1), QString::fromUtf8("当前位于组合逻辑段内，不允许插入时序逻辑指令。") + second);
-    for (const auto& [cursor, line] : {std::pair{0, 1}, {0, 2}, {1, 0}, {2, 0}, {1, 1}, {2, 2}})
-        EXPECT_TRUE(sectionKindRefusal(cursor, line).isEmpty()) << cursor << line;
 }
 
 }  // namespace

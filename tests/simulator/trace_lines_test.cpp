@@ -52,3 +52,53 @@ TEST_F(TraceLines, WaitsTriggersAndConditionsSpeakInTheLinesOwnWords)
 }
 
 } // namespace
+
+namespace {
+
+using namespace simtest;
+
+// Node 1's rung triggers the pump's action 启动 on every scan; the pump's
+// thread runs that action from its action line to its state line, with a
+// delay in between. While the pump is inside the action the trigger is
+// skipped and says so; before and after, it runs.
+class ActionTrigger : public SimulatorTest {
+protected:
+    void SetUp() override
+    {
+        SimulatorTest::SetUp();
+        // The action table pairs actions in threads whose head names its thread.
+        auto pump = project.addNode(2, QStringLiteral("泵A"),
+                                    joined({QStringLiteral("L1_T1([段头])-->"), QStringLiteral("L1_1[延时_数值模式_3]-->"),
+                                            QStringLiteral("启动[1_2_动作_附加]-->"),
+                                            QStringLiteral("L1_3[延时_数值模式_5]-->"),
+                                            QStringLiteral("运行[1_4_状态]-->"), QStringLiteral("L1_5[停止]-->"),
+                                            QStringLiteral("E1_T1([段尾])")}));
+        pump->node->owner = {2, QStringLiteral("泵A")};
+        pump->node->state(QStringLiteral("运行")).action(QStringLiteral("启动"));
+        auto self = project.addNode(1, QStringLiteral("控制"),
+                                    rungs({QStringLiteral("C1_1[触发_对象_泵A_启动]-->")}));
+        self->node->owner = {1, QStringLiteral("控制")};
+        self->node->connect(2, QStringLiteral("泵A"), pump->node);
+    }
+    Project project;
+};
+
+TEST_F(ActionTrigger, ATriggerOfAnActionInProgressIsSkippedWithItsRange)
+{
+    run(project, 12);
+    // The pump's thread: head 3, delay 4, action 5, delay 6, state 7.
+    const QString skip = QStringLiteral("C1_1[触发_对象_NODE2_ACTION1]--> 动作执行中(SPC5~EPC7，当前PC6)，跳过触发");
+    const QString trigger = QStringLiteral("C1_1[触发_对象_NODE2_ACTION1_SUB0]--> 执行器动作（仿真环境字段已解析，待扩展硬件联动）");
+    const QStringList log = sim().log();
+    const qsizetype entered = log.indexOf(QStringLiteral("[执行成功] L2_2[动作_1]"));
+    const qsizetype left = log.indexOf(QStringLiteral("[执行成功] L2_2[状态_1]"));
+    ASSERT_GE(entered, 0) << logText();
+    ASSERT_GT(left, entered) << logText();
+    const QStringList before = log.mid(0, entered), inside = log.mid(entered, left - entered), after = log.mid(left);
+    EXPECT_TRUE(before.contains(trigger) && !before.contains(skip)) << logText();
+    EXPECT_EQ(inside.count(skip), 6) << logText();
+    EXPECT_FALSE(inside.contains(trigger)) << logText();
+    EXPECT_TRUE(after.contains(trigger) && !after.contains(skip)) << logText();
+}
+
+} // namespace

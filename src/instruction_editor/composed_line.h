@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTextEdit;
+
+// A line that an insertion command puts together from free text, or the
+// reason it refused.
+struct ComposedLine {
+    QString line;
+    QString error;
+    bool ok() const { return error.isEmpty() && !line.isEmpty(); }
+};
+
+// Pieces of text that would end an instruction body, start a comment or
+// split a field when typed into a name or value.
+const QStringList& structuralPieces();
+
+// Empty when `text` holds none of `pieces`, else the refusal that names the
+// field and the first piece found.
+QString structuralTextRefusal(const QString& label, const QString& text, const QStringList& pieces);
+
+// The custom operation of the logic page (sequential, family 逻辑) or of the
+// operation page (combinational, family 运算).
+enum class CustomOperationFamily { Logic, Operation };
+
+// "<head><thread>_<frame>[<family>_自定义运算_<expression>]-->" with the
+// trimmed expression; refused when the expression is empty or holds a
+// structural piece.
+ComposedLine composeCustomOperationLine(CustomOperationFamily family, const QString& head, int thread, int frame,
+                                        const QString& expression);
+
+// Writes `line` at the editor's cursor as one undo step: below the cursor's
+// line when that line holds text, in place of it when it is blank, so the
+// line always stands on a line of its own. The editor's cursor ends at the
+// end of the written line.
+void placeLineAtCursor(QTextEdit& editor, const QString& line);
+
+// Moves the editor's cursor to the end of the nearest instruction line
+// ("-->") at or above it, looking at most ten lines up.
+void seatCursorOnInstructionLine(QTextEdit& editor);
+
+// The section rule of the insertion commands: empty when a line of
+// lineCategory may stand in a section of cursorCategory (1 sequential,
+// 2 combinational, 0 outside or neither), else the refusal text.
+QString sectionRuleRefusal(int cursorCategory, int lineCategory);

@@ -1,0 +1,114 @@
+#include "instruction_editor/register_pickers.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "instruction_editor/page_helpers.h"
+#include "instruction_editor/page_pickers.h"
+#include "instruction_editor/record_page.h"
+#include "variables/typed_variable_manager.h"
+
+namespace {
+
+const QString kNoRegister = QStringLiteral("（当前节点没有可用的寄存器变量）");
+
+RegisterPickerTexts texts(const char* title, const char* prompt, QStringList types, bool localOnly = false)
+{
+    return {QString::fromUtf8(title), QString::fromUtf8(prompt), std::move(types), localOnly};
+}
+
+VariablePickerOptions optionsOf(const RegisterPickerTexts& t)
+{
+    VariablePickerOptions options;
+    options.title = t.title;
+    options.prompt = t.prompt;
+    options.types = t.types;
+    options.scope = t.localOnly ? PickerScope::LocalOnly : PickerScope::GlobalAndLocal;
+    options.emptyText = t.types == QStringList{QStringLiteral("T")} ? QStringLiteral("（当前节点没有可用的T类型寄存器变量）")
+                                                                    : kNoRegister;
+    return options;
+}
+
+std::optional<PagePickerChoice> run(PageContext& context, const RegisterPickerTexts& t,
+                                    const std::function<void(VariablePickerDialog&)>& preselect)
+{
+    auto choice = runPagePicker(context, optionsOf(t), preselect);
+    if (!choice || !choice->hasVariable)
+        return std::nullopt;
+    return choice;
+}
+
+}  // namespace
+
+bool pickIntoSelection(PageContext& context, const RegisterPickerTexts& t, QComboBox* typeCombo, QSpinBox* indexSpin,
+                       QLineEdit* display)
+{
+    const auto choice = run(context, t, [&](VariablePickerDialog& picker) {
+        picker.preselect(typeCombo->currentText(), indexSpin->value());
+    });
+    if (!choice)
+        return false;
+    {
+        const QSignalBlocker a(typeCombo), b(indexSpin);
+        const int item = typeCombo->findText(choice->row.type, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (item >= 0)
+            typeCombo->setCurrentIndex(item);
+        indexSpin->setValue(choice->row.index);
+    }
+    // Shown with its text-changed signal: a changed register is an edit.
+    showPickedVariable(display, choice->row, choice->nodeId);
+    return true;
+}
+
+bool pickIntoText(PageContext& context, const RegisterPickerTexts& t, QLineEdit* field, bool withToolTip)
+{
+    const auto choice = run(context, t, [&](VariablePickerDialog& picker) { picker.preselectText(field->text()); });
+    if (!choice)
+        return false;
+    field->setText(choice->row.registerText());
+    if (withToolTip)
+        if (const VariableEntry* entry = pickedEntry(TypedVariableManager::getInstance(), choice->row, choice->nodeId))
+            field->setToolTip(plainToolTip(pickedVariableToolTip(*entry, choice->row.type, choice->row.index)));
+    return true;
+}
+
+RegisterPickerTexts delayRegisterPicker()
+{
+    return texts("选择延时寄存器变量",
+                 "当前节点: %1\n选择用于延时的寄存器变量（仅支持 G 类型）\n（包括全局和当前节点的局部变量）", {QStringLiteral("G")});
+}
+
+RegisterPickerTexts countRegisterPicker()
+{
+    return texts("选择计数寄存器变量",
+                 "当前节点: %1\n选择用于计数的寄存器变量（仅支持 G 类型）\n（包括全局和当前节点的局部变量）", {QStringLiteral("G")});
+}
+
+RegisterPickerTexts combCountRegisterPicker()
+{
+    return texts("选择计数寄存器变量", "当前节点: %1\n选择用于计数的寄存器变量（支持 C 类型）", {QStringLiteral("C")}, true);
+}
+
+RegisterPickerTexts holdRegisterPicker()
+{
+    return texts("选择保持寄存器变量", "当前节点: %1\n选择用于保持的寄存器变量（支持 T 类型）", {QStringLiteral("T")});
+}
+
+RegisterPickerTexts pipeDataRegisterPicker()
+{
+    return texts("选择数据寄存器变量", "当前节点: %1\n选择用于数据转位的寄存器变量（支持 V、G、W 类型）",
+                 {QStringLiteral("V"), QStringLiteral("G"), QStringLiteral("W")});
+}
+
+RegisterPickerTexts pipeInRegisterPicker()
+{
+    return texts("选择管道数据变量", "当前节点: %1\n选择用于数据入管的寄存器变量（支持 V、G、W、Pa 类型）",
+                 {QStringLiteral("V"), QStringLiteral("G"), QStringLiteral("W"), QStringLiteral("Pa")});
+}
+
+RegisterPickerTexts pipeOutRegisterPicker()
+{
+    return texts("选择管道数据变量", "当前节点: %1\n选择用于数据出管的寄存器变量（支持 G、W、V、Pa 类型）",
+                 {QStringLiteral("G"), QStringLiteral("W"), QStringLiteral("V"), QStringLiteral("Pa")});
+}

@@ -1,0 +1,216 @@
+#include "instruction_editor/variable_picker_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "instruction_editor/page_helpers.h"
+
+namespace {
+
+// Item data of a variable row: type code, index and its position in the
+// picker's rows (which also knows the scope).
+constexpr int kTypeRole = Qt::UserRole;
+constexpr int kIndexRole = Qt::UserRole + 1;
+constexpr int kRowRole = Qt::UserRole + 2;
+
+QListWidgetItem* placeholderItem(QListWidget* list, const QString& text)
+{
+    auto* item = new QListWidgetItem(text, list);
+    item->setFlags(Qt::NoItemFlags);
+    return item;
+}
+
+bool isVariableItem(const QListWidgetItem* item)
+{
+    return item && item->data(kTypeRole).isValid();
+}
+
+}  // namespace
+
+VariablePickerDialog::VariablePickerDialog(TypedVariableManager* store, const QString& nodeId,
+                                           const VariablePickerOptions& options, QWidget* parent)
+    : QDialog(parent), m_nodeId(nodeId), m_options(options)
+{
+    setWindowTitle(options.title);
+    resize(options.size);
+    auto* layout = new QVBoxLayout(this);
+
+    QWidget* listPage = this;
+    QVBoxLayout* listLayout = layout;
+    if (options.constantTab) {
+        m_tabs = new QTabWidget(this);
+        listPage = new QWidget(m_tabs);
+        listLayout = new QVBoxLayout(listPage);
+        m_tabs->addTab(listPage, QStringLiteral("选择变量"));
+        auto* constantPage = new QWidget(m_tabs);
+        auto* constantLayout = new QVBoxLayout(constantPage);
+        constantLayout->addWidget(new QLabel(options.constantLabel, constantPage));
+        m_constant = new QLineEdit(constantPage);
+        m_constant->setPlaceholderText(options.constantPlaceholder);
+        constantLayout->addWidget(m_constant);
+        m_constantError = new QLabel(constantPage);
+        m_constantError->setObjectName(QStringLiteral("constantErrorLabel"));
+        m_constantError->setTextFormat(Qt::PlainText);
+        m_constantError->setWordWrap(true);
+        m_constantError->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
+        m_constantError->hide();
+        constantLayout->addWidget(m_constantError);
+        constantLayout->addStretch();
+        m_tabs->addTab(constantPage, options.constantTabTitle);
+        layout->addWidget(m_tabs);
+        connect(m_constant, &QLineEdit::textChanged, m_constantError, &QWidget::hide);
+    }
+
+    m_prompt = new QLabel(listPage);
+    setPlainLabelText(m_prompt, options.prompt);
+    m_prompt->setWordWrap(true);
+    listLayout->addWidget(m_prompt);
+    if (options.searchRow) {
+        auto* searchRow = new QWidget(listPage);
+        auto* searchLine = new QHBoxLayout(searchRow);
+        searchLine->setContentsMargins(0, 0, 0, 0);
+        searchLine->addStretch();
+        m_search = new QLineEdit(searchRow);
+        m_search->setPlaceholderText(QStringLiteral("🔍 搜索变量（按名称/别名/类型/序号）"));
+        m_search->setClearButtonEnabled(true);
+        m_search->setMaximumWidth(260);
+        searchLine->addWidget(m_search);
+        listLayout->addWidget(searchRow);
+    }
+    m_list = new QListWidget(listPage);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    listLayout->addWidget(m_list);
+    fill(pickerRows(store, options.types, nodeId, options.order, options.scope));
+    if (m_search)
+        connect(m_search, &QLineEdit::textChanged, m_list, [this](const QString& text) { applySearch(text); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_ok = new QPushButton(QStringLiteral("确定"), this);
+    m_cancel = new QPushButton(QStringLiteral("取消"), this);
+    m_ok->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    layout->addLayout(buttons);
+    connect(m_ok, &QPushButton::clicked, this, &VariablePickerDialog::onOk);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    if (options.doubleClickAccepts)
+        connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { onOk(); });
+}
+
+void VariablePickerDialog::fill(const QList<PickerRow>& rows)
+{
+    m_rows = rows;
+    if (rows.isEmpty()) {
+        m_emptyRow = placeholderItem(m_list, m_options.emptyText);
+        return;
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        auto* item = new QListWidgetItem(rows.at(i).text(), m_list);
+        item->setData(kTypeRole, rows.at(i).type);
+        item->setData(kIndexRole, rows.at(i).index);
+        item->setData(kRowRole, i);
+    }
+}
+
+void VariablePickerDialog::applySearch(const QString& text)
+{
+    const QString search = text.trimmed();
+    int shown = 0;
+    for (int i = 0; i < m_list->count(); ++i) {
+        QListWidgetItem* item = m_list->item(i);
+        if (!isVariableItem(item)) {
+            item->setHidden(true);
+            continue;
+        }
+        const bool match = search.isEmpty() || pickerRowMatches(item->text(), search);
+        item->setHidden(!match);
+        shown += match ? 1 : 0;
+    }
+    if (search.isEmpty()) {
+        // Back to the full list: the empty list says so again.
+        if (m_emptyRow) {
+            m_emptyRow->setText(m_options.emptyText);
+            m_emptyRow->setHidden(false);
+        }
+        return;
+    }
+    if (shown > 0)
+        return;
+    QListWidgetItem* row = m_emptyRow ? m_emptyRow : m_noMatchRow;
+    if (!row)
+        row = m_noMatchRow = placeholderItem(m_list, QString());
+    row->setText(pickerNoMatchText(search));
+    row->setHidden(false);
+}
+
+bool VariablePickerDialog::preselect(const QString& type, int index)
+{
+    if (type.isEmpty())
+        return false;
+    for (int i = 0; i < m_list->count(); ++i) {
+        QListWidgetItem* item = m_list->item(i);
+        if (!isVariableItem(item))
+            continue;
+        if (item->data(kTypeRole).toString() == type && item->data(kIndexRole).toInt() == index) {
+            m_list->setCurrentItem(item);
+            m_list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VariablePickerDialog::preselectText(const QString& operand)
+{
+    QString type;
+    int index = -1;
+    return parseRegisterString(operand, &type, &index) && preselect(type, index);
+}
+
+bool VariablePickerDialog::constantTabCurrent() const
+{
+    return m_tabs && m_tabs->currentIndex() == 1;
+}
+
+void VariablePickerDialog::onOk()
+{
+    m_hasVariable = false;
+    m_constantChosen = false;
+    m_constantText.clear();
+    if (constantTabCurrent()) {
+        const QString constant = m_constant->text().trimmed();
+        if (!constant.isEmpty() && m_options.checkConstant) {
+            const QString reason = m_options.checkConstant(constant);
+            if (!reason.isEmpty()) {
+                m_constantError->setText(reason);
+                m_constantError->show();
+                return;
+            }
+        }
+        m_constantChosen = !constant.isEmpty();
+        m_constantText = constant;
+        accept();
+        return;
+    }
+    // The current row counts, also when a search has hidden it.
+    QListWidgetItem* item = m_list->currentItem();
+    if (isVariableItem(item)) {
+        m_hasVariable = true;
+        m_chosenRow = m_rows.value(item->data(kRowRole).toInt());
+    }
+    accept();
+}
+
+QString VariablePickerDialog::chosenText() const
+{
+    if (m_constantChosen)
+        return m_constantText;
+    return m_hasVariable ? m_chosenRow.registerText() : QString();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QDialog>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "instruction_editor/variable_picker_rules.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+class TypedVariableManager;
+
+// What one picker offers and how it looks.
+struct VariablePickerOptions {
+    QString title;
+    QString prompt;  // shown as typed, above the list
+    QStringList types;
+    QString emptyText = pickerEmptyText();
+    PickerOrder order = PickerOrder::GlobalFirst;
+    PickerScope scope = PickerScope::GlobalAndLocal;
+    bool searchRow = true;
+    bool doubleClickAccepts = true;
+    QSize size{500, 400};
+
+    // Operand pickers: a second tab in which a constant is typed instead.
+    bool constantTab = false;
+    QString constantTabTitle = QStringLiteral("输入常量");
+    QString constantLabel = QStringLiteral("输入常数值:");
+    QString constantPlaceholder = QStringLiteral("请输入常数值，例如：100");
+    // The field's rule for a constant: an empty text accepts it, any other
+    // text is the reason shown under the constant, and the picker stays open.
+    std::function<QString(const QString& constant)> checkConstant;
+};
+
+// Chooses one variable of the allowed types that a node may use (the
+// global ones and the node's own), or a constant on the second tab. It only
+// reads the store. Run it modally (UserDialogs::exec); after Accepted,
+// hasVariable()/chosenRow() or constantChosen()/chosenText() say what was
+// chosen; "确定" with nothing chosen accepts with an empty choice.
+class VariablePickerDialog : public QDialog {
+    Q_OBJECT
+public:
+    VariablePickerDialog(TypedVariableManager* store, const QString& nodeId, const VariablePickerOptions& options,
+                         QWidget* parent = nullptr);
+
+    // Makes the row of this variable current (the first one in list order).
+    bool preselect(const QString& type, int index);
+    // Same, from an operand text such as "G5"; a constant selects nothing.
+    bool preselectText(const QString& operand);
+
+    bool hasVariable() const { return m_hasVariable; }
+    PickerRow chosenRow() const { return m_chosenRow; }
+    bool constantChosen() const { return m_constantChosen; }
+    // The chosen register text ("G5") or the trimmed constant; empty when
+    // nothing was chosen.
+    QString chosenText() const;
+    QString nodeId() const { return m_nodeId; }
+
+    // The widgets, for the pages' tests.
+    QListWidget* list() const { return m_list; }
+    QLineEdit* searchEdit() const { return m_search; }  // null without a search row
+    QTabWidget* tabs() const { return m_tabs; }          // null without a constant tab
+    QLineEdit* constantEdit() const { return m_constant; }
+    QLabel* constantError() const { return m_constantError; }
+    QLabel* promptLabel() const { return m_prompt; }
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+private:
+    void fill(const QList<PickerRow>& rows);
+    void applySearch(const QString& text);
+    void onOk();
+    bool constantTabCurrent() const;
+
+    QString m_nodeId;
+    VariablePickerOptions m_options;
+    QList<PickerRow> m_rows;  // in list order, one per variable item
+    QListWidget* m_list = nullptr;
+    QLineEdit* m_search = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QLineEdit* m_constant = nullptr;
+    QLabel* m_constantError = nullptr;
+    QLabel* m_prompt = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QListWidgetItem* m_emptyRow = nullptr;    // the row of an empty list
+    QListWidgetItem* m_noMatchRow = nullptr;  // appended by a search that matched nothing
+
+    bool m_hasVariable = false;
+    PickerRow m_chosenRow;
+    bool m_constantChosen = false;
+    QString m_constantText;
+};

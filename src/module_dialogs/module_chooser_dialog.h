@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QTreeWidget;
+
+// Step 1 of the module instruction wizard: the modal list of the library's
+// modules with a search field.
+class ModuleChooserDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ModuleChooserDialog(QWidget* parent = nullptr);
+
+    // Lists the modules whose name or category holds the search text
+    // (any case); all of them for an empty text.
+    void fill(const QString& search);
+    // The id of the current row; empty without one.
+    QString chosenModuleId() const;
+
+    QLineEdit* searchEdit = nullptr;
+    QTreeWidget* moduleList = nullptr;
+};

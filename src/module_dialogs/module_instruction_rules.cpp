@@ -1,0 +1,184 @@
+#include "module_dialogs/module_instruction_rules.h"
+
+#include <QRegularExpression>
+
+#include "instruction_editor/instruction_line_frame.h"
+#include "variables/variable_entry.h"
+#include "variables/variable_type_codes.h"
+
+namespace moduleinstruction {
+
+const char* const kIndexRegisterRow = "索引寄存器选择";
+const char* const kPositionSelectRow = "位置寄存器选择";
+const char* const kSpeedSelectRow = "速度寄存器选择";
+const char* const kTargetPositionRow = "目标位置";
+const char* const kTargetSpeedRow = "目标速度";
+
+namespace {
+
+bool isWholeInt32(const QString& text)
+{
+    bool ok = false;
+    text.trimmed().toInt(&ok);
+    return ok;
+}
+
+// Pieces a module name, parameter name or value must not hold: the line's
+// own separators and "=" of the name=value pieces.
+QStringList moduleTextPieces()
+{
+    QStringList pieces = structuralPieces();
+    pieces << QStringLiteral("=");
+    return pieces;
+}
+
+} // namespace
+
+ComposedLine composeModuleLine(const ParameterModule& module, const QStringList& rowValues,
+                               const QList<bool>& included, int sectionThread)
+{
+    ComposedLine result;
+    const QStringList pieces = moduleTextPieces();
+    const bool slowPress = module.name == QStringLiteral("慢压指令");
+    result.error = structuralTextRefusal(QStringLiteral("模块名称"), module.name, pieces);
+    if (!result.error.isEmpty())
+        return result;
+    QStringList parts;
+    for (int row = 0; row < module.params.size(); ++row) {
+        if (row >= included.size() || !included.at(row))
+            continue;
+        const ParameterDef& def = module.params.at(row);
+        const QString value = row < rowValues.size() ? rowValues.at(row).trimmed() : QString();
+        if (!slowPress) {
+            result.error = structuralTextRefusal(QStringLiteral("参数名"), def.name, pieces);
+            if (!result.error.isEmpty())
+                return result;
+        }
+        result.error = structuralTextRefusal(def.name, value, pieces);
+        if (!result.error.isEmpty())
+            return result;
+        parts << (slowPress ? value : def.name + QLatin1Char('=') + value);
+    }
+    const int thread = sectionThread > 0 ? sectionThread : 1;
+    const QString head = slowPress ? QStringLiteral("L") : QStringLiteral("模块");
+    result.line = fillTemplate(QStringLiteral("%1%2_1[%3_%4]-->"),
+                               {head, QString::number(thread), module.name, parts.join(QLatin1Char('_'))});
+    return result;
+}
+
+bool isRowShown(const ParameterModule& module, int row, const std::function<QString(int)>& currentValue)
+{
+    if (row < 0 || row >= module.params.size())
+        return true;
+    const QString condition = module.params.at(row).visibleWhen;
+    const int equals = condition.indexOf(QLatin1Char('='));
+    if (equals <= 0)
+        return true;
+    const QString key = condition.left(equals).trimmed();
+    const QString expected = condition.mid(equals + 1).trimmed();
+    for (int j = 0; j < module.params.size(); ++j) {
+        if (module.params.at(j).name == key)
+            return currentValue(j).trimmed() == expected;
+    }
+    return true;
+}
+
+QStringList pickerTypesFor(const ParameterDef& def)
+{
+    if (def.name == QString::fromUtf8(kTargetPositionRow))
+        return {QStringLiteral("W")};
+    if (def.name == QString::fromUtf8(kTargetSpeedRow))
+        return {QStringLiteral("G"), QStringLiteral("W")};
+    if (def.name == QString::fromUtf8(kIndexRegisterRow) || def.type == ParameterType::Register)
+        return {QStringLiteral("G"), QStringLiteral("W"), QStringLiteral("V")};
+    return {};
+}
+
+QString pickerLabel(const QStringList& typeCodes)
+{
+    QStringList named;
+    for (const QString& code : typeCodes)
+        named << code + QStringLiteral("类型");
+    return QStringLiteral("请选择寄存器名称：(只可以选择%1)").arg(named.join(QStringLiteral("、")));
+}
+
+QString pickerRowText(const VariableEntry& entry)
+{
+    return QStringLiteral("[%1]%2 - %3")
+        .arg(entry.typeCode, QString::number(entry.index), entry.alias.isEmpty() ? entry.name : entry.alias);
+}
+
+bool isIndexRegisterText(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([A-Za-z]+)(\\d+)$"));
+    return pattern.match(text.trimmed()).hasMatch();
+}
+
+SelectionState applySelection(TargetSelection which, const QString& modeText, const QString& targetText)
+{
+    static const QRegularExpression positionRegister(QStringLiteral("^W\\d+$"));
+    static const QRegularExpression speedRegister(QStringLiteral("^[GW]\\d+$"));
+    const bool position = which == TargetSelection::Position;
+    SelectionState state;
+    state.constantMode = modeText.trimmed() == QStringLiteral("常数值");
+    state.targetText = targetText;
+    if (state.constantMode) {
+        if (!isWholeInt32(targetText))
+            state.targetText = QStringLiteral("0");
+        state.description = position ? QStringLiteral("位置寄存器选择=常数值时输入数值(0-2147483647)")
+                                     : QStringLiteral("速度寄存器选择=常数值时输入数值(0-2147483647)");
+    } else {
+        const QRegularExpression& pattern = position ? positionRegister : speedRegister;
+        if (!pattern.match(targetText.trimmed()).hasMatch())
+            state.targetText.clear();
+        state.description = position ? QStringLiteral("位置寄存器选择=寄存器时仅可选W类型全局变量")
+                                     : QStringLiteral("速度寄存器选择=寄存器时仅可选G/W类型全局变量");
+    }
+    return state;
+}
+
+QString boundValueTooltip(const QString& registerName)
+{
+    if (registerName.isEmpty())
+        return QStringLiteral("未绑定寄存器（请先选择索引寄存器）");
+    return QStringLiteral("绑定寄存器: %1（编辑后写回该寄存器；指令文本使用寄存器名）").arg(registerName);
+}
+
+QString boundValueText(const QVariant& value)
+{
+    if (!value.isValid())
+        return QString();
+    if (value.typeId() == QMetaType::Float || value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble());
+    return value.toString();
+}
+
+RegisterValue convertForRegister(const QString& registerName, const QString& typeCode, const QString& text)
+{
+    const QString typed = text.trimmed();
+    const VariableTypeCodes::Type type = VariableTypeCodes::codeToType(typeCode);
+    RegisterValue result;
+    bool ok = false;
+    if (VariableTypeCodes::isIntegerType(type)) {
+        const int number = typed.toInt(&ok);
+        if (ok)
+            result.value = number;
+    } else if (VariableTypeCodes::isFloatType(type)) {
+        const double number = typed.toDouble(&ok);
+        if (ok)
+            result.value = number;
+    } else if (type == VariableTypeCodes::FLAG) {
+        ok = typed == QLatin1String("0") || typed == QLatin1String("1");
+        if (ok)
+            result.value = typed == QLatin1String("1");
+    }
+    if (!ok) {
+        const QString kind = VariableTypeCodes::isFloatType(type) ? QStringLiteral("数值")
+                             : type == VariableTypeCodes::FLAG   ? QStringLiteral("0或1")
+                                                                 : QStringLiteral("整数");
+        result.error = fillTemplate(QStringLiteral("寄存器%1只能写入%2，“%3”未写入。"), {registerName, kind, typed});
+    }
+    return result;
+}
+
+} // namespace moduleinstruction

@@ -1,0 +1,248 @@
+// The pickers of the delay, count, combinational count, hold and pipe
+// register fields with real widgets: what each lists and preselects, what
+// a choice writes into the page, and that picking changes no variable.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include "instruction_editor/data_pages.h"
+#include "instruction_editor/flow_pages.h"
+#include "instruction_editor/page_pickers.h"
+#include "instruction_editor/timing_pages.h"
+#include "instruction_editor/variable_picker_dialog.h"
+#include "page_test_support.h"
+#include "picker_support.h"
+
+namespace {
+
+using namespace pagetest;
+
+// What one picker showed, and the row it chose (none: OK without a row).
+struct PickerSeen {
+    QString prompt;
+    QStringList rows;
+    QString current;
+};
+
+// Records what the picker shows before it is answered.
+std::function<void(VariablePickerDialog&)> into(PickerSeen* seen)
+{
+    return [seen](VariablePickerDialog& picker) {
+        seen->prompt = picker.promptLabel()->text();
+        seen->rows = pickers::rowTexts(picker);
+        seen->current = picker.list()->currentItem() ? picker.list()->currentItem()->text() : QString();
+    };
+}
+
+std::function<int(QDialog&)> choose(const QString& rowText, PickerSeen* seen = nullptr)
+{
+    return pickers::chooseRow(rowText, seen ? into(seen) : std::function<void(VariablePickerDialog&)>());
+}
+
+class RegisterPickersTest : public EditorPagesTest {
+protected:
+    void SetUp() override
+    {
+        EditorPagesTest::SetUp();
+        add("G", 5, true, "速度");
+        add("G", 5, false, "本地速度");
+        for (int i = 10; i < 12; ++i)
+            table("G")->setValue(add("G", i, true), i);
+        add("C", 1, true);
+        add("C", 2, false);
+        add("T", 3, true);
+        add("Pa", 2, true, "泵");
+        add("W", 5, true);
+        hooks.nodeTitle = [] { return S("上料机"); };
+    }
+};
+
+TEST_F(RegisterPickersTest, DelayRegisterShowsTheChosenRowsOwnAlias)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    DelayPage* d = open<DelayPage>(*editor, Delay);
+    d->modeCombo->setCurrentIndex(2);
+    PickerSeen seen;
+    dialogs->dialogAnswers.push_back(choose(S("[G]5 - 本地速度 (局部)"), &seen));
+    d->regSelectButton->click();
+    EXPECT_EQ(dialogs->asked, QStringList{S("dialog|选择延时寄存器变量")});
+    EXPECT_EQ(seen.prompt, S("当前节点: 上料机\n选择用于延时的寄存器变量（仅支持 G 类型）\n（包括全局和当前节点的局部变量）"));
+    EXPECT_EQ(seen.rows, (QStringList{S("[G]5 - 速度"), S("[G]10 - G10"), S("[G]11 - G11"), S("[G]5 - 本地速度 (局部)")}));
+    EXPECT_EQ(d->regDisplayEdit->text(), S("本地速度"));
+    EXPECT_EQ(d->regIndexSpin->value(), 5);
+    EXPECT_TRUE(editor->generateCurrentInstruction().endsWith(S("[延时_单寄存器模式_G5]-->")));
+
+    // Confirming the shown alias keeps the choice.
+    d->regDisplayEdit->setFocus();
+    QTest::keyClick(d->regDisplayEdit, Qt::Key_Return);
+    EXPECT_EQ(d->regDisplayEdit->text(), S("本地速度"));
+    EXPECT_EQ(d->regIndexSpin->value(), 5);
+
+    // Reopened, the picker preselects the selection; cancelled, nothing changes.
+    dialogs->dialogAnswers.push_back(pickers::look(into(&seen)));
+    d->regSelectButton->click();
+    EXPECT_EQ(seen.current, S("[G]5 - 速度"));
+    EXPECT_EQ(d->regDisplayEdit->text(), S("本地速度"));
+}
+
+TEST_F(RegisterPickersTest, CountAndCombinationalCountPickers)
+{
+    std::unique_ptr<InstructionEditor> seq = makeEditor(false);
+    CountPage* c = open<CountPage>(*seq, Count);
+    c->modeCombo->setCurrentIndex(1);
+    dialogs->dialogAnswers.push_back(choose(S("[G]11 - G11")));
+    c->regSelectButton->click();
+    EXPECT_EQ(c->regDisplayEdit->text(), S("G11"));
+    EXPECT_EQ(c->regIndexSpin->value(), 11);
+    EXPECT_TRUE(c->regDisplayEdit->toolTip().contains(S("G11")));
+
+    // The combinational count lists the node's own counters only, and a
+    // choice is an edit of the line.
+    std::unique_ptr<InstructionEditor> comb = makeEditor(true);
+    auto* cc = open<CombCountPage>(*comb, CombCount);
+    QSignalSpy edited(cc, &RecordPage::fieldEdited);
+    PickerSeen seen;
+    dialogs->dialogAnswers.push_back(choose(S("[C]2 - C2 (局部)"), &seen));
+    cc->regSelectButton->click();
+    EXPECT_EQ(seen.rows, QStringList{S("[C]2 - C2 (局部)")});
+    EXPECT_EQ(seen.prompt, S("当前节点: 上料机\n选择用于计数的寄存器变量（支持 C 类型）"));
+    EXPECT_EQ(cc->regIndexSpin->value(), 2);
+    EXPECT_EQ(cc->regDisplayEdit->text(), S("C2"));
+    EXPECT_GE(edited.count(), 1);
+    EXPECT_TRUE(comb->generateCurrentInstruction().endsWith(S("[计数_寄存器模式_C_2]-->")));
+}
+
+TEST_F(RegisterPickersTest, HourMinutePickerShowsValuesWithoutChangingThem)
+{
+    const int g12 = add("G", 12, true);
+    table("G")->setValue(g12, -5);
+    QSignalSpy changed(table("G"), &TypedVariableTable::valueChanged);
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    DelayPage* d = open<DelayPage>(*editor, Delay);
+    d->modeCombo->setCurrentIndex(3);
+    dialogs->dialogAnswers.push_back(choose(S("[G]10 - G10")));
+    d->regTimeSelectButton->click();
+
+    EXPECT_EQ(dialogs->asked,
+              (QStringList{S("dialog|选择延时寄存器变量"),
+                           S("warning|变量配置警告|检测到以下延时时间变量未配置：\n\n[G]13 (毫秒)\n\n建议先在变量管理中配置这些变量。"),
+                           S("warning|变量值超出范围|以下延时时间变量的值超出输入范围，页面按范围边界显示，变量本身的值未修改：\n\n"
+                             "[G]12 (秒) = -5，显示为 0")}));
+    const int shown[] = {10, 11, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(d->regTimeSpins.at(k)->value(), shown[k]);
+        EXPECT_TRUE(d->regTimeSpins.at(k)->isEnabled());
+    }
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(table("G")->getVariable(g12)->value.toInt(), -5);
+    EXPECT_EQ(d->regTimeDisplayEdit->text(), S("G10"));
+    EXPECT_EQ(d->regTimeIndexSpin->value(), 10);
+}
+
+TEST_F(RegisterPickersTest, HoldPickerWritesTheRegisterText)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor(true);
+    auto* h = open<HoldPage>(*editor, Hold);
+    h->registerEdit->setText(S(" T3 "));
+    PickerSeen seen;
+    dialogs->dialogAnswers.push_back(choose(QString(), &seen));
+    h->selectButton->click();
+    EXPECT_EQ(seen.current, S("[T]3 - T3"));
+
+    h->registerEdit->setText(S("t03"));
+    dialogs->dialogAnswers.push_back(choose(S("[T]3 - T3")));
+    h->selectButton->click();
+    EXPECT_EQ(h->registerEdit->text(), S("T3"));
+    EXPECT_TRUE(h->registerEdit->toolTip().contains(S("T3")));
+
+    h->registerEdit->setText(S("3"));
+    seen = PickerSeen();
+    dialogs->dialogAnswers.push_back(choose(QString(), &seen));
+    h->selectButton->click();
+    EXPECT_TRUE(seen.current.isEmpty());
+}
+
+TEST_F(RegisterPickersTest, PipePickersWriteRegisterTexts)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    PipePage* p = open<PipePage>(*editor, Pipe);
+    struct Case {
+        QPushButton* button;
+        QLineEdit* field;
+        const char* title;
+        const char* row;
+        const char* written;
+        bool offersPa;
+    };
+    const Case cases[] = {
+        {p->dataRegisterButton, p->dataRegisterEdit, "选择数据寄存器变量", "[W]5 - W5", "W5", false},
+        {p->inSelectButton, p->inRegisterEdit, "选择管道数据变量", "[Pa]2 - 泵", "Pa2", true},
+        {p->outSelectButton, p->outRegisterEdit, "选择管道数据变量", "[G]5 - 速度", "G5", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        dialogs->asked.clear();
+        PickerSeen seen;
+        dialogs->dialogAnswers.push_back(choose(S(c.row), &seen));
+        c.button->click();
+        EXPECT_EQ(dialogs->asked, QStringList{S("dialog|") + S(c.title)});
+        EXPECT_EQ(c.field->text(), S(c.written));
+        EXPECT_EQ(seen.rows.contains(S("[Pa]2 - 泵")), c.offersPa);
+
+        // The field's register is preselected next time; another case is not.
+        seen = PickerSeen();
+        dialogs->dialogAnswers.push_back(choose(QString(), &seen));
+        c.button->click();
+        EXPECT_EQ(seen.current, S(c.row));
+        c.field->setText(S(c.written).toLower());
+        seen = PickerSeen();
+        dialogs->dialogAnswers.push_back(choose(QString(), &seen));
+        c.button->click();
+        EXPECT_TRUE(seen.current.isEmpty());
+        EXPECT_EQ(c.field->text(), S(c.written).toLower()) << "OK without a row writes nothing";
+    }
+}
+
+TEST_F(RegisterPickersTest, PickerRefusedWithoutANode)
+{
+    hooks = NodeHooks();
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    PipePage* p = open<PipePage>(*editor, Pipe);
+    p->inRegisterEdit->setText(S("G1"));
+    p->inSelectButton->click();
+    EXPECT_EQ(dialogs->asked, QStringList{S("warning|警告|未关联节点，无法获取变量列表")});
+    EXPECT_EQ(p->inRegisterEdit->text(), S("G1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RegisterPickersTest, ManagedVariablesShowTheirNewAlias)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    DelayPage* d = open<DelayPage>(*editor, Delay);
+    d->modeCombo->setCurrentIndex(2);
+    finishEdit(d->regDisplayEdit, S("G10"));
+    QString openedFor;
+    setNodeVariableManagerOpener([this, &openedFor](QWidget*, UserDialogs&, const QString& nodeId, const QString& title) {
+        openedFor = nodeId + "|" + title;
+        table("G")->setAlias(table("G")->findIndexByName(S("G10")), S("保压时间"));
+        return int(QDialog::Accepted);
+    });
+    d->regManageButton->click();
+    setNodeVariableManagerOpener({});
+    EXPECT_EQ(openedFor, S("4|节点变量管理 - 上料机"));
+    EXPECT_EQ(d->regDisplayEdit->text(), S("保压时间"));
+    EXPECT_EQ(d->regIndexSpin->value(), 10);
+}
+
+}  // namespace
