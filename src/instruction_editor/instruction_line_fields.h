@@ -42,6 +42,9 @@ struct InstructionLineParts {
     QString head() const { return letter + QString::number(thread); }
     // "N3L1" (or "L1" without an export id): the thread a line belongs to.
     QString threadKey() const { return exportId + head(); }
+    // "L1_5" of an instruction as the line writes it (before its body);
+    // empty for any other kind.
+    QString label() const { return kind == Instruction ? code.left(code.indexOf(QLatin1Char('['))) : QString(); }
     // The body's fields at the "_" separator.
     QStringList fields() const { return body.split(QLatin1Char('_')); }
     QString field(int n) const { return fields().value(n); }

@@ -6,9 +6,10 @@
 #include "instruction_editor/instruction_line_fields.h"
 
 #include <QMap>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +58,83 @@ QString nextLabel(const QStringList& lines, int after)
     return QString();
 }
 
+// 0-9 only, as the frame numbers of the line grammar.
+bool isDecimal(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A text the flowchart can take as one node: no blank, bar or arrow in it.
+bool isSingleName(const QString& text)
+{
+    return !text.isEmpty() && !text.contains(QLatin1String("-->"))
+           && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace() || c == u'|'; });
+}
+
+// One program line as the export reads it: its parts and, for an L or C
+// instruction the reader knows, the reader's record of it. Waits and
+// triggers are taken from the body's fields, so that a wait the assistant
+// writes with a word after the state ("等待_对象_送料轴_到位_与下一帧状态")
+// still links its object.
+struct ExportLine {
+    InstructionLineParts parts;
+    QStringList fields;          // the body at "_"
+    QString label;               // "L1_5"; empty unless the line is an L or C instruction
+    InstructionRecord record;    // type -1 unless the reader read the line
+
+    explicit ExportLine(const QString& line) : parts(splitInstructionLine(line))
+    {
+        if (parts.letter != QLatin1String("L") && parts.letter != QLatin1String("C"))
+            return;
+        label = parts.label();
+        fields = parts.fields();
+        const ReadResult read = readLineRecord(parts);
+        if (read.outcome == ReadResult::Matched)
+            record = read.record;
+    }
+
+    // "L1" of "L1_5": the thread a frame target "F7" of this line belongs to.
+    QString head() const { return label.left(label.indexOf(QLatin1Char('_'))); }
+    // The body begins with these words, and names at least `more` non-empty fields after them.
+    bool says(const char* verb, const char* object, int more) const
+    {
+        if (fields.value(0) != QString::fromUtf8(verb) || fields.value(1) != QString::fromUtf8(object))
+            return false;
+        for (int n = 2; n < 2 + more; ++n)
+            if (fields.value(n).isEmpty())
+                return false;
+        return true;
+    }
+
+    // "L1_5[条件_B4]-->|通|F7-->": a condition with a branch word and one target.
+    bool isDrawnCondition(const LineTail& tail) const
+    {
+        return record.type == Condition && !tail.branch.isEmpty() && isSingleName(tail.target);
+    }
+    // "L1_2[帧环_跳转_3_4]-->": a jump of the frame loop to a frame of another thread.
+    bool isFrameJump() const
+    {
+        return record.type == FrameLoop && record.value(QStringLiteral("mode")) == QStringLiteral("帧环跳转")
+               && fields.size() == 4 && isDecimal(fields[2]) && isDecimal(fields[3]) && parts.tail == QLatin1String("-->");
+    }
+    // "触发_对象_泵_启动": the state after the object may hold "_" itself.
+    QString triggeredState() const { return fields.mid(3).join(QLatin1Char('_')); }
+    bool isObjectTrigger() const { return says("触发", "对象", 1) && !triggeredState().isEmpty(); }
+    // "触发_标志_B5_通" with nothing more.
+    bool isFlagTrigger() const
+    {
+        return says("触发", "标志", 2) && fields.size() == 4 && parts.tail.startsWith(QLatin1String("-->"));
+    }
+
+    // "上料[1_2_动作]-->": the node's own state or action line, nothing more on it.
+    bool isPlainDeclaration() const
+    {
+        const QString& name = parts.name;
+        return parts.kind == InstructionLineParts::Declaration && parts.plainDeclaration
+               && parts.tail == QLatin1String("-->") && isSingleName(name);
+    }
+};
+
 } // namespace
 
 QList<ProgramCodeNode> ProgramCodeExport::nodesOf(const Scene& scene)
@@ -70,15 +148,6 @@ QList<ProgramCodeNode> ProgramCodeExport::nodesOf(const Scene& scene)
 
 QString ProgramCodeExport::flowchart(const QList<ProgramCodeNode>& nodes)
 {
-    static const QRegularExpression condition(
-        QStringLiteral("^([CL]\\d+_\\d+)\\[条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s|]+)-->$"));
-    static const QRegularExpression frameLoop(QStringLiteral("^([CL]\\d+_\\d+)\\[帧环_跳转_(\\d+)_(\\d+)\\]-->$"));
-    static const QRegularExpression objectWait(QStringLiteral("^([CL]\\d+_\\d+)\\[等待_对象_([^_]+)_([^_]+)"));
-    static const QRegularExpression objectTrigger(QStringLiteral("^([CL]\\d+_\\d+)\\[触发_对象_([^_]+)_([^\\]]+)\\]"));
-    static const QRegularExpression flagTrigger(QStringLiteral("^([CL]\\d+_\\d+)\\[触发_标志_([^_]+)_([^_]+)\\]-->"));
-    static const QRegularExpression flagWait(QStringLiteral("^([CL]\\d+_\\d+)\\[等待_标志_([^_]+)_([^_]+)"));
-    static const QRegularExpression declaration(QStringLiteral("^([^\\[\\]\\s]+)\\[(\\d+_\\d+_(?:动作|状态))\\]-->$"));
-
     // Export ids go to the nodes with program code, in scene order; a title
     // used twice belongs to the later node.
     QList<int> exported;
@@ -118,43 +187,41 @@ QString ProgramCodeExport::flowchart(const QList<ProgramCodeNode>& nodes)
                     r.replace(marker, node.title + r.left(p));
                 break;
             }
-            const QString t = r.trimmed();
+            const ExportLine line(r);
 
-            QRegularExpressionMatch m = condition.match(t);
-            if (m.hasMatch()) {
-                const QString label = m.captured(1);
-                const QString branch = m.captured(3);
-                const QString target = resolveFrameTarget(m.captured(4), label.left(label.indexOf(QLatin1Char('_'))));
-                out += w.qualified(label)
-                       + QStringLiteral("[条件_%1]-->|%2|%3\n").arg(m.captured(2), branch, w.own(target));
+            const LineTail tail = readLineTail(line.parts.tail);
+            if (line.isDrawnCondition(tail)) {
+                const QString qualified = w.qualified(line.label);
+                const QString condition = line.parts.body.mid(QStringLiteral("条件_").size());
+                out += qualified
+                       + QStringLiteral("[条件_%1]-->|%2|%3\n")
+                             .arg(condition, tail.branch, w.own(resolveFrameTarget(tail.target, line.head())));
                 const QString next = nextLabel(lines, i);
                 if (!next.isEmpty())
-                    out += w.qualified(label)
+                    out += qualified
                            + QStringLiteral("-->|%1|%2\n")
-                                 .arg(branch == QStringLiteral("通") ? QStringLiteral("断") : QStringLiteral("通"),
+                                 .arg(tail.branch == QStringLiteral("通") ? QStringLiteral("断") : QStringLiteral("通"),
                                       w.own(next));
                 continue;
             }
-            m = frameLoop.match(t);
-            if (m.hasMatch()) {
-                const QString label = m.captured(1);
-                const QString target = label.left(1) + m.captured(2) + QLatin1Char('_') + m.captured(3);
-                out += w.qualified(label) + QStringLiteral("[帧环_跳转]-->") + w.qualified(target) + QLatin1Char('\n');
+            if (line.isFrameJump()) {
+                const QString target = line.parts.letter + line.fields[2] + QLatin1Char('_') + line.fields[3];
+                out += w.qualified(line.label) + QStringLiteral("[帧环_跳转]-->") + w.qualified(target) + QLatin1Char('\n');
                 continue;
             }
-            if ((m = objectWait.match(t)).hasMatch())
-                links << QStringLiteral("%1 -->|信号| %2").arg(w.object(m.captured(2), m.captured(3)), w.qualified(m.captured(1)));
-            if ((m = objectTrigger.match(t)).hasMatch())
-                links << QStringLiteral("%1 -->|触发| %2").arg(w.qualified(m.captured(1)), w.object(m.captured(2), m.captured(3)));
-            if ((m = flagTrigger.match(t)).hasMatch())
-                triggers.append({m.captured(2) + m.captured(3), w.qualified(m.captured(1))});
-            if ((m = flagWait.match(t)).hasMatch())
-                waits.append({m.captured(2) + m.captured(3), w.qualified(m.captured(1))});
+            if (line.says("等待", "对象", 2))
+                links << QStringLiteral("%1 -->|信号| %2").arg(w.object(line.fields[2], line.fields[3]), w.qualified(line.label));
+            if (line.isObjectTrigger())
+                links << QStringLiteral("%1 -->|触发| %2").arg(w.qualified(line.label), w.object(line.fields[2], line.triggeredState()));
+            if (line.isFlagTrigger())
+                triggers.append({line.fields[2] + line.fields[3], w.qualified(line.label)});
+            if (line.says("等待", "标志", 2))
+                waits.append({line.fields[2] + line.fields[3], w.qualified(line.label)});
 
             if (hasSectionPrefix(r))
                 out += w.id() + r + QLatin1Char('\n');
-            else if ((m = declaration.match(t)).hasMatch())
-                out += QStringLiteral("%1[%2：%3]-->\n").arg(w.id() + QLatin1Char('_') + m.captured(1), m.captured(2), m.captured(1));
+            else if (line.isPlainDeclaration())
+                out += QStringLiteral("%1[%2：%3]-->\n").arg(w.id() + QLatin1Char('_') + line.parts.name, line.parts.body, line.parts.name);
             else
                 out += r + QLatin1Char('\n');
         }

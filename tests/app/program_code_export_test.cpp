@@ -47,6 +47,30 @@ TEST(ProgramCodeExport, Flowcharts)
          "flowchart TD\n\nN1L1_1[触发_标志_B5_通]-->\nN1L1_2[触发_标志_B6_通]-->\nN2L1_1[等待_标志_B5_通_0]-->\n"
          "N2L1_2[等待_标志_B5_断_0]-->\nN2L1_3[等待_标志_B5_通_9]-->\n\n%% 标志连线\nN1L1_1 -->|B5通| N2L1_1\n"
          "N1L1_1 -->|B5通| N2L1_3\n"},
+        {"a comment after ----- hides neither the edges of a line nor a declaration",
+         {node("甲", "L1_1[条件_B2]-->|断|F3--> -----到第三帧\nL1_2[帧环_跳转_3_4]--> -----回到线程3\n"
+                     "运行[1_3_状态]--> -----运行中\nL1_4[触发_对象_泵_启动]--> -----开泵")},
+         "flowchart TD\n\nN1L1_1[条件_B2]-->|断|N1L1_3\nN1L1_1-->|通|N1L1_2\nN1L1_2[帧环_跳转]-->N1L3_4\n"
+         "N1_运行[1_3_状态：运行]-->\nN1L1_4[触发_对象_泵_启动]--> -----开泵\n\n%% 节点间连线\nN1L1_4 -->|触发| 启动\n"},
+        {"blanks around a branch, before a declaration's bracket and before its arrow",
+         {node("甲", "运行 [1_1_状态]-->\nL1_2[条件_B2]-->| 通 |F3-->\n停止[1_3_动作] -->")},
+         "flowchart TD\n\nN1_运行[1_1_状态：运行]-->\nN1L1_2[条件_B2]-->|通|N1L1_3\nN1L1_2-->|断|N1_停止\n"
+         "N1_停止[1_3_动作：停止]-->\n"},
+        {"the state of a wait ends with its field, with or without a time-out after it",
+         {node("甲", "L1_1[等待_对象_泵_开]-->\nL1_2[等待_标志_B5_通]-->\nL1_3[等待_对象_泵_到位_与下一帧状态]-->"),
+          node("泵", "L1_1[触发_标志_B5_通]-->")},
+         "flowchart TD\n\nN1L1_1[等待_对象_泵_开]-->\nN1L1_2[等待_标志_B5_通]-->\nN1L1_3[等待_对象_泵_到位_与下一帧状态]-->\n"
+         "N2L1_1[触发_标志_B5_通]-->\n\n%% 节点间连线\nN2_开 -->|信号| N1L1_1\nN2_到位 -->|信号| N1L1_3\n"
+         "\n%% 标志连线\nN2L1_1 -->|B5通| N1L1_2\n"},
+        {"a condition without a branch word or with more than one target stays a statement",
+         {node("甲", "L1_1[条件_DI0.0]-->| |A1-->\nL1_2[条件_B3]-->|通|F7-->尾巴")},
+         "flowchart TD\n\nN1L1_1[条件_DI0.0]-->| |A1-->\nN1L1_2[条件_B3]-->|通|F7-->尾巴\n"},
+        {"a name with a blank and a head other than L or C stay as written",
+         {node("甲", "自动 运行[1_2_状态]-->\nL模块1_2[帧环_跳转_3_4]-->")},
+         "flowchart TD\n\n自动 运行[1_2_状态]-->\nL模块1_2[帧环_跳转_3_4]-->\n"},
+        {"frame-loop jumps keep their numbers as written; more fields or a tail leave a statement",
+         {node("甲", "L1_3[帧环_跳转_100_1]-->\nL1_4[帧环_跳转_3_4_5]-->\nL1_5[帧环_跳转_3_4]-->L1_1")},
+         "flowchart TD\n\nN1L1_3[帧环_跳转]-->N1L100_1\nN1L1_4[帧环_跳转_3_4_5]-->\nN1L1_5[帧环_跳转_3_4]-->L1_1\n"},
         {"no node with program code", {node("甲", ""), node("乙", " \n ")}, ""},
     };
     for (const FlowCase& c : cases)

@@ -117,6 +117,21 @@ TEST(LineFields, FieldsSplitTheBodyAtTheSeparator)
     EXPECT_EQ(splitExportedLine(U("N2L1_5[跳转]-->F1")).threadKey(), U("N2L1"));
 }
 
+TEST(LineFields, LabelIsTheInstructionsHeadAndFrameAsWritten)
+{
+    EXPECT_EQ(splitInstructionLine(U("L1_5[赋值运算_运算_G1_=_G2_+_0]-->")).label(), U("L1_5"));
+    EXPECT_EQ(splitInstructionLine(U("  L模块1_2[停止_时序停止]--> -----停")).label(), U("L模块1_2"));
+    EXPECT_EQ(splitExportedLine(U("N2C3_4[跳转]-->F1")).label(), U("C3_4"));
+    // As written: the thread's leading zero stays, though head() reads the number.
+    const InstructionLineParts padded = splitInstructionLine(U("L01_5[跳转]-->F1"));
+    EXPECT_EQ(padded.label(), U("L01_5"));
+    EXPECT_EQ(padded.head(), U("L1"));
+    // Only instructions have one.
+    EXPECT_EQ(splitInstructionLine(U("L1_T1([时序逻辑_段头])-->")).label(), QString());
+    EXPECT_EQ(splitInstructionLine(U("上料[1_2_动作]-->")).label(), QString());
+    EXPECT_EQ(splitInstructionLine(U("L1_3-->|真|L1_4")).label(), QString());
+}
+
 TEST(LineFields, RecordOfAnExportedLineComesFromTheOneReader)
 {
     const InstructionLineParts parts = splitExportedLine(U("N2L1_4[逻辑_逻辑比较__G1_>=_G2_帧号跳转_5]--> -----上限"));
