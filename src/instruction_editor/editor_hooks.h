@@ -79,5 +79,7 @@ struct NodeHooks {
     // Calls onChange (in the receiver's context) whenever the node's own states change.
     std::function<void(QObject* receiver, std::function<void()> onChange)> watchStates;
     std::function<void(const QString&)> navigateToJumpTarget;
+    // The node's actions and states for the insertion dialogs; null without a node.
+    std::function<class NodeItems*()> items;
     std::function<void(int)> showMultiLineSelectionHint;
 };

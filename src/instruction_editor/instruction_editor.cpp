@@ -23,6 +23,11 @@
 #include <spdlog/spdlog.h>
 
 #include "dialogs/user_dialogs.h"
+#include "instruction_editor/action_dialog.h"
+#include "instruction_editor/frame_references.h"
+#include "instruction_editor/generated_line_dialog.h"
+#include "instruction_editor/insert_lines.h"
+#include "instruction_editor/insert_placement.h"
 #include "instruction_editor/instruction_line_frame.h"
 #include "instruction_editor/instruction_line_reader.h"
 #include "instruction_editor/instruction_line_writer.h"
@@ -31,16 +36,21 @@
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/axis_pages.h"
 #include "instruction_editor/composed_line.h"
+#include "instruction_editor/insertion_hooks.h"
 #include "instruction_editor/data_pages.h"
 #include "instruction_editor/logic_pages.h"
 #include "instruction_editor/motion_page.h"
 #include "instruction_editor/motion_rules.h"
 #include "instruction_editor/motion_pickers.h"
 #include "instruction_editor/multi_axis_dialog.h"
+#include "instruction_editor/node_items.h"
 #include "instruction_editor/page_rules.h"
 #include "instruction_editor/record_page.h"
 #include "instruction_editor/register_pickers.h"
 #include "instruction_editor/signal_pages.h"
+#include "instruction_editor/state_dialog.h"
+#include "instruction_editor/section_header_dialog.h"
+#include "instruction_editor/section_lines.h"
 #include "instruction_editor/section_structure.h"
 #include "instruction_editor/timing_pages.h"
 
@@ -1030,40 +1040,147 @@ void InstructionEditor::updateInstructionCount()
     byteCountLabel->setText(QStringLiteral("当前字节数: %1").arg(bytes));
 }
 
-// ---- commands ---------------------------------------------------------------
+// ---- insertion commands: sections, insert / update / generate ---------------
+//
+// Every command that changes the program text tells the node edit dialog
+// before (instructionAboutToInsert: its undo step) and after
+// (instructionInserted: the node takes the text), and makes its change of the
+// document one edit block, so that one undo restores the text as it was.
+
+namespace {
+
+// One edit block of the document for a whole command; nested edit blocks of
+// the same document (renumbering) join it.
+class ProgramEdit {
+public:
+    explicit ProgramEdit(QTextEdit* editor) : m_cursor(editor->document()) { m_cursor.beginEditBlock(); }
+    ~ProgramEdit() { m_cursor.endEditBlock(); }
+
+private:
+    QTextCursor m_cursor;
+};
+
+// The scroll positions of the text editor across a command.
+class ScrollPositions {
+public:
+    explicit ScrollPositions(QTextEdit* editor)
+        : m_vertical(editor->verticalScrollBar()), m_horizontal(editor->horizontalScrollBar()),
+          m_v(m_vertical ? m_vertical->value() : -1), m_h(m_horizontal ? m_horizontal->value() : -1)
+    {
+    }
+    void restore() const
+    {
+        if (m_vertical && m_v >= 0)
+            m_vertical->setValue(qMin(m_v, m_vertical->maximum()));
+        if (m_horizontal && m_h >= 0)
+            m_horizontal->setValue(qMin(m_h, m_horizontal->maximum()));
+    }
+
+private:
+    QPointer<QScrollBar> m_vertical;
+    QPointer<QScrollBar> m_horizontal;
+    int m_v;
+    int m_h;
+};
+
+void showCursor(QTextEdit* editor, const QTextCursor& cursor, bool focus)
+{
+    editor->setTextCursor(cursor);
+    if (focus)
+        editor->setFocus();
+    editor->ensureCursorVisible();
+}
+
+}  // namespace
 
 void InstructionEditor::onGenerateInstruction()
 {
     lastGeneratedLine = generateCurrentInstruction();
-    if (!lastGeneratedLine.isEmpty())
-        spdlog::info("[InstructionEditor::onGenerateInstruction] 生成指令: {}", lastGeneratedLine.toStdString());
+    if (lastGeneratedLine.isEmpty())
+        return;
+    GeneratedLineDialog dialog(lastGeneratedLine, this);
+    dialogs().exec(dialog);
+}
+
+bool InstructionEditor::confirmFpgaRegisterConflicts(const QString& line)
+{
+    const QStringList conflicts = fpgaRegisterConflicts(documentLines(), line);
+    if (conflicts.isEmpty())
+        return true;
+    // The box keeps the existing lines as they are, so its yes-button says so.
+    QMessageBox box(QMessageBox::Question, QStringLiteral("W 寄存器冲突"),
+                    QStringLiteral("待插入的 FPGA 指令与以下已有指令的 W 寄存器冲突：\n%1\n").arg(conflicts.join(u'\n')),
+                    QMessageBox::NoButton, this);
+    QPushButton* insertAnyway = box.addButton(QStringLiteral("仍然插入"), QMessageBox::YesRole);
+    QPushButton* goBack = box.addButton(QStringLiteral("不插入，去改寄存器ID"), QMessageBox::NoRole);
+    box.setDefaultButton(goBack);
+    dialogs().exec(box);
+    return box.clickedButton() == insertAnyway;
 }
 
 void InstructionEditor::onInsertInstruction()
 {
-    if (!textEditor)
-        return;
     const QString line = generateCurrentInstruction();
-    if (line.isEmpty())
+    if (line.isEmpty() || !textEditor)
         return;
+    const int cursorCategory = detectCurrentSegmentCategory(textEditor->textCursor());
+    const QString refusal = sectionRuleRefusal(cursorCategory, detectInstructionCategory(line));
+    if (!refusal.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("插入失败"), refusal);
+        return;
+    }
+    if (!confirmFpgaRegisterConflicts(line))
+        return;
+    const bool blankProgram = textEditor->toPlainText().trimmed().isEmpty();
+    const bool opensSection = (cursorCategory == 0 || blankProgram) && !sectionHeaderFormat.isEmpty();
+    NewSectionNumbers numbers;
+    if (opensSection) {
+        numbers = newSectionNumbers(headPrefix, getMaxSectionNumber(headPrefix), suggestNextThreadNumber());
+        if (!numbers.error.isEmpty()) {
+            dialogs().warning(this, QStringLiteral("插入失败"), numbers.error);
+            return;
+        }
+    }
     const QString comment = userCommentEdit->text().trimmed();
+
     emit instructionAboutToInsert();
-    QTextCursor cursor = textEditor->textCursor();
-    cursor.insertText(comment.isEmpty() ? line : line + QStringLiteral("-----") + comment);
-    textEditor->setTextCursor(cursor);
-    emit instructionInserted();
+    const ScrollPositions scroll(textEditor);
+    {
+        const ProgramEdit edit(textEditor);
+        QTextCursor cursor = textEditor->textCursor();
+        if (opensSection) {
+            if (blankProgram)
+                cursor.setPosition(0);
+            placeSectionPair(cursor, sectionPair(headPrefix, numbers.section, numbers.thread, QString()));
+        }
+        textEditor->setTextCursor(cursor);
+        placeLineAtCursor(*textEditor, comment.isEmpty() ? line : line + QStringLiteral("-----") + comment);
+        showCursor(textEditor, textEditor->textCursor(), true);
+        parseTimer->stop();
+        parseInstructionAtCursor();
+        renumberAllInstructionsImpl(false);
+        // Back onto the written line, which renumbering may have moved off.
+        seatCursorOnInstructionLine(*textEditor);
+        showCursor(textEditor, textEditor->textCursor(), true);
+    }
     updateInstructionCount();
+    emit instructionInserted();
+    if (getNodeType() == QLatin1String("STATE_DIAGRAM"))
+        advanceFrameIdForStateDiagram();
+    userCommentEdit->clear();
+    scroll.restore();
 }
 
 void InstructionEditor::onUpdateInstruction()
 {
-    if (!textEditor)
+    if (!textEditor || !isEditingLine)
         return;
     const QString line = generateCurrentInstruction();
     if (line.isEmpty())
         return;
     const QString comment = userCommentEdit->text().trimmed();
     emit instructionAboutToInsert();
+    const ScrollPositions scroll(textEditor);
     QTextCursor cursor = textEditor->textCursor();
     cursor.movePosition(QTextCursor::StartOfBlock);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -1073,18 +1190,222 @@ void InstructionEditor::onUpdateInstruction()
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     }
     cursor.insertText(comment.isEmpty() ? line : line + QStringLiteral("-----") + comment);
-    userCommentEdit->clear();
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    showCursor(textEditor, cursor, false);
+    fieldsEdited = false;
+    parseTimer->stop();
+    parseInstructionAtCursor();
     updateInstructionCount();
+    userCommentEdit->clear();
+    scroll.restore();
 }
 
-// The section, action, state and composite-block commands are built with
-// the insertion commands; until then the buttons are present and do
-// nothing. The module command and the custom operations live in
-// instruction_editor_composed.cpp.
-void InstructionEditor::onInsertSectionHeader() {}
-void InstructionEditor::onInsertAction() {}
-void InstructionEditor::onInsertState() {}
-void InstructionEditor::onInsertCompositeBlock() {}
+void InstructionEditor::onInsertSectionHeader()
+{
+    if (!textEditor) {
+        dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("未设置目标文本编辑器"));
+        return;
+    }
+    if (sectionHeaderFormat.isEmpty()) {
+        dialogs().information(this, QStringLiteral("提示"), QStringLiteral("未设置程序段头格式"));
+        return;
+    }
+    const int category = detectCurrentSegmentCategory(textEditor->textCursor());
+    if (category != 0) {
+        dialogs().warning(this, QStringLiteral("插入失败"),
+                          QStringLiteral("当前光标位于%1内部，不允许在段头和段尾之间再插入新的程序段。\n"
+                                         "请将光标移出当前段（移到段外空白处或段尾之后）后再插入。")
+                              .arg(category == 1 ? QStringLiteral("时序逻辑段") : QStringLiteral("组合逻辑段")));
+        return;
+    }
+    SectionHeaderDialog::Program program;
+    program.headPrefix = headPrefix;
+    program.maxSection = getMaxSectionNumber(headPrefix);
+    program.suggestedThread = getNodeType() == QLatin1String("STATE_DIAGRAM")
+                                  ? stateDiagramThreadSuggestion(documentLines(), cursorBlockNumber())
+                                  : smallestFreeThread(getUsedThreadNumbers());
+    program.sectionTaken = [this](int section) { return isSectionNumberExists(headPrefix, section); };
+    program.threadTaken = [this](int thread) { return isThreadNumberUsed(thread); };
+    program.usedThreads = [this]() { return getUsedThreadNumbers(); };
+    SectionHeaderDialog dialog(program, this);
+    if (dialogs().exec(dialog) != QDialog::Accepted)
+        return;
+    const SectionPair pair = sectionPair(headPrefix, dialog.section(), dialog.thread(), dialog.alias());
+
+    emit instructionAboutToInsert();
+    {
+        const ProgramEdit edit(textEditor);
+        QTextCursor cursor = textEditor->textCursor();
+        placeSectionPair(cursor, pair);
+        showCursor(textEditor, cursor, true);
+    }
+    emit instructionInserted();
+}
+
+// ---- actions, states and composite blocks ----------------------------------
+
+NodeItems* InstructionEditor::requireNodeItems()
+{
+    if (!textEditor) {
+        dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("未设置目标文本编辑器"));
+        return nullptr;
+    }
+    NodeItems* items = nodeHooks.items ? nodeHooks.items() : nullptr;
+    if (!items)
+        dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("未设置节点内容组件"));
+    return items;
+}
+
+int InstructionEditor::pageThread(int type) const
+{
+    RecordPage* p = page(type);
+    return p && p->threadSpin() ? p->threadSpin()->value() : 1;
+}
+
+bool InstructionEditor::insertDeclarationLine(const QString& line, const QString& name, const QString& term)
+{
+    // A name read from a file may still carry what a typed one may not.
+    QString refusal = nameRefusal(name, term);
+    if (refusal.isEmpty())
+        refusal = sectionRuleRefusal(detectCurrentSegmentCategory(textEditor->textCursor()), detectInstructionCategory(line));
+    if (refusal.isEmpty()) {
+        if (const QString finding = checkComposedLine(line, contentWidget); !finding.isEmpty())
+            refusal = fillTemplate(QStringLiteral("指令未通过检查，未插入：\n%1\n%2"), {line, finding});
+    }
+    if (!refusal.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("插入失败"), refusal);
+        return false;
+    }
+    emit instructionAboutToInsert();
+    {
+        const ProgramEdit edit(textEditor);
+        QTextCursor cursor = textEditor->textCursor();
+        placeDeclarationLine(cursor, line);
+        textEditor->setTextCursor(cursor);
+    }
+    emit instructionInserted();
+    if (getNodeType() == QLatin1String("STATE_DIAGRAM"))
+        advanceFrameIdForStateDiagram();
+    return true;
+}
+
+void InstructionEditor::onInsertAction()
+{
+    NodeItems* items = requireNodeItems();
+    if (!items)
+        return;
+    const QString term = getNodeType() == QLatin1String("STATE_DIAGRAM") ? QStringLiteral("转移") : QStringLiteral("动作");
+    ActionDialog dialog(*items, dialogs(), ActionDialog::Purpose::InsertAction, term, [this] { return documentLines(); },
+                        this);
+    if (dialogs().exec(dialog) != QDialog::Accepted)
+        return;
+    const QString name = dialog.currentName();
+    if (name.isEmpty())
+        return;
+    const int thread = pageThread(Trigger);
+    insertDeclarationLine(actionLine(name, thread, calculateMaxFrameId(textEditor, thread) + 1), name, term);
+}
+
+void InstructionEditor::onInsertState()
+{
+    NodeItems* items = requireNodeItems();
+    if (!items)
+        return;
+    if (items->statesInOrder().isEmpty())
+        dialogs().information(this, QStringLiteral("提示"), QStringLiteral("当前节点还没有状态，您可以在本对话框直接新增。"));
+    StateDialog dialog(*items, dialogs(), [this] { return documentLines(); }, this);
+    if (dialogs().exec(dialog) != QDialog::Accepted)
+        return;
+    const QString name = dialog.currentName();
+    if (name.isEmpty())
+        return;
+    const int thread = pageThread(Wait);
+    insertDeclarationLine(stateLine(name, thread, calculateMaxFrameId(textEditor, thread) + 1), name,
+                          QStringLiteral("状态"));
+}
+
+void InstructionEditor::onInsertCompositeBlock()
+{
+    if (!textEditor) {
+        dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("未设置目标文本编辑器"));
+        return;
+    }
+    if (getNodeType() != QLatin1String("STATE_DIAGRAM")) {
+        dialogs().information(this, QStringLiteral("提示"), QStringLiteral("复合块仅适用于状态图节点"));
+        return;
+    }
+    NodeItems* items = requireNodeItems();
+    if (!items)
+        return;
+    if (items->actions().isEmpty())
+        dialogs().information(this, QStringLiteral("提示"), QStringLiteral("当前节点还没有转移，您可以在本对话框直接新增。"));
+    ActionDialog dialog(*items, dialogs(), ActionDialog::Purpose::ChooseTransition, QStringLiteral("转移"),
+                        [this] { return documentLines(); }, this);
+    if (dialogs().exec(dialog) != QDialog::Accepted || !dialog.hasCurrentRow())
+        return;
+    const QString name = dialog.currentName();
+    if (name.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("提示"), QStringLiteral("转移名称不能为空"));
+        return;
+    }
+    const QString refusal = nameRefusal(name, QStringLiteral("转移"));
+    if (!refusal.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("插入失败"), refusal);
+        return;
+    }
+    RecordPage* wait = page(Wait);
+    const int thread = wait && wait->threadSpin() ? wait->threadSpin()->value() : 1;
+    const int frame = wait && wait->frameSpin() ? wait->frameSpin()->value() : 1;
+    emit instructionAboutToInsert();
+    {
+        const ProgramEdit edit(textEditor);
+        QTextCursor cursor = textEditor->textCursor();
+        cursor.insertText(compositeBlock(name, thread, frame));
+        // Onto the empty line inside the block.
+        cursor.movePosition(QTextCursor::Up, QTextCursor::MoveAnchor, 3);
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        textEditor->setTextCursor(cursor);
+    }
+    emit instructionInserted();
+    advanceFrameIdForStateDiagram();
+}
+
+void InstructionEditor::updateStateNameOptions()
+{
+    auto* wait = qobject_cast<WaitPage*>(page(Wait));
+    if (!wait || !wait->stateCombo)
+        return;
+    const QSignalBlocker quiet(wait->stateCombo);
+    wait->stateCombo->clear();
+    const QString signal = wait->signalCombo ? wait->signalCombo->currentText() : QString();
+    const auto unbracketed = [](QString text) { return text.remove(u'[').remove(u']'); };
+    QStringList names;
+    if (contentWidget && nodeHooks.statesInOrder && signal != QStringLiteral("当前节点暂无状态")) {
+        QMap<QString, QString> byName;
+        for (const auto& [name, description] : nodeHooks.statesInOrder())
+            byName.insert(name, description);
+        for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+            if (unbracketed(it.value()) == signal)
+                names << unbracketed(it.key());
+    }
+    if (names.isEmpty())
+        names << QStringLiteral("无对应状态名");
+    wait->stateCombo->addItems(names);
+    wait->stateCombo->setCurrentIndex(0);
+}
+
+void InstructionEditor::updateStateDescription()
+{
+    auto* wait = qobject_cast<WaitPage*>(page(Wait));
+    if (!wait || !wait->stateCombo)
+        return;
+    // No signal text carries a description of its own, so every one reads as the default.
+    wait->stateCombo->clear();
+    wait->stateCombo->addItem(QStringLiteral("状态描述"));
+    wait->stateCombo->setCurrentText(QStringLiteral("状态描述"));
+}
+
+// ---- end of the insertion commands ------------------------------------------
 
 void InstructionEditor::populateLogicControlObjectCombo()
 {

@@ -117,6 +117,12 @@ public:
     using ByteCounter = std::function<int(const QString&, QWidget*)>;
     static void setByteCounter(ByteCounter counter);
 
+    // The wait page's signal state box for its signal text: the names of the
+    // node's states described by that text (square brackets left out), or
+    // "无对应状态名"; and the single entry "状态描述".
+    void updateStateNameOptions();
+    void updateStateDescription();
+
     void setDelayUnit(int unitMs);
     int getDelayUnit() const { return delayUnit; }
 
@@ -211,6 +217,15 @@ private:
     // the cursor line; false when the writer refused it.
     bool insertMultiAxisLine(const QString& parameters);
     UserDialogs& dialogs();
+    // Insertion commands: false when the user keeps the FPGA line out
+    // because of W registers other FPGA lines use.
+    bool confirmFpgaRegisterConflicts(const QString& line);
+    // Writes an action or state line at the cursor after the section rule,
+    // the name check and the line check; false when it was refused.
+    bool insertDeclarationLine(const QString& line, const QString& name, const QString& term);
+    // The node's actions and states, or null after a warning without them.
+    class NodeItems* requireNodeItems();
+    int pageThread(int type) const;
     // Pages are built on first use; these carry the editor's settings onto one.
     void createPage(int type);
     void applyDelayRanges(RecordPage* delay) const;

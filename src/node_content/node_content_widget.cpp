@@ -1,4 +1,5 @@
 #include "node_content/node_content_widget.h"
+#include "node_content/content_node_items.h"
 
 #include "graph/node_edge.h"
 #include "graph/node_node.h"
@@ -260,6 +261,10 @@ NodeHooks QDMNodeContentWidget::editorHooks()
     };
     // A jump target names an action (A…) or a state (S…, T…): show that
     // tab, found by its page's name or else by its text.
+    auto* items = findChild<ContentNodeItems*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!items)
+        items = new ContentNodeItems(*this);
+    h.items = [items]() -> NodeItems* { return items; };
     h.navigateToJumpTarget = [this](const QString& target) {
         if (!m_tabWidget)
             return;
@@ -947,6 +952,28 @@ void QDMNodeContentWidget::removeAction(const QString& name)
     m_actionRows.removeRow(m_actionRows.rowOf(1, name));
     m_actionRows.renumber();
     emit actionsChanged();
+}
+
+bool QDMNodeContentWidget::renameState(const QString& from, const QString& to, const QString& description)
+{
+    if (!m_model.renameState(from, to, description))
+        return false;
+    refreshStatesTables();
+    emit statesChanged();
+    return true;
+}
+
+bool QDMNodeContentWidget::renameAction(const QString& from, const QString& to, const QString& description)
+{
+    if (!m_model.renameAction(from, to, description))
+        return false;
+    const int row = m_actionRows.rowOf(1, from);
+    if (row >= 0) {
+        m_actionRows.setText(row, 1, to);
+        m_actionRows.setText(row, 2, m_model.getActions().value(to));
+    }
+    emit actionsChanged();
+    return true;
 }
 
 void QDMNodeContentWidget::addObject(const QString& name, const QString& type, const QString& description)

@@ -89,6 +89,9 @@ public:
     QMap<QString, QString> getActions() const { return m_model.getActions(); }
     void addAction(const QString& name, const QString& description);
     void removeAction(const QString& name);
+    // Renames in place (NodeContent::renameState / renameAction), then tells the tables and listeners.
+    bool renameState(const QString& from, const QString& to, const QString& description);
+    bool renameAction(const QString& from, const QString& to, const QString& description);
     QString actionTerm() const;
     QString actionTermSuffixed(const QString& suffix) const { return actionTerm() + suffix; }
     QMap<QString, QPair<QString, QString>> getObjects() const { return m_model.getObjects(); }

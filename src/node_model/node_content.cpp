@@ -134,6 +134,40 @@ bool NodeContent::setStateMutex(const QString& state, const QStringList& mutex)
     return true;
 }
 
+namespace {
+
+// Moves a flag to another name; no entry stays under the old one.
+void moveFlag(QMap<QString, bool>& flags, const QString& from, const QString& to)
+{
+    if (flags.contains(from))
+        flags.insert(to, flags.take(from));
+}
+
+void renameIn(QStringList& names, const QString& from, const QString& to)
+{
+    for (QString& name : names)
+        if (name == from)
+            name = to;
+}
+
+}  // namespace
+
+bool NodeContent::renameState(const QString& from, const QString& to, const QString& description)
+{
+    if (!m_states.contains(from) || (to != from && m_states.contains(to)) || to.isEmpty())
+        return false;
+    m_states.remove(from);
+    m_states.insert(to, description);
+    renameIn(m_stateOrder, from, to);
+    if (m_stateMutex.contains(from))
+        m_stateMutex.insert(to, m_stateMutex.take(from));
+    for (QStringList& exclusive : m_stateMutex)
+        renameIn(exclusive, from, to);
+    moveFlag(m_stateTriggered, from, to);
+    changed();
+    return true;
+}
+
 void NodeContent::addAction(const QString& name, const QString& description)
 {
     QString cleaned = description;
@@ -148,6 +182,21 @@ void NodeContent::removeAction(const QString& name)
 {
     if (m_actions.remove(name))
         changed();
+}
+
+bool NodeContent::renameAction(const QString& from, const QString& to, const QString& description)
+{
+    if (!m_actions.contains(from) || (to != from && m_actions.contains(to)) || to.isEmpty())
+        return false;
+    {
+        const Silence quiet(*this);
+        m_actions.remove(from);
+        addAction(to, description);
+        moveFlag(m_actionTriggered, from, to);
+        moveFlag(m_actionPriorityTriggered, from, to);
+    }
+    changed();
+    return true;
 }
 
 void NodeContent::addObject(const QString& name, const QString& type, const QString& description)

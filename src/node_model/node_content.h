@@ -90,10 +90,19 @@ public:
     // Only for an existing state; returns whether the list was stored.
     bool setStateMutex(const QString& state, const QStringList& mutex);
 
+    // Gives a state another name and description where it stands: its place
+    // in the order, its trigger flag and its exclusion list go with it, and
+    // the other states' exclusion lists name it by the new name. False (and
+    // nothing changed) when `from` is no state or `to` is another one.
+    bool renameState(const QString& from, const QString& to, const QString& description);
+
     // Actions; square brackets are removed from a description.
     QMap<QString, QString> getActions() const { return m_actions; }
     void addAction(const QString& name, const QString& description);
     void removeAction(const QString& name);
+    // The action under another name with its trigger flags; false as for
+    // renameState.
+    bool renameAction(const QString& from, const QString& to, const QString& description);
 
     // Objects seen through the connected nodes.
     ObjectMap getObjects() const { return m_objects; }

@@ -264,31 +264,6 @@ TEST_F(EditorTest, UnlockingGoesByTheSelectedType)
     EXPECT_TRUE(editor.page(CombLogic)->headEdit()->isReadOnly());
 }
 
-TEST_F(EditorTest, InsertAndUpdateCommands)
-{
-    makeSequential();
-    setProgram(QStringLiteral("L1_1[停止_时序停止]-->\n----- 旧注释\n"), 0);
-    QSignalSpy about(&editor, &InstructionEditor::instructionAboutToInsert);
-    QSignalSpy inserted(&editor, &InstructionEditor::instructionInserted);
-    selectType(Jump);
-    editor.page(Jump)->frameSpin()->setValue(1);
-    editor.page(Jump)->setFieldText(QStringLiteral("otherFrame"), QStringLiteral("0"));
-    editor.page(Jump)->setFieldText(QStringLiteral("target"), QStringLiteral("S1"));
-    editor.userCommentEdit->setText(QStringLiteral(" 回原点 "));
-    editor.onUpdateInstruction();
-    EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_1[跳转]-->S1-----回原点\n"));
-    EXPECT_EQ(about.count(), 1);
-    EXPECT_EQ(inserted.count(), 0);
-    EXPECT_EQ(editor.userCommentEdit->text(), QString());
-
-    QTextCursor end(program.document());
-    end.movePosition(QTextCursor::End);
-    program.setTextCursor(end);
-    editor.onInsertInstruction();
-    EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_1[跳转]-->S1-----回原点\nL1_1[跳转]-->S1"));
-    EXPECT_EQ(inserted.count(), 1);
-}
-
 TEST_F(EditorTest, OldNodeNamesAreRecordedWhileLinesNameThem)
 {
     EXPECT_FALSE(editor.checkOldNodeNames(QStringLiteral("电机A"), QStringLiteral("电机B")));  // no text editor yet

@@ -8,6 +8,7 @@
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "graph/node_socket.h"
+#include "instruction_editor/instruction_editor.h"
 #include "node_content/node_content_widget.h"
 #include "support/log_capture.h"
 #include "support/scripted_user_dialogs.h"
@@ -569,6 +570,31 @@ TEST_F(NodeEditDialogTest, RightPanelShowsThePanesTheApplicationInstalled)
     dialog->rightPanelAction()->trigger();
     EXPECT_FALSE(dialog->rightTabs()->isVisible());
     EXPECT_EQ(dialog->rightPanelAction()->text(), S("▶▶ 右侧面板"));
+}
+
+// An insertion command of the node's editor is one step of the dialog's undo.
+TEST_F(NodeEditDialogTest, AnInsertedSectionIsOneUndoStep)
+{
+    auto node = makeNode(S("阀门"));
+    NodeEditDialog* dialog = open(node);
+    ASSERT_NE(dialog, nullptr);
+    dialog->programEdit()->setPlainText(S("// 开始"));
+    InstructionEditor* editor = QDMNodeContentWidget::existingOf(*node)->getSequentialEditor();
+    ASSERT_EQ(editor->getTextEditor(), dialog->programEdit());
+    auto answers = std::make_shared<ScriptedUserDialogs>();
+    answers->dialogAnswers.push_back([](QDialog&) { return int(QDialog::Accepted); });
+    editor->setUserDialogs(answers);
+    QTextCursor end = dialog->programEdit()->textCursor();
+    end.movePosition(QTextCursor::End);
+    dialog->programEdit()->setTextCursor(end);
+    const int before = dialog->history().undoSize();
+
+    editor->onInsertSectionHeader();
+    EXPECT_EQ(dialog->programEdit()->toPlainText(),
+              S("// 开始\nL1_T1([时序逻辑_段头])-->\n\nE1_T1([时序逻辑_段尾])"));
+    EXPECT_EQ(dialog->history().undoSize(), before + 1);
+    dialog->undoAction()->trigger();
+    EXPECT_EQ(dialog->programEdit()->toPlainText(), S("// 开始"));
 }
 
 TEST_F(NodeEditDialogTest, DialogGoesWithItsNode)

@@ -63,6 +63,47 @@ TEST(NodeContentModel, StatesKeepTheirOrderAndComeBackWithTheirRules)
     EXPECT_TRUE(c.isStateTriggered(S("A")));
 }
 
+TEST(NodeContentModel, RenamesKeepPlaceFlagsAndExclusions)
+{
+    NodeContent c;
+    for (const char* name : {"Run", "Idle", "Alarm"})
+        c.addState(name, QString("d ") + name);
+    c.setStateMutex("Idle", {"Run"});
+    c.setStateMutex("Run", {"Idle", "Alarm"});
+    c.setStateTriggered("Idle", true);
+    int changes = 0;
+    c.setChangeHook([&] { ++changes; });
+
+    ASSERT_TRUE(c.renameState("Idle", "Wait", "waiting"));
+    EXPECT_EQ(changes, 1);
+    const NodeContent::StateList order = c.getStatesInOrder();
+    ASSERT_EQ(order.size(), 3);
+    EXPECT_EQ(order.at(1), qMakePair(QString("Wait"), QString("waiting")));
+    EXPECT_TRUE(c.isStateTriggered("Wait"));
+    EXPECT_FALSE(c.getStateTriggered().contains("Idle"));
+    EXPECT_EQ(c.getStateMutex().value("Wait"), QStringList{"Run"});
+    EXPECT_EQ(c.getStateMutex().value("Run"), (QStringList{"Wait", "Alarm"}));
+    EXPECT_FALSE(c.getStateMutex().contains("Idle"));
+
+    EXPECT_FALSE(c.renameState("Wait", "Run", "x"));   // taken
+    EXPECT_FALSE(c.renameState("Nope", "New", "x"));   // no such state
+    EXPECT_FALSE(c.renameState("Wait", "", "x"));
+    EXPECT_EQ(changes, 1);
+
+    c.addAction("Open", "o");
+    c.setActionTriggered("Open", true);
+    c.setActionPriorityTriggered("Open", true);
+    c.addAction("Close", "c");
+    changes = 0;
+    ASSERT_TRUE(c.renameAction("Open", "Grip", "[g]"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(c.getActions().value("Grip"), QString("g"));
+    EXPECT_FALSE(c.getActions().contains("Open"));
+    EXPECT_TRUE(c.isActionTriggered("Grip"));
+    EXPECT_TRUE(c.isActionPriorityTriggered("Grip"));
+    EXPECT_FALSE(c.renameAction("Grip", "Close", "x"));
+}
+
 TEST(NodeContentModel, ActionDescriptionsLoseSquareBrackets)
 {
     testsupport::LogCapture capture;

@@ -1,0 +1,434 @@
+// The action, state and composite block commands with their dialogs, on a
+// real program editor and a node model: the lists, the in-place edits that
+// go to the node, and the lines written at the cursor as one undo step.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include "grammar_support.h"
+#include "instruction_editor/action_dialog.h"
+#include "instruction_editor/insertion_hooks.h"
+#include "instruction_editor/instruction_editor.h"
+#include "instruction_editor/item_list_support.h"
+#include "instruction_editor/node_items.h"
+#include "instruction_editor/record_page.h"
+#include "instruction_editor/signal_pages.h"
+#include "instruction_editor/state_dialog.h"
+#include "node_model/node_content.h"
+#include "dialog_answers.h"
+#include "support/scripted_user_dialogs.h"
+
+namespace {
+
+// The node's items over a plain node model, announcing every change.
+class ModelNodeItems : public NodeItems {
+public:
+    NodeContent model;
+    int editDialogsShown = 0;
+
+    QMap<QString, QString> actions() const override { return model.getActions(); }
+    void addAction(const QString& n, const QString& d) override { model.addAction(n, d); emit actionsChanged(); }
+    void removeAction(const QString& n) override { model.removeAction(n); emit actionsChanged(); }
+    bool renameAction(const QString& f, const QString& t, const QString& d) override
+    {
+        const bool done = model.renameAction(f, t, d);
+        emit actionsChanged();
+        return done;
+    }
+    QList<QPair<QString, QString>> statesInOrder() const override { return model.getStatesInOrder(); }
+    QMap<QString, QStringList> stateMutex() const override { return model.getStateMutex(); }
+    void addState(const QString& n, const QString& d) override { model.addState(n, d); emit statesChanged(); }
+    void removeState(const QString& n) override { model.removeState(n); emit statesChanged(); }
+    void setStateMutex(const QString& n, const QStringList& m) override
+    {
+        if (model.setStateMutex(n, m))
+            emit statesChanged();
+    }
+    bool renameState(const QString& f, const QString& t, const QString& d) override
+    {
+        const bool done = model.renameState(f, t, d);
+        emit statesChanged();
+        return done;
+    }
+    void showEditDialog() override { ++editDialogsShown; }
+};
+
+QStringList column(QTreeWidget* list, int c)
+{
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts << list->topLevelItem(i)->text(c);
+    return texts;
+}
+
+QTreeWidgetItem* rowOf(QTreeWidget* list, const QString& name)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(1) == name)
+            return list->topLevelItem(i);
+    return nullptr;
+}
+
+class ItemDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        editor.setUserDialogs(dialogs);
+        editor.setInstructionTypeFilter(sequentialInstructionTypes());
+        editor.setSectionHeaderFormat(QStringLiteral("L1([时序逻辑])-->"));
+        setNodeType(QStringLiteral("FLOWCHART"));
+    }
+    void setNodeType(const QString& type)
+    {
+        NodeHooks hooks;
+        hooks.nodeType = [type] { return type; };
+        hooks.items = [this]() -> NodeItems* { return &items; };
+        editor.setNodeHooks(hooks);
+    }
+    void setProgram(const QString& text, int block)
+    {
+        program.setPlainText(text);
+        editor.setTextEditor(&program);
+        QTextCursor cursor(program.document()->findBlockByNumber(block));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        program.setTextCursor(cursor);
+    }
+    void chooseRow(QTreeWidget* list, const QString& name) { list->setCurrentItem(rowOf(list, name)); }
+
+    std::shared_ptr<ScriptedUserDialogs> dialogs = std::make_shared<ScriptedUserDialogs>();
+    ModelNodeItems items;
+    InstructionEditor editor;
+    QTextEdit program;
+};
+
+// ---- actions -------------------------------------------------------------------
+
+TEST_F(ItemDialogTest, ActionCommandNeedsEditorAndNode)
+{
+    editor.onInsertAction();
+    EXPECT_EQ(dialogs->asked.last(), QStringLiteral("warning|警告|未设置目标文本编辑器"));
+    setProgram(QString(), 0);
+    editor.setNodeHooks(NodeHooks());
+    editor.onInsertAction();
+    EXPECT_EQ(dialogs->asked.last(), QStringLiteral("warning|警告|未设置节点内容组件"));
+    EXPECT_TRUE(dialogs->askedOf("dialog").isEmpty());
+}
+
+TEST_F(ItemDialogTest, ActionLineTakesTheNextFrameOfTheTriggerThreadAndIsOneUndoStep)
+{
+    items.model.addAction("Open", "o");
+    items.model.addAction("Close", "c");
+    const QString text = QStringLiteral("L2_5[停止_时序停止]-->\nOpen[2_7_动作]-->\n// 尾");
+    setProgram(text, 1);
+    editor.page(Trigger)->threadSpin()->setValue(2);
+    answerDialog<ActionDialog>(*dialogs, 
+        [this](ActionDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("选择要插入的动作"));
+            EXPECT_EQ(column(d.list, 1), (QStringList{"Close", "Open"}));
+            EXPECT_EQ(column(d.list, 0), (QStringList{"1", "2"}));
+            chooseRow(d.list, "Open");
+        },
+        QDialog::Accepted);
+    editor.onInsertAction();
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("L2_5[停止_时序停止]-->\nOpen[2_7_动作]-->\nOpen[2_8_动作]-->\n\n// 尾"));
+    EXPECT_EQ(program.textCursor().blockNumber(), 3);
+    program.document()->undo();
+    EXPECT_EQ(program.toPlainText(), text);
+
+    // On a blank line the line takes its place; a thread nowhere used gets frame 1.
+    setProgram(QStringLiteral("// a\n\n// b"), 1);
+    editor.page(Trigger)->threadSpin()->setValue(4);
+    answerDialog<ActionDialog>(*dialogs, [this](ActionDialog& d) { chooseRow(d.list, "Close"); }, QDialog::Accepted);
+    editor.onInsertAction();
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("// a\nClose[4_1_动作]-->\n\n// b"));
+    EXPECT_EQ(program.textCursor().blockNumber(), 2);
+}
+
+TEST_F(ItemDialogTest, StateDiagramSaysTransitionAndCancelKeepsTheEdits)
+{
+    setNodeType(QStringLiteral("STATE_DIAGRAM"));
+    QStringList twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve << QStringLiteral("// %1").arg(i);
+    setProgram(twelve.join('\n'), 0);
+    items.model.addAction("A12", "x");
+    answerDialog<ActionDialog>(*dialogs, 
+        [](ActionDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("选择要插入的转移"));
+            EXPECT_EQ(d.list->headerItem()->text(1), QStringLiteral("转移名称"));
+            EXPECT_EQ(d.manageButton->text(), QStringLiteral("管理转移..."));
+            d.addButton->click();
+            d.addButton->click();
+            EXPECT_EQ(d.currentName(), QStringLiteral("A12-2"));
+        },
+        QDialog::Rejected);
+    editor.onInsertAction();
+    EXPECT_EQ(items.model.getActions().value("A12-1"), QStringLiteral("转移描述"));
+    EXPECT_TRUE(items.model.getActions().contains("A12-2"));
+    EXPECT_EQ(program.toPlainText(), twelve.join('\n'));
+}
+
+TEST_F(ItemDialogTest, ActionRenamesAreCheckedAndKeepTheFlags)
+{
+    items.model.addAction("A1", "a");
+    items.model.addAction("A2", "b");
+    items.model.setActionTriggered("A1", true);
+    setProgram(QStringLiteral("A1[1_1_动作]-->"), 0);
+    ActionDialog d(items, *dialogs, ActionDialog::Purpose::InsertAction, QStringLiteral("动作"),
+                   [this] { return program.toPlainText().split(QLatin1Char(10)); });
+    struct Case {
+        const char* typed;
+        const char* warning;  // "" for none
+    };
+    const Case refused[] = {
+        {"A2", "warning|提示|已存在同名动作"},
+        {"a]b", "warning|提示|“动作名称”中不能含有“]”：a]b"},
+        {"x_y", "warning|提示|“动作名称”中不能含有“_”：x_y"},
+        {"   ", ""},
+    };
+    for (const Case& c : refused) {
+        dialogs->asked.clear();
+        rowOf(d.list, "A1")->setText(1, QString::fromUtf8(c.typed));
+        EXPECT_EQ(dialogs->asked.join(';'), QString::fromUtf8(c.warning));
+        EXPECT_NE(rowOf(d.list, "A1"), nullptr) << c.typed;
+        EXPECT_EQ(items.model.getActions().keys(), (QStringList{"A1", "A2"}));
+    }
+    dialogs->asked.clear();
+    rowOf(d.list, "A1")->setText(1, QStringLiteral(" Grip "));
+    EXPECT_EQ(items.model.getActions().keys(), (QStringList{"A2", "Grip"}));
+    EXPECT_TRUE(items.model.isActionTriggered("Grip"));
+    EXPECT_EQ(dialogs->asked, QStringList{QStringLiteral(
+                                  "warning|提示|程序中仍有指令使用旧的动作名称 'A1'（第1行），请一并修改这些指令。")});
+    // A new description is stored under the row's name, without brackets.
+    rowOf(d.list, "A2")->setText(2, QStringLiteral("[夹紧] "));
+    EXPECT_EQ(items.model.getActions().value("A2"), QStringLiteral("夹紧"));
+
+    dialogs->questionAnswers = {QMessageBox::No, QMessageBox::Yes};
+    chooseRow(d.list, "A2");
+    d.deleteCurrent();
+    EXPECT_EQ(dialogs->asked.last(), QStringLiteral("ask|确认|确定删除动作 'A2' 吗？"));
+    EXPECT_TRUE(items.model.getActions().contains("A2"));
+    d.deleteCurrent();
+    EXPECT_EQ(column(d.list, 1), QStringList{"Grip"});
+    d.manageButton->click();
+    EXPECT_EQ(items.editDialogsShown, 1);
+}
+
+TEST_F(ItemDialogTest, ComposedLinesAreCheckedBeforeTheyAreWritten)
+{
+    items.model.addAction("Open", "o");
+    setProgram(QStringLiteral("// a"), 0);
+    setComposedLineCheck([](const QString& line, QWidget*) {
+        return line.startsWith(QStringLiteral("Open[")) ? QStringLiteral("动作指令错误") : QString();
+    });
+    answerDialog<ActionDialog>(*dialogs, [](ActionDialog&) {}, QDialog::Accepted);
+    editor.onInsertAction();
+    setComposedLineCheck(nullptr);
+    EXPECT_EQ(dialogs->asked.last(), QStringLiteral("warning|插入失败|指令未通过检查，未插入：\nOpen[1_1_动作]-->\n动作指令错误"));
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("// a"));
+
+    // A name from a file with a blank in it never reaches the program.
+    items.model.addAction("Open it", "o");
+    answerDialog<ActionDialog>(*dialogs, [this](ActionDialog& d) { chooseRow(d.list, "Open it"); }, QDialog::Accepted);
+    editor.onInsertAction();
+    EXPECT_EQ(dialogs->asked.last(), QStringLiteral("warning|插入失败|“动作名称”中不能含有“ ”：Open it"));
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("// a"));
+}
+
+// ---- states --------------------------------------------------------------------
+
+class StateDialogTest : public ItemDialogTest {
+protected:
+    void SetUp() override
+    {
+        ItemDialogTest::SetUp();
+        for (const char* name : {"Run", "Idle", "Alarm"})
+            items.model.addState(name, QString("d ") + name);
+    }
+    QStringList order() const
+    {
+        QStringList names;
+        for (const auto& s : items.model.getStatesInOrder())
+            names << s.first;
+        return names;
+    }
+};
+
+TEST_F(StateDialogTest, InPlaceEditsKeepTheOrder)
+{
+    items.model.setStateMutex("Idle", {"Run"});
+    items.model.setStateMutex("Run", {"Idle"});
+    items.model.setStateTriggered("Idle", true);
+    StateDialog d(items, *dialogs, [] { return QStringList{"Idle[1_1_状态]-->"}; });
+    EXPECT_EQ(column(d.list, 1), (QStringList{"Run", "Idle", "Alarm"}));
+    EXPECT_EQ(column(d.list, 3), (QStringList{"Idle", "Run", ""}));
+
+    rowOf(d.list, "Idle")->setText(2, QStringLiteral(" 空闲 "));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(order(), (QStringList{"Run", "Idle", "Alarm"}));
+    EXPECT_EQ(items.model.getStates().value("Idle"), QStringLiteral("空闲"));
+
+    rowOf(d.list, "Idle")->setText(1, QStringLiteral("Wait"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(order(), (QStringList{"Run", "Wait", "Alarm"}));
+    EXPECT_EQ(column(d.list, 1), (QStringList{"Run", "Wait", "Alarm"}));
+    EXPECT_EQ(column(d.list, 3), (QStringList{"Wait", "Run", ""}));
+    EXPECT_TRUE(items.model.isStateTriggered("Wait"));
+    EXPECT_EQ(dialogs->asked, QStringList{QStringLiteral(
+                                  "warning|提示|程序中仍有指令使用旧的状态名称 'Idle'（第1行），请一并修改这些指令。")});
+
+    rowOf(d.list, "Run")->setText(1, QStringLiteral("Alarm"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->asked.last(), QStringLiteral("warning|提示|已存在同名状态"));
+    EXPECT_EQ(order(), (QStringList{"Run", "Wait", "Alarm"}));
+
+    // Row numbers and names typed into the exclusion cell; 9 is no row.
+    rowOf(d.list, "Run")->setText(3, QStringLiteral("2, Alarm, 9"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(items.model.getStateMutex().value("Run"), (QStringList{"Wait", "Alarm"}));
+    EXPECT_TRUE(items.model.getStateMutex().value("Alarm").isEmpty());
+}
+
+TEST_F(StateDialogTest, RelationEditorKeepsBothSidesInStep)
+{
+    StateDialog d(items, *dialogs, {});
+    chooseRow(d.list, "Run");
+    answerDialog<StateRelationDialog>(*dialogs, 
+        [](StateRelationDialog& r) {
+            ASSERT_EQ(r.boxes.size(), 2);
+            EXPECT_EQ(r.boxes.at(0)->text(), QStringLiteral("Alarm"));
+            for (QCheckBox* box : r.boxes)
+                box->setChecked(true);
+        },
+        QDialog::Accepted);
+    d.editRelations();
+    EXPECT_EQ(items.model.getStateMutex().value("Run"), (QStringList{"Alarm", "Idle"}));
+    EXPECT_EQ(items.model.getStateMutex().value("Idle"), QStringList{"Run"});
+    EXPECT_EQ(items.model.getStateMutex().value("Alarm"), QStringList{"Run"});
+    EXPECT_EQ(rowOf(d.list, "Run")->text(3), QStringLiteral("Alarm,Idle"));
+
+    chooseRow(d.list, "Run");
+    answerDialog<StateRelationDialog>(*dialogs, [](StateRelationDialog& r) { r.boxes.at(1)->setChecked(false); },
+                                      QDialog::Accepted);
+    d.editRelations();
+    EXPECT_EQ(items.model.getStateMutex().value("Run"), QStringList{"Alarm"});
+    EXPECT_TRUE(items.model.getStateMutex().value("Idle").isEmpty());
+
+    chooseRow(d.list, "Run");
+    answerDialog<StateRelationDialog>(*dialogs, [](StateRelationDialog& r) { r.boxes.at(0)->setChecked(false); },
+                                      QDialog::Rejected);
+    d.editRelations();
+    EXPECT_EQ(items.model.getStateMutex().value("Run"), QStringList{"Alarm"});
+}
+
+TEST_F(StateDialogTest, StateLineUsesTheWaitThread)
+{
+    setProgram(QStringLiteral("L3_4[停止_时序停止]-->"), 0);
+    editor.page(Wait)->threadSpin()->setValue(3);
+    editor.page(Trigger)->threadSpin()->setValue(7);
+    answerDialog<StateDialog>(*dialogs, [this](StateDialog& d) { chooseRow(d.list, "Run"); }, QDialog::Accepted);
+    editor.onInsertState();
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("L3_4[停止_时序停止]-->\nRun[3_5_状态]-->\n"));
+    program.document()->undo();
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("L3_4[停止_时序停止]-->"));
+}
+
+TEST_F(ItemDialogTest, NodeWithoutStatesIsToldFirstAndMayAddOne)
+{
+    setProgram(QStringLiteral("// 1\n// 2"), 1);
+    answerDialog<StateDialog>(*dialogs, 
+        [](StateDialog& d) {
+            EXPECT_EQ(d.list->topLevelItemCount(), 0);
+            d.addButton->click();
+            EXPECT_EQ(d.currentName(), QStringLiteral("S2"));
+        },
+        QDialog::Rejected);
+    editor.onInsertState();
+    EXPECT_EQ(dialogs->asked.first(), QStringLiteral("information|提示|当前节点还没有状态，您可以在本对话框直接新增。"));
+    EXPECT_EQ(items.model.getStates().value("S2"), QStringLiteral("状态描述"));
+}
+
+// ---- composite blocks -----------------------------------------------------------
+
+TEST_F(ItemDialogTest, CompositeBlockOnlyInStateDiagrams)
+{
+    setProgram(QString(), 0);
+    editor.onInsertCompositeBlock();
+    EXPECT_EQ(dialogs->asked, QStringList{QStringLiteral("information|提示|复合块仅适用于状态图节点")});
+}
+
+TEST_F(ItemDialogTest, CompositeBlockForTheChosenTransition)
+{
+    setNodeType(QStringLiteral("STATE_DIAGRAM"));
+    setProgram(QStringLiteral("abcdef"), 0);
+    QTextCursor middle = program.textCursor();
+    middle.setPosition(3);
+    program.setTextCursor(middle);
+    editor.page(Wait)->threadSpin()->setValue(2);
+    editor.page(Wait)->frameSpin()->setValue(5);
+    answerDialog<ActionDialog>(*dialogs, 
+        [](ActionDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("选择转移"));
+            d.addButton->click();  // the node had no transitions
+            EXPECT_EQ(d.currentName(), QStringLiteral("A1"));
+            d.list->currentItem()->setText(1, QStringLiteral("T1"));
+        },
+        QDialog::Accepted);
+    editor.onInsertCompositeBlock();
+    EXPECT_EQ(dialogs->asked.first(), QStringLiteral("information|提示|当前节点还没有转移，您可以在本对话框直接新增。"));
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("abcstate T1 {\n    [*] --> L2_5\n\n    L2_5 --> [*]\n}\ndef"));
+    EXPECT_EQ(program.textCursor().blockNumber(), 2);
+    program.document()->undo();
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("abcdef"));
+    EXPECT_EQ(items.model.getActions().keys(), QStringList{"T1"});
+
+    dialogs->questionAnswers = {QMessageBox::No};
+    answerDialog<ActionDialog>(*dialogs, [](ActionDialog& d) { d.deleteCurrent(); }, QDialog::Rejected);
+    editor.onInsertCompositeBlock();
+    EXPECT_EQ(dialogs->askedOf("ask"), QStringList{QStringLiteral("ask|确认删除|确定要删除转移 'T1' 吗？")});
+}
+
+TEST_F(ItemDialogTest, WaitPageStateOptionsFollowTheSignalText)
+{
+    items.model.addState("Run", "[Motor] running");
+    items.model.addState("Stop", "halted");
+    NodeHooks hooks;
+    hooks.statesInOrder = [this] { return items.model.getStatesInOrder(); };
+    editor.setNodeHooks(hooks);
+    QWidget owner;
+    editor.setNodeContentWidget(&owner);
+    editor.setNodeHooks(hooks);
+    auto* wait = qobject_cast<WaitPage*>(editor.page(Wait));
+    ASSERT_NE(wait, nullptr);
+    wait->signalCombo->setEditable(true);
+    wait->signalCombo->setEditText(QStringLiteral("Motor running"));
+    editor.updateStateNameOptions();
+    EXPECT_EQ(wait->stateCombo->count(), 1);
+    EXPECT_EQ(wait->stateCombo->currentText(), QStringLiteral("Run"));
+    wait->signalCombo->setEditText(QStringLiteral("other"));
+    editor.updateStateNameOptions();
+    EXPECT_EQ(wait->stateCombo->currentText(), QStringLiteral("无对应状态名"));
+    editor.updateStateDescription();
+    EXPECT_EQ(wait->stateCombo->count(), 1);
+    EXPECT_EQ(wait->stateCombo->currentText(), QStringLiteral("状态描述"));
+    editor.setNodeContentWidget(nullptr);
+}
+
+TEST(ItemListSupportTest, ProposedNamesAndExclusionText)
+{
+    EXPECT_EQ(proposedItemName("A", 12, {}), QStringLiteral("A12"));
+    EXPECT_EQ(proposedItemName("S", 12, {"S12", "S12-1"}), QStringLiteral("S12-2"));
+    const QStringList rows = {"Run", "Idle", "Alarm"};
+    EXPECT_EQ(exclusionNames("2, Alarm, 9", rows), (QStringList{"Idle", "Alarm"}));
+    EXPECT_EQ(exclusionNames(" ,0,, Run ,99999999999", rows), (QStringList{"Run", "99999999999"}));
+    EXPECT_TRUE(exclusionNames("", rows).isEmpty());
+}
+
+}  // namespace
