@@ -12,6 +12,7 @@
 #include "support/scripted_user_dialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QJsonDocument>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,6 +172,12 @@ TEST_F(SimplifyDialogTest, MockGivesTheExampleWithoutTraffic)
     EXPECT_EQ(dialog->getSimplifiedCode(),
               S("flowchart TD\n\n\n\n%% 节点间连线\nN1L2_1-->N1L1_1\n\n%% 标志连线\nN1L1_1-.->|B1|N1L1_12"));
     EXPECT_EQ(status(*dialog), S("精简完成，共 1 步。"));
+    for (QToolButton* copy : dialog->findChildren<QToolButton*>()) {
+        if (copy->text() == S("复制"))
+            copy->click();
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), child<QPlainTextEdit>(*dialog, "aiEdit")->toPlainText());
+    EXPECT_EQ(status(*dialog), S("已复制 AI 生成结果"));
     button(*dialog, S("③ 高级"))->click();
     load(*dialog, S(kSource));
     button(*dialog, S("🚀 开始高级精简"))->click();
