@@ -100,6 +100,20 @@ protected:
         return dialog.findChild<QLabel*>(QStringLiteral("statusLabel"))->text();
     }
     static QString shown(QWidget& dialog) { return dialog.findChild<QTextEdit*>(QStringLiteral("resultView"))->toPlainText(); }
+    // Runs the generation `slot` of a shown delete-on-close dialog that is
+    // closed while its request waits; true when the dialog is gone after.
+    bool closedDuringTheWait(const char* slot)
+    {
+        QPointer<ExportDatasetDialog> dialog = new ExportDatasetDialog(scene, &service);
+        dialog->setUserDialogs(answers);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        QTimer::singleShot(300, [&] { dialog->close(); });
+        QMetaObject::invokeMethod(dialog.data(), slot);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        return dialog.isNull();
+    }
 
     QObject canvasOwner;
     std::shared_ptr<Scene> scene;
@@ -450,15 +464,7 @@ TEST_F(DatasetDialogTest, ClosingDuringAWaitEndsTheRequestAndDeletesTheDialogSaf
     ChatServer server(QJsonArray{QJsonObject{{S("no_answer"), true}}});
     ASSERT_TRUE(server.ok());
     useServer(server);
-    QPointer<ExportDatasetDialog> dialog = new ExportDatasetDialog(scene, &service);
-    dialog->setUserDialogs(answers);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
-    QTimer::singleShot(300, [&] { dialog->close(); });
-    QMetaObject::invokeMethod(dialog.data(), "onGenerateLevel1");
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    EXPECT_TRUE(dialog.isNull());
+    EXPECT_TRUE(closedDuringTheWait("onGenerateLevel1"));
     EXPECT_TRUE(answers->asked.isEmpty());
 }
 
@@ -545,17 +551,8 @@ TEST_F(DatasetDialogTest, ClosingDuringTheAutomaticLevelOneEndsTheWholeChain)
     ChatServer server(QJsonArray{QJsonObject{{S("no_answer"), true}}});
     ASSERT_TRUE(server.ok());
     useServer(server);
-    QPointer<ExportDatasetDialog> dialog = new ExportDatasetDialog(scene, &service);
-    dialog->setUserDialogs(answers);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
-    button(*dialog, S("② 二级需求"))->click();
     answers->questionAnswers = {QMessageBox::Yes};
-    QTimer::singleShot(300, [&] { dialog->close(); });
-    QMetaObject::invokeMethod(dialog.data(), "onGenerateLevel2");
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    EXPECT_TRUE(dialog.isNull());
+    EXPECT_TRUE(closedDuringTheWait("onGenerateLevel2"));
     // Only the offer to generate level 1: no failure box and no level-2 request after the close.
     ASSERT_EQ(answers->asked.size(), 1);
     EXPECT_TRUE(answers->asked.first().startsWith(S("ask|提示|二级需求需要基于【一级程序注解】才能生成。")));
