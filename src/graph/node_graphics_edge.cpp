@@ -22,6 +22,9 @@ QDMGraphicsEdge::QDMGraphicsEdge(std::weak_ptr<Edge> edge, QGraphicsItem* parent
       m_posDestination(500, 500)
 {
     setFlag(QGraphicsItem::ItemIsSelectable);
+    // The part of the viewport being painted comes with the paint call: a
+    // pan paints a strip, and a long edge is flattened and stroked only there.
+    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
     setZValue(-1);
 }
 
@@ -77,7 +80,7 @@ void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
         pen.setCosmetic(true);
     }
     painter->setBrush(Qt::NoBrush);
-    if (pen.style() == Qt::SolidLine && widget && drawVisiblePart(painter, pen, widget->rect()))
+    if (pen.style() == Qt::SolidLine && widget && drawVisiblePart(painter, pen, widget->rect(), option))
         return;
     painter->setPen(pen);
     painter->drawPath(path());
@@ -191,7 +194,8 @@ private:
 // near the viewport are drawn with the pen scaled to the device. False when
 // the whole edge lies in the viewport with a pen of normal width and is
 // drawn as it is.
-bool QDMGraphicsEdge::drawVisiblePart(QPainter* painter, const QPen& pen, const QRect& viewport) const
+bool QDMGraphicsEdge::drawVisiblePart(QPainter* painter, const QPen& pen, const QRect& viewport,
+                                      const QStyleOptionGraphicsItem* option) const
 {
     const QTransform transform = painter->worldTransform();
     if (!transform.isAffine() || transform.isRotating())
@@ -210,7 +214,15 @@ bool QDMGraphicsEdge::drawVisiblePart(QPainter* painter, const QPen& pen, const 
     if (!hairline && keep.contains(transform.mapRect(path().controlPointRect())))
         return false;
 
-    VisibleRuns visible(keep);
+    // Only the runs crossing the painted part: the rest of the viewport
+    // keeps what it shows. The pieces found there are the same as for the
+    // whole viewport, so a strip painted after a pan joins seamlessly.
+    QRectF painted = keep;
+    if (option && !option->exposedRect.isEmpty())
+        painted = keep.intersected(transform.mapRect(option->exposedRect).adjusted(-reach, -reach, reach, reach));
+    if (painted.isEmpty())
+        return true;
+    VisibleRuns visible(painted);
     visible.add(path(), transform);
     painter->save();
     painter->resetTransform();

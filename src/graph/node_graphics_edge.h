@@ -7,6 +7,7 @@
 #include <memory>
 
 class Edge;
+class QStyleOptionGraphicsItem;
 
 // The item that draws one edge; the concrete kinds build the path.
 class QDMGraphicsEdge : public QGraphicsPathItem {
@@ -43,7 +44,8 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void applyPath(const QPainterPath& newPath);
-    bool drawVisiblePart(QPainter* painter, const QPen& pen, const QRect& viewport) const;
+    bool drawVisiblePart(QPainter* painter, const QPen& pen, const QRect& viewport,
+                         const QStyleOptionGraphicsItem* option) const;
 
     QColor m_color;
     QColor m_colorSelected;
