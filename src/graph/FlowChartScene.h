@@ -57,6 +57,20 @@ public:
     // `exposed` is in scene coordinates; the painter maps the scene.
     void drawFarOut(QPainter* painter, const QRectF& exposed) const;
 
+    // What drawFarOut draws, gathered in one pass over the items and then
+    // drawn by any number of painters, each on its own part of a picture and
+    // from any thread: it holds copies, no item.
+    struct FarOutGraph {
+        std::vector<std::pair<QPen, QVector<QLineF>>> linesByPen;   // device coordinates of the gathering
+        QHash<QRgb, QVector<QRectF>> titles;                         // scene coordinates, by colour
+        QHash<QRgb, QVector<QRectF>> bodies;
+        QHash<QRgb, QVector<QRectF>> outlines;
+    };
+    FarOutGraph gatherFarOut(const QTransform& sceneToDevice, const QRectF& exposed) const;
+    // The painter maps the scene; `lineShift` moves the gathered device
+    // coordinates onto the painter's device.
+    static void paintFarOut(QPainter* painter, const FarOutGraph& graph, QPointF lineShift = QPointF());
+
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
 

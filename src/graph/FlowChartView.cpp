@@ -18,6 +18,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
+#include <QSemaphore>
+#include <QThread>
 #include <QStyle>
 #include <QStyleOptionGraphicsItem>
 #include <QStyleOptionRubberBand>
@@ -30,6 +32,11 @@
 #include <utility>
 
 namespace {
+
+// A far-out picture drawn anew is split into at most this many bands, each
+// at least this many rows tall (a pan's strip stays on one thread).
+constexpr int kMaxFarOutBands = 4;
+constexpr int kMinFarOutBandRows = 160;
 
 // Items that a Shift press or release treats like a Ctrl one: a node's card
 // and what lies on it, and edges.
@@ -90,6 +97,10 @@ void FlowChartView::applyViewSettings()
     // The grid does not move under the items: panning only renders the
     // newly exposed strip of it, and zooming renders it once per level.
     setCacheMode(QGraphicsView::CacheBackground);
+    // The canvas covers every pixel it paints with its opaque background,
+    // so Qt need not fill the viewport first (a full-size fill on every
+    // zoom step); paintEvent fills it where the scene would not.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void FlowChartView::drawBackground(QPainter* painter, const QRectF& rect)
@@ -115,6 +126,10 @@ void FlowChartView::updateDrawnArea(const QRectF& extra)
 void FlowChartView::paintEvent(QPaintEvent* event)
 {
     updateDrawnArea();
+    if (!scene() || !scene()->backgroundBrush().isOpaque()) {
+        QPainter painter(viewport());
+        painter.fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
+    }
     auto* canvas = qobject_cast<FlowChartScene*>(scene());
     if (!canvas || !isFarOut()) {
         QGraphicsView::paintEvent(event);
@@ -165,13 +180,73 @@ void FlowChartView::updateFarOutPicture(FlowChartScene& canvas)
     m_farOutPictureValid = true;
     if (stale.isEmpty())
         return;
+    const QRect box = stale.boundingRect() & m_farOutPicture.rect();
+    const int bands = std::min({kMaxFarOutBands, QThread::idealThreadCount(), box.height() / kMinFarOutBandRows});
+    if (ratio != 1.0 || bands < 2) {
+        QPainter painter(&m_farOutPicture);
+        painter.setRenderHints(renderHints());
+        painter.setClipRegion(stale);
+        painter.setWorldTransform(now);
+        const QRectF exposed = mapToScene(stale.boundingRect().adjusted(-1, -1, 1, 1)).boundingRect();
+        drawBackground(&painter, exposed);
+        canvas.drawFarOut(&painter, exposed);
+        return;
+    }
+    drawFarOutInBands(canvas, stale, box, bands);
+}
+
+// A zoom step far out draws the whole picture anew, which is mostly lines
+// of edges across the view. Its rows are split into bands drawn at once by
+// a few threads, each with a painter of its own on its rows of one image;
+// the graph is gathered first on this thread, so no band touches an item.
+void FlowChartView::drawFarOutInBands(FlowChartScene& canvas, const QRegion& stale, const QRect& box, int bands)
+{
+    const QTransform now = viewportTransform();
+    const FlowChartScene::FarOutGraph graph =
+        canvas.gatherFarOut(now, mapToScene(box.adjusted(-1, -1, 1, 1)).boundingRect());
+    if (m_farOutBandImage.size() != m_farOutPicture.size())
+        m_farOutBandImage = QImage(m_farOutPicture.size(), QImage::Format_RGB32);
+    struct Band {
+        QImage rows;          // the band's rows of m_farOutBandImage, not a copy
+        int top;
+        QRectF exposed;       // scene coordinates
+    };
+    std::vector<Band> parts;
+    for (int i = 0; i < bands; ++i) {
+        const int top = box.top() + box.height() * i / bands;
+        const int bottom = box.top() + box.height() * (i + 1) / bands;
+        parts.push_back({QImage(m_farOutBandImage.scanLine(top), m_farOutBandImage.width(), bottom - top,
+                                m_farOutBandImage.bytesPerLine(), m_farOutBandImage.format()),
+                         top,
+                         mapToScene(QRect(box.left(), top, box.width(), bottom - top).adjusted(-1, -1, 1, 1))
+                             .boundingRect()});
+    }
+    const QPainter::RenderHints hints = renderHints();
+    const auto paintBand = [&](Band& band) {
+        QPainter painter(&band.rows);
+        painter.setRenderHints(hints);
+        painter.setClipRegion(stale.translated(0, -band.top) & band.rows.rect());
+        painter.setWorldTransform(now * QTransform::fromTranslate(0, -band.top));
+        drawBackground(&painter, band.exposed);
+        FlowChartScene::paintFarOut(&painter, graph, QPointF(0, -band.top));
+    };
+    if (!m_farOutBandThreads) {
+        m_farOutBandThreads = std::make_unique<QThreadPool>();
+        m_farOutBandThreads->setMaxThreadCount(kMaxFarOutBands - 1);
+    }
+    QSemaphore done;
+    for (size_t i = 1; i < parts.size(); ++i) {
+        m_farOutBandThreads->start([&, i] {
+            paintBand(parts[i]);
+            done.release();
+        });
+    }
+    paintBand(parts.front());
+    done.acquire(int(parts.size()) - 1);
+
     QPainter painter(&m_farOutPicture);
-    painter.setRenderHints(renderHints());
     painter.setClipRegion(stale);
-    painter.setWorldTransform(now);
-    const QRectF exposed = mapToScene(stale.boundingRect().adjusted(-1, -1, 1, 1)).boundingRect();
-    drawBackground(&painter, exposed);
-    canvas.drawFarOut(&painter, exposed);
+    painter.drawImage(box.topLeft(), m_farOutBandImage, box);
 }
 
 bool FlowChartView::isFarOut() const

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QGraphicsView>
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QPixmap>
@@ -12,6 +13,7 @@
 #include <QTransform>
 #include <QPointF>
 #include <QString>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -141,6 +143,7 @@ private:
     bool isFarOut() const;
     void paintFarOut(FlowChartScene& canvas, const QRect& exposedOnViewport);
     void updateFarOutPicture(FlowChartScene& canvas);
+    void drawFarOutInBands(FlowChartScene& canvas, const QRegion& stale, const QRect& box, int bands);
     void applyViewSettings();
     void applyZoom();
     void leftMouseButtonPress(QMouseEvent* event);
@@ -184,6 +187,8 @@ private:
     QTransform m_farOutPictureTransform;
     bool m_farOutPictureValid = false;
     bool m_transformChanging = false;
+    QImage m_farOutBandImage;
+    std::unique_ptr<QThreadPool> m_farOutBandThreads;
     QPointer<FlowChartScene> m_farOutCanvas;
     QMetaObject::Connection m_farOutCanvasChanged;
 };

@@ -46,3 +46,32 @@ TEST_F(CanvasPictureTest, PanCloseUpShowsWhatTheItemsDrawForTheWholeView)
 }
 
 } // namespace graphtest
+
+namespace graphtest {
+
+// Far out a zoom step draws the picture anew in bands at once; lines that
+// cross from band to band and cards cut by a band's edge come out as the
+// items draw them, and so does a pan afterwards.
+TEST_F(CanvasPictureTest, FarOutPictureDrawnInBandsIsWhatTheItemsDraw)
+{
+    QList<std::shared_ptr<Node>> nodes;
+    for (int i = 0; i < 24; ++i)
+        nodes.append(nodeAt(QStringLiteral("n%1").arg(i), QPointF((i % 6) * 1700 - 4000, (i / 6) * 1900 - 3500)));
+    for (int i = 0; i < 24; ++i)
+        connect(output(nodes[i]), userInput(nodes[(i * 7 + 5) % 24]), i % 3 ? EDGEPATHTYPE::BEZIER : EDGEPATHTYPE::DIRECT);
+    nodes[3]->getGrNode()->setSelected(true);
+    for (const int level : {-10, -7}) {
+        SCOPED_TRACE(level);
+        view->setZoomLevel(level);
+        view->centerOn(QPointF(400, 200));
+        view->viewport()->repaint();
+        // Lines flattened on the device lie a pixel off Qt's own here and
+        // there (some 40 pixels per edge); a band left out or misplaced
+        // would differ by a hundred thousand.
+        EXPECT_LT(differingPixels(onScreen(), drawnByItems()), 1600);
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 60);
+        EXPECT_LT(differingPixels(onScreen(), drawnByItems()), 1600);
+    }
+}
+
+} // namespace graphtest
