@@ -125,7 +125,7 @@ void FlowChartScene::trackItem(QGraphicsItem* item)
         kind = Kind::Card;
     else if (dynamic_cast<QDMGraphicsEdge*>(item))
         kind = Kind::Edge;
-    m_tracked.push_back({item, false, kind});
+    m_tracked.push_back({item, false, kind, m_nextOrder++});
     applyCulling(m_tracked.back());
 }
 
@@ -310,4 +310,27 @@ void FlowChartScene::paintFarOut(QPainter* painter, const FarOutGraph& graph, QP
         painter->drawRects(it.value());
     }
     painter->restore();
+}
+
+std::vector<QDMGraphicsEdge::Stroke> FlowChartScene::gatherEdgeStrokes(const QTransform& sceneToDevice,
+                                                                       const QRect& viewport,
+                                                                       const QRect& painted) const
+{
+    const QRectF exposed = sceneToDevice.inverted().mapRect(QRectF(painted)).adjusted(-2, -2, 2, 2);
+    std::vector<const Tracked*> edges;
+    for (const Tracked& entry : m_tracked) {
+        if (entry.kind == Kind::Edge && !entry.culled && entry.item->isVisible()
+            && entry.item->sceneBoundingRect().intersects(exposed))
+            edges.push_back(&entry);
+    }
+    std::sort(edges.begin(), edges.end(), [](const Tracked* a, const Tracked* b) { return a->order < b->order; });
+    std::vector<QDMGraphicsEdge::Stroke> strokes;
+    strokes.reserve(edges.size());
+    for (const Tracked* entry : edges) {
+        auto* edge = static_cast<QDMGraphicsEdge*>(entry->item);
+        edge->updatePath();   // as its own paint does
+        strokes.push_back(edge->strokeOnDevice(edge->sceneTransform() * sceneToDevice, edge->currentPen(), viewport,
+                                               QRectF(painted)));
+    }
+    return strokes;
 }

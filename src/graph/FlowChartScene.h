@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graph/node_graphics_edge.h"
+
 #include <QGraphicsScene>
 #include <QHash>
 #include <QPen>
@@ -67,6 +69,11 @@ public:
         QHash<QRgb, QVector<QRectF>> outlines;
     };
     FarOutGraph gatherFarOut(const QTransform& sceneToDevice, const QRectF& exposed) const;
+
+    // Close up, the strokes of the drawn edges that reach `painted` of the
+    // viewport (device coordinates), in the order the items stack.
+    std::vector<QDMGraphicsEdge::Stroke> gatherEdgeStrokes(const QTransform& sceneToDevice, const QRect& viewport,
+                                                           const QRect& painted) const;
     // The painter maps the scene; `lineShift` moves the gathered device
     // coordinates onto the painter's device.
     static void paintFarOut(QPainter* painter, const FarOutGraph& graph, QPointF lineShift = QPointF());
@@ -80,6 +87,7 @@ private:
         QGraphicsItem* item;
         bool culled;
         Kind kind;
+        quint64 order;   // when it came: items of one z-value stack in that order
     };
     QRectF shownByViews() const;
     bool allViewsFarOut() const;
@@ -95,5 +103,6 @@ private:
 
     std::vector<Tracked> m_tracked;
     QHash<const QGraphicsItem*, size_t> m_trackedIndex;
+    quint64 m_nextOrder = 0;
     QRectF m_drawnArea;   // null while nothing is culled (no view has shown the canvas, or all are far out)
 };

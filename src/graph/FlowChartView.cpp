@@ -33,10 +33,10 @@
 
 namespace {
 
-// A far-out picture drawn anew is split into at most this many bands, each
-// at least this many rows tall (a pan's strip stays on one thread).
-constexpr int kMaxFarOutBands = 4;
-constexpr int kMinFarOutBandRows = 160;
+// A picture drawn anew is split into at most this many bands, each at
+// least this many rows tall (a pan's strip stays on one thread).
+constexpr int kMaxBands = 4;
+constexpr int kMinBandRows = 160;
 
 // Items that a Shift press or release treats like a Ctrl one: a node's card
 // and what lies on it, and edges.
@@ -94,9 +94,10 @@ void FlowChartView::applyViewSettings()
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setDragMode(QGraphicsView::RubberBandDrag);
     setAcceptDrops(true);
-    // The grid does not move under the items: panning only renders the
-    // newly exposed strip of it, and zooming renders it once per level.
-    setCacheMode(QGraphicsView::CacheBackground);
+    // No cached background: close up the edges are drawn with the grid,
+    // and a pan moves the drawn pixels and paints only the strip that came
+    // into view (scrollContentsBy).
+    setCacheMode(QGraphicsView::CacheNone);
     // The canvas covers every pixel it paints with its opaque background,
     // so Qt need not fill the viewport first (a full-size fill on every
     // zoom step); paintEvent fills it where the scene would not.
@@ -104,6 +105,14 @@ void FlowChartView::applyViewSettings()
 }
 
 void FlowChartView::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    if (m_drawingEdges && painter->device() == viewport())
+        drawGridAndEdges(painter, rect);
+    else
+        drawGrid(painter, rect);
+}
+
+void FlowChartView::drawGrid(QPainter* painter, const QRectF& rect)
 {
     // Grid lines are axis-aligned on whole scene units; drawn without
     // antialiasing they stay crisp and cost a fraction of the time.
@@ -132,7 +141,10 @@ void FlowChartView::paintEvent(QPaintEvent* event)
     }
     auto* canvas = qobject_cast<FlowChartScene*>(scene());
     if (!canvas || !isFarOut()) {
+        m_drawingEdges = canvas != nullptr;
+        m_paintedRegion = event->region();
         QGraphicsView::paintEvent(event);
+        m_drawingEdges = false;
         return;
     }
     paintFarOut(*canvas, event->rect());
@@ -181,14 +193,14 @@ void FlowChartView::updateFarOutPicture(FlowChartScene& canvas)
     if (stale.isEmpty())
         return;
     const QRect box = stale.boundingRect() & m_farOutPicture.rect();
-    const int bands = std::min({kMaxFarOutBands, QThread::idealThreadCount(), box.height() / kMinFarOutBandRows});
-    if (ratio != 1.0 || bands < 2) {
+    const int bands = bandsFor(box);
+    if (bands < 2) {
         QPainter painter(&m_farOutPicture);
         painter.setRenderHints(renderHints());
         painter.setClipRegion(stale);
         painter.setWorldTransform(now);
         const QRectF exposed = mapToScene(stale.boundingRect().adjusted(-1, -1, 1, 1)).boundingRect();
-        drawBackground(&painter, exposed);
+        drawGrid(&painter, exposed);
         canvas.drawFarOut(&painter, exposed);
         return;
     }
@@ -196,57 +208,114 @@ void FlowChartView::updateFarOutPicture(FlowChartScene& canvas)
 }
 
 // A zoom step far out draws the whole picture anew, which is mostly lines
-// of edges across the view. Its rows are split into bands drawn at once by
-// a few threads, each with a painter of its own on its rows of one image;
-// the graph is gathered first on this thread, so no band touches an item.
+// of edges across the view; the graph is gathered first on this thread, so
+// that no band touches an item.
 void FlowChartView::drawFarOutInBands(FlowChartScene& canvas, const QRegion& stale, const QRect& box, int bands)
 {
-    const QTransform now = viewportTransform();
     const FlowChartScene::FarOutGraph graph =
-        canvas.gatherFarOut(now, mapToScene(box.adjusted(-1, -1, 1, 1)).boundingRect());
-    if (m_farOutBandImage.size() != m_farOutPicture.size())
-        m_farOutBandImage = QImage(m_farOutPicture.size(), QImage::Format_RGB32);
+        canvas.gatherFarOut(viewportTransform(), mapToScene(box.adjusted(-1, -1, 1, 1)).boundingRect());
+    paintInBands(stale, box, bands, [&](QPainter& painter, const QRectF& exposed, int top) {
+        drawGrid(&painter, exposed);
+        FlowChartScene::paintFarOut(&painter, graph, QPointF(0, -top));
+    });
+    QPainter painter(&m_farOutPicture);
+    painter.setClipRegion(stale);
+    painter.drawImage(box.topLeft(), m_bandImage, box);
+}
+
+// Draws `box` of the viewport into m_bandImage, split into row bands drawn
+// at once by a few threads, each with a painter of its own on its rows of
+// the one image. The painter maps the scene onto the band; `exposed` is the
+// band in scene coordinates, `top` its first row.
+void FlowChartView::paintInBands(const QRegion& region, const QRect& box, int bands, const BandPainter& paintBand)
+{
+    if (m_bandImage.size() != viewport()->size())
+        m_bandImage = QImage(viewport()->size(), QImage::Format_RGB32);
+    const QTransform now = viewportTransform();
     struct Band {
-        QImage rows;          // the band's rows of m_farOutBandImage, not a copy
+        QImage rows;   // the band's rows of m_bandImage, not a copy
         int top;
-        QRectF exposed;       // scene coordinates
+        QRectF exposed;
     };
     std::vector<Band> parts;
     for (int i = 0; i < bands; ++i) {
         const int top = box.top() + box.height() * i / bands;
         const int bottom = box.top() + box.height() * (i + 1) / bands;
-        parts.push_back({QImage(m_farOutBandImage.scanLine(top), m_farOutBandImage.width(), bottom - top,
-                                m_farOutBandImage.bytesPerLine(), m_farOutBandImage.format()),
+        parts.push_back({QImage(m_bandImage.scanLine(top), m_bandImage.width(), bottom - top,
+                                m_bandImage.bytesPerLine(), m_bandImage.format()),
                          top,
                          mapToScene(QRect(box.left(), top, box.width(), bottom - top).adjusted(-1, -1, 1, 1))
                              .boundingRect()});
     }
     const QPainter::RenderHints hints = renderHints();
-    const auto paintBand = [&](Band& band) {
+    const auto paint = [&](Band& band) {
         QPainter painter(&band.rows);
         painter.setRenderHints(hints);
-        painter.setClipRegion(stale.translated(0, -band.top) & band.rows.rect());
+        painter.setClipRegion(region.translated(0, -band.top) & band.rows.rect());
         painter.setWorldTransform(now * QTransform::fromTranslate(0, -band.top));
-        drawBackground(&painter, band.exposed);
-        FlowChartScene::paintFarOut(&painter, graph, QPointF(0, -band.top));
+        paintBand(painter, band.exposed, band.top);
     };
-    if (!m_farOutBandThreads) {
-        m_farOutBandThreads = std::make_unique<QThreadPool>();
-        m_farOutBandThreads->setMaxThreadCount(kMaxFarOutBands - 1);
+    if (!m_bandThreads) {
+        m_bandThreads = std::make_unique<QThreadPool>();
+        m_bandThreads->setMaxThreadCount(kMaxBands - 1);
     }
     QSemaphore done;
     for (size_t i = 1; i < parts.size(); ++i) {
-        m_farOutBandThreads->start([&, i] {
-            paintBand(parts[i]);
+        m_bandThreads->start([&, i] {
+            paint(parts[i]);
             done.release();
         });
     }
-    paintBand(parts.front());
+    paint(parts.front());
     done.acquire(int(parts.size()) - 1);
+}
 
-    QPainter painter(&m_farOutPicture);
-    painter.setClipRegion(stale);
-    painter.drawImage(box.topLeft(), m_farOutBandImage, box);
+int FlowChartView::bandsFor(const QRect& box) const
+{
+    if (viewport()->devicePixelRatio() != 1.0)
+        return 1;
+    return std::max(1, std::min({kMaxBands, QThread::idealThreadCount(), box.height() / kMinBandRows}));
+}
+
+// Close up the view draws the grid and then the edges, which lie beneath
+// every other item, in the same pass (in bands when much is painted); the
+// items are drawn over them by Qt, the edges leaving themselves out.
+void FlowChartView::drawGridAndEdges(QPainter* painter, const QRectF& rect)
+{
+    auto* canvas = qobject_cast<FlowChartScene*>(scene());
+    const QRect box = m_paintedRegion.boundingRect() & viewport()->rect();
+    if (!canvas || box.isEmpty()) {
+        drawGrid(painter, rect);
+        return;
+    }
+    const std::vector<QDMGraphicsEdge::Stroke> strokes =
+        canvas->gatherEdgeStrokes(viewportTransform(), viewport()->rect(), box);
+    const int bands = bandsFor(box);
+    if (bands < 2) {
+        drawGrid(painter, rect);
+        for (const QDMGraphicsEdge::Stroke& stroke : strokes)
+            QDMGraphicsEdge::drawStroke(painter, stroke);
+        return;
+    }
+    paintInBands(m_paintedRegion, box, bands, [&](QPainter& onBand, const QRectF& exposed, int top) {
+        drawGrid(&onBand, exposed);
+        for (const QDMGraphicsEdge::Stroke& stroke : strokes) {
+            if (stroke.onDevice) {
+                QDMGraphicsEdge::drawStroke(&onBand, stroke, QPointF(0, -top));
+                continue;
+            }
+            // A path caches what the paint engine makes of it: each band
+            // draws a copy of its own.
+            QDMGraphicsEdge::Stroke own = stroke;
+            own.path = QPainterPath();
+            own.path.addPath(stroke.path);
+            QDMGraphicsEdge::drawStroke(&onBand, own, QPointF(0, -top));
+        }
+    });
+    painter->save();
+    painter->resetTransform();
+    painter->drawImage(box.topLeft(), m_bandImage, box);
+    painter->restore();
 }
 
 bool FlowChartView::isFarOut() const

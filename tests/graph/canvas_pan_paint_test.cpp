@@ -75,3 +75,35 @@ TEST_F(CanvasPictureTest, FarOutPictureDrawnInBandsIsWhatTheItemsDraw)
 }
 
 } // namespace graphtest
+
+namespace graphtest {
+
+// Close up the view draws the grid and the edges beneath the cards in one
+// pass, in bands at once when it paints much of the viewport: short edges
+// drawn whole, long ones only where they cross the view, the selected one
+// highlighted, all under the cards as the items stack them.
+TEST_F(CanvasPictureTest, CloseUpEdgesDrawnByTheViewAreWhatTheItemsDraw)
+{
+    const auto a = nodeAt("a", QPointF(0, 0));
+    const auto b = nodeAt("b", QPointF(700, 300));
+    const auto c = nodeAt("c", QPointF(1400, -100));
+    const auto far = nodeAt("far", QPointF(9000, 7000));
+    connect(output(a), userInput(b), EDGEPATHTYPE::BEZIER);
+    const auto chosen = connect(output(b), userInput(c), EDGEPATHTYPE::DIRECT);
+    connect(output(c), userInput(a), EDGEPATHTYPE::BEZIER);
+    connect(output(a), userInput(far), EDGEPATHTYPE::BEZIER);
+    chosen->getGrEdge()->setSelected(true);
+    for (const int level : {0, 4, -4}) {
+        SCOPED_TRACE(level);
+        view->setZoomLevel(level);
+        view->centerOn(QPointF(800, 300));
+        const QImage drawn = shown();
+        // Below a pixel wide a line is drawn one pixel wide, not smoothed.
+        if (level >= 0)
+            EXPECT_LT(differingPixels(drawn, drawnByItems()), 1500) << "the lines' smoothed rims only";
+        const QRect edgeBC = view->mapFromScene(chosen->getGrEdge()->sceneBoundingRect()).boundingRect();
+        EXPECT_GT(pixelsOfColour(drawn, edgeBC, QColor::fromString("#00ff00")), 20) << "the selected edge";
+    }
+}
+
+} // namespace graphtest
