@@ -34,9 +34,11 @@
 namespace {
 
 // A picture drawn anew is split into at most this many bands, each at
-// least this many rows tall (a pan's strip stays on one thread).
+// least this many rows tall and this many pixels large (a pan's strip
+// stays on one thread: waking others would cost more than it saves).
 constexpr int kMaxBands = 4;
 constexpr int kMinBandRows = 160;
+constexpr qint64 kMinBandPixels = 200 * 1000;
 
 // Items that a Shift press or release treats like a Ctrl one: a node's card
 // and what lies on it, and edges.
@@ -214,7 +216,7 @@ void FlowChartView::drawFarOutInBands(FlowChartScene& canvas, const QRegion& sta
 {
     const FlowChartScene::FarOutGraph graph =
         canvas.gatherFarOut(viewportTransform(), mapToScene(box.adjusted(-1, -1, 1, 1)).boundingRect());
-    paintInBands(stale, box, bands, [&](QPainter& painter, const QRectF& exposed, int top) {
+    paintInBands(stale, box, bands, [&](QPainter& painter, const QRectF& exposed, int top, int) {
         drawGrid(&painter, exposed);
         FlowChartScene::paintFarOut(&painter, graph, QPointF(0, -top));
     });
@@ -226,7 +228,7 @@ void FlowChartView::drawFarOutInBands(FlowChartScene& canvas, const QRegion& sta
 // Draws `box` of the viewport into m_bandImage, split into row bands drawn
 // at once by a few threads, each with a painter of its own on its rows of
 // the one image. The painter maps the scene onto the band; `exposed` is the
-// band in scene coordinates, `top` its first row.
+// band in scene coordinates, `top` its first row, `band` its number.
 void FlowChartView::paintInBands(const QRegion& region, const QRect& box, int bands, const BandPainter& paintBand)
 {
     if (m_bandImage.size() != viewport()->size())
@@ -236,6 +238,7 @@ void FlowChartView::paintInBands(const QRegion& region, const QRect& box, int ba
         QImage rows;   // the band's rows of m_bandImage, not a copy
         int top;
         QRectF exposed;
+        int index;
     };
     std::vector<Band> parts;
     for (int i = 0; i < bands; ++i) {
@@ -245,7 +248,8 @@ void FlowChartView::paintInBands(const QRegion& region, const QRect& box, int ba
                                 m_bandImage.bytesPerLine(), m_bandImage.format()),
                          top,
                          mapToScene(QRect(box.left(), top, box.width(), bottom - top).adjusted(-1, -1, 1, 1))
-                             .boundingRect()});
+                             .boundingRect(),
+                         i});
     }
     const QPainter::RenderHints hints = renderHints();
     const auto paint = [&](Band& band) {
@@ -253,7 +257,7 @@ void FlowChartView::paintInBands(const QRegion& region, const QRect& box, int ba
         painter.setRenderHints(hints);
         painter.setClipRegion(region.translated(0, -band.top) & band.rows.rect());
         painter.setWorldTransform(now * QTransform::fromTranslate(0, -band.top));
-        paintBand(painter, band.exposed, band.top);
+        paintBand(painter, band.exposed, band.top, band.index);
     };
     if (!m_bandThreads) {
         m_bandThreads = std::make_unique<QThreadPool>();
@@ -274,7 +278,9 @@ int FlowChartView::bandsFor(const QRect& box) const
 {
     if (viewport()->devicePixelRatio() != 1.0)
         return 1;
-    return std::max(1, std::min({kMaxBands, QThread::idealThreadCount(), box.height() / kMinBandRows}));
+    const qint64 pixels = qint64(box.width()) * box.height();
+    return std::max(1, std::min({kMaxBands, QThread::idealThreadCount(), box.height() / kMinBandRows,
+                                 int(pixels / kMinBandPixels)}));
 }
 
 // Close up the view draws the grid and then the edges, which lie beneath
@@ -297,20 +303,22 @@ void FlowChartView::drawGridAndEdges(QPainter* painter, const QRectF& rect)
             QDMGraphicsEdge::drawStroke(painter, stroke);
         return;
     }
-    paintInBands(m_paintedRegion, box, bands, [&](QPainter& onBand, const QRectF& exposed, int top) {
-        drawGrid(&onBand, exposed);
-        for (const QDMGraphicsEdge::Stroke& stroke : strokes) {
-            if (stroke.onDevice) {
-                QDMGraphicsEdge::drawStroke(&onBand, stroke, QPointF(0, -top));
-                continue;
+    // A path caches what the paint engine makes of it: each band draws
+    // copies of its own, made here before the bands start.
+    std::vector<std::vector<QDMGraphicsEdge::Stroke>> strokesOfBand(size_t(bands), strokes);
+    for (std::vector<QDMGraphicsEdge::Stroke>& own : strokesOfBand) {
+        for (QDMGraphicsEdge::Stroke& stroke : own) {
+            if (!stroke.onDevice) {
+                QPainterPath copy;
+                copy.addPath(stroke.path);
+                stroke.path = copy;
             }
-            // A path caches what the paint engine makes of it: each band
-            // draws a copy of its own.
-            QDMGraphicsEdge::Stroke own = stroke;
-            own.path = QPainterPath();
-            own.path.addPath(stroke.path);
-            QDMGraphicsEdge::drawStroke(&onBand, own, QPointF(0, -top));
         }
+    }
+    paintInBands(m_paintedRegion, box, bands, [&](QPainter& onBand, const QRectF& exposed, int top, int band) {
+        drawGrid(&onBand, exposed);
+        for (const QDMGraphicsEdge::Stroke& stroke : strokesOfBand[size_t(band)])
+            QDMGraphicsEdge::drawStroke(&onBand, stroke, QPointF(0, -top));
     });
     painter->save();
     painter->resetTransform();
