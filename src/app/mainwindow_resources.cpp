@@ -236,38 +236,40 @@ QAbstractButton* MainWindow::resourceRemoveButtonFor(QObject* list) const
 
 // --- list refills -----------------------------------------------------------------------
 
+namespace {
+
+// One row per device the registry still has, in the order given.
+template <typename DeviceOf>
+void refillDeviceTree(QTreeWidget& tree, const QStringList& ids, DeviceOf deviceOf, QStyle::StandardPixmap plainIcon)
+{
+    tree.clear();
+    for (const QString& id : ids)
+        if (const auto device = deviceOf(id))
+            fillDeviceItem(*new QTreeWidgetItem(&tree), *device, plainIcon);
+    for (int column = 0; column < 3; ++column)
+        tree.resizeColumnToContents(column);
+}
+
+} // namespace
+
 void MainWindow::refreshActuatorList()
 {
     if (!actuatorTree)
         return;
-    actuatorTree->clear();
     ResourceManager* registry = ResourceManager::getInstance();
-    for (const QString& id : DeviceListOrder::sortedActuatorIds(*registry)) {
-        const auto actuator = registry->getActuator(id);
-        if (!actuator)
-            continue;
-        auto* item = new QTreeWidgetItem(actuatorTree);
-        fillDeviceItem(*item, *actuator, QStyle::SP_ComputerIcon);
-    }
-    for (int column = 0; column < 3; ++column)
-        actuatorTree->resizeColumnToContents(column);
+    refillDeviceTree(
+        *actuatorTree, DeviceListOrder::sortedActuatorIds(*registry),
+        [registry](const QString& id) { return registry->getActuator(id); }, QStyle::SP_ComputerIcon);
 }
 
 void MainWindow::refreshSensorList()
 {
     if (!sensorTree)
         return;
-    sensorTree->clear();
     ResourceManager* registry = ResourceManager::getInstance();
-    for (const QString& id : DeviceListOrder::sortedSensorIds(*registry)) {
-        const auto sensor = registry->getSensor(id);
-        if (!sensor)
-            continue;
-        auto* item = new QTreeWidgetItem(sensorTree);
-        fillDeviceItem(*item, *sensor, QStyle::SP_DriveHDIcon);
-    }
-    for (int column = 0; column < 3; ++column)
-        sensorTree->resizeColumnToContents(column);
+    refillDeviceTree(
+        *sensorTree, DeviceListOrder::sortedSensorIds(*registry),
+        [registry](const QString& id) { return registry->getSensor(id); }, QStyle::SP_DriveHDIcon);
 }
 
 void MainWindow::refreshComponentList()
