@@ -103,18 +103,30 @@ struct LineFields {
 
 } // namespace
 
-QByteArray resourcePartData(const std::array<QByteArray, kModuleCount>& modules)
+namespace {
+
+// The count of the blocks, the offset of each in the area that follows, and
+// the blocks one after the other.
+template <typename Blocks>
+QByteArray blockPartData(const Blocks& blocks)
 {
     QByteArray data;
-    writeUInt32BE(data, kModuleCount);
+    writeUInt32BE(data, uint32_t(blocks.size()));
     uint32_t offset = 0;
-    for (const QByteArray& module : modules) {
+    for (const QByteArray& block : blocks) {
         writeUInt32BE(data, offset);
-        offset += uint32_t(module.size());
+        offset += uint32_t(block.size());
     }
-    for (const QByteArray& module : modules)
-        data.append(module);
+    for (const QByteArray& block : blocks)
+        data.append(block);
     return data;
+}
+
+} // namespace
+
+QByteArray resourcePartData(const std::array<QByteArray, kModuleCount>& modules)
+{
+    return blockPartData(modules);
 }
 
 QByteArray threadPartData(const QList<ThreadRow>& rows)
@@ -156,16 +168,7 @@ QByteArray actionPartData(const QList<ActionStateMapping>& entries)
 
 QByteArray programPartData(const QList<QByteArray>& records)
 {
-    QByteArray data;
-    writeUInt32BE(data, uint32_t(records.size()));
-    uint32_t offset = 0;
-    for (const QByteArray& record : records) {
-        writeUInt32BE(data, offset);
-        offset += uint32_t(record.size());
-    }
-    for (const QByteArray& record : records)
-        data.append(record);
-    return data;
+    return blockPartData(records);
 }
 
 QByteArray assembleImage(const ImageParts& parts, QStringList* problems)
