@@ -110,7 +110,20 @@ bool ModbusMaster::portReady() const
     return m_manager && m_manager->serialPort && m_manager->serialPort->isOpen();
 }
 
-bool ModbusMaster::sendRequest(const QByteArray& frame, uint8_t function, bool startTimer)
+bool ModbusMaster::readAllowed(uint16_t count)
+{
+    if (!portReady()) {
+        emit errorOccurred(QStringLiteral("串口未打开"));
+        return false;
+    }
+    if (count < 1 || count > 125) {
+        emit errorOccurred(QStringLiteral("寄存器数量无效(1-125)"));
+        return false;
+    }
+    return true;
+}
+
+bool ModbusMaster::sendRequest(const QByteArray& frame, uint8_t function, bool startTimer, const QString& writeFailure)
 {
     if (frame.isEmpty()) {
         emit errorOccurred(QStringLiteral("构建帧失败"));
@@ -124,7 +137,7 @@ bool ModbusMaster::sendRequest(const QByteArray& frame, uint8_t function, bool s
     const qint64 written = port ? port->write(frame) : -1;
     if (written < 0) {
         m_waiting = false;
-        emit errorOccurred(QStringLiteral("写入失败"));
+        emit errorOccurred(writeFailure);
         return false;
     }
     if (written > 0)
@@ -153,28 +166,12 @@ bool ModbusMaster::writeMultipleRegisters(uint8_t slave, uint16_t start, const Q
 
 bool ModbusMaster::readHoldingRegisters(uint8_t slave, uint16_t start, uint16_t count)
 {
-    if (!portReady()) {
-        emit errorOccurred(QStringLiteral("串口未打开"));
-        return false;
-    }
-    if (count < 1 || count > 125) {
-        emit errorOccurred(QStringLiteral("寄存器数量无效(1-125)"));
-        return false;
-    }
-    return sendRequest(buildReadHoldingRegistersFrame(slave, start, count), 0x03, true);
+    return readAllowed(count) && sendRequest(buildReadHoldingRegistersFrame(slave, start, count), 0x03, true);
 }
 
 bool ModbusMaster::readInputRegisters(uint8_t slave, uint16_t start, uint16_t count)
 {
-    if (!portReady()) {
-        emit errorOccurred(QStringLiteral("串口未打开"));
-        return false;
-    }
-    if (count < 1 || count > 125) {
-        emit errorOccurred(QStringLiteral("寄存器数量无效(1-125)"));
-        return false;
-    }
-    return sendRequest(buildReadInputRegistersFrame(slave, start, count), 0x04, true);
+    return readAllowed(count) && sendRequest(buildReadInputRegistersFrame(slave, start, count), 0x04, true);
 }
 
 bool ModbusMaster::writeMultipleRegistersBatch(uint8_t slave, uint16_t start, const QByteArray& data)
@@ -194,23 +191,9 @@ bool ModbusMaster::writeMultipleRegistersBatch(uint8_t slave, uint16_t start, co
         const QByteArray batch = data.mid(offset, kBatchBytes);
         const QByteArray frame = buildWriteMultipleRegistersFrame(
             slave, static_cast<uint16_t>(start + offset / 2), batch);
-        if (frame.isEmpty()) {
-            emit errorOccurred(QStringLiteral("构建帧失败"));
+        if (!sendRequest(frame, 0x10, false,
+                         QStringLiteral("写入失败 (批次 %1/%2)").arg(batchNumber).arg(batchCount)))
             return false;
-        }
-        m_lastRequest = frame;
-        m_receiveBuffer.clear();
-        m_waiting = true;
-        m_pendingFunction = 0x10;
-        QSerialPort* port = m_manager ? m_manager->serialPort : nullptr;
-        const qint64 written = port ? port->write(frame) : -1;
-        if (written < 0) {
-            m_waiting = false;
-            emit errorOccurred(QStringLiteral("写入失败 (批次 %1/%2)").arg(batchNumber).arg(batchCount));
-            return false;
-        }
-        if (written > 0)
-            port->flush();
 
         bool accepted = false;
         QEventLoop loop;
@@ -234,14 +217,8 @@ bool ModbusMaster::writeMultipleRegistersBatch(uint8_t slave, uint16_t start, co
 
 QByteArray ModbusMaster::readSync(uint8_t function, uint8_t slave, uint16_t start, uint16_t count, int timeoutMs)
 {
-    if (!portReady()) {
-        emit errorOccurred(QStringLiteral("串口未打开"));
+    if (!readAllowed(count))
         return {};
-    }
-    if (count < 1 || count > 125) {
-        emit errorOccurred(QStringLiteral("寄存器数量无效(1-125)"));
-        return {};
-    }
     const QByteArray frame = readFrame(slave, function, start, count);
     if (function == 0x04)
         qDebug().noquote() << "Modbus发送帧(04功能码):" << toHexText(frame);
