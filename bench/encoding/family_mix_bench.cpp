@@ -37,7 +37,7 @@ QString block(int t)
         QStringLiteral("L%1_10[运动_速度控制_1 2_插补速度_W5]-->").arg(n),
         QStringLiteral("L%1_11[运动_多轴运动_1，2_DMA绝对_负向_寄存器值_1:V3_2:D4]-->").arg(n),
         QStringLiteral("L%1_12[插补_线性插补_绝对坐标_3_K1_100]-->").arg(n),
-        QStringLiteral("L%1_13[编码_位置跟随_1_E2_G1_V3]-->").arg(n),
+        QStringLiteral("L%1_13[编码_位置跟随_1_E2_G1_G3]-->").arg(n),
         QStringLiteral("L%1_14[控制_泵_停止]-->").arg(n),
         QStringLiteral("L%1_15[FPGA_回零参数设置_1_统一设置_方向负_有效侧正_是_启动_%2_1000_200_3]-->").arg(n).arg(w),
         QStringLiteral("L%1_16[帧环_控制_多线程操作_2_4_运行]-->").arg(n),
