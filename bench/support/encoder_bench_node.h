@@ -26,6 +26,8 @@ public:
     QMap<QString, QStringList> mutex;
     QMap<QString, QString> actionMap;
     QMap<QString, QPair<QString, QString>> objectMap;
+    QMap<QString, bool> stateFlags;
+    QMap<QString, bool> actionFlags;
     QString program;
     encoding::OwningNode owner{1, QStringLiteral("工位")};
     QList<encoding::ConnectedNode> connections;
@@ -41,8 +43,8 @@ public:
     }
     QMap<QString, QStringList> stateMutex() const override { return mutex; }
     QMap<QString, QString> actions() const override { return actionMap; }
-    QMap<QString, bool> stateTriggered() const override { return {}; }
-    QMap<QString, bool> actionTriggered() const override { return {}; }
+    QMap<QString, bool> stateTriggered() const override { return stateFlags; }
+    QMap<QString, bool> actionTriggered() const override { return actionFlags; }
     QMap<QString, bool> actionPriorityTriggered() const override { return {}; }
     QMap<QString, QPair<QString, QString>> objects() const override { return objectMap; }
     QString programCode() const override { return program; }
