@@ -1,6 +1,6 @@
 #include "app/mainwindow.h"
 #include "assistant/node_ai_assistant.h"
-#include "app_fixture.h"
+#include "window_fixture.h"
 #include "diagrams/mermaid_preview_widget.h"
 #include "encoding_pane/node_encoding_pane.h"
 #include "graph/node_node.h"
@@ -26,32 +26,20 @@
 
 namespace {
 
-class MainWindowNodeEditorTest : public AppStateTest {
+class MainWindowNodeEditorTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        AppStateTest::SetUp();
-        {
-            testsupport::LogCapture quiet;
-            window = std::make_unique<MainWindow>();
-        }
-        window->setUserDialogs(dialogs);
-    }
     void TearDown() override
     {
+        // The window goes before the hooks it installed are taken back.
         window.reset();
-        Node::setContentFactory({});
         QDMNodeContentWidget::setEditDialogOpener({});
         NodeEditDialog::setCompileLocator({});
         for (int i = 0; i < 4; ++i)
             NodeEditDialog::setPane(NodeEditDialog::RightPane(i), {});
         NodeEditDialog::setPaneCursorLine(NodeEditDialog::EncodingPane, {});
         QDMNodeContentWidget::setMultiLineSelectionHint({});
-        AppStateTest::TearDown();
+        WindowTest::TearDown();
     }
-
-    std::unique_ptr<MainWindow> window;
-    std::shared_ptr<ScriptedUserDialogs> dialogs = std::make_shared<ScriptedUserDialogs>();
 };
 
 // The window's nodes open their edit dialog, whose compile button checks
