@@ -3,7 +3,7 @@
 // run and the result table filled (1,000 nodes give 10,000 rows). The
 // whole step must stay well under 200 ms to keep the window responsive.
 
-#include "../support/bench_main.h"
+#include "../support/node_content_main.h"
 #include "../support/program_scene.h"
 
 #include "app/global_instruction_search.h"
@@ -41,10 +41,5 @@ BENCHMARK(BM_SearchPanel)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::dropLogLines();
-    QDMNodeContentWidget::installAsNodeContent();
-    benchsupport::runBenchmarks(argc, argv);
-    return 0;
+    return benchsupport::runNodeContentBenchmarks(argc, argv);
 }

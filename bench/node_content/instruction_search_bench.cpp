@@ -3,13 +3,12 @@
 // four (reading the programs from the scene included). A search over 1,000
 // nodes must stay well under 200 ms to keep the window responsive.
 
-#include "../support/bench_main.h"
+#include "../support/node_content_main.h"
 #include "../support/program_scene.h"
 
 #include "node_content/instruction_search.h"
 #include "node_content/node_content_widget.h"
 
-#include <QApplication>
 
 namespace {
 
@@ -42,10 +41,5 @@ BENCHMARK(BM_SearchProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::dropLogLines();
-    QDMNodeContentWidget::installAsNodeContent();
-    benchsupport::runBenchmarks(argc, argv);
-    return 0;
+    return benchsupport::runNodeContentBenchmarks(argc, argv);
 }

@@ -3,7 +3,7 @@
 // Reports wall time and resident memory per node (the nodes stay alive
 // until the measurement is taken, as they do in a loaded project).
 
-#include "../support/bench_main.h"
+#include "../support/node_content_main.h"
 #include "../support/program_scene.h"
 
 #include "node_content/node_content_widget.h"
@@ -85,10 +85,5 @@ BENCHMARK(BM_BuildNodeContents)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTi
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::dropLogLines();
-    QDMNodeContentWidget::installAsNodeContent();
-    benchsupport::runBenchmarks(argc, argv);
-    return 0;
+    return benchsupport::runNodeContentBenchmarks(argc, argv);
 }
