@@ -356,6 +356,18 @@ void MainWindow::afterResourceChange(const QString& statusText)
     showStatus(statusText);
 }
 
+// A failed command is reported and changes nothing; a done one refills the
+// list and marks the project changed.
+void MainWindow::finishDeviceCommand(bool actuator, const QString& failure, const QString& statusText)
+{
+    if (!failure.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("错误"), failure);
+        return;
+    }
+    actuator ? refreshActuatorList() : refreshSensorList();
+    afterResourceChange(statusText);
+}
+
 void MainWindow::runAddDevice(bool actuator)
 {
     const DeviceCommandUi& texts = ui(actuator ? DeviceClass::Actuator : DeviceClass::Sensor);
@@ -372,12 +384,7 @@ void MainWindow::runAddDevice(bool actuator)
         return;
     const DeviceRecord record = recordOf(dialog);
     const QString failure = DeviceCommands::add(texts.deviceClass, record);
-    if (!failure.isEmpty()) {
-        dialogs().warning(this, QStringLiteral("错误"), failure);
-        return;
-    }
-    actuator ? refreshActuatorList() : refreshSensorList();
-    afterResourceChange(QString::fromUtf8(texts.added).arg(record.name));
+    finishDeviceCommand(actuator, failure, QString::fromUtf8(texts.added).arg(record.name));
 }
 
 void MainWindow::runEditDevice(bool actuator)
@@ -406,12 +413,7 @@ void MainWindow::runEditDevice(bool actuator)
         return;
     const DeviceRecord record = recordOf(dialog);
     const QString failure = DeviceCommands::edit(texts.deviceClass, id, record);
-    if (!failure.isEmpty()) {
-        dialogs().warning(this, QStringLiteral("错误"), failure);
-        return;
-    }
-    actuator ? refreshActuatorList() : refreshSensorList();
-    afterResourceChange(QString::fromUtf8(texts.edited).arg(record.name));
+    finishDeviceCommand(actuator, failure, QString::fromUtf8(texts.edited).arg(record.name));
 }
 
 void MainWindow::runRemoveDevice(bool actuator)
@@ -429,12 +431,7 @@ void MainWindow::runRemoveDevice(bool actuator)
     if (answer != QMessageBox::Yes)
         return;
     const QString failure = DeviceCommands::remove(texts.deviceClass, id);
-    if (!failure.isEmpty()) {
-        dialogs().warning(this, QStringLiteral("错误"), failure);
-        return;
-    }
-    actuator ? refreshActuatorList() : refreshSensorList();
-    afterResourceChange(QString::fromUtf8(texts.removed).arg(name));
+    finishDeviceCommand(actuator, failure, QString::fromUtf8(texts.removed).arg(name));
 }
 
 void MainWindow::addNewActuator() { runAddDevice(true); }
