@@ -123,6 +123,19 @@ bool ModbusMaster::readAllowed(uint16_t count)
     return true;
 }
 
+bool ModbusMaster::writeAllowed(const QByteArray& data)
+{
+    if (!portReady()) {
+        emit errorOccurred(QStringLiteral("串口未打开"));
+        return false;
+    }
+    if (data.isEmpty()) {
+        emit errorOccurred(QStringLiteral("数据为空"));
+        return false;
+    }
+    return true;
+}
+
 bool ModbusMaster::sendRequest(const QByteArray& frame, uint8_t function, bool startTimer, const QString& writeFailure)
 {
     if (frame.isEmpty()) {
@@ -149,14 +162,8 @@ bool ModbusMaster::sendRequest(const QByteArray& frame, uint8_t function, bool s
 
 bool ModbusMaster::writeMultipleRegisters(uint8_t slave, uint16_t start, const QByteArray& data)
 {
-    if (!portReady()) {
-        emit errorOccurred(QStringLiteral("串口未打开"));
+    if (!writeAllowed(data))
         return false;
-    }
-    if (data.isEmpty()) {
-        emit errorOccurred(QStringLiteral("数据为空"));
-        return false;
-    }
     if (data.size() > kMaxWriteBytes) {
         emit errorOccurred(QStringLiteral("数据长度超过限制(最大250字节)"));
         return false;
@@ -176,14 +183,8 @@ bool ModbusMaster::readInputRegisters(uint8_t slave, uint16_t start, uint16_t co
 
 bool ModbusMaster::writeMultipleRegistersBatch(uint8_t slave, uint16_t start, const QByteArray& data)
 {
-    if (!portReady()) {
-        emit errorOccurred(QStringLiteral("串口未打开"));
+    if (!writeAllowed(data))
         return false;
-    }
-    if (data.isEmpty()) {
-        emit errorOccurred(QStringLiteral("数据为空"));
-        return false;
-    }
     const int batchCount = ((data.size() + 1) / 2 + 122) / 123;
     int batchNumber = 0;
     for (int offset = 0; offset < data.size(); offset += kBatchBytes) {

@@ -58,6 +58,8 @@ private:
     bool portReady() const;
     // The port is open and the count is one a read may ask for; otherwise says why.
     bool readAllowed(uint16_t count);
+    // The port is open and there is something to write; otherwise says why.
+    bool writeAllowed(const QByteArray& data);
     bool sendRequest(const QByteArray& frame, uint8_t function, bool startTimer,
                      const QString& writeFailure = QStringLiteral("写入失败"));
     // Ends the pending request without a reply it could take.
