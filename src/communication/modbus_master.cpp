@@ -71,9 +71,7 @@ uint16_t ModbusMaster::calculateCRC(const uint8_t* bytes, int length)
 
 void ModbusMaster::appendCRC(QByteArray& frame)
 {
-    const uint16_t crc = calculateCRC(reinterpret_cast<const uint8_t*>(frame.constData()), frame.size());
-    frame.append(static_cast<char>(crc & 0xFF));
-    frame.append(static_cast<char>(crc >> 8));
+    appendCrc16Modbus(frame);
 }
 
 QByteArray ModbusMaster::buildReadHoldingRegistersFrame(uint8_t slave, uint16_t start, uint16_t count)
