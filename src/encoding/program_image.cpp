@@ -14,12 +14,6 @@ namespace encoding::image {
 
 namespace {
 
-void putU16(QByteArray& out, int v)
-{
-    out.append(char((v >> 8) & 0xFF));
-    out.append(char(v & 0xFF));
-}
-
 void frame(QByteArray& out, int partNumber, const QByteArray& data)
 {
     out.append(char(kPartSeparator));
@@ -137,7 +131,7 @@ QByteArray threadPartData(const QList<ThreadRow>& rows)
     for (const ThreadRow& row : rows) {
         writeUInt32BE(data, uint32_t(area.size()));
         for (int field : {row.nodeId, row.threadNumber, row.startPointer, row.endPointer})
-            putU16(area, field);
+            writeUInt16BE(area, field);
     }
     data.append(area);
     return data;
@@ -154,8 +148,8 @@ QByteArray actionPartData(const QList<ActionStateMapping>& entries)
         data.append(char((offset >> 16) & 0xFF));
         data.append(char((offset >> 8) & 0xFF));
         data.append(char(offset & 0xFF));
-        putU16(area, e.NodeID);
-        putU16(area, e.ThreadNum);
+        writeUInt16BE(area, e.NodeID);
+        writeUInt16BE(area, e.ThreadNum);
         area.append(char(e.NodePtrStart & 0xFF));
         area.append(char(e.ActionSeq & 0xFF));
         area.append(char(e.ActionGlobalIndex & 0xFF));
