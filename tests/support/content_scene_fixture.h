@@ -14,7 +14,9 @@
 
 #include <memory>
 
-class ContentSceneTest : public ::testing::Test {
+// Base is the gtest fixture class (a TestWithParam for parameterised cases).
+template <typename Base = ::testing::Test>
+class ContentSceneFixture : public Base {
 protected:
     void SetUp() override
     {
@@ -28,3 +30,5 @@ protected:
     std::shared_ptr<Scene> scene;
     QObject canvasOwner;
 };
+
+using ContentSceneTest = ContentSceneFixture<>;
