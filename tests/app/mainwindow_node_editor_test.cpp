@@ -40,6 +40,18 @@ protected:
         QDMNodeContentWidget::setMultiLineSelectionHint({});
         WindowTest::TearDown();
     }
+
+    // The content of the window's first node.
+    QDMNodeContentWidget* firstContent() const
+    {
+        return QDMNodeContentWidget::of(*window->getScene()->getNodes().first());
+    }
+    // Opens the content's edit dialog as its menu entry does.
+    static NodeEditDialog* openDialog(QDMNodeContentWidget* content)
+    {
+        content->showEditDialog();
+        return NodeEditDialog::existingFor(content);
+    }
 };
 
 // The window's nodes open their edit dialog, whose compile button checks
@@ -49,8 +61,7 @@ TEST_F(MainWindowNodeEditorTest, CompileButtonChecksTheDialogsNode)
     const std::shared_ptr<Node> node = window->getScene()->getNodes().first();
     QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
     ASSERT_NE(content, nullptr);
-    content->showEditDialog();
-    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    NodeEditDialog* dialog = openDialog(content);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
 
@@ -70,8 +81,7 @@ TEST_F(MainWindowNodeEditorTest, AssistantTabIsTheNodesAssistantPanel)
     const std::shared_ptr<Node> node = window->getScene()->getNodes().first();
     QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
     ASSERT_NE(content, nullptr);
-    content->showEditDialog();
-    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    NodeEditDialog* dialog = openDialog(content);
     ASSERT_NE(dialog, nullptr);
     auto* panel = qobject_cast<NodeAIAssistant*>(dialog->rightPane(NodeEditDialog::AssistantPane));
     ASSERT_NE(panel, nullptr);
@@ -82,12 +92,10 @@ TEST_F(MainWindowNodeEditorTest, AssistantTabIsTheNodesAssistantPanel)
 // panel is shown, and follows the program's edits.
 TEST_F(MainWindowNodeEditorTest, EncodingTabShowsTheNodesRows)
 {
-    const std::shared_ptr<Node> node = window->getScene()->getNodes().first();
-    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
+    QDMNodeContentWidget* content = firstContent();
     ASSERT_NE(content, nullptr);
     content->setProgramCode(S("L1_1[停止_时序停止]-->"));
-    content->showEditDialog();
-    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    NodeEditDialog* dialog = openDialog(content);
     ASSERT_NE(dialog, nullptr);
     auto* pane = qobject_cast<NodeEncodingPane*>(dialog->rightPane(NodeEditDialog::EncodingPane));
     ASSERT_NE(pane, nullptr);
@@ -126,8 +134,7 @@ TEST_F(MainWindowNodeEditorTest, DiagramTabDrawsTheProgram)
     ASSERT_NE(content, nullptr);
     const QString program = S("L1_T1([时序逻辑_段头])-->\nL1_1[停止_时序停止]-->\nE1_T1([时序逻辑_段尾])");
     content->setProgramCode(program);
-    content->showEditDialog();
-    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    NodeEditDialog* dialog = openDialog(content);
     ASSERT_NE(dialog, nullptr);
     auto* pane = qobject_cast<NodeDiagramPane*>(dialog->rightPane(NodeEditDialog::DiagramPane));
     ASSERT_NE(pane, nullptr);
@@ -145,13 +152,11 @@ TEST_F(MainWindowNodeEditorTest, DiagramTabDrawsTheProgram)
 // part of its header bytes.
 TEST_F(MainWindowNodeEditorTest, TriggerFlagsReEncodeTheHeader)
 {
-    const std::shared_ptr<Node> node = window->getScene()->getNodes().first();
-    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
+    QDMNodeContentWidget* content = firstContent();
     ASSERT_NE(content, nullptr);
     content->addState(S("运行"), QString());
     content->setProgramCode(S("L1_1[停止_时序停止]-->"));
-    content->showEditDialog();
-    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    NodeEditDialog* dialog = openDialog(content);
     ASSERT_NE(dialog, nullptr);
     auto* pane = qobject_cast<NodeEncodingPane*>(dialog->rightPane(NodeEditDialog::EncodingPane));
     ASSERT_NE(pane, nullptr);
@@ -174,12 +179,10 @@ TEST_F(MainWindowNodeEditorTest, TriggerFlagsReEncodeTheHeader)
 // encoding status, and the status comes back after three seconds.
 TEST_F(MainWindowNodeEditorTest, MultiLineSelectionShowsInTheEncodingStatus)
 {
-    const std::shared_ptr<Node> node = window->getScene()->getNodes().first();
-    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
+    QDMNodeContentWidget* content = firstContent();
     ASSERT_NE(content, nullptr);
     content->setProgramCode(S("L1_1[停止_时序停止]-->\nL1_2[停止_时序停止]-->\nL1_3[停止_时序停止]-->"));
-    content->showEditDialog();
-    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    NodeEditDialog* dialog = openDialog(content);
     ASSERT_NE(dialog, nullptr);
     auto* pane = qobject_cast<NodeEncodingPane*>(dialog->rightPane(NodeEditDialog::EncodingPane));
     ASSERT_NE(pane, nullptr);
