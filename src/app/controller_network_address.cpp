@@ -16,12 +16,6 @@ constexpr uint8_t kRead = 0x03;
 constexpr uint8_t kWrite = 0x06;
 constexpr int kExceptionLength = 5;
 
-void appendWord(QByteArray& bytes, uint16_t value)
-{
-    bytes.append(char(value >> 8));
-    bytes.append(char(value & 0xFF));
-}
-
 bool crcHolds(const QByteArray& frame)
 {
     return frame.size() >= 4 && hasValidCrc16Modbus(frame);
@@ -74,8 +68,8 @@ QByteArray request(uint8_t function, uint16_t reg, uint16_t word)
     QByteArray frame;
     frame.append(char(kSlave));
     frame.append(char(function));
-    appendWord(frame, reg);
-    appendWord(frame, word);
+    appendModbusWord(frame, reg);
+    appendModbusWord(frame, word);
     appendCrc16Modbus(frame);
     return frame;
 }

@@ -1,5 +1,11 @@
 #include "communication/modbus_crc.h"
 
+void appendModbusWord(QByteArray& frame, uint16_t value)
+{
+    frame.append(static_cast<char>(value >> 8));
+    frame.append(static_cast<char>(value & 0xFF));
+}
+
 void appendCrc16Modbus(QByteArray& frame)
 {
     const uint16_t crc = crc16Modbus(frame);

@@ -19,10 +19,8 @@ QByteArray readFrame(uint8_t slave, uint8_t function, uint16_t start, uint16_t c
     QByteArray frame;
     frame.append(static_cast<char>(slave));
     frame.append(static_cast<char>(function));
-    frame.append(static_cast<char>(start >> 8));
-    frame.append(static_cast<char>(start & 0xFF));
-    frame.append(static_cast<char>(count >> 8));
-    frame.append(static_cast<char>(count & 0xFF));
+    appendModbusWord(frame, start);
+    appendModbusWord(frame, count);
     ModbusMaster::appendCRC(frame);
     return frame;
 }
@@ -93,10 +91,8 @@ QByteArray ModbusMaster::buildWriteMultipleRegistersFrame(uint8_t slave, uint16_
     QByteArray frame;
     frame.append(static_cast<char>(slave));
     frame.append(static_cast<char>(0x10));
-    frame.append(static_cast<char>(start >> 8));
-    frame.append(static_cast<char>(start & 0xFF));
-    frame.append(static_cast<char>(count >> 8));
-    frame.append(static_cast<char>(count & 0xFF));
+    appendModbusWord(frame, start);
+    appendModbusWord(frame, count);
     frame.append(static_cast<char>(padded.size() & 0xFF));
     frame.append(padded);
     appendCRC(frame);

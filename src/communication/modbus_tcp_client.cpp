@@ -12,12 +12,6 @@ uint16_t be16(const QByteArray& bytes, int offset)
     return static_cast<uint16_t>((static_cast<uint8_t>(bytes[offset]) << 8) | static_cast<uint8_t>(bytes[offset + 1]));
 }
 
-void appendBe16(QByteArray& bytes, uint16_t value)
-{
-    bytes.append(static_cast<char>(value >> 8));
-    bytes.append(static_cast<char>(value & 0xFF));
-}
-
 constexpr int kMbapHeaderSize = 6;   // up to and without the unit identifier
 // The longest Modbus TCP frame: MBAP header, unit identifier and a pdu of
 // at most 253 bytes.
@@ -116,9 +110,9 @@ uint16_t ModbusTcpClient::takeTransactionId()
 QByteArray ModbusTcpClient::mbap(uint16_t transactionId, const QByteArray& pdu) const
 {
     QByteArray frame;
-    appendBe16(frame, transactionId);
-    appendBe16(frame, 0);
-    appendBe16(frame, static_cast<uint16_t>(pdu.size()));
+    appendModbusWord(frame, transactionId);
+    appendModbusWord(frame, 0);
+    appendModbusWord(frame, static_cast<uint16_t>(pdu.size()));
     frame.append(pdu);
     return frame;
 }
@@ -129,12 +123,12 @@ QByteArray ModbusTcpClient::buildRequestFrame(uint8_t unitId, uint8_t function, 
     QByteArray pdu;
     pdu.append(static_cast<char>(unitId));
     pdu.append(static_cast<char>(function));
-    appendBe16(pdu, start);
-    appendBe16(pdu, count);
+    appendModbusWord(pdu, start);
+    appendModbusWord(pdu, count);
     if (function == 0x10 && values) {
         pdu.append(static_cast<char>((2 * count) & 0xFF));
         for (int i = 0; i < count; ++i)
-            appendBe16(pdu, values[i]);
+            appendModbusWord(pdu, values[i]);
     }
     QByteArray frame = mbap(takeTransactionId(), pdu);
     // The length field follows the form of the function, as the controller
@@ -280,8 +274,8 @@ int ModbusTcpClient::writeSingleRegister(uint8_t unitId, uint16_t address, int16
     QByteArray pdu;
     pdu.append(static_cast<char>(unitId));
     pdu.append(static_cast<char>(0x06));
-    appendBe16(pdu, address);
-    appendBe16(pdu, static_cast<uint16_t>(value));
+    appendModbusWord(pdu, address);
+    appendModbusWord(pdu, static_cast<uint16_t>(value));
     return sendWrite(pdu, timeoutMs);
 }
 
@@ -295,11 +289,11 @@ int ModbusTcpClient::writeMultipleRegisters(uint8_t unitId, uint16_t start, uint
     QByteArray pdu;
     pdu.append(static_cast<char>(unitId));
     pdu.append(static_cast<char>(0x10));
-    appendBe16(pdu, start);
-    appendBe16(pdu, count);
+    appendModbusWord(pdu, start);
+    appendModbusWord(pdu, count);
     pdu.append(static_cast<char>((2 * count) & 0xFF));
     for (int i = 0; i < count; ++i)
-        appendBe16(pdu, values[i]);
+        appendModbusWord(pdu, values[i]);
     return sendWrite(pdu, timeoutMs);
 }
 
