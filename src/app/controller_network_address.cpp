@@ -26,11 +26,6 @@ uint8_t byteAt(const QByteArray& bytes, int i)
     return static_cast<uint8_t>(bytes.at(i));
 }
 
-uint16_t wordAt(const QByteArray& bytes, int i)
-{
-    return uint16_t(byteAt(bytes, i) << 8 | byteAt(bytes, i + 1));
-}
-
 // A whole exception reply of slave 1 to `function`: the peer has answered
 // and nothing more will come.
 bool isExceptionReply(const QByteArray& bytes, uint8_t function)
@@ -100,8 +95,8 @@ std::optional<QByteArray> judgeReadReply(const QByteArray& reply, uint8_t count)
 
 bool judgeWriteReply(const QByteArray& reply, uint16_t reg, uint16_t value)
 {
-    return reply.size() == 8 && byteAt(reply, 0) == kSlave && byteAt(reply, 1) == kWrite && wordAt(reply, 2) == reg
-        && wordAt(reply, 4) == value && crcHolds(reply);
+    return reply.size() == 8 && byteAt(reply, 0) == kSlave && byteAt(reply, 1) == kWrite && modbusWordAt(reply, 2) == reg
+        && modbusWordAt(reply, 4) == value && crcHolds(reply);
 }
 
 bool readRegisters(QSerialPort& port, uint16_t reg, uint8_t count, QByteArray& data)

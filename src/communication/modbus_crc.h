@@ -15,6 +15,9 @@ using encoding::crc16Modbus;
 // Appends a register address, count or value, high byte first.
 void appendModbusWord(QByteArray& frame, uint16_t value);
 
+// The word at `offset` (high byte first); the caller has checked the length.
+uint16_t modbusWordAt(const QByteArray& frame, int offset);
+
 // Appends the CRC-16/MODBUS of the frame, low byte first.
 void appendCrc16Modbus(QByteArray& frame);
 

@@ -7,11 +7,6 @@
 
 namespace {
 
-uint16_t be16(const QByteArray& bytes, int offset)
-{
-    return static_cast<uint16_t>((static_cast<uint8_t>(bytes[offset]) << 8) | static_cast<uint8_t>(bytes[offset + 1]));
-}
-
 constexpr int kMbapHeaderSize = 6;   // up to and without the unit identifier
 // The longest Modbus TCP frame: MBAP header, unit identifier and a pdu of
 // at most 253 bytes.
@@ -20,7 +15,7 @@ constexpr int kMaxTcpAduSize = 260;
 // The pdu slice of a complete frame: unit identifier, function, data.
 QByteArray pduOf(const QByteArray& frame)
 {
-    return frame.mid(6, be16(frame, 4));
+    return frame.mid(6, modbusWordAt(frame, 4));
 }
 
 } // namespace
@@ -174,7 +169,7 @@ QByteArray ModbusTcpClient::awaitReply(uint16_t transactionId, int timeoutMs, co
         // one that answers this request.
         int taken = 0;
         while (m_receiveBuffer.size() - taken >= kMbapHeaderSize) {
-            const int length = be16(m_receiveBuffer, taken + 4);
+            const int length = modbusWordAt(m_receiveBuffer, taken + 4);
             if (kMbapHeaderSize + length > kMaxTcpAduSize) {
                 // No Modbus reply is that long: the stream cannot be trusted
                 // past this header.
@@ -186,7 +181,7 @@ QByteArray ModbusTcpClient::awaitReply(uint16_t transactionId, int timeoutMs, co
             const int total = kMbapHeaderSize + length;
             if (m_receiveBuffer.size() - taken < total)
                 break;
-            const uint16_t got = be16(m_receiveBuffer, taken);
+            const uint16_t got = modbusWordAt(m_receiveBuffer, taken);
             if (got == transactionId) {
                 const QByteArray frame = m_receiveBuffer.mid(taken, total);
                 m_receiveBuffer.remove(0, taken + total);
@@ -229,7 +224,7 @@ int ModbusTcpClient::judgeWriteReply(const QByteArray& reply, const QByteArray& 
     // offsets in both.
     if (reply.isEmpty())
         return -2;
-    if (be16(reply, 2) != 0)
+    if (modbusWordAt(reply, 2) != 0)
         return -1;
     const uint8_t function = static_cast<uint8_t>(request[7]);
     if (reply.size() >= 9 && static_cast<uint8_t>(reply[7]) == (function | 0x80))
@@ -248,7 +243,7 @@ int ModbusTcpClient::readHoldingRegisters(uint8_t unitId, uint16_t start, uint16
     if (!socketConnected())
         return -2;
     const QByteArray frame = buildRequestFrame(unitId, 0x03, start, count);
-    const uint16_t transactionId = be16(frame, 0);
+    const uint16_t transactionId = modbusWordAt(frame, 0);
     spdlog::info("[ModbusTCP Tx] readHoldingRegisters stn={} start={} count={} | {}", unitId, start, count,
                  toHexText(frame).toStdString());
     qDebug().noquote() << "[ModbusTCP Tx]" << "stn=" << unitId << "start=" << start << "count=" << count
@@ -260,7 +255,7 @@ int ModbusTcpClient::readHoldingRegisters(uint8_t unitId, uint16_t start, uint16
     const QByteArray reply = awaitReply(transactionId, timeoutMs + 2000, &reason);
     if (reply.isEmpty())
         return -2;
-    if (be16(reply, 2) != 0)
+    if (modbusWordAt(reply, 2) != 0)
         return -1;
     if (reply.size() >= 9 && static_cast<uint8_t>(reply[7]) == 0x83)
         return -10 - static_cast<uint8_t>(reply[8]);
@@ -322,7 +317,7 @@ int ModbusTcpClient::parseResponse(const QByteArray& frame, uint8_t expectedFunc
     if (byteCount != 2 * count)
         return -1;
     for (int i = 0; i < count; ++i)
-        values[i] = static_cast<int16_t>(be16(frame, 9 + 2 * i));
+        values[i] = static_cast<int16_t>(modbusWordAt(frame, 9 + 2 * i));
     return 1;
 }
 
@@ -351,12 +346,12 @@ int ModbusTcpClient::sendCustomPdu(const QByteArray& request, QByteArray& reply,
         return -2;
     }
     reply = pduOf(answer);
-    spdlog::info("[ModbusTCP Rx] RxTxID={} Len={} | {}", be16(answer, 0), be16(answer, 4),
+    spdlog::info("[ModbusTCP Rx] RxTxID={} Len={} | {}", modbusWordAt(answer, 0), modbusWordAt(answer, 4),
                  toHexText(answer).toStdString());
-    qDebug().noquote() << "[ModbusTCP Rx] RxTxID=" << be16(answer, 0) << "Len=" << be16(answer, 4) << toHexText(answer);
-    if (be16(answer, 2) != 0) {
+    qDebug().noquote() << "[ModbusTCP Rx] RxTxID=" << modbusWordAt(answer, 0) << "Len=" << modbusWordAt(answer, 4) << toHexText(answer);
+    if (modbusWordAt(answer, 2) != 0) {
         // Not a Modbus reply, whatever its content says.
-        spdlog::warn("[ModbusTCP Rx] Protocol ID mismatch: expected=0, got={}", be16(answer, 2));
+        spdlog::warn("[ModbusTCP Rx] Protocol ID mismatch: expected=0, got={}", modbusWordAt(answer, 2));
         return -1;
     }
 
