@@ -80,4 +80,7 @@ struct NodeHooks {
     std::function<void(QObject* receiver, std::function<void()> onChange)> watchStates;
     std::function<void(const QString&)> navigateToJumpTarget;
     std::function<void(int)> showMultiLineSelectionHint;
+    // The project's delay unit in ms (10 or 1), read each time the delay
+    // page is switched to; 10 when the node or its scene is gone.
+    std::function<int()> delayUnitMs;
 };

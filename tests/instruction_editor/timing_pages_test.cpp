@@ -171,6 +171,27 @@ TEST_F(TimingPagesTest, DelayUnitOfOneMillisecond)
     EXPECT_EQ(d->timeFormatLabel->text(), S("格式：时：分：秒：10毫秒"));
 }
 
+// The node's project decides the unit, read again at every switch to the page.
+TEST_F(TimingPagesTest, DelayUnitComesFromTheProjectAtEachSwitch)
+{
+    int projectUnit = 1;
+    hooks.delayUnitMs = [&projectUnit] { return projectUnit; };
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    DelayPage* d = open<DelayPage>(*editor, Delay);
+    EXPECT_EQ(d->valueLabel->text(), S("延时值(1ms):"));
+    EXPECT_EQ(d->timeSpins.at(3)->maximum(), 999);
+    ASSERT_TRUE(editor->parseInstructionString(S("L1_1[延时_数值模式_123]-->")));
+    EXPECT_EQ(d->valueSpin->value(), 1230);
+    EXPECT_TRUE(editor->generateCurrentInstruction().endsWith(S("[延时_数值模式_123]-->")));
+
+    projectUnit = 10;
+    open<RecordPage>(*editor, Wait);
+    open<DelayPage>(*editor, Delay);
+    EXPECT_EQ(d->valueLabel->text(), S("延时值(10ms):"));
+    EXPECT_EQ(d->valueSpin->maximum(), 65535);
+    EXPECT_EQ(d->timeFormatLabel->text(), S("格式：时：分：秒：10毫秒"));
+}
+
 // The register time spin boxes of the hour-minute mode edit the registers
 // the page means: the node's own first, then the global one.
 TEST_F(TimingPagesTest, RegisterTimesWriteThroughTheStore)
