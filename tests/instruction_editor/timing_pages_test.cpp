@@ -296,8 +296,12 @@ TEST_F(TimingPagesTest, RegisterFieldChecks)
             n->modeCombo->setCurrentIndex(1);
         index->setValue(9);  // a previous selection
         dialogs->asked.clear();
-        finishEdit(field, S(c.typed));
+        field->setText(S(c.typed));
+        // Typing was the edit; the check itself marks only a refusal.
+        QSignalSpy edited(p, &RecordPage::fieldEdited);
+        QTest::keyClick(field, Qt::Key_Return);
         QApplication::processEvents();
+        EXPECT_EQ(edited.count() > 0, !c.warning.isEmpty());
         EXPECT_EQ(field->text(), S(c.shown));
         EXPECT_EQ(index->value(), c.selectedIndex);
         EXPECT_EQ(dialogs->asked, c.warning.isEmpty() ? QStringList{} : QStringList{c.warning});
@@ -329,6 +333,28 @@ TEST_F(TimingPagesTest, MissingRegisterIsOfferedForCreation)
     const VariableEntry* created = table("G")->getVariableByName(S("G14"));
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->nodeId, kNode);
+}
+
+// The creation dialog takes the focus from the field, which ends its edit
+// once more: that second check must not ask again or create twice.
+TEST_F(TimingPagesTest, AnEditEndingDuringItsOwnCheckIsIgnored)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    CountPage* c = open<CountPage>(*editor, Count);
+    c->modeCombo->setCurrentIndex(1);
+    dialogs->questionAnswers.push_back(QMessageBox::Yes);
+    dialogs->questionAnswers.push_back(QMessageBox::Yes);
+    dialogs->dialogAnswers.push_back([c](QDialog&) {
+        emit c->regDisplayEdit->editingFinished();
+        return int(QDialog::Accepted);
+    });
+    QSignalSpy edited(c, &RecordPage::fieldEdited);
+    finishEdit(c->regDisplayEdit, S("G20"));
+    EXPECT_EQ(dialogs->askedOf(S("ask")).size(), 1);
+    EXPECT_EQ(dialogs->askedOf(S("dialog")).size(), 1);
+    EXPECT_EQ(c->regIndexSpin->value(), 20);
+    EXPECT_EQ(table("G")->getLocalVariables(kNode).size(), 1);
+    EXPECT_GE(edited.count(), 1) << "a created register is an edit of the line";
 }
 
 TEST_F(TimingPagesTest, HourMinuteBlockCreation)
