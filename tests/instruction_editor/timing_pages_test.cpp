@@ -401,6 +401,38 @@ TEST_F(TimingPagesTest, HourMinuteBlockCreation)
     EXPECT_FALSE(d->regTimeSpins.at(0)->isEnabled());
 }
 
+// Room for only two more G variables: half the block is created, the rest
+// refused; the field goes back to the register the line still names.
+TEST_F(TimingPagesTest, PartlyFailedBlockCreationKeepsFieldAndSelectionTogether)
+{
+    TypedVariableTable* g = table("G");
+    QList<int> fillers;
+    for (int i = 0; i < 100000; ++i) {
+        const int position = g->addVariable(S("F%1").arg(i), QString(), false, S("99"), 1000 + i);
+        if (position < 0)
+            break;
+        fillers << position;
+    }
+    ASSERT_GE(fillers.size(), 2);
+    g->removeVariable(fillers.takeLast());
+    g->removeVariable(fillers.takeLast());
+    store->initialize(0x10000);  // the share-out again, around the entries that remain
+
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    DelayPage* d = open<DelayPage>(*editor, Delay);
+    d->modeCombo->setCurrentIndex(3);
+    dialogs->questionAnswers.push_back(QMessageBox::Yes);
+    finishEdit(d->regTimeDisplayEdit, S("G50"));
+    EXPECT_EQ(dialogs->askedOf(S("warning")),
+              QStringList{S("warning|部分变量创建失败|以下变量因序号冲突创建失败：\nG52、G53\n\n可到变量管理器中检查冲突项后重试。")});
+    EXPECT_NE(g->getVariableByName(S("G50")), nullptr);
+    EXPECT_NE(g->getVariableByName(S("G51")), nullptr);
+    EXPECT_EQ(g->getVariableByName(S("G52")), nullptr);
+    EXPECT_EQ(d->regTimeDisplayEdit->text(), S("G0"));
+    EXPECT_EQ(d->regTimeIndexSpin->value(), 0);
+    EXPECT_FALSE(d->regTimeSpins.at(0)->isEnabled());
+}
+
 TEST_F(TimingPagesTest, WarningIsDroppedWhenTheEditorIsHidden)
 {
     std::unique_ptr<InstructionEditor> editor = makeEditor(false);
