@@ -227,11 +227,12 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
     });
     connect(regTimeSelectButton, &QPushButton::clicked, this, &DelayPage::pickTimeBlock);
     connect(regManageButton, &QPushButton::clicked, this, [this] {
+        // The manager may have renamed the chosen register, whichever way
+        // it was closed; a deleted one keeps the text it had.
         if (!manageNodeVariables(*this->context()))
             return;
-        // The manager may have renamed the chosen register.
-        if (!regDisplayEdit->text().isEmpty())
-            showSelectionQuietly(regDisplayEdit, regTypeCombo, regIndexSpin, nodeId());
+        const QSignalBlocker blocker(regDisplayEdit);
+        refreshRegisterDisplay(regDisplayEdit, regTypeCombo->currentText(), regIndexSpin->value(), nodeId());
     });
 
     const RegisterFieldHost host{context, [this] { emit fieldEdited(); }};
