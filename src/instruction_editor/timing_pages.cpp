@@ -242,6 +242,7 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
     single.label = QStringLiteral("单寄存器变量");
     single.apply = [this](const QString& type, int index) { selectQuietly(regTypeCombo, regIndexSpin, type, index); };
     single.reset = [this] { resetQuietly(regTypeCombo, regIndexSpin); };
+    single.largestIndex = regIndexSpin->maximum();
     bindRegisterField(host, regDisplayEdit, single);
 
     RegisterFieldRule block;
@@ -258,6 +259,7 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
         disableTimes();
     };
     block.cleared = disableTimes;
+    block.largestIndex = regTimeIndexSpin->maximum();
     block.restore = [this] { showSelectionQuietly(regTimeDisplayEdit, regTimeTypeCombo, regTimeIndexSpin, nodeId()); };
     bindRegisterField(host, regTimeDisplayEdit, block);
     showMode(0);
@@ -481,6 +483,7 @@ CountPage::CountPage(PageContext* context, QWidget* parent) : RecordPage(Count, 
     rule.label = QStringLiteral("计数寄存器变量");
     rule.apply = [this](const QString& type, int index) { selectQuietly(regTypeCombo, regIndexSpin, type, index); };
     rule.reset = [this] { resetQuietly(regTypeCombo, regIndexSpin); };
+    rule.largestIndex = regIndexSpin->maximum();
     bindRegisterField(RegisterFieldHost{context, [this] { emit fieldEdited(); }}, regDisplayEdit, rule);
     showMode(0);
 }
@@ -564,6 +567,7 @@ CombCountPage::CombCountPage(PageContext* context, QWidget* parent) : RecordPage
     rule.apply = [this](const QString& type, int index) { selectQuietly(regTypeCombo, regIndexSpin, type, index); };
     rule.reset = [this] { selectQuietly(regTypeCombo, regIndexSpin, QStringLiteral("C"), 0); };
     rule.cleared = rule.reset;
+    rule.largestIndex = regIndexSpin->maximum();
     bindRegisterField(RegisterFieldHost{context, [this] { emit fieldEdited(); }}, regDisplayEdit, rule);
 }
 

@@ -120,6 +120,25 @@ TEST_F(RegisterPickersTest, CountAndCombinationalCountPickers)
     EXPECT_TRUE(comb->generateCurrentInstruction().endsWith(S("[计数_寄存器模式_C_2]-->")));
 }
 
+// The hidden index holder goes to 9999; a picked register beyond it would
+// be clamped into another one, so it is refused and the selection stays.
+TEST_F(RegisterPickersTest, AnIndexBeyondTheHolderIsRefused)
+{
+    add("G", 12000, true);
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    CountPage* c = open<CountPage>(*editor, Count);
+    c->modeCombo->setCurrentIndex(1);
+    dialogs->dialogAnswers.push_back(choose(S("[G]11 - G11")));
+    c->regSelectButton->click();
+    dialogs->asked.clear();
+    dialogs->dialogAnswers.push_back(choose(S("[G]12000 - G12000")));
+    c->regSelectButton->click();
+    EXPECT_EQ(dialogs->askedOf(S("warning")),
+              QStringList{S("warning|输入错误|G12000 的序号超出本字段的范围（0-9999），未写入。")});
+    EXPECT_EQ(c->regIndexSpin->value(), 11);
+    EXPECT_EQ(c->regDisplayEdit->text(), S("G11"));
+}
+
 TEST_F(RegisterPickersTest, HourMinutePickerShowsValuesWithoutChangingThem)
 {
     const int g12 = add("G", 12, true);

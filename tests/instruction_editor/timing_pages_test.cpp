@@ -276,10 +276,22 @@ TEST_F(TimingPagesTest, RegisterFieldChecks)
         {"a constant that names no variable", Delay, "7", "", 0, "warning|单寄存器变量 输入不合法|" + fixedHint},
         {"another register type", Count, "V5", "", 0, "warning|计数寄存器变量 输入不合法|" + fixedHint},
         {"non-ASCII text", Count, "寄存器", "", 0, "warning|计数寄存器变量 输入不合法|" + fixedHint},
+        // The hidden index holder goes to 9999: a larger register would be
+        // written as another one.
+        {"an index beyond the holder", Count, "G12000", "", 0,
+         S("warning|计数寄存器变量 输入不合法|G12000 的序号超出本字段的范围（0-9999），未写入。")},
+        {"a missing register beyond the holder is not offered", Delay, "g10001", "", 0,
+         S("warning|单寄存器变量 输入不合法|G10001 的序号超出本字段的范围（0-9999），未写入。")},
+        {"an alias of a register beyond the holder", Count, "远端", "", 0,
+         S("warning|计数寄存器变量 输入不合法|G12000 的序号超出本字段的范围（0-9999），未写入。")},
+        {"a counter beyond the holder", CombCount, "C10000", "", 0,
+         S("warning|组合逻辑计数寄存器 输入不合法|C10000 的序号超出本字段的范围（0-9999），未写入。")},
         {"a counter on the combinational page", CombCount, "G5", "", 0,
          S("warning|组合逻辑计数寄存器 输入不合法|格式不正确！\n支持类型：C\n请输入 寄存器类型+序号，例如：C5\n"
            "（如：C5 可直接输入；或输入已定义变量名/别名）")},
     };
+    add("G", 12000, true, "远端");
+    add("C", 10000, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<InstructionEditor> editor = makeEditor(c.type == CombCount);
