@@ -445,6 +445,24 @@ TEST_F(TimingPagesTest, PartlyFailedBlockCreationKeepsFieldAndSelectionTogether)
     EXPECT_FALSE(d->regTimeSpins.at(0)->isEnabled());
 }
 
+// A typed block shows its registers as the picker does: a value the spin
+// box cannot hold at the limit, with a warning, and the register untouched.
+TEST_F(TimingPagesTest, TypedBlockShowsAValueBeyondTheSpinAtItsLimit)
+{
+    const int g10 = table("G")->findIndexByName(S("G10"));
+    setValue("G", g10, 30);
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    DelayPage* d = open<DelayPage>(*editor, Delay);
+    d->modeCombo->setCurrentIndex(3);
+    finishEdit(d->regTimeDisplayEdit, S("G10"));
+    EXPECT_EQ(dialogs->asked,
+              QStringList{S("warning|变量值超出范围|以下延时时间变量的值超出输入范围，页面按范围边界显示，变量本身的值未修改：\n\n"
+                            "[G]10 (时) = 30，显示为 23")});
+    EXPECT_EQ(d->regTimeSpins.at(0)->value(), 23);
+    EXPECT_EQ(d->regTimeSpins.at(1)->value(), 2);
+    EXPECT_EQ(valueOf("G", g10), 30);
+}
+
 TEST_F(TimingPagesTest, WarningIsDroppedWhenTheEditorIsHidden)
 {
     std::unique_ptr<InstructionEditor> editor = makeEditor(false);
