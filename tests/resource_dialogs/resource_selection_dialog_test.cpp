@@ -233,6 +233,29 @@ TEST_F(ResourceSelectionDialogTest, ModesShowThePagesAndSingleSelectionHoldsOne)
     dialog->actuatorWidgets().list->setCurrentItem(item(dialog->actuatorWidgets().list, "m1"));
     dialog->actuatorWidgets().list->setCurrentItem(item(dialog->actuatorWidgets().list, "m2"));
     EXPECT_EQ(dialog->getSelectedActuators(), QStringList({"m2"}));
+    // A search that hides the one selected device keeps it selected.
+    dialog->actuatorWidgets().search->setText("m1");
+    EXPECT_EQ(shownIds(dialog->actuatorWidgets().list), QStringList({"m1"}));
+    EXPECT_EQ(dialog->getSelectedActuators(), QStringList({"m2"}));
+    dialog->actuatorWidgets().search->clear();
+    EXPECT_TRUE(item(dialog->actuatorWidgets().list, "m2")->isSelected());
+    EXPECT_EQ(dialog->actuatorWidgets().nameValue->text(), QStringLiteral("电机m2"));
+}
+
+TEST_F(ResourceSelectionDialogTest, TheAliasFieldBelongsToTheDeviceOnlyWhenEdited)
+{
+    auto dialog = make(node);
+    const auto& actuators = dialog->actuatorWidgets();
+    select(actuators.list, "m1");
+    actuators.alias->setText(QStringLiteral("主电机"));
+    select(actuators.list, "m1", false);
+    select(actuators.list, "m2");
+    EXPECT_EQ(actuators.alias->text(), QStringLiteral("主电机")) << "the field keeps the typed text";
+    EXPECT_FALSE(dialog->getActuatorAliases().contains("m2"));
+    EXPECT_EQ(dialog->previewList()->topLevelItem(0)->text(2), "m2");
+    actuators.alias->setText(QStringLiteral("副电机"));
+    EXPECT_EQ(dialog->getActuatorAliases().value("m2"), QStringLiteral("副电机"));
+    EXPECT_EQ(dialog->getActuatorAliases().value("m1"), QStringLiteral("主电机"));
 }
 
 TEST_F(ResourceSelectionDialogTest, ANewDeviceNeedsAFreeIdAndIsRegisteredWithItsSignalType)
