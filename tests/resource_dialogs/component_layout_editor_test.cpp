@@ -20,6 +20,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QApplication>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <QtTest/QTest>
@@ -211,6 +214,15 @@ TEST_F(ComponentLayoutEditorTest, LoadingReplacesBoxesAndKeepsUnknownFields)
     widget.setConfiguration(QJsonObject());
     EXPECT_EQ(boxCount(), 0);
     EXPECT_TRUE(rows().isEmpty());
+
+    // Without "backgroundImage" (or with an empty one) the picture shown stays.
+    widget.setProjectFolder(folder.path());
+    widget.setConfiguration(QJsonObject{{"backgroundImage", picture("bg.png", 20, 10)}});
+    widget.setConfiguration(QJsonObject{{"items", QJsonArray{QJsonObject{{"id", "a"}}}}});
+    widget.setConfiguration(QJsonObject{{"backgroundImage", ""}});
+    EXPECT_TRUE(widget.scene()->hasBackground());
+    EXPECT_EQ(widget.backgroundPath(), "bg.png");
+    EXPECT_EQ(widget.scene()->sceneRect(), QRectF(0, 0, 20, 10));
 }
 
 TEST_F(ComponentLayoutEditorTest, DevicesArePlacedOnceAndOnlyWhenTheComponentHoldsThem)
@@ -269,6 +281,57 @@ TEST_F(ComponentLayoutEditorTest, RenameAndRemoveActOnTheSelection)
 
     trigger(QStringLiteral("删除选中"));
     EXPECT_EQ(rows(), QStringList({QStringLiteral("[寄存器] s")}));
+}
+
+// Opens a box's context menu and picks its entry at `row` (0 "编辑", 1 "删除")
+// with the keyboard, as a user would; the menu runs its own event loop.
+void pickFromContextMenu(GraphicalConfigScene& scene, ConfigItemGraphics* box, int row)
+{
+    QStringList entries;
+    QTimer::singleShot(0, [&entries, row] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            ADD_FAILURE() << "no context menu";
+            return;
+        }
+        for (QAction* action : menu->actions())
+            entries << action->text();
+        for (int step = 0; step <= row; ++step)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    // Never hang the suite should the menu not take the keys.
+    QTimer::singleShot(3000, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    QGraphicsSceneContextMenuEvent event(QEvent::GraphicsSceneContextMenu);
+    event.setScreenPos(QPoint(10, 10));
+    scene.sendEvent(box, &event);
+    EXPECT_EQ(entries, QStringList({QStringLiteral("编辑"), QStringLiteral("删除")}));
+}
+
+TEST_F(ComponentLayoutEditorTest, TheBoxMenuEditsNothingAndRemovesTheBox)
+{
+    widget.resize(800, 600);
+    widget.show();
+    GraphicalConfigScene& scene = *widget.scene();
+    ConfigItemGraphics* box = scene.addConfigItem(componentlayout::SENSOR, "t1", QStringLiteral("温度1"), {7, 8});
+    scene.addConfigItem(componentlayout::REGISTER, "register_1", "r", {0, 0});
+    bool changed = false;
+    QObject::connect(&widget, &GraphicalConfigWidget::configurationChanged, [&] { changed = true; });
+
+    pickFromContextMenu(scene, box, 0);
+    EXPECT_TRUE(quiet->containsPart(QStringLiteral("编辑配置项: t1")));
+    ASSERT_EQ(boxCount(), 2);
+    EXPECT_EQ(box->name(), QStringLiteral("温度1"));
+    EXPECT_EQ(box->pos(), QPointF(7, 8));
+
+    pickFromContextMenu(scene, box, 1);
+    EXPECT_EQ(boxCount(), 1);
+    EXPECT_EQ(rows(), QStringList({QStringLiteral("[寄存器] r")}));
+    EXPECT_EQ(widget.getConfiguration().value("items").toArray().size(), 1);
+    EXPECT_FALSE(changed) << "the box menu does not report a change";
 }
 
 TEST_F(ComponentLayoutEditorTest, ZoomHasNoLimit)
