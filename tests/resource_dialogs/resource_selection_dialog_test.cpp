@@ -316,4 +316,33 @@ TEST_F(ResourceSelectionDialogTest, EditingKeepsTheIdAndUpdatesTheRow)
     EXPECT_EQ(boxes->asked.last(), QStringLiteral("information|成功|传感器信息已更新"));
 }
 
+TEST_F(ResourceSelectionDialogTest, SelfTestAndEditNeedOneRegisteredDevice)
+{
+    auto dialog = make(node);
+    click(*dialog, QStringLiteral("测试传感器"));
+    click(*dialog, QStringLiteral("编辑传感器"));
+    EXPECT_EQ(boxes->askedOf("warning"), QStringList(2, QStringLiteral("warning|警告|请先选择一个传感器")));
+
+    select(dialog->actuatorWidgets().list, "m1");
+    select(dialog->sensorWidgets().list, "t1");
+    boxes->asked.clear();
+    click(*dialog, QStringLiteral("测试执行器"));
+    click(*dialog, QStringLiteral("测试传感器"));
+    ASSERT_EQ(boxes->asked.size(), 2);
+    EXPECT_EQ(boxes->asked[0], QStringLiteral("information|测试结果|执行器 '电机m1' 自检通过"));
+    EXPECT_TRUE(boxes->asked[1].startsWith(QStringLiteral("information|测试结果|传感器 '温度' 自检")));
+    EXPECT_TRUE(boxes->asked[1].endsWith(QStringLiteral("通过")) || boxes->asked[1].endsWith(QStringLiteral("失败")));
+
+    // A device unregistered meanwhile: the test stays silent, the edit says why.
+    registry()->unregisterActuator("m1");
+    boxes->asked.clear();
+    click(*dialog, QStringLiteral("测试执行器"));
+    EXPECT_TRUE(boxes->asked.isEmpty());
+    click(*dialog, QStringLiteral("编辑执行器"));
+    EXPECT_EQ(boxes->asked, QStringList({QStringLiteral("warning|错误|无法获取执行器信息")}));
+    // Its row keeps its texts until the next rebuild.
+    dialog->updateResourceStatus();
+    EXPECT_NE(item(dialog->actuatorWidgets().list, "m1"), nullptr);
+}
+
 } // namespace
