@@ -327,11 +327,20 @@ void ResourceSelectionDialog::setSelectionMode(ResourceType type)
 
 void ResourceSelectionDialog::setMultiSelection(bool multi)
 {
-    for (int kind : {ActuatorKind, SensorKind}) {
-        m_choices[kind].setMultiSelection(multi);
+    for (Kind kind : {ActuatorKind, SensorKind}) {
+        DeviceChoice& choice = m_choices[kind];
+        choice.setMultiSelection(multi);
         m_widgets[kind].list->setSelectionMode(multi ? QAbstractItemView::MultiSelection
                                                      : QAbstractItemView::SingleSelection);
+        // The list keeps the rows already selected: a single choice keeps
+        // the first of them.
+        const QStringList chosen = choice.selected();
+        if (!multi && chosen.size() > 1) {
+            choice.keepOnly({chosen.first()});
+            populateList(kind, true);
+        }
     }
+    updatePreview();
 }
 
 QList<QString> ResourceSelectionDialog::getSelectedActuators() const

@@ -228,8 +228,14 @@ TEST_F(ResourceSelectionDialogTest, ModesShowThePagesAndSingleSelectionHoldsOne)
     EXPECT_TRUE(dialog->tabs()->isTabVisible(ResourceSelectionDialog::ActuatorTab));
     EXPECT_TRUE(dialog->tabs()->isTabVisible(ResourceSelectionDialog::PreviewTab));
 
+    // Switching to single selection keeps the first of several chosen rows.
+    select(dialog->actuatorWidgets().list, "m3");
+    select(dialog->actuatorWidgets().list, "led1");
     dialog->setMultiSelection(false);
     EXPECT_EQ(dialog->actuatorWidgets().list->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(dialog->getSelectedActuators(), QStringList({"m3"}));
+    EXPECT_EQ(dialog->actuatorWidgets().list->selectedItems().size(), 1);
+    EXPECT_EQ(dialog->previewList()->topLevelItemCount(), 1);
     dialog->actuatorWidgets().list->setCurrentItem(item(dialog->actuatorWidgets().list, "m1"));
     dialog->actuatorWidgets().list->setCurrentItem(item(dialog->actuatorWidgets().list, "m2"));
     EXPECT_EQ(dialog->getSelectedActuators(), QStringList({"m2"}));
