@@ -310,11 +310,14 @@ void ResourceSelectionDialog::setSelectionMode(ResourceType type)
 {
     m_selectionMode = type;
     switch (type) {
+    // A mode shows its own page again when an earlier mode hid it.
     case ACTUATORS:
+        m_tabs->setTabVisible(ActuatorTab, true);
         m_tabs->setTabVisible(SensorTab, false);
         m_tabs->setCurrentIndex(ActuatorTab);
         break;
     case SENSORS:
+        m_tabs->setTabVisible(SensorTab, true);
         m_tabs->setTabVisible(ActuatorTab, false);
         m_tabs->setCurrentIndex(SensorTab);
         break;

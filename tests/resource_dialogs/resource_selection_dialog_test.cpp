@@ -227,6 +227,17 @@ TEST_F(ResourceSelectionDialogTest, ModesShowThePagesAndSingleSelectionHoldsOne)
     dialog->setSelectionMode(ResourceSelectionDialog::BOTH);
     EXPECT_TRUE(dialog->tabs()->isTabVisible(ResourceSelectionDialog::ActuatorTab));
     EXPECT_TRUE(dialog->tabs()->isTabVisible(ResourceSelectionDialog::PreviewTab));
+    // Each mode shows its own page, also after the other mode hid it.
+    dialog->setSelectionMode(ResourceSelectionDialog::SENSORS);
+    dialog->setSelectionMode(ResourceSelectionDialog::ACTUATORS);
+    EXPECT_TRUE(dialog->tabs()->isTabVisible(ResourceSelectionDialog::ActuatorTab));
+    EXPECT_FALSE(dialog->tabs()->isTabVisible(ResourceSelectionDialog::SensorTab));
+    EXPECT_EQ(dialog->tabs()->currentIndex(), int(ResourceSelectionDialog::ActuatorTab));
+    dialog->setSelectionMode(ResourceSelectionDialog::SENSORS);
+    EXPECT_TRUE(dialog->tabs()->isTabVisible(ResourceSelectionDialog::SensorTab));
+    EXPECT_FALSE(dialog->tabs()->isTabVisible(ResourceSelectionDialog::ActuatorTab));
+    EXPECT_TRUE(dialog->tabs()->isTabVisible(ResourceSelectionDialog::PreviewTab));
+    dialog->setSelectionMode(ResourceSelectionDialog::BOTH);
 
     // Switching to single selection keeps the first of several chosen rows.
     select(dialog->actuatorWidgets().list, "m3");
