@@ -120,3 +120,19 @@ TEST(MachineSummary, PhaseOneCounts)
     EXPECT_EQ(lines.last(), S("最长段        : 0 帧"));
     EXPECT_TRUE(lines.contains(S("停驻类型      : ")));
 }
+
+// Delay kinds count as one; kinds follow string order, ASCII before CJK.
+TEST(MachineSummary, DwellKindTally)
+{
+    MgProgram p;
+    const auto seg = [](const char* kind, const char* dwell) {
+        MgSeg s;
+        s.dwellKind = S(kind);
+        s.dwellText = S(dwell);
+        return s;
+    };
+    p.segs = {seg("延时", "x"), seg("等待_标志", "x"), seg("延时_毫秒", "x"), seg("Wait", "x"), seg("等待_标志", "x"), seg("", "")};
+    const QStringList lines = MachineGraphSummary::phaseOne(p);
+    EXPECT_TRUE(lines.contains(S("段            : 6（有阻塞点 5 / 纯动作 1）")));
+    EXPECT_TRUE(lines.contains(S("停驻类型      : Wait 1 / 延时 2 / 等待_标志 2")));
+}
