@@ -147,6 +147,10 @@ TEST(MachineStates, TransitionsListingAndDiagram)
                 "待机 --> 清标志 : 调用「夹紧」\n夹紧 --> 清标志 : 等信号1\n"));
     EXPECT_EQ(legend, QStringList{S("信号1 = B5")});
     EXPECT_TRUE(machine_graph_builder::buildEdges(gripperProgram(), QJsonArray()).isEmpty());
+    EXPECT_EQ(machine_graph_builder::edgesToMermaid({}, QJsonArray(), legend, {}), S("stateDiagram-v2\n"));
+    // Without an "_idle" state the first listed state starts.
+    EXPECT_TRUE(machine_graph_builder::edgesToMermaid({}, JA(R"j([{"name":"甲"},{"name":"乙"}])j"), legend, {})
+                    .startsWith(S("stateDiagram-v2\n[*] --> 甲\n")));
     EXPECT_EQ(machine_graph_builder::dumpEdges({}, J(R"({"s":[{"name":"甲","segments":[1]},{"name":"乙"}]})").value(S("s")).toArray()),
               S("# 候选边 0 条\n\n## 状态清单\n  1. 甲  1 段\n  2. 乙  0 段\n\n## 候选边\n"));
 }
@@ -189,6 +193,13 @@ TEST(MachineStates, EdgeLabelAnswers)
          {}, {S("待机>运行=按下启动"), S("运行>待机=做完回原位")}},
         {"two objects", "{\"labels\":[]} {\"labels\":[]}", {S("R1 JSON 解析失败：garbage at the end of the document")}, {}},
         {"no labels", "{\"labels\":[]}", {S("R1 labels 为空")}, {}},
+        {"labels missing", "好的 {\"标签\":[1]}", {S("R1 labels 为空")}, {}},
+        {"no object", "没有 }{", {S("R1 找不到 JSON 对象")}, {}},
+        {"twenty characters pass, twenty-one are too long but kept",
+         "{\"labels\":[{\"from\":\"待机\",\"to\":\"运行\",\"label\":\"一二三四五六七八九十一二三四五六七八九十\"},"
+         "{\"from\":\"运行\",\"to\":\"待机\",\"label\":\"一二三四五六七八九十一二三四五六七八九十一\"}]}",
+         {S("R3 说明太长（21 字）：一二三四五六七八九十一二三四五六七八九十一")},
+         {S("待机>运行=一二三四五六七八九十一二三四五六七八九十"), S("运行>待机=一二三四五六七八九十一二三四五六七八九十一")}},
         {"one missing", "{\"labels\":[{\"from\":\"待机\",\"to\":\"运行\",\"label\":\"按下启动\"}]}",
          {S("R4 条数不对：给了 1 条，应该是 2 条")}, {S("待机>运行=按下启动")}},
         {"element rules",
