@@ -4,6 +4,7 @@
 
 #include "assistant/ai_chat_manager.h"
 #include "chat_server.h"
+#include "diagrams/mermaid_preview_widget.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "machine_graph_test_program.h"
@@ -274,4 +275,55 @@ TEST_F(MachineGraphDialogTest, TimeOutInTheFirstAttempt)
     EXPECT_TRUE(ai.contains(S("（空）")));
     EXPECT_TRUE(button("一键跑完")->isEnabled());
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+// The prompt export, unreadable and rejected answers, the flowchart list and
+// the previews' render errors, each with its own words.
+TEST_F(MachineGraphDialogTest, PromptFilesAnswersAndRenderErrors)
+{
+    QLabel* status = statusOf(window.get());
+    QPlainTextEdit* log = viewWithPlaceholder(window.get(), "分析过程与错误信息");
+    window->onAnalyze();
+
+    const QString unwritable = folder.path() + S("/没有的目录/划状态提示词.txt");
+    dialogs->saveAnswers.push_back(unwritable);
+    window->onExportPrompt();
+    EXPECT_EQ(dialogs->asked.last(), S("warning|错误|无法写入文件：\n") + unwritable);
+    const QString promptPath = folder.path() + S("/划状态提示词.txt");
+    dialogs->saveAnswers.push_back(promptPath);
+    window->onExportPrompt();
+    EXPECT_EQ(status->text(), S("提示词已导出：") + promptPath);
+    QFile prompt(promptPath);
+    ASSERT_TRUE(prompt.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(prompt.readAll()).contains(S("\n【怎么划：四步方法】")));
+
+    const QString missing = folder.path() + S("/没有.json");
+    dialogs->openAnswers.push_back(missing);
+    window->onValidateStates();
+    EXPECT_EQ(dialogs->asked.last(), S("warning|错误|无法读取：\n") + missing);
+
+    dialogs->openAnswers.push_back(file(S("bad.json"), "{\"states\":[]}"));
+    window->onValidateStates();
+    EXPECT_EQ(status->text(), S("形态清单不通过"));
+    EXPECT_EQ(window->stage(), 1);
+    EXPECT_TRUE(linesOf(log).contains(S("  R1 states 为空")));
+    EXPECT_TRUE(button("校验形态清单")->isEnabled());
+
+    dialogs->openAnswers.push_back(file(S("states.json"), kStatesAnswer));
+    window->onValidateStates();
+    EXPECT_EQ(status->text(), S("状态划分完成：3 个状态 / 4 段"));
+    QListWidget* list = window->findChild<QListWidget*>();
+    ASSERT_GE(list->count(), 1);
+    EXPECT_EQ(list->currentRow(), 0);
+    list->setCurrentRow(list->count() - 1);
+    const QString name = list->currentItem()->text();
+    EXPECT_EQ(status->text(), S("动作图：%1（%2 行）").arg(name).arg(window->shownActionText().count(QLatin1Char('\n'))));
+
+    const QList<MermaidPreviewWidget*> previews = window->findChildren<MermaidPreviewWidget*>();
+    ASSERT_EQ(previews.size(), 2);
+    for (MermaidPreviewWidget* preview : previews)
+        emit preview->renderError(S("坏图"));
+    const QStringList lines = linesOf(log);
+    EXPECT_TRUE(lines.contains(S("【状态机图渲染失败】坏图")));
+    EXPECT_TRUE(lines.contains(S("【动作图渲染失败】坏图")));
 }
