@@ -71,6 +71,9 @@ TEST(MachineSegments, CutsMergesNumbersAndExits)
          {S("N1L1#s1 [1,2,3] dwell:等待_对象 actions:2 2|断|N1L1_9() ?B4 2|通|N1L1_3(N1L1#s1) ?B4 "
             "3|直接|N1L1_1(N1L1#s1) 1|断|N1L1_2(N1L1#s1) 1|通|N1L1_3(N1L1#s1)"),
           S("N1L2#s2 [1] dwell: actions:1")}},
+        {"instruction keys are exact texts: frame 05 names no frame 5",
+         {{S("甲"), S("L1_T1([时序逻辑_段头])-->\nL1_1[等待_对象_乙_开]-->\nL1_2[条件_B4]-->|通|L1_05\nL1_5[停止_一]-->")}},
+         {S("N1L1#s1 [1,2,5] dwell:等待_对象 actions:2 2|断|N1L1_5(N1L1#s1) ?B4 2|通|N1L1_05() ?B4")}},
         {"the wait after a second declared action opens a segment",
          {{S("甲"), S("L1_T1([时序逻辑_段头])-->\n甲一[1_1_动作]-->\nL1_1[停止_一]-->\n甲二[1_2_动作]-->\n"
                      "L1_2[等待_标志_B9_通_0]-->\nL1_3[停止_二]-->")}},
