@@ -189,6 +189,19 @@ TEST(MachineStates, TransitionKinds)
                      "L3_T1([时序逻辑_段头])-->\nL3_1[等待_对象_乙_关]-->\nL3_2[停止_三]-->")}},
          R"j([{"name":"A","segments":["N1L1#s1"]},{"name":"B","segments":["N1L2#s2"]}])j",
          "1. A --条件--> B  对象=通  信号=B7  证据=N1L1_2\n"},
+        {"a jump found first leaves no room for a condition of the same pair",
+         {{S("甲"), S("L1_T1([时序逻辑_段头])-->\nL1_1[等待_输入_DI0.1_通_0]-->\nL1_2[条件_B7]-->|通|L2_1\n"
+                     "L1_3[跳转]-->L2_2\nE1_T1([时序逻辑_段尾])\n"
+                     "L2_T1([时序逻辑_段头])-->\nL2_1[等待_对象_乙_开]-->\nL2_2[停止_二]-->")}},
+         R"j([{"name":"A","segments":["N1L1#s1"]},{"name":"B","segments":["N1L2#s2"]}])j",
+         "1. A --跳转--> B  证据=N1L1_3\n"},
+        {"a flag's evidence keeps its first six instruction keys",
+         {{S("甲"), S("L1_T1([时序逻辑_段头])-->\nL1_1[触发_标志_B1_通]-->\nL1_2[触发_标志_B1_通]-->\nL1_3[触发_标志_B1_通]-->\n"
+                     "L1_4[触发_标志_B1_通]-->\nL1_5[触发_标志_B1_通]-->\nE1_T1([时序逻辑_段尾])\n"
+                     "L2_T1([时序逻辑_段头])-->\nL2_1[等待_标志_B1_通_0]-->\nL2_2[等待_标志_B1_通_0]-->\n"
+                     "L2_3[等待_标志_B1_通_0]-->\nL2_4[等待_标志_B1_通_0]-->\nL2_5[等待_标志_B1_通_0]-->")}},
+         R"j([{"name":"A","segments":["N1L1#s1"]},{"name":"B","segments":["N1L2#s2"]}])j",
+         "1. A --信号--> B  信号=B1  证据=N1L1_1,N1L1_2,N1L1_3,N1L1_4,N1L1_5,N1L2_1\n"},
     };
     for (const Case& c : cases) {
         const MgProgram program = machine_graph_builder().parseScene(c.nodes);
