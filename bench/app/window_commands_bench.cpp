@@ -2,12 +2,16 @@
 //  - the status bar's byte count after a burst of edits (one image build
 //    per burst; the time includes the 120 ms the count waits for the burst
 //    to end), counter "builds" per burst;
-//  - copy and paste of the selected nodes with their internal edges.
+//  - copy and paste of the selected nodes with their internal edges;
+//  - select all and delete, every question answered yes, until the event
+//    loop has freed the removed cards (counter "left": nodes still there).
 #include "../support/bench_main.h"
 #include "../graph/project_generator.h"
 
 #include "app/mainwindow.h"
 #include "graph/FlowChartScene.h"
+#include "graph/FlowChartView.h"
+#include "graph/canvas_prompts.h"
 #include "graph/node_graphics_node.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -98,6 +102,43 @@ void BM_CopyPasteNodes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CopyPasteNodes)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+class YesToEverything : public CanvasPrompts {
+public:
+    bool question(QWidget*, const QString&, const QString&) override { return true; }
+    void information(QWidget*, const QString&, const QString&) override {}
+    void warning(QWidget*, const QString&, const QString&) override {}
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    void showMenu(QMenu*, const QPoint&) override {}
+};
+
+void BM_SelectAllAndDelete(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto window = windowWithProject(int(state.range(0)), dir);
+        auto* canvasView = window ? qobject_cast<FlowChartView*>(window->getView()) : nullptr;
+        if (!canvasView) {
+            state.SkipWithError("the project did not load");
+            return;
+        }
+        canvasView->setPrompts(std::make_shared<YesToEverything>());
+        state.ResumeTiming();
+
+        window->selectAllNodes();
+        window->deleteSelection();
+        QCoreApplication::processEvents();
+
+        state.PauseTiming();
+        state.counters["left"] = double(window->getScene()->nodeCount());
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SelectAllAndDelete)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -288,8 +288,8 @@ void MainWindow::updateStatusBar()
 {
     if (!scene)
         return;
-    nodeCountLabel->setText(QStringLiteral("节点: %1").arg(scene->getNodes().size()));
-    connectionCountLabel->setText(QStringLiteral("连接: %1").arg(scene->getEdges().size()));
+    nodeCountLabel->setText(QStringLiteral("节点: %1").arg(scene->nodeCount()));
+    connectionCountLabel->setText(QStringLiteral("连接: %1").arg(scene->edgeCount()));
     if (totalBytesLabel && byteCount)
         byteCount->request();
 }

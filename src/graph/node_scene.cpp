@@ -197,9 +197,9 @@ Scene::~Scene()
 {
     spdlog::info("场景删除成功");
     if (!m_hasCanvas) {
-        for (const std::shared_ptr<Edge>& edge : std::as_const(m_edges))
+        for (const std::shared_ptr<Edge>& edge : m_edges.items())
             itemretirement::retire(edge->getGrEdge());
-        for (const std::shared_ptr<Node>& node : std::as_const(m_nodes))
+        for (const std::shared_ptr<Node>& node : m_nodes.items())
             itemretirement::retire(node->getGrNode());
     }
     m_nodes.clear();
@@ -222,20 +222,20 @@ QPointer<FlowChartScene> Scene::getFcScene() const
 
 QList<std::shared_ptr<Node>> Scene::getNodes() const
 {
-    return m_nodes;
+    return m_nodes.items();
 }
 
 QList<std::shared_ptr<Edge>> Scene::getEdges() const
 {
-    return m_edges;
+    return m_edges.items();
 }
 
 void Scene::addNode(std::shared_ptr<Node> node)
 {
-    if (!node || m_nodeSet.contains(node.get()))
+    if (!m_nodes.append(node))
         return;
-    m_nodes.append(node);
-    m_nodeSet.insert(node.get());
+    ++m_nodeIdUse[node->id];
+    m_countedNodeId.insert(node.get(), node->id);
     emit nodeAdded(node);
     emit sceneChanged();
     spdlog::info("节点已添加到场景，当前节点数量: {}", m_nodes.size());
@@ -243,30 +243,44 @@ void Scene::addNode(std::shared_ptr<Node> node)
 
 void Scene::removeNode(std::shared_ptr<Node> node)
 {
-    if (!node || !m_nodeSet.contains(node.get()))
+    if (!node || !m_nodes.remove(node.get()))
         return;
-    if (m_nodes.last() == node)
-        m_nodes.removeLast();
-    else
-        m_nodes.removeOne(node);
-    m_nodeSet.remove(node.get());
+    forgetNodeId(*node);
     emit nodeRemoved(node);
     emit sceneChanged();
     spdlog::info("节点已从场景移除，当前节点数量: {}", m_nodes.size());
     if (m_bulkRemoval)
         return;   // the whole graph goes; the counter is set once at the end
-    quint32 largest = 0;
-    for (const std::shared_ptr<Node>& remaining : std::as_const(m_nodes))
-        largest = std::max(largest, remaining->id);
-    Node::m_count = largest;
+    Node::m_count = m_nodeIdUse.isEmpty() ? 0 : m_nodeIdUse.lastKey();
+}
+
+void Scene::forgetNodeId(const Node& node)
+{
+    const quint32 counted = m_countedNodeId.take(&node);
+    if (counted != node.id) {
+        // The id changed outside a renumbering or a load: count again.
+        countNodeIds();
+        return;
+    }
+    const auto use = m_nodeIdUse.find(counted);
+    if (use != m_nodeIdUse.end() && --use.value() <= 0)
+        m_nodeIdUse.erase(use);
+}
+
+void Scene::countNodeIds()
+{
+    m_nodeIdUse.clear();
+    m_countedNodeId.clear();
+    for (const std::shared_ptr<Node>& node : m_nodes.items()) {
+        ++m_nodeIdUse[node->id];
+        m_countedNodeId.insert(node.get(), node->id);
+    }
 }
 
 void Scene::addEdge(std::shared_ptr<Edge> edge)
 {
-    if (!edge || m_edgeSet.contains(edge.get()))
+    if (!m_edges.append(edge))
         return;
-    m_edges.append(edge);
-    m_edgeSet.insert(edge.get());
     emit edgeAdded(edge);
     emit sceneChanged();
     spdlog::info("连接已添加到场景，当前连接数量: {}", m_edges.size());
@@ -274,13 +288,8 @@ void Scene::addEdge(std::shared_ptr<Edge> edge)
 
 void Scene::removeEdge(std::shared_ptr<Edge> edge)
 {
-    if (!edge || !m_edgeSet.contains(edge.get()))
+    if (!edge || !m_edges.remove(edge.get()))
         return;
-    if (m_edges.last() == edge)
-        m_edges.removeLast();
-    else
-        m_edges.removeOne(edge);
-    m_edgeSet.remove(edge.get());
     emit edgeRemoved(edge);
     emit sceneChanged();
     spdlog::info("连接已从场景移除，当前连接数量: {}", m_edges.size());
@@ -301,11 +310,11 @@ void Scene::takeItemsOffCanvas()
     struct Entry { QGraphicsItem* item; QGraphicsItem* parent; };
     std::vector<Entry> items;
     std::vector<Entry> pending;
-    for (const std::shared_ptr<Edge>& edge : std::as_const(m_edges)) {
+    for (const std::shared_ptr<Edge>& edge : m_edges.items()) {
         if (QGraphicsItem* item = edge->getGrEdge(); item && item->scene() == m_fcScene)
             pending.push_back({item, nullptr});
     }
-    for (const std::shared_ptr<Node>& node : std::as_const(m_nodes)) {
+    for (const std::shared_ptr<Node>& node : m_nodes.items()) {
         if (QGraphicsItem* item = node->getGrNode(); item && item->scene() == m_fcScene)
             pending.push_back({item, nullptr});
     }
@@ -338,14 +347,12 @@ void Scene::removeAllNodes()
     while (!m_edges.isEmpty()) {
         std::shared_ptr<Edge> last = m_edges.last();
         last->remove();
-        if (!m_edges.isEmpty() && m_edges.last() == last)
-            removeEdge(last);   // an edge of another document's sockets
+        removeEdge(last);   // still held: an edge of another document's sockets
     }
     while (!m_nodes.isEmpty()) {
         std::shared_ptr<Node> last = m_nodes.last();
         last->remove();
-        if (!m_nodes.isEmpty() && m_nodes.last() == last)
-            removeNode(last);   // its link to this document is gone
+        removeNode(last);   // still held: its link to this document is gone
     }
     m_bulkRemoval = false;
     Node::m_count = 0;
@@ -361,7 +368,7 @@ void Scene::clear()
 
 void Scene::renumberNodes()
 {
-    QList<std::shared_ptr<Node>> sorted = m_nodes;
+    QList<std::shared_ptr<Node>> sorted = m_nodes.items();
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) { return a->id < b->id; });
     QMap<QString, QString> changes;
@@ -374,6 +381,7 @@ void Scene::renumberNodes()
         ++next;
     }
     Node::m_count = quint32(m_nodes.size());
+    countNodeIds();
     if (!changes.isEmpty()) {
         if (TypedVariableManager* store = TypedVariableManager::getInstance())
             store->remapNodeIds(changes);
@@ -390,7 +398,7 @@ void Scene::deduplicateSocketIds()
     // share an id lie side by side.
     struct Entry { quint32 id; int order; Socket* socket; };
     std::vector<Entry> entries;
-    for (const std::shared_ptr<Node>& node : std::as_const(m_nodes)) {
+    for (const std::shared_ptr<Node>& node : m_nodes.items()) {
         for (const auto& list : {node->getInputs(), node->getOutputs()}) {
             for (const std::shared_ptr<Socket>& socket : list) {
                 if (socket)
@@ -461,14 +469,14 @@ void Scene::repairNodeIds()
 {
     std::vector<quint32*> ids;
     ids.reserve(size_t(m_nodes.size()));
-    for (const std::shared_ptr<Node>& node : std::as_const(m_nodes))
+    for (const std::shared_ptr<Node>& node : m_nodes.items())
         ids.push_back(&node->id);
     const std::vector<IdChange> changes = repairIds(ids, kLargestNodeId);
     QMap<QString, QString> moved;   // node-local variables follow an id out of range
     for (const IdChange& change : changes) {
-        const Node& node = *m_nodes.at(change.position);
+        const Node& node = *m_nodes.items().at(change.position);
         if (change.keptBy >= 0) {
-            const Node& keeper = *m_nodes.at(change.keptBy);
+            const Node& keeper = *m_nodes.items().at(change.keptBy);
             spdlog::warn("[Scene] 节点ID={} 重复: 节点 #{}「{}」保留该ID，节点 #{}「{}」改用新ID={}", change.oldId,
                          change.keptBy, keeper.getTitle().toStdString(), change.position, node.getTitle().toStdString(),
                          change.newId);
@@ -482,6 +490,7 @@ void Scene::repairNodeIds()
         if (TypedVariableManager* store = TypedVariableManager::getInstance())
             store->remapNodeIds(moved);
     }
+    countNodeIds();
 }
 
 void Scene::replaceOutOfRangeSocketIds()
@@ -489,7 +498,7 @@ void Scene::replaceOutOfRangeSocketIds()
     m_replacedSocketIds.clear();
     QSet<quint32> inUse;
     std::vector<Socket*> outOfRange;
-    for (const std::shared_ptr<Node>& node : std::as_const(m_nodes)) {
+    for (const std::shared_ptr<Node>& node : m_nodes.items()) {
         for (const auto& list : {node->getInputs(), node->getOutputs()}) {
             for (const std::shared_ptr<Socket>& socket : list) {
                 if (socket->id > Socket::kLargestId)
@@ -518,7 +527,7 @@ void Scene::repairEdgeIds()
 {
     std::vector<quint32*> ids;
     ids.reserve(size_t(m_edges.size()));
-    for (const std::shared_ptr<Edge>& edge : std::as_const(m_edges))
+    for (const std::shared_ptr<Edge>& edge : m_edges.items())
         ids.push_back(&edge->id);
     for (const IdChange& change : repairIds(ids, Edge::kLargestId))
         spdlog::warn("[Scene] 连线 #{} 的ID={} 重复或超出上限，改用新ID={}", change.position, change.oldId, change.newId);
@@ -537,7 +546,7 @@ rapidjson::Document Scene::serialize()
 
     rapidjson::Value nodes(rapidjson::kArrayType);
     nodes.Reserve(rapidjson::SizeType(m_nodes.size()), allocator);
-    for (const std::shared_ptr<Node>& node : std::as_const(m_nodes)) {
+    for (const std::shared_ptr<Node>& node : m_nodes.items()) {
         rapidjson::Value element;
         node->writeJson(element, allocator);
         nodes.PushBack(element, allocator);
@@ -546,7 +555,7 @@ rapidjson::Document Scene::serialize()
 
     rapidjson::Value edges(rapidjson::kArrayType);
     edges.Reserve(rapidjson::SizeType(m_edges.size()), allocator);
-    for (const std::shared_ptr<Edge>& edge : std::as_const(m_edges)) {
+    for (const std::shared_ptr<Edge>& edge : m_edges.items()) {
         // An edge whose socket is gone would name a socket the file does
         // not hold; it is left out rather than written half.
         if (!edge->hasLiveEnds()) {
@@ -801,7 +810,7 @@ void Scene::readEdges(const rapidjson::Value& root)
     // One index for all edges; the walk order makes the last socket with an
     // id win, as a walk per edge would (ids are unique after the repair).
     SocketIndex sockets;
-    for (const std::shared_ptr<Node>& node : std::as_const(m_nodes)) {
+    for (const std::shared_ptr<Node>& node : m_nodes.items()) {
         for (const auto& list : {node->getInputs(), node->getOutputs()}) {
             for (const std::shared_ptr<Socket>& socket : list)
                 sockets.insert(socket->id, socket);
@@ -838,18 +847,19 @@ void Scene::resetIdCounters()
     quint32 largestSocket = 0;
     quint32 largestNode = 0;
     quint32 largestEdge = 0;
-    for (const std::shared_ptr<Node>& node : std::as_const(m_nodes)) {
+    for (const std::shared_ptr<Node>& node : m_nodes.items()) {
         largestNode = std::max(largestNode, node->id);
         for (const auto& list : {node->getInputs(), node->getOutputs()}) {
             for (const std::shared_ptr<Socket>& socket : list)
                 largestSocket = std::max(largestSocket, socket->id);
         }
     }
-    for (const std::shared_ptr<Edge>& edge : std::as_const(m_edges))
+    for (const std::shared_ptr<Edge>& edge : m_edges.items())
         largestEdge = std::max(largestEdge, edge->id);
     Socket::m_count = largestSocket;
     Node::m_count = largestNode;
     Edge::m_count = largestEdge;
+    countNodeIds();   // ids read from the file after the nodes were added
 }
 
 bool Scene::saveToFile(std::string path)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "graph/Node_Serializable.h"
+#include "graph/ordered_item_list.h"
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QMetaType>
 #include <QObject>
 #include <QPointer>
@@ -38,6 +40,9 @@ public:
 
     QList<std::shared_ptr<Node>> getNodes() const;
     QList<std::shared_ptr<Edge>> getEdges() const;
+    // The counts alone, without closing up the lists after removals.
+    qsizetype nodeCount() const { return m_nodes.size(); }
+    qsizetype edgeCount() const { return m_edges.size(); }
     void addNode(std::shared_ptr<Node> node);
     void removeNode(std::shared_ptr<Node> node);
     void addEdge(std::shared_ptr<Edge> edge);
@@ -112,6 +117,8 @@ private:
     void readEdges(const rapidjson::Value& root);
     void resetIdCounters();
     void startLoadingItem();
+    void countNodeIds();
+    void forgetNodeId(const Node& node);
 
     double m_width;
     double m_height;
@@ -119,10 +126,12 @@ private:
     // Without a canvas nobody owns the cards and edge items: the scene frees
     // them itself when it goes (dump mode, tests, tools).
     bool m_hasCanvas = false;
-    QList<std::shared_ptr<Edge>> m_edges;
-    QList<std::shared_ptr<Node>> m_nodes;
-    QSet<const Edge*> m_edgeSet;
-    QSet<const Node*> m_nodeSet;
+    OrderedItemList<Edge> m_edges;
+    OrderedItemList<Node> m_nodes;
+    // How many nodes hold each id, by the id a node had when it was counted,
+    // so that removing a node finds the largest remaining id without a walk.
+    QMap<quint32, int> m_nodeIdUse;
+    QHash<const Node*, quint32> m_countedNodeId;
     bool m_bulkRemoval = false;
     bool m_deferCanvasInsertion = false;
     bool m_loading = false;
