@@ -51,8 +51,7 @@ InstructionEncoder::~InstructionEncoder()
 void InstructionEncoder::setNodeSource(std::shared_ptr<const EncoderNodeSource> source)
 {
     m_nodeSource = std::move(source);
-    m_frameNumberCache.clear();
-    m_frameCacheProgram.clear();
+    clearFrameCaches();
     spdlog::debug("设置节点内容组件: {}", m_nodeSource ? "有效" : "null");
 }
 
@@ -86,10 +85,16 @@ QString InstructionEncoder::refuse(const QString& reason)
 // ---------------------------------------------------------------------------
 // small operations
 
-void InstructionEncoder::clearInstructionCache()
+void InstructionEncoder::clearFrameCaches()
 {
     m_frameNumberCache.clear();
+    m_headFrameCache.clear();
     m_frameCacheProgram.clear();
+}
+
+void InstructionEncoder::clearInstructionCache()
+{
+    clearFrameCaches();
     m_countInstructionCache.clear();
 }
 

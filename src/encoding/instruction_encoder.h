@@ -234,8 +234,13 @@ private:
     QMap<QString, int> m_nodeHeadCodes;
     QMap<int, QString> m_nodeHeadNames;
     QMap<int, QMap<int, QString>> m_countInstructionCache;
+    // Per thread: the frames of its state and action lines by name (jump
+    // targets), and the heads of every line by frame (possibly partial).
+    // Kept apart: a head of another line is no jump target.
     QMap<int, QMap<QString, int>> m_frameNumberCache;
-    QString m_frameCacheProgram;   // the program text the frame cache was learned from
+    QMap<int, QMap<QString, int>> m_headFrameCache;
+    QString m_frameCacheProgram;   // the program text both caches were learned from
+    void clearFrameCaches();
     int m_waitGroupSize = 0;
     QString m_lastError;
     bool m_lastCodeContextFree = false;   // the last encoded line depends on its text alone

@@ -132,7 +132,7 @@ QString InstructionEncoder::frameLookupProgram()
     const QString program = content->programCode();
     // What was learned holds only for the program text it was learned from.
     if (program != m_frameCacheProgram) {
-        m_frameNumberCache.clear();
+        clearFrameCaches();
         m_frameCacheProgram = program;
     }
     return program;
@@ -172,8 +172,8 @@ QString InstructionEncoder::findNodeHeadByFrameNumber(int threadNumber, int fram
     static const QRegularExpression otherRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\["));
 
     const QString program = frameLookupProgram();
-    const auto cached = m_frameNumberCache.constFind(threadNumber);
-    if (cached != m_frameNumberCache.cend()) {
+    const auto cached = m_headFrameCache.constFind(threadNumber);
+    if (cached != m_headFrameCache.cend()) {
         for (auto it = cached->cbegin(); it != cached->cend(); ++it)
             if (it.value() == frameNumber)
                 return it.key();
@@ -194,11 +194,11 @@ QString InstructionEncoder::findNodeHeadByFrameNumber(int threadNumber, int fram
         const int frame = readDecimalInt(m.capturedView(3)).value_or(0);
         frames.insert(name, frame);
         if (frame == frameNumber) {
-            m_frameNumberCache.insert(threadNumber, frames);
+            m_headFrameCache.insert(threadNumber, frames);
             return name;
         }
     }
-    m_frameNumberCache.insert(threadNumber, frames);
+    m_headFrameCache.insert(threadNumber, frames);
     return QString();
 }
 

@@ -187,6 +187,9 @@ TEST(FrameTargets, NodeHeadByFrameNumberAndJumpRefresh)
     InstructionEncoder encoder;
     encoder.setNodeSource(node);
     EXPECT_EQ(encoder.findNodeHeadByFrameNumber(1, 1), QStringLiteral("待机"));
+    // The head of a jump line was learned above; it is still no jump target.
+    EXPECT_EQ(encoder.findNodeHeadByFrameNumber(1, 2), QStringLiteral("L"));
+    EXPECT_EQ(encoder.findTargetFrameNumber(1, QStringLiteral("L")), 0);
     EXPECT_EQ(encoder.findNodeHeadByFrameNumber(1, 9), QString());
     // After the partial map, a name it lacks makes the thread be scanned again.
     EXPECT_EQ(encoder.findTargetFrameNumber(1, QStringLiteral("运行")), 3);
