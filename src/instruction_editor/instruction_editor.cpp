@@ -1223,7 +1223,7 @@ void InstructionEditor::onInsertSectionHeader()
     program.maxSection = getMaxSectionNumber(headPrefix);
     program.suggestedThread = getNodeType() == QLatin1String("STATE_DIAGRAM")
                                   ? stateDiagramThreadSuggestion(documentLines(), cursorBlockNumber())
-                                  : smallestFreeThread(getUsedThreadNumbers());
+                                  : suggestNextThreadNumber();
     program.sectionTaken = [this](int section) { return isSectionNumberExists(headPrefix, section); };
     program.threadTaken = [this](int thread) { return isThreadNumberUsed(thread); };
     program.usedThreads = [this]() { return getUsedThreadNumbers(); };
