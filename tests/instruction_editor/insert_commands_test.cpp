@@ -171,6 +171,28 @@ TEST_F(InsertCommandTest, HeaderDialogDisablesTakenNumbers)
     editor.onInsertSectionHeader();
 }
 
+TEST_F(InsertCommandTest, HeaderDialogAtTheLimitsOfItsNumbers)
+{
+    // The kind's sections reach 999: the field stops there, a taken number,
+    // while the tooltip and the hint still name the next one.
+    setProgram(QStringLiteral("L1_T999([时序逻辑_段头])-->\nE1_T999([时序逻辑_段尾])"), 1);
+    answerDialog<SectionHeaderDialog>(*dialogs,
+        [](SectionHeaderDialog& d) {
+            EXPECT_EQ(d.sectionSpin->value(), 999);
+            EXPECT_EQ(d.sectionSpin->toolTip(), QStringLiteral("建议使用 1000（当前最大段号 999 + 1）"));
+            EXPECT_FALSE(d.okButton->isEnabled());
+            EXPECT_EQ(d.sectionStatusLabel->text(), QStringLiteral("⚠️ 段号 L999 已存在，请选择其他段号"));
+            // An alias is shown as typed, never read as markup.
+            d.sectionSpin->setValue(5);
+            d.aliasEdit->setText(QStringLiteral("<b>急停</b>"));
+            EXPECT_EQ(d.previewLabel->textFormat(), Qt::PlainText);
+            EXPECT_EQ(d.previewLabel->text(), QStringLiteral("L2_T5([时序逻辑-<b>急停</b>_段头])-->"));
+        },
+        QDialog::Rejected);
+    editor.onInsertSectionHeader();
+    EXPECT_EQ(dialogs->askedOf("dialog").size(), 1);
+}
+
 TEST_F(InsertCommandTest, StateDiagramSuggestsTheThreadOfTheNearestStateLine)
 {
     NodeHooks hooks;
@@ -203,6 +225,21 @@ TEST_F(InsertCommandTest, InsertOutsideEverySectionOpensOneAndUndoesInOneStep)
     EXPECT_TRUE(editor.isEditingCurrentLine());
     program.document()->undo();
     EXPECT_EQ(program.toPlainText(), QString());
+}
+
+TEST_F(InsertCommandTest, NewSectionTakesTheNextSectionAndTheFreeThread)
+{
+    const QString text = QStringLiteral("L1_T1([时序逻辑_段头])-->\nE1_T1([时序逻辑_段尾])\n"
+                                        "L2_T2([时序逻辑_段头])-->\nE2_T2([时序逻辑_段尾])");
+    setProgram(text, 3);
+    prepareJump();
+    editor.onInsertInstruction();
+    const QStringList lines = program.toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines.at(4), QStringLiteral("L3_T3([时序逻辑_段头])-->"));
+    EXPECT_TRUE(lines.at(5).endsWith(QStringLiteral("[跳转]-->S1"))) << lines.at(5).toStdString();
+    EXPECT_EQ(lines.at(6), QStringLiteral("E3_T3([时序逻辑_段尾])"));
+    EXPECT_EQ(cursorBlock(), 5);
 }
 
 TEST_F(InsertCommandTest, InsertInsideASectionGoesBelowTheLineOrOnTheBlank)
@@ -324,7 +361,10 @@ TEST_F(InsertCommandTest, GenerateShowsTheLineAndChangesNothing)
     setProgram(QStringLiteral("// x"), 0);
     prepareJump();
     answerDialog<GeneratedLineDialog>(*dialogs, 
-        [](GeneratedLineDialog& d) { EXPECT_TRUE(d.lineLabel->text().endsWith(QStringLiteral("[跳转]-->S1"))); },
+        [](GeneratedLineDialog& d) {
+            EXPECT_TRUE(d.lineLabel->text().endsWith(QStringLiteral("[跳转]-->S1")));
+            EXPECT_EQ(d.lineLabel->textFormat(), Qt::PlainText);
+        },
         QDialog::Accepted);
     editor.onGenerateInstruction();
     EXPECT_EQ(dialogs->askedOf("dialog"), QStringList{QStringLiteral("dialog|生成的指令")});
