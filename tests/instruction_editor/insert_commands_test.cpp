@@ -369,6 +369,14 @@ TEST_F(InsertCommandTest, GenerateShowsTheLineAndChangesNothing)
     editor.onGenerateInstruction();
     EXPECT_EQ(dialogs->askedOf("dialog"), QStringList{QStringLiteral("dialog|生成的指令")});
     EXPECT_EQ(program.toPlainText(), QStringLiteral("// x"));
+
+    // A field the writer refuses: its own message, no dialog.
+    dialogs->asked.clear();
+    editor.typeCombo->setCurrentIndex(editor.typeCombo->findData(Pipe));
+    editor.page(Pipe)->setFieldText(QStringLiteral("mode"), QStringLiteral("数据入管"));
+    editor.page(Pipe)->setFieldText(QStringLiteral("inRegister"), QString());
+    editor.onGenerateInstruction();
+    EXPECT_EQ(dialogs->asked, QStringList{QStringLiteral("writer|输入错误|请填写入管寄存器")});
 }
 
 }  // namespace
