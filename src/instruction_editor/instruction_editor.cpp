@@ -1083,6 +1083,13 @@ private:
     int m_h;
 };
 
+// The user comment follows the line after "-----"; a line break in it
+// (a pasted text) would make the rest a program line of its own.
+QString userCommentRefusal(const QString& comment)
+{
+    return structuralTextRefusal(QStringLiteral("用户注解"), comment, lineBreakPieces());
+}
+
 void showCursor(QTextEdit* editor, const QTextCursor& cursor, bool focus)
 {
     editor->setTextCursor(cursor);
@@ -1129,6 +1136,11 @@ void InstructionEditor::onInsertInstruction()
         dialogs().warning(this, QStringLiteral("插入失败"), refusal);
         return;
     }
+    const QString comment = userCommentEdit->text().trimmed();
+    if (const QString refusal = userCommentRefusal(comment); !refusal.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("输入错误"), refusal);
+        return;
+    }
     if (!confirmFpgaRegisterConflicts(line))
         return;
     const bool blankProgram = textEditor->toPlainText().trimmed().isEmpty();
@@ -1141,7 +1153,6 @@ void InstructionEditor::onInsertInstruction()
             return;
         }
     }
-    const QString comment = userCommentEdit->text().trimmed();
 
     emit instructionAboutToInsert();
     const ScrollPositions scroll(textEditor);
@@ -1179,6 +1190,10 @@ void InstructionEditor::onUpdateInstruction()
     if (line.isEmpty())
         return;
     const QString comment = userCommentEdit->text().trimmed();
+    if (const QString refusal = userCommentRefusal(comment); !refusal.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("输入错误"), refusal);
+        return;
+    }
     emit instructionAboutToInsert();
     const ScrollPositions scroll(textEditor);
     QTextCursor cursor = textEditor->textCursor();

@@ -265,24 +265,28 @@ TEST_F(InsertCommandTest, InsertRefusalsKeepTextAndComment)
     struct Case {
         const char* program;
         int block;
+        const char* comment;
         const char* warning;
     };
     const Case cases[] = {
-        {"C7_T1((组合逻辑_段头))-->\n\nF7_T1((组合逻辑_段尾))", 1,
+        {"C7_T1((组合逻辑_段头))-->\n\nF7_T1((组合逻辑_段尾))", 1, "夹紧",
          "warning|插入失败|当前位于组合逻辑段内，不允许插入时序逻辑指令。\n请切换到对应段后再插入，或更换正确的指令类型。"},
         // the numbers of a new section would pass 999 and 99
-        {"L1_T999([时序逻辑_段头])-->\nE1_T999([时序逻辑_段尾])\n", 2,
+        {"L1_T999([时序逻辑_段头])-->\nE1_T999([时序逻辑_段尾])\n", 2, "夹紧",
          "warning|插入失败|时序逻辑段的段号已用到 999，无法再为该指令新建程序段。\n请把光标移到已有的程序段内再插入。"},
+        // a pasted comment whose second line would become a program line
+        {"L1_T1([时序逻辑_段头])-->\n\nE1_T1([时序逻辑_段尾])", 1, "夹紧\rL1_9[停止_时序停止]-->",
+         "warning|输入错误|“用户注解”中不能含有“换行”：夹紧\rL1_9[停止_时序停止]-->"},
     };
     for (const Case& c : cases) {
         setProgram(QString::fromUtf8(c.program), c.block);
         prepareJump();
-        editor.userCommentEdit->setText(QStringLiteral("夹紧"));
+        editor.userCommentEdit->setText(QString::fromUtf8(c.comment));
         QSignalSpy about(&editor, &InstructionEditor::instructionAboutToInsert);
         editor.onInsertInstruction();
         EXPECT_EQ(dialogs->asked.last(), QString::fromUtf8(c.warning));
         EXPECT_EQ(program.toPlainText(), QString::fromUtf8(c.program));
-        EXPECT_EQ(editor.userCommentEdit->text(), QStringLiteral("夹紧"));
+        EXPECT_EQ(editor.userCommentEdit->text(), QString::fromUtf8(c.comment));
         EXPECT_EQ(about.count(), 0);
     }
 }
@@ -344,6 +348,13 @@ TEST_F(InsertCommandTest, UpdateReplacesTheEditedLineAndItsCommentLine)
     EXPECT_EQ(about.count(), 0);
 
     editor.setEditingState(true, 1);
+    editor.userCommentEdit->setText(QStringLiteral("回原点\nL1_9[停止_时序停止]-->"));
+    editor.onUpdateInstruction();  // a line break in the comment: refused, nothing changes
+    EXPECT_EQ(dialogs->asked.last(),
+              QStringLiteral("warning|输入错误|“用户注解”中不能含有“换行”：回原点\nL1_9[停止_时序停止]-->"));
+    EXPECT_EQ(program.toPlainText(), text);
+    EXPECT_EQ(about.count(), 0);
+
     editor.userCommentEdit->setText(QStringLiteral(" 回原点 "));
     QSignalSpy inserted(&editor, &InstructionEditor::instructionInserted);
     editor.onUpdateInstruction();
