@@ -1375,6 +1375,7 @@ void InstructionEditor::onInsertCompositeBlock()
     {
         const ProgramEdit edit(textEditor);
         QTextCursor cursor = textEditor->textCursor();
+        cursor.clearSelection();  // the block goes in at the cursor; a selected text stays
         cursor.insertText(compositeBlock(name, thread, frame));
         // Onto the empty line inside the block.
         cursor.movePosition(QTextCursor::Up, QTextCursor::MoveAnchor, 3);

@@ -392,8 +392,10 @@ TEST_F(ItemDialogTest, CompositeBlockForTheChosenTransition)
 {
     setNodeType(QStringLiteral("STATE_DIAGRAM"));
     setProgram(QStringLiteral("abcdef"), 0);
+    // "bc" selected with the cursor after it: the block goes in there, the text stays.
     QTextCursor middle = program.textCursor();
-    middle.setPosition(3);
+    middle.setPosition(1);
+    middle.setPosition(3, QTextCursor::KeepAnchor);
     program.setTextCursor(middle);
     editor.page(Wait)->threadSpin()->setValue(2);
     editor.page(Wait)->frameSpin()->setValue(5);
