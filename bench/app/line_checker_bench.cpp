@@ -1,6 +1,7 @@
 // Compiling a 1,000-node project: every program line through the section
 // rules and the instruction line checker (target: under 1 s); 10,000 nodes
 // should take no more than about ten times as long.
+#include "../support/bench_main.h"
 #include "app/compile_driver.h"
 #include "app/instruction_line_checker.h"
 #include "graph/FlowChartScene.h"
@@ -15,9 +16,6 @@
 
 #include <QApplication>
 #include <QObject>
-
-#include <spdlog/sinks/null_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <memory>
 
@@ -143,12 +141,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // As in the dump mode: log lines are formatted but go nowhere.
-    spdlog::set_default_logger(std::make_shared<spdlog::logger>("null", std::make_shared<spdlog::sinks::null_sink_mt>()));
+    benchsupport::dropLogLines();
     TypedVariableManager::getInstance()->initialize(0x10000);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchsupport::runBenchmarks(argc, argv);
     // The widgets go before the application object.
     g_project.reset();
     return 0;

@@ -2,6 +2,7 @@
 // project loaded into its scene and shown, then closed and destroyed the way
 // main() ends (close, destruction, the deferred deletions of the last event
 // loop pass). Only the teardown is timed; loading is done before each run.
+#include "../support/bench_main.h"
 #include "../graph/project_generator.h"
 
 #include "app/mainwindow.h"
@@ -17,9 +18,6 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <spdlog/sinks/null_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <memory>
 
@@ -91,10 +89,8 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
-    spdlog::set_default_logger(std::make_shared<spdlog::logger>("null", std::make_shared<spdlog::sinks::null_sink_mt>()));
+    benchsupport::dropLogLines();
     TypedVariableManager::getInstance()->initialize(0x10000);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchsupport::runBenchmarks(argc, argv);
     return 0;
 }

@@ -3,6 +3,7 @@
 //    per burst; the time includes the 120 ms the count waits for the burst
 //    to end), counter "builds" per burst;
 //  - copy and paste of the selected nodes with their internal edges.
+#include "../support/bench_main.h"
 #include "../graph/project_generator.h"
 
 #include "app/mainwindow.h"
@@ -13,9 +14,6 @@
 #include "variables/typed_variable_manager.h"
 
 #include <benchmark/benchmark.h>
-
-#include <spdlog/sinks/null_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <QApplication>
 #include <QDir>
@@ -111,10 +109,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
     QCoreApplication::setApplicationName(QStringLiteral("OrvantaBench"));
-    spdlog::set_default_logger(std::make_shared<spdlog::logger>("bench", std::make_shared<spdlog::sinks::null_sink_mt>()));
+    benchsupport::dropLogLines();
     TypedVariableManager::getInstance()->initialize(0x10000);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchsupport::runBenchmarks(argc, argv);
     return 0;
 }

@@ -4,44 +4,19 @@
 // action lines) and one combinational section (operations, custom
 // expressions, if, hold, clock, combinational frame loop and pipe). The
 // logger writes to a null sink, as in the command-line dump.
+#include "../support/encoder_bench_node.h"
+
 #include "encoding/instruction_encoder.h"
 #include "variables/typed_variable_manager.h"
 
 #include <benchmark/benchmark.h>
-#include <spdlog/sinks/null_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <memory>
 
 namespace {
 
-class MixNode : public encoding::EncoderNodeSource {
-public:
-    QList<QPair<QString, QString>> stateList;
-    QMap<QString, QString> actionMap;
-    QString program;
-    encoding::OwningNode owner{1, QStringLiteral("工位")};
-    QList<encoding::ConnectedNode> connections;
-
-    bool isAlive() const override { return true; }
-    QList<QPair<QString, QString>> statesInOrder() const override { return stateList; }
-    QMap<QString, QString> states() const override
-    {
-        QMap<QString, QString> map;
-        for (const auto& s : stateList)
-            map.insert(s.first, s.second);
-        return map;
-    }
-    QMap<QString, QStringList> stateMutex() const override { return {}; }
-    QMap<QString, QString> actions() const override { return actionMap; }
-    QMap<QString, bool> stateTriggered() const override { return {}; }
-    QMap<QString, bool> actionTriggered() const override { return {}; }
-    QMap<QString, bool> actionPriorityTriggered() const override { return {}; }
-    QMap<QString, QPair<QString, QString>> objects() const override { return {}; }
-    QString programCode() const override { return program; }
-    std::optional<encoding::OwningNode> owningNode() const override { return owner; }
-    QList<encoding::ConnectedNode> connectedNodes() const override { return connections; }
-};
+using benchsupport::BenchNode;
+using benchsupport::quietLogger;
 
 // 30 lines for thread t.
 QString block(int t)
@@ -62,7 +37,7 @@ QString block(int t)
         QStringLiteral("L%1_10[运动_速度控制_1 2_插补速度_W5]-->").arg(n),
         QStringLiteral("L%1_11[运动_多轴运动_1，2_DMA绝对_负向_寄存器值_1:V3_2:D4]-->").arg(n),
         QStringLiteral("L%1_12[插补_线性插补_绝对坐标_3_K1_100]-->").arg(n),
-        QStringLiteral("L%1_13[编码_位置跟随_1_E2_G1_V3]-->").arg(n),
+        QStringLiteral("L%1_13[编码_位置跟随_1_E2_G1_G3]-->").arg(n),
         QStringLiteral("L%1_14[控制_泵_停止]-->").arg(n),
         QStringLiteral("L%1_15[FPGA_回零参数设置_1_统一设置_方向负_有效侧正_是_启动_%2_1000_200_3]-->").arg(n).arg(w),
         QStringLiteral("L%1_16[帧环_控制_多线程操作_2_4_运行]-->").arg(n),
@@ -85,11 +60,11 @@ QString block(int t)
 
 constexpr int kBlockLines = 30;
 
-std::shared_ptr<MixNode> makeNode(int lines)
+std::shared_ptr<BenchNode> makeNode(int lines)
 {
-    auto pump = std::make_shared<MixNode>();
+    auto pump = std::make_shared<BenchNode>();
     pump->owner = {2, QStringLiteral("泵")};
-    auto node = std::make_shared<MixNode>();
+    auto node = std::make_shared<BenchNode>();
     node->stateList = {{QStringLiteral("空闲"), {}}, {QStringLiteral("运行"), {}}};
     node->actionMap = {{QStringLiteral("上料"), {}}};
     node->connections.append({true, 2, QStringLiteral("泵"), pump});
@@ -98,16 +73,6 @@ std::shared_ptr<MixNode> makeNode(int lines)
         blocks.append(block(t));
     node->program = blocks.join(QLatin1Char('\n'));
     return node;
-}
-
-void quietLogger()
-{
-    static const bool once = [] {
-        spdlog::set_default_logger(
-            std::make_shared<spdlog::logger>("bench", std::make_shared<spdlog::sinks::null_sink_mt>()));
-        return true;
-    }();
-    (void)once;
 }
 
 void BM_EncodeEveryFamily(benchmark::State& state)
@@ -122,12 +87,8 @@ void BM_EncodeEveryFamily(benchmark::State& state)
         encoder.setNodeSource(node);
         encoder.setFlagAliasResolver({});
         const auto result = encoder.encodeProgram(node->program);
-        if (!result.refused.isEmpty()) {
-            const std::string why =
-                (result.refused.first().text + QStringLiteral(": ") + result.refused.first().reason).toStdString();
-            state.SkipWithError(why.c_str());
+        if (benchsupport::skippedOnRefusal(state, result))
             break;
-        }
         benchmark::DoNotOptimize(result.encoded.size());
     }
     state.SetItemsProcessed(state.iterations() * lines);

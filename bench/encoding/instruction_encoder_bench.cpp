@@ -3,44 +3,18 @@
 // triggers of outputs, flag ranges and object actions. The logger writes to
 // a null sink, as in the command-line dump, so the per-line log formatting
 // is measured but no console.
+#include "../support/encoder_bench_node.h"
+
 #include "encoding/instruction_encoder.h"
 
 #include <benchmark/benchmark.h>
-#include <spdlog/sinks/null_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <memory>
 
 namespace {
 
-class BenchNode : public encoding::EncoderNodeSource {
-public:
-    QList<QPair<QString, QString>> stateList;
-    QMap<QString, QStringList> mutex;
-    QMap<QString, QString> actionMap;
-    QMap<QString, QPair<QString, QString>> objectMap;
-    encoding::OwningNode owner{1, QStringLiteral("工位")};
-    QList<encoding::ConnectedNode> connections;
-
-    bool isAlive() const override { return true; }
-    QList<QPair<QString, QString>> statesInOrder() const override { return stateList; }
-    QMap<QString, QString> states() const override
-    {
-        QMap<QString, QString> map;
-        for (const auto& s : stateList)
-            map.insert(s.first, s.second);
-        return map;
-    }
-    QMap<QString, QStringList> stateMutex() const override { return mutex; }
-    QMap<QString, QString> actions() const override { return actionMap; }
-    QMap<QString, bool> stateTriggered() const override { return {}; }
-    QMap<QString, bool> actionTriggered() const override { return {}; }
-    QMap<QString, bool> actionPriorityTriggered() const override { return {}; }
-    QMap<QString, QPair<QString, QString>> objects() const override { return objectMap; }
-    QString programCode() const override { return QString(); }
-    std::optional<encoding::OwningNode> owningNode() const override { return owner; }
-    QList<encoding::ConnectedNode> connectedNodes() const override { return connections; }
-};
+using benchsupport::BenchNode;
+using benchsupport::quietLogger;
 
 std::shared_ptr<BenchNode> makeWorld()
 {
@@ -99,15 +73,6 @@ QString programOf(int lines)
     return sections.join(QLatin1Char('\n'));
 }
 
-void quietLogger()
-{
-    static const bool once = [] {
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("bench", std::make_shared<spdlog::sinks::null_sink_mt>()));
-        return true;
-    }();
-    (void)once;
-}
-
 void BM_EncodeProgram(benchmark::State& state)
 {
     quietLogger();
@@ -119,11 +84,8 @@ void BM_EncodeProgram(benchmark::State& state)
         encoder.setNodeSource(node);
         encoder.setFlagAliasResolver({});
         const auto result = encoder.encodeProgram(program);
-        if (!result.refused.isEmpty()) {
-            const std::string why = (result.refused.first().text + QStringLiteral(": ") + result.refused.first().reason).toStdString();
-            state.SkipWithError(why.c_str());
+        if (benchsupport::skippedOnRefusal(state, result))
             break;
-        }
         benchmark::DoNotOptimize(result.encoded.size());
     }
     state.SetItemsProcessed(state.iterations() * lines);

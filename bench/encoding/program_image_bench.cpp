@@ -2,6 +2,8 @@
 // builder over N nodes (each a sequential thread of 40 instruction lines,
 // with states and actions) and the image bytes. Should grow linearly with N
 // and stay under 0.3 s for 1,000 nodes.
+#include "../support/encoder_bench_node.h"
+
 #include "encoding/global_data_encoder.h"
 #include "encoding/instruction_encoder.h"
 #include "graph/node_node.h"
@@ -19,38 +21,6 @@
 
 namespace {
 
-class PlainNode : public encoding::EncoderNodeSource {
-public:
-    int id = 0;
-    QString title;
-    QString program;
-    QList<QPair<QString, QString>> stateList{{QStringLiteral("空闲"), QString()}, {QStringLiteral("运行"), QString()}};
-    QMap<QString, QString> actionMap{{QStringLiteral("启动"), QString()}, {QStringLiteral("停止"), QString()}};
-
-    bool isAlive() const override { return true; }
-    QList<QPair<QString, QString>> statesInOrder() const override { return stateList; }
-    QMap<QString, QString> states() const override
-    {
-        QMap<QString, QString> m;
-        for (const auto& s : stateList)
-            m.insert(s.first, s.second);
-        return m;
-    }
-    QMap<QString, QStringList> stateMutex() const override { return {}; }
-    QMap<QString, QString> actions() const override { return actionMap; }
-    QMap<QString, bool> stateTriggered() const override { return {{QStringLiteral("运行"), true}}; }
-    QMap<QString, bool> actionTriggered() const override { return {{QStringLiteral("启动"), true}}; }
-    QMap<QString, bool> actionPriorityTriggered() const override { return {}; }
-    QMap<QString, QPair<QString, QString>> objects() const override { return {}; }
-    QString programCode() const override { return program; }
-    std::optional<encoding::OwningNode> owningNode() const override { return encoding::OwningNode{id, title}; }
-    QList<encoding::ConnectedNode> connectedNodes() const override { return {}; }
-};
-
-struct PlainContent {
-    std::shared_ptr<PlainNode> node = std::make_shared<PlainNode>();
-};
-
 QString programOf(int lines)
 {
     static const char* const kForms[] = {"[停止]-->", "[触发_DO0.0~DO0.7_断]-->", "[等待_输入_DI0.3_通_100_B3]-->"};
@@ -64,7 +34,7 @@ QString programOf(int lines)
 
 struct GeneratedProject {
     std::shared_ptr<Scene> scene = std::make_shared<Scene>();
-    QHash<const Node*, std::shared_ptr<PlainContent>> contents;
+    QHash<const Node*, std::shared_ptr<benchsupport::BenchNode>> contents;
 
     explicit GeneratedProject(int nodes)
     {
@@ -73,10 +43,13 @@ struct GeneratedProject {
             auto node = std::make_shared<Node>(scene, QStringLiteral("节点%1").arg(n));
             node->id = quint32(n);
             scene->addNode(node);
-            auto content = std::make_shared<PlainContent>();
-            content->node->id = n;
-            content->node->title = node->getTitle();
-            content->node->program = program;
+            auto content = std::make_shared<benchsupport::BenchNode>();
+            content->owner = {n, node->getTitle()};
+            content->stateList = {{QStringLiteral("空闲"), QString()}, {QStringLiteral("运行"), QString()}};
+            content->actionMap = {{QStringLiteral("启动"), QString()}, {QStringLiteral("停止"), QString()}};
+            content->stateFlags = {{QStringLiteral("运行"), true}};
+            content->actionFlags = {{QStringLiteral("启动"), true}};
+            content->program = program;
             contents.insert(node.get(), content);
         }
     }
@@ -84,8 +57,7 @@ struct GeneratedProject {
     encoding::NodeSourceLocator locator() const
     {
         return [map = contents](const std::shared_ptr<Node>& node) -> std::shared_ptr<const encoding::EncoderNodeSource> {
-            const std::shared_ptr<PlainContent> content = map.value(node.get());
-            return content ? content->node : nullptr;
+            return map.value(node.get());
         };
     }
 };

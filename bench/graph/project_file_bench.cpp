@@ -1,13 +1,11 @@
 // Saving and loading generated projects of growing size.
+#include "../support/bench_main.h"
 #include "project_generator.h"
 
 #include "graph/node_scene.h"
 #include "variables/typed_variable_manager.h"
 
 #include <benchmark/benchmark.h>
-
-#include <spdlog/sinks/null_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <QApplication>
 #include <QDir>
@@ -72,11 +70,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // As in the dump mode: log lines are formatted but go nowhere.
-    spdlog::set_default_logger(std::make_shared<spdlog::logger>("null", std::make_shared<spdlog::sinks::null_sink_mt>()));
+    benchsupport::dropLogLines();
     TypedVariableManager::getInstance()->initialize(0x10000);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchsupport::runBenchmarks(argc, argv);
     return 0;
 }

@@ -3,20 +3,14 @@
 // Reports wall time and resident memory per node (the nodes stay alive
 // until the measurement is taken, as they do in a loaded project).
 
-#include "graph/FlowChartScene.h"
-#include "graph/node_node.h"
-#include "graph/node_scene.h"
-#include "node_content/node_content_widget.h"
+#include "../support/node_content_main.h"
+#include "../support/program_scene.h"
 
-#include <benchmark/benchmark.h>
+#include "node_content/node_content_widget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStringList>
-
-#include <spdlog/sinks/null_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <unistd.h>
 
@@ -34,26 +28,20 @@ double residentBytes()
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
 }
 
-// A sequential section of 38 instruction lines between header and footer.
-QString fortyLineProgram()
+QString programLine(int f)
 {
-    QStringList lines{QStringLiteral("L1([时序逻辑])-->")};
-    for (int f = 1; f <= 38; ++f) {
-        switch (f % 4) {
-        case 0: lines << QStringLiteral("L1_%1[延时_数值模式_100]-->").arg(f); break;
-        case 1: lines << QStringLiteral("L1_%1[等待_动作]-->").arg(f); break;
-        case 2: lines << QStringLiteral("L1_%1[计数_数值模式_3]-->|F1|").arg(f); break;
-        default: lines << QStringLiteral("L1_%1[停止_时序停止]-->").arg(f); break;
-        }
+    switch (f % 4) {
+    case 0: return QStringLiteral("L1_%1[延时_数值模式_100]-->").arg(f);
+    case 1: return QStringLiteral("L1_%1[等待_动作]-->").arg(f);
+    case 2: return QStringLiteral("L1_%1[计数_数值模式_3]-->|F1|").arg(f);
+    default: return QStringLiteral("L1_%1[停止_时序停止]-->").arg(f);
     }
-    lines << QStringLiteral("E1([时序逻辑])");
-    return lines.join(u'\n');
 }
 
 void BM_BuildNodeContents(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    const QString program = fortyLineProgram();
+    const QString program = benchsupport::fortyLineProgram(programLine);
     double nsPerNode = 0;
     double bytesPerNode = 0;
     for (auto _ : state) {
@@ -97,12 +85,5 @@ BENCHMARK(BM_BuildNodeContents)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTi
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    spdlog::set_default_logger(std::make_shared<spdlog::logger>("null", std::make_shared<spdlog::sinks::null_sink_mt>()));
-    QDMNodeContentWidget::installAsNodeContent();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runNodeContentBenchmarks(argc, argv);
 }

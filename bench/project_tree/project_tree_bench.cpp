@@ -1,6 +1,7 @@
 // The project tree over a 5,000-node scene: built in under a second, and
 // each change (a node added, removed, the ids renumbered) in under 10 ms.
 
+#include "../support/bench_main.h"
 #include "graph/node_edge.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -11,9 +12,6 @@
 
 #include <QApplication>
 #include <QTreeWidget>
-
-#include <spdlog/sinks/null_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <memory>
 
@@ -134,11 +132,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    spdlog::set_default_logger(std::make_shared<spdlog::logger>("null", std::make_shared<spdlog::sinks::null_sink_mt>()));
+    benchsupport::dropLogLines();
     TypedVariableManager::getInstance()->initialize(0x10000);
-    benchmark::Initialize(&argc, argv);
-    workbench();   // built once, outside every measurement
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    // Built once, outside every measurement.
+    benchsupport::runBenchmarks(argc, argv, [] { workbench(); });
     return 0;
 }

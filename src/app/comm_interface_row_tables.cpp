@@ -129,6 +129,38 @@ QString ConfigRowTable::sequenceText(int row) const
     return label ? label->text() : QString();
 }
 
+namespace {
+
+// What an editor of a row shows; nothing for a cell without one.
+QVariant cellValue(const QWidget* cell)
+{
+    if (const auto* box = qobject_cast<const QComboBox*>(cell))
+        return box->currentText();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(cell))
+        return edit->text();
+    if (const auto* spin = qobject_cast<const QSpinBox*>(cell))
+        return spin->value();
+    return QVariant();
+}
+
+} // namespace
+
+QVariantList ConfigRowTable::collectRows(const QStringList& keys) const
+{
+    QVariantList rows;
+    for (int r = 0; r < m_table->rowCount(); ++r) {
+        QVariantMap row;
+        row.insert(QStringLiteral("seq"), sequenceText(r));
+        for (int column = 1; column <= keys.size(); ++column) {
+            const QVariant value = cellValue(m_table->cellWidget(r, column));
+            if (value.isValid())
+                row.insert(keys.at(column - 1), value);
+        }
+        rows << row;
+    }
+    return rows;
+}
+
 // --- serial rows -----------------------------------------------------------
 
 SerialConfigRowTable::SerialConfigRowTable(QSpinBox* station, QAbstractItemModel* flagModel, QWidget* parent)
@@ -201,21 +233,9 @@ void SerialConfigRowTable::addSerialConfigRow(const QString& enable, const QStri
 
 QVariantList SerialConfigRowTable::collectSerialConfigRows() const
 {
-    QVariantList rows;
-    const QTableWidget* grid = table();
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QVariantMap row;
-        row.insert(QStringLiteral("seq"), sequenceText(r));
-        row.insert(QStringLiteral("enable"), qobject_cast<QComboBox*>(grid->cellWidget(r, 1))->currentText());
-        row.insert(QStringLiteral("localData"), qobject_cast<QLineEdit*>(grid->cellWidget(r, 2))->text());
-        row.insert(QStringLiteral("direction"), qobject_cast<QComboBox*>(grid->cellWidget(r, 3))->currentText());
-        row.insert(QStringLiteral("slaveData"), qobject_cast<QLineEdit*>(grid->cellWidget(r, 4))->text());
-        row.insert(QStringLiteral("length"), qobject_cast<QSpinBox*>(grid->cellWidget(r, 5))->value());
-        row.insert(QStringLiteral("slaveStation"), qobject_cast<QSpinBox*>(grid->cellWidget(r, 6))->value());
-        row.insert(QStringLiteral("errorFlag"), qobject_cast<QComboBox*>(grid->cellWidget(r, 7))->currentText());
-        rows << row;
-    }
-    return rows;
+    return collectRows({QStringLiteral("enable"), QStringLiteral("localData"), QStringLiteral("direction"),
+                        QStringLiteral("slaveData"), QStringLiteral("length"), QStringLiteral("slaveStation"),
+                        QStringLiteral("errorFlag")});
 }
 
 // --- CAN rows --------------------------------------------------------------
@@ -303,23 +323,7 @@ void CanConfigRowTable::buildCanLengthEditor(int row, const QString& function, c
 
 QVariantList CanConfigRowTable::collectCanConfigRows() const
 {
-    QVariantList rows;
-    const QTableWidget* grid = table();
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QVariantMap row;
-        row.insert(QStringLiteral("seq"), sequenceText(r));
-        row.insert(QStringLiteral("enable"), qobject_cast<QComboBox*>(grid->cellWidget(r, 1))->currentText());
-        row.insert(QStringLiteral("direction"), qobject_cast<QComboBox*>(grid->cellWidget(r, 2))->currentText());
-        row.insert(QStringLiteral("extFunction"), qobject_cast<QComboBox*>(grid->cellWidget(r, 3))->currentText());
-        QWidget* address = grid->cellWidget(r, 4);
-        if (auto* spin = qobject_cast<QSpinBox*>(address))
-            row.insert(QStringLiteral("extAddress"), spin->value());
-        else if (auto* edit = qobject_cast<QLineEdit*>(address))
-            row.insert(QStringLiteral("extAddress"), edit->text());
-        row.insert(QStringLiteral("stdId"), qobject_cast<QSpinBox*>(grid->cellWidget(r, 5))->value());
-        row.insert(QStringLiteral("length"), qobject_cast<QSpinBox*>(grid->cellWidget(r, 6))->value());
-        row.insert(QStringLiteral("errorFlag"), qobject_cast<QComboBox*>(grid->cellWidget(r, 7))->currentText());
-        rows << row;
-    }
-    return rows;
+    return collectRows({QStringLiteral("enable"), QStringLiteral("direction"), QStringLiteral("extFunction"),
+                        QStringLiteral("extAddress"), QStringLiteral("stdId"), QStringLiteral("length"),
+                        QStringLiteral("errorFlag")});
 }

@@ -34,6 +34,9 @@ protected:
     // An editable flag box on the shared items, with the flag rule on edits.
     QComboBox* makeFlagBox(const QString& text);
     QString sequenceText(int row) const;
+    // Each row as "seq" and one member per further column, named by `keys`
+    // (column 1 first): a box's text, a line's text or a spin box's value.
+    QVariantList collectRows(const QStringList& keys) const;
 
 private:
     QTableWidget* m_table = nullptr;

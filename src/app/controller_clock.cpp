@@ -1,5 +1,6 @@
 #include "app/controller_clock.h"
 
+#include "communication/modbus_crc.h"
 #include "communication/modbus_master.h"
 #include "communication/serial_manager.h"
 
@@ -19,12 +20,6 @@ NowSource& nowSource()
 {
     static NowSource source;
     return source;
-}
-
-void appendWord(QByteArray& bytes, int value)
-{
-    bytes.append(char((value >> 8) & 0xFF));
-    bytes.append(char(value & 0xFF));
 }
 
 QString timeText(const QDateTime& time)
@@ -50,7 +45,7 @@ QByteArray timeBytes(const ClockRegisters& r)
 {
     QByteArray bytes;
     for (int value : {r.year, r.month, r.day, r.hour, r.minute, r.second, r.isoWeekday})
-        appendWord(bytes, value);
+        appendModbusWord(bytes, value);
     return bytes;
 }
 
@@ -62,7 +57,7 @@ int triggerValue(bool initial)
 QByteArray triggerBytes(bool initial)
 {
     QByteArray bytes;
-    appendWord(bytes, triggerValue(initial));
+    appendModbusWord(bytes, triggerValue(initial));
     return bytes;
 }
 

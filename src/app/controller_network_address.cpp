@@ -1,6 +1,6 @@
 #include "app/controller_network_address.h"
 
-#include "encoding/checksums.h"
+#include "communication/modbus_crc.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,32 +16,14 @@ constexpr uint8_t kRead = 0x03;
 constexpr uint8_t kWrite = 0x06;
 constexpr int kExceptionLength = 5;
 
-void appendWord(QByteArray& bytes, uint16_t value)
-{
-    bytes.append(char(value >> 8));
-    bytes.append(char(value & 0xFF));
-}
-
-void appendCrc(QByteArray& frame)
-{
-    const uint16_t crc = encoding::crc16Modbus(frame);
-    frame.append(char(crc & 0xFF));
-    frame.append(char(crc >> 8));
-}
-
 bool crcHolds(const QByteArray& frame)
 {
-    return frame.size() >= 4 && encoding::crc16Modbus(frame) == 0;
+    return frame.size() >= 4 && hasValidCrc16Modbus(frame);
 }
 
 uint8_t byteAt(const QByteArray& bytes, int i)
 {
     return static_cast<uint8_t>(bytes.at(i));
-}
-
-uint16_t wordAt(const QByteArray& bytes, int i)
-{
-    return uint16_t(byteAt(bytes, i) << 8 | byteAt(bytes, i + 1));
 }
 
 // A whole exception reply of slave 1 to `function`: the peer has answered
@@ -75,28 +57,28 @@ QByteArray exchange(QSerialPort& port, const QByteArray& request, uint8_t functi
     return reply;
 }
 
+// A request of slave 1: function, register, one word (a count or a value).
+QByteArray request(uint8_t function, uint16_t reg, uint16_t word)
+{
+    QByteArray frame;
+    frame.append(char(kSlave));
+    frame.append(char(function));
+    appendModbusWord(frame, reg);
+    appendModbusWord(frame, word);
+    appendCrc16Modbus(frame);
+    return frame;
+}
+
 } // namespace
 
 QByteArray readRequest(uint16_t reg, uint8_t count)
 {
-    QByteArray frame;
-    frame.append(char(kSlave));
-    frame.append(char(kRead));
-    appendWord(frame, reg);
-    appendWord(frame, count);
-    appendCrc(frame);
-    return frame;
+    return request(kRead, reg, count);
 }
 
 QByteArray writeRequest(uint16_t reg, uint16_t value)
 {
-    QByteArray frame;
-    frame.append(char(kSlave));
-    frame.append(char(kWrite));
-    appendWord(frame, reg);
-    appendWord(frame, value);
-    appendCrc(frame);
-    return frame;
+    return request(kWrite, reg, value);
 }
 
 std::optional<QByteArray> judgeReadReply(const QByteArray& reply, uint8_t count)
@@ -113,8 +95,8 @@ std::optional<QByteArray> judgeReadReply(const QByteArray& reply, uint8_t count)
 
 bool judgeWriteReply(const QByteArray& reply, uint16_t reg, uint16_t value)
 {
-    return reply.size() == 8 && byteAt(reply, 0) == kSlave && byteAt(reply, 1) == kWrite && wordAt(reply, 2) == reg
-        && wordAt(reply, 4) == value && crcHolds(reply);
+    return reply.size() == 8 && byteAt(reply, 0) == kSlave && byteAt(reply, 1) == kWrite && modbusWordAt(reply, 2) == reg
+        && modbusWordAt(reply, 4) == value && crcHolds(reply);
 }
 
 bool readRegisters(QSerialPort& port, uint16_t reg, uint8_t count, QByteArray& data)

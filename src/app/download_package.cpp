@@ -1,11 +1,12 @@
 #include "app/download_package.h"
 
+#include "communication/modbus_crc.h"
 #include "encoding/checksums.h"
+#include "encoding/image_crc32.h"
 #include "variables/typed_variable_manager.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QtEndian>
 
 namespace DownloadPackage {
 
@@ -23,25 +24,6 @@ constexpr ListedType kListedTypes[] = {
     {"Z", 5000, 2},  {"T", 61000, 1}, {"C", 61100, 1},
 };
 
-void appendBe16(QByteArray& bytes, uint16_t value)
-{
-    char buffer[2];
-    qToBigEndian(value, buffer);
-    bytes.append(buffer, 2);
-}
-
-void appendBe32(QByteArray& bytes, uint32_t value)
-{
-    char buffer[4];
-    qToBigEndian(value, buffer);
-    bytes.append(buffer, 4);
-}
-
-QString hexPairs(const QByteArray& frame)
-{
-    return QString::fromLatin1(frame.toHex(' ').toUpper());
-}
-
 } // namespace
 
 uint32_t fragmentCount(uint32_t imageLength)
@@ -53,17 +35,17 @@ QByteArray packageBytes(const QList<QByteArray>& frames, uint32_t imageLength)
 {
     QByteArray bytes(kMagic, 4);
     bytes.append("\x00\x01", 2);
-    appendBe16(bytes, static_cast<uint16_t>(frames.size()));
+    encoding::image::writeUInt16BE(bytes, static_cast<uint16_t>(frames.size()));
     bytes.append("\x01\x00\x00\x00", 4);
-    appendBe32(bytes, imageLength);
-    appendBe32(bytes, fragmentCount(imageLength));
-    appendBe16(bytes, kFragmentSize);
+    encoding::image::writeUInt32BE(bytes, imageLength);
+    encoding::image::writeUInt32BE(bytes, fragmentCount(imageLength));
+    encoding::image::writeUInt16BE(bytes, kFragmentSize);
     bytes.append("\x00\x00", 2);
     for (const QByteArray& frame : frames) {
-        appendBe16(bytes, static_cast<uint16_t>(frame.size()));
+        encoding::image::writeUInt16BE(bytes, static_cast<uint16_t>(frame.size()));
         bytes.append(frame);
     }
-    appendBe32(bytes, encoding::crc32(bytes));
+    encoding::image::writeUInt32BE(bytes, encoding::crc32(bytes));
     return bytes;
 }
 
@@ -97,7 +79,7 @@ QString listingText(const QList<QByteArray>& frames, uint32_t imageLength, const
     lines << QStringLiteral("编码总长度: %1").arg(imageLength);
     lines << QStringLiteral("分片数: %1  分片大小: %2").arg(fragmentCount(imageLength)).arg(kFragmentSize);
     for (int i = 0; i < frames.size(); ++i)
-        lines << QStringLiteral("%1\t%2\t%3").arg(i + 1).arg(frames[i].size()).arg(hexPairs(frames[i]));
+        lines << QStringLiteral("%1\t%2\t%3").arg(i + 1).arg(frames[i].size()).arg(toHexText(frames[i]));
     lines << QString();
     lines << QStringLiteral("===== 变量清单（核对用，demo 不读）=====");
     lines << QStringLiteral("类型\t序号\t名称\t地址\t字节\t值");

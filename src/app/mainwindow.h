@@ -484,6 +484,7 @@ private:
     void runAddDevice(bool actuator);
     void runEditDevice(bool actuator);
     void runRemoveDevice(bool actuator);
+    void finishDeviceCommand(bool actuator, const QString& failure, const QString& statusText);
     QTreeWidget* actuatorTree = nullptr;
     QTreeWidget* sensorTree = nullptr;
     QTreeWidget* componentTree = nullptr;

@@ -32,6 +32,15 @@ QTreeWidgetItem* makeItem(const CommInterfaceItem& entry)
     return item;
 }
 
+// The interface row the edit and remove commands act on.
+QTreeWidgetItem* firstSelectedRow(const QTreeWidget* tree)
+{
+    if (!tree)
+        return nullptr;
+    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
 } // namespace
 
 CommInterfaceList MainWindow::commInterfaces() const
@@ -208,23 +217,17 @@ void MainWindow::addNewCommInterface()
 
 void MainWindow::editSelectedCommInterface()
 {
-    if (!commInterfaceTree)
+    QTreeWidgetItem* item = firstSelectedRow(commInterfaceTree);
+    if (!item)
         return;
-    const QList<QTreeWidgetItem*> selected = commInterfaceTree->selectedItems();
-    if (selected.isEmpty())
-        return;
-    QTreeWidgetItem* item = selected.first();
     runCommInterfaceDialog(QStringLiteral("编辑通信接口"), item->data(0, Qt::UserRole).toMap(), item);
 }
 
 void MainWindow::removeSelectedCommInterface()
 {
-    if (!commInterfaceTree)
+    QTreeWidgetItem* item = firstSelectedRow(commInterfaceTree);
+    if (!item)
         return;
-    const QList<QTreeWidgetItem*> selected = commInterfaceTree->selectedItems();
-    if (selected.isEmpty())
-        return;
-    QTreeWidgetItem* item = selected.first();
     const QString name = item->text(0);
     const QMessageBox::StandardButton answer =
         dialogs().question(this, QStringLiteral("确认"), QStringLiteral("确定要移除通信接口\"%1\"吗？").arg(name),

@@ -237,38 +237,40 @@ QAbstractButton* MainWindow::resourceRemoveButtonFor(QObject* list) const
 
 // --- list refills -----------------------------------------------------------------------
 
+namespace {
+
+// One row per device the registry still has, in the order given.
+template <typename DeviceOf>
+void refillDeviceTree(QTreeWidget& tree, const QStringList& ids, DeviceOf deviceOf, QStyle::StandardPixmap plainIcon)
+{
+    tree.clear();
+    for (const QString& id : ids)
+        if (const auto device = deviceOf(id))
+            fillDeviceItem(*new QTreeWidgetItem(&tree), *device, plainIcon);
+    for (int column = 0; column < 3; ++column)
+        tree.resizeColumnToContents(column);
+}
+
+} // namespace
+
 void MainWindow::refreshActuatorList()
 {
     if (!actuatorTree)
         return;
-    actuatorTree->clear();
     ResourceManager* registry = ResourceManager::getInstance();
-    for (const QString& id : DeviceListOrder::sortedActuatorIds(*registry)) {
-        const auto actuator = registry->getActuator(id);
-        if (!actuator)
-            continue;
-        auto* item = new QTreeWidgetItem(actuatorTree);
-        fillDeviceItem(*item, *actuator, QStyle::SP_ComputerIcon);
-    }
-    for (int column = 0; column < 3; ++column)
-        actuatorTree->resizeColumnToContents(column);
+    refillDeviceTree(
+        *actuatorTree, DeviceListOrder::sortedActuatorIds(*registry),
+        [registry](const QString& id) { return registry->getActuator(id); }, QStyle::SP_ComputerIcon);
 }
 
 void MainWindow::refreshSensorList()
 {
     if (!sensorTree)
         return;
-    sensorTree->clear();
     ResourceManager* registry = ResourceManager::getInstance();
-    for (const QString& id : DeviceListOrder::sortedSensorIds(*registry)) {
-        const auto sensor = registry->getSensor(id);
-        if (!sensor)
-            continue;
-        auto* item = new QTreeWidgetItem(sensorTree);
-        fillDeviceItem(*item, *sensor, QStyle::SP_DriveHDIcon);
-    }
-    for (int column = 0; column < 3; ++column)
-        sensorTree->resizeColumnToContents(column);
+    refillDeviceTree(
+        *sensorTree, DeviceListOrder::sortedSensorIds(*registry),
+        [registry](const QString& id) { return registry->getSensor(id); }, QStyle::SP_DriveHDIcon);
 }
 
 void MainWindow::refreshComponentList()
@@ -355,6 +357,18 @@ void MainWindow::afterResourceChange(const QString& statusText)
     showStatus(statusText);
 }
 
+// A failed command is reported and changes nothing; a done one refills the
+// list and marks the project changed.
+void MainWindow::finishDeviceCommand(bool actuator, const QString& failure, const QString& statusText)
+{
+    if (!failure.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("错误"), failure);
+        return;
+    }
+    actuator ? refreshActuatorList() : refreshSensorList();
+    afterResourceChange(statusText);
+}
+
 void MainWindow::runAddDevice(bool actuator)
 {
     const DeviceCommandUi& texts = ui(actuator ? DeviceClass::Actuator : DeviceClass::Sensor);
@@ -371,12 +385,7 @@ void MainWindow::runAddDevice(bool actuator)
         return;
     const DeviceRecord record = recordOf(dialog);
     const QString failure = DeviceCommands::add(texts.deviceClass, record);
-    if (!failure.isEmpty()) {
-        dialogs().warning(this, QStringLiteral("错误"), failure);
-        return;
-    }
-    actuator ? refreshActuatorList() : refreshSensorList();
-    afterResourceChange(QString::fromUtf8(texts.added).arg(record.name));
+    finishDeviceCommand(actuator, failure, QString::fromUtf8(texts.added).arg(record.name));
 }
 
 void MainWindow::runEditDevice(bool actuator)
@@ -405,12 +414,7 @@ void MainWindow::runEditDevice(bool actuator)
         return;
     const DeviceRecord record = recordOf(dialog);
     const QString failure = DeviceCommands::edit(texts.deviceClass, id, record);
-    if (!failure.isEmpty()) {
-        dialogs().warning(this, QStringLiteral("错误"), failure);
-        return;
-    }
-    actuator ? refreshActuatorList() : refreshSensorList();
-    afterResourceChange(QString::fromUtf8(texts.edited).arg(record.name));
+    finishDeviceCommand(actuator, failure, QString::fromUtf8(texts.edited).arg(record.name));
 }
 
 void MainWindow::runRemoveDevice(bool actuator)
@@ -428,12 +432,7 @@ void MainWindow::runRemoveDevice(bool actuator)
     if (answer != QMessageBox::Yes)
         return;
     const QString failure = DeviceCommands::remove(texts.deviceClass, id);
-    if (!failure.isEmpty()) {
-        dialogs().warning(this, QStringLiteral("错误"), failure);
-        return;
-    }
-    actuator ? refreshActuatorList() : refreshSensorList();
-    afterResourceChange(QString::fromUtf8(texts.removed).arg(name));
+    finishDeviceCommand(actuator, failure, QString::fromUtf8(texts.removed).arg(name));
 }
 
 void MainWindow::addNewActuator() { runAddDevice(true); }

@@ -1,6 +1,7 @@
 #include "assistant/ai_chat_widget.h"
 
 #include "assistant/ai_chat_manager.h"
+#include "assistant/chat_panel_parts.h"
 #include "dialogs/user_dialogs.h"
 
 #include <QAction>
@@ -8,7 +9,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -176,11 +176,7 @@ void AIChatWidget::setupUI()
     backendCombo->setCurrentIndex(0);
     headerLayout->addWidget(backendCombo);
     auto makeButton = [this](const QString& text, const QString& tip) {
-        auto* button = new QToolButton(headerWidget);
-        button->setText(text);
-        button->setToolTip(tip);
-        headerLayout->addWidget(button);
-        return button;
+        return chat_panel::addHeaderButton(headerWidget, headerLayout, text, tip);
     };
     clearButton = makeButton(QStringLiteral("清空"), QStringLiteral("清空对话历史"));
     saveButton = makeButton(QStringLiteral("保存"), QStringLiteral("保存对话历史"));
@@ -188,16 +184,10 @@ void AIChatWidget::setupUI()
     headerWidget->setStyleSheet(QStringLiteral("QWidget { background-color: #FAFAFA; border-bottom: 1px solid #E0E0E0; }"));
     mainLayout->addWidget(headerWidget);
 
-    scrollArea = new QScrollArea(this);
-    scrollArea->setWidgetResizable(true);
-    scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setStyleSheet(QStringLiteral("background-color: white;"));
-    messagesWidget = new QWidget(scrollArea);
-    messagesLayout = new QVBoxLayout(messagesWidget);
-    messagesLayout->setContentsMargins(10, 10, 10, 10);
-    messagesLayout->setSpacing(10);
-    messagesLayout->addStretch();
-    scrollArea->setWidget(messagesWidget);
+    const chat_panel::MessageColumn column = chat_panel::makeMessageColumn(this);
+    scrollArea = column.scrollArea;
+    messagesWidget = column.messages;
+    messagesLayout = column.layout;
     mainLayout->addWidget(scrollArea, 1);
 
     typingIndicator = new QWidget(this);
@@ -296,12 +286,9 @@ void AIChatWidget::onBackendChanged(int index)
 
 bool AIChatWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == inputEdit && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ShiftModifier)) {
-            onSendMessage();
-            return true;
-        }
+    if (watched == inputEdit && chat_panel::isSendKey(event)) {
+        onSendMessage();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -364,7 +351,7 @@ void AIChatWidget::onMessageReceived(const ChatMessage& msg)
 
 void AIChatWidget::onError(const QString& error)
 {
-    addMessageBubble(ChatMessage::notice(ChatMessage::System, QStringLiteral("❌ 错误: %1").arg(error)));
+    addMessageBubble(chat_panel::errorNotice(error));
     scrollToBottom();
 }
 
@@ -378,15 +365,11 @@ void AIChatWidget::addMessageBubble(const ChatMessage& message)
 {
     auto* bubble = new ChatBubble(message, messagesWidget);
     const Qt::Alignment side = message.role == ChatMessage::User ? Qt::AlignRight : Qt::AlignLeft;
-    messagesLayout->insertWidget(messagesLayout->count() - 1, bubble, 0, side);
+    chat_panel::appendBubble(messagesLayout, bubble, side);
     bubble->updateBubbleWidth(bubbleWidthLimit(message));
     bubbles.append(bubble);
-    while (bubbles.size() > maxBubbles) {
-        ChatBubble* oldest = bubbles.takeFirst();
-        messagesLayout->removeWidget(oldest);
-        oldest->hide();
-        oldest->deleteLater();
-    }
+    while (bubbles.size() > maxBubbles)
+        chat_panel::removeBubble(messagesLayout, bubbles.takeFirst());
 }
 
 void AIChatWidget::resizeEvent(QResizeEvent* event)
@@ -404,12 +387,7 @@ void AIChatWidget::scrollToBottom()
 
 void AIChatWidget::removeAllBubbles()
 {
-    for (ChatBubble* bubble : bubbles) {
-        messagesLayout->removeWidget(bubble);
-        bubble->hide();
-        bubble->deleteLater();
-    }
-    bubbles.clear();
+    chat_panel::removeBubbles(messagesLayout, bubbles);
 }
 
 void AIChatWidget::clearChat()

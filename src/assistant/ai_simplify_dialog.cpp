@@ -3,6 +3,7 @@
 #include "assistant/ai_chat_manager.h"
 #include "assistant/chat_completion_request.h"
 #include "assistant/dialog_chat_call.h"
+#include "assistant/requirement_generation.h"
 #include "assistant/simplify_prompts.h"
 #include "assistant/simplify_workflow.h"
 #include "dialogs/user_dialogs.h"
@@ -395,11 +396,9 @@ QString AiSimplifyDialog::callAI(const QJsonArray& messages)
     if (manager->getBackend() == AIChatManager::Mock)
         return simplify::mockReply();
 
-    const QString model = manager->getModel().trimmed().isEmpty() ? QStringLiteral("deepseek-chat")
-                                                                  : manager->getModel().trimmed();
-    const QString endpoint = manager->getEndpoint().trimmed();
-    const QUrl url = endpoint.isEmpty() ? QUrl(QStringLiteral("https://api.deepseek.com/chat/completions"))
-                                        : QUrl(endpoint, QUrl::TolerantMode);
+    // Every back end is served alike, with the DeepSeek defaults.
+    const QString model = requirement_generation::modelFor(manager->getModel(), true);
+    const QUrl url = requirement_generation::urlFor(manager->getEndpoint(), true);
     const QByteArray body = chat_completion::body(model, messages, 0.2, 65536, QJsonDocument::Compact);
 
     QPointer<AiSimplifyDialog> self(this);

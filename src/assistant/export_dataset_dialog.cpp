@@ -448,9 +448,10 @@ QString ExportDatasetDialog::mockRequest(const QString& promptKey, const QString
 
 QString ExportDatasetDialog::callAIWithPrompt(const QString& promptKey, const QString& content)
 {
-    if (requestRunning)
+    // One request at a time, and none once the window was closed (a chain
+    // of generations stops at the close).
+    if (requestRunning || closing)
         return QString();
-    closing = false;
     const AIChatManager::AIBackend backend = chatManager ? chatManager->getBackend() : AIChatManager::Local;
     const bool supported =
         backend == AIChatManager::OpenAI || backend == AIChatManager::DeepSeek || backend == AIChatManager::Mock;
@@ -609,7 +610,7 @@ void ExportDatasetDialog::generateFromLevel1(RequirementLevel level)
             return;
         }
         onGenerateLevel1();
-        if (!self)
+        if (!self || closing)
             return;
         levelOne = extractBlocksFromRaw(rawCache, Level_1);
         if (levelOne.trimmed().isEmpty()) {
@@ -688,6 +689,12 @@ void ExportDatasetDialog::generateCustom(RequirementLevel level)
     }
     appendResultToRawAndRefresh(requirement_cache::block(requirement_cache::level(level).customHeader, answer));
     setStatus(U(custom.success).arg(answer.size()));
+}
+
+void ExportDatasetDialog::showEvent(QShowEvent* event)
+{
+    closing = false;
+    QDialog::showEvent(event);
 }
 
 void ExportDatasetDialog::closeEvent(QCloseEvent* event)

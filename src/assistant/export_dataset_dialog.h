@@ -50,6 +50,7 @@ public:
     bool isRequestRunning() const { return requestRunning; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
@@ -101,5 +102,7 @@ private:
     // The request waiting now (owned by the waiting call's frame).
     QPointer<DialogChatCall> runningCall;
     bool requestRunning = false;
+    // Closed since last shown: a waiting generation and the ones chained
+    // after it end without further requests or boxes.
     bool closing = false;
 };

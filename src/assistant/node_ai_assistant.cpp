@@ -2,6 +2,7 @@
 
 #include "assistant/ai_chat_manager.h"
 #include "assistant/ai_settings_dialog.h"
+#include "assistant/chat_panel_parts.h"
 #include "assistant/node_context_text.h"
 #include "dialogs/user_dialogs.h"
 #include "graph/node_node.h"
@@ -12,7 +13,6 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -131,11 +131,7 @@ void NodeAIAssistant::setupUI()
     headerLayout->addWidget(titleLabel);
     headerLayout->addStretch();
     auto makeButton = [&](const QString& text, const QString& tip) {
-        auto* button = new QToolButton(headerWidget);
-        button->setText(text);
-        button->setToolTip(tip);
-        headerLayout->addWidget(button);
-        return button;
+        return chat_panel::addHeaderButton(headerWidget, headerLayout, text, tip);
     };
     quickActionButton = makeButton(QStringLiteral("⚡"), QStringLiteral("快捷操作"));
     quickActionButton->setPopupMode(QToolButton::InstantPopup);
@@ -144,19 +140,13 @@ void NodeAIAssistant::setupUI()
     headerWidget->setStyleSheet(QStringLiteral("QWidget { background-color: #F5F5F5; border-bottom: 1px solid #E0E0E0; }"));
     mainLayout->addWidget(headerWidget);
 
-    scrollArea = new QScrollArea(this);
-    scrollArea->setWidgetResizable(true);
-    scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setStyleSheet(QStringLiteral("background-color: white;"));
+    const chat_panel::MessageColumn column = chat_panel::makeMessageColumn(this);
+    scrollArea = column.scrollArea;
+    messagesWidget = column.messages;
+    messagesLayout = column.layout;
     scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    messagesWidget = new QWidget(scrollArea);
     messagesWidget->setMinimumWidth(300);
-    messagesLayout = new QVBoxLayout(messagesWidget);
-    messagesLayout->setContentsMargins(10, 10, 10, 10);
-    messagesLayout->setSpacing(10);
-    messagesLayout->addStretch();
-    scrollArea->setWidget(messagesWidget);
     mainLayout->addWidget(scrollArea, 1);
 
     inputArea = new QWidget(this);
@@ -230,12 +220,9 @@ void NodeAIAssistant::connectSignals()
 
 bool NodeAIAssistant::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == inputEdit && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ShiftModifier)) {
-            onSendMessage();
-            return true;
-        }
+    if (watched == inputEdit && chat_panel::isSendKey(event)) {
+        onSendMessage();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -406,7 +393,7 @@ void NodeAIAssistant::onMessageReceived(const ChatMessage& msg)
 
 void NodeAIAssistant::onError(const QString& error)
 {
-    addMessageBubble(ChatMessage::notice(ChatMessage::System, QStringLiteral("❌ 错误: %1").arg(error)));
+    addMessageBubble(chat_panel::errorNotice(error));
 }
 
 void NodeAIAssistant::onProcessing(bool started)
@@ -473,7 +460,7 @@ void NodeAIAssistant::addMessageBubble(const ChatMessage& message)
 
     bubble->setStyleSheet(QString::fromUtf8(look.frame));
     text->setStyleSheet(QString::fromUtf8(look.text));
-    messagesLayout->insertWidget(messagesLayout->count() - 1, bubble, 0, look.side);
+    chat_panel::appendBubble(messagesLayout, bubble, look.side);
     const int maximum = maximumBubbleWidth(width, look);
     bubble->setMaximumWidth(maximum);
     bubble->setMinimumWidth(120);
@@ -529,12 +516,7 @@ void NodeAIAssistant::onClearChat()
         spdlog::info("NodeAIAssistant: 用户取消清空对话");
         return;
     }
-    for (QFrame* bubble : bubbles) {
-        messagesLayout->removeWidget(bubble);
-        bubble->hide();
-        bubble->deleteLater();
-    }
-    bubbles.clear();
+    chat_panel::removeBubbles(messagesLayout, bubbles);
     if (manager)
         manager->clearHistory();
     statusLabel->setText(QStringLiteral("对话已清空"));

@@ -1,5 +1,16 @@
 #include "communication/modbus_crc.h"
 
+void appendModbusWord(QByteArray& frame, uint16_t value)
+{
+    frame.append(static_cast<char>(value >> 8));
+    frame.append(static_cast<char>(value & 0xFF));
+}
+
+uint16_t modbusWordAt(const QByteArray& frame, int offset)
+{
+    return static_cast<uint16_t>((static_cast<uint8_t>(frame[offset]) << 8) | static_cast<uint8_t>(frame[offset + 1]));
+}
+
 void appendCrc16Modbus(QByteArray& frame)
 {
     const uint16_t crc = crc16Modbus(frame);

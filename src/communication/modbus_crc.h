@@ -6,10 +6,17 @@
 #include <QString>
 #include <cstdint>
 
-// The Modbus serial line's checks over the one CRC-16 (encoding/checksums.h)
-// and the hex text the communication logs use for frames.
+// The Modbus serial line's checks over the one CRC-16 (encoding/checksums.h),
+// the big-endian word every Modbus frame carries and the hex text the
+// communication logs use for frames.
 
 using encoding::crc16Modbus;
+
+// Appends a register address, count or value, high byte first.
+void appendModbusWord(QByteArray& frame, uint16_t value);
+
+// The word at `offset` (high byte first); the caller has checked the length.
+uint16_t modbusWordAt(const QByteArray& frame, int offset);
 
 // Appends the CRC-16/MODBUS of the frame, low byte first.
 void appendCrc16Modbus(QByteArray& frame);

@@ -19,10 +19,8 @@ QByteArray readFrame(uint8_t slave, uint8_t function, uint16_t start, uint16_t c
     QByteArray frame;
     frame.append(static_cast<char>(slave));
     frame.append(static_cast<char>(function));
-    frame.append(static_cast<char>(start >> 8));
-    frame.append(static_cast<char>(start & 0xFF));
-    frame.append(static_cast<char>(count >> 8));
-    frame.append(static_cast<char>(count & 0xFF));
+    appendModbusWord(frame, start);
+    appendModbusWord(frame, count);
     ModbusMaster::appendCRC(frame);
     return frame;
 }
@@ -71,9 +69,7 @@ uint16_t ModbusMaster::calculateCRC(const uint8_t* bytes, int length)
 
 void ModbusMaster::appendCRC(QByteArray& frame)
 {
-    const uint16_t crc = calculateCRC(reinterpret_cast<const uint8_t*>(frame.constData()), frame.size());
-    frame.append(static_cast<char>(crc & 0xFF));
-    frame.append(static_cast<char>(crc >> 8));
+    appendCrc16Modbus(frame);
 }
 
 QByteArray ModbusMaster::buildReadHoldingRegistersFrame(uint8_t slave, uint16_t start, uint16_t count)
@@ -95,10 +91,8 @@ QByteArray ModbusMaster::buildWriteMultipleRegistersFrame(uint8_t slave, uint16_
     QByteArray frame;
     frame.append(static_cast<char>(slave));
     frame.append(static_cast<char>(0x10));
-    frame.append(static_cast<char>(start >> 8));
-    frame.append(static_cast<char>(start & 0xFF));
-    frame.append(static_cast<char>(count >> 8));
-    frame.append(static_cast<char>(count & 0xFF));
+    appendModbusWord(frame, start);
+    appendModbusWord(frame, count);
     frame.append(static_cast<char>(padded.size() & 0xFF));
     frame.append(padded);
     appendCRC(frame);
@@ -110,7 +104,33 @@ bool ModbusMaster::portReady() const
     return m_manager && m_manager->serialPort && m_manager->serialPort->isOpen();
 }
 
-bool ModbusMaster::sendRequest(const QByteArray& frame, uint8_t function, bool startTimer)
+bool ModbusMaster::readAllowed(uint16_t count)
+{
+    if (!portReady()) {
+        emit errorOccurred(QStringLiteral("串口未打开"));
+        return false;
+    }
+    if (count < 1 || count > 125) {
+        emit errorOccurred(QStringLiteral("寄存器数量无效(1-125)"));
+        return false;
+    }
+    return true;
+}
+
+bool ModbusMaster::writeAllowed(const QByteArray& data)
+{
+    if (!portReady()) {
+        emit errorOccurred(QStringLiteral("串口未打开"));
+        return false;
+    }
+    if (data.isEmpty()) {
+        emit errorOccurred(QStringLiteral("数据为空"));
+        return false;
+    }
+    return true;
+}
+
+bool ModbusMaster::sendRequest(const QByteArray& frame, uint8_t function, bool startTimer, const QString& writeFailure)
 {
     if (frame.isEmpty()) {
         emit errorOccurred(QStringLiteral("构建帧失败"));
@@ -124,7 +144,7 @@ bool ModbusMaster::sendRequest(const QByteArray& frame, uint8_t function, bool s
     const qint64 written = port ? port->write(frame) : -1;
     if (written < 0) {
         m_waiting = false;
-        emit errorOccurred(QStringLiteral("写入失败"));
+        emit errorOccurred(writeFailure);
         return false;
     }
     if (written > 0)
@@ -136,14 +156,8 @@ bool ModbusMaster::sendRequest(const QByteArray& frame, uint8_t function, bool s
 
 bool ModbusMaster::writeMultipleRegisters(uint8_t slave, uint16_t start, const QByteArray& data)
 {
-    if (!portReady()) {
-        emit errorOccurred(QStringLiteral("串口未打开"));
+    if (!writeAllowed(data))
         return false;
-    }
-    if (data.isEmpty()) {
-        emit errorOccurred(QStringLiteral("数据为空"));
-        return false;
-    }
     if (data.size() > kMaxWriteBytes) {
         emit errorOccurred(QStringLiteral("数据长度超过限制(最大250字节)"));
         return false;
@@ -153,40 +167,18 @@ bool ModbusMaster::writeMultipleRegisters(uint8_t slave, uint16_t start, const Q
 
 bool ModbusMaster::readHoldingRegisters(uint8_t slave, uint16_t start, uint16_t count)
 {
-    if (!portReady()) {
-        emit errorOccurred(QStringLiteral("串口未打开"));
-        return false;
-    }
-    if (count < 1 || count > 125) {
-        emit errorOccurred(QStringLiteral("寄存器数量无效(1-125)"));
-        return false;
-    }
-    return sendRequest(buildReadHoldingRegistersFrame(slave, start, count), 0x03, true);
+    return readAllowed(count) && sendRequest(buildReadHoldingRegistersFrame(slave, start, count), 0x03, true);
 }
 
 bool ModbusMaster::readInputRegisters(uint8_t slave, uint16_t start, uint16_t count)
 {
-    if (!portReady()) {
-        emit errorOccurred(QStringLiteral("串口未打开"));
-        return false;
-    }
-    if (count < 1 || count > 125) {
-        emit errorOccurred(QStringLiteral("寄存器数量无效(1-125)"));
-        return false;
-    }
-    return sendRequest(buildReadInputRegistersFrame(slave, start, count), 0x04, true);
+    return readAllowed(count) && sendRequest(buildReadInputRegistersFrame(slave, start, count), 0x04, true);
 }
 
 bool ModbusMaster::writeMultipleRegistersBatch(uint8_t slave, uint16_t start, const QByteArray& data)
 {
-    if (!portReady()) {
-        emit errorOccurred(QStringLiteral("串口未打开"));
+    if (!writeAllowed(data))
         return false;
-    }
-    if (data.isEmpty()) {
-        emit errorOccurred(QStringLiteral("数据为空"));
-        return false;
-    }
     const int batchCount = ((data.size() + 1) / 2 + 122) / 123;
     int batchNumber = 0;
     for (int offset = 0; offset < data.size(); offset += kBatchBytes) {
@@ -194,23 +186,9 @@ bool ModbusMaster::writeMultipleRegistersBatch(uint8_t slave, uint16_t start, co
         const QByteArray batch = data.mid(offset, kBatchBytes);
         const QByteArray frame = buildWriteMultipleRegistersFrame(
             slave, static_cast<uint16_t>(start + offset / 2), batch);
-        if (frame.isEmpty()) {
-            emit errorOccurred(QStringLiteral("构建帧失败"));
+        if (!sendRequest(frame, 0x10, false,
+                         QStringLiteral("写入失败 (批次 %1/%2)").arg(batchNumber).arg(batchCount)))
             return false;
-        }
-        m_lastRequest = frame;
-        m_receiveBuffer.clear();
-        m_waiting = true;
-        m_pendingFunction = 0x10;
-        QSerialPort* port = m_manager ? m_manager->serialPort : nullptr;
-        const qint64 written = port ? port->write(frame) : -1;
-        if (written < 0) {
-            m_waiting = false;
-            emit errorOccurred(QStringLiteral("写入失败 (批次 %1/%2)").arg(batchNumber).arg(batchCount));
-            return false;
-        }
-        if (written > 0)
-            port->flush();
 
         bool accepted = false;
         QEventLoop loop;
@@ -234,14 +212,8 @@ bool ModbusMaster::writeMultipleRegistersBatch(uint8_t slave, uint16_t start, co
 
 QByteArray ModbusMaster::readSync(uint8_t function, uint8_t slave, uint16_t start, uint16_t count, int timeoutMs)
 {
-    if (!portReady()) {
-        emit errorOccurred(QStringLiteral("串口未打开"));
+    if (!readAllowed(count))
         return {};
-    }
-    if (count < 1 || count > 125) {
-        emit errorOccurred(QStringLiteral("寄存器数量无效(1-125)"));
-        return {};
-    }
     const QByteArray frame = readFrame(slave, function, start, count);
     if (function == 0x04)
         qDebug().noquote() << "Modbus发送帧(04功能码):" << toHexText(frame);

@@ -56,7 +56,12 @@ signals:
 
 private:
     bool portReady() const;
-    bool sendRequest(const QByteArray& frame, uint8_t function, bool startTimer);
+    // The port is open and the count is one a read may ask for; otherwise says why.
+    bool readAllowed(uint16_t count);
+    // The port is open and there is something to write; otherwise says why.
+    bool writeAllowed(const QByteArray& data);
+    bool sendRequest(const QByteArray& frame, uint8_t function, bool startTimer,
+                     const QString& writeFailure = QStringLiteral("写入失败"));
     // Ends the pending request without a reply it could take.
     void failRequest(const QString& error);
     QByteArray readSync(uint8_t function, uint8_t slave, uint16_t start, uint16_t count, int timeoutMs);

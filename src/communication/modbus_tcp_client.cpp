@@ -7,17 +7,6 @@
 
 namespace {
 
-uint16_t be16(const QByteArray& bytes, int offset)
-{
-    return static_cast<uint16_t>((static_cast<uint8_t>(bytes[offset]) << 8) | static_cast<uint8_t>(bytes[offset + 1]));
-}
-
-void appendBe16(QByteArray& bytes, uint16_t value)
-{
-    bytes.append(static_cast<char>(value >> 8));
-    bytes.append(static_cast<char>(value & 0xFF));
-}
-
 constexpr int kMbapHeaderSize = 6;   // up to and without the unit identifier
 // The longest Modbus TCP frame: MBAP header, unit identifier and a pdu of
 // at most 253 bytes.
@@ -26,7 +15,7 @@ constexpr int kMaxTcpAduSize = 260;
 // The pdu slice of a complete frame: unit identifier, function, data.
 QByteArray pduOf(const QByteArray& frame)
 {
-    return frame.mid(6, be16(frame, 4));
+    return frame.mid(6, modbusWordAt(frame, 4));
 }
 
 } // namespace
@@ -116,9 +105,9 @@ uint16_t ModbusTcpClient::takeTransactionId()
 QByteArray ModbusTcpClient::mbap(uint16_t transactionId, const QByteArray& pdu) const
 {
     QByteArray frame;
-    appendBe16(frame, transactionId);
-    appendBe16(frame, 0);
-    appendBe16(frame, static_cast<uint16_t>(pdu.size()));
+    appendModbusWord(frame, transactionId);
+    appendModbusWord(frame, 0);
+    appendModbusWord(frame, static_cast<uint16_t>(pdu.size()));
     frame.append(pdu);
     return frame;
 }
@@ -129,12 +118,12 @@ QByteArray ModbusTcpClient::buildRequestFrame(uint8_t unitId, uint8_t function, 
     QByteArray pdu;
     pdu.append(static_cast<char>(unitId));
     pdu.append(static_cast<char>(function));
-    appendBe16(pdu, start);
-    appendBe16(pdu, count);
+    appendModbusWord(pdu, start);
+    appendModbusWord(pdu, count);
     if (function == 0x10 && values) {
         pdu.append(static_cast<char>((2 * count) & 0xFF));
         for (int i = 0; i < count; ++i)
-            appendBe16(pdu, values[i]);
+            appendModbusWord(pdu, values[i]);
     }
     QByteArray frame = mbap(takeTransactionId(), pdu);
     // The length field follows the form of the function, as the controller
@@ -180,7 +169,7 @@ QByteArray ModbusTcpClient::awaitReply(uint16_t transactionId, int timeoutMs, co
         // one that answers this request.
         int taken = 0;
         while (m_receiveBuffer.size() - taken >= kMbapHeaderSize) {
-            const int length = be16(m_receiveBuffer, taken + 4);
+            const int length = modbusWordAt(m_receiveBuffer, taken + 4);
             if (kMbapHeaderSize + length > kMaxTcpAduSize) {
                 // No Modbus reply is that long: the stream cannot be trusted
                 // past this header.
@@ -192,7 +181,7 @@ QByteArray ModbusTcpClient::awaitReply(uint16_t transactionId, int timeoutMs, co
             const int total = kMbapHeaderSize + length;
             if (m_receiveBuffer.size() - taken < total)
                 break;
-            const uint16_t got = be16(m_receiveBuffer, taken);
+            const uint16_t got = modbusWordAt(m_receiveBuffer, taken);
             if (got == transactionId) {
                 const QByteArray frame = m_receiveBuffer.mid(taken, total);
                 m_receiveBuffer.remove(0, taken + total);
@@ -235,7 +224,7 @@ int ModbusTcpClient::judgeWriteReply(const QByteArray& reply, const QByteArray& 
     // offsets in both.
     if (reply.isEmpty())
         return -2;
-    if (be16(reply, 2) != 0)
+    if (modbusWordAt(reply, 2) != 0)
         return -1;
     const uint8_t function = static_cast<uint8_t>(request[7]);
     if (reply.size() >= 9 && static_cast<uint8_t>(reply[7]) == (function | 0x80))
@@ -254,7 +243,7 @@ int ModbusTcpClient::readHoldingRegisters(uint8_t unitId, uint16_t start, uint16
     if (!socketConnected())
         return -2;
     const QByteArray frame = buildRequestFrame(unitId, 0x03, start, count);
-    const uint16_t transactionId = be16(frame, 0);
+    const uint16_t transactionId = modbusWordAt(frame, 0);
     spdlog::info("[ModbusTCP Tx] readHoldingRegisters stn={} start={} count={} | {}", unitId, start, count,
                  toHexText(frame).toStdString());
     qDebug().noquote() << "[ModbusTCP Tx]" << "stn=" << unitId << "start=" << start << "count=" << count
@@ -266,7 +255,7 @@ int ModbusTcpClient::readHoldingRegisters(uint8_t unitId, uint16_t start, uint16
     const QByteArray reply = awaitReply(transactionId, timeoutMs + 2000, &reason);
     if (reply.isEmpty())
         return -2;
-    if (be16(reply, 2) != 0)
+    if (modbusWordAt(reply, 2) != 0)
         return -1;
     if (reply.size() >= 9 && static_cast<uint8_t>(reply[7]) == 0x83)
         return -10 - static_cast<uint8_t>(reply[8]);
@@ -280,8 +269,8 @@ int ModbusTcpClient::writeSingleRegister(uint8_t unitId, uint16_t address, int16
     QByteArray pdu;
     pdu.append(static_cast<char>(unitId));
     pdu.append(static_cast<char>(0x06));
-    appendBe16(pdu, address);
-    appendBe16(pdu, static_cast<uint16_t>(value));
+    appendModbusWord(pdu, address);
+    appendModbusWord(pdu, static_cast<uint16_t>(value));
     return sendWrite(pdu, timeoutMs);
 }
 
@@ -295,11 +284,11 @@ int ModbusTcpClient::writeMultipleRegisters(uint8_t unitId, uint16_t start, uint
     QByteArray pdu;
     pdu.append(static_cast<char>(unitId));
     pdu.append(static_cast<char>(0x10));
-    appendBe16(pdu, start);
-    appendBe16(pdu, count);
+    appendModbusWord(pdu, start);
+    appendModbusWord(pdu, count);
     pdu.append(static_cast<char>((2 * count) & 0xFF));
     for (int i = 0; i < count; ++i)
-        appendBe16(pdu, values[i]);
+        appendModbusWord(pdu, values[i]);
     return sendWrite(pdu, timeoutMs);
 }
 
@@ -328,7 +317,7 @@ int ModbusTcpClient::parseResponse(const QByteArray& frame, uint8_t expectedFunc
     if (byteCount != 2 * count)
         return -1;
     for (int i = 0; i < count; ++i)
-        values[i] = static_cast<int16_t>(be16(frame, 9 + 2 * i));
+        values[i] = static_cast<int16_t>(modbusWordAt(frame, 9 + 2 * i));
     return 1;
 }
 
@@ -357,12 +346,12 @@ int ModbusTcpClient::sendCustomPdu(const QByteArray& request, QByteArray& reply,
         return -2;
     }
     reply = pduOf(answer);
-    spdlog::info("[ModbusTCP Rx] RxTxID={} Len={} | {}", be16(answer, 0), be16(answer, 4),
+    spdlog::info("[ModbusTCP Rx] RxTxID={} Len={} | {}", modbusWordAt(answer, 0), modbusWordAt(answer, 4),
                  toHexText(answer).toStdString());
-    qDebug().noquote() << "[ModbusTCP Rx] RxTxID=" << be16(answer, 0) << "Len=" << be16(answer, 4) << toHexText(answer);
-    if (be16(answer, 2) != 0) {
+    qDebug().noquote() << "[ModbusTCP Rx] RxTxID=" << modbusWordAt(answer, 0) << "Len=" << modbusWordAt(answer, 4) << toHexText(answer);
+    if (modbusWordAt(answer, 2) != 0) {
         // Not a Modbus reply, whatever its content says.
-        spdlog::warn("[ModbusTCP Rx] Protocol ID mismatch: expected=0, got={}", be16(answer, 2));
+        spdlog::warn("[ModbusTCP Rx] Protocol ID mismatch: expected=0, got={}", modbusWordAt(answer, 2));
         return -1;
     }
 

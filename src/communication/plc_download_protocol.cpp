@@ -8,12 +8,6 @@ namespace PlcDownloadProtocol {
 
 namespace {
 
-void appendBe16(QByteArray& bytes, uint16_t value)
-{
-    bytes.append(static_cast<char>(value >> 8));
-    bytes.append(static_cast<char>(value & 0xFF));
-}
-
 QByteArray head(uint8_t slave, uint8_t function)
 {
     QByteArray frame;
@@ -28,7 +22,7 @@ QByteArray mapFrame(uint8_t slave, const QByteArray& mapBlock60)
 {
     QByteArray frame = head(slave, kFunctionControl);
     frame.append(static_cast<char>(0x48));
-    appendBe16(frame, 0x0005);
+    appendModbusWord(frame, 0x0005);
     QByteArray block = mapBlock60.left(kMapBlockSize);
     block.append(QByteArray(kMapBlockSize - block.size(), '\0'));
     frame.append(block);
@@ -39,9 +33,9 @@ QByteArray startFrame(uint8_t slave, uint32_t imageSize)
 {
     QByteArray frame = head(slave, kFunctionControl);
     frame.append(static_cast<char>(0x06));
-    appendBe16(frame, 0x0001);
-    appendBe16(frame, static_cast<uint16_t>(imageSize >> 16));
-    appendBe16(frame, static_cast<uint16_t>(imageSize & 0xFFFF));
+    appendModbusWord(frame, 0x0001);
+    appendModbusWord(frame, static_cast<uint16_t>(imageSize >> 16));
+    appendModbusWord(frame, static_cast<uint16_t>(imageSize & 0xFFFF));
     return frame;
 }
 
@@ -49,8 +43,8 @@ QByteArray fragmentFrame(uint8_t slave, uint16_t index, const QByteArray& bytes)
 {
     QByteArray frame = head(slave, kFunctionFragment);
     frame.append(static_cast<char>((bytes.size() + 4) & 0xFF));
-    appendBe16(frame, index);
-    appendBe16(frame, static_cast<uint16_t>(bytes.size()));
+    appendModbusWord(frame, index);
+    appendModbusWord(frame, static_cast<uint16_t>(bytes.size()));
     frame.append(bytes);
     return frame;
 }
@@ -59,7 +53,7 @@ QByteArray endFrame(uint8_t slave)
 {
     QByteArray frame = head(slave, kFunctionControl);
     frame.append(static_cast<char>(0x02));
-    appendBe16(frame, 0x0003);
+    appendModbusWord(frame, 0x0003);
     return frame;
 }
 
@@ -67,8 +61,8 @@ QByteArray writeRegistersFrame(uint8_t slave, uint16_t reg, const QByteArray& va
 {
     const uint16_t count = static_cast<uint16_t>((valueBytes.size() + 1) / 2);
     QByteArray frame = head(slave, kFunctionWriteRegisters);
-    appendBe16(frame, reg);
-    appendBe16(frame, count);
+    appendModbusWord(frame, reg);
+    appendModbusWord(frame, count);
     frame.append(static_cast<char>((2 * count) & 0xFF));
     frame.append(valueBytes);
     return frame;
@@ -77,8 +71,8 @@ QByteArray writeRegistersFrame(uint8_t slave, uint16_t reg, const QByteArray& va
 QByteArray lowRegisterFirst(uint32_t value)
 {
     QByteArray bytes;
-    appendBe16(bytes, static_cast<uint16_t>(value & 0xFFFF));
-    appendBe16(bytes, static_cast<uint16_t>(value >> 16));
+    appendModbusWord(bytes, static_cast<uint16_t>(value & 0xFFFF));
+    appendModbusWord(bytes, static_cast<uint16_t>(value >> 16));
     return bytes;
 }
 
@@ -90,7 +84,7 @@ QByteArray register32Frame(uint8_t slave, uint16_t reg, uint32_t value)
 QByteArray register16Frame(uint8_t slave, uint16_t reg, uint16_t value)
 {
     QByteArray bytes;
-    appendBe16(bytes, value);
+    appendModbusWord(bytes, value);
     return writeRegistersFrame(slave, reg, bytes);
 }
 

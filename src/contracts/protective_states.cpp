@@ -37,12 +37,13 @@ QStringList guardTexts(const QString& thread, const QJsonArray& segments)
     return texts;
 }
 
-// The value a guard text puts on its signal: a rendered write ("写 DO1.0=1")
-// says it after the "="; any other text switches on only with "_通".
+// The value a guard text leaves on its signal: a rendered write ("写 DO1.0=1")
+// says it after the "=", the last write of a pulse ("写 B7=1, B7=0") being
+// what stays; any other text switches on only with "_通".
 int writtenValue(const QString& guard, const QString& signal)
 {
     if (guard.startsWith(QStringLiteral("写 "))) {
-        const int at = int(guard.indexOf(signal + QLatin1Char('=')));
+        const int at = int(guard.lastIndexOf(signal + QLatin1Char('=')));
         if (at >= 0)
             return guard.mid(at + signal.size() + 1, 1) == QLatin1String("1") ? 1 : 0;
     }

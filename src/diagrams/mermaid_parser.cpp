@@ -1,6 +1,7 @@
 #include "diagrams/mermaid_parser.h"
 
 #include "diagrams/diagram_log.h"
+#include "diagrams/mermaid_escapes.h"
 
 #include <algorithm>
 #include <array>
@@ -32,23 +33,6 @@ bool endsWithConnector(const QString& text)
 {
     return std::any_of(kConnectors.begin(), kConnectors.end(),
                        [&](QLatin1String c) { return text.endsWith(c); });
-}
-
-QString replaceWrittenEscapes(QString text)
-{
-    // Written-out sequences (backslash and letter), longest forms first.
-    static const std::array<std::pair<QLatin1String, QLatin1String>, 7> kEscapes = {{
-        {QLatin1String(" \\n "), QLatin1String("\n")},
-        {QLatin1String(" \\n"), QLatin1String("\n")},
-        {QLatin1String("\\n "), QLatin1String("\n")},
-        {QLatin1String("\\n"), QLatin1String("\n")},
-        {QLatin1String("\\r\\n"), QLatin1String("\n")},
-        {QLatin1String("\\r"), QLatin1String("\n")},
-        {QLatin1String("\\t"), QLatin1String(" ")},
-    }};
-    for (const auto& [written, replacement] : kEscapes)
-        text.replace(written, replacement);
-    return text;
 }
 
 QList<Occurrence> findOccurrences(const QString& line)
@@ -93,7 +77,7 @@ bool MermaidParser::parse(const QString& text, FlowchartModel& model)
     errorMessage.clear();
     qCDebug(lcDiagrams) << "MermaidParser::parse input length" << text.size();
 
-    const QString unescaped = replaceWrittenEscapes(text);
+    const QString unescaped = mermaid::replaceWrittenEscapes(text);
     QStringList pieces = unescaped.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (pieces.isEmpty())
         return true;

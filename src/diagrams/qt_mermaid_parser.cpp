@@ -1,6 +1,7 @@
 #include "diagrams/qt_mermaid_parser.h"
 
 #include "diagrams/diagram_log.h"
+#include "diagrams/mermaid_escapes.h"
 
 #include <QQueue>
 #include <QRegularExpression>
@@ -29,22 +30,6 @@ const std::array<NodeForm, 6>& nodeForms()
     return forms;
 }
 
-QString replaceWrittenEscapes(QString text)
-{
-    static const std::array<std::pair<QLatin1String, QLatin1String>, 7> kEscapes = {{
-        {QLatin1String(" \\n "), QLatin1String("\n")},
-        {QLatin1String(" \\n"), QLatin1String("\n")},
-        {QLatin1String("\\n "), QLatin1String("\n")},
-        {QLatin1String("\\n"), QLatin1String("\n")},
-        {QLatin1String("\\r\\n"), QLatin1String("\n")},
-        {QLatin1String("\\r"), QLatin1String("\n")},
-        {QLatin1String("\\t"), QLatin1String(" ")},
-    }};
-    for (const auto& [written, replacement] : kEscapes)
-        text.replace(written, replacement);
-    return text;
-}
-
 } // namespace
 
 void QtMermaidParser::clear()
@@ -70,7 +55,7 @@ bool QtMermaidParser::parse(const QString& text)
     QString copy = text;
     copy.remove(openingFence);
     copy.remove(closingFence);
-    copy = replaceWrittenEscapes(copy);
+    copy = mermaid::replaceWrittenEscapes(copy);
 
     static const QLatin1String kSkipped[] = {QLatin1String("%%"), QLatin1String("graph"),
                                              QLatin1String("flowchart"), QLatin1String("classDef"),

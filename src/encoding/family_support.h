@@ -46,6 +46,17 @@ inline std::optional<Head> readHead(const QRegularExpressionMatch& m, QString* e
     return head;
 }
 
+// The head of a line matched against a family's one pattern; when the
+// pattern did not match, `unknownForm` says why.
+inline std::optional<Head> readHead(const QRegularExpressionMatch& m, const QString& unknownForm, QString* error)
+{
+    if (!m.hasMatch()) {
+        *error = unknownForm;
+        return std::nullopt;
+    }
+    return readHead(m, error);
+}
+
 // One word of a closed keyword table.
 struct Word {
     const char16_t* text;

@@ -3,6 +3,7 @@
 // system parameter module.
 #include "encoding/global_data_encoder.h"
 
+#include "encoding/image_crc32.h"
 #include "encoding/pipeline_record.h"
 #include "encoding/variable_type_mapping.h"
 #include "graph/node_scene.h"
@@ -49,11 +50,6 @@ int trailingNumber(const QString& id)
     return ok ? n : 0;
 }
 
-void putU16(QByteArray& out, int v)
-{
-    out.append(char((v >> 8) & 0xFF));
-    out.append(char(v & 0xFF));
-}
 
 // Numbers every device of the sorted list from 1 and appends its record.
 // A device that throws, or whose record is empty because a field did not
@@ -231,7 +227,7 @@ QByteArray GlobalDataEncoder::encodeSystemParameterModule() const
     QByteArray out;
     const std::shared_ptr<Scene> current = scene.lock();
     if (current && static_cast<unsigned>(current->powerOnRestoreM) <= 999u) {
-        putU16(out, current->powerOnRestoreM);
+        img::writeUInt16BE(out, current->powerOnRestoreM);
         return out;
     }
     out.append(char(0xFF));

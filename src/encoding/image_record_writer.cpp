@@ -1,5 +1,7 @@
 #include "encoding/image_record_writer.h"
 
+#include "encoding/image_crc32.h"
+
 #include <QStringView>
 #include <QVarLengthArray>
 
@@ -360,11 +362,6 @@ Widths widthsOf(const Fields& f)
     return w;
 }
 
-void putU16(QByteArray& out, quint32 v)
-{
-    out.append(char((v >> 8) & 0xFF));
-    out.append(char(v & 0xFF));
-}
 
 // Whether the value is written without loss in the width.
 bool fits(FieldWidth width, qint32 v)
@@ -383,19 +380,19 @@ void writeField(QByteArray& out, FieldWidth width, qint32 v)
 {
     const quint32 u = quint32(v);
     switch (width) {
-    case U::U16: putU16(out, u); break;
+    case U::U16: writeUInt16BE(out, u); break;
     case U::U8: out.append(char(u & 0xFF)); break;
     case U::U32:
         out.append(char((u >> 24) & 0xFF));
         out.append(char((u >> 16) & 0xFF));
-        putU16(out, u);
+        writeUInt16BE(out, u);
         break;
     case U::Compact: encodeValue(out, v); break;
     case U::SmallOrU16:
         if (v < 256)
             out.append(char(u & 0xFF));
         else
-            putU16(out, u);
+            writeUInt16BE(out, u);
         break;
     }
 }
@@ -451,7 +448,7 @@ void encodeValue(QByteArray& out, int value)
     if (u <= 0xFF) {
         out.append(char(u));
     } else if (u <= 0xFFFF) {
-        putU16(out, u);
+        writeUInt16BE(out, u);
     } else if (value < 0) {
         out.append('\0');
     } else {
@@ -468,7 +465,7 @@ QByteArray encodeThreadTableRowToBinary(const QString& row)
     const Fields fields{QStringView(trimmed)};
     QByteArray out;
     for (int i = 0; i < fields.count(); ++i)
-        putU16(out, fields.hasValue(i) ? quint32(fields.value(i)) : 0u);
+        writeUInt16BE(out, fields.hasValue(i) ? quint32(fields.value(i)) : 0u);
     return out;
 }
 

@@ -223,6 +223,9 @@ private:
     std::optional<int> resolveFrameTarget(int thread, const QString& target, QString* error);
     static std::optional<QStringList> readCronField(const QString& field);
     int targetFrame(int thread, const QString& name);
+    // The program text frame references are looked up in; the frame cache is
+    // forgotten when the text is not the one it was learned from.
+    QString frameLookupProgram();
 
     QPointer<QWidget> m_nodeContentWidget;
     std::shared_ptr<const encoding::EncoderNodeSource> m_nodeSource;

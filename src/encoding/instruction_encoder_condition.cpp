@@ -84,10 +84,8 @@ QString InstructionEncoder::encodeConditionInstruction(const QString& line)
     }
 
     const QRegularExpressionMatch m = newFormatRegex.match(line);
-    if (!m.hasMatch())
-        return refuse(QStringLiteral("条件指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, &error);
+    const auto head = readHead(m, QStringLiteral("条件指令格式无法识别"), &error);
     if (!head)
         return refuse(error);
     const QString signal = m.captured(4);
@@ -204,10 +202,8 @@ QString InstructionEncoder::encodeIfInstruction(const QString& line)
 {
     static const QRegularExpression newRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[如果_([^\\]]+)\\]-->"));
     const QRegularExpressionMatch m = newRegex.match(line);
-    if (!m.hasMatch())
-        return refuse(QStringLiteral("如果指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, &error);
+    const auto head = readHead(m, QStringLiteral("如果指令格式无法识别"), &error);
     if (!head)
         return refuse(error);
     const QStringList parts = m.captured(4).split(QLatin1Char('_'));

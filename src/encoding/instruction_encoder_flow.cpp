@@ -71,10 +71,8 @@ QString InstructionEncoder::encodeFrameLoopBranch(const QString& line)
     static const QRegularExpression newFrameLoopRegex(
         QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[帧环_(等待|检测|跳转|控制)_(.*)\\]-->"));
     const QRegularExpressionMatch m = newFrameLoopRegex.match(line);
-    if (!m.hasMatch())
-        return refuse(QStringLiteral("帧环指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, &error);
+    const auto head = readHead(m, QStringLiteral("帧环指令格式无法识别"), &error);
     if (!head)
         return refuse(error);
     const QString mode = m.captured(4);
@@ -414,10 +412,8 @@ QString InstructionEncoder::encodeJumpInstruction(const QString& line)
 {
     static const QRegularExpression newRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[跳转\\]-->(.+)"));
     const QRegularExpressionMatch m = newRegex.match(line);
-    if (!m.hasMatch())
-        return refuse(QStringLiteral("跳转指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, &error);
+    const auto head = readHead(m, QStringLiteral("跳转指令格式无法识别"), &error);
     if (!head)
         return refuse(error);
     const auto frame = resolveFrameTarget(head->thread, m.captured(4), &error);
@@ -431,10 +427,8 @@ QString InstructionEncoder::encodeHoldInstruction(const QString& line)
     static const QRegularExpression newRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[保持_保持时间_([^\\]]+)\\]-->"));
     static const QRegularExpression registerRegex(QStringLiteral("^([A-Za-z])(\\d+)$"));
     const QRegularExpressionMatch m = newRegex.match(line);
-    if (!m.hasMatch())
-        return refuse(QStringLiteral("保持指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, &error);
+    const auto head = readHead(m, QStringLiteral("保持指令格式无法识别"), &error);
     if (!head)
         return refuse(error);
     const QString text = m.captured(4);
@@ -454,10 +448,8 @@ QString InstructionEncoder::encodeControlBranch(const QString& line)
 {
     static const QRegularExpression controlRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[控制_([^_]+)_([^\\]]+)\\]-->"));
     const QRegularExpressionMatch m = controlRegex.match(line);
-    if (!m.hasMatch())
-        return refuse(QStringLiteral("控制指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, &error);
+    const auto head = readHead(m, QStringLiteral("控制指令格式无法识别"), &error);
     if (!head)
         return refuse(error);
     const QString name = m.captured(4).trimmed();
@@ -517,10 +509,8 @@ QString InstructionEncoder::encodeClockBranch(const QString& line)
     static const QRegularExpression clockRegex(QStringLiteral(
         "^([^\\[\\d]+)(\\d+)_(\\d+)\\[时钟_([\\d*,\\-/]+)_([\\d*,\\-/]+)_([\\d*,\\-/]+)_([\\d*,\\-/]+)_([\\d*,\\-/]+)_([\\d*,\\-/]+)\\]-->"));
     const QRegularExpressionMatch m = clockRegex.match(line);
-    if (!m.hasMatch())
-        return refuse(QStringLiteral("时钟指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, &error);
+    const auto head = readHead(m, QStringLiteral("时钟指令格式无法识别"), &error);
     if (!head)
         return refuse(error);
     static const char16_t* const names[] = {u"秒", u"分", u"时", u"日", u"月", u"星期"};

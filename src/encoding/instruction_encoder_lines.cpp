@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 using namespace encoding;
 
@@ -26,6 +27,30 @@ QString joinFields(std::initializer_list<QString> fields)
         out += f;
     }
     return out;
+}
+
+// The name, thread and frame of a state or action line
+// ("name[thread_frame_状态]-->"); when the pattern did not match,
+// `unknownForm` says why.
+struct NamedHead {
+    QString name;
+    int thread = 0;
+    int frame = 0;
+};
+
+std::optional<NamedHead> readNamedHead(const QRegularExpressionMatch& m, const QString& unknownForm, QString* error)
+{
+    if (!m.hasMatch()) {
+        *error = unknownForm;
+        return std::nullopt;
+    }
+    const auto thread = readDecimalInt(m.capturedView(2));
+    const auto frame = readDecimalInt(m.capturedView(3));
+    if (!thread || !frame) {
+        *error = QStringLiteral("线程号或帧号超出范围");
+        return std::nullopt;
+    }
+    return NamedHead{m.captured(1).trimmed(), *thread, *frame};
 }
 
 } // namespace
@@ -130,13 +155,11 @@ QString InstructionEncoder::encodeStateLine(const QString& line)
 {
     static const QRegularExpression regex(QStringLiteral("^([^\\[]+)\\[(\\d+)_(\\d+)_状态\\]-->"));
     const QRegularExpressionMatch m = regex.match(line);
-    if (!m.hasMatch())
-        return refuse(QStringLiteral("状态行格式无法识别"));
-    const QString name = m.captured(1).trimmed();
-    const auto thread = readDecimalInt(m.capturedView(2));
-    const auto frame = readDecimalInt(m.capturedView(3));
-    if (!thread || !frame)
-        return refuse(QStringLiteral("线程号或帧号超出范围"));
+    QString error;
+    const auto head = readNamedHead(m, QStringLiteral("状态行格式无法识别"), &error);
+    if (!head)
+        return refuse(error);
+    const QString& name = head->name;
 
     const EncoderNodeSource* content = source();
     if (!content)
@@ -166,7 +189,7 @@ QString InstructionEncoder::encodeStateLine(const QString& line)
                 mask |= quint32(1) << (otherIndex - 1);
         }
     }
-    return joinFields({QString::number(*thread), QString::number(*frame),
+    return joinFields({QString::number(head->thread), QString::number(head->frame),
                        QString::number(m_tables.instructionTypes.codes.value(QStringLiteral("状态"))),
                        QString::number(index), QString::asprintf("%02d", maskBytes), QString::number(qint32(mask))});
 }
@@ -175,13 +198,11 @@ QString InstructionEncoder::encodeActionLine(const QString& line)
 {
     static const QRegularExpression regex(QStringLiteral("^([^\\[\\s]+)\\[(\\d+)_(\\d+)_动作(?:_([^\\]]+))?\\]-->"));
     const QRegularExpressionMatch m = regex.match(line);
-    if (!m.hasMatch())
-        return refuse(QStringLiteral("动作行格式无法识别"));
-    const QString name = m.captured(1).trimmed();
-    const auto thread = readDecimalInt(m.capturedView(2));
-    const auto frame = readDecimalInt(m.capturedView(3));
-    if (!thread || !frame)
-        return refuse(QStringLiteral("线程号或帧号超出范围"));
+    QString error;
+    const auto head = readNamedHead(m, QStringLiteral("动作行格式无法识别"), &error);
+    if (!head)
+        return refuse(error);
+    const QString& name = head->name;
 
     const EncoderNodeSource* content = source();
     if (!content)
@@ -190,7 +211,7 @@ QString InstructionEncoder::encodeActionLine(const QString& line)
     const int position = int(names.indexOf(name));
     if (position < 0)
         return refuse(QStringLiteral("节点没有动作「%1」").arg(name));
-    return joinFields({QString::number(*thread), QString::number(*frame),
+    return joinFields({QString::number(head->thread), QString::number(head->frame),
                        QString::number(m_tables.instructionTypes.codes.value(QStringLiteral("动作"))),
                        QString::number(position + 1)});
 }

@@ -279,10 +279,8 @@ QString InstructionEncoder::encodeEncodeBranch(const QString& line)
     static const QRegularExpression newRegex(
         QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[编码_([^_]+)_(\\d+)_([^_]+)_([^_]+)_([^\\]]+)\\]-->"));
     const QRegularExpressionMatch m = newRegex.match(line);
-    if (!m.hasMatch())
-        return refuse(QStringLiteral("编码指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, &error);
+    const auto head = readHead(m, QStringLiteral("编码指令格式无法识别"), &error);
     if (!head)
         return refuse(error);
     const auto axis = readDecimalInt(m.capturedView(5));
@@ -330,10 +328,8 @@ QString InstructionEncoder::encodeSlowPressBranch(const QString& line)
     QRegularExpressionMatch m = slowPressPositionalRegex.match(line);
     if (!m.hasMatch())
         m = slowPressRegex.match(line);
-    if (!m.hasMatch())
-        return refuse(QStringLiteral("慢压指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, &error);
+    const auto head = readHead(m, QStringLiteral("慢压指令格式无法识别"), &error);
     if (!head)
         return refuse(error);
     const auto axis = readDecimalInt(m.capturedView(4));

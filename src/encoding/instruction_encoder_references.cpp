@@ -124,22 +124,30 @@ QStringList programLines(const QString& program)
 
 } // namespace
 
+QString InstructionEncoder::frameLookupProgram()
+{
+    const EncoderNodeSource* content = source();
+    if (!content)
+        return QString();
+    const QString program = content->programCode();
+    // What was learned holds only for the program text it was learned from.
+    if (program != m_frameCacheProgram) {
+        m_frameNumberCache.clear();
+        m_frameCacheProgram = program;
+    }
+    return program;
+}
+
 int InstructionEncoder::findTargetFrameNumber(int threadNumber, const QString& targetName)
 {
     static const QRegularExpression stateActionRegex(QStringLiteral("^([^[]+)\\[(\\d+)_(\\d+)_([^_\\]]+)"));
     static const QRegularExpression otherRegex(QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[([^_\\]]+)"));
 
-    const EncoderNodeSource* content = source();
-    const QString program = content ? content->programCode() : QString();
-    // What was learned holds only for the program text it was learned from.
-    if (content && program != m_frameCacheProgram) {
-        m_frameNumberCache.clear();
-        m_frameCacheProgram = program;
-    }
+    const QString program = frameLookupProgram();
     const auto cached = m_frameNumberCache.constFind(threadNumber);
     if (cached != m_frameNumberCache.cend() && cached->contains(targetName))
         return cached->value(targetName);
-    if (!content || program.isEmpty())
+    if (program.isEmpty())
         return 0;
 
     QMap<QString, int> frames;
@@ -163,19 +171,14 @@ QString InstructionEncoder::findNodeHeadByFrameNumber(int threadNumber, int fram
     static const QRegularExpression stateActionRegex(QStringLiteral("^([^[]+)\\[(\\d+)_(\\d+)_(状态|动作)\\]"));
     static const QRegularExpression otherRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\["));
 
-    const EncoderNodeSource* content = source();
-    const QString program = content ? content->programCode() : QString();
-    if (content && program != m_frameCacheProgram) {
-        m_frameNumberCache.clear();
-        m_frameCacheProgram = program;
-    }
+    const QString program = frameLookupProgram();
     const auto cached = m_frameNumberCache.constFind(threadNumber);
     if (cached != m_frameNumberCache.cend()) {
         for (auto it = cached->cbegin(); it != cached->cend(); ++it)
             if (it.value() == frameNumber)
                 return it.key();
     }
-    if (!content || program.isEmpty())
+    if (program.isEmpty())
         return QString();
 
     QMap<QString, int> frames;

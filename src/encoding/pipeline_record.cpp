@@ -1,5 +1,6 @@
 #include "encoding/pipeline_record.h"
 
+#include "encoding/image_crc32.h"
 #include "encoding/image_record_writer.h"
 
 namespace encoding {
@@ -44,16 +45,6 @@ int pipeEmptyFlagNumber(const QString& flag)
     return ok ? n : 0;
 }
 
-namespace {
-
-void putU16(QByteArray& out, int v)
-{
-    out.append(char((v >> 8) & 0xFF));
-    out.append(char(v & 0xFF));
-}
-
-} // namespace
-
 PipelineRecord buildPipelineRecord(const PipelineRecordInput& input)
 {
     PipelineRecord record;
@@ -71,9 +62,9 @@ PipelineRecord buildPipelineRecord(const PipelineRecordInput& input)
     out.append(char(image::typeCodeToValue(input.dataType)));
     for (const VariableReference* ref : {&record.head, &record.tail, &record.location}) {
         out.append(ref->letters.isEmpty() ? char(0xFF) : char(image::typeCodeToValue(ref->letters)));
-        putU16(out, ref->number);
+        image::writeUInt16BE(out, ref->number);
     }
-    putU16(out, record.emptyFlagNumber);
+    image::writeUInt16BE(out, record.emptyFlagNumber);
     return record;
 }
 

@@ -14,12 +14,6 @@ namespace encoding::image {
 
 namespace {
 
-void putU16(QByteArray& out, int v)
-{
-    out.append(char((v >> 8) & 0xFF));
-    out.append(char(v & 0xFF));
-}
-
 void frame(QByteArray& out, int partNumber, const QByteArray& data)
 {
     out.append(char(kPartSeparator));
@@ -103,18 +97,30 @@ struct LineFields {
 
 } // namespace
 
-QByteArray resourcePartData(const std::array<QByteArray, kModuleCount>& modules)
+namespace {
+
+// The count of the blocks, the offset of each in the area that follows, and
+// the blocks one after the other.
+template <typename Blocks>
+QByteArray blockPartData(const Blocks& blocks)
 {
     QByteArray data;
-    writeUInt32BE(data, kModuleCount);
+    writeUInt32BE(data, uint32_t(blocks.size()));
     uint32_t offset = 0;
-    for (const QByteArray& module : modules) {
+    for (const QByteArray& block : blocks) {
         writeUInt32BE(data, offset);
-        offset += uint32_t(module.size());
+        offset += uint32_t(block.size());
     }
-    for (const QByteArray& module : modules)
-        data.append(module);
+    for (const QByteArray& block : blocks)
+        data.append(block);
     return data;
+}
+
+} // namespace
+
+QByteArray resourcePartData(const std::array<QByteArray, kModuleCount>& modules)
+{
+    return blockPartData(modules);
 }
 
 QByteArray threadPartData(const QList<ThreadRow>& rows)
@@ -125,7 +131,7 @@ QByteArray threadPartData(const QList<ThreadRow>& rows)
     for (const ThreadRow& row : rows) {
         writeUInt32BE(data, uint32_t(area.size()));
         for (int field : {row.nodeId, row.threadNumber, row.startPointer, row.endPointer})
-            putU16(area, field);
+            writeUInt16BE(area, field);
     }
     data.append(area);
     return data;
@@ -142,8 +148,8 @@ QByteArray actionPartData(const QList<ActionStateMapping>& entries)
         data.append(char((offset >> 16) & 0xFF));
         data.append(char((offset >> 8) & 0xFF));
         data.append(char(offset & 0xFF));
-        putU16(area, e.NodeID);
-        putU16(area, e.ThreadNum);
+        writeUInt16BE(area, e.NodeID);
+        writeUInt16BE(area, e.ThreadNum);
         area.append(char(e.NodePtrStart & 0xFF));
         area.append(char(e.ActionSeq & 0xFF));
         area.append(char(e.ActionGlobalIndex & 0xFF));
@@ -156,16 +162,7 @@ QByteArray actionPartData(const QList<ActionStateMapping>& entries)
 
 QByteArray programPartData(const QList<QByteArray>& records)
 {
-    QByteArray data;
-    writeUInt32BE(data, uint32_t(records.size()));
-    uint32_t offset = 0;
-    for (const QByteArray& record : records) {
-        writeUInt32BE(data, offset);
-        offset += uint32_t(record.size());
-    }
-    for (const QByteArray& record : records)
-        data.append(record);
-    return data;
+    return blockPartData(records);
 }
 
 QByteArray assembleImage(const ImageParts& parts, QStringList* problems)

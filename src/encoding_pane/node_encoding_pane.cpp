@@ -70,7 +70,11 @@ QString NodeEncodingPane::statusStyle(Status status)
 }
 
 NodeEncodingPane::NodeEncodingPane(QDMNodeContentWidget* content, NodeDialogLocator locator, QWidget* parent)
-    : QWidget(parent), m_content(content), m_locator(std::move(locator))
+    : QWidget(parent),
+      m_content(content),
+      m_binding(
+          this, std::move(locator), kRefreshDelayMs, [this]() { updateNumericEncoding(); },
+          [this]() { connectToDialog(); })
 {
     auto* layout = new QVBoxLayout(this);
     m_status = new QLabel;
@@ -92,38 +96,27 @@ NodeEncodingPane::NodeEncodingPane(QDMNodeContentWidget* content, NodeDialogLoca
     layout->addWidget(m_list, 1);
     showStatus(Status::Ready);
 
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kRefreshDelayMs);
-    connect(&m_timer, &QTimer::timeout, this, &NodeEncodingPane::updateNumericEncoding);
     connect(m_realTimeBox, &QCheckBox::toggled, this, &NodeEncodingPane::onRealTimeToggled);
     connect(m_manualButton, &QPushButton::clicked, this, &NodeEncodingPane::onManualUpdate);
-    // The dialog is complete once control returns to the event loop.
-    QTimer::singleShot(0, this, &NodeEncodingPane::bind);
 }
 
-void NodeEncodingPane::bind()
+void NodeEncodingPane::connectToDialog()
 {
-    if (m_bound || !m_locator)
-        return;
-    m_widgets = m_locator();
-    if (!m_widgets.program)
-        return;
-    m_bound = true;
-    connect(m_widgets.program, &QTextEdit::textChanged, this, &NodeEncodingPane::onProgramCodeChanged);
+    connect(widgets().program, &QTextEdit::textChanged, this, &NodeEncodingPane::onProgramCodeChanged);
     connectProgramToCodeHighlight();
-    if (m_widgets.rightTabs)
-        m_widgets.rightTabs->installEventFilter(this);
+    if (widgets().rightTabs)
+        widgets().rightTabs->installEventFilter(this);
 }
 
 bool NodeEncodingPane::eventFilter(QObject* watched, QEvent* event)
 {
     // The right panel was shown: catch up with the edits made while hidden.
-    if (watched == m_widgets.rightTabs && event->type() == QEvent::Show && m_dirty && tabZeroCurrent())
+    if (watched == widgets().rightTabs && event->type() == QEvent::Show && m_dirty && tabZeroCurrent())
         QTimer::singleShot(0, this, &NodeEncodingPane::updateNumericEncoding);
     return QWidget::eventFilter(watched, event);
 }
 
-bool NodeEncodingPane::tabZeroCurrent() const { return m_widgets.rightTabs && m_widgets.rightTabs->currentIndex() == 0; }
+bool NodeEncodingPane::tabZeroCurrent() const { return widgets().rightTabs && widgets().rightTabs->currentIndex() == 0; }
 
 void NodeEncodingPane::showStatus(Status status)
 {
@@ -139,27 +132,27 @@ void NodeEncodingPane::onProgramCodeChanged()
         showStatus(Status::PendingWhileOff);
         return;
     }
-    if (m_widgets.rightTabs && !tabZeroCurrent()) {
+    if (widgets().rightTabs && !tabZeroCurrent()) {
         spdlog::debug("当前不在数据编码Tab页，跳过更新");
         return;
     }
-    m_timer.start();
+    m_binding.scheduleRefresh();
     showStatus(Status::Updating);
 }
 
 void NodeEncodingPane::updateNumericEncoding()
 {
     bind();
-    if (!m_widgets.program)
+    if (!widgets().program)
         return;
-    if (!m_widgets.rightTabs || !m_widgets.rightTabs->isVisible() || !tabZeroCurrent()) {
+    if (!widgets().rightTabs || !widgets().rightTabs->isVisible() || !tabZeroCurrent()) {
         m_dirty = true;
         return;
     }
     const std::shared_ptr<Node> node = m_content ? m_content->getNode().lock() : nullptr;
     const QMap<QString, bool> states = m_content ? m_content->getStateTriggered() : QMap<QString, bool>();
     const QMap<QString, bool> actions = m_content ? m_content->getActionTriggered() : QMap<QString, bool>();
-    m_dump = m_builder.build(m_widgets.program->toPlainText(), node, states, actions);
+    m_dump = m_builder.build(widgets().program->toPlainText(), node, states, actions);
 
     // Refilling must not move the program cursor through the row handler.
     m_list->setUpdatesEnabled(false);
@@ -198,11 +191,11 @@ void NodeEncodingPane::onRealTimeToggled(bool checked)
     if (checked) {
         enableCodeCorrespondence();
         showStatus(Status::RealTimeOn);
-        if (m_dirty && m_widgets.rightTabs && m_widgets.rightTabs->isVisible() && tabZeroCurrent())
+        if (m_dirty && widgets().rightTabs && widgets().rightTabs->isVisible() && tabZeroCurrent())
             updateNumericEncoding();
     } else {
         // An edit made just before waits for the box like any later one.
-        m_timer.stop();
+        m_binding.cancelRefresh();
         disableCodeCorrespondence();
         showStatus(Status::RealTimeOff);
     }
@@ -237,20 +230,20 @@ void NodeEncodingPane::onManualUpdate()
 void NodeEncodingPane::switchToDataEncoding()
 {
     bind();
-    if (!m_widgets.rightTabs) {
+    if (!widgets().rightTabs) {
         spdlog::warn("右侧Tab页组件未初始化，无法切换");
         return;
     }
-    m_widgets.rightTabs->setCurrentIndex(0);
+    widgets().rightTabs->setCurrentIndex(0);
     spdlog::info("已切换到数据编码Tab页");
 }
 
 void NodeEncodingPane::showEncodingArea()
 {
     bind();
-    if (!m_widgets.rightTabs)
+    if (!widgets().rightTabs)
         return;
-    m_widgets.rightTabs->setCurrentIndex(0);
+    widgets().rightTabs->setCurrentIndex(0);
     if (m_realTimeBox->isChecked())
         enableCodeCorrespondence();
     spdlog::info("切换到数据编码Tab页");
@@ -261,7 +254,7 @@ void NodeEncodingPane::hideEncodingArea()
     bind();
     if (!tabZeroCurrent())
         return;
-    m_widgets.rightTabs->setCurrentIndex(1);
+    widgets().rightTabs->setCurrentIndex(1);
     disableCodeCorrespondence();
     spdlog::info("切换离开数据编码Tab页");
 }
@@ -269,13 +262,13 @@ void NodeEncodingPane::hideEncodingArea()
 void NodeEncodingPane::toggleEncodingArea()
 {
     bind();
-    if (!m_widgets.rightTabs)
+    if (!widgets().rightTabs)
         return;
     if (!tabZeroCurrent()) {
         showEncodingArea();
         return;
     }
-    m_widgets.rightTabs->setCurrentIndex(1);
+    widgets().rightTabs->setCurrentIndex(1);
     disableCodeCorrespondence();
     spdlog::info("切换到流程图Tab页");
 }
@@ -294,13 +287,13 @@ void NodeEncodingPane::onShown()
 void NodeEncodingPane::refreshCodeList()
 {
     bind();
-    if (!m_widgets.program) {
+    if (!widgets().program) {
         spdlog::warn("程序编辑器或编码列表控件未设置，无法刷新");
         return;
     }
     m_dump = EncodingDump{};
     m_list->clear();
-    const QString text = m_widgets.program->toPlainText();
+    const QString text = widgets().program->toPlainText();
     if (text.trimmed().isEmpty()) {
         m_list->addItem(QStringLiteral("// 程序代码为空"));
         return;
@@ -343,7 +336,7 @@ void NodeEncodingPane::onDialogContentRebuilt()
     m_dump = EncodingDump{};
     showStatus(Status::WaitingForDisplay);
     m_dirty = true;
-    if (m_widgets.rightTabs && m_widgets.rightTabs->isVisible() && tabZeroCurrent())
+    if (widgets().rightTabs && widgets().rightTabs->isVisible() && tabZeroCurrent())
         QTimer::singleShot(0, this, &NodeEncodingPane::updateNumericEncoding);
 }
 
@@ -352,7 +345,7 @@ void NodeEncodingPane::onDialogContentRebuilt()
 void NodeEncodingPane::enableCodeCorrespondence()
 {
     bind();
-    if (!m_widgets.program) {
+    if (!widgets().program) {
         spdlog::warn("程序编辑器或编码列表控件未设置，无法启用对应关系");
         return;
     }
@@ -366,7 +359,7 @@ void NodeEncodingPane::enableCodeCorrespondence()
 void NodeEncodingPane::disableCodeCorrespondence()
 {
     bind();
-    if (!m_widgets.program) {
+    if (!widgets().program) {
         spdlog::warn("程序编辑器或编码列表控件未设置，无法禁用对应关系");
         return;
     }
@@ -378,7 +371,7 @@ void NodeEncodingPane::disableCodeCorrespondence()
 
 void NodeEncodingPane::onCodeRowChanged(int row)
 {
-    if (row < 0 || !m_widgets.program)
+    if (row < 0 || !widgets().program)
         return;
     if (QListWidgetItem* item = m_list->item(row); item && isNonTargetRow(item->text())) {
         spdlog::debug("编码列表选择注释/占位符行: {}，跳过程序跳转", item->text().toStdString());
@@ -398,16 +391,16 @@ void NodeEncodingPane::onCodeRowJump(int row)
 
 bool NodeEncodingPane::moveCursorToLine(int line)
 {
-    if (!m_widgets.program || line < 0 || line >= m_widgets.program->document()->blockCount())
+    if (!widgets().program || line < 0 || line >= widgets().program->document()->blockCount())
         return false;
-    m_widgets.program->setTextCursor(QTextCursor(m_widgets.program->document()->findBlockByNumber(line)));
+    widgets().program->setTextCursor(QTextCursor(widgets().program->document()->findBlockByNumber(line)));
     return true;
 }
 
 void NodeEncodingPane::connectCodeToProgramJump()
 {
     bind();
-    if (!m_widgets.program) {
+    if (!widgets().program) {
         spdlog::warn("程序编辑器或编码列表控件未设置，无法连接跳转信号");
         return;
     }
@@ -431,18 +424,18 @@ void NodeEncodingPane::highlightCodeLine(int line)
 
 void NodeEncodingPane::connectProgramToCodeHighlight()
 {
-    if (!m_widgets.program) {
+    if (!widgets().program) {
         spdlog::warn("程序编辑器或编码列表控件未设置，无法连接高亮信号");
         return;
     }
-    connect(m_widgets.program, &QTextEdit::cursorPositionChanged, this, &NodeEncodingPane::onProgramCursorMoved,
+    connect(widgets().program, &QTextEdit::cursorPositionChanged, this, &NodeEncodingPane::onProgramCursorMoved,
             Qt::UniqueConnection);
     spdlog::info("程序编辑器与编码列表高亮功能已连接");
 }
 
 void NodeEncodingPane::onProgramCursorMoved()
 {
-    const int line = m_widgets.program->textCursor().blockNumber();
+    const int line = widgets().program->textCursor().blockNumber();
     spdlog::debug("程序光标位置变化，高亮编码行: {}", line);
     highlightCodeLine(line);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "encoding_pane/encoding_dump.h"
-#include "node_content/node_dialog_widgets.h"
+#include "node_content/node_dialog_binding.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -32,7 +32,7 @@ public:
     NodeEncodingPane(QDMNodeContentWidget* content, NodeDialogLocator locator, QWidget* parent = nullptr);
 
     // Connects to the dialog's widgets once they exist; later calls do nothing.
-    void bind();
+    void bind() { m_binding.bind(); }
 
     // Edits of the program, from the editor or from an insertion command.
     void onProgramCodeChanged();
@@ -78,7 +78,7 @@ public:
     QCheckBox* realTimeBox() const { return m_realTimeBox; }
     QPushButton* manualUpdateButton() const { return m_manualButton; }
     QListWidget* encodingList() const { return m_list; }
-    QTimer* refreshTimer() { return &m_timer; }
+    QTimer* refreshTimer() { return m_binding.refreshTimer(); }
 
     static QString statusText(Status status);
     static QString statusStyle(Status status);
@@ -96,6 +96,8 @@ private slots:
     void onProgramCursorMoved();
 
 private:
+    const NodeDialogWidgets& widgets() const { return m_binding.widgets(); }
+    void connectToDialog();
     void showStatus(Status status);
     void onRealTimeToggled(bool checked);
     bool tabZeroCurrent() const;
@@ -103,12 +105,9 @@ private:
     bool moveCursorToLine(int line);
 
     QPointer<QDMNodeContentWidget> m_content;
-    NodeDialogLocator m_locator;
-    NodeDialogWidgets m_widgets;
-    bool m_bound = false;
+    NodeDialogBinding m_binding;
     bool m_dirty = true;
     bool m_correspondence = false;
-    QTimer m_timer;
     EncodingDumpBuilder m_builder;
     EncodingDump m_dump;
 

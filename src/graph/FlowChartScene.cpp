@@ -125,7 +125,7 @@ void FlowChartScene::trackItem(QGraphicsItem* item)
         kind = Kind::Card;
     else if (dynamic_cast<QDMGraphicsEdge*>(item))
         kind = Kind::Edge;
-    m_tracked.push_back({item, false, kind});
+    m_tracked.push_back({item, false, kind, m_nextOrder++});
     applyCulling(m_tracked.back());
 }
 
@@ -249,19 +249,26 @@ void fillRects(QPainter* painter, const RectsByColour& rects)
 
 void FlowChartScene::drawFarOut(QPainter* painter, const QRectF& exposed) const
 {
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setBrush(Qt::NoBrush);
-    const QTransform sceneToDevice = painter->worldTransform();
+    paintFarOut(painter, gatherFarOut(painter->worldTransform(), exposed));
+}
+
+FlowChartScene::FarOutGraph FlowChartScene::gatherFarOut(const QTransform& sceneToDevice, const QRectF& exposed) const
+{
+    FarOutGraph graph;
     const QRectF onDevice = sceneToDevice.mapRect(exposed).adjusted(-2, -2, 2, 2);
-    // Edges as one-pixel lines, one call per pen (plain, selected, dashed).
-    std::vector<std::pair<QPen, QVector<QLineF>>> linesByPen;
-    std::vector<const QDMGraphicsNode*> cards;
+    // Edges as one-pixel lines, one group per pen (plain, selected, dashed).
     for (const Tracked& entry : m_tracked) {
         if (entry.culled || !entry.item->isVisible() || !entry.item->sceneBoundingRect().intersects(exposed))
             continue;
         if (entry.kind == Kind::Card) {
-            cards.push_back(static_cast<const QDMGraphicsNode*>(entry.item));
+            const auto* card = static_cast<const QDMGraphicsNode*>(entry.item);
+            const QPointF at = card->scenePos();
+            const double w = card->width();
+            const double h = card->height();
+            const double t = card->titleHeight();
+            graph.titles[card->getTitleBackgroundColor().rgba()].append(QRectF(at.x(), at.y(), w, t));
+            graph.bodies[card->getBackgroundColor().rgba()].append(QRectF(at.x(), at.y() + t, w, h - t));
+            graph.outlines[card->outlinePen().color().rgba()].append(QRectF(at.x(), at.y(), w, h));
             continue;
         }
         if (entry.kind != Kind::Edge)
@@ -270,34 +277,32 @@ void FlowChartScene::drawFarOut(QPainter* painter, const QRectF& exposed) const
         QPen pen = edge->currentPen();
         pen.setWidth(1);
         pen.setCosmetic(true);
-        auto group = std::find_if(linesByPen.begin(), linesByPen.end(), [&](const auto& g) { return g.first == pen; });
-        if (group == linesByPen.end())
-            group = linesByPen.insert(linesByPen.end(), {pen, {}});
+        auto group = std::find_if(graph.linesByPen.begin(), graph.linesByPen.end(),
+                                  [&](const auto& g) { return g.first == pen; });
+        if (group == graph.linesByPen.end())
+            group = graph.linesByPen.insert(graph.linesByPen.end(), {pen, {}});
         edge->appendVisibleSegments(sceneToDevice, onDevice, group->second);
     }
-    painter->resetTransform();
-    for (const auto& [pen, lines] : linesByPen) {
+    return graph;
+}
+
+void FlowChartScene::paintFarOut(QPainter* painter, const FarOutGraph& graph, QPointF lineShift)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(Qt::NoBrush);
+    const QTransform sceneToDevice = painter->worldTransform();
+    painter->setWorldTransform(QTransform::fromTranslate(lineShift.x(), lineShift.y()));
+    for (const auto& [pen, lines] : graph.linesByPen) {
         painter->setPen(pen);
         painter->drawLines(lines);
     }
     painter->setWorldTransform(sceneToDevice);
-
-    RectsByColour titles;
-    RectsByColour bodies;
-    RectsByColour outlines;
-    for (const QDMGraphicsNode* card : cards) {
-        const QPointF at = card->scenePos();
-        const double w = card->width();
-        const double h = card->height();
-        const double t = card->titleHeight();
-        titles[card->getTitleBackgroundColor().rgba()].append(QRectF(at.x(), at.y(), w, t));
-        bodies[card->getBackgroundColor().rgba()].append(QRectF(at.x(), at.y() + t, w, h - t));
-        outlines[card->outlinePen().color().rgba()].append(QRectF(at.x(), at.y(), w, h));
-    }
-    fillRects(painter, titles);
-    fillRects(painter, bodies);
+    // Then the cards over them, grouped by colour.
+    fillRects(painter, graph.titles);
+    fillRects(painter, graph.bodies);
     painter->setBrush(Qt::NoBrush);
-    for (auto it = outlines.cbegin(); it != outlines.cend(); ++it) {
+    for (auto it = graph.outlines.cbegin(); it != graph.outlines.cend(); ++it) {
         QPen outline(QColor::fromRgba(it.key()));
         outline.setWidth(1);
         outline.setCosmetic(true);
@@ -305,4 +310,27 @@ void FlowChartScene::drawFarOut(QPainter* painter, const QRectF& exposed) const
         painter->drawRects(it.value());
     }
     painter->restore();
+}
+
+std::vector<QDMGraphicsEdge::Stroke> FlowChartScene::gatherEdgeStrokes(const QTransform& sceneToDevice,
+                                                                       const QRect& viewport,
+                                                                       const QRect& painted) const
+{
+    const QRectF exposed = sceneToDevice.inverted().mapRect(QRectF(painted)).adjusted(-2, -2, 2, 2);
+    std::vector<const Tracked*> edges;
+    for (const Tracked& entry : m_tracked) {
+        if (entry.kind == Kind::Edge && !entry.culled && entry.item->isVisible()
+            && entry.item->sceneBoundingRect().intersects(exposed))
+            edges.push_back(&entry);
+    }
+    std::sort(edges.begin(), edges.end(), [](const Tracked* a, const Tracked* b) { return a->order < b->order; });
+    std::vector<QDMGraphicsEdge::Stroke> strokes;
+    strokes.reserve(edges.size());
+    for (const Tracked* entry : edges) {
+        auto* edge = static_cast<QDMGraphicsEdge*>(entry->item);
+        edge->updatePath();   // as its own paint does
+        strokes.push_back(edge->strokeOnDevice(edge->sceneTransform() * sceneToDevice, edge->currentPen(), viewport,
+                                               QRectF(painted)));
+    }
+    return strokes;
 }

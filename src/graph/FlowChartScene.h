@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graph/node_graphics_edge.h"
+
 #include <QGraphicsScene>
 #include <QHash>
 #include <QPen>
@@ -57,6 +59,25 @@ public:
     // `exposed` is in scene coordinates; the painter maps the scene.
     void drawFarOut(QPainter* painter, const QRectF& exposed) const;
 
+    // What drawFarOut draws, gathered in one pass over the items and then
+    // drawn by any number of painters, each on its own part of a picture and
+    // from any thread: it holds copies, no item.
+    struct FarOutGraph {
+        std::vector<std::pair<QPen, QVector<QLineF>>> linesByPen;   // device coordinates of the gathering
+        QHash<QRgb, QVector<QRectF>> titles;                         // scene coordinates, by colour
+        QHash<QRgb, QVector<QRectF>> bodies;
+        QHash<QRgb, QVector<QRectF>> outlines;
+    };
+    FarOutGraph gatherFarOut(const QTransform& sceneToDevice, const QRectF& exposed) const;
+
+    // Close up, the strokes of the drawn edges that reach `painted` of the
+    // viewport (device coordinates), in the order the items stack.
+    std::vector<QDMGraphicsEdge::Stroke> gatherEdgeStrokes(const QTransform& sceneToDevice, const QRect& viewport,
+                                                           const QRect& painted) const;
+    // The painter maps the scene; `lineShift` moves the gathered device
+    // coordinates onto the painter's device.
+    static void paintFarOut(QPainter* painter, const FarOutGraph& graph, QPointF lineShift = QPointF());
+
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
 
@@ -66,6 +87,7 @@ private:
         QGraphicsItem* item;
         bool culled;
         Kind kind;
+        quint64 order;   // when it came: items of one z-value stack in that order
     };
     QRectF shownByViews() const;
     bool allViewsFarOut() const;
@@ -81,5 +103,6 @@ private:
 
     std::vector<Tracked> m_tracked;
     QHash<const QGraphicsItem*, size_t> m_trackedIndex;
+    quint64 m_nextOrder = 0;
     QRectF m_drawnArea;   // null while nothing is culled (no view has shown the canvas, or all are far out)
 };

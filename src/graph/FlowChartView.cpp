@@ -18,6 +18,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
+#include <QSemaphore>
+#include <QThread>
 #include <QStyle>
 #include <QStyleOptionGraphicsItem>
 #include <QStyleOptionRubberBand>
@@ -30,6 +32,13 @@
 #include <utility>
 
 namespace {
+
+// A picture drawn anew is split into at most this many bands, each at
+// least this many rows tall and this many pixels large (a pan's strip
+// stays on one thread: waking others would cost more than it saves).
+constexpr int kMaxBands = 4;
+constexpr int kMinBandRows = 160;
+constexpr qint64 kMinBandPixels = 200 * 1000;
 
 // Items that a Shift press or release treats like a Ctrl one: a node's card
 // and what lies on it, and edges.
@@ -87,12 +96,25 @@ void FlowChartView::applyViewSettings()
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setDragMode(QGraphicsView::RubberBandDrag);
     setAcceptDrops(true);
-    // The grid does not move under the items: panning only renders the
-    // newly exposed strip of it, and zooming renders it once per level.
-    setCacheMode(QGraphicsView::CacheBackground);
+    // No cached background: close up the edges are drawn with the grid,
+    // and a pan moves the drawn pixels and paints only the strip that came
+    // into view (scrollContentsBy).
+    setCacheMode(QGraphicsView::CacheNone);
+    // The canvas covers every pixel it paints with its opaque background,
+    // so Qt need not fill the viewport first (a full-size fill on every
+    // zoom step); paintEvent fills it where the scene would not.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void FlowChartView::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    if (m_drawingEdges && painter->device() == viewport())
+        drawGridAndEdges(painter, rect);
+    else
+        drawGrid(painter, rect);
+}
+
+void FlowChartView::drawGrid(QPainter* painter, const QRectF& rect)
 {
     // Grid lines are axis-aligned on whole scene units; drawn without
     // antialiasing they stay crisp and cost a fraction of the time.
@@ -115,9 +137,16 @@ void FlowChartView::updateDrawnArea(const QRectF& extra)
 void FlowChartView::paintEvent(QPaintEvent* event)
 {
     updateDrawnArea();
+    if (!scene() || !scene()->backgroundBrush().isOpaque()) {
+        QPainter painter(viewport());
+        painter.fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
+    }
     auto* canvas = qobject_cast<FlowChartScene*>(scene());
     if (!canvas || !isFarOut()) {
+        m_drawingEdges = canvas != nullptr;
+        m_paintedRegion = event->region();
         QGraphicsView::paintEvent(event);
+        m_drawingEdges = false;
         return;
     }
     paintFarOut(*canvas, event->rect());
@@ -165,13 +194,136 @@ void FlowChartView::updateFarOutPicture(FlowChartScene& canvas)
     m_farOutPictureValid = true;
     if (stale.isEmpty())
         return;
+    const QRect box = stale.boundingRect() & m_farOutPicture.rect();
+    const int bands = bandsFor(box);
+    if (bands < 2) {
+        QPainter painter(&m_farOutPicture);
+        painter.setRenderHints(renderHints());
+        painter.setClipRegion(stale);
+        painter.setWorldTransform(now);
+        const QRectF exposed = mapToScene(stale.boundingRect().adjusted(-1, -1, 1, 1)).boundingRect();
+        drawGrid(&painter, exposed);
+        canvas.drawFarOut(&painter, exposed);
+        return;
+    }
+    drawFarOutInBands(canvas, stale, box, bands);
+}
+
+// A zoom step far out draws the whole picture anew, which is mostly lines
+// of edges across the view; the graph is gathered first on this thread, so
+// that no band touches an item.
+void FlowChartView::drawFarOutInBands(FlowChartScene& canvas, const QRegion& stale, const QRect& box, int bands)
+{
+    const FlowChartScene::FarOutGraph graph =
+        canvas.gatherFarOut(viewportTransform(), mapToScene(box.adjusted(-1, -1, 1, 1)).boundingRect());
+    paintInBands(stale, box, bands, [&](QPainter& painter, const QRectF& exposed, int top, int) {
+        drawGrid(&painter, exposed);
+        FlowChartScene::paintFarOut(&painter, graph, QPointF(0, -top));
+    });
     QPainter painter(&m_farOutPicture);
-    painter.setRenderHints(renderHints());
     painter.setClipRegion(stale);
-    painter.setWorldTransform(now);
-    const QRectF exposed = mapToScene(stale.boundingRect().adjusted(-1, -1, 1, 1)).boundingRect();
-    drawBackground(&painter, exposed);
-    canvas.drawFarOut(&painter, exposed);
+    painter.drawImage(box.topLeft(), m_bandImage, box);
+}
+
+// Draws `box` of the viewport into m_bandImage, split into row bands drawn
+// at once by a few threads, each with a painter of its own on its rows of
+// the one image. The painter maps the scene onto the band; `exposed` is the
+// band in scene coordinates, `top` its first row, `band` its number.
+void FlowChartView::paintInBands(const QRegion& region, const QRect& box, int bands, const BandPainter& paintBand)
+{
+    if (m_bandImage.size() != viewport()->size())
+        m_bandImage = QImage(viewport()->size(), QImage::Format_RGB32);
+    const QTransform now = viewportTransform();
+    struct Band {
+        QImage rows;   // the band's rows of m_bandImage, not a copy
+        int top;
+        QRectF exposed;
+        int index;
+    };
+    std::vector<Band> parts;
+    for (int i = 0; i < bands; ++i) {
+        const int top = box.top() + box.height() * i / bands;
+        const int bottom = box.top() + box.height() * (i + 1) / bands;
+        parts.push_back({QImage(m_bandImage.scanLine(top), m_bandImage.width(), bottom - top,
+                                m_bandImage.bytesPerLine(), m_bandImage.format()),
+                         top,
+                         mapToScene(QRect(box.left(), top, box.width(), bottom - top).adjusted(-1, -1, 1, 1))
+                             .boundingRect(),
+                         i});
+    }
+    const QPainter::RenderHints hints = renderHints();
+    const auto paint = [&](Band& band) {
+        QPainter painter(&band.rows);
+        painter.setRenderHints(hints);
+        painter.setClipRegion(region.translated(0, -band.top) & band.rows.rect());
+        painter.setWorldTransform(now * QTransform::fromTranslate(0, -band.top));
+        paintBand(painter, band.exposed, band.top, band.index);
+    };
+    if (!m_bandThreads) {
+        m_bandThreads = std::make_unique<QThreadPool>();
+        m_bandThreads->setMaxThreadCount(kMaxBands - 1);
+    }
+    QSemaphore done;
+    for (size_t i = 1; i < parts.size(); ++i) {
+        m_bandThreads->start([&, i] {
+            paint(parts[i]);
+            done.release();
+        });
+    }
+    paint(parts.front());
+    done.acquire(int(parts.size()) - 1);
+}
+
+int FlowChartView::bandsFor(const QRect& box) const
+{
+    if (viewport()->devicePixelRatio() != 1.0)
+        return 1;
+    const qint64 pixels = qint64(box.width()) * box.height();
+    return std::max(1, std::min({kMaxBands, QThread::idealThreadCount(), box.height() / kMinBandRows,
+                                 int(pixels / kMinBandPixels)}));
+}
+
+// Close up the view draws the grid and then the edges, which lie beneath
+// every other item, in the same pass (in bands when much is painted); the
+// items are drawn over them by Qt, the edges leaving themselves out.
+void FlowChartView::drawGridAndEdges(QPainter* painter, const QRectF& rect)
+{
+    auto* canvas = qobject_cast<FlowChartScene*>(scene());
+    const QRect box = m_paintedRegion.boundingRect() & viewport()->rect();
+    if (!canvas || box.isEmpty()) {
+        drawGrid(painter, rect);
+        return;
+    }
+    const std::vector<QDMGraphicsEdge::Stroke> strokes =
+        canvas->gatherEdgeStrokes(viewportTransform(), viewport()->rect(), box);
+    const int bands = bandsFor(box);
+    if (bands < 2) {
+        drawGrid(painter, rect);
+        for (const QDMGraphicsEdge::Stroke& stroke : strokes)
+            QDMGraphicsEdge::drawStroke(painter, stroke);
+        return;
+    }
+    // A path caches what the paint engine makes of it: each band draws
+    // copies of its own, made here before the bands start.
+    std::vector<std::vector<QDMGraphicsEdge::Stroke>> strokesOfBand(size_t(bands), strokes);
+    for (std::vector<QDMGraphicsEdge::Stroke>& own : strokesOfBand) {
+        for (QDMGraphicsEdge::Stroke& stroke : own) {
+            if (!stroke.onDevice) {
+                QPainterPath copy;
+                copy.addPath(stroke.path);
+                stroke.path = copy;
+            }
+        }
+    }
+    paintInBands(m_paintedRegion, box, bands, [&](QPainter& onBand, const QRectF& exposed, int top, int band) {
+        drawGrid(&onBand, exposed);
+        for (const QDMGraphicsEdge::Stroke& stroke : strokesOfBand[size_t(band)])
+            QDMGraphicsEdge::drawStroke(&onBand, stroke, QPointF(0, -top));
+    });
+    painter->save();
+    painter->resetTransform();
+    painter->drawImage(box.topLeft(), m_bandImage, box);
+    painter->restore();
 }
 
 bool FlowChartView::isFarOut() const

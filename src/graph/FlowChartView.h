@@ -5,13 +5,16 @@
 
 #include <QEvent>
 #include <QGraphicsView>
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QPixmap>
 #include <QPointer>
 #include <QTransform>
 #include <QPointF>
+#include <QRegion>
 #include <QString>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -68,6 +71,10 @@ public:
     static double scaleForLevel(int level);
 
     InteractionMode getInteractionMode() const { return m_mode; }
+
+    // While it paints close up, the view draws the edges itself, beneath
+    // the other items; the edges' own paint leaves them out then.
+    bool drawsEdgesNow() const { return m_drawingEdges; }
 
     // Deletes the selected nodes and edges, each after a question.
     void delteSelected();
@@ -141,6 +148,12 @@ private:
     bool isFarOut() const;
     void paintFarOut(FlowChartScene& canvas, const QRect& exposedOnViewport);
     void updateFarOutPicture(FlowChartScene& canvas);
+    void drawFarOutInBands(FlowChartScene& canvas, const QRegion& stale, const QRect& box, int bands);
+    using BandPainter = std::function<void(QPainter& painter, const QRectF& exposed, int top, int band)>;
+    void paintInBands(const QRegion& region, const QRect& box, int bands, const BandPainter& paintBand);
+    int bandsFor(const QRect& box) const;
+    void drawGrid(QPainter* painter, const QRectF& rect);
+    void drawGridAndEdges(QPainter* painter, const QRectF& rect);
     void applyViewSettings();
     void applyZoom();
     void leftMouseButtonPress(QMouseEvent* event);
@@ -184,6 +197,10 @@ private:
     QTransform m_farOutPictureTransform;
     bool m_farOutPictureValid = false;
     bool m_transformChanging = false;
+    QImage m_bandImage;
+    std::unique_ptr<QThreadPool> m_bandThreads;
+    bool m_drawingEdges = false;   // inside a close-up paint, where the view draws the edges
+    QRegion m_paintedRegion;
     QPointer<FlowChartScene> m_farOutCanvas;
     QMetaObject::Connection m_farOutCanvasChanged;
 };

@@ -2,6 +2,7 @@
 #include "graph/node_graphics_edge.h"
 
 #include "graph/FlowChartScene.h"
+#include "graph/FlowChartView.h"
 #include "graph/node_edge.h"
 #include "graph/node_graphics_node.h"
 #include "graph/node_socket.h"
@@ -22,6 +23,9 @@ QDMGraphicsEdge::QDMGraphicsEdge(std::weak_ptr<Edge> edge, QGraphicsItem* parent
       m_posDestination(500, 500)
 {
     setFlag(QGraphicsItem::ItemIsSelectable);
+    // The part of the viewport being painted comes with the paint call: a
+    // pan paints a strip, and a long edge is flattened and stroked only there.
+    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
     setZValue(-1);
 }
 
@@ -67,6 +71,10 @@ QPen QDMGraphicsEdge::currentPen() const
 
 void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
+    // Close up a canvas view draws its edges itself, beneath the items.
+    if (const auto* view = widget ? qobject_cast<const FlowChartView*>(widget->parentWidget()) : nullptr;
+        view && view->drawsEdgesNow())
+        return;
     updatePath();   // cheap when nothing moved: the path is only replaced when it differs
     QPen pen = currentPen();
     if (QDMGraphicsNode::isTinyOnScreen(painter, option)) {
@@ -76,11 +84,17 @@ void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
         pen.setWidth(1);
         pen.setCosmetic(true);
     }
-    painter->setBrush(Qt::NoBrush);
-    if (pen.style() == Qt::SolidLine && widget && drawVisiblePart(painter, pen, widget->rect()))
+    if (!widget) {
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(pen);
+        painter->drawPath(path());
         return;
-    painter->setPen(pen);
-    painter->drawPath(path());
+    }
+    const QTransform toDevice = painter->worldTransform();
+    QRectF painted = widget->rect();
+    if (option && !option->exposedRect.isEmpty())
+        painted = painted.intersected(toDevice.mapRect(option->exposedRect));
+    drawStroke(painter, strokeOnDevice(toDevice, pen, widget->rect(), painted));
 }
 
 namespace {
@@ -187,48 +201,70 @@ private:
 } // namespace
 
 // An edge that reaches past the viewport is stroked only where it crosses
-// it: its path is flattened on the device (see VisibleRuns) and the runs
-// near the viewport are drawn with the pen scaled to the device. False when
-// the whole edge lies in the viewport with a pen of normal width and is
-// drawn as it is.
-bool QDMGraphicsEdge::drawVisiblePart(QPainter* painter, const QPen& pen, const QRect& viewport) const
+// the part being painted: its path is flattened on the device (see
+// VisibleRuns) and the runs there are drawn with the pen scaled to the
+// device. An edge lying wholly in the viewport with a pen of normal width,
+// and one not drawn with a solid line, is drawn as it is.
+QDMGraphicsEdge::Stroke QDMGraphicsEdge::strokeOnDevice(const QTransform& itemToDevice, const QPen& pen,
+                                                        const QRect& viewport, const QRectF& painted) const
 {
-    const QTransform transform = painter->worldTransform();
-    if (!transform.isAffine() || transform.isRotating())
-        return false;
+    Stroke stroke;
+    stroke.pen = pen;
+    stroke.path = path();
+    stroke.itemToDevice = itemToDevice;
+    if (pen.style() != Qt::SolidLine || !itemToDevice.isAffine() || itemToDevice.isRotating())
+        return stroke;
     QPen devicePen = pen;
     if (!pen.isCosmetic())
-        devicePen.setWidthF(pen.widthF() * std::sqrt(std::abs(transform.determinant())));
+        devicePen.setWidthF(pen.widthF() * std::sqrt(std::abs(itemToDevice.determinant())));
     // A line less than a pixel and a half wide is drawn one pixel wide,
     // which Qt draws many times faster than a wider smoothed stroke; below a
     // pixel without smoothing, which would only blur it.
     const double width = devicePen.widthF();
     const bool hairline = devicePen.isCosmetic() ? width <= 1.0 : width < 1.5;
-    const bool unsmoothed = devicePen.isCosmetic() ? width <= 1.0 : width < 1.0;
     const double reach = width + 2.0;
     const QRectF keep = QRectF(viewport).adjusted(-reach, -reach, reach, reach);
-    if (!hairline && keep.contains(transform.mapRect(path().controlPointRect())))
-        return false;
+    if (!hairline && keep.contains(itemToDevice.mapRect(path().controlPointRect())))
+        return stroke;
 
-    VisibleRuns visible(keep);
-    visible.add(path(), transform);
-    painter->save();
-    painter->resetTransform();
+    stroke.path = QPainterPath();
+    stroke.onDevice = true;
+    stroke.unsmoothed = devicePen.isCosmetic() ? width <= 1.0 : width < 1.0;
     if (hairline) {
         devicePen.setWidth(1);
         devicePen.setCosmetic(true);
     }
-    if (unsmoothed)
-        painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(devicePen);
-    // Separate segments: stroking a long polyline as one shape costs far
-    // more than its pieces, and at a quarter pixel of flattening the joins
-    // between them cannot be seen.
-    QVector<QLineF> segments;
-    visible.appendSegments(segments);
-    painter->drawLines(segments);
+    stroke.pen = devicePen;
+    // Only the runs crossing the painted part: the rest of the viewport
+    // keeps what it shows. The pieces found there are the same as for the
+    // whole viewport, so a strip painted after a pan joins seamlessly.
+    const QRectF area = keep.intersected(painted.adjusted(-reach, -reach, reach, reach));
+    if (area.isEmpty())
+        return stroke;
+    VisibleRuns visible(area);
+    visible.add(path(), itemToDevice);
+    visible.appendSegments(stroke.segments);
+    return stroke;
+}
+
+void QDMGraphicsEdge::drawStroke(QPainter* painter, const Stroke& stroke, QPointF shift)
+{
+    painter->save();
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(stroke.pen);
+    if (stroke.onDevice) {
+        // Separate segments: stroking a long polyline as one shape costs
+        // far more than its pieces, and at a quarter pixel of flattening the
+        // joins between them cannot be seen.
+        if (stroke.unsmoothed)
+            painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setWorldTransform(QTransform::fromTranslate(shift.x(), shift.y()));
+        painter->drawLines(stroke.segments);
+    } else {
+        painter->setWorldTransform(stroke.itemToDevice * QTransform::fromTranslate(shift.x(), shift.y()));
+        painter->drawPath(stroke.path);
+    }
     painter->restore();
-    return true;
 }
 
 namespace {

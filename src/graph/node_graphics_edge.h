@@ -3,10 +3,13 @@
 #include <QGraphicsPathItem>
 #include <QPainterPath>
 #include <QPen>
+#include <QTransform>
+#include <QVector>
 
 #include <memory>
 
 class Edge;
+class QStyleOptionGraphicsItem;
 
 // The item that draws one edge; the concrete kinds build the path.
 class QDMGraphicsEdge : public QGraphicsPathItem {
@@ -38,12 +41,28 @@ public:
 
     virtual void updatePath() = 0;
 
+    // How the edge is drawn onto a device through `itemToDevice` while
+    // `painted` (device coordinates) of `viewport` is painted: as segments
+    // on the device, or as its path. It holds copies, so that it can be
+    // drawn from another thread (one painter per copy).
+    struct Stroke {
+        QPen pen;
+        bool onDevice = false;      // segments, in device coordinates
+        bool unsmoothed = false;
+        QVector<QLineF> segments;
+        QPainterPath path;          // otherwise the path, drawn through itemToDevice
+        QTransform itemToDevice;
+    };
+    Stroke strokeOnDevice(const QTransform& itemToDevice, const QPen& pen, const QRect& viewport,
+                          const QRectF& painted) const;
+    // `shift` moves the device coordinates onto the painter's device.
+    static void drawStroke(QPainter* painter, const Stroke& stroke, QPointF shift = QPointF());
+
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void applyPath(const QPainterPath& newPath);
-    bool drawVisiblePart(QPainter* painter, const QPen& pen, const QRect& viewport) const;
 
     QColor m_color;
     QColor m_colorSelected;

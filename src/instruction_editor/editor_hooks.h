@@ -82,4 +82,7 @@ struct NodeHooks {
     // The node's actions and states for the insertion dialogs; null without a node.
     std::function<class NodeItems*()> items;
     std::function<void(int)> showMultiLineSelectionHint;
+    // The project's delay unit in ms (10 or 1), read each time the delay
+    // page is switched to; 10 when the node or its scene is gone.
+    std::function<int()> delayUnitMs;
 };

@@ -391,6 +391,7 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
                 state->setText(initial + QStringLiteral("0"));
             }
         };
+        rule.largestIndex = r.indexHolder->maximum();
         bindRegisterField(host, r.field, rule);
         connect(r.field, &QLineEdit::textChanged, this, &RecordPage::fieldEdited);
         // A chosen variable lands where an accepted typed one does; the
@@ -407,8 +408,7 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
             // The hidden index holder would clamp a larger index into another register.
             if (choice->row.index > r.indexHolder->maximum()) {
                 this->context()->dialogs().warning(this->context()->dialogParent(), QStringLiteral("输入错误"),
-                                                   QStringLiteral("%1 的序号超出本字段的范围（0-%2），未写入。")
-                                                       .arg(choice->row.registerText(), QString::number(r.indexHolder->maximum())));
+                                                   indexBeyondFieldText(choice->row.registerText(), r.indexHolder->maximum()));
                 return;
             }
             apply(choice->row.type, choice->row.index);

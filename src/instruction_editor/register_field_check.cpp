@@ -182,15 +182,24 @@ void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFie
     TypedVariableManager* store = TypedVariableManager::getInstance();
     const QString nodeId = currentNodeId(context);
     const bool selects = rule.style == RegisterFieldStyle::Selection || rule.style == RegisterFieldStyle::TimeBlock;
-    auto reject = [&](const QString& message, bool deviceOwned) {
+    auto refuse = [&](const QString& title, const QString& warning) {
         setTextQuietly(field, QString());
         if (rule.reset && (rule.style == RegisterFieldStyle::Motion || selects || rule.style == RegisterFieldStyle::TypeList))
             rule.reset();
         if (host.markEdited)
             host.markEdited();
-        const QString warning = warningText(rule, message, deviceOwned);
         if (!warning.isEmpty())
-            postWarning(host.context, field, warningTitle(rule, deviceOwned), warning);
+            postWarning(host.context, field, title, warning);
+    };
+    auto reject = [&](const QString& message, bool deviceOwned) {
+        refuse(warningTitle(rule, deviceOwned), warningText(rule, message, deviceOwned));
+    };
+    // True (and the field refused) when the holder cannot take the index.
+    auto beyondHolder = [&](const QString& type, int index) {
+        if (index <= rule.largestIndex)
+            return false;
+        refuse(warningTitle(rule, false), indexBeyondFieldText(type + QString::number(index), rule.largestIndex));
+        return true;
     };
     // The hour-minute register is only taken with its three followers.
     auto takeBlock = [&](const QString& type, int index, bool created) {
@@ -210,6 +219,8 @@ void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFie
         QString foundType;
         int foundIndex = -1;
         if (findByNameOrAlias(store, rule.allowedTypes, trimmed, nodeId, &foundType, &foundIndex)) {
+            if (beyondHolder(foundType, foundIndex))
+                return;
             if (rule.style == RegisterFieldStyle::TimeBlock)
                 takeBlock(foundType, foundIndex, false);
             else
@@ -239,6 +250,8 @@ void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFie
     if (accepted && selects && type.isEmpty())
         accepted = false;
 
+    if (accepted && !type.isEmpty() && beyondHolder(type, index))
+        return;
     if (accepted) {
         const QString normal = normalRegisterText(trimmed);
         if (normal != trimmed)
@@ -251,13 +264,17 @@ void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFie
         } else if (rule.style == RegisterFieldStyle::Motion) {
             QString foundType;
             int foundIndex = -1;
-            if (findByNameOrAlias(store, rule.allowedTypes, trimmed, nodeId, &foundType, &foundIndex) && rule.apply)
+            if (findByNameOrAlias(store, rule.allowedTypes, trimmed, nodeId, &foundType, &foundIndex) && rule.apply &&
+                !beyondHolder(foundType, foundIndex))
                 rule.apply(foundType, foundIndex);
         }
         return;
     }
 
     if (mayCreate && !type.isEmpty() && index >= 0) {
+        // No variable is created that the field could not name.
+        if (beyondHolder(type, index))
+            return;
         if (rule.style == RegisterFieldStyle::TimeBlock) {
             setTextQuietly(field, type + QString::number(index));
             takeBlock(type, index, true);
@@ -284,6 +301,11 @@ bool existsInScope(TypedVariableTable* table, int index, const QString& nodeId)
 }
 
 }  // namespace
+
+QString indexBeyondFieldText(const QString& registerText, int largestIndex)
+{
+    return QStringLiteral("%1 的序号超出本字段的范围（0-%2），未写入。").arg(registerText, QString::number(largestIndex));
+}
 
 void bindRegisterField(const RegisterFieldHost& host, QLineEdit* field, const RegisterFieldRule& rule)
 {

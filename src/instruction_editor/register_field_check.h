@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <climits>
 #include <functional>
 
 class QLineEdit;
@@ -39,6 +40,9 @@ struct RegisterFieldRule {
     // The four-register block was not completed: the field shows the
     // current selection again, so text and written register agree.
     std::function<void()> restore;
+    // The largest index the field's hidden index holder takes; a larger one
+    // would be clamped into another register, so it is refused.
+    int largestIndex = INT_MAX;
 };
 
 // What a check needs of the page it belongs to.
@@ -46,6 +50,9 @@ struct RegisterFieldHost {
     PageContext* context = nullptr;     // dialogs, their parent (the editor) and the node
     std::function<void()> markEdited;   // the page's fields were edited
 };
+
+// The refusal of a register whose index the field's index holder cannot take.
+QString indexBeyondFieldText(const QString& registerText, int largestIndex);
 
 // Installs the Enter eater and the check on the field's editing-finished signal.
 void bindRegisterField(const RegisterFieldHost& host, QLineEdit* field, const RegisterFieldRule& rule);

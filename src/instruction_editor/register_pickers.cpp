@@ -4,8 +4,10 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "dialogs/user_dialogs.h"
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/page_pickers.h"
+#include "instruction_editor/register_field_check.h"
 #include "instruction_editor/record_page.h"
 #include "variables/typed_variable_manager.h"
 
@@ -49,6 +51,12 @@ bool pickIntoSelection(PageContext& context, const RegisterPickerTexts& t, QComb
     });
     if (!choice)
         return false;
+    // The index holder would clamp a larger index into another register.
+    if (choice->row.index > indexSpin->maximum()) {
+        context.dialogs().warning(context.dialogParent(), QStringLiteral("输入错误"),
+                                  indexBeyondFieldText(choice->row.registerText(), indexSpin->maximum()));
+        return false;
+    }
     {
         const QSignalBlocker a(typeCombo), b(indexSpin);
         const int item = typeCombo->findText(choice->row.type, Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -25,6 +25,13 @@ namespace {
 
 const QString kPickerTip = QStringLiteral("从当前节点变量中选择已配置的变量");
 
+// What register k of an hour-minute block holds.
+QString timePartName(int k)
+{
+    static const QStringList parts{QStringLiteral("时"), QStringLiteral("分"), QStringLiteral("秒"), QStringLiteral("毫秒")};
+    return parts.at(k);
+}
+
 QWidget* modeContainer(QWidget* parent, QBoxLayout** layout, bool vertical)
 {
     auto* w = new QWidget(parent);
@@ -227,11 +234,12 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
     });
     connect(regTimeSelectButton, &QPushButton::clicked, this, &DelayPage::pickTimeBlock);
     connect(regManageButton, &QPushButton::clicked, this, [this] {
+        // The manager may have renamed the chosen register, whichever way
+        // it was closed; a deleted one keeps the text it had.
         if (!manageNodeVariables(*this->context()))
             return;
-        // The manager may have renamed the chosen register.
-        if (!regDisplayEdit->text().isEmpty())
-            showSelectionQuietly(regDisplayEdit, regTypeCombo, regIndexSpin, nodeId());
+        const QSignalBlocker blocker(regDisplayEdit);
+        refreshRegisterDisplay(regDisplayEdit, regTypeCombo->currentText(), regIndexSpin->value(), nodeId());
     });
 
     const RegisterFieldHost host{context, [this] { emit fieldEdited(); }};
@@ -241,6 +249,7 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
     single.label = QStringLiteral("单寄存器变量");
     single.apply = [this](const QString& type, int index) { selectQuietly(regTypeCombo, regIndexSpin, type, index); };
     single.reset = [this] { resetQuietly(regTypeCombo, regIndexSpin); };
+    single.largestIndex = regIndexSpin->maximum();
     bindRegisterField(host, regDisplayEdit, single);
 
     RegisterFieldRule block;
@@ -257,6 +266,7 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
         disableTimes();
     };
     block.cleared = disableTimes;
+    block.largestIndex = regTimeIndexSpin->maximum();
     block.restore = [this] { showSelectionQuietly(regTimeDisplayEdit, regTimeTypeCombo, regTimeIndexSpin, nodeId()); };
     bindRegisterField(host, regTimeDisplayEdit, block);
     showMode(0);
@@ -316,6 +326,7 @@ void DelayPage::selectTimeBlock(const QString& type, int index)
     for (QSpinBox* spin : regTimeSpins)
         spin->setEnabled(true);
     loadRegisterTimes();
+    warnAboutClampedTimes();
 }
 
 void DelayPage::pickTimeBlock()
@@ -332,32 +343,42 @@ void DelayPage::pickTimeBlock()
     }
     for (QSpinBox* spin : regTimeSpins)
         spin->setEnabled(true);
-    static const QStringList parts{QStringLiteral("时"), QStringLiteral("分"), QStringLiteral("秒"), QStringLiteral("毫秒")};
     QStringList missing;
     for (int k = 1; k < 4; ++k)
         if (scopedVariablePosition(table, start + k, node) < 0)
-            missing << QStringLiteral("[%1]%2 (%3)").arg(type, QString::number(start + k), parts.at(k));
+            missing << QStringLiteral("[%1]%2 (%3)").arg(type, QString::number(start + k), timePartName(k));
     UserDialogs& dialogs = context()->dialogs();
     if (!missing.isEmpty())
         dialogs.warning(context()->dialogParent(), QStringLiteral("变量配置警告"),
                         QStringLiteral("检测到以下延时时间变量未配置：\n\n%1\n\n建议先在变量管理中配置这些变量。")
                             .arg(missing.join(QLatin1Char('\n'))));
     loadRegisterTimes();
-    // Picking shows a register; it never changes one. A value the spin box
+    warnAboutClampedTimes();
+}
+
+void DelayPage::warnAboutClampedTimes()
+{
+    // Choosing shows a register; it never changes one. A value the spin box
     // cannot show is shown clamped, and the user is told.
+    TypedVariableTable* table = timeTable();
+    if (!table)
+        return;
+    const QString type = regTimeTypeCombo->currentText();
+    const int start = regTimeIndexSpin->value();
+    const QString node = nodeId();
     QStringList clamped;
     for (int k = 0; k < 4; ++k) {
         const VariableEntry* entry = table->getVariable(scopedVariablePosition(table, start + k, node));
         const int stored = entry ? entry->value.toInt() : 0;
         if (entry && stored != regTimeSpins.at(k)->value())
             clamped << QStringLiteral("[%1]%2 (%3) = %4，显示为 %5")
-                           .arg(type, QString::number(start + k), parts.at(k), QString::number(stored),
+                           .arg(type, QString::number(start + k), timePartName(k), QString::number(stored),
                                 QString::number(regTimeSpins.at(k)->value()));
     }
     if (!clamped.isEmpty())
-        dialogs.warning(context()->dialogParent(), QStringLiteral("变量值超出范围"),
-                        QStringLiteral("以下延时时间变量的值超出输入范围，页面按范围边界显示，变量本身的值未修改：\n\n%1")
-                            .arg(clamped.join(QLatin1Char('\n'))));
+        context()->dialogs().warning(context()->dialogParent(), QStringLiteral("变量值超出范围"),
+                                     QStringLiteral("以下延时时间变量的值超出输入范围，页面按范围边界显示，变量本身的值未修改：\n\n%1")
+                                         .arg(clamped.join(QLatin1Char('\n'))));
 }
 
 void DelayPage::apply(const InstructionRecord& record)
@@ -480,6 +501,7 @@ CountPage::CountPage(PageContext* context, QWidget* parent) : RecordPage(Count, 
     rule.label = QStringLiteral("计数寄存器变量");
     rule.apply = [this](const QString& type, int index) { selectQuietly(regTypeCombo, regIndexSpin, type, index); };
     rule.reset = [this] { resetQuietly(regTypeCombo, regIndexSpin); };
+    rule.largestIndex = regIndexSpin->maximum();
     bindRegisterField(RegisterFieldHost{context, [this] { emit fieldEdited(); }}, regDisplayEdit, rule);
     showMode(0);
 }
@@ -563,6 +585,7 @@ CombCountPage::CombCountPage(PageContext* context, QWidget* parent) : RecordPage
     rule.apply = [this](const QString& type, int index) { selectQuietly(regTypeCombo, regIndexSpin, type, index); };
     rule.reset = [this] { selectQuietly(regTypeCombo, regIndexSpin, QStringLiteral("C"), 0); };
     rule.cleared = rule.reset;
+    rule.largestIndex = regIndexSpin->maximum();
     bindRegisterField(RegisterFieldHost{context, [this] { emit fieldEdited(); }}, regDisplayEdit, rule);
 }
 

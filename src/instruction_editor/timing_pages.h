@@ -69,6 +69,9 @@ private:
     void writeRegisterTime(int part, int value);
     // The hour-minute picker: the chosen register and its three followers.
     void pickTimeBlock();
+    // Tells the user which chosen registers hold a value the spin boxes show
+    // at their limit (the registers themselves keep their values).
+    void warnAboutClampedTimes();
 
     int m_unitMs = 10;
 };

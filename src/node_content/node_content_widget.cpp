@@ -197,6 +197,11 @@ NodeHooks QDMNodeContentWidget::editorHooks()
         const auto node = m_node.lock();
         return node ? node->getTitle() : QString();
     };
+    h.delayUnitMs = [this]() {
+        const auto node = m_node.lock();
+        const auto scene = node ? node->getScene().lock() : nullptr;
+        return scene ? scene->delayUnitMs : 10;
+    };
     h.stateDiagramToInstructions = &stateDiagramToProgram;
     h.showMultiLineSelectionHint = [this](int lines) { showMultiLineSelectionHint(lines); };
     h.stateNames = [this]() {

@@ -25,7 +25,11 @@ const char* onOff(bool on) { return on ? "启用" : "禁用"; }
 } // namespace
 
 NodeDiagramPane::NodeDiagramPane(QDMNodeContentWidget* content, NodeDialogLocator locator, QWidget* parent)
-    : QWidget(parent), m_content(content), m_locator(std::move(locator))
+    : QWidget(parent),
+      m_content(content),
+      m_binding(
+          this, std::move(locator), kRefreshDelayMs, [this]() { refreshMermaidDiagram(); },
+          [this]() { connectToDialog(); })
 {
     auto* layout = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
@@ -47,50 +51,40 @@ NodeDiagramPane::NodeDiagramPane(QDMNodeContentWidget* content, NodeDialogLocato
     }
     layout->addLayout(buttons);
 
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &NodeDiagramPane::refreshMermaidDiagram);
     connect(m_autoRefreshBox, &QCheckBox::stateChanged, this,
             [this](int state) { onMermaidAutoRefreshChanged(Qt::CheckState(state)); });
     connect(m_refreshButton, &QPushButton::clicked, this, &NodeDiagramPane::onRefreshMermaid);
     connect(m_copyButton, &QPushButton::clicked, this, &NodeDiagramPane::copyDiagramSource);
     connect(m_onlineButton, &QPushButton::clicked, this, &NodeDiagramPane::openOnlineEditor);
-    // The dialog is complete once control returns to the event loop.
-    QTimer::singleShot(0, this, &NodeDiagramPane::bind);
 }
 
-void NodeDiagramPane::bind()
+void NodeDiagramPane::connectToDialog()
 {
-    if (m_bound || !m_locator)
-        return;
-    m_widgets = m_locator();
-    if (!m_widgets.program)
-        return;
-    m_bound = true;
-    connect(m_widgets.program, &QTextEdit::textChanged, this, [this]() {
+    connect(widgets().program, &QTextEdit::textChanged, this, [this]() {
         if (stateDiagramTabCurrent())
             fillStateDiagramView();
         scheduleMermaidRefresh();
     });
-    if (m_widgets.stateDiagramView)
-        connect(m_widgets.stateDiagramView, &QTextEdit::textChanged, this, [this]() {
+    if (widgets().stateDiagramView)
+        connect(widgets().stateDiagramView, &QTextEdit::textChanged, this, [this]() {
             if (!m_fillingView)
                 scheduleMermaidRefresh();
         });
-    if (m_widgets.formatTabs)
-        connect(m_widgets.formatTabs, &QTabWidget::currentChanged, this, &NodeDiagramPane::onFormatTabChanged);
+    if (widgets().formatTabs)
+        connect(widgets().formatTabs, &QTabWidget::currentChanged, this, &NodeDiagramPane::onFormatTabChanged);
 }
 
 bool NodeDiagramPane::stateDiagramTabCurrent() const
 {
-    return m_widgets.formatTabs && m_widgets.formatTabs->currentIndex() == 1 && m_widgets.stateDiagramView;
+    return widgets().formatTabs && widgets().formatTabs->currentIndex() == 1 && widgets().stateDiagramView;
 }
 
 void NodeDiagramPane::fillStateDiagramView()
 {
-    if (!m_widgets.program || !m_widgets.stateDiagramView)
+    if (!widgets().program || !widgets().stateDiagramView)
         return;
     m_fillingView = true;
-    m_widgets.stateDiagramView->setPlainText(programToStateDiagramView(m_widgets.program->toPlainText()));
+    widgets().stateDiagramView->setPlainText(programToStateDiagramView(widgets().program->toPlainText()));
     m_fillingView = false;
 }
 
@@ -107,15 +101,15 @@ void NodeDiagramPane::scheduleMermaidRefresh()
     if (!m_autoRefresh)
         return;
     bind();
-    if (!m_widgets.rightTabs || !m_widgets.rightTabs->isVisible())
+    if (!widgets().rightTabs || !widgets().rightTabs->isVisible())
         return;
-    m_timer.start(kRefreshDelayMs);
+    m_binding.scheduleRefresh();
 }
 
 void NodeDiagramPane::refreshMermaidDiagram()
 {
     bind();
-    if (!m_widgets.program || !m_preview) {
+    if (!widgets().program || !m_preview) {
         spdlog::warn("程序编辑器或Mermaid预览组件未初始化");
         return;
     }
@@ -125,10 +119,10 @@ void NodeDiagramPane::refreshMermaidDiagram()
     }
     // What is copied is what the preview was given.
     if (stateDiagramTabCurrent()) {
-        m_lastDiagramSource = m_widgets.stateDiagramView->toPlainText();
+        m_lastDiagramSource = widgets().stateDiagramView->toPlainText();
         m_preview->updateStateDiagramCode(m_lastDiagramSource);
     } else {
-        m_lastDiagramSource = programToFlowchart(m_widgets.program->toPlainText());
+        m_lastDiagramSource = programToFlowchart(widgets().program->toPlainText());
         m_preview->updateMermaidCode(m_lastDiagramSource);
     }
     spdlog::info("Mermaid流程图已刷新并渲染");
@@ -157,11 +151,11 @@ void NodeDiagramPane::setMermaidAutoRefresh(bool enabled)
 void NodeDiagramPane::switchToMermaidView()
 {
     bind();
-    if (!m_widgets.rightTabs) {
+    if (!widgets().rightTabs) {
         spdlog::warn("右侧Tab页组件未初始化，无法切换");
         return;
     }
-    m_widgets.rightTabs->setCurrentIndex(1);
+    widgets().rightTabs->setCurrentIndex(1);
     if (m_autoRefresh)
         refreshMermaidDiagram();
     spdlog::info("已切换到Mermaid流程图Tab页");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "node_content/node_dialog_widgets.h"
+#include "node_content/node_dialog_binding.h"
 
 #include <QPointer>
 #include <QString>
@@ -29,7 +29,7 @@ public:
     NodeDiagramPane(QDMNodeContentWidget* content, NodeDialogLocator locator, QWidget* parent = nullptr);
 
     // Connects to the dialog's widgets once they exist; later calls do nothing.
-    void bind();
+    void bind() { m_binding.bind(); }
 
     void refreshMermaidDiagram();
     void setMermaidAutoRefresh(bool enabled);
@@ -46,7 +46,7 @@ public:
     QPushButton* refreshButton() const { return m_refreshButton; }
     QPushButton* copyButton() const { return m_copyButton; }
     QPushButton* onlineButton() const { return m_onlineButton; }
-    QTimer* refreshTimer() { return &m_timer; }
+    QTimer* refreshTimer() { return m_binding.refreshTimer(); }
 
 public slots:
     void scheduleMermaidRefresh();
@@ -56,17 +56,16 @@ public slots:
     void openOnlineEditor();
 
 private:
+    const NodeDialogWidgets& widgets() const { return m_binding.widgets(); }
+    void connectToDialog();
     bool stateDiagramTabCurrent() const;
     void fillStateDiagramView();
     void onFormatTabChanged(int index);
 
     QPointer<QDMNodeContentWidget> m_content;
-    NodeDialogLocator m_locator;
-    NodeDialogWidgets m_widgets;
-    bool m_bound = false;
+    NodeDialogBinding m_binding;
     bool m_autoRefresh = true;
     bool m_fillingView = false;
-    QTimer m_timer;
     QString m_lastDiagramSource;
 
     QCheckBox* m_autoRefreshBox = nullptr;

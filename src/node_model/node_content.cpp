@@ -56,6 +56,41 @@ const Value* arrayOf(const Value& obj, const char* key)
     return &it->value;
 }
 
+// Properties and objects: a map from a name to two texts, saved as an array
+// of {"name", first, second} objects.
+using NamedPairs = QMap<QString, QPair<QString, QString>>;
+
+Value namedPairsJson(const NamedPairs& map, const char* first, const char* second, Allocator& a)
+{
+    Value list(rapidjson::kArrayType);
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        Value e(rapidjson::kObjectType);
+        e.AddMember("name", str(it.key(), a), a);
+        e.AddMember(rapidjson::StringRef(first), str(it.value().first, a), a);
+        e.AddMember(rapidjson::StringRef(second), str(it.value().second, a), a);
+        list.PushBack(e, a);
+    }
+    return list;
+}
+
+// Hands on each entry that has all three texts.
+template <typename Add>
+void readNamedPairs(const Value& content, const char* key, const char* first, const char* second, Add add)
+{
+    const Value* list = arrayOf(content, key);
+    if (!list)
+        return;
+    for (const Value& e : list->GetArray()) {
+        if (!e.IsObject())
+            continue;
+        const auto name = stringOf(e, "name");
+        const auto one = stringOf(e, first);
+        const auto two = stringOf(e, second);
+        if (name && one && two)
+            add(*name, *one, *two);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -311,15 +346,7 @@ rapidjson::Document NodeContent::toJson() const
     doc.AddMember("object_title", str(m_objectTitle, a), a);
     doc.AddMember("description", str(m_description, a), a);
 
-    Value properties(rapidjson::kArrayType);
-    for (auto it = m_properties.cbegin(); it != m_properties.cend(); ++it) {
-        Value e(rapidjson::kObjectType);
-        e.AddMember("name", str(it.key(), a), a);
-        e.AddMember("value", str(it.value().first, a), a);
-        e.AddMember("type", str(it.value().second, a), a);
-        properties.PushBack(e, a);
-    }
-    doc.AddMember("properties", properties, a);
+    doc.AddMember("properties", namedPairsJson(m_properties, "value", "type", a), a);
 
     // Each state carries its trigger flag, so it survives a save and load.
     Value states(rapidjson::kArrayType);
@@ -347,15 +374,7 @@ rapidjson::Document NodeContent::toJson() const
     }
     doc.AddMember("actions", actions, a);
 
-    Value objects(rapidjson::kArrayType);
-    for (auto it = m_objects.cbegin(); it != m_objects.cend(); ++it) {
-        Value e(rapidjson::kObjectType);
-        e.AddMember("name", str(it.key(), a), a);
-        e.AddMember("type", str(it.value().first, a), a);
-        e.AddMember("description", str(it.value().second, a), a);
-        objects.PushBack(e, a);
-    }
-    doc.AddMember("objects", objects, a);
+    doc.AddMember("objects", namedPairsJson(m_objects, "type", "description", a), a);
 
     doc.AddMember("input_socket_count", m_inputSocketCount, a);
     doc.AddMember("output_socket_count", m_outputSocketCount, a);
@@ -399,17 +418,10 @@ void NodeContent::fromJson(const rapidjson::Value& content)
     m_actions.clear();
     m_objects.clear();
 
-    if (const Value* properties = arrayOf(content, "properties")) {
-        for (const Value& e : properties->GetArray()) {
-            if (!e.IsObject())
-                continue;
-            const auto name = stringOf(e, "name");
-            const auto value = stringOf(e, "value");
-            const auto type = stringOf(e, "type");
-            if (name && value && type)
-                addProperty(*name, *value, *type);
-        }
-    }
+    readNamedPairs(content, "properties", "value", "type",
+                   [this](const QString& name, const QString& value, const QString& type) {
+                       addProperty(name, value, type);
+                   });
 
     // "actuators" and "sensors" of older files carry nothing the content keeps.
 
@@ -452,17 +464,10 @@ void NodeContent::fromJson(const rapidjson::Value& content)
         }
     }
 
-    if (const Value* objects = arrayOf(content, "objects")) {
-        for (const Value& e : objects->GetArray()) {
-            if (!e.IsObject())
-                continue;
-            const auto name = stringOf(e, "name");
-            const auto type = stringOf(e, "type");
-            const auto description = stringOf(e, "description");
-            if (name && type && description)
-                addObject(*name, *type, *description);
-        }
-    }
+    readNamedPairs(content, "objects", "type", "description",
+                   [this](const QString& name, const QString& type, const QString& description) {
+                       addObject(name, type, description);
+                   });
 
     // A negative count would ask the node for a negative number of sockets.
     if (const auto inputs = intOf(content, "input_socket_count"))

@@ -59,6 +59,20 @@ const PipelineDataType kPipelineTypes[] = {
 
 // The smallest number that no registered component uses as its id or as
 // the number of a "管道N" name, so the proposed id and pipe number are free.
+// The list row of a device the component holds.
+template <typename Device>
+DeviceConfig recordOfDevice(const Device& device, const QString& defaultSignalType)
+{
+    DeviceConfig record;
+    record.id = device.getId();
+    record.name = device.getName();
+    record.type = device.getParameter(kSignalTypeKey, defaultSignalType).toString();
+    record.description = device.getDescription();
+    record.config = device.getConfig();
+    record.enabled = device.isEnabled();
+    return record;
+}
+
 int proposedComponentNumber()
 {
     QStringList taken;
@@ -418,30 +432,12 @@ void ComponentConfigurationDialog::loadComponentData()
     // A loaded record carries the device's signal type, which is what OK
     // stores back as its "plcSignalType"; the device model's own default
     // stands in when the device has none, so the record does not change.
-    for (const std::shared_ptr<BaseActuator>& actuator : m_component->getActuators()) {
-        if (!actuator)
-            continue;
-        DeviceConfig record;
-        record.id = actuator->getId();
-        record.name = actuator->getName();
-        record.type = actuator->getParameter(kSignalTypeKey, QStringLiteral("DO")).toString();
-        record.description = actuator->getDescription();
-        record.config = actuator->getConfig();
-        record.enabled = actuator->isEnabled();
-        fillRow(new QTreeWidgetItem(m_actuatorList), record);
-    }
-    for (const std::shared_ptr<BaseSensor>& sensor : m_component->getSensors()) {
-        if (!sensor)
-            continue;
-        DeviceConfig record;
-        record.id = sensor->getId();
-        record.name = sensor->getName();
-        record.type = sensor->getParameter(kSignalTypeKey, QStringLiteral("DI")).toString();
-        record.description = sensor->getDescription();
-        record.config = sensor->getConfig();
-        record.enabled = sensor->isEnabled();
-        fillRow(new QTreeWidgetItem(m_sensorList), record);
-    }
+    for (const std::shared_ptr<BaseActuator>& actuator : m_component->getActuators())
+        if (actuator)
+            fillRow(new QTreeWidgetItem(m_actuatorList), recordOfDevice(*actuator, QStringLiteral("DO")));
+    for (const std::shared_ptr<BaseSensor>& sensor : m_component->getSensors())
+        if (sensor)
+            fillRow(new QTreeWidgetItem(m_sensorList), recordOfDevice(*sensor, QStringLiteral("DI")));
     m_variablesAtStart = componentdevices::variablesOf(getActuatorConfigs(), getSensorConfigs());
 }
 
@@ -722,18 +718,26 @@ void ComponentConfigurationDialog::loadDefaultDevices()
     spdlog::info("Loaded default devices for component type: {}", str(code));
 }
 
+namespace {
+
+// Remove and edit need a chosen row.
+void enableRowButtons(const QTreeWidget* list, QPushButton* remove, QPushButton* edit)
+{
+    const bool current = list->currentItem() != nullptr;
+    remove->setEnabled(current);
+    edit->setEnabled(current);
+}
+
+} // namespace
+
 void ComponentConfigurationDialog::onActuatorSelectionChanged()
 {
-    const bool current = m_actuatorList->currentItem() != nullptr;
-    m_removeActuatorButton->setEnabled(current);
-    m_editActuatorButton->setEnabled(current);
+    enableRowButtons(m_actuatorList, m_removeActuatorButton, m_editActuatorButton);
 }
 
 void ComponentConfigurationDialog::onSensorSelectionChanged()
 {
-    const bool current = m_sensorList->currentItem() != nullptr;
-    m_removeSensorButton->setEnabled(current);
-    m_editSensorButton->setEnabled(current);
+    enableRowButtons(m_sensorList, m_removeSensorButton, m_editSensorButton);
 }
 
 void ComponentConfigurationDialog::onEditActuator()
@@ -807,60 +811,52 @@ void loadRecordInto(DeviceEditDialog& dialog, const QTreeWidgetItem* item)
 
 void ComponentConfigurationDialog::showActuatorEditDialog(QTreeWidgetItem* item)
 {
-    if (!item)
-        return;
-    DeviceEditDialog dialog(DeviceEditDialog::Actuator, this);
-    loadRecordInto(dialog, item);
-    if (runDeviceDialog(dialog) != QDialog::Accepted)
-        return;
-    const DeviceConfig record = recordFromDialog(dialog);
-    fillRow(item, record);
-    updatePreview();
-    spdlog::info("Edited actuator: {} ({})", str(record.name), str(record.id));
+    editDeviceRow(DeviceEditDialog::Actuator, item);
 }
 
 void ComponentConfigurationDialog::showSensorEditDialog(QTreeWidgetItem* item)
 {
+    editDeviceRow(DeviceEditDialog::Sensor, item);
+}
+
+void ComponentConfigurationDialog::editDeviceRow(int kind, QTreeWidgetItem* item)
+{
     if (!item)
         return;
-    DeviceEditDialog dialog(DeviceEditDialog::Sensor, this);
+    DeviceEditDialog dialog(DeviceEditDialog::DeviceType(kind), this);
     loadRecordInto(dialog, item);
     if (runDeviceDialog(dialog) != QDialog::Accepted)
         return;
     const DeviceConfig record = recordFromDialog(dialog);
     fillRow(item, record);
     updatePreview();
-    spdlog::info("Edited sensor: {} ({})", str(record.name), str(record.id));
+    spdlog::info("Edited {}: {} ({})", kind == DeviceEditDialog::Actuator ? "actuator" : "sensor", str(record.name),
+                 str(record.id));
 }
 
 void ComponentConfigurationDialog::onRemoveActuator()
 {
-    QTreeWidgetItem* item = m_actuatorList->currentItem();
-    if (!item)
-        return;
-    const QString name = item->text(0);
-    if (m_dialogs->question(this, QStringLiteral("确认删除"), QStringLiteral("确定要删除执行器 '%1' 吗？").arg(name),
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-        != QMessageBox::Yes)
-        return;
-    delete item;
-    updatePreview();
-    spdlog::info("Removed actuator: {}", str(name));
+    removeDeviceRow(m_actuatorList, QStringLiteral("执行器"), "actuator");
 }
 
 void ComponentConfigurationDialog::onRemoveSensor()
 {
-    QTreeWidgetItem* item = m_sensorList->currentItem();
+    removeDeviceRow(m_sensorList, QStringLiteral("传感器"), "sensor");
+}
+
+void ComponentConfigurationDialog::removeDeviceRow(QTreeWidget* list, const QString& kindName, const char* logWord)
+{
+    QTreeWidgetItem* item = list->currentItem();
     if (!item)
         return;
     const QString name = item->text(0);
-    if (m_dialogs->question(this, QStringLiteral("确认删除"), QStringLiteral("确定要删除传感器 '%1' 吗？").arg(name),
+    if (m_dialogs->question(this, QStringLiteral("确认删除"), QStringLiteral("确定要删除%1 '%2' 吗？").arg(kindName, name),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         != QMessageBox::Yes)
         return;
     delete item;
     updatePreview();
-    spdlog::info("Removed sensor: {}", str(name));
+    spdlog::info("Removed {}: {}", logWord, str(name));
 }
 
 // ---------------------------------------------------------------------------

@@ -138,6 +138,9 @@ private:
     void fillRow(QTreeWidgetItem* item, const DeviceConfig& record);
     DeviceConfig recordFromDialog(const DeviceEditDialog& dialog) const;
     int runDeviceDialog(DeviceEditDialog& dialog);
+    // kind is a DeviceEditDialog::DeviceType.
+    void editDeviceRow(int kind, QTreeWidgetItem* item);
+    void removeDeviceRow(QTreeWidget* list, const QString& kindName, const char* logWord);
     QLineEdit* addPickerRow(QFormLayout* form, const QString& label, const QString& text, QPushButton** button);
 
     Mode m_mode;

@@ -527,18 +527,25 @@ QWidget* DeviceEditDialog::addVariableRow(const QString& key, const QString& lab
     return row;
 }
 
+void DeviceEditDialog::addIoPointRows(const QString& code, const QString& key, const QString& label,
+                                      const QString& aliasHint)
+{
+    // The chosen point names the device while the form is of that signal type.
+    QComboBox* point = addComboRow(key, label, devicetypes::ioPointIds(code), QString());
+    connect(point, &QComboBox::currentTextChanged, this, [this, code](const QString& text) {
+        if (getDeviceType() == code)
+            setName(text);
+    });
+    auto* alias = new QLineEdit(m_configGroup);
+    alias->setPlaceholderText(aliasHint);
+    addConfigWidget(QStringLiteral("alias"), QStringLiteral("别名:"), alias);
+}
+
 void DeviceEditDialog::buildActuatorForm(const QString& code)
 {
     if (code == QLatin1String("DO")) {
-        QComboBox* output = addComboRow(QStringLiteral("outputIndex"), QStringLiteral("输出序号:"),
-                                        devicetypes::ioPointIds(QStringLiteral("DO")), QString());
-        connect(output, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-            if (getDeviceType() == QLatin1String("DO"))
-                setName(text);
-        });
-        auto* alias = new QLineEdit(m_configGroup);
-        alias->setPlaceholderText(QStringLiteral("请输入别名，例如：气缸伸出"));
-        addConfigWidget(QStringLiteral("alias"), QStringLiteral("别名:"), alias);
+        addIoPointRows(code, QStringLiteral("outputIndex"), QStringLiteral("输出序号:"),
+                       QStringLiteral("请输入别名，例如：气缸伸出"));
     } else if (code == QLatin1String("AO")) {
         QSpinBox* ao = createSpinBox(1, 16, 1);
         addConfigWidget(QStringLiteral("aoIndex"), QStringLiteral("模拟量输出序号:"), ao);
@@ -567,15 +574,8 @@ void DeviceEditDialog::buildActuatorForm(const QString& code)
 void DeviceEditDialog::buildSensorForm(const QString& code)
 {
     if (code == QLatin1String("DI")) {
-        QComboBox* input = addComboRow(QStringLiteral("inputIndex"), QStringLiteral("输入序号:"),
-                                       devicetypes::ioPointIds(QStringLiteral("DI")), QString());
-        connect(input, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-            if (getDeviceType() == QLatin1String("DI"))
-                setName(text);
-        });
-        auto* alias = new QLineEdit(m_configGroup);
-        alias->setPlaceholderText(QStringLiteral("请输入别名，例如：启动按钮"));
-        addConfigWidget(QStringLiteral("alias"), QStringLiteral("别名:"), alias);
+        addIoPointRows(code, QStringLiteral("inputIndex"), QStringLiteral("输入序号:"),
+                       QStringLiteral("请输入别名，例如：启动按钮"));
     } else if (code == QLatin1String("AI")) {
         QSpinBox* ai = createSpinBox(1, 63, 1);
         addConfigWidget(QStringLiteral("aiIndex"), QStringLiteral("模拟量输入序号:"), ai);

@@ -85,6 +85,8 @@ private:
     void clearForm();
     void buildActuatorForm(const QString& code);
     void buildSensorForm(const QString& code);
+    // A digital point's combo and its alias line.
+    void addIoPointRows(const QString& code, const QString& key, const QString& label, const QString& aliasHint);
     void addSpinRows(const struct SpinRow* rows, int count);
     void addAxisRow(const QString& label);
     QComboBox* addComboRow(const QString& key, const QString& label, const QStringList& items, const QString& current);

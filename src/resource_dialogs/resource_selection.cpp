@@ -91,7 +91,13 @@ QString enabledText(bool enabled)
 void DeviceChoice::updateFromShown(const QStringList& shown, const QStringList& selectedShown)
 {
     if (!m_multi) {
-        m_selected = selectedShown.mid(0, 1);
+        // The one selected device stays selected while a filter hides it;
+        // a row chosen among the shown ones replaces it.
+        const bool hiddenChoice = m_selected.size() == 1 && !shown.contains(m_selected.first());
+        if (!selectedShown.isEmpty())
+            m_selected = selectedShown.mid(0, 1);
+        else if (!hiddenChoice)
+            m_selected.clear();
         return;
     }
     QStringList next;

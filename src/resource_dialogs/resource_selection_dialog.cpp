@@ -310,11 +310,14 @@ void ResourceSelectionDialog::setSelectionMode(ResourceType type)
 {
     m_selectionMode = type;
     switch (type) {
+    // A mode shows its own page again when an earlier mode hid it.
     case ACTUATORS:
+        m_tabs->setTabVisible(ActuatorTab, true);
         m_tabs->setTabVisible(SensorTab, false);
         m_tabs->setCurrentIndex(ActuatorTab);
         break;
     case SENSORS:
+        m_tabs->setTabVisible(SensorTab, true);
         m_tabs->setTabVisible(ActuatorTab, false);
         m_tabs->setCurrentIndex(SensorTab);
         break;
@@ -327,11 +330,20 @@ void ResourceSelectionDialog::setSelectionMode(ResourceType type)
 
 void ResourceSelectionDialog::setMultiSelection(bool multi)
 {
-    for (int kind : {ActuatorKind, SensorKind}) {
-        m_choices[kind].setMultiSelection(multi);
+    for (Kind kind : {ActuatorKind, SensorKind}) {
+        DeviceChoice& choice = m_choices[kind];
+        choice.setMultiSelection(multi);
         m_widgets[kind].list->setSelectionMode(multi ? QAbstractItemView::MultiSelection
                                                      : QAbstractItemView::SingleSelection);
+        // The list keeps the rows already selected: a single choice keeps
+        // the first of them.
+        const QStringList chosen = choice.selected();
+        if (!multi && chosen.size() > 1) {
+            choice.keepOnly({chosen.first()});
+            populateList(kind, true);
+        }
     }
+    updatePreview();
 }
 
 QList<QString> ResourceSelectionDialog::getSelectedActuators() const

@@ -1,6 +1,6 @@
 #include "simulator/modbus_slave_map.h"
 
-#include "encoding/checksums.h"
+#include "communication/modbus_crc.h"
 
 namespace Tessary {
 
@@ -52,9 +52,7 @@ public:
     }
     QByteArray close()
     {
-        const uint16_t crc = encoding::crc16Modbus(m_bytes);
-        byte(crc);
-        byte(crc >> 8);
+        appendCrc16Modbus(m_bytes);
         return m_bytes;
     }
 
@@ -81,7 +79,7 @@ public:
     {
         if (m_n < 4 || m_r[0] != m_address)
             return {};
-        if (encoding::crc16Modbus(reinterpret_cast<const char*>(m_r), m_n - 2) != (m_r[m_n - 2] | m_r[m_n - 1] << 8))
+        if (!hasValidCrc16Modbus(QByteArray::fromRawData(reinterpret_cast<const char*>(m_r), m_n)))
             return {};
         m_function = m_r[1];
         switch (m_function) {

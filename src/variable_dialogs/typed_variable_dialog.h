@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -107,6 +108,9 @@ public slots:
     void onShowOverview();
 
 private:
+    // The entry of the variable table's current row; with no row chosen the
+    // user is told to choose one first.
+    std::optional<VariableRef> currentRowRef();
     void setupUI();
     void initToolBar(QWidget* page, class QVBoxLayout* layout);
     void initTypeSelector(QWidget* parent);

@@ -29,6 +29,16 @@ const QStringList kSkipAllSelectTypes = {"Pa", "Ai", "Ao"};
 
 }  // namespace
 
+std::optional<VariableRef> TypedVariableDialog::currentRowRef()
+{
+    const int row = variableTable ? variableTable->currentRow() : -1;
+    if (row < 0) {
+        dialogs().warning(this, QStringLiteral("提示"), QStringLiteral("请先选择一个变量"));
+        return std::nullopt;
+    }
+    return rowRef(variableTable, row);
+}
+
 void TypedVariableDialog::onAddVariable()
 {
     if (!manager)
@@ -87,12 +97,10 @@ void TypedVariableDialog::onAddVariable()
 
 void TypedVariableDialog::onEditVariable()
 {
-    const int row = variableTable ? variableTable->currentRow() : -1;
-    if (row < 0) {
-        dialogs().warning(this, QStringLiteral("提示"), QStringLiteral("请先选择一个变量"));
+    const std::optional<VariableRef> chosen = currentRowRef();
+    if (!chosen)
         return;
-    }
-    const VariableRef ref = rowRef(variableTable, row);
+    const VariableRef ref = *chosen;
     const VariableEntry* entry = manager ? findEntry(*manager, ref) : nullptr;
     if (!entry)
         return;
@@ -140,15 +148,13 @@ void TypedVariableDialog::onDeleteVariable()
         onRefreshCurrentTable();
         return;
     }
-    const int row = variableTable->currentRow();
-    if (row < 0) {
-        dialogs().warning(this, QStringLiteral("提示"), QStringLiteral("请先选择一个变量"));
+    const std::optional<VariableRef> chosen = currentRowRef();
+    if (!chosen)
         return;
-    }
     if (dialogs().question(this, QStringLiteral("确认删除"), QStringLiteral("确定要删除该变量吗？"),
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
         return;
-    const VariableRef ref = rowRef(variableTable, row);
+    const VariableRef ref = *chosen;
     if (!ref.isValid() || !manager->getTable(ref.typeCode))
         return;
     VariableOperations::remove(*manager, ref);
@@ -157,12 +163,10 @@ void TypedVariableDialog::onDeleteVariable()
 
 void TypedVariableDialog::onSetAlias()
 {
-    const int row = variableTable ? variableTable->currentRow() : -1;
-    if (row < 0) {
-        dialogs().warning(this, QStringLiteral("提示"), QStringLiteral("请先选择一个变量"));
+    const std::optional<VariableRef> chosen = currentRowRef();
+    if (!chosen)
         return;
-    }
-    const VariableRef ref = rowRef(variableTable, row);
+    const VariableRef ref = *chosen;
     const VariableEntry* entry = manager ? findEntry(*manager, ref) : nullptr;
     if (!entry)
         return;
@@ -177,12 +181,10 @@ void TypedVariableDialog::onSetAlias()
 
 void TypedVariableDialog::onSetValue()
 {
-    const int row = variableTable ? variableTable->currentRow() : -1;
-    if (row < 0) {
-        dialogs().warning(this, QStringLiteral("提示"), QStringLiteral("请先选择一个变量"));
+    const std::optional<VariableRef> chosen = currentRowRef();
+    if (!chosen)
         return;
-    }
-    const VariableRef ref = rowRef(variableTable, row);
+    const VariableRef ref = *chosen;
     if (!ref.isValid())
         return;
     if (kNoManualValueTypes.contains(ref.typeCode)) {

@@ -7,6 +7,7 @@
 #include "communication/program_image_reader.h"
 #include "encoding/image_layout.h"
 #include "app_fixture.h"
+#include "orvanta_run.h"
 #include "encoding/global_data_encoder.h"
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
@@ -119,12 +120,7 @@ QList<QByteArray> checkFrame(const QByteArray& image)
     return parts;
 }
 
-struct Dump {
-    bool finished = false;
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Dump = OrvantaRun;
 
 class DumpImageTest : public AppStateTest {
 protected:
@@ -142,32 +138,7 @@ protected:
         AppStateTest::TearDown();
     }
 
-    Dump dump(const QString& project) const
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.remove("XDG_RUNTIME_DIR");
-        env.remove("QT_QPA_PLATFORM");
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(home.path());
-        process.start(testsupport::orvantaExecutable(), {QStringLiteral("--dump-raw"), project});
-        Dump result;
-        if (!process.waitForStarted(10000))
-            return result;
-        result.finished = process.waitForFinished(60000);
-        if (!result.finished) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
-    }
+    Dump dump(const QString& project) const { return runOrvanta(home.path(), {QStringLiteral("--dump-raw"), project}); }
 
     // The image line of a project built in this process the way the dump
     // builds it: the window's default devices, the project loaded into a

@@ -1,6 +1,7 @@
 // The dump mode as a script runs it: the built executable, real files, and
 // what it leaves on standard output, standard error and in its exit code.
 #include "app_fixture.h"
+#include "orvanta_run.h"
 #include "support/test_paths.h"
 
 #include <QDir>
@@ -16,12 +17,7 @@
 
 namespace {
 
-struct ProcessResult {
-    int exitCode = -1;
-    bool finished = false;
-    QByteArray out;
-    QByteArray err;
-};
+using ProcessResult = OrvantaRun;
 
 class DumpProcessTest : public ::testing::Test {
 protected:
@@ -36,30 +32,7 @@ protected:
     // told otherwise, no display at all.
     ProcessResult run(const QStringList& arguments, bool keepPlatform = false) const
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", dir.path());
-        env.insert("XDG_CONFIG_HOME", dir.filePath(".config"));
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.remove("XDG_RUNTIME_DIR");   // the toolkit warns about it when it is missing
-        if (!keepPlatform)
-            env.remove("QT_QPA_PLATFORM");
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(dir.path());
-        process.start(testsupport::orvantaExecutable(), arguments);
-        ProcessResult result;
-        if (!process.waitForStarted(10000))
-            return result;
-        result.finished = process.waitForFinished(60000);
-        if (!result.finished) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
+        return runOrvanta(dir.path(), arguments, keepPlatform);
     }
 
     QString write(const QString& name, const QByteArray& content) const

@@ -2,7 +2,7 @@
 // service, which sees the open project and shares nothing with the
 // process-wide service.
 #include "app/mainwindow.h"
-#include "app_fixture.h"
+#include "window_fixture.h"
 #include "assistant/ai_chat_manager.h"
 #include "assistant/ai_chat_widget.h"
 #include "graph/node_scene.h"
@@ -15,26 +15,7 @@
 
 namespace {
 
-class MainWindowAssistantTest : public AppStateTest {
-protected:
-    void SetUp() override
-    {
-        AppStateTest::SetUp();
-        {
-            testsupport::LogCapture quiet;
-            window = std::make_unique<MainWindow>();
-        }
-        window->setUserDialogs(dialogs);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        Node::setContentFactory({});
-        AppStateTest::TearDown();
-    }
-    std::unique_ptr<MainWindow> window;
-    std::shared_ptr<ScriptedUserDialogs> dialogs = std::make_shared<ScriptedUserDialogs>();
-};
+using MainWindowAssistantTest = WindowTest;
 
 TEST_F(MainWindowAssistantTest, TheChatDockTalksAboutTheOpenProject)
 {

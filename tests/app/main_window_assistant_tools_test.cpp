@@ -1,7 +1,7 @@
 // The export menu's assistant tools: each command opens a new modeless
 // window over the window's project and chat service, deleted on close.
 #include "app/mainwindow.h"
-#include "app_fixture.h"
+#include "window_fixture.h"
 #include "assistant/ai_chat_manager.h"
 #include "assistant/ai_simplify_dialog.h"
 #include "assistant/export_dataset_dialog.h"
@@ -12,17 +12,8 @@
 
 namespace {
 
-class MainWindowAssistantToolsTest : public AppStateTest {
+class MainWindowAssistantToolsTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        AppStateTest::SetUp();
-        {
-            testsupport::LogCapture quiet;
-            window = std::make_unique<MainWindow>();
-        }
-        window->setUserDialogs(dialogs);
-    }
     void TearDown() override
     {
         QList<QPointer<QWidget>> tools;
@@ -31,9 +22,7 @@ protected:
                 tools << top;
         }
         qDeleteAll(tools);
-        window.reset();
-        Node::setContentFactory({});
-        AppStateTest::TearDown();
+        WindowTest::TearDown();
     }
     template <typename T>
     static QList<T*> open()
@@ -45,8 +34,6 @@ protected:
         }
         return found;
     }
-    std::unique_ptr<MainWindow> window;
-    std::shared_ptr<ScriptedUserDialogs> dialogs = std::make_shared<ScriptedUserDialogs>();
 };
 
 TEST_F(MainWindowAssistantToolsTest, EachCommandOpensANewModelessWindow)

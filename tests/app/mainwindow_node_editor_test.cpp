@@ -1,6 +1,6 @@
 #include "app/mainwindow.h"
 #include "assistant/node_ai_assistant.h"
-#include "app_fixture.h"
+#include "window_fixture.h"
 #include "diagrams/mermaid_preview_widget.h"
 #include "encoding_pane/node_encoding_pane.h"
 #include "graph/node_node.h"
@@ -26,32 +26,32 @@
 
 namespace {
 
-class MainWindowNodeEditorTest : public AppStateTest {
+class MainWindowNodeEditorTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        AppStateTest::SetUp();
-        {
-            testsupport::LogCapture quiet;
-            window = std::make_unique<MainWindow>();
-        }
-        window->setUserDialogs(dialogs);
-    }
     void TearDown() override
     {
+        // The window goes before the hooks it installed are taken back.
         window.reset();
-        Node::setContentFactory({});
         QDMNodeContentWidget::setEditDialogOpener({});
         NodeEditDialog::setCompileLocator({});
         for (int i = 0; i < 4; ++i)
             NodeEditDialog::setPane(NodeEditDialog::RightPane(i), {});
         NodeEditDialog::setPaneCursorLine(NodeEditDialog::EncodingPane, {});
         QDMNodeContentWidget::setMultiLineSelectionHint({});
-        AppStateTest::TearDown();
+        WindowTest::TearDown();
     }
 
-    std::unique_ptr<MainWindow> window;
-    std::shared_ptr<ScriptedUserDialogs> dialogs = std::make_shared<ScriptedUserDialogs>();
+    // The content of the window's first node.
+    QDMNodeContentWidget* firstContent() const
+    {
+        return QDMNodeContentWidget::of(*window->getScene()->getNodes().first());
+    }
+    // Opens the content's edit dialog as its menu entry does.
+    static NodeEditDialog* openDialog(QDMNodeContentWidget* content)
+    {
+        content->showEditDialog();
+        return NodeEditDialog::existingFor(content);
+    }
 };
 
 // The window's nodes open their edit dialog, whose compile button checks
@@ -61,8 +61,7 @@ TEST_F(MainWindowNodeEditorTest, CompileButtonChecksTheDialogsNode)
     const std::shared_ptr<Node> node = window->getScene()->getNodes().first();
     QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
     ASSERT_NE(content, nullptr);
-    content->showEditDialog();
-    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    NodeEditDialog* dialog = openDialog(content);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
 
@@ -82,8 +81,7 @@ TEST_F(MainWindowNodeEditorTest, AssistantTabIsTheNodesAssistantPanel)
     const std::shared_ptr<Node> node = window->getScene()->getNodes().first();
     QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
     ASSERT_NE(content, nullptr);
-    content->showEditDialog();
-    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    NodeEditDialog* dialog = openDialog(content);
     ASSERT_NE(dialog, nullptr);
     auto* panel = qobject_cast<NodeAIAssistant*>(dialog->rightPane(NodeEditDialog::AssistantPane));
     ASSERT_NE(panel, nullptr);
@@ -94,12 +92,10 @@ TEST_F(MainWindowNodeEditorTest, AssistantTabIsTheNodesAssistantPanel)
 // panel is shown, and follows the program's edits.
 TEST_F(MainWindowNodeEditorTest, EncodingTabShowsTheNodesRows)
 {
-    const std::shared_ptr<Node> node = window->getScene()->getNodes().first();
-    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
+    QDMNodeContentWidget* content = firstContent();
     ASSERT_NE(content, nullptr);
     content->setProgramCode(S("L1_1[停止_时序停止]-->"));
-    content->showEditDialog();
-    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    NodeEditDialog* dialog = openDialog(content);
     ASSERT_NE(dialog, nullptr);
     auto* pane = qobject_cast<NodeEncodingPane*>(dialog->rightPane(NodeEditDialog::EncodingPane));
     ASSERT_NE(pane, nullptr);
@@ -138,8 +134,7 @@ TEST_F(MainWindowNodeEditorTest, DiagramTabDrawsTheProgram)
     ASSERT_NE(content, nullptr);
     const QString program = S("L1_T1([时序逻辑_段头])-->\nL1_1[停止_时序停止]-->\nE1_T1([时序逻辑_段尾])");
     content->setProgramCode(program);
-    content->showEditDialog();
-    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    NodeEditDialog* dialog = openDialog(content);
     ASSERT_NE(dialog, nullptr);
     auto* pane = qobject_cast<NodeDiagramPane*>(dialog->rightPane(NodeEditDialog::DiagramPane));
     ASSERT_NE(pane, nullptr);
@@ -157,13 +152,11 @@ TEST_F(MainWindowNodeEditorTest, DiagramTabDrawsTheProgram)
 // part of its header bytes.
 TEST_F(MainWindowNodeEditorTest, TriggerFlagsReEncodeTheHeader)
 {
-    const std::shared_ptr<Node> node = window->getScene()->getNodes().first();
-    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
+    QDMNodeContentWidget* content = firstContent();
     ASSERT_NE(content, nullptr);
     content->addState(S("运行"), QString());
     content->setProgramCode(S("L1_1[停止_时序停止]-->"));
-    content->showEditDialog();
-    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    NodeEditDialog* dialog = openDialog(content);
     ASSERT_NE(dialog, nullptr);
     auto* pane = qobject_cast<NodeEncodingPane*>(dialog->rightPane(NodeEditDialog::EncodingPane));
     ASSERT_NE(pane, nullptr);
@@ -186,12 +179,10 @@ TEST_F(MainWindowNodeEditorTest, TriggerFlagsReEncodeTheHeader)
 // encoding status, and the status comes back after three seconds.
 TEST_F(MainWindowNodeEditorTest, MultiLineSelectionShowsInTheEncodingStatus)
 {
-    const std::shared_ptr<Node> node = window->getScene()->getNodes().first();
-    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
+    QDMNodeContentWidget* content = firstContent();
     ASSERT_NE(content, nullptr);
     content->setProgramCode(S("L1_1[停止_时序停止]-->\nL1_2[停止_时序停止]-->\nL1_3[停止_时序停止]-->"));
-    content->showEditDialog();
-    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    NodeEditDialog* dialog = openDialog(content);
     ASSERT_NE(dialog, nullptr);
     auto* pane = qobject_cast<NodeEncodingPane*>(dialog->rightPane(NodeEditDialog::EncodingPane));
     ASSERT_NE(pane, nullptr);

@@ -5,10 +5,14 @@
 #include "assistant/ai_simplify_dialog.h"
 #include "assistant/simplify_prompts.h"
 #include "chat_server.h"
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
+#include "node_content/node_content_widget.h"
 #include "support/log_capture.h"
 #include "support/scripted_user_dialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QJsonDocument>
@@ -18,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -167,6 +172,12 @@ TEST_F(SimplifyDialogTest, MockGivesTheExampleWithoutTraffic)
     EXPECT_EQ(dialog->getSimplifiedCode(),
               S("flowchart TD\n\n\n\n%% 节点间连线\nN1L2_1-->N1L1_1\n\n%% 标志连线\nN1L1_1-.->|B1|N1L1_12"));
     EXPECT_EQ(status(*dialog), S("精简完成，共 1 步。"));
+    for (QToolButton* copy : dialog->findChildren<QToolButton*>()) {
+        if (copy->text() == S("复制"))
+            copy->click();
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), child<QPlainTextEdit>(*dialog, "aiEdit")->toPlainText());
+    EXPECT_EQ(status(*dialog), S("已复制 AI 生成结果"));
     button(*dialog, S("③ 高级"))->click();
     load(*dialog, S(kSource));
     button(*dialog, S("🚀 开始高级精简"))->click();
@@ -305,6 +316,121 @@ TEST_F(SimplifyDialogTest, ControlsAreOffWhileARequestWaitsAndClosingEndsItSafel
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_TRUE(answers->asked.isEmpty());
+}
+
+TEST_F(SimplifyDialogTest, TheProjectsAnnotationsTravelWithTheirChunk)
+{
+    QDMNodeContentWidget::installAsNodeContent();
+    QObject canvasOwner;
+    auto scene = std::make_shared<Scene>();
+    scene->initUI(&canvasOwner);
+    auto addNode = [&](const char* title, const char* code, QList<ProgramAnnotation> annotations) {
+        auto node = std::make_shared<Node>(scene, S(title));
+        node->initUi(QList<int>{0}, QList<int>{0});
+        node->setupNodeContent(S(title), QString(), QString(), QString());
+        scene->addNode(node);
+        QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
+        content->setProgramCode(S(code));
+        content->model().setAnnotations(annotations);
+    };
+    addNode("甲", "L1_T1([段头])-->\nL1_1[等待_标志_B1_通]-->", {ProgramAnnotation{S("a"), S("等上料"), 0, 1, QColor()}});
+    addNode("乙", "L1_T1([段头])-->\nL1_1[触发_对象_甲]-->", {ProgramAnnotation{S("b"), S("通知甲"), 1, 1, QColor()}});
+
+    QTemporaryDir dir;
+    const QString source = dir.filePath(S("程序代码.txt"));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("flowchart TD\nN1L1_T1([段头])-->\nN1L1_1[等待_标志_B1_通]-->\n"
+                              "N2L1_T1([段头])-->\nN2L1_1[触发_对象_甲]-->\n"));
+    }
+    const QString plan = S("【分块计划】共2步\n第1步：N1L1_T1\n第2步：N2L1_T1");
+    ChatServer server(QJsonArray{ChatServer::answer(plan), ChatServer::answer(S("flowchart TD\nA"))});
+    ASSERT_TRUE(server.ok());
+    useServer(server);
+    auto dialog = std::make_unique<AiSimplifyDialog>(scene, &service);
+    dialog->setUserDialogs(answers);
+    answers->openAnswers = {source};
+    button(*dialog, S("📂 选择文件"))->click();
+    EXPECT_EQ(status(*dialog), S("已自动加载 2 条分级注释"));
+    EXPECT_EQ(dialog->getAnnotationText(), S("N1 L1_T1~L1_1：等上料\nN2 L1_1：通知甲"));
+    button(*dialog, S("🚀 开始初级精简"))->click();
+
+    ASSERT_EQ(server.requests().size(), 3);
+    EXPECT_EQ(contentOf(messagesOf(server.requests()[1])[1]),
+              S("这是第 1/2 步要精简的【源码】：\n\nN1L1_T1([段头])-->\nN1L1_1[等待_标志_B1_通]-->\n\n\n"
+                "下面是该【源码】对应的【分级注释】：\n\nN1 L1_T1~L1_1：等上料\n\n")
+                  + simplify_prompts::kSimplifyRulesPrompt);
+    EXPECT_TRUE(contentOf(messagesOf(server.requests()[2])[1]).contains(S("【分级注释】：\n\nN2 L1_1：通知甲\n\n")));
+
+    auto plain = std::make_unique<AiSimplifyDialog>(std::make_shared<Scene>(), &service);
+    plain->setUserDialogs(answers);
+    answers->openAnswers = {source};
+    button(*plain, S("📂 选择文件"))->click();
+    EXPECT_EQ(status(*plain), S("提示：未找到分级注释（可选，不影响精简）"));
+    Node::setContentFactory({});
+}
+
+TEST_F(SimplifyDialogTest, ANewFileKeepsTheResultAndASecondStartSimplifiesTheShownCode)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(S("一.txt"));
+    const QString second = dir.filePath(S("二.txt"));
+    for (const QString& path : {first, second}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(path == first ? "flowchart TD\nX" : "flowchart TD\nY");
+    }
+    ChatServer server(QJsonArray{ChatServer::answer(S("flowchart TD\nA")), ChatServer::answer(S("flowchart TD\nB"))});
+    ASSERT_TRUE(server.ok());
+    useServer(server);
+    auto dialog = makeDialog(&service);
+    button(*dialog, S("② 中级"))->click();
+    answers->openAnswers = {first, second};
+    button(*dialog, S("📂 选择文件"))->click();
+    button(*dialog, S("🚀 开始中级精简"))->click();
+    EXPECT_EQ(dialog->getSimplifiedCode(), S("flowchart TD\nA"));
+
+    // The first result is still what the export writes after a new file was read.
+    button(*dialog, S("📂 选择文件"))->click();
+    EXPECT_EQ(child<QPlainTextEdit>(*dialog, "codeEdit")->toPlainText(), S("flowchart TD\nY"));
+    const QString target = dir.filePath(S("程序代码_精简.txt"));
+    answers->saveAnswers = {target};
+    button(*dialog, S("💾 导出精简结果"))->click();
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("flowchart TD\nA"));
+
+    // A second start takes what the code pane shows.
+    child<QPlainTextEdit>(*dialog, "codeEdit")->setPlainText(dialog->getSimplifiedCode());
+    button(*dialog, S("🚀 开始中级精简"))->click();
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_TRUE(contentOf(messagesOf(server.requests()[1])[1]).contains(S("\n\nflowchart TD\nA\n\n")));
+    EXPECT_EQ(dialog->getSimplifiedCode(), S("flowchart TD\nB"));
+
+    // A level opened for the first time starts without a file.
+    button(*dialog, S("③ 高级"))->click();
+    EXPECT_TRUE(child<QLineEdit>(*dialog, "fileEdit")->text().isEmpty());
+    EXPECT_TRUE(child<QPlainTextEdit>(*dialog, "aiEdit")->toPlainText().isEmpty());
+    button(*dialog, S("② 中级"))->click();
+    EXPECT_EQ(dialog->getSimplifiedCode(), S("flowchart TD\nB"));
+}
+
+TEST_F(SimplifyDialogTest, WithoutAKeyNoBackEndSendsAnything)
+{
+    ChatServer server(QJsonArray{ChatServer::answer(S("x"))});
+    ASSERT_TRUE(server.ok());
+    useServer(server);
+    service.setApiKey(QString());
+    auto dialog = makeDialog(&service);
+    for (AIChatManager::AIBackend backend : {AIChatManager::DeepSeek, AIChatManager::OpenAI, AIChatManager::Claude,
+                                             AIChatManager::Local, AIChatManager::Custom}) {
+        service.setBackend(backend);
+        answers->asked.clear();
+        EXPECT_EQ(dialog->callAI(QJsonArray{}), QString());
+        EXPECT_EQ(answers->asked, QStringList{S("warning|提示|未配置 API Key，无法调用 AI。")});
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 } // namespace

@@ -100,6 +100,20 @@ protected:
         return dialog.findChild<QLabel*>(QStringLiteral("statusLabel"))->text();
     }
     static QString shown(QWidget& dialog) { return dialog.findChild<QTextEdit*>(QStringLiteral("resultView"))->toPlainText(); }
+    // Runs the generation `slot` of a shown delete-on-close dialog that is
+    // closed while its request waits; true when the dialog is gone after.
+    bool closedDuringTheWait(const char* slot)
+    {
+        QPointer<ExportDatasetDialog> dialog = new ExportDatasetDialog(scene, &service);
+        dialog->setUserDialogs(answers);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        QTimer::singleShot(300, [&] { dialog->close(); });
+        QMetaObject::invokeMethod(dialog.data(), slot);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        return dialog.isNull();
+    }
 
     QObject canvasOwner;
     std::shared_ptr<Scene> scene;
@@ -135,6 +149,51 @@ TEST_F(DatasetDialogTest, EachLevelShowsItsBlocksOrItsEmptyText)
     button(*dialog, S("② 二级需求"))->click();
     EXPECT_FALSE(shown(*dialog).contains(S("手改")));
 }
+
+struct LevelLookCase {
+    ExportDatasetDialog::RequirementLevel level;
+    const char* button;
+    const char* pageTitle;
+    const char* emptyText;
+    const char* generateText;
+};
+
+class DatasetLevels : public DatasetDialogTest, public ::testing::WithParamInterface<LevelLookCase> {};
+
+TEST_P(DatasetLevels, ShowTheirTitleEmptyTextAndGenerateButton)
+{
+    auto dialog = makeDialog(scene);
+    const LevelLookCase& c = GetParam();
+    // A level-2 block must not show on the other levels.
+    dialog->appendResultToRawAndRefresh(
+        requirement_cache::block(S("【二级需求】(提示词: 自然语言) 基于一级程序注解的连贯流程说明"), S("只在二级")));
+    button(*dialog, S(c.button))->click();
+    EXPECT_EQ(dialog->getCurrentLevel(), c.level);
+    QStringList labels;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        labels.append(label->text());
+    EXPECT_TRUE(labels.contains(S(c.pageTitle)));
+    if (c.level == ExportDatasetDialog::Level_2)
+        EXPECT_TRUE(shown(*dialog).contains(S("只在二级")));
+    else
+        EXPECT_EQ(shown(*dialog), S(c.emptyText));
+    EXPECT_NE(button(*dialog, S(c.generateText)), nullptr);
+    for (const char* other : {"① 一级需求", "② 二级需求", "③ 三级需求"})
+        EXPECT_EQ(button(*dialog, S(other))->isChecked(), S(other) == S(c.button)) << other;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, DatasetLevels,
+    ::testing::Values(
+        LevelLookCase{ExportDatasetDialog::Level_1, "① 一级需求", "🤖 【一级需求】AI生成结果（程序逐行注解）",
+                      "（当前级别暂无生成结果。\n点击底部「🤖 AI生成【一级需求】」开始生成。）\n", "🤖 AI生成【一级需求】"},
+        LevelLookCase{ExportDatasetDialog::Level_2, "② 二级需求", "🤖 【二级需求】AI生成结果（连贯流程说明）",
+                      "（当前级别暂无生成结果。\n需要先有一级注解，再点击底部「🤖 AI生成【二级需求】」生成。）\n",
+                      "🤖 AI生成【二级需求】"},
+        LevelLookCase{ExportDatasetDialog::Level_3, "③ 三级需求", "🤖 【三级需求】AI生成结果（完整需求文档）",
+                      "（当前级别暂无生成结果。\n需要先有一级注解，再点击底部「🤖 AI生成【三级需求】」生成。）\n",
+                      "🤖 AI生成【三级需求】"}),
+    [](const ::testing::TestParamInfo<LevelLookCase>& info) { return "Level" + std::to_string(int(info.param.level) + 1); });
 
 TEST_F(DatasetDialogTest, ClearingAsksAndNoKeepsEverything)
 {
@@ -191,6 +250,14 @@ TEST_F(DatasetDialogTest, WithoutAKeyEveryGenerationIsSkipped)
         QMetaObject::invokeMethod(dialog.get(), "onGenerateLevel1");
         EXPECT_EQ(answers->asked, QStringList{S("information|提示|AI未正确配置（无有效API Key或不支持的后端），将跳过AI生成。")});
         EXPECT_EQ(status(*dialog), S("⚠️ 一级需求生成已跳过或失败"));
+    }
+    // A key does not help a back end the generation does not serve.
+    service.setApiKey(kKey);
+    for (AIChatManager::AIBackend backend : {AIChatManager::Claude, AIChatManager::Local, AIChatManager::Custom}) {
+        service.setBackend(backend);
+        answers->asked.clear();
+        EXPECT_EQ(dialog->callAIWithPrompt(S("L2_natural"), S("内容")), QString());
+        EXPECT_EQ(answers->asked, QStringList{S("information|提示|AI未正确配置（无有效API Key或不支持的后端），将跳过AI生成。")});
     }
     ExportDatasetDialog empty(std::make_shared<Scene>(), &service);
     empty.setUserDialogs(answers);
@@ -305,6 +372,7 @@ struct ReplyCase {
     const char* name;
     const char* json;
     const char* status;
+    const char* stored; // the answer in the cache; null: nothing stored
 };
 
 class DatasetReplies : public DatasetDialogTest, public ::testing::WithParamInterface<ReplyCase> {};
@@ -319,16 +387,24 @@ TEST_P(DatasetReplies, EndTheGenerationWithoutABox)
     QApplication::processEvents(); // the queued truncation note
     EXPECT_TRUE(answers->asked.isEmpty()) << answers->asked.join(S("\n")).toStdString();
     EXPECT_EQ(status(*dialog), S(GetParam().status));
+    if (!GetParam().stored) {
+        EXPECT_TRUE(dialog->getRawCache().isEmpty());
+        return;
+    }
+    QString stored = S(GetParam().stored);
+    if (S(GetParam().name) == S("length"))
+        stored += requirement_generation::truncationWarningBlock();
+    EXPECT_EQ(dialog->getRawCache(), requirement_cache::block(requirement_cache::level(0).presetHeader, stored));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, DatasetReplies,
-    ::testing::Values(ReplyCase{"noChoices", R"({"id":"x"})", "⚠️ 一级需求生成已跳过或失败"},
-                      ReplyCase{"emptyChoices", R"({"choices":[]})", "⚠️ 一级需求生成已跳过或失败"},
+    ::testing::Values(ReplyCase{"noChoices", R"({"id":"x"})", "⚠️ 一级需求生成已跳过或失败", nullptr},
+                      ReplyCase{"emptyChoices", R"({"choices":[]})", "⚠️ 一级需求生成已跳过或失败", nullptr},
                       ReplyCase{"delta", R"({"choices":[{"delta":{"content":"增量"}}]})",
-                                "✅ 一级需求生成成功（程序注解），共 2 字符（左侧已切换显示一级内容）"},
+                                "✅ 一级需求生成成功（程序注解），共 2 字符（左侧已切换显示一级内容）", "增量"},
                       ReplyCase{"length", R"({"choices":[{"message":{"content":"截"},"finish_reason":"length"}]})",
-                                "⚠️ AI返回被截断（finish_reason=length），注解可能不完整！请重试/换模型。"}),
+                                "⚠️ AI返回被截断（finish_reason=length），注解可能不完整！请重试/换模型。", "截"}),
     [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DatasetDialogTest, CustomPromptsBecomeTheUserPromptAndBlanksDoNothing)
@@ -388,15 +464,7 @@ TEST_F(DatasetDialogTest, ClosingDuringAWaitEndsTheRequestAndDeletesTheDialogSaf
     ChatServer server(QJsonArray{QJsonObject{{S("no_answer"), true}}});
     ASSERT_TRUE(server.ok());
     useServer(server);
-    QPointer<ExportDatasetDialog> dialog = new ExportDatasetDialog(scene, &service);
-    dialog->setUserDialogs(answers);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
-    QTimer::singleShot(300, [&] { dialog->close(); });
-    QMetaObject::invokeMethod(dialog.data(), "onGenerateLevel1");
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    EXPECT_TRUE(dialog.isNull());
+    EXPECT_TRUE(closedDuringTheWait("onGenerateLevel1"));
     EXPECT_TRUE(answers->asked.isEmpty());
 }
 
@@ -426,6 +494,69 @@ TEST_F(DatasetDialogTest, PlainHttpToAnotherHostIsRefusedBeforeSending)
     EXPECT_EQ(dialog->callAIWithPrompt(S("L2_natural"), S("x")), QString());
     ASSERT_EQ(answers->asked.size(), 1);
     EXPECT_TRUE(answers->asked.first().startsWith(S("warning|AI请求失败|调用AI失败：\nAPI端点不安全")));
+}
+
+TEST_F(DatasetDialogTest, LevelThreeSendsItsPromptsOverTheLevelOneText)
+{
+    ChatServer server(QJsonArray{ChatServer::answer(S("三级文档"))});
+    ASSERT_TRUE(server.ok());
+    auto dialog = makeDialog(scene);
+    useServer(server);
+    dialog->appendResultToRawAndRefresh(requirement_cache::block(requirement_cache::level(0).presetHeader, S("第1步 等待")));
+    const QString levelOne = requirement_cache::extractBlocks(dialog->getRawCache(), 0);
+    const QString knowledge = dialog->buildKnowledgePrompt();
+    button(*dialog, S("③ 三级需求"))->click();
+    button(*dialog, S("🤖 AI生成【三级需求】"))->click();
+
+    ASSERT_EQ(server.requests().size(), 1);
+    const QJsonArray messages = bodyOf(server.requests().first()).value(QStringLiteral("messages")).toArray();
+    const requirement_prompts::Prompts expected = requirement_prompts::forKey(S("L3_full"), levelOne);
+    EXPECT_EQ(messages[0].toObject().value(QStringLiteral("content")).toString(), knowledge + S("\n") + expected.system);
+    EXPECT_EQ(userText(server.requests().first()),
+              requirement_prompts::level3Instructions() + levelOne + S("\n\n====== 输入结束 ======\n\n请输出完整的三级需求文档：\n"));
+    EXPECT_TRUE(dialog->getRawCache().endsWith(
+        requirement_cache::block(S("【三级需求】(提示词: 三级需求) 基于一级程序注解的完整需求文档"), S("三级文档"))));
+    EXPECT_EQ(status(*dialog), S("✅ 三级需求生成成功（三级需求）"));
+    EXPECT_TRUE(shown(*dialog).contains(S("三级文档")));
+
+    ExportDatasetDialog fresh(scene, &service);
+    fresh.setUserDialogs(answers);
+    answers->dialogAnswers = {[](QDialog& input) {
+        static_cast<QInputDialog&>(input).setTextValue(S("只列输出"));
+        return int(QDialog::Accepted);
+    }};
+    customButton(fresh, 2)->click();
+    EXPECT_EQ(answers->asked.last(), S("warning|提示|当前还没有生成过一级程序注解，无法生成三级自定义需求。"));
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(DatasetDialogTest, AnErrorWithoutABodyShowsTheErrorCodeAndText)
+{
+    ChatServer server(QJsonArray{QJsonObject{{S("status"), 404}, {S("body"), QString()}}});
+    ASSERT_TRUE(server.ok());
+    auto dialog = makeDialog(scene);
+    useServer(server);
+    button(*dialog, S("🤖 AI生成【一级需求】"))->click();
+    ASSERT_EQ(answers->asked.size(), 1);
+    const QString shownText = answers->asked.first();
+    // 203 is QNetworkReply::ContentNotFoundError, not the HTTP status.
+    EXPECT_TRUE(shownText.startsWith(S("warning|AI请求失败|调用AI失败：\nHTTP错误码=203\nQt错误信息="))) << shownText.toStdString();
+    EXPECT_TRUE(shownText.endsWith(S("\n\n内容将留空，可手动编辑。")));
+    EXPECT_TRUE(dialog->getRawCache().isEmpty());
+    EXPECT_EQ(status(*dialog), S("⚠️ 一级需求生成已跳过或失败"));
+}
+
+TEST_F(DatasetDialogTest, ClosingDuringTheAutomaticLevelOneEndsTheWholeChain)
+{
+    ChatServer server(QJsonArray{QJsonObject{{S("no_answer"), true}}});
+    ASSERT_TRUE(server.ok());
+    useServer(server);
+    answers->questionAnswers = {QMessageBox::Yes};
+    EXPECT_TRUE(closedDuringTheWait("onGenerateLevel2"));
+    // Only the offer to generate level 1: no failure box and no level-2 request after the close.
+    ASSERT_EQ(answers->asked.size(), 1);
+    EXPECT_TRUE(answers->asked.first().startsWith(S("ask|提示|二级需求需要基于【一级程序注解】才能生成。")));
+    EXPECT_EQ(server.requests().size(), 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "assistant/requirement_prompts.h"
 #include "resources/base_actuator.h"
 #include "resources/base_component.h"
+#include "resources/base_sensor.h"
 #include "resources/resource_manager.h"
 
 #include <QJsonArray>
@@ -288,6 +289,66 @@ TEST(DatasetAxes, TheKnowledgePromptListsTheRegistryAxes)
                               + kRule + "\n"))
         << text.right(200).toStdString();
 }
+
+// ---- IO aliases of the registry --------------------------------------------------
+
+struct AliasCase {
+    const char* name;
+    QVariantMap parameters;
+    QJsonObject config;
+    const char* line; // the alias line it contributes; null: none
+};
+
+class DatasetIoAliases : public ::testing::TestWithParam<AliasCase> {};
+
+TEST_P(DatasetIoAliases, ComeFromTheParameterElseTheConfiguration)
+{
+    ResourceManager* registry = ResourceManager::getInstance();
+    registry->clear();
+    const bool output = QString::fromLatin1(GetParam().name).startsWith(QLatin1String("do"));
+    if (output) {
+        std::shared_ptr<BaseActuator> actuator = BaseActuator::createActuator(BaseActuator::LED, S("lamp"), S("灯"));
+        actuator->setConfig(GetParam().config);
+        for (auto it = GetParam().parameters.cbegin(); it != GetParam().parameters.cend(); ++it)
+            actuator->setParameter(it.key(), it.value());
+        registry->registerActuator(actuator);
+    } else {
+        std::shared_ptr<BaseSensor> sensor = BaseSensor::createSensor(BaseSensor::PROXIMITY, S("button"), S("按钮"));
+        sensor->setConfig(GetParam().config);
+        for (auto it = GetParam().parameters.cbegin(); it != GetParam().parameters.cend(); ++it)
+            sensor->setParameter(it.key(), it.value());
+        registry->registerSensor(sensor);
+    }
+    const dataset_text::KnowledgeSource source = dataset_text::collectKnowledge({});
+    const QString text = dataset_text::knowledgePromptText(source);
+    registry->clear();
+    if (!GetParam().line) {
+        EXPECT_FALSE(text.contains(S("四、IO 别名"))) << text.toStdString();
+        return;
+    }
+    const QString group = output ? S("  数字输出（DO）：\n") : S("  数字输入（DI）：\n");
+    EXPECT_TRUE(text.contains(S("四、IO 别名（DI/DO 设备语义名）：\n") + group + S(GetParam().line) + S("\n\n")))
+        << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, DatasetIoAliases,
+    ::testing::Values(
+        AliasCase{"diParameters", {{"plcSignalType", "DI"}, {"inputIndex", "3"}, {"alias", S("启动按钮")}}, {},
+                  "  - DI3 = 启动按钮"},
+        AliasCase{"diLowerCase", {{"plcSignalType", "di"}, {"inputIndex", "3"}, {"alias", S("启动按钮")}}, {}, nullptr},
+        AliasCase{"diTrimmed", {{"plcSignalType", " DI "}, {"inputIndex", " 4 "}, {"alias", S(" 急停 ")}}, {},
+                  "  - DI4 = 急停"},
+        AliasCase{"diFromConfig", {}, QJsonObject{{"plcSignalType", "DI"}, {"inputIndex", "5"}, {"alias", S("门禁")}},
+                  "  - DI5 = 门禁"},
+        AliasCase{"diConfigNotAString", {{"inputIndex", "5"}, {"alias", S("门禁")}}, QJsonObject{{"plcSignalType", 1}},
+                  nullptr},
+        AliasCase{"diWithoutIndex", {{"plcSignalType", "DI"}, {"alias", S("启动按钮")}}, {}, nullptr},
+        AliasCase{"diWithoutAlias", {{"plcSignalType", "DI"}, {"inputIndex", "3"}}, {}, nullptr},
+        AliasCase{"doParameters", {{"plcSignalType", "DO"}, {"outputIndex", "2"}, {"alias", S("报警灯")}}, {},
+                  "  - DO2 = 报警灯"},
+        AliasCase{"doNotDi", {{"plcSignalType", "DI"}, {"outputIndex", "2"}, {"alias", S("报警灯")}}, {}, nullptr}),
+    [](const ::testing::TestParamInfo<AliasCase>& info) { return std::string(info.param.name); });
 
 // ---- prompts ------------------------------------------------------------------
 

@@ -131,6 +131,17 @@ TEST(SimplifyFirstLevel, SplitsTheSourceIntoThreadBlocks)
                 "【N1L2_T1】\nN1L2_T1([段头])-->\nN1L2_1[触发_对象_甲]-->\n【N2C1_T3】\nN2C1_T3([段头])-->\nN2C1_1[逻辑]-->\n"));
 }
 
+TEST(SimplifyFirstLevel, WithoutNodeLinksFlagLinksTravelInTheLastThread)
+{
+    const simplify::SourceParts parts =
+        simplify::splitSource(S("N1L1_T1([段头])-->\nN1L1_1[等待_标志_B1_通]-->\n%% 标志连线\nN1L1_1-.->|B1|N1L1_12\n"));
+    EXPECT_TRUE(parts.linkPart.isEmpty());
+    const simplify::ThreadBlocks blocks = simplify::threadBlocks(parts.nodePart);
+    EXPECT_EQ(blocks.order, QStringList{S("N1L1_T1")});
+    EXPECT_TRUE(blocks.text.value(S("N1L1_T1")).endsWith(S("%% 标志连线\nN1L1_1-.->|B1|N1L1_12\n")));
+    EXPECT_EQ(simplify::assemble({S("A")}, parts.linkPart, {{S("N1L1_1"), S("A")}}), S("flowchart TD\n\nA"));
+}
+
 TEST(SimplifyFirstLevel, PlanStepsNameKnownThreadsOnce)
 {
     const simplify::ThreadBlocks blocks = simplify::threadBlocks(simplify::splitSource(S(kSource)).nodePart);

@@ -184,47 +184,42 @@ QByteArray emptyMap()
                                "430000 10EEAC" "4B0000102AF8" "4B0000102EE0" "4B00001032C8" "4B00001036B0");
 }
 
-QByteArray stepperRecord(uint8_t number, uint8_t axis, const QList<uint32_t>& fields8)
+namespace {
+
+// A motor record: its number, its signal code, the length of what follows,
+// then the axis and `count` 32-bit fields (missing ones are 0).
+QByteArray motorRecord(uint8_t number, uint8_t signalCode, uint8_t axis, const QList<uint32_t>& fields, int count,
+                       const QByteArray& tail)
 {
     QByteArray rest;
     rest.append(static_cast<char>(axis));
-    for (int i = 0; i < 8; ++i)
-        rest.append(be32(i < fields8.size() ? fields8[i] : 0));
-    rest.append(QByteArray(50 - rest.size(), '\x00'));   // further fields the download does not read
+    for (int i = 0; i < count; ++i)
+        rest.append(be32(i < fields.size() ? fields[i] : 0));
+    rest.append(tail);
     QByteArray record;
     record.append(static_cast<char>(number));
-    record.append(static_cast<char>(3));
+    record.append(static_cast<char>(signalCode));
     record.append(static_cast<char>(rest.size()));
     return record + rest;
+}
+
+} // namespace
+
+QByteArray stepperRecord(uint8_t number, uint8_t axis, const QList<uint32_t>& fields8)
+{
+    // 1 + 8 * 4 bytes, then further fields the download does not read up to 50.
+    return motorRecord(number, 3, axis, fields8, 8, QByteArray(50 - 33, '\x00'));
 }
 
 QByteArray servoRecord(uint8_t number, uint8_t axis, const QList<uint32_t>& fields4, uint16_t decimalPlaces)
 {
-    QByteArray rest;
-    rest.append(static_cast<char>(axis));
-    for (int i = 0; i < 4; ++i)
-        rest.append(be32(i < fields4.size() ? fields4[i] : 0));
-    rest.append(be16(decimalPlaces));
-    rest.append(QByteArray(20 - rest.size(), '\x00'));
-    QByteArray record;
-    record.append(static_cast<char>(number));
-    record.append(static_cast<char>(4));
-    record.append(static_cast<char>(rest.size()));
-    return record + rest;
+    // 1 + 4 * 4 + 2 bytes, padded to 20.
+    return motorRecord(number, 4, axis, fields4, 4, be16(decimalPlaces) + QByteArray(20 - 19, '\x00'));
 }
 
 QByteArray ethercatRecord(uint8_t number, uint8_t axis, const QList<uint32_t>& fields8, uint16_t homingTimeout)
 {
-    QByteArray rest;
-    rest.append(static_cast<char>(axis));
-    for (int i = 0; i < 8; ++i)
-        rest.append(be32(i < fields8.size() ? fields8[i] : 0));
-    rest.append(be16(homingTimeout));
-    QByteArray record;
-    record.append(static_cast<char>(number));
-    record.append(static_cast<char>(5));
-    record.append(static_cast<char>(rest.size()));
-    return record + rest;
+    return motorRecord(number, 5, axis, fields8, 8, be16(homingTimeout));
 }
 
 } // namespace commtest

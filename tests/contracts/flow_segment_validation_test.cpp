@@ -165,3 +165,22 @@ TEST(FlowSegmentValidation, ReportsAndCodedVerdicts)
     for (const Case& c : cases)
         EXPECT_EQ(compact(machine_contract_generator::validateStateMachine(J(c.flow), J(c.evidence))), c.report) << c.name;
 }
+
+// R10 and R12 messages are placed at the thread they name, also when a
+// state id follows in the text.
+TEST(FlowSegmentValidation, ThreadMessagesArePlacedAtTheirThread)
+{
+    const QJsonObject flow = J(R"j({"states":[
+        {"id":"state_a","evidence_segments":["A#s1"],"evidence_threads":["N3L1","N1L1"]},
+        {"id":"state_b","evidence_segments":["A#s1"],"evidence_threads":["N1L1"]}]})j");
+    const QJsonObject report = machine_contract_generator::validateStateMachine(flow, J(kEvidence));
+    QStringList placed;
+    for (const QJsonValue& v : report.value(S("validation")).toObject().value(S("errors")).toArray()) {
+        const QJsonObject e = v.toObject();
+        const QString code = e.value(S("code")).toString();
+        if (code == S("r10") || code == S("r12"))
+            placed << code + S("@") + e.value(S("where")).toString() + S(" ") + e.value(S("message")).toString();
+    }
+    EXPECT_EQ(placed, QStringList({S("r10@N1L1 R10 线程 N1L1 被归入多个状态：state_a 与 state_b"),
+                                   S("r12@N3L1 R12 急停保护线程被并入普通状态：N3L1（状态 state_a），必须独立成状态")}));
+}

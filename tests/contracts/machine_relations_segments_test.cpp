@@ -71,6 +71,9 @@ TEST(MachineSegments, CutsMergesNumbersAndExits)
          {S("N1L1#s1 [1,2,3] dwell:等待_对象 actions:2 2|断|N1L1_9() ?B4 2|通|N1L1_3(N1L1#s1) ?B4 "
             "3|直接|N1L1_1(N1L1#s1) 1|断|N1L1_2(N1L1#s1) 1|通|N1L1_3(N1L1#s1)"),
           S("N1L2#s2 [1] dwell: actions:1")}},
+        {"instruction keys are exact texts: frame 05 names no frame 5",
+         {{S("甲"), S("L1_T1([时序逻辑_段头])-->\nL1_1[等待_对象_乙_开]-->\nL1_2[条件_B4]-->|通|L1_05\nL1_5[停止_一]-->")}},
+         {S("N1L1#s1 [1,2,5] dwell:等待_对象 actions:2 2|断|N1L1_5(N1L1#s1) ?B4 2|通|N1L1_05() ?B4")}},
         {"the wait after a second declared action opens a segment",
          {{S("甲"), S("L1_T1([时序逻辑_段头])-->\n甲一[1_1_动作]-->\nL1_1[停止_一]-->\n甲二[1_2_动作]-->\n"
                      "L1_2[等待_标志_B9_通_0]-->\nL1_3[停止_二]-->")}},
@@ -119,4 +122,20 @@ TEST(MachineSummary, PhaseOneCounts)
     EXPECT_EQ(lines.mid(5, 2), QStringList({S("解析异常      : 1 条"), S("　　指令行不在任何线程内：L1_1[停止]-->")}));
     EXPECT_EQ(lines.last(), S("最长段        : 0 帧"));
     EXPECT_TRUE(lines.contains(S("停驻类型      : ")));
+}
+
+// Delay kinds count as one; kinds follow string order, ASCII before CJK.
+TEST(MachineSummary, DwellKindTally)
+{
+    MgProgram p;
+    const auto seg = [](const char* kind, const char* dwell) {
+        MgSeg s;
+        s.dwellKind = S(kind);
+        s.dwellText = S(dwell);
+        return s;
+    };
+    p.segs = {seg("延时", "x"), seg("等待_标志", "x"), seg("延时_毫秒", "x"), seg("Wait", "x"), seg("等待_标志", "x"), seg("", "")};
+    const QStringList lines = MachineGraphSummary::phaseOne(p);
+    EXPECT_TRUE(lines.contains(S("段            : 6（有阻塞点 5 / 纯动作 1）")));
+    EXPECT_TRUE(lines.contains(S("停驻类型      : Wait 1 / 延时 2 / 等待_标志 2")));
 }

@@ -147,8 +147,68 @@ TEST(MachineStates, TransitionsListingAndDiagram)
                 "待机 --> 清标志 : 调用「夹紧」\n夹紧 --> 清标志 : 等信号1\n"));
     EXPECT_EQ(legend, QStringList{S("信号1 = B5")});
     EXPECT_TRUE(machine_graph_builder::buildEdges(gripperProgram(), QJsonArray()).isEmpty());
+    EXPECT_EQ(machine_graph_builder::edgesToMermaid({}, QJsonArray(), legend, {}), S("stateDiagram-v2\n"));
+    // Without an "_idle" state the first listed state starts.
+    EXPECT_TRUE(machine_graph_builder::edgesToMermaid({}, JA(R"j([{"name":"甲"},{"name":"乙"}])j"), legend, {})
+                    .startsWith(S("stateDiagram-v2\n[*] --> 甲\n")));
     EXPECT_EQ(machine_graph_builder::dumpEdges({}, J(R"({"s":[{"name":"甲","segments":[1]},{"name":"乙"}]})").value(S("s")).toArray()),
               S("# 候选边 0 条\n\n## 状态清单\n  1. 甲  1 段\n  2. 乙  0 段\n\n## 候选边\n"));
+}
+
+// Calls, signals, jumps and conditions between the states of small programs,
+// shown through the candidate listing (which holds every field).
+TEST(MachineStates, TransitionKinds)
+{
+    struct Case {
+        const char* name;
+        QList<MgSourceNode> nodes;
+        const char* states;
+        const char* listing;   // the lines after "## 候选边"
+    };
+    const Case cases[] = {
+        {"two actions of one node reach both of its states and merge by pair",
+         {{S("主"), S("L1_T1([时序逻辑_段头])-->\nL1_1[等待_输入_DI0.1_通_0]-->\nL1_2[触发_对象_从_甲]-->\n"
+                     "L1_3[触发_对象_从_乙]-->\nE1_T1([时序逻辑_段尾])")},
+          {S("从"), S("甲[1_0_动作]-->\nL1_T1([时序逻辑_段头])-->\nL1_1[等待_动作]-->\nL1_2[触发_输出_DO1.0_通]-->\n"
+                     "乙[1_3_动作]-->\nL1_3[等待_动作]-->\nL1_4[触发_输出_DO1.1_通]-->")}},
+         R"j([{"name":"A","segments":["N1L1#s1"]},{"name":"B","segments":["N2L1#s2"]},{"name":"C","segments":["N2L1#s3"]}])j",
+         "1. A --调用--> B  对象=甲、乙  证据=N1L1_2,N1L1_3\n"
+         "2. A --调用--> C  对象=甲、乙  证据=N1L1_2,N1L1_3\n"},
+        {"a jump and three awaited flags give one edge; a flag set to 0 and awaited on gives none",
+         {{S("甲"), S("L1_T1([时序逻辑_段头])-->\nL1_1[停止_一]-->\nL1_2[触发_标志_B1_通]-->\nL1_3[触发_标志_B2_通]-->\n"
+                     "L1_4[触发_标志_B3_通]-->\nL1_5[触发_标志_B4_断]-->\nL1_6[跳转]-->L2_1\nE1_T1([时序逻辑_段尾])\n"
+                     "L2_T1([时序逻辑_段头])-->\nL2_1[等待_标志_B1_通_0]-->\nL2_2[等待_标志_B2_通_0]-->\n"
+                     "L2_3[等待_标志_B3_通_0]-->\nL2_4[停止_二]-->\nE2_T1([时序逻辑_段尾])\n"
+                     "L3_T1([时序逻辑_段头])-->\nL3_1[等待_标志_B4_通_0]-->\nL3_2[停止_三]-->")}},
+         R"j([{"name":"A","segments":["N1L1#s1"]},{"name":"B","segments":["N1L2#s2"]},{"name":"C","segments":["N1L3#s3"]}])j",
+         "1. A --跳转 / 信号--> B  信号=B1,B2,B3  证据=N1L1_6,N1L1_2,N1L2_1,N1L1_3,N1L2_2,N1L1_4,N1L2_3\n"},
+        {"a condition into another state; into the own state or an unlisted segment nothing",
+         {{S("甲"), S("L1_T1([时序逻辑_段头])-->\nL1_1[等待_输入_DI0.1_通_0]-->\nL1_2[条件_B7]-->|通|L2_1\n"
+                     "L1_3[跳转]-->L3_1\nE1_T1([时序逻辑_段尾])\n"
+                     "L2_T1([时序逻辑_段头])-->\nL2_1[等待_对象_乙_开]-->\nL2_2[停止_二]-->\nE2_T1([时序逻辑_段尾])\n"
+                     "L3_T1([时序逻辑_段头])-->\nL3_1[等待_对象_乙_关]-->\nL3_2[停止_三]-->")}},
+         R"j([{"name":"A","segments":["N1L1#s1"]},{"name":"B","segments":["N1L2#s2"]}])j",
+         "1. A --条件--> B  对象=通  信号=B7  证据=N1L1_2\n"},
+        {"a jump found first leaves no room for a condition of the same pair",
+         {{S("甲"), S("L1_T1([时序逻辑_段头])-->\nL1_1[等待_输入_DI0.1_通_0]-->\nL1_2[条件_B7]-->|通|L2_1\n"
+                     "L1_3[跳转]-->L2_2\nE1_T1([时序逻辑_段尾])\n"
+                     "L2_T1([时序逻辑_段头])-->\nL2_1[等待_对象_乙_开]-->\nL2_2[停止_二]-->")}},
+         R"j([{"name":"A","segments":["N1L1#s1"]},{"name":"B","segments":["N1L2#s2"]}])j",
+         "1. A --跳转--> B  证据=N1L1_3\n"},
+        {"a flag's evidence keeps its first six instruction keys",
+         {{S("甲"), S("L1_T1([时序逻辑_段头])-->\nL1_1[触发_标志_B1_通]-->\nL1_2[触发_标志_B1_通]-->\nL1_3[触发_标志_B1_通]-->\n"
+                     "L1_4[触发_标志_B1_通]-->\nL1_5[触发_标志_B1_通]-->\nE1_T1([时序逻辑_段尾])\n"
+                     "L2_T1([时序逻辑_段头])-->\nL2_1[等待_标志_B1_通_0]-->\nL2_2[等待_标志_B1_通_0]-->\n"
+                     "L2_3[等待_标志_B1_通_0]-->\nL2_4[等待_标志_B1_通_0]-->\nL2_5[等待_标志_B1_通_0]-->")}},
+         R"j([{"name":"A","segments":["N1L1#s1"]},{"name":"B","segments":["N1L2#s2"]}])j",
+         "1. A --信号--> B  信号=B1  证据=N1L1_1,N1L1_2,N1L1_3,N1L1_4,N1L1_5,N1L2_1\n"},
+    };
+    for (const Case& c : cases) {
+        const MgProgram program = machine_graph_builder().parseScene(c.nodes);
+        const QJsonArray states = JA(c.states);
+        const QString listing = machine_graph_builder::dumpEdges(machine_graph_builder::buildEdges(program, states), states);
+        EXPECT_EQ(listing.section(S("## 候选边\n"), 1), S(c.listing)) << c.name;
+    }
 }
 
 TEST(MachineStates, MergedKindsConditionsAndUnsafeNames)
@@ -189,6 +249,13 @@ TEST(MachineStates, EdgeLabelAnswers)
          {}, {S("待机>运行=按下启动"), S("运行>待机=做完回原位")}},
         {"two objects", "{\"labels\":[]} {\"labels\":[]}", {S("R1 JSON 解析失败：garbage at the end of the document")}, {}},
         {"no labels", "{\"labels\":[]}", {S("R1 labels 为空")}, {}},
+        {"labels missing", "好的 {\"标签\":[1]}", {S("R1 labels 为空")}, {}},
+        {"no object", "没有 }{", {S("R1 找不到 JSON 对象")}, {}},
+        {"twenty characters pass, twenty-one are too long but kept",
+         "{\"labels\":[{\"from\":\"待机\",\"to\":\"运行\",\"label\":\"一二三四五六七八九十一二三四五六七八九十\"},"
+         "{\"from\":\"运行\",\"to\":\"待机\",\"label\":\"一二三四五六七八九十一二三四五六七八九十一\"}]}",
+         {S("R3 说明太长（21 字）：一二三四五六七八九十一二三四五六七八九十一")},
+         {S("待机>运行=一二三四五六七八九十一二三四五六七八九十"), S("运行>待机=一二三四五六七八九十一二三四五六七八九十一")}},
         {"one missing", "{\"labels\":[{\"from\":\"待机\",\"to\":\"运行\",\"label\":\"按下启动\"}]}",
          {S("R4 条数不对：给了 1 条，应该是 2 条")}, {S("待机>运行=按下启动")}},
         {"element rules",

@@ -69,7 +69,7 @@ TEST(ProtectiveStates, EmergencyStateFlowBehavioursAndTransitions)
     {"id":"edge_em_7","from_node_id":"node_em_6","to_node_id":"node_em_end"}]}],
  "behaviors":[{"id":"b1"},)j")
         + written("behavior_em_1", "wait_until", "DI1.2", 0) + "," + written("behavior_em_2", "write_signals", "DO1.0", 1) + ","
-        + written("behavior_em_3", "write_signals", nullptr, 0) + "," + written("behavior_em_4", "write_signals", "B7", 1)
+        + written("behavior_em_3", "write_signals", nullptr, 0) + "," + written("behavior_em_4", "write_signals", "B7", 0)
         + "," + written("behavior_em_5", "write_signals", nullptr, 0) + ","
         + written("behavior_em_6", "wait_until", "B5", 0) + "]}");
 

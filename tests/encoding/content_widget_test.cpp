@@ -11,20 +11,14 @@
 #include "node_content/node_content_widget.h"
 #include "node_fixture.h"
 
+#include "support/content_scene_fixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class EncoderOnSceneTest : public ::testing::Test {
+class EncoderOnSceneTest : public ContentSceneTest {
 protected:
-    void SetUp() override
-    {
-        Node::m_count = 0;
-        QDMNodeContentWidget::installAsNodeContent();
-        scene = std::make_shared<Scene>();
-        scene->initUI(&canvasOwner);
-    }
-    void TearDown() override { Node::setContentFactory({}); }
 
     std::shared_ptr<Node> makeNode(const QString& title)
     {
@@ -38,9 +32,6 @@ protected:
                                            EDGEPATHTYPE::DIRECT);
         edge->initUi();
     }
-
-    std::shared_ptr<Scene> scene;
-    QObject canvasOwner;
 };
 
 } // namespace

@@ -15,16 +15,8 @@ struct LineCase {
 
 void expectLines(InstructionEncoder& encoder, std::initializer_list<LineCase> cases)
 {
-    for (const LineCase& c : cases) {
-        const QString code = encoder.encodeInstructionToNumeric(QString::fromUtf8(c.line));
-        EXPECT_EQ(code.toStdString(), c.code) << c.line;
-        if (!*c.code) {
-            EXPECT_FALSE(encoder.lastError().isEmpty()) << c.line;
-            if (c.error) {
-                EXPECT_EQ(encoder.lastError().toStdString(), c.error) << c.line;
-            }
-        }
-    }
+    for (const LineCase& c : cases)
+        expectLineCode(encoder, c.line, c.code, c.error);
 }
 
 std::shared_ptr<FixtureNode> machineNode()

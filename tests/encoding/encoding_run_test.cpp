@@ -14,24 +14,6 @@ using namespace imagetest;
 
 namespace {
 
-QString lines(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* l : list)
-        out.append(QString::fromUtf8(l));
-    return out.join(QLatin1Char('\n'));
-}
-
-// A sequential thread of `stops` stop lines.
-QString stopThread(int thread, int stops)
-{
-    QStringList out{QStringLiteral("L%1_T1([段头])-->").arg(thread)};
-    for (int i = 1; i <= stops; ++i)
-        out.append(QStringLiteral("L%1_%2[停止]-->").arg(thread).arg(i));
-    out.append(QStringLiteral("E%1_T1([段尾])").arg(thread));
-    return out.join(QLatin1Char('\n'));
-}
-
 bool containsText(const QStringList& list, const QString& text) { return list.contains(text); }
 
 } // namespace
@@ -88,7 +70,7 @@ TEST_F(ImageTest, EveryRecordedFindingFailsTheRun)
         {"line the instruction encoder refuses",
          [](Project& p) {
              p.addNode(1, QStringLiteral("甲"),
-                       lines({"L1_T1([段头])-->", "L1_1[停止]-->", "L1_2[未知指令]-->", "E1_T1([段尾])"}));
+                       joinedLines({"L1_T1([段头])-->", "L1_1[停止]-->", "L1_2[未知指令]-->", "E1_T1([段尾])"}));
          },
          {QStringLiteral("节点 1 (甲): 第 3 行无法编码: L1_2[未知指令]-->（不支持的指令）")}},
         {"thread keys that meet across nodes",
@@ -408,7 +390,7 @@ TEST_F(ImageTest, BuildingTheImageCommitsFpgaVariables)
 {
     Project project;
     project.addNode(1, QStringLiteral("甲"),
-                    lines({"L1_T1([段头])-->", "L1_1[FPGA_回零参数设置_1_统一设置_方向负_有效侧正_是_启动_10_1000_200_3]-->",
+                    joinedLines({"L1_T1([段头])-->", "L1_1[FPGA_回零参数设置_1_统一设置_方向负_有效侧正_是_启动_10_1000_200_3]-->",
                            "E1_T1([段尾])"}));
     TypedVariableTable* w = TypedVariableManager::getInstance()->getTable(QStringLiteral("W"));
     ASSERT_NE(w, nullptr);

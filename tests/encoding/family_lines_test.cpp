@@ -18,18 +18,12 @@ struct FamilyCase {
 void expectCases(InstructionEncoder& encoder, std::initializer_list<FamilyCase> cases)
 {
     for (const FamilyCase& c : cases) {
-        const QString code = encoder.encodeInstructionToNumeric(QString::fromUtf8(c.line));
-        EXPECT_EQ(code.toStdString(), c.code) << c.line;
-        if (!*c.code) {
-            EXPECT_FALSE(encoder.lastError().isEmpty()) << c.line;
-            if (c.error) {
-                EXPECT_EQ(encoder.lastError().toStdString(), c.error) << c.line;
-            }
+        const std::optional<QString> code = expectLineCode(encoder, c.line, c.code, c.error);
+        if (!code)
             continue;
-        }
         if (c.bytes) {
             QString error;
-            const QByteArray record = encoder.encodeCSVLineToBinary(code, &error);
+            const QByteArray record = encoder.encodeCSVLineToBinary(*code, &error);
             EXPECT_EQ(hexBytes(record).toStdString(), c.bytes) << c.line;
             EXPECT_EQ(error.isEmpty(), *c.bytes != 0) << c.line << " " << error.toStdString();
         }

@@ -14,13 +14,34 @@
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 namespace imagetest {
+
+// A program text from its lines.
+inline QString joinedLines(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* l : list)
+        out.append(QString::fromUtf8(l));
+    return out.join(QLatin1Char('\n'));
+}
+
+// A sequential thread of `stops` stop lines.
+inline QString stopThread(int thread, int stops)
+{
+    QStringList out{QStringLiteral("L%1_T1([段头])-->").arg(thread)};
+    for (int i = 1; i <= stops; ++i)
+        out.append(QStringLiteral("L%1_%2[停止]-->").arg(thread).arg(i));
+    out.append(QStringLiteral("E%1_T1([段尾])").arg(thread));
+    return out.join(QLatin1Char('\n'));
+}
 
 // Bitwise CRC-32 (reflected 0xEDB88320, init and final XOR all ones), no
 // table: deliberately not the builder's routine.

@@ -12,23 +12,6 @@ using namespace imagetest;
 
 namespace {
 
-QString joined(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* l : list)
-        out.append(QString::fromUtf8(l));
-    return out.join(QLatin1Char('\n'));
-}
-
-QString stopThread(int thread, int stops)
-{
-    QStringList out{QStringLiteral("L%1_T1([段头])-->").arg(thread)};
-    for (int i = 1; i <= stops; ++i)
-        out.append(QStringLiteral("L%1_%2[停止]-->").arg(thread).arg(i));
-    out.append(QStringLiteral("E%1_T1([段尾])").arg(thread));
-    return out.join(QLatin1Char('\n'));
-}
-
 const char* const kHeaderZh[] = {"// ========================================", "// 节点程序数据 (uint8_t 二进制格式)",
                                  "// ========================================", "// 格式: 所有值编码为 uint8_t",
                                  "// - 值 0-255: 1 字节", "// - 值 256-65535: 2 字节 (大端序)",
@@ -139,7 +122,7 @@ TEST_F(ImageTest, CommentedListingOfTheEmptyImage)
                                            "// 部分1 - 偏移量: 0, 长度: 44\n// 部分2 - 偏移量: 44, 长度: 14\n"
                                            "// 部分3 - 偏移量: 58, 长度: 14\n// 部分4 - 偏移量: 72, 长度: 14\n"
                                            "// 头部CRC32: 0X7A34493C\n")));
-    EXPECT_TRUE(zh.contains(joined({"// 部分1: 资源编码", "// ========================================",
+    EXPECT_TRUE(zh.contains(joinedLines({"// 部分1: 资源编码", "// ========================================",
                                     "// 分隔符: 0XFF01", "// 数据长度: 34字节", "", "// --- 索引头部（从二进制读取） ---",
                                     "// 模块数量: 7", "// 模块偏移量（索引头部数据）:", "00 00 00 00", "00 00 00 00",
                                     "00 00 00 00", "00 00 00 00", "00 00 00 00", "00 00 00 00", "00 00 00 00", "",
@@ -149,11 +132,11 @@ TEST_F(ImageTest, CommentedListingOfTheEmptyImage)
                                     "// --- 变量类型Modbus地址映射 ---", "FF FF    // 变量类型Modbus地址映射", "",
                                     "// 部分CRC32: 0XD7E0E4E2", ""})))
         << zh.toStdString();
-    EXPECT_TRUE(zh.contains(joined({"// 部分2: 全局线程表", "// ========================================",
+    EXPECT_TRUE(zh.contains(joinedLines({"// 部分2: 全局线程表", "// ========================================",
                                     "// 分隔符: 0XFF02", "// 数据长度: 4字节", "", "// --- 索引头部 ---",
                                     "// 线程行数: 0", "// 索引头部数据:", "00 00 00 00", "", "// 数据:",
                                     "// 部分CRC32: 0X2144DF1C", ""})));
-    EXPECT_TRUE(zh.endsWith(joined({"// 统计信息", "// ========================================", "// 总大小: 126字节",
+    EXPECT_TRUE(zh.endsWith(joinedLines({"// 统计信息", "// ========================================", "// 总大小: 126字节",
                                     "// 总节点数: 0", "// 总线程数: 0", "// 总指令数: 0", "// 总传感器数: 0",
                                     "// 总执行器数: 0"})));
 
@@ -168,7 +151,7 @@ TEST_F(ImageTest, CommentedListingDecodesThreadsActionsAndProgramData)
 {
     Project project;
     auto node = project.addNode(1, QStringLiteral("泵"),
-                                joined({"L1_T1([段头])-->", "启动[1_2_动作]-->", "运行[1_3_状态]-->", "E1_T1([段尾])"}));
+                                joinedLines({"L1_T1([段头])-->", "启动[1_2_动作]-->", "运行[1_3_状态]-->", "E1_T1([段尾])"}));
     node->node->state(QStringLiteral("运行"));
     node->node->action(QStringLiteral("启动"));
     auto encoder = project.encoder();

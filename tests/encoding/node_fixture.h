@@ -3,7 +3,10 @@
 #include "encoding/instruction_encoder.h"
 #include "encoding/node_source.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <optional>
 #include <ostream>
 
 // A node as plain data: its content (states, mutexes, actions, trigger
@@ -100,4 +103,21 @@ inline QString hexBytes(const QByteArray& bytes)
     for (unsigned char b : bytes)
         parts.append(QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper());
     return parts.join(QLatin1Char(' '));
+}
+
+// Encodes one line and checks its code (empty: the line is refused, with a
+// reason, the given one unless that is null). Gives what the encoder made
+// of a line that is to encode, nothing for one that is to be refused.
+inline std::optional<QString> expectLineCode(InstructionEncoder& encoder, const char* line, const char* code,
+                                             const char* error)
+{
+    const QString encoded = encoder.encodeInstructionToNumeric(QString::fromUtf8(line));
+    EXPECT_EQ(encoded.toStdString(), code) << line;
+    if (*code)
+        return encoded;
+    EXPECT_FALSE(encoder.lastError().isEmpty()) << line;
+    if (error) {
+        EXPECT_EQ(encoder.lastError().toStdString(), error) << line;
+    }
+    return std::nullopt;
 }

@@ -10,14 +10,6 @@ using namespace imagetest;
 
 namespace {
 
-QString lines(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* l : list)
-        out.append(QString::fromUtf8(l));
-    return out.join(QLatin1Char('\n'));
-}
-
 // Reads the part data back through the header, checking every CRC with the
 // reference routine.
 struct ParsedImage {
@@ -122,7 +114,7 @@ TEST_F(ImageTest, OneNodeProjectByteForByte)
     Project project;
     project.scene->powerOnRestoreM = 5;
     auto pump = project.addNode(1, QStringLiteral("泵"),
-                                lines({"L1_T1([段头])-->", "启动[1_2_动作]-->", "运行[1_3_状态]-->", "E1_T1([段尾])"}));
+                                joinedLines({"L1_T1([段头])-->", "启动[1_2_动作]-->", "运行[1_3_状态]-->", "E1_T1([段尾])"}));
     pump->node->state(QStringLiteral("空闲")).state(QStringLiteral("运行"));
     pump->node->stateFlags.insert(QStringLiteral("运行"), true);
     pump->node->action(QStringLiteral("启动"));
@@ -161,8 +153,8 @@ TEST_F(ImageTest, OneNodeProjectByteForByte)
 TEST_F(ImageTest, NodesAreWrittenInAscendingIdOrder)
 {
     Project project;
-    const QString two = lines({"L1_T1([段头])-->", "L1_1[停止]-->", "E1_T1([段尾])"});
-    const QString three = lines({"L1_T1([段头])-->", "L1_1[停止]-->", "L1_2[停止]-->", "E1_T1([段尾])"});
+    const QString two = joinedLines({"L1_T1([段头])-->", "L1_1[停止]-->", "E1_T1([段尾])"});
+    const QString three = joinedLines({"L1_T1([段头])-->", "L1_1[停止]-->", "L1_2[停止]-->", "E1_T1([段尾])"});
     project.addNode(5, QStringLiteral("五"), three);
     project.addNode(2, QStringLiteral("二"), two);
     auto encoder = project.encoder();

@@ -8,6 +8,8 @@
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
 
+#include "support/content_scene_fixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,16 +17,8 @@ namespace {
 const QString kLine = QStringLiteral("L1_1[停止_时序停止]-->");
 const QString kDiagram = QStringLiteral("stateDiagram-v2\n[*] --> L1_1\nL1_1 : 停止_时序停止\nL1_1 --> [*]");
 
-class StateDiagramNodeTest : public ::testing::Test {
+class StateDiagramNodeTest : public ContentSceneTest {
 protected:
-    void SetUp() override
-    {
-        Node::m_count = 0;
-        QDMNodeContentWidget::installAsNodeContent();
-        scene = std::make_shared<Scene>();
-        scene->initUI(&canvasOwner);
-    }
-    void TearDown() override { Node::setContentFactory({}); }
 
     std::shared_ptr<Node> makeNode(const QString& type, const QString& program)
     {
@@ -34,9 +28,6 @@ protected:
         node->content().setProgramCode(program);
         return node;
     }
-
-    std::shared_ptr<Scene> scene;
-    QObject canvasOwner;
 };
 
 } // namespace

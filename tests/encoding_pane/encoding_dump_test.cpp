@@ -6,6 +6,8 @@
 #include "node_content/node_content_widget.h"
 #include "support/log_capture.h"
 
+#include "support/content_scene_fixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,16 +21,8 @@ const QStringList kIntro{QStringLiteral("// ====================================
                          QStringLiteral("// - Values 256-65535: 2 bytes (big-endian)"),
                          QString()};
 
-class EncodingDumpTest : public ::testing::Test {
+class EncodingDumpTest : public ContentSceneTest {
 protected:
-    void SetUp() override
-    {
-        Node::m_count = 0;
-        QDMNodeContentWidget::installAsNodeContent();
-        scene = std::make_shared<Scene>();
-        scene->initUI(&canvasOwner);
-    }
-    void TearDown() override { Node::setContentFactory({}); }
 
     std::shared_ptr<Node> makeNode(const QString& type = QStringLiteral("FLOWCHART"))
     {
@@ -43,8 +37,6 @@ protected:
     static QByteArray bytesOf(const QString& numeric) { return InstructionEncoder().encodeCSVLineToBinary(numeric); }
 
     EncodingDumpBuilder builder;
-    std::shared_ptr<Scene> scene;
-    QObject canvasOwner;
 };
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTextBlock>
 
+#include "support/content_scene_fixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,14 +23,11 @@ const QString kProgram = QStringLiteral("// 说明\nL1_1[停止_时序停止]-->
 
 // The dialog around the pane: its program editor, the left format tabs and
 // the right-hand tabs with the pane as page 0.
-class EncodingPaneTest : public ::testing::Test {
+class EncodingPaneTest : public ContentSceneTest {
 protected:
     void SetUp() override
     {
-        Node::m_count = 0;
-        QDMNodeContentWidget::installAsNodeContent();
-        scene = std::make_shared<Scene>();
-        scene->initUI(&canvasOwner);
+        ContentSceneTest::SetUp();
         node = std::make_shared<Node>(scene, QStringLiteral("工位"));
         node->initUi(QList<int>{0}, QList<int>{0});
 
@@ -51,8 +50,6 @@ protected:
         dialog.show();
         pane->bind();
     }
-    void TearDown() override { Node::setContentFactory({}); }
-
     QStringList rows() const
     {
         QStringList out;
@@ -70,8 +67,6 @@ protected:
         ASSERT_EQ(status(), QStringLiteral("编码状态: 成功"));
     }
 
-    std::shared_ptr<Scene> scene;
-    QObject canvasOwner;
     std::shared_ptr<Node> node;
     QWidget dialog;
     QTabWidget* formatTabs = nullptr;

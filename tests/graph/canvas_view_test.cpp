@@ -1,4 +1,4 @@
-#include "canvas_view_fixture.h"
+#include "canvas_picture_fixture.h"
 
 #include "support/log_capture.h"
 
@@ -530,54 +530,6 @@ TEST_F(CanvasViewTest, FarCardsAreLeftOutUntilTheyOrTheViewComeNear)
 } // namespace graphtest
 
 namespace graphtest {
-
-namespace {
-
-// How many pixels of two same-sized pictures differ by more than a little
-// in some channel.
-int differingPixels(const QImage& a, const QImage& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8
-                || std::abs(qBlue(p) - qBlue(q)) > 8)
-                ++count;
-        }
-    }
-    return count;
-}
-
-int pixelsOfColour(const QImage& image, const QRect& area, const QColor& colour)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (image.rect().contains(x, y) && QColor(image.pixel(x, y)).rgb() == colour.rgb())
-                ++count;
-    return count;
-}
-
-} // namespace
-
-class CanvasPictureTest : public CanvasViewTest {
-protected:
-    QImage shown() const { return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    // The items' own drawing of what the viewport shows.
-    QImage drawnByItems() const
-    {
-        const QRect viewport = view->viewport()->rect();
-        QImage image(viewport.size(), QImage::Format_RGB32);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        painter.setRenderHints(view->renderHints());
-        view->scene()->render(&painter, QRectF(viewport), view->mapToScene(viewport).boundingRect(),
-                              Qt::IgnoreAspectRatio);
-        return image;
-    }
-};
 
 // Far out the views draw the graph themselves and nothing is left out:
 // every card is found by hit tests; close up again, far cards are left out

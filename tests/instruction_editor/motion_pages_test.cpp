@@ -325,6 +325,7 @@ TEST_F(MotionPageTest, RefusedRegisterEmptiesTheFieldAndResetsTheRegister)
         const char* text;
         bool offered;
         std::function<void(ScriptedUserDialogs&)> answer;
+        const char* warning = "格式不正确！\n只能输入以下格式：\n  寄存器类型+序号，例如：W5\n";
     };
     const Case cases[] = {
         {"declined creation", "W9", true, [](ScriptedUserDialogs& d) { d.questionAnswers.push_back(QMessageBox::No); }},
@@ -336,6 +337,9 @@ TEST_F(MotionPageTest, RefusedRegisterEmptiesTheFieldAndResetsTheRegister)
         {"type the field does not take", "G5", false, [](ScriptedUserDialogs&) {}},
         {"a decimal", "1.5", false, [](ScriptedUserDialogs&) {}},
         {"an index past 32 bits", "W99999999999", false, [](ScriptedUserDialogs&) {}},
+        // The index holder goes to 9999: no creation of a register it cannot name.
+        {"an index beyond the holder", "W12000", false, [](ScriptedUserDialogs&) {},
+         "W12000 的序号超出本字段的范围（0-9999），未写入。"},
     };
     page->modeCombo->setCurrentText(S("EtherCAT运动"));
     page->ecControlCombo->setCurrentText(S("位置控制"));
@@ -352,8 +356,7 @@ TEST_F(MotionPageTest, RefusedRegisterEmptiesTheFieldAndResetsTheRegister)
         EXPECT_EQ(page->ecPosRegEdit->text(), S("W0"));
         EXPECT_EQ(page->ecPosRegister.indexHolder->value(), 0);
         EXPECT_EQ(dialogs->askedOf(S("ask")).size(), c.offered ? 1 : 0);
-        EXPECT_EQ(dialogs->askedOf(S("warning")),
-                  QStringList{S("warning|EtherCAT位置寄存器变量 输入不合法|格式不正确！\n只能输入以下格式：\n  寄存器类型+序号，例如：W5\n")});
+        EXPECT_EQ(dialogs->askedOf(S("warning")), QStringList{S("warning|EtherCAT位置寄存器变量 输入不合法|") + S(c.warning)});
     }
 }
 

@@ -120,6 +120,25 @@ TEST_F(RegisterPickersTest, CountAndCombinationalCountPickers)
     EXPECT_TRUE(comb->generateCurrentInstruction().endsWith(S("[计数_寄存器模式_C_2]-->")));
 }
 
+// The hidden index holder goes to 9999; a picked register beyond it would
+// be clamped into another one, so it is refused and the selection stays.
+TEST_F(RegisterPickersTest, AnIndexBeyondTheHolderIsRefused)
+{
+    add("G", 12000, true);
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    CountPage* c = open<CountPage>(*editor, Count);
+    c->modeCombo->setCurrentIndex(1);
+    dialogs->dialogAnswers.push_back(choose(S("[G]11 - G11")));
+    c->regSelectButton->click();
+    dialogs->asked.clear();
+    dialogs->dialogAnswers.push_back(choose(S("[G]12000 - G12000")));
+    c->regSelectButton->click();
+    EXPECT_EQ(dialogs->askedOf(S("warning")),
+              QStringList{S("warning|输入错误|G12000 的序号超出本字段的范围（0-9999），未写入。")});
+    EXPECT_EQ(c->regIndexSpin->value(), 11);
+    EXPECT_EQ(c->regDisplayEdit->text(), S("G11"));
+}
+
 TEST_F(RegisterPickersTest, HourMinutePickerShowsValuesWithoutChangingThem)
 {
     const int g12 = add("G", 12, true);
@@ -233,21 +252,44 @@ namespace {
 
 TEST_F(RegisterPickersTest, ManagedVariablesShowTheirNewAlias)
 {
-    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
-    DelayPage* d = open<DelayPage>(*editor, Delay);
-    d->modeCombo->setCurrentIndex(2);
-    finishEdit(d->regDisplayEdit, S("G10"));
-    QString openedFor;
-    setNodeVariableManagerOpener([this, &openedFor](QWidget*, UserDialogs&, const QString& nodeId, const QString& title) {
-        openedFor = nodeId + "|" + title;
-        table("G")->setAlias(table("G")->findIndexByName(S("G10")), S("保压时间"));
-        return int(QDialog::Accepted);
-    });
-    d->regManageButton->click();
-    setNodeVariableManagerOpener({});
-    EXPECT_EQ(openedFor, S("4|节点变量管理 - 上料机"));
-    EXPECT_EQ(d->regDisplayEdit->text(), S("保压时间"));
-    EXPECT_EQ(d->regIndexSpin->value(), 10);
+    struct Case {
+        const char* name;
+        const char* typed;
+        int closedWith;
+        std::function<void(TypedVariableTable*)> manage;
+        const char* shown;
+    };
+    auto renameG10 = [](TypedVariableTable* g) { g->setAlias(g->findIndexByName(S("G10")), S("保压时间")); };
+    const Case cases[] = {
+        {"accepted", "G10", QDialog::Accepted, renameG10, "保压时间"},
+        {"closed from the title bar", "G10", QDialog::Rejected, renameG10, "保压时间"},
+        {"the shown variable deleted", "保压", QDialog::Accepted,
+         [](TypedVariableTable* g) { g->removeVariable(g->findIndexByName(S("G20"))); }, "保压"},
+        {"index 0 is never refreshed", "", QDialog::Accepted,
+         [](TypedVariableTable* g) { g->addVariable(S("G0"), S("零号"), true, QString(), 0); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        add("G", 20, true, "保压");
+        std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+        DelayPage* d = open<DelayPage>(*editor, Delay);
+        d->modeCombo->setCurrentIndex(2);
+        if (*c.typed)
+            finishEdit(d->regDisplayEdit, S(c.typed));
+        QString openedFor;
+        setNodeVariableManagerOpener([this, &c, &openedFor](QWidget*, UserDialogs&, const QString& nodeId, const QString& title) {
+            openedFor = nodeId + "|" + title;
+            c.manage(table("G"));
+            return c.closedWith;
+        });
+        QSignalSpy edited(d, &RecordPage::fieldEdited);
+        d->regManageButton->click();
+        setNodeVariableManagerOpener({});
+        EXPECT_EQ(openedFor, S("4|节点变量管理 - 上料机"));
+        EXPECT_EQ(d->regDisplayEdit->text(), S(c.shown));
+        EXPECT_EQ(edited.count(), 0) << "showing a new alias is no edit of the line";
+    }
 }
 
 }  // namespace

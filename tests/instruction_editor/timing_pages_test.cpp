@@ -171,6 +171,27 @@ TEST_F(TimingPagesTest, DelayUnitOfOneMillisecond)
     EXPECT_EQ(d->timeFormatLabel->text(), S("格式：时：分：秒：10毫秒"));
 }
 
+// The node's project decides the unit, read again at every switch to the page.
+TEST_F(TimingPagesTest, DelayUnitComesFromTheProjectAtEachSwitch)
+{
+    int projectUnit = 1;
+    hooks.delayUnitMs = [&projectUnit] { return projectUnit; };
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    DelayPage* d = open<DelayPage>(*editor, Delay);
+    EXPECT_EQ(d->valueLabel->text(), S("延时值(1ms):"));
+    EXPECT_EQ(d->timeSpins.at(3)->maximum(), 999);
+    ASSERT_TRUE(editor->parseInstructionString(S("L1_1[延时_数值模式_123]-->")));
+    EXPECT_EQ(d->valueSpin->value(), 1230);
+    EXPECT_TRUE(editor->generateCurrentInstruction().endsWith(S("[延时_数值模式_123]-->")));
+
+    projectUnit = 10;
+    open<RecordPage>(*editor, Wait);
+    open<DelayPage>(*editor, Delay);
+    EXPECT_EQ(d->valueLabel->text(), S("延时值(10ms):"));
+    EXPECT_EQ(d->valueSpin->maximum(), 65535);
+    EXPECT_EQ(d->timeFormatLabel->text(), S("格式：时：分：秒：10毫秒"));
+}
+
 // The register time spin boxes of the hour-minute mode edit the registers
 // the page means: the node's own first, then the global one.
 TEST_F(TimingPagesTest, RegisterTimesWriteThroughTheStore)
@@ -255,10 +276,22 @@ TEST_F(TimingPagesTest, RegisterFieldChecks)
         {"a constant that names no variable", Delay, "7", "", 0, "warning|单寄存器变量 输入不合法|" + fixedHint},
         {"another register type", Count, "V5", "", 0, "warning|计数寄存器变量 输入不合法|" + fixedHint},
         {"non-ASCII text", Count, "寄存器", "", 0, "warning|计数寄存器变量 输入不合法|" + fixedHint},
+        // The hidden index holder goes to 9999: a larger register would be
+        // written as another one.
+        {"an index beyond the holder", Count, "G12000", "", 0,
+         S("warning|计数寄存器变量 输入不合法|G12000 的序号超出本字段的范围（0-9999），未写入。")},
+        {"a missing register beyond the holder is not offered", Delay, "g10001", "", 0,
+         S("warning|单寄存器变量 输入不合法|G10001 的序号超出本字段的范围（0-9999），未写入。")},
+        {"an alias of a register beyond the holder", Count, "远端", "", 0,
+         S("warning|计数寄存器变量 输入不合法|G12000 的序号超出本字段的范围（0-9999），未写入。")},
+        {"a counter beyond the holder", CombCount, "C10000", "", 0,
+         S("warning|组合逻辑计数寄存器 输入不合法|C10000 的序号超出本字段的范围（0-9999），未写入。")},
         {"a counter on the combinational page", CombCount, "G5", "", 0,
          S("warning|组合逻辑计数寄存器 输入不合法|格式不正确！\n支持类型：C\n请输入 寄存器类型+序号，例如：C5\n"
            "（如：C5 可直接输入；或输入已定义变量名/别名）")},
     };
+    add("G", 12000, true, "远端");
+    add("C", 10000, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<InstructionEditor> editor = makeEditor(c.type == CombCount);
@@ -275,8 +308,12 @@ TEST_F(TimingPagesTest, RegisterFieldChecks)
             n->modeCombo->setCurrentIndex(1);
         index->setValue(9);  // a previous selection
         dialogs->asked.clear();
-        finishEdit(field, S(c.typed));
+        field->setText(S(c.typed));
+        // Typing was the edit; the check itself marks only a refusal.
+        QSignalSpy edited(p, &RecordPage::fieldEdited);
+        QTest::keyClick(field, Qt::Key_Return);
         QApplication::processEvents();
+        EXPECT_EQ(edited.count() > 0, !c.warning.isEmpty());
         EXPECT_EQ(field->text(), S(c.shown));
         EXPECT_EQ(index->value(), c.selectedIndex);
         EXPECT_EQ(dialogs->asked, c.warning.isEmpty() ? QStringList{} : QStringList{c.warning});
@@ -308,6 +345,28 @@ TEST_F(TimingPagesTest, MissingRegisterIsOfferedForCreation)
     const VariableEntry* created = table("G")->getVariableByName(S("G14"));
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->nodeId, kNode);
+}
+
+// The creation dialog takes the focus from the field, which ends its edit
+// once more: that second check must not ask again or create twice.
+TEST_F(TimingPagesTest, AnEditEndingDuringItsOwnCheckIsIgnored)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    CountPage* c = open<CountPage>(*editor, Count);
+    c->modeCombo->setCurrentIndex(1);
+    dialogs->questionAnswers.push_back(QMessageBox::Yes);
+    dialogs->questionAnswers.push_back(QMessageBox::Yes);
+    dialogs->dialogAnswers.push_back([c](QDialog&) {
+        emit c->regDisplayEdit->editingFinished();
+        return int(QDialog::Accepted);
+    });
+    QSignalSpy edited(c, &RecordPage::fieldEdited);
+    finishEdit(c->regDisplayEdit, S("G20"));
+    EXPECT_EQ(dialogs->askedOf(S("ask")).size(), 1);
+    EXPECT_EQ(dialogs->askedOf(S("dialog")).size(), 1);
+    EXPECT_EQ(c->regIndexSpin->value(), 20);
+    EXPECT_EQ(table("G")->getLocalVariables(kNode).size(), 1);
+    EXPECT_GE(edited.count(), 1) << "a created register is an edit of the line";
 }
 
 TEST_F(TimingPagesTest, HourMinuteBlockCreation)
@@ -352,6 +411,56 @@ TEST_F(TimingPagesTest, HourMinuteBlockCreation)
     EXPECT_EQ(dialogs->asked, QStringList{S("warning|寄存器时分变量 输入不合法|格式不正确！\n只能输入以下格式：\n  寄存器类型+序号，例如：G5\n")});
     EXPECT_EQ(d->regTimeDisplayEdit->text(), QString());
     EXPECT_FALSE(d->regTimeSpins.at(0)->isEnabled());
+}
+
+// Room for only two more G variables: half the block is created, the rest
+// refused; the field goes back to the register the line still names.
+TEST_F(TimingPagesTest, PartlyFailedBlockCreationKeepsFieldAndSelectionTogether)
+{
+    TypedVariableTable* g = table("G");
+    QList<int> fillers;
+    for (int i = 0; i < 100000; ++i) {
+        const int position = g->addVariable(S("F%1").arg(i), QString(), false, S("99"), 1000 + i);
+        if (position < 0)
+            break;
+        fillers << position;
+    }
+    ASSERT_GE(fillers.size(), 2);
+    g->removeVariable(fillers.takeLast());
+    g->removeVariable(fillers.takeLast());
+    store->initialize(0x10000);  // the share-out again, around the entries that remain
+
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    DelayPage* d = open<DelayPage>(*editor, Delay);
+    d->modeCombo->setCurrentIndex(3);
+    dialogs->questionAnswers.push_back(QMessageBox::Yes);
+    finishEdit(d->regTimeDisplayEdit, S("G50"));
+    EXPECT_EQ(dialogs->askedOf(S("warning")),
+              QStringList{S("warning|部分变量创建失败|以下变量因序号冲突创建失败：\nG52、G53\n\n可到变量管理器中检查冲突项后重试。")});
+    EXPECT_NE(g->getVariableByName(S("G50")), nullptr);
+    EXPECT_NE(g->getVariableByName(S("G51")), nullptr);
+    EXPECT_EQ(g->getVariableByName(S("G52")), nullptr);
+    EXPECT_EQ(d->regTimeDisplayEdit->text(), S("G0"));
+    EXPECT_EQ(d->regTimeIndexSpin->value(), 0);
+    EXPECT_FALSE(d->regTimeSpins.at(0)->isEnabled());
+}
+
+// A typed block shows its registers as the picker does: a value the spin
+// box cannot hold at the limit, with a warning, and the register untouched.
+TEST_F(TimingPagesTest, TypedBlockShowsAValueBeyondTheSpinAtItsLimit)
+{
+    const int g10 = table("G")->findIndexByName(S("G10"));
+    setValue("G", g10, 30);
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    DelayPage* d = open<DelayPage>(*editor, Delay);
+    d->modeCombo->setCurrentIndex(3);
+    finishEdit(d->regTimeDisplayEdit, S("G10"));
+    EXPECT_EQ(dialogs->asked,
+              QStringList{S("warning|变量值超出范围|以下延时时间变量的值超出输入范围，页面按范围边界显示，变量本身的值未修改：\n\n"
+                            "[G]10 (时) = 30，显示为 23")});
+    EXPECT_EQ(d->regTimeSpins.at(0)->value(), 23);
+    EXPECT_EQ(d->regTimeSpins.at(1)->value(), 2);
+    EXPECT_EQ(valueOf("G", g10), 30);
 }
 
 TEST_F(TimingPagesTest, WarningIsDroppedWhenTheEditorIsHidden)

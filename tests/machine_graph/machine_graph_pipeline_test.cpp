@@ -235,3 +235,29 @@ TEST_F(PipelineTest, ShownTextsParseWithTheMermaidTool)
     }
     QSettings().remove(QLatin1String(StateDiagramRenderer::kMmdcSetting));
 }
+
+// A diagram without signals: the count says 0 and no legend line follows.
+// The answer is checked against the program as it is when it is loaded,
+// not as it was analysed.
+TEST_F(PipelineTest, DiagramWithoutSignalsOfAnEditedProgram)
+{
+    const QList<MgSourceNode> nodes{{S("甲"), S("L1_T1([时序逻辑_段头])-->\nL1_1[停止_一]-->\nE1_T1([时序逻辑_段尾])")}};
+    pipeline.analyze(gripperNodes(), out);
+    out = RecordingOutput();
+    ASSERT_EQ(pipeline.loadAnswer(S(R"j({"states":[{"name":"待机","desc":"x","segments":["N1L1#s1"]}],"idle":"待机"})j"), nodes, out),
+              MachineGraphPipeline::AnswerOutcome::Accepted);
+    const int count = out.lines.indexOf(S("涉及信号      : 0 个（图上用编号，对照见导出）"));
+    ASSERT_GE(count, 0);
+    EXPECT_EQ(out.lines.value(count + 1), S("原文已写入：") + folder.path() + S("/状态机图-stateDiagram-v2.txt"));
+    EXPECT_EQ(pipeline.stateDiagram(), S("stateDiagram-v2\n[*] --> 待机\n"));
+    // The Q1 lines leave the role empty: the accepted states carry none.
+    EXPECT_TRUE(out.lines.contains(S("  待机（）x")));
+
+    // Against the analysed program the same answer leaves segments out.
+    MachineGraphPipeline unedited;
+    unedited.setOutputFolder(folder.path());
+    unedited.analyze(gripperNodes(), out);
+    EXPECT_EQ(unedited.loadAnswer(S(R"j({"states":[{"name":"待机","desc":"x","segments":["N1L1#s1"]}],"idle":"待机"})j"),
+                                  gripperNodes(), out),
+              MachineGraphPipeline::AnswerOutcome::Rejected);
+}

@@ -153,6 +153,24 @@ TEST_F(LazyEditorsTest, JumpTargetFromALateEditorSwitchesThePanelTab)
     EXPECT_EQ(c->panelTabs()->currentIndex(), int(QDMNodeContentWidget::StatesTab));
 }
 
+TEST_F(LazyEditorsTest, DelayPageTakesTheDelayUnitOfTheNodesProject)
+{
+    scene->delayUnitMs = 1;
+    auto node = makeNode(S("主阀"));
+    InstructionEditor* editor = QDMNodeContentWidget::of(*node)->getSequentialEditor();
+    editor->onInstructionTypeChanged(Delay);
+    EXPECT_EQ(editor->getDelayUnit(), 1);
+    auto* value = qobject_cast<QSpinBox*>(editor->page(Delay)->fieldWidget(S("value")));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->maximum(), 655350);
+
+    scene->delayUnitMs = 10;
+    editor->onInstructionTypeChanged(Wait);
+    editor->onInstructionTypeChanged(Delay);
+    EXPECT_EQ(editor->getDelayUnit(), 10);
+    EXPECT_EQ(value->maximum(), 65535);
+}
+
 TEST_F(LazyEditorsTest, JumpTargetsFindTheirTabByText)
 {
     auto node = makeNode(S("主阀"));

@@ -5,6 +5,8 @@
 #include "node_content/program_flowchart.h"
 #include "node_content/state_diagram_view.h"
 
+#include "support/content_scene_fixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,20 +26,7 @@ const Case kCases[] = {
     {"TextThatStartsAsAStateDiagram", "FLOWCHART", "  stateDiagram\nA --> B", true},
 };
 
-class MermaidCodeChoice : public ::testing::TestWithParam<Case> {
-protected:
-    void SetUp() override
-    {
-        Node::m_count = 0;
-        QDMNodeContentWidget::installAsNodeContent();
-        scene = std::make_shared<Scene>();
-        scene->initUI(&canvasOwner);
-    }
-    void TearDown() override { Node::setContentFactory({}); }
-
-    std::shared_ptr<Scene> scene;
-    QObject canvasOwner;
-};
+class MermaidCodeChoice : public ContentSceneFixture<::testing::TestWithParam<Case>> {};
 
 } // namespace
 

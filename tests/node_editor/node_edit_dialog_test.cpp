@@ -1,3 +1,4 @@
+#include "edit_dialog_fixture.h"
 #include "node_editor/node_edit_dialog.h"
 
 #include "graph/FlowChartScene.h"
@@ -46,26 +47,14 @@ QStringList rowTexts(QTreeWidget* table, int column)
     return out;
 }
 
-class NodeEditDialogTest : public ::testing::Test {
+class NodeEditDialogTest : public EditDialogFixture {
 protected:
-    void SetUp() override
-    {
-        Node::m_count = 0;
-        QDMNodeContentWidget::installAsNodeContent();
-        NodeEditDialog::install();
-        NodeEditDialog::setDefaultUserDialogs(dialogs);
-        scene = std::make_shared<Scene>();
-        scene->initUI(&canvasOwner);
-    }
     void TearDown() override
     {
-        NodeEditDialog::setDefaultUserDialogs({});
         NodeEditDialog::setCompileLocator({});
         for (int i = 0; i < 4; ++i)
             NodeEditDialog::setPane(NodeEditDialog::RightPane(i), {});
-        scene.reset();
-        Node::setContentFactory({});
-        QDMNodeContentWidget::setEditDialogOpener({});
+        EditDialogFixture::TearDown();
     }
 
     std::shared_ptr<Node> makeNode(const QString& title, const QString& type = S("FLOWCHART"))
@@ -75,19 +64,6 @@ protected:
         node->initUi({0}, {0});
         node->setupNodeContent(title, QString(), QString(), QString());
         return node;
-    }
-
-    // Opens the node as the user does: a double click on its card.
-    NodeEditDialog* open(const std::shared_ptr<Node>& node)
-    {
-        QGraphicsSceneMouseEvent click(QEvent::GraphicsSceneMouseDoubleClick);
-        click.setButton(Qt::LeftButton);
-        scene->getFcScene()->sendEvent(node->getGrNode(), &click);
-        QDMNodeContentWidget* content = QDMNodeContentWidget::existingOf(*node);
-        NodeEditDialog* dialog = content ? NodeEditDialog::existingFor(content) : nullptr;
-        EXPECT_NE(dialog, nullptr);
-        EXPECT_TRUE(dialog && dialog->isVisible());
-        return dialog;
     }
 
     static QTreeWidgetItem* addRow(NodeEditDialog* dialog, QTreeWidget* table, QPushButton* add)
@@ -128,10 +104,6 @@ protected:
         ADD_FAILURE() << "node not saved";
         return {};
     }
-
-    std::shared_ptr<ScriptedUserDialogs> dialogs = std::make_shared<ScriptedUserDialogs>();
-    std::shared_ptr<Scene> scene;
-    QObject canvasOwner;
 };
 
 TEST_F(NodeEditDialogTest, DoubleClickOpensTheDialogFilledFromTheNode)

@@ -2,6 +2,7 @@
 // section tracking, variable index, zoom, full screen and themes, on real
 // widgets offscreen.
 
+#include "edit_dialog_fixture.h"
 #include "node_editor/code_text_edit.h"
 #include "node_editor/node_edit_dialog.h"
 #include "node_editor/variable_index_window.h"
@@ -59,24 +60,12 @@ std::function<int(QDialog&)> typeText(const QString& text)
     };
 }
 
-class ProgramEditorTest : public ::testing::Test {
+class ProgramEditorTest : public EditDialogFixture {
 protected:
-    void SetUp() override
-    {
-        Node::m_count = 0;
-        QDMNodeContentWidget::installAsNodeContent();
-        NodeEditDialog::install();
-        NodeEditDialog::setDefaultUserDialogs(dialogs);
-        scene = std::make_shared<Scene>();
-        scene->initUI(&canvasOwner);
-    }
     void TearDown() override
     {
-        NodeEditDialog::setDefaultUserDialogs({});
         NodeEditDialog::setProgramFontSize(10);
-        scene.reset();
-        Node::setContentFactory({});
-        QDMNodeContentWidget::setEditDialogOpener({});
+        EditDialogFixture::TearDown();
     }
 
     NodeEditDialog* open(const QString& program, const QString& type = S("FLOWCHART"))
@@ -87,12 +76,7 @@ protected:
         node->setupNodeContent(node->getTitle(), QString(), QString(), QString());
         node->content().setProgramCodeVerbatim(program);
         nodes.append(node);
-        QGraphicsSceneMouseEvent click(QEvent::GraphicsSceneMouseDoubleClick);
-        click.setButton(Qt::LeftButton);
-        scene->getFcScene()->sendEvent(node->getGrNode(), &click);
-        NodeEditDialog* dialog = NodeEditDialog::existingFor(QDMNodeContentWidget::existingOf(*node));
-        EXPECT_TRUE(dialog && dialog->isVisible());
-        return dialog;
+        return EditDialogFixture::open(node);
     }
 
     static NodeContent& model(NodeEditDialog* dialog) { return dialog->content()->model(); }
@@ -112,10 +96,7 @@ protected:
         return nullptr;
     }
 
-    std::shared_ptr<ScriptedUserDialogs> dialogs = std::make_shared<ScriptedUserDialogs>();
-    std::shared_ptr<Scene> scene;
     QList<std::shared_ptr<Node>> nodes;
-    QObject canvasOwner;
 };
 
 TEST_F(ProgramEditorTest, GutterWidensWithDigitsAndBarColumns)

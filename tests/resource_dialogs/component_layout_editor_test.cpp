@@ -16,10 +16,14 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineF>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QApplication>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <QtTest/QTest>
@@ -211,6 +215,15 @@ TEST_F(ComponentLayoutEditorTest, LoadingReplacesBoxesAndKeepsUnknownFields)
     widget.setConfiguration(QJsonObject());
     EXPECT_EQ(boxCount(), 0);
     EXPECT_TRUE(rows().isEmpty());
+
+    // Without "backgroundImage" (or with an empty one) the picture shown stays.
+    widget.setProjectFolder(folder.path());
+    widget.setConfiguration(QJsonObject{{"backgroundImage", picture("bg.png", 20, 10)}});
+    widget.setConfiguration(QJsonObject{{"items", QJsonArray{QJsonObject{{"id", "a"}}}}});
+    widget.setConfiguration(QJsonObject{{"backgroundImage", ""}});
+    EXPECT_TRUE(widget.scene()->hasBackground());
+    EXPECT_EQ(widget.backgroundPath(), "bg.png");
+    EXPECT_EQ(widget.scene()->sceneRect(), QRectF(0, 0, 20, 10));
 }
 
 TEST_F(ComponentLayoutEditorTest, DevicesArePlacedOnceAndOnlyWhenTheComponentHoldsThem)
@@ -269,6 +282,117 @@ TEST_F(ComponentLayoutEditorTest, RenameAndRemoveActOnTheSelection)
 
     trigger(QStringLiteral("删除选中"));
     EXPECT_EQ(rows(), QStringList({QStringLiteral("[寄存器] s")}));
+}
+
+// Opens a box's context menu and picks its entry at `row` (0 "编辑", 1 "删除")
+// with the keyboard, as a user would; the menu runs its own event loop.
+void pickFromContextMenu(GraphicalConfigScene& scene, ConfigItemGraphics* box, int row)
+{
+    QStringList entries;
+    QTimer::singleShot(0, [&entries, row] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            ADD_FAILURE() << "no context menu";
+            return;
+        }
+        for (QAction* action : menu->actions())
+            entries << action->text();
+        for (int step = 0; step <= row; ++step)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    // Never hang the suite should the menu not take the keys.
+    QTimer::singleShot(3000, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    QGraphicsSceneContextMenuEvent event(QEvent::GraphicsSceneContextMenu);
+    event.setScreenPos(QPoint(10, 10));
+    scene.sendEvent(box, &event);
+    EXPECT_EQ(entries, QStringList({QStringLiteral("编辑"), QStringLiteral("删除")}));
+}
+
+TEST_F(ComponentLayoutEditorTest, TheBoxMenuEditsNothingAndRemovesTheBox)
+{
+    widget.resize(800, 600);
+    widget.show();
+    GraphicalConfigScene& scene = *widget.scene();
+    ConfigItemGraphics* box = scene.addConfigItem(componentlayout::SENSOR, "t1", QStringLiteral("温度1"), {7, 8});
+    scene.addConfigItem(componentlayout::REGISTER, "register_1", "r", {0, 0});
+    bool changed = false;
+    QObject::connect(&widget, &GraphicalConfigWidget::configurationChanged, [&] { changed = true; });
+
+    pickFromContextMenu(scene, box, 0);
+    EXPECT_TRUE(quiet->containsPart(QStringLiteral("编辑配置项: t1")));
+    ASSERT_EQ(boxCount(), 2);
+    EXPECT_EQ(box->name(), QStringLiteral("温度1"));
+    EXPECT_EQ(box->pos(), QPointF(7, 8));
+
+    pickFromContextMenu(scene, box, 1);
+    EXPECT_EQ(boxCount(), 1);
+    EXPECT_EQ(rows(), QStringList({QStringLiteral("[寄存器] r")}));
+    EXPECT_EQ(widget.getConfiguration().value("items").toArray().size(), 1);
+    EXPECT_FALSE(changed) << "the box menu does not report a change";
+}
+
+TEST_F(ComponentLayoutEditorTest, ADoubleClickedRowSelectsItsBoxAndClearingEmptiesTheLayout)
+{
+    widget.resize(800, 600);
+    widget.show();
+    widget.setProjectFolder(folder.path());
+    bool changed = false;
+    QObject::connect(&widget, &GraphicalConfigWidget::configurationChanged, [&] { changed = true; });
+    widget.setBackgroundImage(picture("bg.png", 1600, 1200));
+    EXPECT_TRUE(widget.scene()->hasBackground());
+    ConfigItemGraphics* first = widget.scene()->addConfigItem(componentlayout::ACTUATOR, "m1", "甲", {100, 100});
+    ConfigItemGraphics* second = widget.scene()->addConfigItem(componentlayout::SENSOR, "t1", "乙", {1500, 1100});
+    first->setSelected(true);
+
+    QListWidgetItem* row = widget.itemList()->item(1);
+    ASSERT_EQ(row->data(Qt::UserRole).toString(), "t1");
+    emit widget.itemList()->itemDoubleClicked(row);
+    EXPECT_FALSE(first->isSelected());
+    EXPECT_TRUE(second->isSelected());
+    const QPointF centre = widget.view()->mapToScene(widget.view()->viewport()->rect().center());
+    EXPECT_LT(QLineF(centre, second->pos()).length(), QLineF(centre, first->pos()).length())
+        << "the view moved towards the chosen box";
+
+    widget.clearConfiguration();
+    EXPECT_EQ(boxCount(), 0);
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_FALSE(widget.scene()->hasBackground());
+    EXPECT_EQ(widget.scene()->sceneRect(), QRectF(-400, -300, 800, 600));
+    EXPECT_EQ(widget.getConfiguration().value("backgroundImage").toString("x"), QString());
+    EXPECT_FALSE(changed) << "only the toolbar reports changes";
+}
+
+// Without the dialog's device lists the bound component offers its devices.
+TEST_F(ComponentLayoutEditorTest, WithoutDeviceListsTheComponentsDevicesAreOffered)
+{
+    auto component = std::make_shared<ConveyorBeltComponent>("c1", QStringLiteral("传送带"));
+    for (const QString& id : component->getActuatorIds())
+        component->removeActuator(id);
+    for (const QString& id : component->getSensorIds())
+        component->removeSensor(id);
+    component->addSensor(BaseSensor::createSensor(BaseSensor::TEMPERATURE, "t1", QStringLiteral("温度1")));
+    widget.setComponent(component);
+    trigger(QStringLiteral("添加执行器"));
+    EXPECT_EQ(boxes->asked.last(), QStringLiteral("information|提示|当前组件没有执行器，请先在\"执行器\"标签页添加"));
+
+    QStringList offered;
+    QString title;
+    boxes->dialogAnswers.push_back([&](QDialog& chooser) {
+        title = chooser.windowTitle();
+        auto* list = chooser.findChild<QListWidget*>();
+        for (int row = 0; row < list->count(); ++row)
+            offered << list->item(row)->text();
+        list->setCurrentRow(0);
+        return int(QDialog::Accepted);
+    });
+    trigger(QStringLiteral("添加传感器"));
+    EXPECT_EQ(title, QStringLiteral("选择传感器"));
+    EXPECT_EQ(offered, QStringList({QStringLiteral("温度1 (Temperature)")}));
+    EXPECT_EQ(rows(), QStringList({QStringLiteral("[传感器] 温度1")}));
 }
 
 TEST_F(ComponentLayoutEditorTest, ZoomHasNoLimit)

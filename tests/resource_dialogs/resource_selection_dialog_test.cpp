@@ -227,12 +227,52 @@ TEST_F(ResourceSelectionDialogTest, ModesShowThePagesAndSingleSelectionHoldsOne)
     dialog->setSelectionMode(ResourceSelectionDialog::BOTH);
     EXPECT_TRUE(dialog->tabs()->isTabVisible(ResourceSelectionDialog::ActuatorTab));
     EXPECT_TRUE(dialog->tabs()->isTabVisible(ResourceSelectionDialog::PreviewTab));
+    // Each mode shows its own page, also after the other mode hid it.
+    dialog->setSelectionMode(ResourceSelectionDialog::SENSORS);
+    dialog->setSelectionMode(ResourceSelectionDialog::ACTUATORS);
+    EXPECT_TRUE(dialog->tabs()->isTabVisible(ResourceSelectionDialog::ActuatorTab));
+    EXPECT_FALSE(dialog->tabs()->isTabVisible(ResourceSelectionDialog::SensorTab));
+    EXPECT_EQ(dialog->tabs()->currentIndex(), int(ResourceSelectionDialog::ActuatorTab));
+    dialog->setSelectionMode(ResourceSelectionDialog::SENSORS);
+    EXPECT_TRUE(dialog->tabs()->isTabVisible(ResourceSelectionDialog::SensorTab));
+    EXPECT_FALSE(dialog->tabs()->isTabVisible(ResourceSelectionDialog::ActuatorTab));
+    EXPECT_TRUE(dialog->tabs()->isTabVisible(ResourceSelectionDialog::PreviewTab));
+    dialog->setSelectionMode(ResourceSelectionDialog::BOTH);
 
+    // Switching to single selection keeps the first of several chosen rows.
+    select(dialog->actuatorWidgets().list, "m3");
+    select(dialog->actuatorWidgets().list, "led1");
     dialog->setMultiSelection(false);
     EXPECT_EQ(dialog->actuatorWidgets().list->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(dialog->getSelectedActuators(), QStringList({"m3"}));
+    EXPECT_EQ(dialog->actuatorWidgets().list->selectedItems().size(), 1);
+    EXPECT_EQ(dialog->previewList()->topLevelItemCount(), 1);
     dialog->actuatorWidgets().list->setCurrentItem(item(dialog->actuatorWidgets().list, "m1"));
     dialog->actuatorWidgets().list->setCurrentItem(item(dialog->actuatorWidgets().list, "m2"));
     EXPECT_EQ(dialog->getSelectedActuators(), QStringList({"m2"}));
+    // A search that hides the one selected device keeps it selected.
+    dialog->actuatorWidgets().search->setText("m1");
+    EXPECT_EQ(shownIds(dialog->actuatorWidgets().list), QStringList({"m1"}));
+    EXPECT_EQ(dialog->getSelectedActuators(), QStringList({"m2"}));
+    dialog->actuatorWidgets().search->clear();
+    EXPECT_TRUE(item(dialog->actuatorWidgets().list, "m2")->isSelected());
+    EXPECT_EQ(dialog->actuatorWidgets().nameValue->text(), QStringLiteral("电机m2"));
+}
+
+TEST_F(ResourceSelectionDialogTest, TheAliasFieldBelongsToTheDeviceOnlyWhenEdited)
+{
+    auto dialog = make(node);
+    const auto& actuators = dialog->actuatorWidgets();
+    select(actuators.list, "m1");
+    actuators.alias->setText(QStringLiteral("主电机"));
+    select(actuators.list, "m1", false);
+    select(actuators.list, "m2");
+    EXPECT_EQ(actuators.alias->text(), QStringLiteral("主电机")) << "the field keeps the typed text";
+    EXPECT_FALSE(dialog->getActuatorAliases().contains("m2"));
+    EXPECT_EQ(dialog->previewList()->topLevelItem(0)->text(2), "m2");
+    actuators.alias->setText(QStringLiteral("副电机"));
+    EXPECT_EQ(dialog->getActuatorAliases().value("m2"), QStringLiteral("副电机"));
+    EXPECT_EQ(dialog->getActuatorAliases().value("m1"), QStringLiteral("主电机"));
 }
 
 TEST_F(ResourceSelectionDialogTest, ANewDeviceNeedsAFreeIdAndIsRegisteredWithItsSignalType)
@@ -291,6 +331,35 @@ TEST_F(ResourceSelectionDialogTest, EditingKeepsTheIdAndUpdatesTheRow)
     EXPECT_FALSE(registry()->isSensorExists("other"));
     EXPECT_EQ(item(dialog->sensorWidgets().list, "t1")->text(0), name);
     EXPECT_EQ(boxes->asked.last(), QStringLiteral("information|成功|传感器信息已更新"));
+}
+
+TEST_F(ResourceSelectionDialogTest, SelfTestAndEditNeedOneRegisteredDevice)
+{
+    auto dialog = make(node);
+    click(*dialog, QStringLiteral("测试传感器"));
+    click(*dialog, QStringLiteral("编辑传感器"));
+    EXPECT_EQ(boxes->askedOf("warning"), QStringList(2, QStringLiteral("warning|警告|请先选择一个传感器")));
+
+    select(dialog->actuatorWidgets().list, "m1");
+    select(dialog->sensorWidgets().list, "t1");
+    boxes->asked.clear();
+    click(*dialog, QStringLiteral("测试执行器"));
+    click(*dialog, QStringLiteral("测试传感器"));
+    ASSERT_EQ(boxes->asked.size(), 2);
+    EXPECT_EQ(boxes->asked[0], QStringLiteral("information|测试结果|执行器 '电机m1' 自检通过"));
+    EXPECT_TRUE(boxes->asked[1].startsWith(QStringLiteral("information|测试结果|传感器 '温度' 自检")));
+    EXPECT_TRUE(boxes->asked[1].endsWith(QStringLiteral("通过")) || boxes->asked[1].endsWith(QStringLiteral("失败")));
+
+    // A device unregistered meanwhile: the test stays silent, the edit says why.
+    registry()->unregisterActuator("m1");
+    boxes->asked.clear();
+    click(*dialog, QStringLiteral("测试执行器"));
+    EXPECT_TRUE(boxes->asked.isEmpty());
+    click(*dialog, QStringLiteral("编辑执行器"));
+    EXPECT_EQ(boxes->asked, QStringList({QStringLiteral("warning|错误|无法获取执行器信息")}));
+    // Its row keeps its texts until the next rebuild.
+    dialog->updateResourceStatus();
+    EXPECT_NE(item(dialog->actuatorWidgets().list, "m1"), nullptr);
 }
 
 } // namespace

@@ -107,6 +107,12 @@ TEST_F(ResourceSelectionTest, HiddenRowsKeepTheirSelection)
     single.updateFromShown({"a", "b"}, {"a"});
     single.updateFromShown({"b"}, {"b"});
     EXPECT_EQ(single.selected(), QStringList({"b"}));
+    // A search that hides the one selected row keeps it selected.
+    single.updateFromShown({"a"}, {});
+    EXPECT_EQ(single.selected(), QStringList({"b"}));
+    // Deselecting it while it is shown drops it.
+    single.updateFromShown({"a", "b"}, {});
+    EXPECT_TRUE(single.selected().isEmpty());
 }
 
 TEST_F(ResourceSelectionTest, AliasesDefaultToTheIdAndKeepEmptyTexts)

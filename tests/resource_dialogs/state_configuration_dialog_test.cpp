@@ -205,6 +205,19 @@ TEST_F(StateConfigDialogTest, EditingKeepsThePosition)
     EXPECT_TRUE(result.getState("A").mutexWith.isEmpty());
     EXPECT_TRUE(result.getState("C").mutexWith.isEmpty());
     EXPECT_EQ(result.getState("A").value, QVariant(10.0));
+    EXPECT_EQ(result.defaultState, "B");
+
+    // renaming a state that is not the default keeps the default
+    answerName("C1");
+    select(*dialog, 2);
+    button(*dialog, "编辑状态")->click();
+    result = dialog->getStateConfig();
+    EXPECT_EQ(result.getStateNames(), (QStringList{"A", "B", "C1"}));
+    EXPECT_EQ(result.defaultState, "B");
+    EXPECT_EQ(box(*dialog, "defaultState")->currentText(), "B");
+    answerName("C");
+    select(*dialog, 2);
+    button(*dialog, "编辑状态")->click();
 
     // renaming to a taken name is refused; a double click opens the row
     answerName("C");

@@ -1,0 +1,109 @@
+#include "canvas_picture_fixture.h"
+
+#include "graph/node_graphics_edge.h"
+
+#include <QScrollBar>
+
+using namespace graphtest;
+
+namespace graphtest {
+
+// Close up, a pan moves what the viewport showed and paints only the strip
+// that came into view; long edges crossing that strip are drawn there and
+// join the moved part without a seam, so the window shows what the items
+// draw for the whole view.
+TEST_F(CanvasPictureTest, PanCloseUpShowsWhatTheItemsDrawForTheWholeView)
+{
+    const auto a = nodeAt("a", QPointF(-6000, -3000));
+    const auto b = nodeAt("b", QPointF(6000, 2500));
+    const auto c = nodeAt("c", QPointF(300, 200));
+    const auto d = nodeAt("d", QPointF(-5000, 2800));
+    const auto across = connect(output(a), userInput(b), EDGEPATHTYPE::BEZIER);
+    connect(output(c), userInput(d), EDGEPATHTYPE::BEZIER);
+    connect(output(d), userInput(c), EDGEPATHTYPE::DIRECT);
+    const QPointF middle = across->getGrEdge()->path().pointAtPercent(0.5);
+    // A wide smoothed line, a line of two pixels, a one-pixel line.
+    for (const int level : {6, 0, -3}) {
+        SCOPED_TRACE(level);
+        view->setZoomLevel(level);
+        view->centerOn(middle);
+        view->viewport()->repaint();
+        for (const QPoint step : {QPoint(150, 0), QPoint(0, -90), QPoint(-70, 40)}) {
+            SCOPED_TRACE(testing::Message() << step.x() << "," << step.y());
+            view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + step.x());
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + step.y());
+            const QImage panned = onScreen();
+            if (level >= 0) {
+                EXPECT_LT(differingPixels(panned, shown()), 20) << "the same as the whole view painted anew";
+                EXPECT_LT(differingPixels(panned, drawnByItems()), 2000) << "the lines' smoothed rims only";
+            } else {
+                // A one-pixel smoothed line clipped to the strip starts its
+                // shading afresh at the strip's edge.
+                EXPECT_LT(differingPixels(panned, shown()), 2000);
+            }
+        }
+    }
+}
+
+} // namespace graphtest
+
+namespace graphtest {
+
+// Far out a zoom step draws the picture anew in bands at once; lines that
+// cross from band to band and cards cut by a band's edge come out as the
+// items draw them, and so does a pan afterwards.
+TEST_F(CanvasPictureTest, FarOutPictureDrawnInBandsIsWhatTheItemsDraw)
+{
+    QList<std::shared_ptr<Node>> nodes;
+    for (int i = 0; i < 24; ++i)
+        nodes.append(nodeAt(QStringLiteral("n%1").arg(i), QPointF((i % 6) * 1700 - 4000, (i / 6) * 1900 - 3500)));
+    for (int i = 0; i < 24; ++i)
+        connect(output(nodes[i]), userInput(nodes[(i * 7 + 5) % 24]), i % 3 ? EDGEPATHTYPE::BEZIER : EDGEPATHTYPE::DIRECT);
+    nodes[3]->getGrNode()->setSelected(true);
+    for (const int level : {-10, -7}) {
+        SCOPED_TRACE(level);
+        view->setZoomLevel(level);
+        view->centerOn(QPointF(400, 200));
+        view->viewport()->repaint();
+        // Lines flattened on the device lie a pixel off Qt's own here and
+        // there (some 40 pixels per edge); a band left out or misplaced
+        // would differ by a hundred thousand.
+        EXPECT_LT(differingPixels(onScreen(), drawnByItems()), 1600);
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 60);
+        EXPECT_LT(differingPixels(onScreen(), drawnByItems()), 1600);
+    }
+}
+
+} // namespace graphtest
+
+namespace graphtest {
+
+// Close up the view draws the grid and the edges beneath the cards in one
+// pass, in bands at once when it paints much of the viewport: short edges
+// drawn whole, long ones only where they cross the view, the selected one
+// highlighted, all under the cards as the items stack them.
+TEST_F(CanvasPictureTest, CloseUpEdgesDrawnByTheViewAreWhatTheItemsDraw)
+{
+    const auto a = nodeAt("a", QPointF(0, 0));
+    const auto b = nodeAt("b", QPointF(700, 300));
+    const auto c = nodeAt("c", QPointF(1400, -100));
+    const auto far = nodeAt("far", QPointF(9000, 7000));
+    connect(output(a), userInput(b), EDGEPATHTYPE::BEZIER);
+    const auto chosen = connect(output(b), userInput(c), EDGEPATHTYPE::DIRECT);
+    connect(output(c), userInput(a), EDGEPATHTYPE::BEZIER);
+    connect(output(a), userInput(far), EDGEPATHTYPE::BEZIER);
+    chosen->getGrEdge()->setSelected(true);
+    for (const int level : {0, 4, -4}) {
+        SCOPED_TRACE(level);
+        view->setZoomLevel(level);
+        view->centerOn(QPointF(800, 300));
+        const QImage drawn = shown();
+        // Below a pixel wide a line is drawn one pixel wide, not smoothed.
+        if (level >= 0)
+            EXPECT_LT(differingPixels(drawn, drawnByItems()), 1500) << "the lines' smoothed rims only";
+        const QRect edgeBC = view->mapFromScene(chosen->getGrEdge()->sceneBoundingRect()).boundingRect();
+        EXPECT_GT(pixelsOfColour(drawn, edgeBC, QColor::fromString("#00ff00")), 20) << "the selected edge";
+    }
+}
+
+} // namespace graphtest
