@@ -6,13 +6,28 @@
 
 #include "instruction_editor/instruction_line_frame.h"
 
+const QStringList& lineBreakPieces()
+{
+    // A pasted text may carry any of them; the text editor starts a new
+    // line (block) at each, and the saved program text then has one more line.
+    static const QStringList pieces{QStringLiteral("\n"), QStringLiteral("\r"), QString(QChar::LineSeparator),
+                                    QString(QChar::ParagraphSeparator)};
+    return pieces;
+}
+
 const QStringList& structuralPieces()
 {
     // "-->" and "-----" before their single characters so that the refusal
     // names what the user typed.
-    static const QStringList pieces{QStringLiteral("-->"), QStringLiteral("-----"), QStringLiteral("["),
-                                    QStringLiteral("]"),   QStringLiteral("_"),     QStringLiteral("\n")};
+    static const QStringList pieces = QStringList{QStringLiteral("-->"), QStringLiteral("-----"), QStringLiteral("["),
+                                                  QStringLiteral("]"), QStringLiteral("_")} +
+                                      lineBreakPieces();
     return pieces;
+}
+
+QString structuralPieceName(const QString& piece)
+{
+    return lineBreakPieces().contains(piece) ? QStringLiteral("换行") : piece;
 }
 
 QString structuralTextRefusal(const QString& label, const QString& text, const QStringList& pieces)
@@ -20,8 +35,7 @@ QString structuralTextRefusal(const QString& label, const QString& text, const Q
     for (const QString& piece : pieces) {
         if (!text.contains(piece))
             continue;
-        const QString shown = piece == QLatin1String("\n") ? QStringLiteral("换行") : piece;
-        return fillTemplate(QStringLiteral("“%1”中不能含有“%2”：%3"), {label, shown, text});
+        return fillTemplate(QStringLiteral("“%1”中不能含有“%2”：%3"), {label, structuralPieceName(piece), text});
     }
     return QString();
 }

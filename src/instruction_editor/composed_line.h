@@ -13,9 +13,16 @@ struct ComposedLine {
     bool ok() const { return error.isEmpty() && !line.isEmpty(); }
 };
 
+// Every character the program editor turns into a line break ("\n", "\r",
+// the line and paragraph separators); named "换行" in a refusal.
+const QStringList& lineBreakPieces();
+
 // Pieces of text that would end an instruction body, start a comment or
-// split a field when typed into a name or value.
+// split a field when typed into a name or value; the line breaks included.
 const QStringList& structuralPieces();
+
+// How a refusal names a piece: "换行" for a line break, else the piece.
+QString structuralPieceName(const QString& piece);
 
 // Empty when `text` holds none of `pieces`, else the refusal that names the
 // field and the first piece found.

@@ -22,6 +22,7 @@ GeneratedLineDialog::GeneratedLineDialog(const QString& line, QWidget* parent) :
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     top->addWidget(icon, 0, Qt::AlignTop);
     lineLabel = new QLabel(line, this);
+    lineLabel->setTextFormat(Qt::PlainText);  // "<" in a condition is no tag
     lineLabel->setStyleSheet(QStringLiteral("font-family: monospace; font-size: 12pt;"));
     lineLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lineLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

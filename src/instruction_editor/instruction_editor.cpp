@@ -1087,6 +1087,13 @@ private:
     int m_h;
 };
 
+// The user comment follows the line after "-----"; a line break in it
+// (a pasted text) would make the rest a program line of its own.
+QString userCommentRefusal(const QString& comment)
+{
+    return structuralTextRefusal(QStringLiteral("用户注解"), comment, lineBreakPieces());
+}
+
 void showCursor(QTextEdit* editor, const QTextCursor& cursor, bool focus)
 {
     editor->setTextCursor(cursor);
@@ -1133,6 +1140,11 @@ void InstructionEditor::onInsertInstruction()
         dialogs().warning(this, QStringLiteral("插入失败"), refusal);
         return;
     }
+    const QString comment = userCommentEdit->text().trimmed();
+    if (const QString refusal = userCommentRefusal(comment); !refusal.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("输入错误"), refusal);
+        return;
+    }
     if (!confirmFpgaRegisterConflicts(line))
         return;
     const bool blankProgram = textEditor->toPlainText().trimmed().isEmpty();
@@ -1145,7 +1157,6 @@ void InstructionEditor::onInsertInstruction()
             return;
         }
     }
-    const QString comment = userCommentEdit->text().trimmed();
 
     emit instructionAboutToInsert();
     const ScrollPositions scroll(textEditor);
@@ -1183,6 +1194,10 @@ void InstructionEditor::onUpdateInstruction()
     if (line.isEmpty())
         return;
     const QString comment = userCommentEdit->text().trimmed();
+    if (const QString refusal = userCommentRefusal(comment); !refusal.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("输入错误"), refusal);
+        return;
+    }
     emit instructionAboutToInsert();
     const ScrollPositions scroll(textEditor);
     QTextCursor cursor = textEditor->textCursor();
@@ -1227,7 +1242,7 @@ void InstructionEditor::onInsertSectionHeader()
     program.maxSection = getMaxSectionNumber(headPrefix);
     program.suggestedThread = getNodeType() == QLatin1String("STATE_DIAGRAM")
                                   ? stateDiagramThreadSuggestion(documentLines(), cursorBlockNumber())
-                                  : smallestFreeThread(getUsedThreadNumbers());
+                                  : suggestNextThreadNumber();
     program.sectionTaken = [this](int section) { return isSectionNumberExists(headPrefix, section); };
     program.threadTaken = [this](int thread) { return isThreadNumberUsed(thread); };
     program.usedThreads = [this]() { return getUsedThreadNumbers(); };
@@ -1364,6 +1379,7 @@ void InstructionEditor::onInsertCompositeBlock()
     {
         const ProgramEdit edit(textEditor);
         QTextCursor cursor = textEditor->textCursor();
+        cursor.clearSelection();  // the block goes in at the cursor; a selected text stays
         cursor.insertText(compositeBlock(name, thread, frame));
         // Onto the empty line inside the block.
         cursor.movePosition(QTextCursor::Up, QTextCursor::MoveAnchor, 3);

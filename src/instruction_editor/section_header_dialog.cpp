@@ -67,6 +67,7 @@ SectionHeaderDialog::SectionHeaderDialog(Program program, QWidget* parent) : QDi
 
     layout->addWidget(new QLabel(QStringLiteral("预览:"), this));
     previewLabel = new QLabel(this);
+    previewLabel->setTextFormat(Qt::PlainText);  // the alias is the user's text, never markup
     previewLabel->setStyleSheet(QStringLiteral("QLabel { padding: 8px; border-radius: 4px; background-color: #f5f5f5; }"));
     layout->addWidget(previewLabel);
 

@@ -80,7 +80,7 @@ QString structuralTokenInAlias(const QString& alias)
     static const QStringList pieces = structuralPieces() + QStringList{QStringLiteral("("), QStringLiteral(")")};
     for (const QString& piece : pieces)
         if (alias.contains(piece))
-            return piece == QLatin1String("\n") ? QStringLiteral("换行") : piece;
+            return structuralPieceName(piece);
     return QString();
 }
 

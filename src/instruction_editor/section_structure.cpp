@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "instruction_editor/instruction_line_frame.h"
+#include "instruction_editor/section_lines.h"
 
 namespace SectionSyntax {
 
@@ -276,14 +277,7 @@ QList<int> SectionDocument::usedThreadNumbers() const
 
 int SectionDocument::suggestNextThreadNumber() const
 {
-    int candidate = 1;
-    for (int used : usedThreadNumbers()) {
-        if (used == candidate)
-            ++candidate;
-        else if (used > candidate)
-            break;
-    }
-    return candidate;
+    return smallestFreeThread(usedThreadNumbers());
 }
 
 int SectionDocument::maxSectionNumber(const QString& kind) const

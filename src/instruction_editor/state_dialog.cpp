@@ -189,6 +189,7 @@ StateRelationDialog::StateRelationDialog(const QString& state, const QStringList
     setWindowTitle(QStringLiteral("编辑状态关系"));
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("设置与状态 '%1' 互斥的其他状态：").arg(state), this);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     layout->addWidget(label);
     auto* scroll = new QScrollArea(this);

@@ -56,6 +56,7 @@ ModuleParameterDialog::ModuleParameterDialog(const QString& moduleId, Instructio
     layout->addWidget(title);
     if (!shown.description.isEmpty()) {
         auto* description = new QLabel(shown.description, this);
+        description->setTextFormat(Qt::PlainText);
         description->setWordWrap(true);
         description->setStyleSheet(QStringLiteral("color: #666;"));
         layout->addWidget(description);

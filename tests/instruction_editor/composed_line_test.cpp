@@ -31,6 +31,13 @@ const CustomCase kCustomCases[] = {
     {CustomOperationFamily::Logic, "L", 1, 1, "G1=G2-->", "", "“自定义运算”中不能含有“-->”：G1=G2-->"},
     {CustomOperationFamily::Logic, "L", 1, 1, "G1=G2-----注", "", "“自定义运算”中不能含有“-----”：G1=G2-----注"},
     {CustomOperationFamily::Logic, "L", 1, 1, "G1=G2_G3", "", "“自定义运算”中不能含有“_”：G1=G2_G3"},
+    // every line break the program editor knows, as a pasted text brings it
+    {CustomOperationFamily::Logic, "L", 1, 1, "G1=G2\nG3", "", "“自定义运算”中不能含有“换行”：G1=G2\nG3"},
+    {CustomOperationFamily::Logic, "L", 1, 1, "G1=G2\rG3", "", "“自定义运算”中不能含有“换行”：G1=G2\rG3"},
+    {CustomOperationFamily::Operation, "C", 1, 1, "G1=G2\xE2\x80\xA8G3", "",
+     "“自定义运算”中不能含有“换行”：G1=G2\xE2\x80\xA8G3"},
+    {CustomOperationFamily::Operation, "C", 1, 1, "G1=G2\xE2\x80\xA9G3", "",
+     "“自定义运算”中不能含有“换行”：G1=G2\xE2\x80\xA9G3"},
 };
 
 class CustomOperationLineTest : public ::testing::TestWithParam<CustomCase> {};

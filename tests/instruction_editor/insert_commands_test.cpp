@@ -171,6 +171,28 @@ TEST_F(InsertCommandTest, HeaderDialogDisablesTakenNumbers)
     editor.onInsertSectionHeader();
 }
 
+TEST_F(InsertCommandTest, HeaderDialogAtTheLimitsOfItsNumbers)
+{
+    // The kind's sections reach 999: the field stops there, a taken number,
+    // while the tooltip and the hint still name the next one.
+    setProgram(QStringLiteral("L1_T999([时序逻辑_段头])-->\nE1_T999([时序逻辑_段尾])"), 1);
+    answerDialog<SectionHeaderDialog>(*dialogs,
+        [](SectionHeaderDialog& d) {
+            EXPECT_EQ(d.sectionSpin->value(), 999);
+            EXPECT_EQ(d.sectionSpin->toolTip(), QStringLiteral("建议使用 1000（当前最大段号 999 + 1）"));
+            EXPECT_FALSE(d.okButton->isEnabled());
+            EXPECT_EQ(d.sectionStatusLabel->text(), QStringLiteral("⚠️ 段号 L999 已存在，请选择其他段号"));
+            // An alias is shown as typed, never read as markup.
+            d.sectionSpin->setValue(5);
+            d.aliasEdit->setText(QStringLiteral("<b>急停</b>"));
+            EXPECT_EQ(d.previewLabel->textFormat(), Qt::PlainText);
+            EXPECT_EQ(d.previewLabel->text(), QStringLiteral("L2_T5([时序逻辑-<b>急停</b>_段头])-->"));
+        },
+        QDialog::Rejected);
+    editor.onInsertSectionHeader();
+    EXPECT_EQ(dialogs->askedOf("dialog").size(), 1);
+}
+
 TEST_F(InsertCommandTest, StateDiagramSuggestsTheThreadOfTheNearestStateLine)
 {
     NodeHooks hooks;
@@ -205,6 +227,21 @@ TEST_F(InsertCommandTest, InsertOutsideEverySectionOpensOneAndUndoesInOneStep)
     EXPECT_EQ(program.toPlainText(), QString());
 }
 
+TEST_F(InsertCommandTest, NewSectionTakesTheNextSectionAndTheFreeThread)
+{
+    const QString text = QStringLiteral("L1_T1([时序逻辑_段头])-->\nE1_T1([时序逻辑_段尾])\n"
+                                        "L2_T2([时序逻辑_段头])-->\nE2_T2([时序逻辑_段尾])");
+    setProgram(text, 3);
+    prepareJump();
+    editor.onInsertInstruction();
+    const QStringList lines = program.toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines.at(4), QStringLiteral("L3_T3([时序逻辑_段头])-->"));
+    EXPECT_TRUE(lines.at(5).endsWith(QStringLiteral("[跳转]-->S1"))) << lines.at(5).toStdString();
+    EXPECT_EQ(lines.at(6), QStringLiteral("E3_T3([时序逻辑_段尾])"));
+    EXPECT_EQ(cursorBlock(), 5);
+}
+
 TEST_F(InsertCommandTest, InsertInsideASectionGoesBelowTheLineOrOnTheBlank)
 {
     const QString head = QStringLiteral("L1_T1([时序逻辑_段头])-->\n");
@@ -228,24 +265,28 @@ TEST_F(InsertCommandTest, InsertRefusalsKeepTextAndComment)
     struct Case {
         const char* program;
         int block;
+        const char* comment;
         const char* warning;
     };
     const Case cases[] = {
-        {"C7_T1((组合逻辑_段头))-->\n\nF7_T1((组合逻辑_段尾))", 1,
+        {"C7_T1((组合逻辑_段头))-->\n\nF7_T1((组合逻辑_段尾))", 1, "夹紧",
          "warning|插入失败|当前位于组合逻辑段内，不允许插入时序逻辑指令。\n请切换到对应段后再插入，或更换正确的指令类型。"},
         // the numbers of a new section would pass 999 and 99
-        {"L1_T999([时序逻辑_段头])-->\nE1_T999([时序逻辑_段尾])\n", 2,
+        {"L1_T999([时序逻辑_段头])-->\nE1_T999([时序逻辑_段尾])\n", 2, "夹紧",
          "warning|插入失败|时序逻辑段的段号已用到 999，无法再为该指令新建程序段。\n请把光标移到已有的程序段内再插入。"},
+        // a pasted comment whose second line would become a program line
+        {"L1_T1([时序逻辑_段头])-->\n\nE1_T1([时序逻辑_段尾])", 1, "夹紧\rL1_9[停止_时序停止]-->",
+         "warning|输入错误|“用户注解”中不能含有“换行”：夹紧\rL1_9[停止_时序停止]-->"},
     };
     for (const Case& c : cases) {
         setProgram(QString::fromUtf8(c.program), c.block);
         prepareJump();
-        editor.userCommentEdit->setText(QStringLiteral("夹紧"));
+        editor.userCommentEdit->setText(QString::fromUtf8(c.comment));
         QSignalSpy about(&editor, &InstructionEditor::instructionAboutToInsert);
         editor.onInsertInstruction();
         EXPECT_EQ(dialogs->asked.last(), QString::fromUtf8(c.warning));
         EXPECT_EQ(program.toPlainText(), QString::fromUtf8(c.program));
-        EXPECT_EQ(editor.userCommentEdit->text(), QStringLiteral("夹紧"));
+        EXPECT_EQ(editor.userCommentEdit->text(), QString::fromUtf8(c.comment));
         EXPECT_EQ(about.count(), 0);
     }
 }
@@ -307,6 +348,13 @@ TEST_F(InsertCommandTest, UpdateReplacesTheEditedLineAndItsCommentLine)
     EXPECT_EQ(about.count(), 0);
 
     editor.setEditingState(true, 1);
+    editor.userCommentEdit->setText(QStringLiteral("回原点\nL1_9[停止_时序停止]-->"));
+    editor.onUpdateInstruction();  // a line break in the comment: refused, nothing changes
+    EXPECT_EQ(dialogs->asked.last(),
+              QStringLiteral("warning|输入错误|“用户注解”中不能含有“换行”：回原点\nL1_9[停止_时序停止]-->"));
+    EXPECT_EQ(program.toPlainText(), text);
+    EXPECT_EQ(about.count(), 0);
+
     editor.userCommentEdit->setText(QStringLiteral(" 回原点 "));
     QSignalSpy inserted(&editor, &InstructionEditor::instructionInserted);
     editor.onUpdateInstruction();
@@ -324,11 +372,22 @@ TEST_F(InsertCommandTest, GenerateShowsTheLineAndChangesNothing)
     setProgram(QStringLiteral("// x"), 0);
     prepareJump();
     answerDialog<GeneratedLineDialog>(*dialogs, 
-        [](GeneratedLineDialog& d) { EXPECT_TRUE(d.lineLabel->text().endsWith(QStringLiteral("[跳转]-->S1"))); },
+        [](GeneratedLineDialog& d) {
+            EXPECT_TRUE(d.lineLabel->text().endsWith(QStringLiteral("[跳转]-->S1")));
+            EXPECT_EQ(d.lineLabel->textFormat(), Qt::PlainText);
+        },
         QDialog::Accepted);
     editor.onGenerateInstruction();
     EXPECT_EQ(dialogs->askedOf("dialog"), QStringList{QStringLiteral("dialog|生成的指令")});
     EXPECT_EQ(program.toPlainText(), QStringLiteral("// x"));
+
+    // A field the writer refuses: its own message, no dialog.
+    dialogs->asked.clear();
+    editor.typeCombo->setCurrentIndex(editor.typeCombo->findData(Pipe));
+    editor.page(Pipe)->setFieldText(QStringLiteral("mode"), QStringLiteral("数据入管"));
+    editor.page(Pipe)->setFieldText(QStringLiteral("inRegister"), QString());
+    editor.onGenerateInstruction();
+    EXPECT_EQ(dialogs->asked, QStringList{QStringLiteral("writer|输入错误|请填写入管寄存器")});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -151,6 +152,22 @@ TEST_F(ItemDialogTest, ActionLineTakesTheNextFrameOfTheTriggerThreadAndIsOneUndo
     EXPECT_EQ(program.textCursor().blockNumber(), 2);
 }
 
+TEST_F(ItemDialogTest, EmptyActionTableOpensAnEmptyListAndInsertsNothing)
+{
+    setProgram(QStringLiteral("// a"), 0);
+    answerDialog<ActionDialog>(*dialogs,
+        [](ActionDialog& d) {
+            EXPECT_EQ(d.list->topLevelItemCount(), 0);
+            EXPECT_FALSE(d.hasCurrentRow());
+        },
+        QDialog::Accepted);
+    QSignalSpy about(&editor, &InstructionEditor::instructionAboutToInsert);
+    editor.onInsertAction();
+    EXPECT_EQ(dialogs->asked, QStringList{QStringLiteral("dialog|选择要插入的动作")});
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("// a"));
+    EXPECT_EQ(about.count(), 0);
+}
+
 TEST_F(ItemDialogTest, StateDiagramSaysTransitionAndCancelKeepsTheEdits)
 {
     setNodeType(QStringLiteral("STATE_DIAGRAM"));
@@ -200,7 +217,14 @@ TEST_F(ItemDialogTest, ActionRenamesAreCheckedAndKeepTheFlags)
         EXPECT_NE(rowOf(d.list, "A1"), nullptr) << c.typed;
         EXPECT_EQ(items.model.getActions().keys(), (QStringList{"A1", "A2"}));
     }
+    // Its own name with blanks around it is the same name, written again.
     dialogs->asked.clear();
+    rowOf(d.list, "A1")->setText(1, QStringLiteral("  A1 "));
+    EXPECT_TRUE(dialogs->asked.isEmpty());
+    EXPECT_EQ(items.model.getActions().keys(), (QStringList{"A1", "A2"}));
+    EXPECT_EQ(rowOf(d.list, "A1")->data(1, Qt::UserRole).toString(), QStringLiteral("A1"));
+    EXPECT_TRUE(items.model.isActionTriggered("A1"));
+
     rowOf(d.list, "A1")->setText(1, QStringLiteral(" Grip "));
     EXPECT_EQ(items.model.getActions().keys(), (QStringList{"A2", "Grip"}));
     EXPECT_TRUE(items.model.isActionTriggered("Grip"));
@@ -368,8 +392,10 @@ TEST_F(ItemDialogTest, CompositeBlockForTheChosenTransition)
 {
     setNodeType(QStringLiteral("STATE_DIAGRAM"));
     setProgram(QStringLiteral("abcdef"), 0);
+    // "bc" selected with the cursor after it: the block goes in there, the text stays.
     QTextCursor middle = program.textCursor();
-    middle.setPosition(3);
+    middle.setPosition(1);
+    middle.setPosition(3, QTextCursor::KeepAnchor);
     program.setTextCursor(middle);
     editor.page(Wait)->threadSpin()->setValue(2);
     editor.page(Wait)->frameSpin()->setValue(5);
