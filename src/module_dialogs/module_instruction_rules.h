@@ -8,6 +8,7 @@
 
 #include "instruction_editor/composed_line.h"
 #include "project/parameter_module.h"
+#include "variables/register_value_conversion.h"
 
 struct VariableEntry;
 
@@ -62,11 +63,8 @@ QString boundValueTooltip(const QString& registerName);
 QString boundValueText(const QVariant& value);
 
 // A typed text converted for a register of typeCode, or the refusal.
-struct RegisterValue {
-    QVariant value;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-RegisterValue convertForRegister(const QString& registerName, const QString& typeCode, const QString& text);
+// Written-back values are converted by the register's type.
+using ::RegisterValue;
+using ::convertForRegister;
 
 } // namespace moduleinstruction

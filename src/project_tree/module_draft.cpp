@@ -4,13 +4,11 @@
 #include "variables/typed_variable_table.h"
 #include "variables/variable_entry.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <spdlog/spdlog.h>
 
-#include <limits>
 
 namespace moduledraft {
 
@@ -50,21 +48,6 @@ bool bindFollowingRows(ParameterModule& module, int row, const QString& register
     for (int r = row + 1; r < module.params.size(); ++r)
         module.params[r].defaultValue = QStringLiteral("%1%2").arg(prefix).arg(fits ? start + (r - row - 1) : 0);
     return true;
-}
-
-QVariant registerValueOf(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    bool ok = false;
-    if (!trimmed.contains(QLatin1Char('.'))) {
-        const qlonglong whole = trimmed.toLongLong(&ok, 10);
-        if (ok && whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())
-            return int(whole);
-    }
-    const double number = QLocale::c().toDouble(trimmed, &ok);
-    if (ok)
-        return number;
-    return trimmed;
 }
 
 QList<AliasMove> plannedAliases(const ParameterModule& before, const ParameterModule& after,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/parameter_module.h"
+#include "variables/register_value_conversion.h"
 
 #include <QList>
 #include <QString>
@@ -20,9 +21,10 @@ QString nameProblem(const ParameterModule& module);
 // ... to the rows that follow). False, with nothing changed, for another text.
 bool bindFollowingRows(ParameterModule& module, int row, const QString& registerText);
 
-// The value a bound row's text is written to its register as: an int for a
-// whole number in the 32-bit range, else a double, else the text.
-QVariant registerValueOf(const QString& text);
+// A bound row's text is written to its register as that register's type
+// reads it (see convertForRegister).
+using ::RegisterValue;
+using ::convertForRegister;
 
 // One alias a register is to carry after Apply.
 struct AliasMove {

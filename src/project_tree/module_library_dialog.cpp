@@ -273,6 +273,33 @@ void ModuleLibraryDialog::onApply()
         return;
     }
     TypedVariableManager* store = TypedVariableManager::getInstance();
+    // Every bound value is converted by its register's type before anything
+    // is written: a value a register cannot hold refuses the whole apply.
+    struct PendingWrite {
+        TypedVariableTable* table;
+        QString registerName;
+        QVariant value;
+    };
+    QList<PendingWrite> writes;
+    if (store) {
+        for (int row = 0; row < m_draft.params.size(); ++row) {
+            if (!m_draft.isBoundValueRow(row))
+                continue;
+            const QString registerName = m_draft.params.at(row).defaultValue.trimmed();
+            auto* editor = rowEditor<QLineEdit>(row, "boundValueEdit");
+            VariableEntry* entry = registerName.isEmpty() ? nullptr : store->findVariable(registerName);
+            TypedVariableTable* table = registerName.isEmpty() ? nullptr : store->getTable(registerName.left(1));
+            if (!editor || !entry || !table || editor->text().trimmed() == entry->value.toString())
+                continue;
+            const moduledraft::RegisterValue converted =
+                moduledraft::convertForRegister(registerName, registerName.left(1), editor->text());
+            if (!converted.ok()) {
+                dialogs().warning(this, QStringLiteral("校验失败"), converted.error);
+                return;
+            }
+            writes.append({table, registerName, converted.value});
+        }
+    }
     QList<moduledraft::AliasMove> moves;
     if (store)
         moves = moduledraft::plannedAliases(*module, m_draft, *store);
@@ -293,18 +320,9 @@ void ModuleLibraryDialog::onApply()
 
     // The values typed into bound rows go to their registers now.
     if (store) {
-        for (int row = 0; row < m_draft.params.size(); ++row) {
-            if (!m_draft.isBoundValueRow(row))
-                continue;
-            const QString registerName = m_draft.params.at(row).defaultValue.trimmed();
-            auto* editor = rowEditor<QLineEdit>(row, "boundValueEdit");
-            VariableEntry* entry = registerName.isEmpty() ? nullptr : store->findVariable(registerName);
-            TypedVariableTable* table = registerName.isEmpty() ? nullptr : store->getTable(registerName.left(1));
-            if (!editor || !entry || !table || editor->text().trimmed() == entry->value.toString())
-                continue;
-            if (!table->setValueByName(registerName, moduledraft::registerValueOf(editor->text())))
-                spdlog::warn("写回寄存器 '{}' 失败（可能只读或不存在）", registerName.toStdString());
-        }
+        for (const PendingWrite& write : writes)
+            if (!write.table->setValueByName(write.registerName, write.value))
+                spdlog::warn("写回寄存器 '{}' 失败（可能只读或不存在）", write.registerName.toStdString());
         moduledraft::applyAliases(moves, takeFromOthers, *store);
     }
     module->name = m_draft.name;

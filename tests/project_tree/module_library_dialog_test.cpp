@@ -151,12 +151,25 @@ TEST_F(ModuleDialogTest, BindingTheIndexRegisterWaitsForApply)
     boundEdit(5)->setText("1.5");
     boundEdit(6)->setText("abc");
     EXPECT_EQ(variable("W6")->value, QVariant(40));
+    // A value its register cannot hold refuses the whole apply: nothing is
+    // written, the library keeps the old module, the typed values stay.
+    dialog->onApply();
+    EXPECT_EQ(answers->asked.last(), "warning|校验失败|寄存器W7只能写入整数，“1.5”未写入。");
+    EXPECT_EQ(variable("W6")->value, QVariant(40));
+    EXPECT_EQ(variable("W5")->alias, "");
+    EXPECT_EQ(stored(ParameterLibrary::kBuiltinSlowPressId).params.at(3).defaultValue, "");
+    EXPECT_EQ(boundEdit(5)->text(), "1.5");
+
+    boundEdit(5)->setText("7");
+    boundEdit(6)->setText("-8");
     dialog->onApply();
     EXPECT_EQ(stored(ParameterLibrary::kBuiltinSlowPressId).params.at(2).defaultValue, "w5");
     EXPECT_EQ(stored(ParameterLibrary::kBuiltinSlowPressId).params.at(3).defaultValue, "W5");
     EXPECT_EQ(variable("W5")->alias, "调整压力");
     EXPECT_EQ(variable("W11")->alias, "目标值");
-    EXPECT_EQ(variable("W6")->value.toString(), "12");
+    EXPECT_EQ(variable("W6")->value, QVariant(12));
+    EXPECT_EQ(variable("W7")->value, QVariant(7));
+    EXPECT_EQ(variable("W8")->value, QVariant(-8));
     EXPECT_TRUE(answers->askedOf("ask").isEmpty());
 }
 
@@ -329,14 +342,24 @@ TEST_F(ModuleDialogTest, DeletingTheBuiltinModuleIsRefusedQuietly)
 
 TEST(ModuleDraftTest, RegisterValuesAndBindings)
 {
+    // What a bound row's text becomes is the register's type's rule.
     struct Case {
+        const char* registerName;
         const char* text;
-        QMetaType::Type type;
+        QVariant value;
+        const char* error;
     };
-    const Case cases[] = {{"12", QMetaType::Int}, {" -7 ", QMetaType::Int}, {"1.5", QMetaType::Double},
-                          {"99999999999", QMetaType::Double}, {"abc", QMetaType::QString}, {"3.", QMetaType::Double}};
-    for (const Case& c : cases)
-        EXPECT_EQ(moduledraft::registerValueOf(c.text).typeId(), int(c.type)) << c.text;
+    const Case cases[] = {{"W6", " -7 ", QVariant(-7), ""},
+                          {"W6", "99999999999", QVariant(), "寄存器W6只能写入整数，“99999999999”未写入。"},
+                          {"F1", "3.", QVariant(3.0), ""},
+                          {"W6", "%2", QVariant(), "寄存器W6只能写入整数，“%2”未写入。"}};
+    for (const Case& c : cases) {
+        const moduledraft::RegisterValue v =
+            moduledraft::convertForRegister(c.registerName, QString(c.registerName).left(1), c.text);
+        EXPECT_EQ(v.error, QString::fromUtf8(c.error)) << c.text;
+        if (c.value.isValid())
+            EXPECT_EQ(v.value, c.value) << c.text;
+    }
 
     ParameterModule module;
     for (const char* name : {"索引寄存器选择", "a", "b"}) {
