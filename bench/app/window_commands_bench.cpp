@@ -140,6 +140,33 @@ void BM_SelectAllAndDelete(benchmark::State& state)
 }
 BENCHMARK(BM_SelectAllAndDelete)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// A new project over a loaded one: the whole graph goes from the back, and
+// the project tree follows it node by node and edge by edge.
+void BM_NewProjectOverALoadedOne(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto window = windowWithProject(int(state.range(0)), dir);
+        if (!window) {
+            state.SkipWithError("the project did not load");
+            return;
+        }
+        window->setProjectModified(false);
+        state.ResumeTiming();
+
+        window->newProject();
+        QCoreApplication::processEvents();
+
+        state.PauseTiming();
+        state.counters["left"] = double(window->getScene()->nodeCount());
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NewProjectOverALoadedOne)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)

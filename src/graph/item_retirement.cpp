@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QSet>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace itemretirement {
 
@@ -44,6 +47,37 @@ void forget(QGraphicsItem* item)
         state.alive.remove(item);
 }
 
+void takeOffCanvas(const std::vector<QGraphicsItem*>& items)
+{
+    // Taking a child off the canvas detaches it from its parent; it is put
+    // back afterwards.
+    struct Entry { QGraphicsItem* item; QGraphicsItem* parent; };
+    std::vector<Entry> all;
+    std::vector<Entry> todo;
+    todo.reserve(items.size());
+    for (QGraphicsItem* item : items) {
+        if (item && item->scene() && !item->parentItem())
+            todo.push_back({item, nullptr});
+    }
+    while (!todo.empty()) {
+        const Entry entry = todo.back();
+        todo.pop_back();
+        all.push_back(entry);
+        for (QGraphicsItem* child : entry.item->childItems())
+            todo.push_back({child, entry.item});
+    }
+    std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.item > b.item; });
+    for (const Entry& entry : all) {
+        // A child below its parent's address left with the parent.
+        if (QGraphicsScene* canvas = entry.item->scene())
+            canvas->removeItem(entry.item);
+    }
+    for (const Entry& entry : all) {
+        if (entry.parent && !entry.item->parentItem())
+            entry.item->setParentItem(entry.parent);
+    }
+}
+
 void freeRetired()
 {
     Pending& state = pending();
@@ -53,6 +87,14 @@ void freeRetired()
     state.freeing = true;
     while (!state.order.isEmpty()) {
         const QList<QGraphicsItem*> batch = std::exchange(state.order, {});
+        std::vector<QGraphicsItem*> onCanvas;
+        for (QGraphicsItem* item : batch) {
+            // A retired child of a card that stays (a socket) leaves the
+            // canvas when it is deleted.
+            if (state.alive.contains(item) && item->scene() && !item->parentItem())
+                onCanvas.push_back(item);
+        }
+        takeOffCanvas(onCanvas);
         for (QGraphicsItem* item : batch) {
             // Deleting a retired parent deletes its retired children, which
             // then forget themselves before their turn comes.

@@ -146,11 +146,11 @@ void Edge::remove()
     remove_from_socket();
     std::shared_ptr<Scene> scene = m_scene.lock();
     if (m_grEdge) {
+        // Hidden now (not drawn, not hit, not selected); it leaves the
+        // canvas with the other retired items on the next event loop pass.
         m_grEdge->hide();
-        if (QGraphicsScene* canvas = m_grEdge->scene()) {
-            canvas->removeItem(m_grEdge);
-            canvas->update();
-        }
+        if (auto* canvas = qobject_cast<FlowChartScene*>(m_grEdge->scene()))
+            canvas->untrackItem(m_grEdge);
         itemretirement::retire(m_grEdge);
         m_grEdge = nullptr;
     }

@@ -403,12 +403,12 @@ void Node::remove()
     removeEdgesOf(m_inputs);
     removeEdgesOf(m_outputs);
     std::shared_ptr<Scene> scene = m_scene.lock();
+    // The card stays hidden on the canvas until the retirement sweep of the
+    // next event loop pass takes it off with the other retired items.
     QDMGraphicsNode* item = m_grNode;
     if (item) {
-        if (QGraphicsScene* canvas = item->scene()) {
-            canvas->removeItem(item);
-            canvas->update();
-        }
+        if (auto* canvas = qobject_cast<FlowChartScene*>(item->scene()))
+            canvas->untrackItem(item);
     }
     if (scene)
         scene->removeNode(shared_from_this());

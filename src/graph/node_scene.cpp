@@ -297,44 +297,23 @@ void Scene::removeEdge(std::shared_ptr<Edge> edge)
 
 void Scene::takeItemsOffCanvas()
 {
-    // The canvas keeps its items in a list sorted by address, and removing
-    // one moves every item above it. When the whole graph goes, taking the
-    // items off from the highest address down costs nothing per item.
-    // Taking a child off the canvas detaches it from its parent; it is put
-    // back afterwards, so that each card is still freed as one piece.
+    // When the whole graph goes, its items leave the canvas in one sweep.
     if (!m_fcScene)
         return;
     // One repaint of everything, asked for first, spares the canvas from
     // collecting a dirty rectangle per item.
     m_fcScene->update();
-    struct Entry { QGraphicsItem* item; QGraphicsItem* parent; };
-    std::vector<Entry> items;
-    std::vector<Entry> pending;
+    std::vector<QGraphicsItem*> items;
+    items.reserve(size_t(m_edges.size() + m_nodes.size()));
     for (const std::shared_ptr<Edge>& edge : m_edges.items()) {
         if (QGraphicsItem* item = edge->getGrEdge(); item && item->scene() == m_fcScene)
-            pending.push_back({item, nullptr});
+            items.push_back(item);
     }
     for (const std::shared_ptr<Node>& node : m_nodes.items()) {
         if (QGraphicsItem* item = node->getGrNode(); item && item->scene() == m_fcScene)
-            pending.push_back({item, nullptr});
+            items.push_back(item);
     }
-    while (!pending.empty()) {
-        const Entry entry = pending.back();
-        pending.pop_back();
-        items.push_back(entry);
-        for (QGraphicsItem* child : entry.item->childItems())
-            pending.push_back({child, entry.item});
-    }
-    std::sort(items.begin(), items.end(), [](const Entry& a, const Entry& b) { return a.item > b.item; });
-    for (const Entry& entry : items) {
-        // A child below its parent's address left with the parent.
-        if (entry.item->scene() == m_fcScene)
-            m_fcScene->removeItem(entry.item);
-    }
-    for (const Entry& entry : items) {
-        if (entry.parent && !entry.item->parentItem())
-            entry.item->setParentItem(entry.parent);
-    }
+    itemretirement::takeOffCanvas(items);
     m_fcScene->update();
 }
 

@@ -38,6 +38,10 @@ ProjectManager::ProjectManager(QTreeWidget* tree, QObject* parent) : QObject(par
     qRegisterMetaType<std::shared_ptr<Edge>>();
     qRegisterMetaType<ProjectItemType>();
     refreshTimer = new QTimer(this);
+    groupCountsTimer = new QTimer(this);
+    groupCountsTimer->setSingleShot(true);
+    groupCountsTimer->setInterval(0);
+    connect(groupCountsTimer, &QTimer::timeout, this, &ProjectManager::updateGroupCounts);
     initialize();
 }
 

@@ -95,6 +95,8 @@ public:
     void removeConnection(std::shared_ptr<Edge> edge);
     void updateConnection(std::shared_ptr<Edge> edge);
     void updateGroupCounts();
+    // The group labels are rewritten on the next pass of the event loop.
+    void scheduleGroupCounts();
     QTreeWidgetItem* findItemByNode(std::shared_ptr<Node> node) const { return nodeItems.value(node); }
     QTreeWidgetItem* findItemByConnection(std::shared_ptr<Edge> edge) const { return connectionItems.value(edge); }
     void selectNode(std::shared_ptr<Node> node);
@@ -155,6 +157,9 @@ private:
     QPointer<QTreeWidget> treeWidget;
     QMenu* contextMenu = nullptr;
     QTimer* refreshTimer = nullptr;
+    // Removals ask for the group labels through this zero-time timer, so
+    // that deleting many nodes and edges at once writes them once.
+    QTimer* groupCountsTimer = nullptr;
     std::weak_ptr<Scene> scene;
     MainWindow* mainWindow = nullptr;
     std::shared_ptr<UserDialogs> userDialogs;

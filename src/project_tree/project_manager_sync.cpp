@@ -136,7 +136,7 @@ void ProjectManager::removeNode(std::shared_ptr<Node> node)
         deleteItem(table.value());
         nodeVariableTableItems.erase(table);
     }
-    updateGroupCounts();
+    scheduleGroupCounts();
     invalidateStatistics();
     emit nodeRemoved(node);
     spdlog::debug("从项目结构移除节点: {}", u8(node->getTitle()));
@@ -190,7 +190,7 @@ void ProjectManager::removeConnection(std::shared_ptr<Edge> edge)
         return;
     deleteItem(it.value());
     connectionItems.erase(it);
-    updateGroupCounts();
+    scheduleGroupCounts();
     invalidateStatistics();
     emit connectionRemoved(edge);
     spdlog::debug("从项目结构移除连接");
@@ -204,8 +204,15 @@ void ProjectManager::updateConnection(std::shared_ptr<Edge> edge)
     addConnection(edge);
 }
 
+void ProjectManager::scheduleGroupCounts()
+{
+    if (!groupCountsTimer->isActive())
+        groupCountsTimer->start();
+}
+
 void ProjectManager::updateGroupCounts()
 {
+    groupCountsTimer->stop();   // a label asked for later is written now
     const QSignalBlocker blocker(treeWidget.data());
     if (nodeGroupItem) {
         QString base = itemDataMap.value(nodeGroupItem).name;

@@ -5,6 +5,8 @@
 
 #include "graph/ordered_item_list.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 using namespace graphtest;
@@ -170,6 +172,94 @@ TEST_F(SceneRemovalTest, AListTakenBeforeRemovalsStaysAsItWas)
         nodes[i]->remove();
     EXPECT_EQ(taken, nodes);
     EXPECT_EQ(scene->nodeCount(), (kItems + 1) / 2);
+}
+
+// Cards and edges of removed nodes are hidden at once and taken off the
+// canvas together on the next pass of the event loop.
+class CanvasRemovalTest : public GraphTest {
+protected:
+    template <typename Item>
+    int itemsOnCanvas(bool visibleOnly) const
+    {
+        int count = 0;
+        for (QGraphicsItem* item : scene->getFcScene()->items()) {
+            if (dynamic_cast<Item*>(item) && (!visibleOnly || item->isVisible()))
+                ++count;
+        }
+        return count;
+    }
+};
+
+TEST_F(CanvasRemovalTest, RemovedItemsAreHiddenAtOnceAndLeaveTheCanvasOnTheNextPass)
+{
+    auto a = makeNode(QStringLiteral("A"), 1, 1);
+    auto b = makeNode(QStringLiteral("B"), 1, 1);
+    auto c = makeNode(QStringLiteral("C"), 1, 1);
+    b->setPos(400, 0);
+    c->setPos(800, 0);
+    auto ab = connect(a->getOutputs().last(), b->getInputs().last());
+    auto bc = connect(b->getOutputs().last(), c->getInputs().last());
+    FlowChartScene* canvas = scene->getFcScene();
+    QDMGraphicsNode* card = b->getGrNode();
+    card->setSelected(true);
+    ab->getGrEdge()->setSelected(true);
+    a->getGrNode()->setSelected(true);
+    const QPointF inside = card->sceneBoundingRect().center();
+    const int itemsBefore = int(canvas->items().size());
+
+    b->remove();
+    // Still on the canvas until the sweep, but neither drawn, hit nor
+    // selected; what stays is untouched.
+    EXPECT_EQ(int(canvas->items().size()), itemsBefore);
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_EQ(canvas->selectedItems(), QList<QGraphicsItem*>{a->getGrNode()});
+    for (QGraphicsItem* hit : canvas->items(inside))
+        EXPECT_TRUE(hit->isVisible());
+    EXPECT_EQ(itemsOnCanvas<QDMGraphicsNode>(true), 2);
+    EXPECT_EQ(itemsOnCanvas<QDMGraphicsEdge>(true), 0);
+    EXPECT_EQ(ab->getGrEdge(), nullptr);
+    EXPECT_EQ(bc->getGrEdge(), nullptr);
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(itemsOnCanvas<QDMGraphicsNode>(false), 2);
+    EXPECT_EQ(itemsOnCanvas<QDMGraphicsEdge>(false), 0);
+    for (QGraphicsItem* item : canvas->items())
+        EXPECT_TRUE(item->isVisible());
+    // The cards that stay keep their sockets.
+    for (const auto& node : {a, c}) {
+        for (const auto& socket : node->getOutputs())
+            EXPECT_EQ(socket->getGrSocket()->scene(), canvas);
+    }
+}
+
+TEST_F(CanvasRemovalTest, SocketsDroppedFromACardThatStaysGoInTheSameSweep)
+{
+    auto a = makeNode(QStringLiteral("A"), 0, 3);
+    auto b = makeNode(QStringLiteral("B"), 1, 0);
+    connect(a->getOutputs().first(), b->getInputs().last());
+    QGraphicsItem* dropped = a->getOutputs().last()->getGrSocket();
+    a->updateSockets(0, 1);
+    b->remove();
+    QCoreApplication::processEvents();
+    QDMGraphicsNode* card = a->getGrNode();
+    ASSERT_EQ(card->scene(), scene->getFcScene().data());
+    EXPECT_EQ(a->getOutputs().size(), 1);
+    EXPECT_FALSE(card->childItems().contains(dropped));
+    for (QGraphicsItem* child : card->childItems()) {
+        EXPECT_EQ(child->scene(), card->scene());
+        EXPECT_EQ(child->parentItem(), card);
+    }
+    EXPECT_EQ(itemsOnCanvas<QDMGraphicsNode>(false), 1);
+    EXPECT_EQ(itemsOnCanvas<QDMGraphicsSocket>(false), int(a->getInputs().size() + a->getOutputs().size()));
+}
+
+TEST_F(CanvasRemovalTest, ACanvasThatGoesBeforeTheSweepTakesItsRetiredItemsWithIt)
+{
+    for (int i = 0; i < 20; ++i)
+        makeNode(QStringLiteral("N"), 1, 1)->remove();
+    delete scene->getFcScene().data();
+    QCoreApplication::processEvents();   // nothing left to free twice
+    EXPECT_EQ(scene->nodeCount(), 0);
 }
 
 TEST(OrderedItemListTest, RemovingAndAddingAgainPutsTheItemLast)

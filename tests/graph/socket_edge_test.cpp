@@ -5,6 +5,7 @@
 #include "graph/node_graphics_edge.h"
 #include "support/log_capture.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 using namespace graphtest;
@@ -128,10 +129,17 @@ TEST_F(SocketEdgeTest, RemoveDetachesAndKeepsALaterEdgesClaim)
     EXPECT_EQ(older->getGrEdge(), nullptr);
     EXPECT_TRUE(older->getStartSocket().expired());
     EXPECT_EQ(scene->getEdges(), QList<std::shared_ptr<Edge>>{newer});
-    const auto items = scene->getFcScene()->items();
-    EXPECT_EQ(std::count_if(items.begin(), items.end(),
-                            [](QGraphicsItem* item) { return dynamic_cast<QDMGraphicsEdge*>(item) != nullptr; }),
-              1);
+    // The removed edge is hidden at once and leaves the canvas on the next
+    // pass of the event loop.
+    const auto edgeItems = [this](bool visibleOnly) {
+        const auto items = scene->getFcScene()->items();
+        return std::count_if(items.begin(), items.end(), [visibleOnly](QGraphicsItem* item) {
+            return dynamic_cast<QDMGraphicsEdge*>(item) != nullptr && (!visibleOnly || item->isVisible());
+        });
+    };
+    EXPECT_EQ(edgeItems(true), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edgeItems(false), 1);
     newer->remove();
     EXPECT_FALSE(b->getInputs()[2]->hasEdge());
 }

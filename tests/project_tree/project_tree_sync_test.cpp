@@ -2,6 +2,7 @@
 // connections added, changed and removed with the scene's announcements.
 #include "tree_fixture.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 using namespace treetest;
@@ -91,6 +92,8 @@ TEST_F(TreeSyncTest, NodeGroupLabelListsTheIds)
     makeNode("B");
     EXPECT_EQ(manager->getNodeGroup()->text(0), "节点 (1)(2)");
     a->remove();
+    // Removals write the label once, on the next pass of the event loop.
+    QCoreApplication::processEvents();
     EXPECT_EQ(manager->getNodeGroup()->text(0), "节点 (2)");
     scene->renumberNodes();
     EXPECT_EQ(manager->getNodeGroup()->text(0), "节点 (1)");
@@ -105,6 +108,7 @@ TEST_F(TreeSyncTest, NodeGroupLabelStopsAfterAHundredIds)
     EXPECT_TRUE(label.startsWith("节点 (1)(2)(3)"));
     EXPECT_TRUE(label.endsWith("(99)(100)…")) << label.right(20).toStdString();
     scene->getNodes().last()->remove();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(manager->getNodeGroup()->text(0).endsWith("(99)(100)"));
 }
 
@@ -136,6 +140,7 @@ TEST_F(TreeSyncTest, RemovedItemsLeaveNoRecordBehind)
     // Nothing of the tree keeps the removed node or its edge alive.
     EXPECT_TRUE(gone.expired());
     EXPECT_TRUE(edge.expired());
+    QCoreApplication::processEvents();
     EXPECT_EQ(manager->getConnectionGroup()->text(0), "连接 (0)");
     EXPECT_EQ(childTexts(manager->getVariableGroup()).size(), 4);
 }
