@@ -190,6 +190,10 @@ bool drawCardPicture(QPainter* painter, const CardShapes& shapes, const QBrush& 
     const QPoint at(qRound(transform.dx()) - pad, qRound(transform.dy()) - pad);
     painter->save();
     painter->setWorldTransform(QTransform());
+    // A copy pixel for pixel: with smooth pixmap transforms on, the raster
+    // engine leaves its direct copy and blends span by span, handing the
+    // rows of every card to worker threads.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->drawImage(at, *picture);
     painter->restore();
     return true;
