@@ -133,6 +133,22 @@ void visibleCounters(benchmark::State& state, Canvas& c)
     state.counters["visible_items"] = double(c.view->items(c.view->viewport()->rect()).size());
 }
 
+// Counts what a widget is asked to paint.
+class PaintProbe : public QObject {
+public:
+    qint64 paints = 0;
+    qint64 pixels = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+};
+
 // A zoom step from the given level (one step out at the nearest level).
 void BM_ZoomStepRepaint(benchmark::State& state)
 {
@@ -140,12 +156,47 @@ void BM_ZoomStepRepaint(benchmark::State& state)
     const int base = int(state.range(0));
     prepare(c, base);
     int direction = base >= FlowChartView::kMaxZoomLevel ? -1 : 1;
+    PaintProbe bars;
+    c.view->horizontalScrollBar()->installEventFilter(&bars);
+    c.view->verticalScrollBar()->installEventFilter(&bars);
     for (auto _ : state) {
         c.view->zoomBySteps(direction);
         repaintNow(*c.view);
         direction = -direction;
     }
+    c.view->horizontalScrollBar()->removeEventFilter(&bars);
+    c.view->verticalScrollBar()->removeEventFilter(&bars);
     c.view->setZoomLevel(base);
+    state.counters["bar_paints_per_step"] = double(bars.paints) / double(state.iterations());
+    visibleCounters(state, c);
+}
+
+// A zoom step as a user's Ctrl+wheel does it: the view changes its scale
+// and the event loop paints what the step left to paint, the viewport and
+// the scroll bars once each. (BM_ZoomStepRepaint forces a repaint of the
+// viewport first, after which Qt paints the scroll bars a second time.)
+void BM_ZoomStepAsTheEventLoopPaints(benchmark::State& state)
+{
+    Canvas& c = canvas();
+    const int base = int(state.range(0));
+    prepare(c, base);
+    int direction = base >= FlowChartView::kMaxZoomLevel ? -1 : 1;
+    PaintProbe viewport;
+    PaintProbe bars;
+    c.view->viewport()->installEventFilter(&viewport);
+    c.view->horizontalScrollBar()->installEventFilter(&bars);
+    c.view->verticalScrollBar()->installEventFilter(&bars);
+    for (auto _ : state) {
+        c.view->zoomBySteps(direction);
+        QApplication::processEvents();
+        direction = -direction;
+    }
+    c.view->viewport()->removeEventFilter(&viewport);
+    c.view->horizontalScrollBar()->removeEventFilter(&bars);
+    c.view->verticalScrollBar()->removeEventFilter(&bars);
+    c.view->setZoomLevel(base);
+    state.counters["paints_per_step"] = double(viewport.paints) / double(state.iterations());
+    state.counters["bar_paints_per_step"] = double(bars.paints) / double(state.iterations());
     visibleCounters(state, c);
 }
 
@@ -179,22 +230,6 @@ void BM_LongPanRepaint(benchmark::State& state)
     visibleCounters(state, c);
 }
 
-// Counts what the viewport is asked to paint.
-class PaintProbe : public QObject {
-public:
-    qint64 paints = 0;
-    qint64 pixels = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
-                pixels += qint64(r.width()) * r.height();
-        }
-        return false;
-    }
-};
-
 // A pan as a user's drag or scroll does it: the scroll bar moves and the
 // event loop paints what the move left to paint.
 void BM_PanAsTheEventLoopPaints(benchmark::State& state)
@@ -223,6 +258,7 @@ void everyZoomLevel(benchmark::internal::Benchmark* bench)
 }
 
 BENCHMARK(BM_ZoomStepRepaint)->Apply(everyZoomLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomStepAsTheEventLoopPaints)->Apply(everyZoomLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanRepaint)->Apply(everyZoomLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanAsTheEventLoopPaints)->Apply(everyZoomLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongPanRepaint)->Arg(-10)->Arg(-5)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);

@@ -322,6 +322,9 @@ void FlowChartView::drawGridAndEdges(QPainter* painter, const QRectF& rect)
     });
     painter->save();
     painter->resetTransform();
+    // Copied pixel for pixel, which the engine does directly only without
+    // smooth pixmap transforms (otherwise span by span, on worker threads).
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->drawImage(box.topLeft(), m_bandImage, box);
     painter->restore();
 }

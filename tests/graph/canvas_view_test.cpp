@@ -665,7 +665,8 @@ namespace {
 // One card painted on its own at the given scale, moved by `offset` device
 // pixels, onto a raster image directly or through a recorded picture (a
 // vector device, drawn as shapes) played back onto one.
-QImage cardPainted(QDMGraphicsNode* card, double scale, QPointF offset, bool throughRecording)
+QImage cardPainted(QDMGraphicsNode* card, double scale, QPointF offset, bool throughRecording,
+                   QPainter::RenderHints hints = QPainter::Antialiasing)
 {
     QImage image(600, 600, QImage::Format_RGB32);
     image.fill(QColor::fromString("#393939"));
@@ -673,7 +674,7 @@ QImage cardPainted(QDMGraphicsNode* card, double scale, QPointF offset, bool thr
     option.exposedRect = card->boundingRect();
     const QTransform transform = QTransform::fromTranslate(offset.x(), offset.y()).scale(scale, scale);
     QPainter onImage(&image);
-    onImage.setRenderHint(QPainter::Antialiasing);
+    onImage.setRenderHints(hints);
     if (!throughRecording) {
         onImage.setWorldTransform(transform);
         card->paint(&onImage, &option, nullptr);
@@ -718,6 +719,11 @@ TEST_F(CanvasViewTest, CloseUpCardPictureIsWhatItsShapesDraw)
         const double rim = 2 * (card->width() + card->height()) * c.scale;
         EXPECT_LT(differingPixels(copied, shapes), int(rim)) << "the outline's smoothed pixels at most";
         EXPECT_EQ(cardPainted(card, c.scale, c.offset, false), copied);
+        // The view paints with smooth pixmap transforms on; the copy stays
+        // pixel for pixel.
+        EXPECT_EQ(cardPainted(card, c.scale, c.offset, false,
+                              QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform),
+                  copied);
         const QPoint middle = (QTransform::fromTranslate(c.offset.x(), c.offset.y()).scale(c.scale, c.scale))
                                   .map(QPointF(card->width() / 2, card->height() / 2))
                                   .toPoint();
