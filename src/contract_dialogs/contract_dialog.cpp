@@ -233,8 +233,8 @@ QString contract_dialog::callAI(const QJsonArray& messages)
 void contract_dialog::onChooseFlowFile()
 {
     const QString path = userDialogs.get().getOpenFileName(this, QStringLiteral("选择源代码.txt"),
-                                                      QCoreApplication::applicationDirPath(),
-                                                      QStringLiteral("文本文件 (*.txt);;所有文件 (*.*)"));
+                                                           QCoreApplication::applicationDirPath(),
+                                                           QStringLiteral("文本文件 (*.txt);;所有文件 (*.*)"));
     if (!path.isEmpty())
         sourcePathEdit->setText(path);
 }
@@ -320,7 +320,7 @@ void contract_dialog::onMergeStates()
     // segment: without one the whole dialogue would be spent for nothing.
     if (!ActionSignals::of(signalOutputEdit->toPlainText()).hasAny()) {
         userDialogs.get().warning(this, QStringLiteral("提示"),
-                             QStringLiteral("请先生成信号段：Q3 要按 signal_id 校验动作里引用的信号。"));
+                                  QStringLiteral("请先生成信号段：Q3 要按 signal_id 校验动作里引用的信号。"));
         return;
     }
     dialogueEdit->clear();
@@ -375,8 +375,8 @@ bool contract_dialog::askStatePartition(const SegmentTables& tables)
         const QString initialId = state_partition::stateIdNamed(acceptedStates, verdict.initialStateName);
         if (initialId.isEmpty()) {
             userDialogs.get().warning(this, QStringLiteral("初始状态无法填写"),
-                                 QStringLiteral("Q1 指名的上电初始状态“%1”在状态列表里找不到，无法填写 initial_state_id。")
-                                     .arg(verdict.initialStateName));
+                                      QStringLiteral("Q1 指名的上电初始状态“%1”在状态列表里找不到，无法填写 initial_state_id。")
+                                          .arg(verdict.initialStateName));
             return false;
         }
         flowDocument.insert(QStringLiteral("initial_state_id"), initialId);
@@ -386,7 +386,7 @@ bool contract_dialog::askStatePartition(const SegmentTables& tables)
         return true;
     }
     userDialogs.get().warning(this, QStringLiteral("Q1 失败"),
-                         QStringLiteral("Q1 经 3 轮仍未得到合法的状态划分，请检查候选证据后重试。"));
+                              QStringLiteral("Q1 经 3 轮仍未得到合法的状态划分，请检查候选证据后重试。"));
     return false;
 }
 
@@ -412,7 +412,7 @@ bool contract_dialog::askTransitions(const SegmentTables& tables)
         appendDialogue(QStringLiteral("── 本轮未通过的原因 ──\n") + reason);
         if (round == kMaxRounds) {
             userDialogs.get().warning(this, QStringLiteral("Q2 失败"),
-                                 QStringLiteral("Q2 经 3 轮仍未得到合法的勾选结果，请检查候选证据。"));
+                                      QStringLiteral("Q2 经 3 轮仍未得到合法的勾选结果，请检查候选证据。"));
             return false;
         }
         mergeMessages.append(
@@ -431,7 +431,7 @@ bool contract_dialog::askActionFlows(const SegmentTables& tables)
     const ActionSignals signalTable = ActionSignals::of(signalOutputEdit->toPlainText());
     if (!signalTable.hasAny()) {
         userDialogs.get().warning(this, QStringLiteral("提示"),
-                             QStringLiteral("请先生成信号段：Q3 要按 signal_id 校验动作里引用的信号。"));
+                                  QStringLiteral("请先生成信号段：Q3 要按 signal_id 校验动作里引用的信号。"));
         return false;
     }
     action_flow::Assembly assembly;
@@ -474,7 +474,7 @@ bool contract_dialog::askActionFlows(const SegmentTables& tables)
             appendDialogue(QStringLiteral("\n── Q3 第 %1 轮未通过 ──\n- ").arg(round) + reasons);
             if (round == kMaxRounds) {
                 userDialogs.get().warning(this, QStringLiteral("Q3 失败"),
-                                     QStringLiteral("状态“%1”经 3 轮仍不合法，请检查候选证据。").arg(name));
+                                          QStringLiteral("状态“%1”经 3 轮仍不合法，请检查候选证据。").arg(name));
                 return false;
             }
             messages.append(chat_completion::message(

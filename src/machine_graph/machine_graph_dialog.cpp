@@ -189,7 +189,7 @@ void machine_graph_dialog::onExportPrompt()
         return;
     }
     const QString path = dialogs.get().getSaveFileName(this, QStringLiteral("保存提示词"), QStringLiteral("划状态提示词.txt"),
-                                                  QStringLiteral("文本文件 (*.txt)"));
+                                                       QStringLiteral("文本文件 (*.txt)"));
     if (path.isEmpty())
         return;
     QSaveFile file(path);
@@ -209,7 +209,7 @@ void machine_graph_dialog::onValidateStates()
         return;
     }
     const QString path = dialogs.get().getOpenFileName(this, QStringLiteral("选择 AI 回复 JSON"), QString(),
-                                                  QStringLiteral("JSON (*.json *.txt);;所有文件 (*.*)"));
+                                                       QStringLiteral("JSON (*.json *.txt);;所有文件 (*.*)"));
     if (path.isEmpty())
         return;
     QFile file(path);

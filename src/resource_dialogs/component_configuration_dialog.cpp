@@ -851,7 +851,7 @@ void ComponentConfigurationDialog::removeDeviceRow(QTreeWidget* list, const QStr
         return;
     const QString name = item->text(0);
     if (m_dialogs.get().question(this, QStringLiteral("确认删除"), QStringLiteral("确定要删除%1 '%2' 吗？").arg(kindName, name),
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         != QMessageBox::Yes)
         return;
     delete item;
@@ -912,7 +912,7 @@ bool ComponentConfigurationDialog::validate()
                 missing << QString::fromUtf8(word);
         if (!missing.isEmpty()) {
             m_dialogs.get().warning(this, QStringLiteral("变量配置错误"),
-                               QStringLiteral("以下变量在变量表中不存在，请先配置：\n%1").arg(missing.join(QStringLiteral("、"))));
+                                    QStringLiteral("以下变量在变量表中不存在，请先配置：\n%1").arg(missing.join(QStringLiteral("、"))));
             m_tabs->setCurrentIndex(PipelineTab);
             return false;
         }

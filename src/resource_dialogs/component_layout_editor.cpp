@@ -506,7 +506,7 @@ bool GraphicalConfigWidget::takeBackgroundPath(const QString& path)
 void GraphicalConfigWidget::onLoadBackgroundImage()
 {
     const QString path = m_dialogs.get().getOpenFileName(this, QStringLiteral("选择背景图片"), QString(),
-                                                    QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp)"));
+                                                         QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp)"));
     if (path.isEmpty())
         return;
     if (takeBackgroundPath(path))
@@ -597,7 +597,7 @@ void GraphicalConfigWidget::onAddRegister()
 {
     bool ok = false;
     const QString name = m_dialogs.get().getText(this, QStringLiteral("添加寄存器"), QStringLiteral("寄存器名称:"),
-                                            proposedRegisterName(m_registerCounter), &ok);
+                                                 proposedRegisterName(m_registerCounter), &ok);
     if (!ok || name.isEmpty())
         return;
     const QString id = registerId(m_registerCounter);

@@ -367,7 +367,7 @@ void DeviceEditDialog::warnIfNoFreeAxis()
 {
     if (findNextAvailableAxisNumber() == 0)
         m_dialogs.get().warning(this, QStringLiteral("提示"),
-                           QStringLiteral("轴号1到16均已被占用，没有空闲的轴号，请先释放一个轴号"));
+                                QStringLiteral("轴号1到16均已被占用，没有空闲的轴号，请先释放一个轴号"));
 }
 
 // ---------------------------------------------------------------------------
@@ -723,7 +723,7 @@ void DeviceEditDialog::onViewDataEncoding()
     const DeviceDraftRecord record = recordOfDraft(draft);
     if (!record.made) {
         m_dialogs.get().warning(this, QStringLiteral("错误"),
-                           m_type == Sensor ? QStringLiteral("无法创建传感器对象") : QStringLiteral("无法创建执行器对象"));
+                                m_type == Sensor ? QStringLiteral("无法创建传感器对象") : QStringLiteral("无法创建执行器对象"));
         return;
     }
     DeviceRecordWindow window(deviceKindWord(draft.kind), m_nameEdit->text(), m_typeCombo->currentText(),

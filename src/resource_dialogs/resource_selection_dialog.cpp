@@ -695,7 +695,7 @@ void ResourceSelectionDialog::createDevice(Kind kind)
         return;
     }
     m_dialogs.get().information(this, QStringLiteral("成功"),
-                           QStringLiteral("%1 '%2' 创建成功").arg(word, dialog.getDeviceName()));
+                                QStringLiteral("%1 '%2' 创建成功").arg(word, dialog.getDeviceName()));
     rebuildLists(false);
 }
 

@@ -344,7 +344,7 @@ void StateConfigDialog::onRemoveState()
     const QString name = m_stateTable->item(row, 0)->text();
     const QMessageBox::StandardButton answer =
         m_dialogs.get().question(this, QStringLiteral("确认删除"), QStringLiteral("确定要删除状态 '%1' 吗?").arg(name),
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
     m_config.clearMutexRelationsForState(name);
