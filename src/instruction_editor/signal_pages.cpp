@@ -794,9 +794,7 @@ ConditionPage::ConditionPage(PageContext* context, QWidget* parent) : SignalTest
     registerField(QStringLiteral("objectType"), objectTypeCombo);
     registerField(QStringLiteral("signal"), signalCombo);
     registerField(QStringLiteral("state"), stateCombo);
-    registerField(QStringLiteral("target"), jumpTargetEdit);
-    registerField(QStringLiteral("otherFrame"), otherFrameCheck);
-    registerField(QStringLiteral("otherFrameNumber"), otherFrameSpin);
+    registerJumpTarget(target);
 
     updateSignalOptions();
     // The list follows the type at once, so that a line read right after
