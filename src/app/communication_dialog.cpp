@@ -56,14 +56,7 @@ CommunicationDialog::~CommunicationDialog()
 
 void CommunicationDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
-    m_dialogs = std::move(dialogs);
-}
-
-UserDialogs& CommunicationDialog::dialogs()
-{
-    if (!m_dialogs)
-        m_dialogs = std::make_shared<QtUserDialogs>();
-    return *m_dialogs;
+    m_dialogs.set(std::move(dialogs));
 }
 
 void CommunicationDialog::setupUI()

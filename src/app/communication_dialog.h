@@ -2,6 +2,7 @@
 
 #include "communication/controller_download.h"
 #include "communication/download_frame_exchange.h"
+#include "dialogs/user_dialogs.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -18,7 +19,6 @@ class QProgressBar;
 class QPushButton;
 class QSerialPort;
 class QSpinBox;
-class UserDialogs;
 
 // The modal dialog through which a program image reaches the controller.
 // In serial mode the user picks the port, its settings and the slave
@@ -100,7 +100,7 @@ private:
     void fillBoxes();
     void applyPortSettings();
     void showDownloadMessage(const ControllerDownload::Message& message);
-    UserDialogs& dialogs();
+    UserDialogs& dialogs() { return m_dialogs.get(); }
 
     QComboBox* m_portBox = nullptr;
     QComboBox* m_baudBox = nullptr;
@@ -122,5 +122,5 @@ private:
     quint16 m_tcpPort = 0;
     quint8 m_tcpUnitId = 1;
 
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
 };

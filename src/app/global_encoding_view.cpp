@@ -132,8 +132,7 @@ QDialog* GlobalEncodingView::open(const GlobalEncodingInput& input, std::shared_
     QStringList errors;
     if (!runGlobalEncoding(*encoder, input, &errors))
         return showErrorDialog(errors);
-    auto* view = new GlobalEncodingView(input, std::move(encoder), dialogs ? std::move(dialogs)
-                                                                           : std::make_shared<QtUserDialogs>());
+    auto* view = new GlobalEncodingView(input, std::move(encoder), std::move(dialogs));
     view->show();
     spdlog::info("全局数据编码对话框已显示（非模态）");
     return view;
@@ -141,8 +140,9 @@ QDialog* GlobalEncodingView::open(const GlobalEncodingInput& input, std::shared_
 
 GlobalEncodingView::GlobalEncodingView(const GlobalEncodingInput& input, std::unique_ptr<GlobalDataEncoder> encoder,
                                        std::shared_ptr<UserDialogs> dialogs)
-    : m_input(input), m_encoder(std::move(encoder)), m_dialogs(std::move(dialogs))
+    : m_input(input), m_encoder(std::move(encoder))
 {
+    m_dialogs.set(std::move(dialogs));
     setWindowTitle(QStringLiteral("全局数据编码"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1000, 800);
@@ -273,29 +273,29 @@ void GlobalEncodingView::refresh()
 
 void GlobalEncodingView::exportText()
 {
-    const QString path = m_dialogs->getSaveFileName(this, QStringLiteral("导出全局编码数据"),
-                                                    QStringLiteral("global_encoding.txt"),
-                                                    QStringLiteral("文本文件 (*.txt);;所有文件 (*.*)"));
+    const QString path = m_dialogs.get().getSaveFileName(this, QStringLiteral("导出全局编码数据"),
+                                                         QStringLiteral("global_encoding.txt"),
+                                                         QStringLiteral("文本文件 (*.txt);;所有文件 (*.*)"));
     if (path.isEmpty())
         return;
     QString error;
     if (m_encoder->exportToFile(path, &error))
-        m_dialogs->information(this, QStringLiteral("成功"), QStringLiteral("数据已导出到文件:\n") + path);
+        m_dialogs.get().information(this, QStringLiteral("成功"), QStringLiteral("数据已导出到文件:\n") + path);
     else
-        m_dialogs->warning(this, QStringLiteral("错误"), QStringLiteral("导出失败！\n") + error);
+        m_dialogs.get().warning(this, QStringLiteral("错误"), QStringLiteral("导出失败！\n") + error);
 }
 
 void GlobalEncodingView::exportJson()
 {
-    const QString path = m_dialogs->getSaveFileName(this, QStringLiteral("导出全局编码数据(JSON)"),
-                                                    QStringLiteral("global_encoding.json"),
-                                                    QStringLiteral("JSON文件 (*.json);;所有文件 (*.*)"));
+    const QString path = m_dialogs.get().getSaveFileName(this, QStringLiteral("导出全局编码数据(JSON)"),
+                                                         QStringLiteral("global_encoding.json"),
+                                                         QStringLiteral("JSON文件 (*.json);;所有文件 (*.*)"));
     if (path.isEmpty())
         return;
     if (m_encoder->exportToJson(path))
-        m_dialogs->information(this, QStringLiteral("成功"), QStringLiteral("数据已导出到JSON文件:\n") + path);
+        m_dialogs.get().information(this, QStringLiteral("成功"), QStringLiteral("数据已导出到JSON文件:\n") + path);
     else
-        m_dialogs->warning(this, QStringLiteral("错误"), QStringLiteral("导出失败！"));
+        m_dialogs.get().warning(this, QStringLiteral("错误"), QStringLiteral("导出失败！"));
 }
 
 void GlobalEncodingView::copyCompleteEncoding()
@@ -303,9 +303,9 @@ void GlobalEncodingView::copyCompleteEncoding()
     QString error;
     m_encoder->getBinaryEncodedData(&error);
     if (!error.isEmpty()) {
-        m_dialogs->warning(this, QStringLiteral("错误"), QStringLiteral("复制失败！\n") + error);
+        m_dialogs.get().warning(this, QStringLiteral("错误"), QStringLiteral("复制失败！\n") + error);
         return;
     }
     QGuiApplication::clipboard()->setText(m_encoder->exportToString());
-    m_dialogs->information(this, QStringLiteral("成功"), QStringLiteral("完整编码数据已复制到剪贴板"));
+    m_dialogs.get().information(this, QStringLiteral("成功"), QStringLiteral("完整编码数据已复制到剪贴板"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
 #include "encoding/node_source.h"
 
 #include <QByteArray>
@@ -17,7 +18,6 @@ class QLabel;
 class QTabWidget;
 class QTextEdit;
 class Scene;
-class UserDialogs;
 
 // What an encoding run of the whole project needs: the scene (held weakly)
 // and the checked assembly of the communication-interface records, which
@@ -67,7 +67,7 @@ private:
 
     GlobalEncodingInput m_input;
     std::unique_ptr<GlobalDataEncoder> m_encoder;
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
     QTabWidget* m_tabs = nullptr;
     QList<QTextEdit*> m_texts;
     QComboBox* m_language = nullptr;

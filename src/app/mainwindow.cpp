@@ -71,18 +71,11 @@ QString MainWindow::productTitle()
 
 void MainWindow::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
-    userDialogs = std::move(dialogs);
+    userDialogs.set(std::move(dialogs));
     if (aiChatWidget)
-        aiChatWidget->setUserDialogs(userDialogs);
+        aiChatWidget->setUserDialogs(userDialogs.shared());
     if (projectManager)
-        projectManager->setUserDialogs(userDialogs);
-}
-
-UserDialogs& MainWindow::dialogs()
-{
-    if (!userDialogs)
-        userDialogs = std::make_shared<QtUserDialogs>();
-    return *userDialogs;
+        projectManager->setUserDialogs(userDialogs.shared());
 }
 
 QGraphicsView* MainWindow::getView() const

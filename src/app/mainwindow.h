@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/comm_interface_list.h"
+#include "dialogs/user_dialogs.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -40,7 +41,6 @@ class QTabWidget;
 class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
-class UserDialogs;
 class DeferredByteCount;
 class TypedVariableDialog;   // variable manager
 class SerialManager;
@@ -327,7 +327,7 @@ private:
     QString withLoadError(const QString& text) const;
     bool openProjectFile(const QString& path);
     void showStatus(const QString& text);
-    UserDialogs& dialogs();
+    UserDialogs& dialogs() { return userDialogs.get(); }
 
     std::shared_ptr<Scene> scene;
     QPointer<QGraphicsView> view;
@@ -416,7 +416,7 @@ private:
     QString lastOpenDir;
     QString lastLoadError;   // why the last load failed, for the user
 
-    std::shared_ptr<UserDialogs> userDialogs;
+    UserDialogsHolder userDialogs;
 
     // --- variable manager (mainwindow_variables.cpp) ---
 public slots:

@@ -10,8 +10,8 @@ QWidget* MainWindow::createAIChatPanel(QWidget* dock)
     aiChatManager = new AIChatManager(this);
     aiChatManager->setScene(scene);
     aiChatWidget = new AIChatWidget(dock);
-    if (userDialogs)
-        aiChatWidget->setUserDialogs(userDialogs);
+    if (userDialogs.shared())
+        aiChatWidget->setUserDialogs(userDialogs.shared());
     aiChatWidget->setManager(aiChatManager);
     return aiChatWidget;
 }

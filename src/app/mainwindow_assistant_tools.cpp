@@ -9,7 +9,7 @@ void MainWindow::exportProject()
 {
     dialogs();
     auto* dialog = new ExportDatasetDialog(scene, aiChatManager, nullptr);
-    dialog->setUserDialogs(userDialogs);
+    dialog->setUserDialogs(userDialogs.shared());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(false);
     dialog->show();
@@ -21,7 +21,7 @@ void MainWindow::openAiSimplifyDialog()
 {
     dialogs();
     auto* dialog = new AiSimplifyDialog(scene, aiChatManager, nullptr);
-    dialog->setUserDialogs(userDialogs);
+    dialog->setUserDialogs(userDialogs.shared());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(false);
     dialog->show();

@@ -8,6 +8,6 @@ void MainWindow::openContractDialog()
 {
     auto* dialog = new contract_dialog(getScene(), getAIChatManager(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setUserDialogs(userDialogs);
+    dialog->setUserDialogs(userDialogs.shared());
     dialog->show();
 }

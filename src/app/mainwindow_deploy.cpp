@@ -55,15 +55,6 @@ WindowImage buildWindowImage(const MainWindow& window)
     return image;
 }
 
-// The window's seam, made when it is still unset, for the dialogs the
-// commands open: their questions are answered where the window's are.
-std::shared_ptr<UserDialogs> sharedDialogs(std::shared_ptr<UserDialogs>& held)
-{
-    if (!held)
-        held = std::make_shared<QtUserDialogs>();
-    return held;
-}
-
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
@@ -102,7 +93,7 @@ void MainWindow::deployProgram()
         return;
     }
     CommunicationDialog download(this);
-    download.setUserDialogs(sharedDialogs(userDialogs));
+    download.setUserDialogs(userDialogs.shared());
     download.setGlobalData(image.build.bytes);
     if (dialogs().exec(download) != QDialog::Accepted)
         return;
@@ -121,7 +112,7 @@ void MainWindow::openSimulator()
     }
     auto* simulator = new SimulatorDialog(nullptr);
     simulator->setAttribute(Qt::WA_DeleteOnClose);
-    simulator->setUserDialogs(sharedDialogs(userDialogs));
+    simulator->setUserDialogs(userDialogs.shared());
     // Every import builds the image anew, so it sees the project as it is
     // then; a window that has gone gives nothing.
     QPointer<MainWindow> window(this);
@@ -155,7 +146,7 @@ void MainWindow::exportDownloadPackage()
     QList<QByteArray> frames;
     {
         CommunicationDialog recorder(this);
-        recorder.setUserDialogs(sharedDialogs(userDialogs));
+        recorder.setUserDialogs(userDialogs.shared());
         recorder.setGlobalData(bytes);
         if (!recorder.buildFrames()) {
             dialogs().warning(this, kErrorTitle, QStringLiteral("生成报文清单失败"));
@@ -250,7 +241,7 @@ bool MainWindow::performNetworkDownload(const QString& address, quint16 port)
     checkClient.disconnectFromDevice();
 
     CommunicationDialog download(this);
-    download.setUserDialogs(sharedDialogs(userDialogs));
+    download.setUserDialogs(userDialogs.shared());
     download.setGlobalData(image.build.bytes);
     download.setTransportTcp(address, port, 1);
     bool downloaded = false;

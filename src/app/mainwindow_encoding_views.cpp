@@ -21,7 +21,7 @@ void MainWindow::showGlobalEncoding()
         return window->tryAssembleCommInterfaceEncodings(error);
     };
     dialogs();   // makes sure the window's seam exists before the view shares it
-    GlobalEncodingView::open(input, userDialogs);
+    GlobalEncodingView::open(input, userDialogs.shared());
 }
 
 void MainWindow::exportProgramCode()

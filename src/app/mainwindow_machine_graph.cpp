@@ -9,7 +9,7 @@ void MainWindow::openMachineGraphDialog()
 {
     auto* dialog = new machine_graph_dialog(aiChatManager, scene, nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setUserDialogs(userDialogs);
+    dialog->setUserDialogs(userDialogs.shared());
     // A window without parent would outlive the main window otherwise.
     connect(this, &QObject::destroyed, dialog, &QWidget::close);
     dialog->show();

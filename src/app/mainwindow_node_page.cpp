@@ -211,8 +211,8 @@ void MainWindow::showNodeEditor(const std::shared_ptr<Node>& node)
     // it generates is offered to the program editor.
     auto* assistant = new NodeAIAssistant(right);
     assistant->setObjectName(QStringLiteral("nodeAIAssistant"));
-    if (userDialogs)
-        assistant->setUserDialogs(userDialogs);
+    if (userDialogs.shared())
+        assistant->setUserDialogs(userDialogs.shared());
     assistant->setContentWidget(content);
     assistant->setManager(aiChatManager);
     assistant->setNode(node);

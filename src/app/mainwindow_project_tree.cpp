@@ -18,7 +18,7 @@ void MainWindow::setupProjectManager()
 {
     projectManager = new ProjectManager(projectTree, this);
     dialogs();   // makes sure the seam exists to be shared
-    projectManager->setUserDialogs(userDialogs);
+    projectManager->setUserDialogs(userDialogs.shared());
     projectManager->setMainWindow(this);
 
     Scene* document = scene.get();
@@ -54,7 +54,7 @@ void MainWindow::setupProjectManager()
 void MainWindow::showModuleLibrary()
 {
     dialogs();
-    auto* library = new ModuleLibraryDialog(nullptr, userDialogs);
+    auto* library = new ModuleLibraryDialog(nullptr, userDialogs.shared());
     // What Apply hands to the library is saved with the project.
     connect(library, &ModuleLibraryDialog::libraryModified, this, [this] { setProjectModified(true); });
     library->show();
@@ -65,7 +65,7 @@ void MainWindow::showModuleLibrary()
 void MainWindow::showNodeModuleLibrary()
 {
     dialogs();
-    auto* templates = new NodeTemplateLibraryDialog(nullptr, userDialogs);
+    auto* templates = new NodeTemplateLibraryDialog(nullptr, userDialogs.shared());
     connect(templates, &NodeTemplateLibraryDialog::insertTemplateRequested, this,
             [this](const QJsonObject& spec) { insertNodeFromTemplate(spec); });
     templates->show();

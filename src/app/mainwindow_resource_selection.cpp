@@ -42,7 +42,7 @@ void MainWindow::selectResourcesForSelectedNode()
     const auto actuatorsBefore = node->actuatorReferences;
     const auto sensorsBefore = node->sensorReferences;
     dialogs();
-    ResourceSelectionDialog::selectResourcesForNode(node, this, userDialogs);
+    ResourceSelectionDialog::selectResourcesForNode(node, this, userDialogs.shared());
     // "应用" writes too, also when the dialog is then cancelled.
     if (node->actuatorReferences != actuatorsBefore || node->sensorReferences != sensorsBefore)
         setProjectModified(true);

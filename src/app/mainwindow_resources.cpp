@@ -376,7 +376,7 @@ void MainWindow::runAddDevice(bool actuator)
     DeviceEditDialog dialog(texts.dialogType, this);
     dialog.setWindowTitle(QString::fromUtf8(texts.addTitle));
     dialogs();
-    dialog.setUserDialogs(userDialogs);
+    dialog.setUserDialogs(userDialogs.shared());
     dialog.setDeviceInfo(actuator ? DeviceIdProposer::proposeActuatorId(*registry)
                                   : DeviceIdProposer::proposeSensorId(*registry),
                          QString::fromUtf8(texts.defaultName), QString::fromLatin1(texts.defaultSignalType),
@@ -405,7 +405,7 @@ void MainWindow::runEditDevice(bool actuator)
     DeviceEditDialog dialog(texts.dialogType, this);
     dialog.setWindowTitle(QString::fromUtf8(texts.editTitle));
     dialogs();
-    dialog.setUserDialogs(userDialogs);
+    dialog.setUserDialogs(userDialogs.shared());
     dialog.setDeviceInfo(current.id, current.name, current.signalType, current.description, current.config,
                          current.enabled);
     if (current.hasStateConfig)
@@ -458,7 +458,7 @@ void MainWindow::addNewComponent()
 {
     ComponentConfigurationDialog dialog(ComponentConfigurationDialog::CREATE, this);
     dialogs();
-    dialog.setUserDialogs(userDialogs);
+    dialog.setUserDialogs(userDialogs.shared());
     if (dialogs().exec(dialog) != QDialog::Accepted)
         return;
     const QString id = dialog.getComponentId();
@@ -498,7 +498,7 @@ void MainWindow::editSelectedComponent()
     }
     ComponentConfigurationDialog dialog(ComponentConfigurationDialog::EDIT, this);
     dialogs();
-    dialog.setUserDialogs(userDialogs);
+    dialog.setUserDialogs(userDialogs.shared());
     // layout33: a relative background picture path is read from the project's folder.
     if (!currentProjectPath.isEmpty())
         dialog.setProjectFolder(QFileInfo(currentProjectPath).absolutePath());

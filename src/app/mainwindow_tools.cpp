@@ -59,7 +59,7 @@ void MainWindow::showOnlineMonitor()
     }
     dialogs();   // the monitor shares the window's seam
     QPointer<MainWindow> window(this);
-    existing = new OnlineMonitorWindow([window]() { return window ? window->getScene() : nullptr; }, userDialogs);
+    existing = new OnlineMonitorWindow([window]() { return window ? window->getScene() : nullptr; }, userDialogs.shared());
     existing->show();
 }
 

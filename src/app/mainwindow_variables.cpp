@@ -22,7 +22,7 @@ TypedVariableDialog* MainWindow::showVariablePage(TypedVariableDialog*& page, bo
                                        this);
         page->setWindowFlags(Qt::Widget);
         dialogs();   // makes sure the seam exists to be shared
-        page->setUserDialogs(userDialogs);
+        page->setUserDialogs(userDialogs.shared());
         // The usage scan rewrites saved fields: the project then differs
         // from its file and is saved like any other change.
         connect(page, &TypedVariableDialog::variableUsageChanged, this, [this] { setProjectModified(true); });
@@ -93,8 +93,7 @@ void MainWindow::installVariableManagerOpener()
         manager.setWindowTitle(QStringLiteral("变量管理"));
         if (!window)
             return;
-        window->dialogs();
-        manager.setUserDialogs(window->userDialogs);
+        manager.setUserDialogs(window->userDialogs.shared());
         window->dialogs().exec(manager);
     });
 }

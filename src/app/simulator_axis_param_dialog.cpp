@@ -82,8 +82,9 @@ int64_t configNumber(const BaseActuator& a, const QString& key, const QString& f
 } // namespace
 
 SimulatorAxisParamDialog::SimulatorAxisParamDialog(SimulatorDialog* simulator, std::shared_ptr<UserDialogs> dialogs)
-    : QDialog(nullptr), m_simulator(simulator), m_dialogs(std::move(dialogs))
+    : QDialog(nullptr), m_simulator(simulator)
 {
+    m_dialogs.set(std::move(dialogs));
     setWindowTitle(QStringLiteral("轴参数配置"));
     setMinimumSize(620, 520);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -156,13 +157,6 @@ SimulatorAxisParamDialog::SimulatorAxisParamDialog(SimulatorDialog* simulator, s
     connect(loadButton, &QPushButton::clicked, this, &SimulatorAxisParamDialog::loadFromActuators);
     connect(saveButton, &QPushButton::clicked, this, &SimulatorAxisParamDialog::save);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-UserDialogs& SimulatorAxisParamDialog::dialogs()
-{
-    if (!m_dialogs)
-        m_dialogs = std::make_shared<QtUserDialogs>();
-    return *m_dialogs;
 }
 
 int SimulatorAxisParamDialog::currentAxis() const

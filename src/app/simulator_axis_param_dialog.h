@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
 #include "simulator/simulator_settings.h"
 
 #include <QDialog>
@@ -10,7 +11,6 @@
 class QComboBox;
 class QTableWidget;
 class SimulatorDialog;
-class UserDialogs;
 
 // The simulation parameters of the four axes, one axis at a time, on a
 // working copy: double-click a value to edit it, fill an axis from the
@@ -33,11 +33,11 @@ public:
     void save();
 
 private:
-    UserDialogs& dialogs();
+    UserDialogs& dialogs() { return m_dialogs.get(); }
     bool askInteger(const QString& title, const QString& label, int value, int minimum, int maximum, int* answer);
 
     QPointer<SimulatorDialog> m_simulator;
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
     QMap<int, Tessary::AxisSimParam> m_work;
     QComboBox* m_chooser = nullptr;
     QTableWidget* m_table = nullptr;

@@ -94,14 +94,7 @@ SimulatorDialog::~SimulatorDialog()
 
 void SimulatorDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
-    m_dialogs = std::move(dialogs);
-}
-
-UserDialogs& SimulatorDialog::dialogs()
-{
-    if (!m_dialogs)
-        m_dialogs = std::make_shared<QtUserDialogs>();
-    return *m_dialogs;
+    m_dialogs.set(std::move(dialogs));
 }
 
 void SimulatorDialog::setEncodedDataProvider(EncodedDataProvider provider)

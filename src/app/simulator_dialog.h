@@ -1,6 +1,7 @@
 #pragma once
 
 #include "communication/serial_config.h"
+#include "dialogs/user_dialogs.h"
 #include "simulator/simulator_settings.h"
 
 #include <QDialog>
@@ -17,7 +18,6 @@ class QPushButton;
 class QTextEdit;
 class QTimer;
 class QVBoxLayout;
-class UserDialogs;
 
 namespace Tessary {
 class ControllerSimulator;
@@ -103,7 +103,7 @@ public slots:
     void onTimerTick();
 
 private:
-    UserDialogs& dialogs();
+    UserDialogs& dialogs() { return m_dialogs.get(); }
     void setupUI();
     void setupMainControlPanel(QVBoxLayout* layout);
     void setupProcessLogPanel(QVBoxLayout* layout);
@@ -116,7 +116,7 @@ private:
     void logParseSummary();
 
     std::shared_ptr<Tessary::ControllerSimulator> m_sim;
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
     EncodedDataProvider m_provider;
 
     QPushButton* m_importButton = nullptr;

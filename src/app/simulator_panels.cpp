@@ -206,7 +206,7 @@ void SimulatorDialog::onRegisterMonitor()
 {
     logMessage(QStringLiteral("打开寄存器监控器"));
     auto* monitor = new RegisterMonitorDialog(m_sim, nullptr);
-    monitor->setUserDialogs(m_dialogs);
+    monitor->setUserDialogs(m_dialogs.shared());
     monitor->setAttribute(Qt::WA_DeleteOnClose);
     monitor->show();
 }

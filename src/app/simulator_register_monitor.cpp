@@ -57,14 +57,7 @@ RegisterMonitorDialog::RegisterMonitorDialog(std::shared_ptr<Tessary::Controller
 
 void RegisterMonitorDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
-    m_dialogs = std::move(dialogs);
-}
-
-UserDialogs& RegisterMonitorDialog::dialogs()
-{
-    if (!m_dialogs)
-        m_dialogs = std::make_shared<QtUserDialogs>();
-    return *m_dialogs;
+    m_dialogs.set(std::move(dialogs));
 }
 
 void RegisterMonitorDialog::setupUI()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -11,7 +13,6 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTimer;
-class UserDialogs;
 
 namespace Tessary {
 class ControllerSimulator;
@@ -51,13 +52,13 @@ public slots:
 
 private:
     void setupUI();
-    UserDialogs& dialogs();
+    UserDialogs& dialogs() { return m_dialogs.get(); }
     uint16_t readRegister(int index) const;
     void writeRegister(int index, uint16_t value);
     QString toolTipOf(int index, bool* named) const;
 
     std::shared_ptr<Tessary::ControllerSimulator> m_sim;
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
     QComboBox* m_typeBox = nullptr;
     QLineEdit* m_searchField = nullptr;
     QPushButton* m_refreshButton = nullptr;

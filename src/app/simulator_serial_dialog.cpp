@@ -50,8 +50,9 @@ QSerialPort::StopBits stopBitsOf(const QString& text)
 } // namespace
 
 SimulatorSerialDialog::SimulatorSerialDialog(SimulatorDialog* simulator, std::shared_ptr<UserDialogs> dialogs)
-    : QDialog(simulator), m_simulator(simulator), m_dialogs(std::move(dialogs))
+    : QDialog(simulator), m_simulator(simulator)
 {
+    m_dialogs.set(std::move(dialogs));
     setWindowTitle(QStringLiteral("双Modbus RTU 串口配置"));
     setMinimumWidth(520);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -91,13 +92,6 @@ SimulatorSerialDialog::SimulatorSerialDialog(SimulatorDialog* simulator, std::sh
     for (int slave = 1; slave <= 2; ++slave)
         setFromConfig(slave, simulator->loadSlaveSerialConfig(slave));
     resize(560, 520);
-}
-
-UserDialogs& SimulatorSerialDialog::dialogs()
-{
-    if (!m_dialogs)
-        m_dialogs = std::make_shared<QtUserDialogs>();
-    return *m_dialogs;
 }
 
 QWidget* SimulatorSerialDialog::buildPage(SlavePage& page)
@@ -269,7 +263,7 @@ void SimulatorDialog::onSerialConfig()
         m_serialConfigDialog->activateWindow();
         return;
     }
-    auto* dialog = new SimulatorSerialDialog(this, m_dialogs);
+    auto* dialog = new SimulatorSerialDialog(this, m_dialogs.shared());
     m_serialConfigDialog = dialog;
     dialog->show();
 }
@@ -277,7 +271,7 @@ void SimulatorDialog::onSerialConfig()
 void SimulatorDialog::onAxisParamConfig()
 {
     logMessage(QStringLiteral("打开轴参数设置"));
-    auto* dialog = new SimulatorAxisParamDialog(this, m_dialogs);
+    auto* dialog = new SimulatorAxisParamDialog(this, m_dialogs.shared());
     dialog->showAxis(1);
     dialog->show();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "communication/serial_config.h"
+#include "dialogs/user_dialogs.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -11,7 +12,6 @@ class QComboBox;
 class QPushButton;
 class QTabWidget;
 class SimulatorDialog;
-class UserDialogs;
 
 // The serial settings of the simulator's two Modbus slaves, one page each:
 // test whether a port opens, and apply, which stores both settings and
@@ -46,11 +46,11 @@ public:
     QPushButton* cancelButton() const { return m_cancelButton; }
 
 private:
-    UserDialogs& dialogs();
+    UserDialogs& dialogs() { return m_dialogs.get(); }
     QWidget* buildPage(SlavePage& page);
 
     QPointer<SimulatorDialog> m_simulator;
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
     std::array<SlavePage, 2> m_pages;
     QPushButton* m_applyButton = nullptr;
     QPushButton* m_okButton = nullptr;

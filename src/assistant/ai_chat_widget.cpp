@@ -132,14 +132,7 @@ AIChatWidget::~AIChatWidget() = default;
 
 void AIChatWidget::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
-    userDialogs = std::move(dialogs);
-}
-
-UserDialogs& AIChatWidget::dialogs()
-{
-    if (!userDialogs)
-        userDialogs = std::make_shared<QtUserDialogs>();
-    return *userDialogs;
+    userDialogs.set(std::move(dialogs));
 }
 
 int AIChatWidget::backendToIndex(int backend)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assistant/chat_message.h"
+#include "dialogs/user_dialogs.h"
 
 #include <QFrame>
 #include <QList>
@@ -19,7 +20,6 @@ class QScrollArea;
 class QTextEdit;
 class QToolButton;
 class QVBoxLayout;
-class UserDialogs;
 
 // One message of the chat panel: a rounded frame coloured by role with the
 // escaped text and the time.
@@ -111,7 +111,7 @@ private:
     void suggestOptimization();
     void showBackend(int backend);
     int bubbleWidthLimit(const ChatMessage& message) const;
-    UserDialogs& dialogs();
+    UserDialogs& dialogs() { return userDialogs.get(); }
 
     AIChatManager* manager = nullptr;
     QVBoxLayout* mainLayout = nullptr;
@@ -139,5 +139,5 @@ private:
     QAction* optimizeAction = nullptr;
     bool autoScroll = true;
     int maxBubbles = 100;
-    std::shared_ptr<UserDialogs> userDialogs;
+    UserDialogsHolder userDialogs;
 };

@@ -105,8 +105,6 @@ void AISettingsDialog::applyAndAccept()
         manager->setModel(model);
     spdlog::info("AI设置已更新: 后端={}, 端点={}, 模型={}", static_cast<int>(manager->getBackend()),
                  chat_completion::displayUrl(QUrl(manager->getEndpoint())).toStdString(), manager->getModel().toStdString());
-    if (!userDialogs)
-        userDialogs = std::make_shared<QtUserDialogs>();
-    userDialogs->information(this, QStringLiteral("成功"), QStringLiteral("AI设置已保存！\n\n现在可以使用真实的AI模型了。"));
+    userDialogs.get().information(this, QStringLiteral("成功"), QStringLiteral("AI设置已保存！\n\n现在可以使用真实的AI模型了。"));
     accept();
 }

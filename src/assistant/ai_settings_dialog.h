@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assistant/ai_chat_manager.h"
+#include "dialogs/user_dialogs.h"
 
 #include <QDialog>
 #include <QHash>
@@ -9,7 +10,6 @@
 
 class QComboBox;
 class QLineEdit;
-class UserDialogs;
 
 // The assistant settings of one chat service: back end, key (password
 // echo), endpoint and model. Each back end shows its own key, endpoint and
@@ -20,7 +20,7 @@ class AISettingsDialog : public QDialog {
 
 public:
     explicit AISettingsDialog(AIChatManager* manager, QWidget* parent = nullptr);
-    void setUserDialogs(std::shared_ptr<UserDialogs> dialogs) { userDialogs = std::move(dialogs); }
+    void setUserDialogs(std::shared_ptr<UserDialogs> dialogs) { userDialogs.set(std::move(dialogs)); }
 
     QComboBox* backendBox() const { return backendCombo; }
     QLineEdit* keyField() const { return keyEdit; }
@@ -47,5 +47,5 @@ private:
     QLineEdit* modelEdit = nullptr;
     int shownBackend = AIChatManager::Mock;
     QHash<int, Fields> edited;   // fields of back ends left in this dialog
-    std::shared_ptr<UserDialogs> userDialogs;
+    UserDialogsHolder userDialogs;
 };

@@ -78,14 +78,7 @@ AiSimplifyDialog::~AiSimplifyDialog()
 
 void AiSimplifyDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogsValue)
 {
-    userDialogs = std::move(dialogsValue);
-}
-
-UserDialogs& AiSimplifyDialog::dialogs()
-{
-    if (!userDialogs)
-        userDialogs = std::make_shared<QtUserDialogs>();
-    return *userDialogs;
+    userDialogs.set(std::move(dialogsValue));
 }
 
 void AiSimplifyDialog::buildUi()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
+
 #include <QDialog>
 #include <QJsonArray>
 #include <QMap>
@@ -16,7 +18,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class Scene;
-class UserDialogs;
 
 // The dialog in which the user loads a program-code export, lets the
 // assistant simplify it in three successive levels (初级, 中级, 高级), asks
@@ -62,7 +63,7 @@ private slots:
 
 private:
     void buildUi();
-    UserDialogs& dialogs();
+    UserDialogs& dialogs() { return userDialogs.get(); }
     // Controls that start work are off while a request waits.
     void setControlsEnabled(bool enabled);
     void runSingleRequest(int level);
@@ -91,7 +92,7 @@ private:
     QMap<int, LevelResult> levelResults;
     int activeLevel = 0;
 
-    std::shared_ptr<UserDialogs> userDialogs;
+    UserDialogsHolder userDialogs;
     QPointer<DialogChatCall> runningCall;
     bool requestRunning = false;
     // Set by closing: a run in progress stops after its current request.

@@ -133,14 +133,7 @@ ExportDatasetDialog::~ExportDatasetDialog()
 
 void ExportDatasetDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogsValue)
 {
-    userDialogs = std::move(dialogsValue);
-}
-
-UserDialogs& ExportDatasetDialog::dialogs()
-{
-    if (!userDialogs)
-        userDialogs = std::make_shared<QtUserDialogs>();
-    return *userDialogs;
+    userDialogs.set(std::move(dialogsValue));
 }
 
 void ExportDatasetDialog::setStatus(const QString& text)

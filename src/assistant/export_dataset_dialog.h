@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -16,7 +18,6 @@ class QStackedWidget;
 class QTextEdit;
 class QToolButton;
 class Scene;
-class UserDialogs;
 
 // The window in which the user turns the project into requirement texts
 // of three levels (line-by-line annotation, state flow, full document) and
@@ -71,7 +72,7 @@ private slots:
 private:
     void setupUI();
     void connectSignals();
-    UserDialogs& dialogs();
+    UserDialogs& dialogs() { return userDialogs.get(); }
     bool hasNodes() const;
     void generateFromLevel1(RequirementLevel level);
     void generateCustom(RequirementLevel level);
@@ -98,7 +99,7 @@ private:
     QPushButton* exportButton = nullptr;
     QPushButton* closeButton = nullptr;
 
-    std::shared_ptr<UserDialogs> userDialogs;
+    UserDialogsHolder userDialogs;
     // The request waiting now (owned by the waiting call's frame).
     QPointer<DialogChatCall> runningCall;
     bool requestRunning = false;

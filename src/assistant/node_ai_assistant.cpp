@@ -110,13 +110,6 @@ NodeAIAssistant* NodeAIAssistant::forNodeEditDialog(std::shared_ptr<Node> node, 
     return panel;
 }
 
-UserDialogs& NodeAIAssistant::dialogs()
-{
-    if (!userDialogs)
-        userDialogs = std::make_shared<QtUserDialogs>();
-    return *userDialogs;
-}
-
 void NodeAIAssistant::setupUI()
 {
     mainLayout = new QVBoxLayout(this);
@@ -582,7 +575,7 @@ void NodeAIAssistant::showAISettings()
         return;
     }
     AISettingsDialog dialog(manager);
-    dialog.setUserDialogs(userDialogs);
+    dialog.setUserDialogs(userDialogs.shared());
     if (settingsRunner)
         settingsRunner(dialog);
     else

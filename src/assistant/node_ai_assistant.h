@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assistant/chat_message.h"
+#include "dialogs/user_dialogs.h"
 
 #include <QFrame>
 #include <QList>
@@ -22,7 +23,6 @@ class QScrollArea;
 class QTextEdit;
 class QToolButton;
 class QVBoxLayout;
-class UserDialogs;
 
 // A conversation with the assistant about one node: every question carries
 // the node's description text. A standalone widget, so any host (the node
@@ -43,7 +43,7 @@ public:
     void setManager(AIChatManager* manager);
     void setNode(std::shared_ptr<Node> node);
     void setContentWidget(QDMNodeContentWidget* widget);
-    void setUserDialogs(std::shared_ptr<UserDialogs> dialogs) { userDialogs = std::move(dialogs); }
+    void setUserDialogs(std::shared_ptr<UserDialogs> dialogs) { userDialogs.set(std::move(dialogs)); }
     // Runs the settings dialog; modal by default (tests fill it in instead).
     using SettingsRunner = std::function<void(AISettingsDialog&)>;
     void setSettingsRunner(SettingsRunner runner) { settingsRunner = std::move(runner); }
@@ -97,7 +97,7 @@ private:
     void sendQuickAction(QString (*prompt)(const QString&));
     void showCopied(const QString& text);
     void fitTextHeight(QTextEdit* text) const;
-    UserDialogs& dialogs();
+    UserDialogs& dialogs() { return userDialogs.get(); }
 
     AIChatManager* manager = nullptr;
     std::weak_ptr<Node> node;
@@ -125,6 +125,6 @@ private:
     QAction* explainAction = nullptr;
     QAction* connectAction = nullptr;
     bool processing = false;
-    std::shared_ptr<UserDialogs> userDialogs;
+    UserDialogsHolder userDialogs;
     SettingsRunner settingsRunner;
 };

@@ -57,7 +57,7 @@ QPushButton* button(QWidget* parent, const QString& text, const char* objectName
 } // namespace
 
 contract_dialog::contract_dialog(std::shared_ptr<Scene> scene, AIChatManager* chatManager, QWidget* parent)
-    : QDialog(parent), scene(std::move(scene)), chatManager(chatManager), userDialogs(std::make_shared<QtUserDialogs>())
+    : QDialog(parent), scene(std::move(scene)), chatManager(chatManager)
 {
     setWindowTitle(QStringLiteral("需求补充文档"));
     resize(1360, 880);
@@ -76,7 +76,7 @@ contract_dialog::~contract_dialog()
 
 void contract_dialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
-    userDialogs = dialogs ? std::move(dialogs) : std::make_shared<QtUserDialogs>();
+    userDialogs.set(std::move(dialogs));
 }
 
 void contract_dialog::buildUi()
@@ -226,15 +226,15 @@ QString contract_dialog::callAI(const QJsonArray& messages)
         return QString();
     setBusy(wasBusy);
     if (!outcome.boxTitle.isEmpty())
-        userDialogs->warning(this, outcome.boxTitle, outcome.boxText);
+        userDialogs.get().warning(this, outcome.boxTitle, outcome.boxText);
     return outcome.text;
 }
 
 void contract_dialog::onChooseFlowFile()
 {
-    const QString path = userDialogs->getOpenFileName(this, QStringLiteral("选择源代码.txt"),
-                                                      QCoreApplication::applicationDirPath(),
-                                                      QStringLiteral("文本文件 (*.txt);;所有文件 (*.*)"));
+    const QString path = userDialogs.get().getOpenFileName(this, QStringLiteral("选择源代码.txt"),
+                                                           QCoreApplication::applicationDirPath(),
+                                                           QStringLiteral("文本文件 (*.txt);;所有文件 (*.*)"));
     if (!path.isEmpty())
         sourcePathEdit->setText(path);
 }
@@ -242,7 +242,7 @@ void contract_dialog::onChooseFlowFile()
 void contract_dialog::onExportSignal()
 {
     if (programText.trimmed().isEmpty()) {
-        userDialogs->warning(this, QStringLiteral("错误"), QStringLiteral("无程序可生成。"));
+        userDialogs.get().warning(this, QStringLiteral("错误"), QStringLiteral("无程序可生成。"));
         return;
     }
     signal_contract_generator generator;
@@ -253,12 +253,12 @@ void contract_dialog::onExportSignal()
 
 bool contract_dialog::saveText(const QString& title, const QString& proposed, const QByteArray& bytes, QString* path)
 {
-    *path = userDialogs->getSaveFileName(this, title, proposed, QStringLiteral("JSON (*.json)"));
+    *path = userDialogs.get().getSaveFileName(this, title, proposed, QStringLiteral("JSON (*.json)"));
     if (path->isEmpty())
         return false;
     QFile file(*path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) || file.write(bytes) != bytes.size()) {
-        userDialogs->warning(this, QStringLiteral("错误"), QStringLiteral("无法写入文件。"));
+        userDialogs.get().warning(this, QStringLiteral("错误"), QStringLiteral("无法写入文件。"));
         return false;
     }
     file.close();
@@ -268,7 +268,7 @@ bool contract_dialog::saveText(const QString& title, const QString& proposed, co
 void contract_dialog::onSaveSignal()
 {
     if (signalOutputEdit->toPlainText().trimmed().isEmpty()) {
-        userDialogs->warning(this, QStringLiteral("提示"), QStringLiteral("请先生成信号段。"));
+        userDialogs.get().warning(this, QStringLiteral("提示"), QStringLiteral("请先生成信号段。"));
         return;
     }
     QString path;
@@ -280,18 +280,18 @@ void contract_dialog::onExportCandidate()
 {
     const QString path = sourcePathEdit->text().trimmed();
     if (path.isEmpty()) {
-        userDialogs->warning(this, QStringLiteral("提示"), QStringLiteral("请先选择源代码.txt。"));
+        userDialogs.get().warning(this, QStringLiteral("提示"), QStringLiteral("请先选择源代码.txt。"));
         return;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        userDialogs->warning(this, QStringLiteral("错误"), QStringLiteral("无法读取源代码文件。"));
+        userDialogs.get().warning(this, QStringLiteral("错误"), QStringLiteral("无法读取源代码文件。"));
         return;
     }
     const QString text = QString::fromUtf8(file.readAll());
     file.close();
     if (text.trimmed().isEmpty()) {
-        userDialogs->warning(this, QStringLiteral("错误"), QStringLiteral("源代码文件为空。"));
+        userDialogs.get().warning(this, QStringLiteral("错误"), QStringLiteral("源代码文件为空。"));
         return;
     }
     machine_contract_generator generator;
@@ -309,18 +309,18 @@ void contract_dialog::appendDialogue(const QString& text)
 void contract_dialog::onMergeStates()
 {
     if (evidence.isEmpty()) {
-        userDialogs->warning(this, QStringLiteral("提示"), QStringLiteral("请先生成候选证据。"));
+        userDialogs.get().warning(this, QStringLiteral("提示"), QStringLiteral("请先生成候选证据。"));
         return;
     }
     if (!ContractRequest::hasKey(chatManager)) {
-        userDialogs->warning(this, QStringLiteral("提示"), QStringLiteral("未配置 API Key，无法调用 AI。"));
+        userDialogs.get().warning(this, QStringLiteral("提示"), QStringLiteral("未配置 API Key，无法调用 AI。"));
         return;
     }
     // The action-flow questions check every signal against the signal
     // segment: without one the whole dialogue would be spent for nothing.
     if (!ActionSignals::of(signalOutputEdit->toPlainText()).hasAny()) {
-        userDialogs->warning(this, QStringLiteral("提示"),
-                             QStringLiteral("请先生成信号段：Q3 要按 signal_id 校验动作里引用的信号。"));
+        userDialogs.get().warning(this, QStringLiteral("提示"),
+                                  QStringLiteral("请先生成信号段：Q3 要按 signal_id 校验动作里引用的信号。"));
         return;
     }
     dialogueEdit->clear();
@@ -374,9 +374,9 @@ bool contract_dialog::askStatePartition(const SegmentTables& tables)
         stateLines = state_partition::stateLines(acceptedStates);
         const QString initialId = state_partition::stateIdNamed(acceptedStates, verdict.initialStateName);
         if (initialId.isEmpty()) {
-            userDialogs->warning(this, QStringLiteral("初始状态无法填写"),
-                                 QStringLiteral("Q1 指名的上电初始状态“%1”在状态列表里找不到，无法填写 initial_state_id。")
-                                     .arg(verdict.initialStateName));
+            userDialogs.get().warning(this, QStringLiteral("初始状态无法填写"),
+                                      QStringLiteral("Q1 指名的上电初始状态“%1”在状态列表里找不到，无法填写 initial_state_id。")
+                                          .arg(verdict.initialStateName));
             return false;
         }
         flowDocument.insert(QStringLiteral("initial_state_id"), initialId);
@@ -385,8 +385,8 @@ bool contract_dialog::askStatePartition(const SegmentTables& tables)
                            .arg(initialId, verdict.initialStateName));
         return true;
     }
-    userDialogs->warning(this, QStringLiteral("Q1 失败"),
-                         QStringLiteral("Q1 经 3 轮仍未得到合法的状态划分，请检查候选证据后重试。"));
+    userDialogs.get().warning(this, QStringLiteral("Q1 失败"),
+                              QStringLiteral("Q1 经 3 轮仍未得到合法的状态划分，请检查候选证据后重试。"));
     return false;
 }
 
@@ -411,8 +411,8 @@ bool contract_dialog::askTransitions(const SegmentTables& tables)
             break;
         appendDialogue(QStringLiteral("── 本轮未通过的原因 ──\n") + reason);
         if (round == kMaxRounds) {
-            userDialogs->warning(this, QStringLiteral("Q2 失败"),
-                                 QStringLiteral("Q2 经 3 轮仍未得到合法的勾选结果，请检查候选证据。"));
+            userDialogs.get().warning(this, QStringLiteral("Q2 失败"),
+                                      QStringLiteral("Q2 经 3 轮仍未得到合法的勾选结果，请检查候选证据。"));
             return false;
         }
         mergeMessages.append(
@@ -430,8 +430,8 @@ bool contract_dialog::askActionFlows(const SegmentTables& tables)
 {
     const ActionSignals signalTable = ActionSignals::of(signalOutputEdit->toPlainText());
     if (!signalTable.hasAny()) {
-        userDialogs->warning(this, QStringLiteral("提示"),
-                             QStringLiteral("请先生成信号段：Q3 要按 signal_id 校验动作里引用的信号。"));
+        userDialogs.get().warning(this, QStringLiteral("提示"),
+                                  QStringLiteral("请先生成信号段：Q3 要按 signal_id 校验动作里引用的信号。"));
         return false;
     }
     action_flow::Assembly assembly;
@@ -473,8 +473,8 @@ bool contract_dialog::askActionFlows(const SegmentTables& tables)
             const QString reasons = checked.reasons.join(QStringLiteral("\n- "));
             appendDialogue(QStringLiteral("\n── Q3 第 %1 轮未通过 ──\n- ").arg(round) + reasons);
             if (round == kMaxRounds) {
-                userDialogs->warning(this, QStringLiteral("Q3 失败"),
-                                     QStringLiteral("状态“%1”经 3 轮仍不合法，请检查候选证据。").arg(name));
+                userDialogs.get().warning(this, QStringLiteral("Q3 失败"),
+                                          QStringLiteral("状态“%1”经 3 轮仍不合法，请检查候选证据。").arg(name));
                 return false;
             }
             messages.append(chat_completion::message(
@@ -493,7 +493,7 @@ bool contract_dialog::askActionFlows(const SegmentTables& tables)
 void contract_dialog::onValidate()
 {
     if (evidence.isEmpty() || flowDocument.isEmpty()) {
-        userDialogs->warning(this, QStringLiteral("提示"), QStringLiteral("请先生成候选并完成 AI 归并。"));
+        userDialogs.get().warning(this, QStringLiteral("提示"), QStringLiteral("请先生成候选并完成 AI 归并。"));
         return;
     }
     QPointer<contract_dialog> alive(this);
@@ -517,7 +517,7 @@ void contract_dialog::onValidate()
 void contract_dialog::onSaveFlow()
 {
     if (flowDocument.isEmpty()) {
-        userDialogs->warning(this, QStringLiteral("提示"), QStringLiteral("请先完成 AI 归并并通过校验。"));
+        userDialogs.get().warning(this, QStringLiteral("提示"), QStringLiteral("请先完成 AI 归并并通过校验。"));
         return;
     }
     QString path;
@@ -528,6 +528,6 @@ void contract_dialog::onSaveFlow()
 
 void contract_dialog::onExportRecipe()
 {
-    userDialogs->information(this, QStringLiteral("提示"), QStringLiteral("配方段待开发。"));
+    userDialogs.get().information(this, QStringLiteral("提示"), QStringLiteral("配方段待开发。"));
     statusLabel->setText(QStringLiteral("配方段：待开发"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contract_dialogs/contract_request.h"
+#include "dialogs/user_dialogs.h"
 
 #include <QDialog>
 #include <QJsonArray>
@@ -15,7 +16,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class Scene;
-class UserDialogs;
 struct SegmentTables;
 
 // The requirement-contract window "需求补充文档": the signal segment of the
@@ -87,7 +87,7 @@ private:
     QJsonObject flowDocument;
     QJsonArray mergeMessages;
 
-    std::shared_ptr<UserDialogs> userDialogs;
+    UserDialogsHolder userDialogs;
     ContractRequest request;
     int flowStep = 1;
     bool busy = false;

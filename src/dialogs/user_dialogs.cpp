@@ -122,3 +122,10 @@ QList<int> QtUserDialogs::getCheckedItems(QWidget* parent, const QString& title,
                 ticked << i;
     return ticked;
 }
+
+std::shared_ptr<UserDialogs> UserDialogsHolder::shared() const
+{
+    if (!installed)
+        installed = std::make_shared<QtUserDialogs>();
+    return installed;
+}

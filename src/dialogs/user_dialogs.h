@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <utility>
+
 class QDialog;
 class QWidget;
 
@@ -74,4 +77,20 @@ public:
 
     QList<int> getCheckedItems(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
                                const QList<bool>& checked, bool* ok) override;
+};
+
+// The dialogs installed on a window or dialog, or Qt's own boxes, made on
+// first use, when none were installed.
+class UserDialogsHolder {
+public:
+    void set(std::shared_ptr<UserDialogs> dialogs) { installed = std::move(dialogs); }
+    UserDialogs& get() const { return *shared(); }
+    // For handing the same dialogs on to a child window.
+    std::shared_ptr<UserDialogs> shared() const;
+    // True once dialogs were installed or made.
+    explicit operator bool() const { return installed != nullptr; }
+
+private:
+    // Made on first use, also from a const caller.
+    mutable std::shared_ptr<UserDialogs> installed;
 };

@@ -54,9 +54,7 @@ JumpPage::JumpPage(PageContext* context, QWidget* parent) : RecordPage(Jump, con
     layout->addWidget(group);
     layout->addStretch();
 
-    registerField(QStringLiteral("target"), jumpTargetEdit);
-    registerField(QStringLiteral("otherFrame"), otherFrameCheck);
-    registerField(QStringLiteral("otherFrameNumber"), otherFrameSpin);
+    registerJumpTarget(target);
 }
 
 void JumpPage::apply(const InstructionRecord& record)

@@ -949,9 +949,9 @@ void InstructionEditor::showCustomMessageBox(const QString& title, const QString
     }
     if (userDialogs) {
         if (warning)
-            userDialogs->warning(this, title, text);
+            userDialogs.get().warning(this, title, text);
         else
-            userDialogs->information(this, title, text);
+            userDialogs.get().information(this, title, text);
         return;
     }
     QDialog dialog(this);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "dialogs/user_dialogs.h"
 #include "instruction_editor/editor_hooks.h"
 #include "instruction_editor/instruction_record.h"
 #include "instruction_editor/instruction_types.h"
@@ -26,7 +27,6 @@ class QTextDocument;
 class DeviceLookup;
 class PageContext;
 class RecordPage;
-class UserDialogs;
 class CustomOperationDialog;
 
 // The editor of one section kind of a node's program (sequential or
@@ -216,7 +216,7 @@ private:
     // Writes the motion page's multi-axis line with these parameters below
     // the cursor line; false when the writer refused it.
     bool insertMultiAxisLine(const QString& parameters);
-    UserDialogs& dialogs();
+    UserDialogs& dialogs() { return userDialogs.get(); }
     // Insertion commands: false when the user keeps the FPGA line out
     // because of W registers other FPGA lines use.
     bool confirmFpgaRegisterConflicts(const QString& line);
@@ -266,7 +266,7 @@ private:
     std::unique_ptr<PageContext> pageContext;
     std::function<int()> motionAxisCountProvider;
     std::function<void(const QString&, const QString&)> warningPresenter;
-    std::shared_ptr<UserDialogs> userDialogs;
+    UserDialogsHolder userDialogs;
     // Set while the editor changes the document itself, so that its own
     // edits and formats do not queue another pass.
     bool applyingOwnChange = false;

@@ -77,14 +77,7 @@ void setScrollValue(QScrollBar* bar, int value)
 
 void InstructionEditor::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
-    userDialogs = std::move(dialogs);
-}
-
-UserDialogs& InstructionEditor::dialogs()
-{
-    if (!userDialogs)
-        userDialogs = std::make_shared<QtUserDialogs>();
-    return *userDialogs;
+    userDialogs.set(std::move(dialogs));
 }
 
 // ---- binding ----------------------------------------------------------------

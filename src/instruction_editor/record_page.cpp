@@ -1,5 +1,6 @@
 #include "instruction_editor/record_page.h"
 
+#include "instruction_editor/jump_target_chooser.h"
 #include "instruction_editor/page_helpers.h"
 
 #include <QCheckBox>
@@ -212,6 +213,13 @@ void RecordPage::registerField(const QString& key, QWidget* input)
     input->setObjectName(key);
     m_inputs.insert(key, input);
     markEditsOf(input);
+}
+
+void RecordPage::registerJumpTarget(const JumpTargetFields& fields)
+{
+    registerField(QStringLiteral("target"), fields.target);
+    registerField(QStringLiteral("otherFrame"), fields.otherFrame);
+    registerField(QStringLiteral("otherFrameNumber"), fields.otherFrameNumber);
 }
 
 void RecordPage::markEditsOf(QWidget* input)

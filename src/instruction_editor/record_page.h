@@ -11,6 +11,7 @@ class QVBoxLayout;
 class DeviceLookup;
 class UserDialogs;
 class VariableLookup;
+struct JumpTargetFields;
 struct NodeHooks;
 
 // What a parameter page reads of the editor it belongs to.
@@ -68,6 +69,8 @@ protected:
     // The group "基础参数" with its two rows, added to the page layout.
     void buildBaseRow(QVBoxLayout* pageLayout, const QString& head, int sequence, int frame, bool withSequence = true);
     void registerField(const QString& key, QWidget* input);
+    // The 跳转目标 and 选其他帧号 fields, under the keys of the jump target.
+    void registerJumpTarget(const JumpTargetFields& fields);
     // Every change of these widgets is an edit of the page.
     void markEditsOf(QWidget* input);
     void applyBasics(const InstructionRecord& record);

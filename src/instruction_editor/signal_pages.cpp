@@ -737,16 +737,11 @@ void SignalTestPage::apply(const InstructionRecord& record)
 
 namespace {
 
-// The 跳转目标 row with its chooser buttons, and the 选其他帧号 row.
-struct TargetRows {
-    QLineEdit* target = nullptr;
-    QCheckBox* otherFrame = nullptr;
-    QSpinBox* frame = nullptr;
-};
-
-TargetRows buildTargetRows(QWidget* group, QVBoxLayout* rows, PageContext* context)
+// The 跳转目标 row with its chooser buttons, and the 选其他帧号 row, laid
+// out and styled as the other rows of the signal pages.
+JumpTargetFields buildTargetRows(QWidget* group, QVBoxLayout* rows, PageContext* context)
 {
-    TargetRows t;
+    JumpTargetFields t;
     t.target = new QLineEdit(QStringLiteral("A1"), group);
     installJumpTargetValidator(t.target, 1);
     auto* line = row(rows, new QLabel(QStringLiteral("跳转目标:"), group), t.target);
@@ -761,24 +756,15 @@ TargetRows buildTargetRows(QWidget* group, QVBoxLayout* rows, PageContext* conte
         });
     }
     t.otherFrame = new QCheckBox(QStringLiteral("选其他帧号:"), group);
-    t.frame = new QSpinBox(group);
-    t.frame->setRange(1, 999);
-    t.frame->setValue(1);
-    t.frame->setEnabled(false);
-    t.frame->setProperty("class", QStringLiteral("darkStyle"));
-    row(rows, t.otherFrame, t.frame);
-    QSpinBox* frame = t.frame;
+    t.otherFrameNumber = new QSpinBox(group);
+    t.otherFrameNumber->setRange(1, 999);
+    t.otherFrameNumber->setValue(1);
+    t.otherFrameNumber->setEnabled(false);
+    t.otherFrameNumber->setProperty("class", QStringLiteral("darkStyle"));
+    row(rows, t.otherFrame, t.otherFrameNumber);
+    QSpinBox* frame = t.otherFrameNumber;
     QObject::connect(t.otherFrame, &QCheckBox::toggled, frame, [frame](bool on) { frame->setEnabled(on); });
     return t;
-}
-
-void applyTargetDefaults(const TargetRows& t)
-{
-    const QSignalBlocker a(t.frame), b(t.otherFrame), c(t.target);
-    t.frame->setValue(1);
-    t.frame->setEnabled(true);
-    t.otherFrame->setChecked(true);
-    t.target->setText(QStringLiteral("F1"));
 }
 
 }  // namespace
@@ -798,19 +784,17 @@ ConditionPage::ConditionPage(PageContext* context, QWidget* parent) : SignalTest
     // Only 通 and 断: the controller cannot test an edge in a condition.
     stateCombo = styledCombo(group, onOffStates());
     row(rows, new QLabel(QStringLiteral("信号状态:"), group), stateCombo);
-    const TargetRows target = buildTargetRows(group, rows, context);
+    const JumpTargetFields target = buildTargetRows(group, rows, context);
     jumpTargetEdit = target.target;
     otherFrameCheck = target.otherFrame;
-    otherFrameSpin = target.frame;
+    otherFrameSpin = target.otherFrameNumber;
     layout->addWidget(group);
     layout->addStretch();
 
     registerField(QStringLiteral("objectType"), objectTypeCombo);
     registerField(QStringLiteral("signal"), signalCombo);
     registerField(QStringLiteral("state"), stateCombo);
-    registerField(QStringLiteral("target"), jumpTargetEdit);
-    registerField(QStringLiteral("otherFrame"), otherFrameCheck);
-    registerField(QStringLiteral("otherFrameNumber"), otherFrameSpin);
+    registerJumpTarget(target);
 
     updateSignalOptions();
     // The list follows the type at once, so that a line read right after
@@ -891,13 +875,13 @@ void ConditionPage::apply(const InstructionRecord& record)
         otherFrameSpin->setValue(record.number(QStringLiteral("otherFrameNumber")));
     if (record.has(QStringLiteral("otherFrame")))
         otherFrameCheck->setChecked(record.flag(QStringLiteral("otherFrame")));
-    otherFrameSpin->setEnabled(otherFrameCheck->isChecked());
+    JumpTargetFields{jumpTargetEdit, otherFrameCheck, otherFrameSpin}.syncFrameSpin();
 }
 
 void ConditionPage::applySwitchDefaults()
 {
     applySensorEntryRule(context()->headPrefix());
-    applyTargetDefaults({jumpTargetEdit, otherFrameCheck, otherFrameSpin});
+    JumpTargetFields{jumpTargetEdit, otherFrameCheck, otherFrameSpin}.applySwitchDefaults();
 }
 
 // ---- if -------------------------------------------------------------------------

@@ -487,9 +487,7 @@ CountPage::CountPage(PageContext* context, QWidget* parent) : RecordPage(Count, 
     registerField(QStringLiteral("regType"), regTypeCombo);
     registerField(QStringLiteral("regIndex"), regIndexSpin);
     registerField(QStringLiteral("regDisplay"), regDisplayEdit);
-    registerField(QStringLiteral("target"), jumpTargetEdit);
-    registerField(QStringLiteral("otherFrame"), otherFrameCheck);
-    registerField(QStringLiteral("otherFrameNumber"), otherFrameSpin);
+    registerJumpTarget(target);
     connect(modeCombo, &QComboBox::currentIndexChanged, this, &CountPage::showMode);
     connect(regSelectButton, &QPushButton::clicked, this, [this] {
         pickIntoSelection(*this->context(), countRegisterPicker(), regTypeCombo, regIndexSpin, regDisplayEdit);

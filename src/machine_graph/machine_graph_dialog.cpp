@@ -36,7 +36,7 @@ public:
     explicit Output(machine_graph_dialog& window) : window(window) {}
     void log(const QString& line) override { window.logView->appendPlainText(line); }
     void status(const QString& text) override { window.setStatus(text); }
-    void writeFailed(const QString& message) override { window.dialogs->warning(&window, QStringLiteral("错误"), message); }
+    void writeFailed(const QString& message) override { window.dialogs.get().warning(&window, QStringLiteral("错误"), message); }
     void stateDiagramChanged(const QString& text) override { window.showStateDiagram(text); }
     void actionFlowsChanged(const QMap<QString, QString>& flows) override { window.showActionFlows(flows); }
 
@@ -45,7 +45,7 @@ private:
 };
 
 machine_graph_dialog::machine_graph_dialog(AIChatManager* manager, std::weak_ptr<Scene> sceneRef, QWidget* parent)
-    : QDialog(parent), aiManager(manager), scene(std::move(sceneRef)), dialogs(std::make_shared<QtUserDialogs>())
+    : QDialog(parent), aiManager(manager), scene(std::move(sceneRef))
 {
     setWindowTitle(QStringLiteral("状态机图"));
     resize(1400, 900);
@@ -57,7 +57,7 @@ machine_graph_dialog::~machine_graph_dialog() = default;
 void machine_graph_dialog::setUserDialogs(std::shared_ptr<UserDialogs> value)
 {
     if (value)
-        dialogs = std::move(value);
+        dialogs.set(std::move(value));
 }
 
 void machine_graph_dialog::buildUi()
@@ -170,7 +170,7 @@ void machine_graph_dialog::onAnalyze()
 {
     const QList<MgSourceNode> nodes = machineGraphSources(scene.lock().get());
     if (nodes.isEmpty()) {
-        dialogs->warning(this, QStringLiteral("提示"), QStringLiteral("场景里没有节点程序代码。"));
+        dialogs.get().warning(this, QStringLiteral("提示"), QStringLiteral("场景里没有节点程序代码。"));
         return;
     }
     Output out(*this);
@@ -185,18 +185,18 @@ void machine_graph_dialog::onExportPrompt()
 {
     const QString prompt = pipeline.prompt();
     if (prompt.isEmpty()) {
-        dialogs->warning(this, QStringLiteral("提示"), QStringLiteral("还没有提示词，请先「开始分析」。"));
+        dialogs.get().warning(this, QStringLiteral("提示"), QStringLiteral("还没有提示词，请先「开始分析」。"));
         return;
     }
-    const QString path = dialogs->getSaveFileName(this, QStringLiteral("保存提示词"), QStringLiteral("划状态提示词.txt"),
-                                                  QStringLiteral("文本文件 (*.txt)"));
+    const QString path = dialogs.get().getSaveFileName(this, QStringLiteral("保存提示词"), QStringLiteral("划状态提示词.txt"),
+                                                       QStringLiteral("文本文件 (*.txt)"));
     if (path.isEmpty())
         return;
     QSaveFile file(path);
     const QByteArray bytes = prompt.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         file.cancelWriting();
-        dialogs->warning(this, QStringLiteral("错误"), QStringLiteral("无法写入文件：\n") + path);
+        dialogs.get().warning(this, QStringLiteral("错误"), QStringLiteral("无法写入文件：\n") + path);
         return;
     }
     setStatus(QStringLiteral("提示词已导出：") + path);
@@ -205,16 +205,16 @@ void machine_graph_dialog::onExportPrompt()
 void machine_graph_dialog::onValidateStates()
 {
     if (pipeline.prompt().isEmpty()) {
-        dialogs->warning(this, QStringLiteral("提示"), QStringLiteral("请先「开始分析」。"));
+        dialogs.get().warning(this, QStringLiteral("提示"), QStringLiteral("请先「开始分析」。"));
         return;
     }
-    const QString path = dialogs->getOpenFileName(this, QStringLiteral("选择 AI 回复 JSON"), QString(),
-                                                  QStringLiteral("JSON (*.json *.txt);;所有文件 (*.*)"));
+    const QString path = dialogs.get().getOpenFileName(this, QStringLiteral("选择 AI 回复 JSON"), QString(),
+                                                       QStringLiteral("JSON (*.json *.txt);;所有文件 (*.*)"));
     if (path.isEmpty())
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        dialogs->warning(this, QStringLiteral("错误"), QStringLiteral("无法读取：\n") + path);
+        dialogs.get().warning(this, QStringLiteral("错误"), QStringLiteral("无法读取：\n") + path);
         return;
     }
     const QString answer = QString::fromUtf8(file.readAll());
@@ -223,7 +223,7 @@ void machine_graph_dialog::onValidateStates()
     Output out(*this);
     const auto outcome = pipeline.loadAnswer(answer, machineGraphSources(scene.lock().get()), out);
     if (outcome == MachineGraphPipeline::AnswerOutcome::AlreadyFinished) {
-        dialogs->information(this, QStringLiteral("提示"), QStringLiteral("已经完成了。要重来请重新选文件。"));
+        dialogs.get().information(this, QStringLiteral("提示"), QStringLiteral("已经完成了。要重来请重新选文件。"));
         return;
     }
     updatePromptButtons();
@@ -245,16 +245,16 @@ void machine_graph_dialog::onStateSelected()
 void machine_graph_dialog::onExportGraphs()
 {
     if (shownStateDiagram.isEmpty()) {
-        dialogs->warning(this, QStringLiteral("提示"), QStringLiteral("还没有可导出的图。"));
+        dialogs.get().warning(this, QStringLiteral("提示"), QStringLiteral("还没有可导出的图。"));
         return;
     }
-    const QString folder = dialogs->getExistingDirectory(this, QStringLiteral("选择导出目录"), pipeline.outputDirectory());
+    const QString folder = dialogs.get().getExistingDirectory(this, QStringLiteral("选择导出目录"), pipeline.outputDirectory());
     if (folder.isEmpty())
         return;
     // Into a folder the user picked: nothing already there is removed.
     const GraphWriteReport report = MachineGraphFiles::write(folder, QStringLiteral("状态机图.mmd"), shownStateDiagram, actionFlows);
     for (const QString& failure : report.failures)
-        dialogs->warning(this, QStringLiteral("错误"), failure);
+        dialogs.get().warning(this, QStringLiteral("错误"), failure);
     setStatus(QStringLiteral("已导出：状态机图 %1 张 + 动作图 %2 张 → %3")
                   .arg(report.stateDiagramWritten ? 1 : 0)
                   .arg(report.actionFiles.size())
@@ -296,7 +296,7 @@ void machine_graph_dialog::onAutoRun()
         return;
     const QList<MgSourceNode> nodes = machineGraphSources(scene.lock().get());
     if (nodes.isEmpty()) {
-        dialogs->warning(this, QStringLiteral("提示"), QStringLiteral("场景里没有节点程序代码。"));
+        dialogs.get().warning(this, QStringLiteral("提示"), QStringLiteral("场景里没有节点程序代码。"));
         setStatus(QStringLiteral("场景为空"));
         return;
     }

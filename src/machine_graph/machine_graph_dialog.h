@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
 #include "machine_graph/machine_graph_chat.h"
 #include "machine_graph/machine_graph_pipeline.h"
 
@@ -17,7 +18,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class Scene;
-class UserDialogs;
 
 // The window "状态机图": the user analyses the scene's programs, exports the
 // prompts, loads the answers (or lets "一键跑完" ask the chat service) and
@@ -66,7 +66,7 @@ private:
 
     QPointer<AIChatManager> aiManager;
     std::weak_ptr<Scene> scene;
-    std::shared_ptr<UserDialogs> dialogs;
+    UserDialogsHolder dialogs;
     MachineGraphPipeline pipeline;
 
     QPushButton* analyzeButton = nullptr;

@@ -204,10 +204,9 @@ NodeEditDialog* NodeEditDialog::dialogFor(QDMNodeContentWidget* content)
 }
 
 NodeEditDialog::NodeEditDialog(QDMNodeContentWidget* content)
-    : QDialog(nullptr), m_content(content), m_dialogs(defaultDialogs())
+    : QDialog(nullptr), m_content(content)
 {
-    if (!m_dialogs)
-        m_dialogs = std::make_shared<QtUserDialogs>();
+    m_dialogs.set(defaultDialogs());
     m_autoSave.setSingleShot(true);
     m_autoSave.setInterval(800);
     connect(&m_autoSave, &QTimer::timeout, this, &NodeEditDialog::onAutoSaveTriggered);
@@ -232,10 +231,10 @@ NodeEditDialog::~NodeEditDialog()
 void NodeEditDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
     if (dialogs)
-        m_dialogs = std::move(dialogs);
+        m_dialogs.set(std::move(dialogs));
 }
 
-UserDialogs& NodeEditDialog::ask() const { return *m_dialogs; }
+UserDialogs& NodeEditDialog::ask() const { return m_dialogs.get(); }
 
 std::shared_ptr<Node> NodeEditDialog::node() const
 {

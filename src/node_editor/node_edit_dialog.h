@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
 #include "node_editor/dialog_theme.h"
 #include "node_editor/edit_history.h"
 #include "node_model/node_content.h"
@@ -30,7 +31,6 @@ class QTextEdit;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
-class UserDialogs;
 
 // The stand-alone editing window of one node: title, type, description,
 // socket counts, properties, states with their exclusions, actions, objects
@@ -262,7 +262,7 @@ private:
     void writeRelationCell(const QString& state, const QStringList& mutex);
 
     QDMNodeContentWidget* m_content;
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
     EditHistory m_history;
     QTimer m_autoSave;
     QColor m_dialogBackground;

@@ -91,7 +91,7 @@ int proposedComponentNumber()
 } // namespace
 
 ComponentConfigurationDialog::ComponentConfigurationDialog(Mode mode, QWidget* parent)
-    : QDialog(parent), m_mode(mode), m_dialogs(std::make_shared<QtUserDialogs>())
+    : QDialog(parent), m_mode(mode)
 {
     setWindowTitle(mode == EDIT ? QStringLiteral("编辑组件") : QStringLiteral("创建组件"));
     setModal(true);
@@ -119,8 +119,8 @@ ComponentConfigurationDialog::~ComponentConfigurationDialog() = default;
 void ComponentConfigurationDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
     if (dialogs)
-        m_dialogs = std::move(dialogs);
-    m_graphicalWidget->setUserDialogs(m_dialogs);
+        m_dialogs.set(std::move(dialogs));
+    m_graphicalWidget->setUserDialogs(m_dialogs.shared());
 }
 
 void ComponentConfigurationDialog::setProjectFolder(const QString& folder)
@@ -272,7 +272,7 @@ void ComponentConfigurationDialog::setupSensorTab()
 void ComponentConfigurationDialog::setupGraphicalConfigTab()
 {
     m_graphicalWidget = new GraphicalConfigWidget(m_tabs);
-    m_graphicalWidget->setUserDialogs(m_dialogs);
+    m_graphicalWidget->setUserDialogs(m_dialogs.shared());
     m_graphicalWidget->setDeviceLists(m_actuatorList, m_sensorList);
     m_tabs->addTab(m_graphicalWidget, QStringLiteral("图形化配置"));
     connect(m_graphicalWidget, &GraphicalConfigWidget::configurationChanged, this,
@@ -590,7 +590,7 @@ QString ComponentConfigurationDialog::showVariableSelectDialogForType(const QStr
 {
     TypedVariableManager* store = TypedVariableManager::getInstance();
     if (!store) {
-        m_dialogs->warning(this, QStringLiteral("警告"), QStringLiteral("变量管理器未初始化"));
+        m_dialogs.get().warning(this, QStringLiteral("警告"), QStringLiteral("变量管理器未初始化"));
         return QString();
     }
     QDialog picker;
@@ -628,7 +628,7 @@ QString ComponentConfigurationDialog::showVariableSelectDialogForType(const QStr
     connect(cancel, &QPushButton::clicked, &picker, &QDialog::reject);
     connect(list, &QListWidget::itemDoubleClicked, &picker, &QDialog::accept);
 
-    if (m_dialogs->exec(picker) != QDialog::Accepted)
+    if (m_dialogs.get().exec(picker) != QDialog::Accepted)
         return QString();
     const QListWidgetItem* current = list->currentItem();
     if (!current || !(current->flags() & Qt::ItemIsEnabled))
@@ -687,8 +687,8 @@ DeviceConfig ComponentConfigurationDialog::recordFromDialog(const DeviceEditDial
 
 int ComponentConfigurationDialog::runDeviceDialog(DeviceEditDialog& dialog)
 {
-    dialog.setUserDialogs(m_dialogs);
-    return m_dialogs->exec(dialog);
+    dialog.setUserDialogs(m_dialogs.shared());
+    return m_dialogs.get().exec(dialog);
 }
 
 void ComponentConfigurationDialog::loadDefaultDevices()
@@ -850,8 +850,8 @@ void ComponentConfigurationDialog::removeDeviceRow(QTreeWidget* list, const QStr
     if (!item)
         return;
     const QString name = item->text(0);
-    if (m_dialogs->question(this, QStringLiteral("确认删除"), QStringLiteral("确定要删除%1 '%2' 吗？").arg(kindName, name),
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+    if (m_dialogs.get().question(this, QStringLiteral("确认删除"), QStringLiteral("确定要删除%1 '%2' 吗？").arg(kindName, name),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         != QMessageBox::Yes)
         return;
     delete item;
@@ -891,7 +891,7 @@ bool ComponentConfigurationDialog::validate()
     static const QRegularExpression blank(QStringLiteral("[\\s\\t\\n]"));
     const QString title = QStringLiteral("输入错误");
     auto refuse = [&](QLineEdit* field, const QString& text) {
-        m_dialogs->warning(this, title, text);
+        m_dialogs.get().warning(this, title, text);
         m_tabs->setCurrentIndex(BasicTab);
         field->setFocus();
         return false;
@@ -911,8 +911,8 @@ bool ComponentConfigurationDialog::validate()
             if (!checkVariableExists(field->text().trimmed()))
                 missing << QString::fromUtf8(word);
         if (!missing.isEmpty()) {
-            m_dialogs->warning(this, QStringLiteral("变量配置错误"),
-                               QStringLiteral("以下变量在变量表中不存在，请先配置：\n%1").arg(missing.join(QStringLiteral("、"))));
+            m_dialogs.get().warning(this, QStringLiteral("变量配置错误"),
+                                    QStringLiteral("以下变量在变量表中不存在，请先配置：\n%1").arg(missing.join(QStringLiteral("、"))));
             m_tabs->setCurrentIndex(PipelineTab);
             return false;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
 #include "resources/component_config_dialog.h"
 
 #include <QDialog>
@@ -24,7 +25,6 @@ class QTabWidget;
 class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
-class UserDialogs;
 
 // Creates or edits a machine component (in practice a data pipeline): basic
 // information, the data pipeline with its record preview, the component's
@@ -144,7 +144,7 @@ private:
     QLineEdit* addPickerRow(QFormLayout* form, const QString& label, const QString& text, QPushButton** button);
 
     Mode m_mode;
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
     std::shared_ptr<BaseComponent> m_component;
     QMap<QString, ComponentTypeInfo> m_componentTypes;
     QList<componentdevices::DeviceVariable> m_variablesAtStart;

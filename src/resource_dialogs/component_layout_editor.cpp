@@ -336,7 +336,7 @@ void GraphicalConfigView::wheelEvent(QWheelEvent* event)
 // GraphicalConfigWidget
 
 GraphicalConfigWidget::GraphicalConfigWidget(QWidget* parent)
-    : QWidget(parent), m_dialogs(std::make_shared<QtUserDialogs>())
+    : QWidget(parent)
 {
     setupUI();
 }
@@ -346,7 +346,7 @@ GraphicalConfigWidget::~GraphicalConfigWidget() = default;
 void GraphicalConfigWidget::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
     if (dialogs)
-        m_dialogs = std::move(dialogs);
+        m_dialogs.set(std::move(dialogs));
 }
 
 void GraphicalConfigWidget::setDeviceLists(QTreeWidget* actuators, QTreeWidget* sensors)
@@ -492,7 +492,7 @@ bool GraphicalConfigWidget::takeBackgroundPath(const QString& path)
     const BackgroundPath resolved = resolveBackgroundPath(path, m_projectFolder);
     if (!resolved.accepted) {
         spdlog::warn("拒绝背景图片路径: {}", str(path));
-        m_dialogs->information(this, QStringLiteral("提示"), resolved.refusal);
+        m_dialogs.get().information(this, QStringLiteral("提示"), resolved.refusal);
         return false;
     }
     m_backgroundPath = path;
@@ -505,8 +505,8 @@ bool GraphicalConfigWidget::takeBackgroundPath(const QString& path)
 
 void GraphicalConfigWidget::onLoadBackgroundImage()
 {
-    const QString path = m_dialogs->getOpenFileName(this, QStringLiteral("选择背景图片"), QString(),
-                                                    QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp)"));
+    const QString path = m_dialogs.get().getOpenFileName(this, QStringLiteral("选择背景图片"), QString(),
+                                                         QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp)"));
     if (path.isEmpty())
         return;
     if (takeBackgroundPath(path))
@@ -535,7 +535,7 @@ void GraphicalConfigWidget::addDevice(int type)
     const DeviceKindTexts& texts = type == SENSOR ? kSensorTexts : kActuatorTexts;
     const QList<Candidate> offered = candidates(type);
     if (offered.isEmpty()) {
-        m_dialogs->information(this, QStringLiteral("提示"), QString::fromUtf8(texts.noCandidates));
+        m_dialogs.get().information(this, QStringLiteral("提示"), QString::fromUtf8(texts.noCandidates));
         return;
     }
 
@@ -553,13 +553,13 @@ void GraphicalConfigWidget::addDevice(int type)
     connect(buttons, &QDialogButtonBox::accepted, &chooser, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &chooser, &QDialog::reject);
     layout->addWidget(buttons);
-    if (m_dialogs->exec(chooser) != QDialog::Accepted || !list->currentItem())
+    if (m_dialogs.get().exec(chooser) != QDialog::Accepted || !list->currentItem())
         return;
 
     const QString id = list->currentItem()->data(Qt::UserRole).toString();
     for (const ConfigItemGraphics* box : m_scene->getConfigItems()) {
         if (box->id() == id) {
-            m_dialogs->information(this, QStringLiteral("提示"), QString::fromUtf8(texts.alreadyPlaced));
+            m_dialogs.get().information(this, QStringLiteral("提示"), QString::fromUtf8(texts.alreadyPlaced));
             return;
         }
     }
@@ -596,8 +596,8 @@ void GraphicalConfigWidget::onAddSensor()
 void GraphicalConfigWidget::onAddRegister()
 {
     bool ok = false;
-    const QString name = m_dialogs->getText(this, QStringLiteral("添加寄存器"), QStringLiteral("寄存器名称:"),
-                                            proposedRegisterName(m_registerCounter), &ok);
+    const QString name = m_dialogs.get().getText(this, QStringLiteral("添加寄存器"), QStringLiteral("寄存器名称:"),
+                                                 proposedRegisterName(m_registerCounter), &ok);
     if (!ok || name.isEmpty())
         return;
     const QString id = registerId(m_registerCounter);
@@ -610,7 +610,7 @@ void GraphicalConfigWidget::onRemoveSelected()
 {
     const QList<QGraphicsItem*> selected = m_scene->selectedItems();
     if (selected.isEmpty()) {
-        m_dialogs->information(this, QStringLiteral("提示"), QStringLiteral("请先选择要删除的项"));
+        m_dialogs.get().information(this, QStringLiteral("提示"), QStringLiteral("请先选择要删除的项"));
         return;
     }
     for (QGraphicsItem* item : selected) {
@@ -624,7 +624,7 @@ void GraphicalConfigWidget::onEditSelected()
 {
     const QList<QGraphicsItem*> selected = m_scene->selectedItems();
     if (selected.isEmpty()) {
-        m_dialogs->information(this, QStringLiteral("提示"), QStringLiteral("请先选择要编辑的项"));
+        m_dialogs.get().information(this, QStringLiteral("提示"), QStringLiteral("请先选择要编辑的项"));
         return;
     }
     auto* box = dynamic_cast<ConfigItemGraphics*>(selected.first());
@@ -632,7 +632,7 @@ void GraphicalConfigWidget::onEditSelected()
         return;
     bool ok = false;
     const QString name =
-        m_dialogs->getText(this, QStringLiteral("编辑项"), QStringLiteral("新名称:"), box->name(), &ok);
+        m_dialogs.get().getText(this, QStringLiteral("编辑项"), QStringLiteral("新名称:"), box->name(), &ok);
     if (!ok || name.isEmpty())
         return;
     box->setName(name);

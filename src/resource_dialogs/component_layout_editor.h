@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
 #include "resource_dialogs/component_layout.h"
 
 #include <QGraphicsItem>
@@ -21,7 +22,6 @@ class QListWidget;
 class QListWidgetItem;
 class QToolBar;
 class QTreeWidget;
-class UserDialogs;
 
 // One box of the layout: a device of the component or a register, placed by
 // its centre.
@@ -176,7 +176,7 @@ private:
     // refuses any other with a message. True when the path was taken.
     bool takeBackgroundPath(const QString& path);
 
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
     QToolBar* m_toolbar = nullptr;
     GraphicalConfigView* m_view = nullptr;
     GraphicalConfigScene* m_scene = nullptr;

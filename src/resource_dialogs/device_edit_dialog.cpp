@@ -94,7 +94,7 @@ constexpr int countOf(const SpinRow (&)[N])
 } // namespace
 
 DeviceEditDialog::DeviceEditDialog(DeviceType type, QWidget* parent)
-    : QDialog(parent), m_type(type), m_dialogs(std::make_shared<QtUserDialogs>())
+    : QDialog(parent), m_type(type)
 {
     setWindowTitle(type == Sensor ? QStringLiteral("编辑传感器") : QStringLiteral("编辑执行器"));
     setModal(true);
@@ -110,7 +110,7 @@ DeviceEditDialog::~DeviceEditDialog() = default;
 void DeviceEditDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
     if (dialogs)
-        m_dialogs = std::move(dialogs);
+        m_dialogs.set(std::move(dialogs));
 }
 
 DeviceKind DeviceEditDialog::kind() const
@@ -233,10 +233,10 @@ void DeviceEditDialog::onConfigureStates()
 {
     StateConfigDialog dialog(m_type == Sensor ? StateConfigDialog::Sensor : StateConfigDialog::Actuator,
                              getDeviceName(), this);
-    dialog.setUserDialogs(m_dialogs);
+    dialog.setUserDialogs(m_dialogs.shared());
     if (m_hasStateConfig)
         dialog.setStateConfig(m_stateConfig);
-    if (m_dialogs->exec(dialog) != QDialog::Accepted)
+    if (m_dialogs.get().exec(dialog) != QDialog::Accepted)
         return;
     m_stateConfig = dialog.getStateConfig();
     m_hasStateConfig = dialog.isStateConfigEnabled();
@@ -366,8 +366,8 @@ int DeviceEditDialog::findNextAvailableAxisNumber() const
 void DeviceEditDialog::warnIfNoFreeAxis()
 {
     if (findNextAvailableAxisNumber() == 0)
-        m_dialogs->warning(this, QStringLiteral("提示"),
-                           QStringLiteral("轴号1到16均已被占用，没有空闲的轴号，请先释放一个轴号"));
+        m_dialogs.get().warning(this, QStringLiteral("提示"),
+                                QStringLiteral("轴号1到16均已被占用，没有空闲的轴号，请先释放一个轴号"));
 }
 
 // ---------------------------------------------------------------------------
@@ -697,7 +697,7 @@ QString DeviceEditDialog::showVariableSelectDialog(const QList<QString>& typeCod
     connect(ok, &QPushButton::clicked, &picker, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, &picker, &QDialog::reject);
 
-    if (m_dialogs->exec(picker) != QDialog::Accepted)
+    if (m_dialogs.get().exec(picker) != QDialog::Accepted)
         return QString();
     QListWidgetItem* current = list->currentItem();
     return current && (current->flags() & Qt::ItemIsEnabled) ? current->data(Qt::UserRole).toString() : QString();
@@ -722,14 +722,14 @@ void DeviceEditDialog::onViewDataEncoding()
     const DeviceDraft draft = currentDraft();
     const DeviceDraftRecord record = recordOfDraft(draft);
     if (!record.made) {
-        m_dialogs->warning(this, QStringLiteral("错误"),
-                           m_type == Sensor ? QStringLiteral("无法创建传感器对象") : QStringLiteral("无法创建执行器对象"));
+        m_dialogs.get().warning(this, QStringLiteral("错误"),
+                                m_type == Sensor ? QStringLiteral("无法创建传感器对象") : QStringLiteral("无法创建执行器对象"));
         return;
     }
     DeviceRecordWindow window(deviceKindWord(draft.kind), m_nameEdit->text(), m_typeCombo->currentText(),
-                              record.bytes, record.hex, explainDeviceRecord(draft.kind, record.bytes), m_dialogs);
+                              record.bytes, record.hex, explainDeviceRecord(draft.kind, record.bytes), m_dialogs.shared());
     window.setModal(true);
-    m_dialogs->exec(window);
+    m_dialogs.get().exec(window);
 }
 
 QString DeviceEditDialog::registerTypeToString(int code)
@@ -743,22 +743,22 @@ void DeviceEditDialog::accept()
     const QString title = QStringLiteral("输入错误");
     const QString id = getDeviceId();
     if (id.isEmpty()) {
-        m_dialogs->warning(this, title, QStringLiteral("设备ID不能为空！"));
+        m_dialogs.get().warning(this, title, QStringLiteral("设备ID不能为空！"));
         m_idEdit->setFocus();
         return;
     }
     if (id.contains(blank)) {
-        m_dialogs->warning(this, title, QStringLiteral("设备ID不能包含空格！"));
+        m_dialogs.get().warning(this, title, QStringLiteral("设备ID不能包含空格！"));
         m_idEdit->setFocus();
         return;
     }
     if (getDeviceName().isEmpty()) {
-        m_dialogs->warning(this, title, QStringLiteral("设备名称不能为空！"));
+        m_dialogs.get().warning(this, title, QStringLiteral("设备名称不能为空！"));
         m_nameEdit->setFocus();
         return;
     }
     if (m_typeCombo->currentIndex() < 0) {
-        m_dialogs->warning(this, title, QStringLiteral("请选择信号类型！"));
+        m_dialogs.get().warning(this, title, QStringLiteral("请选择信号类型！"));
         m_typeCombo->setFocus();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
 #include "resource_dialogs/device_record_view.h"
 #include "resource_dialogs/device_signal_types.h"
 #include "resources/state_config.h"
@@ -23,7 +24,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class StateConfigPreview;
-class UserDialogs;
 
 // Creates or edits one actuator or sensor: id, name, signal type,
 // description, enable flag and the settings form of the signal type. It
@@ -100,7 +100,7 @@ private:
     void showStates();
 
     DeviceType m_type;
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
     QLineEdit* m_idEdit = nullptr;
     QLineEdit* m_nameEdit = nullptr;
     QComboBox* m_typeCombo = nullptr;

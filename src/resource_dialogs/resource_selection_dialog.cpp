@@ -136,7 +136,7 @@ void fillDialog(DeviceEditDialog& dialog, const Device& device)
 } // namespace
 
 ResourceSelectionDialog::ResourceSelectionDialog(std::shared_ptr<Node> node, ResourceType type, QWidget* parent)
-    : QDialog(parent), m_node(std::move(node)), m_selectionMode(type), m_dialogs(std::make_shared<QtUserDialogs>())
+    : QDialog(parent), m_node(std::move(node)), m_selectionMode(type)
 {
     setWindowTitle(QStringLiteral("资源选择器"));
     setModal(true);
@@ -161,7 +161,7 @@ ResourceSelectionDialog::~ResourceSelectionDialog()
 void ResourceSelectionDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
     if (dialogs)
-        m_dialogs = std::move(dialogs);
+        m_dialogs.set(std::move(dialogs));
 }
 
 // ---------------------------------------------------------------------------
@@ -552,7 +552,7 @@ bool ResourceSelectionDialog::writeReferences()
     m_statusLabel->setText(QStringLiteral("选择已应用到节点"));
     spdlog::info("为节点 {} 添加了 {} 个执行器和 {} 个传感器引用", str(m_node->getTitle()), applied.actuators,
                  applied.sensors);
-    m_dialogs->information(this, QStringLiteral("成功"), appliedMessage(m_node->getTitle(), applied));
+    m_dialogs.get().information(this, QStringLiteral("成功"), appliedMessage(m_node->getTitle(), applied));
     return true;
 }
 
@@ -651,13 +651,13 @@ void ResourceSelectionDialog::testDevice(Kind kind)
     const QString word = text(kKindTexts[kind].word);
     const QString current = m_choices[kind].currentId();
     if (current.isEmpty()) {
-        m_dialogs->warning(this, QStringLiteral("警告"), QStringLiteral("请先选择一个%1").arg(word));
+        m_dialogs.get().warning(this, QStringLiteral("警告"), QStringLiteral("请先选择一个%1").arg(word));
         return;
     }
     const std::optional<QString> result = kind == ActuatorKind ? selfTestText<BaseActuator>(current, word)
                                                                : selfTestText<BaseSensor>(current, word);
     if (result)
-        m_dialogs->information(this, QStringLiteral("测试结果"), *result);
+        m_dialogs.get().information(this, QStringLiteral("测试结果"), *result);
 }
 
 void ResourceSelectionDialog::onTestActuator()
@@ -675,27 +675,27 @@ void ResourceSelectionDialog::createDevice(Kind kind)
     const KindTexts& texts = kKindTexts[kind];
     const QString word = text(texts.word);
     DeviceEditDialog dialog(editKindOf(kind), this);
-    dialog.setUserDialogs(m_dialogs);
+    dialog.setUserDialogs(m_dialogs.shared());
     dialog.setWindowTitle(text(texts.create));
     dialog.setDeviceInfo(proposedDeviceId(text(texts.idPrefix), QDateTime::currentMSecsSinceEpoch()),
                          text(texts.newName), text(texts.newType), text(texts.newDescription), QJsonObject(), true);
     // A device registered under an id already taken would replace the one
     // there: the user picks another id first.
     for (;;) {
-        if (m_dialogs->exec(dialog) != QDialog::Accepted)
+        if (m_dialogs.get().exec(dialog) != QDialog::Accepted)
             return;
         if (!isDeviceIdTaken(registry(), dialog.getDeviceId()))
             break;
-        m_dialogs->warning(this, QStringLiteral("输入错误"), idTakenMessage(dialog.getDeviceId()));
+        m_dialogs.get().warning(this, QStringLiteral("输入错误"), idTakenMessage(dialog.getDeviceId()));
     }
     const bool registered = kind == ActuatorKind ? registerFromDialog<BaseActuator>(dialog)
                                                  : registerFromDialog<BaseSensor>(dialog);
     if (!registered) {
-        m_dialogs->warning(this, QStringLiteral("错误"), QStringLiteral("创建%1失败").arg(word));
+        m_dialogs.get().warning(this, QStringLiteral("错误"), QStringLiteral("创建%1失败").arg(word));
         return;
     }
-    m_dialogs->information(this, QStringLiteral("成功"),
-                           QStringLiteral("%1 '%2' 创建成功").arg(word, dialog.getDeviceName()));
+    m_dialogs.get().information(this, QStringLiteral("成功"),
+                                QStringLiteral("%1 '%2' 创建成功").arg(word, dialog.getDeviceName()));
     rebuildLists(false);
 }
 
@@ -714,23 +714,23 @@ void ResourceSelectionDialog::editDevice(Kind kind)
     const QString word = text(kKindTexts[kind].word);
     const QString current = m_choices[kind].currentId();
     if (current.isEmpty()) {
-        m_dialogs->warning(this, QStringLiteral("警告"), QStringLiteral("请先选择一个%1").arg(word));
+        m_dialogs.get().warning(this, QStringLiteral("警告"), QStringLiteral("请先选择一个%1").arg(word));
         return;
     }
     DeviceEditDialog dialog(editKindOf(kind), this);
-    dialog.setUserDialogs(m_dialogs);
+    dialog.setUserDialogs(m_dialogs.shared());
     const std::optional<bool> edited = kind == ActuatorKind
-                                           ? editRegistered<BaseActuator>(current, dialog, *m_dialogs)
-                                           : editRegistered<BaseSensor>(current, dialog, *m_dialogs);
+                                           ? editRegistered<BaseActuator>(current, dialog, m_dialogs.get())
+                                           : editRegistered<BaseSensor>(current, dialog, m_dialogs.get());
     if (!edited)
         return;
     if (!*edited) {
-        m_dialogs->warning(this, QStringLiteral("错误"), QStringLiteral("无法获取%1信息").arg(word));
+        m_dialogs.get().warning(this, QStringLiteral("错误"), QStringLiteral("无法获取%1信息").arg(word));
         return;
     }
     updateDetails(kind, current);
     rebuildLists(false);
-    m_dialogs->information(this, QStringLiteral("成功"), QStringLiteral("%1信息已更新").arg(word));
+    m_dialogs.get().information(this, QStringLiteral("成功"), QStringLiteral("%1信息已更新").arg(word));
 }
 
 void ResourceSelectionDialog::onEditActuator()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
 #include "resource_dialogs/resource_selection.h"
 
 #include <QDialog>
@@ -18,7 +19,6 @@ class QTabWidget;
 class QTextEdit;
 class QTimer;
 class QTreeWidget;
-class UserDialogs;
 
 // Chooses registered actuators and sensors for one node, each under an
 // alias, and adds them to the node as references ("应用" and "确定"). It also
@@ -115,7 +115,7 @@ private:
 
     std::shared_ptr<Node> m_node;
     ResourceType m_selectionMode;
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
     resourceselection::DeviceChoice m_choices[2];
     KindWidgets m_widgets[2];
     QTabWidget* m_tabs = nullptr;

@@ -40,8 +40,7 @@ std::string joined(const QStringList& names)
 } // namespace
 
 StateConfigDialog::StateConfigDialog(DeviceType type, const QString& deviceName, QWidget* parent)
-    : QDialog(parent), m_type(type), m_deviceName(deviceName), m_config(DISCRETE),
-      m_dialogs(std::make_shared<QtUserDialogs>())
+    : QDialog(parent), m_type(type), m_deviceName(deviceName), m_config(DISCRETE)
 {
     setupUI();
     setWindowTitle(QStringLiteral("%1状态配置").arg(deviceName));
@@ -53,7 +52,7 @@ StateConfigDialog::~StateConfigDialog() = default;
 void StateConfigDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
     if (dialogs)
-        m_dialogs = std::move(dialogs);
+        m_dialogs.set(std::move(dialogs));
 }
 
 void StateConfigDialog::setupUI()
@@ -218,12 +217,12 @@ void StateConfigDialog::onLoadPreset()
         return;
     const StateConfig preset = staterules::loadPreset(static_cast<staterules::DeviceKind>(m_type), text);
     if (preset.getStateCount() == 0) {
-        m_dialogs->warning(this, QStringLiteral("加载失败"), QStringLiteral("无法加载预设配置: %1").arg(text));
+        m_dialogs.get().warning(this, QStringLiteral("加载失败"), QStringLiteral("无法加载预设配置: %1").arg(text));
         return;
     }
     m_config = preset;
     updateStateTable();
-    m_dialogs->information(this, QStringLiteral("加载成功"), QStringLiteral("已加载预设配置: %1").arg(text));
+    m_dialogs.get().information(this, QStringLiteral("加载成功"), QStringLiteral("已加载预设配置: %1").arg(text));
 }
 
 void StateConfigDialog::updateStateTable()
@@ -292,16 +291,16 @@ bool StateConfigDialog::askState(const QStringList& otherNames, const StateDefin
     StateDefinitionDialog dialog(m_config.type,
                                  m_type == Actuator ? StateDefinitionDialog::Actuator : StateDefinitionDialog::Sensor,
                                  this);
-    dialog.setUserDialogs(m_dialogs);
+    dialog.setUserDialogs(m_dialogs.shared());
     dialog.setAvailableStateNames(otherNames);
     if (current)
         dialog.setStateDefinition(*current);
-    if (m_dialogs->exec(dialog) != QDialog::Accepted)
+    if (m_dialogs.get().exec(dialog) != QDialog::Accepted)
         return false;
     *result = dialog.getStateDefinition();
     const QString problem = m_config.nameProblem(result->name, keptName);
     if (!problem.isEmpty()) {
-        m_dialogs->warning(this, QStringLiteral("输入错误"), problem);
+        m_dialogs.get().warning(this, QStringLiteral("输入错误"), problem);
         return false;
     }
     return true;
@@ -344,8 +343,8 @@ void StateConfigDialog::onRemoveState()
         return;
     const QString name = m_stateTable->item(row, 0)->text();
     const QMessageBox::StandardButton answer =
-        m_dialogs->question(this, QStringLiteral("确认删除"), QStringLiteral("确定要删除状态 '%1' 吗?").arg(name),
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        m_dialogs.get().question(this, QStringLiteral("确认删除"), QStringLiteral("确定要删除状态 '%1' 吗?").arg(name),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
     m_config.clearMutexRelationsForState(name);

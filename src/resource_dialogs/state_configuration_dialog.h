@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
 #include "resources/state_config.h"
 
 #include <QDialog>
@@ -12,7 +13,6 @@ class QComboBox;
 class QGroupBox;
 class QPushButton;
 class QTableWidget;
-class UserDialogs;
 
 // Edits the state configuration of one device: whether it uses named
 // states, the configuration type, the ordered states (added and edited in
@@ -61,7 +61,7 @@ private:
     DeviceType m_type;
     QString m_deviceName;
     StateConfig m_config;
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
     bool m_rebuildingDefaultBox = false;
 
     QCheckBox* m_enableCheck = nullptr;

@@ -59,7 +59,7 @@ QHBoxLayout* rowLayout(QWidget* row, int spacing)
 } // namespace
 
 StateDefinitionDialog::StateDefinitionDialog(StateConfigType type, DeviceMode mode, QWidget* parent)
-    : QDialog(parent), m_type(type), m_mode(mode), m_dialogs(std::make_shared<QtUserDialogs>())
+    : QDialog(parent), m_type(type), m_mode(mode)
 {
     setupUI();
     setWindowTitle(mode == Actuator ? QStringLiteral("执行器状态定义") : QStringLiteral("传感器状态定义"));
@@ -74,7 +74,7 @@ StateDefinitionDialog::~StateDefinitionDialog() = default;
 void StateDefinitionDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
     if (dialogs)
-        m_dialogs = std::move(dialogs);
+        m_dialogs.set(std::move(dialogs));
 }
 
 void StateDefinitionDialog::setupUI()
@@ -343,7 +343,7 @@ StateDefinition StateDefinitionDialog::getStateDefinition() const
 
 void StateDefinitionDialog::onChooseColor()
 {
-    const QColor chosen = m_dialogs->getColor(this, QStringLiteral("选择状态颜色"), QColor(m_color));
+    const QColor chosen = m_dialogs.get().getColor(this, QStringLiteral("选择状态颜色"), QColor(m_color));
     if (!chosen.isValid())
         return;
     m_color = chosen.name(QColor::HexRgb);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
 #include "resources/state_config.h"
 
 #include <QDialog>
@@ -16,7 +17,6 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QTextEdit;
-class UserDialogs;
 
 // Edits one named state of a device: name, description, the sensor's
 // condition with its value or range and priority, or the actuator's output
@@ -58,7 +58,7 @@ private:
     // A loaded boolean value (the switch presets hold them) is edited with
     // the "真" box, so that it stays a boolean.
     bool m_booleanValue = false;
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
 
     QLineEdit* m_nameEdit = nullptr;
     QTextEdit* m_descriptionEdit = nullptr;

@@ -52,14 +52,7 @@ BatchImportDialog::BatchImportDialog(QWidget* parent) : QDialog(parent)
 
 void BatchImportDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
-    m_dialogs = std::move(dialogs);
-}
-
-UserDialogs& BatchImportDialog::dialogs()
-{
-    if (!m_dialogs)
-        m_dialogs = std::make_shared<QtUserDialogs>();
-    return *m_dialogs;
+    m_dialogs.set(std::move(dialogs));
 }
 
 void BatchImportDialog::onSelectFile()

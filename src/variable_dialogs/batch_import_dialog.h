@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -8,7 +10,6 @@ class QComboBox;
 class QLineEdit;
 class QTableWidget;
 class QTextEdit;
-class UserDialogs;
 
 // Chooses a CSV or Excel file of variables to import. Reading the files is
 // not available: the dialog says so in its log and imports nothing.
@@ -32,9 +33,9 @@ public slots:
     void onImport();
 
 private:
-    UserDialogs& dialogs();
+    UserDialogs& dialogs() { return m_dialogs.get(); }
 
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
     QLineEdit* m_pathEdit = nullptr;
     QComboBox* m_formatCombo = nullptr;
     QTableWidget* m_previewTable = nullptr;

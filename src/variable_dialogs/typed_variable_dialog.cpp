@@ -68,14 +68,7 @@ TypedVariableDialog::TypedVariableDialog(Mode mode, QWidget* parent)
 
 void TypedVariableDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
-    userDialogs = std::move(dialogs);
-}
-
-UserDialogs& TypedVariableDialog::dialogs()
-{
-    if (!userDialogs)
-        userDialogs = std::make_shared<QtUserDialogs>();
-    return *userDialogs;
+    userDialogs.set(std::move(dialogs));
 }
 
 QLabel* TypedVariableDialog::statusLabel(int which) const

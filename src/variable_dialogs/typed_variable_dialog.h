@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
 #include "variable_dialogs/variable_ref.h"
 
 #include <QDialog>
@@ -22,7 +23,6 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TypedVariableManager;
-class UserDialogs;
 struct VariableEntry;
 
 // The variable manager: the typed variables of the store per type, per node
@@ -137,13 +137,13 @@ private:
     QStringList addTypeList() const;
     QStringList filterTypeList() const;
     void setRowButtonsEnabled(bool enabled);
-    UserDialogs& dialogs();
+    UserDialogs& dialogs() { return userDialogs.get(); }
 
     TypedVariableManager* manager = nullptr;
     Mode mode;
     QString currentNodeId;
     QString currentTypeCode = QStringLiteral("G");
-    std::shared_ptr<UserDialogs> userDialogs;
+    UserDialogsHolder userDialogs;
 
     QStackedWidget* pageStack = nullptr;
     QWidget* variableTablePage = nullptr;

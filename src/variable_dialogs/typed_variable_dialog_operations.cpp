@@ -49,7 +49,7 @@ void TypedVariableDialog::onAddVariable()
         type = addTypeList().at(filter - 1);
 
     TypedVariableEditDialog editor(type, TypedVariableEditDialog::CreateMode, this);
-    editor.setUserDialogs(userDialogs);
+    editor.setUserDialogs(userDialogs.shared());
     editor.setWindowTitle(QStringLiteral("配置变量"));
     editor.setNodeList(getAvailableNodeNames());
     if (!currentNodeId.isEmpty())
@@ -105,7 +105,7 @@ void TypedVariableDialog::onEditVariable()
     if (!entry)
         return;
     TypedVariableEditDialog editor(ref.typeCode, TypedVariableEditDialog::EditMode, this);
-    editor.setUserDialogs(userDialogs);
+    editor.setUserDialogs(userDialogs.shared());
     editor.setNodeList(getAvailableNodeNames());
     editor.setVariable(*entry);
     // The dialog starts with the entry's own scope (and node), so OK

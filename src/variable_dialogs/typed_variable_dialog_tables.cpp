@@ -568,7 +568,7 @@ void TypedVariableDialog::editFromOverview(QTreeWidgetItem* item)
     if (!entry)
         return;
     TypedVariableEditDialog editor(ref.typeCode, TypedVariableEditDialog::EditMode, this);
-    editor.setUserDialogs(userDialogs);
+    editor.setUserDialogs(userDialogs.shared());
     editor.setVariable(*entry);
     editor.setNodeList(getAvailableNodeNames());
     if (dialogs().exec(editor) != QDialog::Accepted)

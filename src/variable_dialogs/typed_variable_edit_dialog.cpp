@@ -58,14 +58,7 @@ TypedVariableEditDialog::TypedVariableEditDialog(const QString& typeCode, Mode m
 
 void TypedVariableEditDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
-    m_dialogs = std::move(dialogs);
-}
-
-UserDialogs& TypedVariableEditDialog::dialogs()
-{
-    if (!m_dialogs)
-        m_dialogs = std::make_shared<QtUserDialogs>();
-    return *m_dialogs;
+    m_dialogs.set(std::move(dialogs));
 }
 
 void TypedVariableEditDialog::setupUI()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
 #include "variables/variable_entry.h"
 
 #include <QDialog>
@@ -15,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class TypedVariableManager;
-class UserDialogs;
 class ValueEditorWidget;
 
 // Creates or edits one typed variable. The store's tables are not touched:
@@ -66,13 +66,13 @@ private:
     void applyIndexLimits();
     void checkIndexAvailability();
     QString nodeLabel(const QString& nodeId) const;
-    UserDialogs& dialogs();
+    UserDialogs& dialogs() { return m_dialogs.get(); }
 
     QString m_typeCode;
     Mode m_mode;
     VariableEntry m_variable;
     TypedVariableManager* m_manager = nullptr;
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
 
     QComboBox* m_typeCombo = nullptr;
     QSpinBox* m_indexSpinBox = nullptr;

@@ -40,14 +40,7 @@ VariableEditDialog::VariableEditDialog(Mode mode, QWidget* parent) : QDialog(par
 
 void VariableEditDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
-    m_dialogs = std::move(dialogs);
-}
-
-UserDialogs& VariableEditDialog::dialogs()
-{
-    if (!m_dialogs)
-        m_dialogs = std::make_shared<QtUserDialogs>();
-    return *m_dialogs;
+    m_dialogs.set(std::move(dialogs));
 }
 
 void VariableEditDialog::setupUi()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
 #include "variables/variable_entry.h"
 
 #include <QDialog>
@@ -14,7 +15,6 @@ class QLineEdit;
 class QPushButton;
 class QTextEdit;
 class QWidget;
-class UserDialogs;
 
 // Creates or edits one variable of the variable list panel. In create mode
 // the caller reads getVariableData() after OK (the name is left for the
@@ -65,13 +65,13 @@ private:
     void updateTypeInfo();
     void updateValueEditor();
     void updateAddressInfo();
-    UserDialogs& dialogs();
+    UserDialogs& dialogs() { return m_dialogs.get(); }
 
     Mode m_mode;
     VariableEntry* m_variable = nullptr;
     bool m_isGlobal = true;
     QString m_nodeId;
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
 
     QLineEdit* m_nameEdit = nullptr;
     QLineEdit* m_aliasEdit = nullptr;

@@ -68,14 +68,7 @@ VariableListWidget::VariableListWidget(QWidget* parent)
 
 void VariableListWidget::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
-    m_dialogs = std::move(dialogs);
-}
-
-UserDialogs& VariableListWidget::dialogs()
-{
-    if (!m_dialogs)
-        m_dialogs = std::make_shared<QtUserDialogs>();
-    return *m_dialogs;
+    m_dialogs.set(std::move(dialogs));
 }
 
 void VariableListWidget::setupUi()
@@ -357,7 +350,7 @@ void VariableListWidget::updateDetailPanel()
 void VariableListWidget::onNewVariable()
 {
     VariableEditDialog dialog(VariableEditDialog::CreateMode, this);
-    dialog.setUserDialogs(m_dialogs);
+    dialog.setUserDialogs(m_dialogs.shared());
     if (dialogs().exec(dialog) != QDialog::Accepted)
         return;
     QString name;
@@ -378,7 +371,7 @@ void VariableListWidget::onEditVariable()
         return;
     }
     VariableEditDialog dialog(VariableEditDialog::EditMode, this);
-    dialog.setUserDialogs(m_dialogs);
+    dialog.setUserDialogs(m_dialogs.shared());
     dialog.setVariable(selected.first());
     if (dialogs().exec(dialog) == QDialog::Accepted)
         refresh();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
+
 #include <QList>
 #include <QModelIndex>
 #include <QPoint>
@@ -16,7 +18,6 @@ class QSplitter;
 class QTableView;
 class QToolBar;
 class TypedVariableManager;
-class UserDialogs;
 class VariableFilterBar;
 class VariableItemDelegate;
 class VariableTableModel;
@@ -93,10 +94,10 @@ private:
     void updateStatistics();
     void applyFilter();
     void resetColumnWidths();
-    UserDialogs& dialogs();
+    UserDialogs& dialogs() { return m_dialogs.get(); }
 
     TypedVariableManager* m_manager = nullptr;
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
     QString m_searchText;
 
     QToolBar* m_toolBar = nullptr;

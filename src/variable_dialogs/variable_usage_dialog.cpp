@@ -22,14 +22,7 @@ VariableUsageDialog::VariableUsageDialog(VariableEntry* variable, QWidget* paren
 
 void VariableUsageDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
-    m_dialogs = std::move(dialogs);
-}
-
-UserDialogs& VariableUsageDialog::dialogs()
-{
-    if (!m_dialogs)
-        m_dialogs = std::make_shared<QtUserDialogs>();
-    return *m_dialogs;
+    m_dialogs.set(std::move(dialogs));
 }
 
 void VariableUsageDialog::setupUi()

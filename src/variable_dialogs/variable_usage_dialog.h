@@ -1,11 +1,12 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
+
 #include <QDialog>
 
 #include <memory>
 
 class QLabel;
-class UserDialogs;
 struct VariableEntry;
 
 // One variable's basic data and usage counters. The variable must not be
@@ -29,9 +30,9 @@ public slots:
 private:
     void setupUi();
     void loadUsageData();
-    UserDialogs& dialogs();
+    UserDialogs& dialogs() { return m_dialogs.get(); }
 
     VariableEntry* m_variable;
-    std::shared_ptr<UserDialogs> m_dialogs;
+    UserDialogsHolder m_dialogs;
     QLabel* m_fields[FieldCount] = {};
 };

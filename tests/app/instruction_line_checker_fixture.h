@@ -17,6 +17,7 @@
 #include "resources/base_sensor.h"
 #include "resources/resource_manager.h"
 #include "resources/state_config.h"
+#include "support/content_scene_fixture.h"
 #include "variables/typed_variable_manager.h"
 
 #include <gtest/gtest.h>
@@ -40,14 +41,11 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
-class LineCheckerTest : public ::testing::Test {
+class LineCheckerTest : public ContentSceneTest {
 protected:
     void SetUp() override
     {
-        Node::m_count = 0;
-        QDMNodeContentWidget::installAsNodeContent();
-        scene = std::make_shared<Scene>();
-        scene->initUI(&canvasOwner);
+        ContentSceneTest::SetUp();
         store = TypedVariableManager::getInstance();
         if (!store->getTable(QStringLiteral("G")))
             store->initialize(0x10000);
@@ -59,7 +57,7 @@ protected:
     {
         store->clearAll();
         ResourceManager::getInstance()->clear();
-        Node::setContentFactory({});
+        ContentSceneTest::TearDown();
     }
 
     std::shared_ptr<Node> makeNode(const QString& title, const QStringList& states = {},
@@ -210,7 +208,5 @@ protected:
         }
     }
 
-    QObject canvasOwner;
-    std::shared_ptr<Scene> scene;
     TypedVariableManager* store = nullptr;
 };

@@ -11,64 +11,26 @@
 #include <memory>
 
 #include "grammar_support.h"
-#include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/logic_pages.h"
 #include "instruction_editor/page_helpers.h"
-#include "support/scripted_user_dialogs.h"
-#include "variables/typed_variable_manager.h"
-#include "variables/typed_variable_table.h"
+#include "page_test_support.h"
 
 namespace {
 
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using namespace pagetest;
 
-void finishEdit(QLineEdit* field, const QString& text)
-{
-    field->setText(text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
-class LogicPagesTest : public ::testing::Test {
+class LogicPagesTest : public EditorPagesTest {
 protected:
     void SetUp() override
     {
-        store = TypedVariableManager::getInstance();
-        store->initialize(0x10000);
-        store->clearAll();
+        EditorPagesTest::SetUp();
         for (int i : {2, 3, 5})
-            store->addVariable(S("G"), S("G%1").arg(i), QString(), true, QString(), i);
-        store->addVariable(S("V"), S("V1"), QString(), true, QString(), 1);
-        store->addVariable(S("Ax"), S("Ax3"), QString(), true, QString(), 3);
-        store->addVariable(S("Ax"), S("Ax5"), QString(), true, QString(), 5);
-        dialogs = std::make_shared<ScriptedUserDialogs>();
-        hooks.nodeId = [] { return S("4"); };
+            add("G", i, true);
+        add("V", 1, true);
+        add("Ax", 3, true);
+        add("Ax", 5, true);
     }
-    void TearDown() override { store->clearAll(); }
-
-    std::unique_ptr<InstructionEditor> makeEditor(bool combinational) const
-    {
-        auto editor = std::make_unique<InstructionEditor>();
-        editor->setUserDialogs(dialogs);
-        editor->setNodeHooks(hooks);
-        editor->setInstructionTypeFilter(combinational ? combinationalInstructionTypes() : sequentialInstructionTypes());
-        editor->setSectionHeaderFormat(combinational ? S("C1((组合逻辑))-->") : S("L1([时序逻辑])-->"));
-        editor->setWarningPresenter([](const QString& title, const QString& text) {
-            ADD_FAILURE() << (title + "|" + text).toStdString();
-        });
-        return editor;
-    }
-    static LogicPage* open(InstructionEditor& editor, int type)
-    {
-        editor.typeCombo->setCurrentIndex(editor.typeCombo->findData(type));
-        return qobject_cast<LogicPage*>(editor.page(type));
-    }
-
-    TypedVariableManager* store = nullptr;
-    std::shared_ptr<ScriptedUserDialogs> dialogs;
-    NodeHooks hooks;
+    static LogicPage* open(InstructionEditor& editor, int type) { return EditorPagesTest::open<LogicPage>(editor, type); }
 };
 
 struct LogicCase {
