@@ -137,11 +137,12 @@ uint32_t PlcExecutor::plc_instr_encode_execute(uint16_t pc, const plc_thread_sta
     const int32_t source = r->f(6);
     uint32_t num = uint32_t(r->f(7)), den = uint32_t(r->f(9));
     const char* modeName = sub >= 0 && sub <= 2 ? kModes[sub] : "模式非法";
+    const char* sourceName = source == 1 ? "常数" : (source == 2 ? "G寄存器" : "V中间变量");
     if (source == 2 || source != 1) {
         const uint32_t limit = source == 2 ? 719 : 99;
         if (num > limit || den > limit) {
-            plc_executor_log("L%u_%u[编码跟随_%s_轴%u_编码%u]--> 失败：%s索引%u/%u越界(最大%u)", node, ln, modeName,
-                             unsigned(axisNumber), encoder, source == 2 ? "G寄存器" : "V中间变量", num, den, limit);
+            plc_executor_log("L%u_%u[编码跟随_%s_轴%u_编码%u_%s_%u/%u]--> 失败：%s索引%u/%u越界(最大%u)", node, ln,
+                             modeName, unsigned(axisNumber), encoder, sourceName, num, den, sourceName, num, den, limit);
             return 1;
         }
         if (source == 2) {
@@ -158,7 +159,7 @@ uint32_t PlcExecutor::plc_instr_encode_execute(uint16_t pc, const plc_thread_sta
         return 1;
     }
     if (sub < 0 || sub > 2) {
-        plc_executor_log("L%u_%u[编码跟随_轴%u_编码%u]--> 失败：子模式%u非法", node, ln, unsigned(axisNumber), encoder,
+        plc_executor_log("L%u_%u[编码跟随_%s_轴%u_编码%u]--> 失败：子模式%u非法", node, ln, modeName, unsigned(axisNumber), encoder,
                          unsigned(sub));
         return 1;
     }
@@ -167,8 +168,8 @@ uint32_t PlcExecutor::plc_instr_encode_execute(uint16_t pc, const plc_thread_sta
     const bool same = f.active && f.subMode == sub && f.encoder == encoder && f.numerator == n16 && f.denominator == d16;
     if (!same)
         f = {true, uint8_t(sub), encoder, n16, d16};
-    plc_executor_log("L%u_%u[编码跟随_%s_轴%u_编码%u_%u/%u]--> %s 基准轴位置=%d 基准编码=%lld 比例=%.6f", node, ln,
-                     modeName, unsigned(axisNumber), encoder, n16, d16, same ? "保持" : "初始化",
+    plc_executor_log("L%u_%u[编码跟随_%s_轴%u_编码%u_%s_%u/%u]--> %s 基准轴位置=%d 基准编码=%lld 比例=%.6f", node,
+                     ln, modeName, unsigned(axisNumber), encoder, sourceName, n16, d16, same ? "保持" : "初始化",
                      m_axes.position(axisNumber - 1), 0LL, double(n16) / double(d16));
     return 1;
 }
