@@ -94,6 +94,27 @@ TEST_F(Scheduling, ACombinationalFirstThreadIsNeverSteppedAsSequential)
     EXPECT_FALSE(logHas(QStringLiteral("[跳转]"))) << logText();
 }
 
+// Which rungs would run first is not defined when a node has two
+// combinational threads, so neither runs; its sequential thread does.
+TEST_F(Scheduling, ANodeWithTwoCombinationalThreadsRunsNeither)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("节点"),
+                    joined({rungs({QStringLiteral("C1_1[如果_输入_DI0.0_通_与]-->"),
+                                   QStringLiteral("C1_2[触发_标志_B1_线网]-->")}),
+                            rungs({QStringLiteral("C2_1[如果_输入_DI0.0_通_与]-->"),
+                                   QStringLiteral("C2_2[触发_标志_B2_线网]-->")},
+                                  2),
+                            program({QStringLiteral("L3_1[逻辑_赋值运算_运算_G1_=_1_+_0]-->")}, 3)}));
+    load(project);
+    banks().plc_set_input_state(0, true);
+    scans(6);
+    ASSERT_TRUE(logHas(QStringLiteral("[CREATE] nodeCount=1 threadCount=3"))) << logText();
+    EXPECT_EQ(banks().mb_get_Mreg(1), 0) << logText();
+    EXPECT_EQ(banks().mb_get_Mreg(2), 0);
+    EXPECT_EQ(banks().mb_get_Greg(1), 1);
+}
+
 TEST_F(Scheduling, AnInputEdgeIsSeenByEveryNodeInItsScan)
 {
     Project project;
