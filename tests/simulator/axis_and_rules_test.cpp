@@ -3,6 +3,8 @@
 #include "simulator/axis_motion.h"
 #include "simulator/register_banks.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +98,62 @@ TEST(AxisHoming, SearchesTheSwitchLeavesItAndZeroesThePosition)
     }
     EXPECT_TRUE(done);
     EXPECT_EQ(axes.position(0), 0);
+}
+
+// A new absolute target on a running axis only moves its target: the move
+// goes on with its old step count until a speed change plans it anew.
+TEST(AxisMotionRun, AnAbsoluteTargetOnARunningAxisWaitsForASpeedChange)
+{
+    for (const bool speedChange : {false, true}) {
+        SCOPED_TRACE(speedChange);
+        AxisMotion axes;
+        axes.moveRel(0, 3000, 200, 200, 1000, 0);
+        for (int i = 0; i < 50; ++i)
+            axes.tick(10000);
+        ASSERT_TRUE(axes.isRunning(0));
+        axes.moveAbs(0, 5000, 200, 200, 1000, 0);
+        EXPECT_EQ(axes.target(0), 5000);
+        if (speedChange)
+            axes.speedRealtime(0, 200, 200, 2000);
+        for (int i = 0; i < 2000 && axes.isRunning(0); ++i)
+            axes.tick(10000);
+        EXPECT_FALSE(axes.isRunning(0));
+        EXPECT_EQ(axes.position(0), speedChange ? 5000 : 3000);
+    }
+}
+
+TEST(AxisMotionRun, ARunningAxisWhoseSpeedBecameZeroStaysWithoutMoving)
+{
+    AxisMotion axes;
+    axes.moveRel(0, 100000, 200, 200, 1000, 0);
+    for (int i = 0; i < 50; ++i)
+        axes.tick(10000);
+    axes.speedRealtime(0, 200, 200, 0);
+    for (int i = 0; i < 100; ++i)
+        axes.tick(10000);
+    const int32_t held = axes.position(0);
+    for (int i = 0; i < 100; ++i)
+        axes.tick(10000);
+    EXPECT_TRUE(axes.isRunning(0));
+    EXPECT_EQ(axes.position(0), held);
+    axes.stop(0);
+    EXPECT_FALSE(axes.isRunning(0));
+}
+
+// An arc whose end is its start runs the whole circle and comes back.
+TEST(AxisArc, AnArcEndingWhereItStartsRunsAFullCircle)
+{
+    AxisMotion axes;
+    ASSERT_EQ(axes.arcStart(-500, 0, 0, 0, 1, 200, 200, 2000, 0), 1);
+    int32_t farthest = 0;
+    for (int i = 0; i < 1000 && axes.interpIsRunning(); ++i) {
+        axes.tick(10000);
+        farthest = std::min(farthest, axes.position(0));
+    }
+    EXPECT_FALSE(axes.interpIsRunning());
+    EXPECT_EQ(farthest, -1000) << "the far side of the circle";
+    EXPECT_EQ(axes.position(0), 0);
+    EXPECT_EQ(axes.position(1), 0);
 }
 
 TEST(AxisArc, AQuarterCircleEndsOnItsTarget)
