@@ -198,4 +198,23 @@ TEST(Banks, ReadsBeyondABankGiveZeroAndBitsLiveInTheLowByte)
     EXPECT_EQ(banks.mb_get_Creg(3), 0);
 }
 
+// The controller's init keeps what the engineer set up (registers and
+// analog values) and clears counters, the I/O words and the clock.
+TEST(Banks, InitKeepsTheSetUpWordsAndClearsTheRunTimeOnes)
+{
+    using WB = RegisterBanks::WordBank;
+    const struct {
+        WB bank;
+        bool kept;
+    } cases[] = {{WB::G, true},   {WB::W, true},  {WB::T, true},   {WB::V, true},  {WB::F, true},
+                 {WB::Ai, true},  {WB::Ao, true}, {WB::Pe, true},  {WB::Se, true}, {WB::C, false},
+                 {WB::X, false},  {WB::Y16, false}, {WB::Z, false}, {WB::U, false}, {WB::CLK, false}};
+    RegisterBanks banks;
+    for (const auto& c : cases)
+        banks.setWord(c.bank, 1, 42);
+    banks.clearForInit();
+    for (const auto& c : cases)
+        EXPECT_EQ(banks.word(c.bank, 1), c.kept ? 42 : 0) << int(c.bank);
+}
+
 } // namespace
