@@ -33,4 +33,22 @@ TEST_F(FlowLines, AFlagRangeBeyondTheBankIsRefusedAndChangesNothing)
         ASSERT_EQ(banks().mb_get_Mreg(b), 0) << b << "\n" << logText();
 }
 
+// Store, switch off, fetch: the output comes back to what was stored.
+TEST_F(FlowLines, AStoredOutputIsRestoredByTheFetch)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("触发"),
+                    program({QStringLiteral("L1_1[触发_DO0.4_通]-->"), QStringLiteral("L1_2[触发_DO0.4_存入]-->"),
+                             QStringLiteral("L1_3[触发_DO0.4_断]-->"),
+                             QStringLiteral("L1_4[逻辑_赋值运算_运算_G1_=_1_+_0]-->"),
+                             QStringLiteral("L1_5[触发_DO0.4_取出]-->"), QStringLiteral("L1_6[停止]-->")}));
+    load(project);
+    for (int i = 0; i < 20 && banks().mb_get_Greg(1) == 0; ++i)
+        sim().scan();
+    ASSERT_EQ(banks().mb_get_Greg(1), 1) << logText();
+    EXPECT_EQ(banks().mb_get_Yreg(4), 0) << "switched off after the store";
+    scans(5);
+    EXPECT_EQ(banks().mb_get_Yreg(4), 1) << logText();
+}
+
 } // namespace
