@@ -5,6 +5,7 @@
 #include "simulator/register_banks.h"
 
 #include <array>
+#include <string>
 #include <cstdint>
 #include <functional>
 
@@ -113,8 +114,8 @@ private:
     void traceSatisfiedWait(uint16_t pc, const plc_thread_state_t& t);
     void traceTrigger(uint16_t pc, const plc_thread_state_t& t, const uint8_t* condition);
     bool motorStartMove(int axis, uint8_t type, uint8_t dir, uint32_t distance, uint32_t speed);
-    bool readMotionRegister(const char* head, uint16_t line, uint8_t kind, uint16_t index, int64_t* value,
-                            uint16_t nodeId);
+    bool readMotionRegister(const std::string& kindHead, const std::string& readHead, uint16_t line, uint8_t kind,
+                            uint16_t index, int64_t* value, uint16_t nodeId);
     bool clockMatches(const plc_wk_instruction_t& r) const;
     bool fifoRead32(uint8_t kind, uint16_t index, uint32_t* out) const;
     bool fifoWrite32(uint8_t kind, uint16_t index, uint32_t value);

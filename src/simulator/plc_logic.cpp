@@ -133,6 +133,8 @@ uint32_t PlcExecutor::plc_instr_logic_execute(uint16_t pc, plc_thread_state_t& t
         int64_t result = 0;
         uint16_t targetIndex = ti;
         bool loadedPosition = false;
+        // A Pa target scales the quotient itself, not its truncation.
+        float quotient = 0;
         switch (op) {
         case 0: result = a + b; break;
         case 1: result = a - b; break;
@@ -144,7 +146,8 @@ uint32_t PlcExecutor::plc_instr_logic_execute(uint16_t pc, plc_thread_state_t& t
                                  i2);
                 return 3;
             }
-            result = int64_t(float(a) / float(b));
+            quotient = float(a) / float(b);
+            result = int64_t(quotient);
             break;
         case 4:
             if (b == 0) {
@@ -180,9 +183,10 @@ uint32_t PlcExecutor::plc_instr_logic_execute(uint16_t pc, plc_thread_state_t& t
         if (tk == 9) {
             if (targetIndex >= 1 && targetIndex <= 4) {
                 const plc_axis_param_t& p = m_axes.param(targetIndex - 1);
+                const float scaled = op == 3 ? quotient : float(result);
                 const int32_t position = loadedPosition
                                              ? int32_t(result)
-                                             : int32_t(std::trunc(float(result) * (float(p.gear_num) / float(p.gear_den))));
+                                             : int32_t(std::trunc(scaled * (float(p.gear_num) / float(p.gear_den))));
                 m_axes.setPosition(targetIndex - 1, position);
                 m_axes.setLogicalTarget(targetIndex - 1, position);
                 written = true;

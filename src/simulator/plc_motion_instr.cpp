@@ -3,6 +3,7 @@
 #include "simulator/plc_executor.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace Tessary {
 
@@ -10,17 +11,48 @@ namespace {
 
 float gearOf(const plc_axis_param_t& p) { return float(p.gear_num) / float(p.gear_den); }
 
+// The name of a code in the line's own words; codes beyond the table are
+// refused by the caller right after.
+template <size_t N> const char* nameOf(const char* const (&names)[N], int32_t code)
+{
+    return code >= 0 && size_t(code) < N ? names[code] : "?";
+}
+
+const char* const kMoveTypes[] = {"普通增量", "普通绝对", "DMA增量", "DMA绝对"};
+const char* const kDirections[] = {"正向", "反向"};
+const char* const kSpeedTargets[] = {"单轴速度", "插补速度"};
+const char* const kWaitStates[] = {"运行", "停止", "正转", "反转"};
+const char* const kOperations[] = {"减速停止", "紧急停止", "回零", "恢复运行", "暂停运行"};
+const char* const kMultiModes[] = {"增量", "绝对"};
+
+std::string joinedText(const std::string& a, const char* b) { return a + "_" + b; }
+
+std::string valueText(const char* kindName, unsigned index, long long value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%u(=%lld)", kindName, index, value);
+    return text;
+}
+
 } // namespace
 
-bool PlcExecutor::readMotionRegister(const char* what, uint16_t ln, uint8_t kind, uint16_t index, int64_t* value,
-                                     uint16_t nodeId)
+// A G, W or V operand of a motion line; anything else is refused with the
+// line's head, and so is a register that cannot be read.
+bool PlcExecutor::readMotionRegister(const std::string& kindHead, const std::string& readHead, uint16_t ln,
+                                     uint8_t kind, uint16_t index, int64_t* value, uint16_t nodeId)
 {
+    const char* name = logic_reg_type_name(kind);
     if (kind < 2 || kind > 4) {
-        plc_executor_log("L%u_%u[运动_%s_寄存器_%s%u]--> 失败：寄存器类型 %s(%u) 非法（仅允许G/W/V）", nodeId, ln, what,
-                         logic_reg_type_name(kind), index, logic_reg_type_name(kind), kind);
+        plc_executor_log("L%u_%u[运动_%s_%s%u]--> 失败：寄存器类型 %s(%u) 非法（仅允许G/W/V）", nodeId, ln,
+                         kindHead.c_str(), name, index, name, kind);
         return false;
     }
-    return logic_read_operand(kind, index, value);
+    if (!logic_read_operand(kind, index, value)) {
+        plc_executor_log("L%u_%u[运动_%s_%s%u]--> 失败：不支持的寄存器类型 %s(%u)", nodeId, ln, readHead.c_str(), name,
+                         index, name, kind);
+        return false;
+    }
+    return true;
 }
 
 // Gear and backlash in one unit: distances and positions are compared in
@@ -64,6 +96,13 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
     const uint16_t ln = line(pc, t);
     const uint16_t node = t.node_id;
     const int32_t op = r->f(3);
+    // The listed axes as the line writes them, "1 2 3".
+    auto axesText = [&](int32_t count) {
+        std::string text;
+        for (int i = 0; i < count && i < 4; ++i)
+            text += (i ? " " : "") + std::to_string(r->f(size_t(5 + i)));
+        return text;
+    };
     auto axesOk = [&](const char* what, int32_t count) {
         if (count < 1 || count > 4) {
             plc_executor_log("L%u_%u[运动_%s]--> 失败：轴数 %u 超出范围", node, ln, what, unsigned(count));
@@ -84,20 +123,27 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
         const int32_t n = r->f(4);
         if (!axesOk("速度控制", n))
             return 1;
+        const std::string axes = axesText(n);
         const int32_t target = r->f(size_t(5 + n));
         if (target > 1) {
-            plc_executor_log("L%u_%u[运动_速度控制_DMA速度]--> DMA速度暂不支持仿真", node, ln);
+            plc_executor_log("L%u_%u[运动_速度控制_%s_DMA速度]--> DMA速度暂不支持仿真", node, ln, axes.c_str());
             return 1;
         }
+        const std::string head = "速度控制_" + axes + "_" + kSpeedTargets[target];
         int64_t value = 0;
+        std::string shown;
         if (r->f(size_t(6 + n)) == 0) {
             value = r->f(size_t(7 + n));
-        } else if (!readMotionRegister("速度控制", ln, uint8_t(r->f(size_t(7 + n))), uint16_t(r->f(size_t(8 + n))),
-                                       &value, node)) {
-            return 1;
+            shown = std::to_string(value);
+        } else {
+            const uint8_t kind = uint8_t(r->f(size_t(7 + n)));
+            const uint16_t index = uint16_t(r->f(size_t(8 + n)));
+            if (!readMotionRegister(head + "_寄存器", head, ln, kind, index, &value, node))
+                return 1;
+            shown = valueText(logic_reg_type_name(kind), index, value);
         }
         if (value <= 0) {
-            plc_executor_log("L%u_%u[运动_速度控制]--> 失败：速度倍率为0", node, ln);
+            plc_executor_log("L%u_%u[运动_%s_%s]--> 失败：速度倍率为0", node, ln, head.c_str(), shown.c_str());
             return 1;
         }
         const uint16_t ratio = uint16_t(value > 1000 ? 1000 : value);
@@ -113,7 +159,7 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
                     m_axes.speedRealtime(axis, p.acc_time, p.dec_time, uint32_t(uint64_t(ratio) * p.run_speed / 100));
             }
         }
-        plc_executor_log("L%u_%u[运动_速度控制_%s_%u]-->", node, ln, target == 1 ? "插补速度" : "单轴速度", ratio);
+        plc_executor_log("L%u_%u[运动_%s_%s]-->", node, ln, head.c_str(), shown.c_str());
         return 1;
     }
     case 1: {
@@ -124,51 +170,61 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
         }
         const int axis = axisNumber - 1;
         const uint8_t type = uint8_t(r->f(5)), dir = uint8_t(r->f(6)), form = uint8_t(r->f(7));
+        const std::string typeHead = "单轴运动_" + std::to_string(axisNumber) + "_" + nameOf(kMoveTypes, type);
+        const std::string head = joinedText(typeHead, nameOf(kDirections, dir));
         if (m_axes.speedRatio(axis) == 0) {
-            plc_executor_log("L%u_%u[运动_单轴运动_%u]--> 失败：速度倍率为0（需先执行速度控制指令）", node, ln,
-                             unsigned(axisNumber));
+            plc_executor_log("L%u_%u[运动_%s]--> 失败：速度倍率为0（需先执行速度控制指令）", node, ln, head.c_str());
             return 1;
         }
         if (type == 2 || type == 3) {
-            plc_executor_log("L%u_%u[运动_单轴运动_%u]--> DMA方式暂不支持仿真", node, ln, unsigned(axisNumber));
+            plc_executor_log("L%u_%u[运动_%s]--> DMA方式暂不支持仿真", node, ln, head.c_str());
             return 1;
         }
         if (dir > 1) {
-            plc_executor_log("L%u_%u[运动_单轴运动_%u]--> 失败：方向码 %u 非法", node, ln, unsigned(axisNumber), dir);
+            plc_executor_log("L%u_%u[运动_%s]--> 失败：方向码 %u 非法", node, ln, typeHead.c_str(), dir);
             return 1;
         }
         if (form > 1) {
-            plc_executor_log("L%u_%u[运动_单轴运动_%u]--> 失败：位移选项 %u 非法", node, ln, unsigned(axisNumber), form);
+            plc_executor_log("L%u_%u[运动_%s]--> 失败：位移选项 %u 非法", node, ln, head.c_str(), form);
             return 1;
         }
         int64_t distance = 0;
-        if (form == 0)
+        std::string shown;
+        if (form == 0) {
             distance = uint32_t(r->f(8));
-        else if (!readMotionRegister("单轴运动", ln, uint8_t(r->f(8)), uint16_t(r->f(9)), &distance, node))
-            return 1;
+            shown = "常数值_" + std::to_string(distance);
+        } else {
+            const uint8_t kind = uint8_t(r->f(8));
+            const uint16_t index = uint16_t(r->f(9));
+            if (!readMotionRegister(head + "_寄存器", head + "_寄存器", ln, kind, index, &distance, node))
+                return 1;
+            shown = "寄存器_" + valueText(logic_reg_type_name(kind), index, distance);
+        }
+        const std::string full = head + "_" + shown;
         if (m_axes.isRunning(axis)) {
-            plc_executor_log("L%u_%u[运动_单轴运动_%u]--> 忽略：轴%u正在运动中", node, ln, unsigned(axisNumber),
-                             unsigned(axisNumber));
+            plc_executor_log("L%u_%u[运动_%s]--> 忽略：轴%u正在运动中", node, ln, full.c_str(), unsigned(axisNumber));
             return 1;
         }
         const uint64_t speed = uint64_t(m_axes.speedRatio(axis)) * m_axes.param(axis).run_speed;
         if (speed < 100) {
-            plc_executor_log("L%u_%u[运动_单轴运动_%u]--> 失败：轴%u速度为0（请在轴参数配置中设置速度）", node, ln,
-                             unsigned(axisNumber), unsigned(axisNumber));
+            plc_executor_log("L%u_%u[运动_%s]--> 失败：轴%u速度为0（请在轴参数配置中设置速度）", node, ln, full.c_str(),
+                             unsigned(axisNumber));
             return 1;
         }
         motorStartMove(axis, type, dir, uint32_t(distance), uint32_t(speed / 100));
-        plc_executor_log("L%u_%u[运动_单轴运动_%u]--> 目标=%d脉冲 速度=%u", node, ln, unsigned(axisNumber),
-                         m_axes.target(axis), unsigned(speed / 100));
+        plc_executor_log("L%u_%u[运动_%s]--> 目标=%d脉冲 速度=%u", node, ln, full.c_str(), m_axes.target(axis),
+                         unsigned(speed / 100));
         return 1;
     }
     case 2: {
         const int32_t n = r->f(4);
         if (!axesOk("单轴等待", n))
             return 1;
+        const std::string axes = axesText(n);
         const int32_t status = r->f(size_t(5 + n));
         if (status > 3) {
-            plc_executor_log("L%u_%u[运动_单轴等待]--> 失败：等待状态码 %u 非法", node, ln, unsigned(status));
+            plc_executor_log("L%u_%u[运动_单轴等待_%s]--> 失败：等待状态码 %u 非法", node, ln, axes.c_str(),
+                             unsigned(status));
             return 1;
         }
         bool all = true;
@@ -188,27 +244,29 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
         }
         if (!all)
             return 0;
-        plc_executor_log("L%u_%u[运动_单轴等待_%u]-->", node, ln, unsigned(status));
+        plc_executor_log("L%u_%u[运动_单轴等待_%s_%s]-->", node, ln, axes.c_str(), nameOf(kWaitStates, status));
         return 1;
     }
     case 3: {
         const int32_t n = r->f(4);
         if (!axesOk("单轴操作", n))
             return 1;
+        const std::string axes = axesText(n);
         const int32_t operation = r->f(size_t(5 + n));
         if (operation > 4) {
-            plc_executor_log("L%u_%u[运动_单轴操作]--> 失败：操作码 %u 非法", node, ln, unsigned(operation));
+            plc_executor_log("L%u_%u[运动_单轴操作_%s]--> 失败：操作码 %u 非法", node, ln, axes.c_str(),
+                             unsigned(operation));
             return 1;
         }
         if (operation == 2) {
             const int32_t homeMode = r->f(size_t(6 + n)), dir = r->f(size_t(7 + n)), side = r->f(size_t(8 + n));
             if (homeMode != 0) {
-                plc_executor_log("L%u_%u[运动_单轴操作_回零]--> 失败：仅支持机械回零（模式 %u）", node, ln,
+                plc_executor_log("L%u_%u[运动_单轴操作_%s_回零]--> 失败：仅支持机械回零（模式 %u）", node, ln,
                                  unsigned(homeMode));
                 return 1;
             }
             if (dir > 1 || side > 1) {
-                plc_executor_log("L%u_%u[运动_单轴操作_回零]--> 失败：方向 %u / 有效侧 %u 非法", node, ln, unsigned(dir),
+                plc_executor_log("L%u_%u[运动_单轴操作_%s_回零]--> 失败：方向 %u / 有效侧 %u 非法", node, ln, unsigned(dir),
                                  unsigned(side));
                 return 1;
             }
@@ -220,12 +278,12 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
                 if (m_axes.homeTakeAbort(axis)) {
                     for (int k = 0; k < n; ++k)
                         m_homeResult[size_t(r->f(size_t(5 + k)) - 1)] = 0;
-                    plc_executor_log("L%u_%u[运动_单轴操作_回零]--> 被紧急停止中断", node, ln);
+                    plc_executor_log("L%u_%u[运动_单轴操作_%s_回零]--> 被紧急停止中断", node, ln, axes.c_str());
                     return 1;
                 }
                 const plc_axis_param_t& p = m_axes.param(axis);
                 if (p.home_speed == 0 && p.run_speed == 0) {
-                    plc_executor_log("L%u_%u[运动_单轴操作_回零]--> 失败：轴%u回零速度为0（请在轴参数配置中设置速度）",
+                    plc_executor_log("L%u_%u[运动_单轴操作_%s_回零]--> 失败：轴%u回零速度为0（请在轴参数配置中设置速度）",
                                      node, ln, unsigned(axis + 1));
                     return 1;
                 }
@@ -240,11 +298,10 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
                 return 0;
             for (int i = 0; i < n; ++i)
                 m_homeResult[size_t(r->f(size_t(5 + i)) - 1)] = 0;
-            plc_executor_log("L%u_%u[运动_单轴操作_回零_%s_%s]--> 完成", node, ln, dir == 1 ? "反向" : "正向",
+            plc_executor_log("L%u_%u[运动_单轴操作_%s_回零_%s_%s]--> 完成", node, ln, axes.c_str(), dir == 1 ? "反向" : "正向",
                              side == 1 ? "负侧" : "正侧");
             return 1;
         }
-        static const char* const kNames[] = {"减速停止", "紧急停止", "回零", "恢复运行", "暂停运行"};
         for (int i = 0; i < n; ++i) {
             const int axis = r->f(size_t(5 + i)) - 1;
             const plc_axis_param_t& p = m_axes.param(axis);
@@ -265,7 +322,7 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
                     break;
                 const uint16_t rate = m_recoveryRate[size_t(axis)];
                 if (uint64_t(rate) * p.run_speed < 100) {
-                    plc_executor_log("L%u_%u[运动_单轴操作_恢复运行]--> 失败：轴%u恢复速度为0（需先暂停运行）", node, ln,
+                    plc_executor_log("L%u_%u[运动_单轴操作_%s_恢复运行]--> 失败：轴%u恢复速度为0（需先暂停运行）", node, ln, axes.c_str(),
                                      unsigned(axis + 1));
                     break;
                 }
@@ -278,7 +335,7 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
             default: break;
             }
         }
-        plc_executor_log("L%u_%u[运动_单轴操作_%s]-->", node, ln, kNames[operation]);
+        plc_executor_log("L%u_%u[运动_单轴操作_%s_%s]-->", node, ln, axes.c_str(), kOperations[operation]);
         return 1;
     }
     case 4: {
@@ -288,9 +345,18 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
             return 1;
         }
         const uint8_t mode = uint8_t(r->f(5)), dir = uint8_t(r->f(6)), form = uint8_t(r->f(7));
-        if (mode > 1 || dir > 1 || form > 1) {
-            plc_executor_log("L%u_%u[运动_多轴运动]--> 失败：运动方式 %u / 方向码 %u / 位移选项 %u 非法", node, ln, mode,
-                             dir, form);
+        if (mode > 1) {
+            plc_executor_log("L%u_%u[运动_多轴运动]--> 失败：运动方式 %u 非法（仅支持增量/绝对）", node, ln, mode);
+            return 1;
+        }
+        const std::string modeHead = std::string("多轴运动_") + kMultiModes[mode];
+        if (dir > 1) {
+            plc_executor_log("L%u_%u[运动_%s]--> 失败：方向码 %u 非法", node, ln, modeHead.c_str(), dir);
+            return 1;
+        }
+        const std::string head = joinedText(modeHead, kDirections[dir]);
+        if (form > 1) {
+            plc_executor_log("L%u_%u[运动_%s]--> 失败：位移选项 %u 非法", node, ln, head.c_str(), form);
             return 1;
         }
         struct Entry {
@@ -298,40 +364,55 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
             uint32_t distance;
             uint32_t speed;
         } entries[4];
+        std::string axes, distances;
         for (int i = 0; i < n; ++i) {
             const size_t at = form == 0 ? size_t(8 + 2 * i) : size_t(8 + 3 * i);
             const int32_t axisNumber = r->f(at);
             if (axisNumber < 1 || axisNumber > 4) {
-                plc_executor_log("L%u_%u[运动_多轴运动]--> 失败：轴号 %u 超出范围", node, ln, unsigned(axisNumber));
+                plc_executor_log("L%u_%u[运动_%s]--> 失败：轴号 %u 超出范围", node, ln, head.c_str(),
+                                 unsigned(axisNumber));
                 return 1;
             }
             const int axis = axisNumber - 1;
             int64_t distance = 0;
-            if (form == 0)
+            std::string shown;
+            if (form == 0) {
                 distance = uint32_t(r->f(at + 1));
-            else if (!readMotionRegister("多轴运动", ln, uint8_t(r->f(at + 1)), uint16_t(r->f(at + 2)), &distance, node))
-                return 1;
+                shown = std::to_string(distance);
+            } else {
+                const uint8_t kind = uint8_t(r->f(at + 1));
+                const uint16_t index = uint16_t(r->f(at + 2));
+                if (!readMotionRegister(head + "_寄存器", head + "_寄存器", ln, kind, index, &distance, node))
+                    return 1;
+                shown = valueText(logic_reg_type_name(kind), index, distance);
+            }
             if (m_axes.speedRatio(axis) == 0) {
-                plc_executor_log("L%u_%u[运动_多轴运动]--> 失败：轴%u速度倍率为0（需先执行速度控制指令）", node, ln,
-                                 unsigned(axisNumber));
+                plc_executor_log("L%u_%u[运动_%s]--> 失败：轴%u速度倍率为0（需先执行速度控制指令）", node, ln,
+                                 head.c_str(), unsigned(axisNumber));
                 return 1;
             }
             const uint64_t speed = uint64_t(m_axes.speedRatio(axis)) * m_axes.param(axis).run_speed;
             if (speed < 100) {
-                plc_executor_log("L%u_%u[运动_多轴运动]--> 失败：轴%u速度为0（请在轴参数配置中设置速度）", node, ln,
-                                 unsigned(axisNumber));
+                plc_executor_log("L%u_%u[运动_%s]--> 失败：轴%u速度为0（请在轴参数配置中设置速度）", node, ln,
+                                 head.c_str(), unsigned(axisNumber));
                 return 1;
             }
             if (m_axes.isRunning(axis)) {
-                plc_executor_log("L%u_%u[运动_多轴运动]--> 忽略：轴%u正在运动中", node, ln, unsigned(axisNumber));
+                plc_executor_log("L%u_%u[运动_%s]--> 忽略：轴%u正在运动中", node, ln, head.c_str(), unsigned(axisNumber));
                 return 1;
             }
             entries[i] = {axis, uint32_t(distance), uint32_t(speed / 100)};
+            axes += (i ? " " : "") + std::to_string(axisNumber);
+            distances += (i ? "/" : "") + shown;
         }
-        for (int i = 0; i < n; ++i)
+        std::string targets;
+        for (int i = 0; i < n; ++i) {
             motorStartMove(entries[i].axis, mode, dir, entries[i].distance, entries[i].speed);
-        plc_executor_log("L%u_%u[运动_多轴运动_%s]--> 目标=%d脉冲", node, ln, form == 0 ? "常数值" : "寄存器",
-                         m_axes.target(entries[0].axis));
+            targets += (i ? "/" : "") + std::to_string(m_axes.target(entries[i].axis));
+        }
+        plc_executor_log("L%u_%u[运动_多轴运动_%s_%s_%s_%s_%s]--> 目标=%s脉冲", node, ln, axes.c_str(),
+                         kMultiModes[mode], kDirections[dir], form == 0 ? "常数值" : "寄存器", distances.c_str(),
+                         targets.c_str());
         return 1;
     }
     default:

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace Tessary {
 
@@ -135,11 +137,12 @@ uint32_t PlcExecutor::plc_instr_encode_execute(uint16_t pc, const plc_thread_sta
     const int32_t source = r->f(6);
     uint32_t num = uint32_t(r->f(7)), den = uint32_t(r->f(9));
     const char* modeName = sub >= 0 && sub <= 2 ? kModes[sub] : "模式非法";
+    const char* sourceName = source == 1 ? "常数" : (source == 2 ? "G寄存器" : "V中间变量");
     if (source == 2 || source != 1) {
         const uint32_t limit = source == 2 ? 719 : 99;
         if (num > limit || den > limit) {
-            plc_executor_log("L%u_%u[编码跟随_%s_轴%u_编码%u]--> 失败：%s索引%u/%u越界(最大%u)", node, ln, modeName,
-                             unsigned(axisNumber), encoder, source == 2 ? "G寄存器" : "V中间变量", num, den, limit);
+            plc_executor_log("L%u_%u[编码跟随_%s_轴%u_编码%u_%s_%u/%u]--> 失败：%s索引%u/%u越界(最大%u)", node, ln,
+                             modeName, unsigned(axisNumber), encoder, sourceName, num, den, sourceName, num, den, limit);
             return 1;
         }
         if (source == 2) {
@@ -156,7 +159,7 @@ uint32_t PlcExecutor::plc_instr_encode_execute(uint16_t pc, const plc_thread_sta
         return 1;
     }
     if (sub < 0 || sub > 2) {
-        plc_executor_log("L%u_%u[编码跟随_轴%u_编码%u]--> 失败：子模式%u非法", node, ln, unsigned(axisNumber), encoder,
+        plc_executor_log("L%u_%u[编码跟随_%s_轴%u_编码%u]--> 失败：子模式%u非法", node, ln, modeName, unsigned(axisNumber), encoder,
                          unsigned(sub));
         return 1;
     }
@@ -165,8 +168,8 @@ uint32_t PlcExecutor::plc_instr_encode_execute(uint16_t pc, const plc_thread_sta
     const bool same = f.active && f.subMode == sub && f.encoder == encoder && f.numerator == n16 && f.denominator == d16;
     if (!same)
         f = {true, uint8_t(sub), encoder, n16, d16};
-    plc_executor_log("L%u_%u[编码跟随_%s_轴%u_编码%u_%u/%u]--> %s 基准轴位置=%d 基准编码=%lld 比例=%.6f", node, ln,
-                     modeName, unsigned(axisNumber), encoder, n16, d16, same ? "保持" : "初始化",
+    plc_executor_log("L%u_%u[编码跟随_%s_轴%u_编码%u_%s_%u/%u]--> %s 基准轴位置=%d 基准编码=%lld 比例=%.6f", node,
+                     ln, modeName, unsigned(axisNumber), encoder, sourceName, n16, d16, same ? "保持" : "初始化",
                      m_axes.position(axisNumber - 1), 0LL, double(n16) / double(d16));
     return 1;
 }
@@ -276,43 +279,50 @@ uint32_t PlcExecutor::plc_instr_fifo_execute(uint16_t pc, const plc_thread_state
         const uint8_t kind = uint8_t(r->f(4));
         const uint16_t index = uint16_t(r->f(5));
         const int32_t target = r->f(6), first = r->f(7), last = r->f(8);
-        uint32_t value = 0;
+        const char* name = logic_reg_type_name(kind);
         if (target != 1 && target != 2) {
-            plc_executor_log("%s%u_%u[管道_数据转位_%s%u]--> 失败：状态类型 %u 非法(1=输出 2=标志)", head, node, ln,
-                             logic_reg_type_name(kind), index, unsigned(target));
+            plc_executor_log("%s%u_%u[管道_数据转位_%s%u]--> 失败：状态类型 %u 非法(1=输出 2=标志)", head, node, ln, name,
+                             index, unsigned(target));
             return 1;
         }
-        if (last < first) {
-            plc_executor_log("%s%u_%u[管道_数据转位_%s%u]--> 失败：起始端口大于结束端口", head, node, ln,
-                             logic_reg_type_name(kind), index);
+        if (target == 1 && first == 0) {
+            plc_executor_log("%s%u_%u[管道_数据转位_%s%u]--> 失败：输出端口号为0", head, node, ln, name, index);
             return 1;
         }
-        if (!fifoRead32(kind, index, &value)) {
-            plc_executor_log("%s%u_%u[管道_数据转位_%s%u]--> 失败：寄存器 %s%u 越界或不支持", head, node, ln,
-                             logic_reg_type_name(kind), index, logic_reg_type_name(kind), index);
-            return 1;
-        }
+        // The ports as the line names them: outputs DOm.n, flags Bn.
+        auto portName = [&](int32_t port) {
+            char text[24];
+            if (target == 1)
+                std::snprintf(text, sizeof text, "DO%d.%d", (port - 1) / 8, (port - 1) % 8);
+            else
+                std::snprintf(text, sizeof text, "B%d", port);
+            return std::string(text);
+        };
+        const std::string from = portName(first), to = portName(last);
+        auto refuse = [&](const std::string& reason) {
+            plc_executor_log("%s%u_%u[管道_数据转位_%s%u_=>_%s->%s]--> 失败：%s", head, node, ln, name, index, from.c_str(),
+                             to.c_str(), reason.c_str());
+            return 1u;
+        };
+        if (last < first)
+            return refuse("起始端口大于结束端口");
+        uint32_t value = 0;
         int32_t firstBit = 0, lastBit = 0;
         Bit bank = Bit::Y;
         if (target == 1) {
-            if (first == 0) {
-                plc_executor_log("%s%u_%u[管道_数据转位_%s%u]--> 失败：输出端口号为0", head, node, ln,
-                                 logic_reg_type_name(kind), index);
-                return 1;
-            }
-            if (first > 231) {
-                plc_executor_log("%s%u_%u[管道_数据转位_%s%u]--> 失败：输出端口超出YS数组范围", head, node, ln,
-                                 logic_reg_type_name(kind), index);
-                return 1;
-            }
+            if (!fifoRead32(kind, index, &value))
+                return refuse(std::string("寄存器 ") + name + std::to_string(index) + " 越界或不支持");
+            if (first > 231)
+                return refuse("输出端口超出YS数组范围(YS[1..231])");
             firstBit = first - 1;
             lastBit = last - 1;
         } else {
-            if (last > 255 || first > 230) {
-                plc_executor_log("%s%u_%u[管道_数据转位_%s%u]--> 失败：端口号超出范围(最大 %u)", head, node, ln,
-                                 logic_reg_type_name(kind), index, 255u);
-                return 1;
-            }
+            if (last > 255)
+                return refuse("端口号超出范围(最大 255)");
+            if (first > 230)
+                return refuse("标志位超出MS数组范围(MS[0..230])");
+            if (!fifoRead32(kind, index, &value))
+                return refuse(std::string("寄存器 ") + name + std::to_string(index) + " 越界或不支持");
             bank = Bit::M;
             firstBit = first;
             lastBit = last;
@@ -322,8 +332,8 @@ uint32_t PlcExecutor::plc_instr_fifo_execute(uint16_t pc, const plc_thread_state
         const int32_t windowStart = (firstBit / 8) * 8;
         for (int32_t n = firstBit; n <= lastBit && n < windowStart + 32; ++n)
             m_banks.setBit(bank, uint32_t(n), uint8_t((value >> (n - windowStart)) & 1));
-        plc_executor_log("%s%u_%u[管道_数据转位_%s%u]--> 寄存器值=%lu 位偏移=%u 位长=%u", head, node, ln,
-                         logic_reg_type_name(kind), index, static_cast<unsigned long>(value),
+        plc_executor_log("%s%u_%u[管道_数据转位_%s%u_=>_%s->%s]--> 寄存器值=%lu 位偏移=%u 位长=%u", head, node, ln, name,
+                         index, from.c_str(), to.c_str(), static_cast<unsigned long>(value),
                          unsigned(firstBit - windowStart), unsigned(lastBit - firstBit + 1));
         return 1;
     }
@@ -334,27 +344,39 @@ uint32_t PlcExecutor::plc_instr_fifo_execute(uint16_t pc, const plc_thread_state
         const uint16_t index = uint16_t(mode == 2 ? r->f(5) : r->f(6));
         if (pipe == 0)
             pipe = 1;
+        // The line's own words: "G5=>P1" into the pipe, "P1=>G5" out of it.
+        char route[48];
+        if (mode == 2)
+            std::snprintf(route, sizeof route, "%s%u=>P%d", logic_reg_type_name(kind), unsigned(index), int(pipe));
+        else
+            std::snprintf(route, sizeof route, "P%d=>%s%u", int(pipe), logic_reg_type_name(kind), unsigned(index));
         if (pipe > kMaxFifos) {
-            plc_executor_log("%s%u_%u[管道_%s]--> 失败：管道ID %u 非法(1..%u)", head, node, ln, what, unsigned(pipe), 4u);
+            plc_executor_log("%s%u_%u[管道_%s_%s]--> 失败：管道ID %u 非法(1..%u)", head, node, ln, what, route, unsigned(pipe), 4u);
             return 1;
         }
         plc_fifo_config_t& cfg = m_config.sfbasic.fifo_config[size_t(pipe - 1)];
         if (!cfg.valid) {
-            plc_executor_log("%s%u_%u[管道_%s]--> 失败：管道%u未配置", head, node, ln, what, unsigned(pipe));
+            plc_executor_log("%s%u_%u[管道_%s_%s]--> 失败：管道%u未配置", head, node, ln, what, route, unsigned(pipe));
             return 1;
         }
         const uint8_t elementKind = cfg.data_type == 2 ? 2 : (cfg.data_type == 3 ? 3 : 4);
         const uint32_t capacity = elementKind == 2 ? 720 : (elementKind == 3 ? 240 : 100);
         const uint32_t head_ = cfg.head_index, tail = cfg.tail_index;
         if (tail < head_ || tail >= capacity) {
-            plc_executor_log("%s%u_%u[管道_%s]--> 失败：管道%u头尾配置非法(头%u 尾%u 容量%lu)", head, node, ln, what,
+            plc_executor_log("%s%u_%u[管道_%s_%s]--> 失败：管道%u头尾配置非法(头%u 尾%u 容量%lu)", head, node, ln, what, route,
                              unsigned(pipe), head_, tail, static_cast<unsigned long>(capacity));
             return 1;
         }
         uint32_t p = m_banks.mb_get_Greg(cfg.location_index);
         if (p < head_ || p > tail) {
-            plc_executor_log("%s%u_%u[管道_%s]--> 失败：数据位置G%u=%u 不在管道区间[%u..%u]内，请给数据位置变量赋初值=数据尾序号",
-                             head, node, ln, what, cfg.location_index, p, head_, tail);
+            plc_executor_log("%s%u_%u[管道_%s_%s]--> 失败：数据位置G%u=%u 不在管道区间[%u..%u]内，请给数据位置变量赋初值=数据尾序号",
+                             head, node, ln, what, route, cfg.location_index, p, head_, tail);
+            return 1;
+        }
+        const uint32_t registerLimit = kind == 2 ? 720 : (kind == 3 ? 240 : (kind == 4 ? 100 : 0));
+        if (registerLimit && index >= registerLimit) {
+            plc_executor_log("%s%u_%u[管道_%s_%s]--> 失败：%s寄存器%u越界(最大%lu)", head, node, ln, what, route,
+                             logic_reg_type_name(kind), index, static_cast<unsigned long>(registerLimit - 1));
             return 1;
         }
         // The queue keeps its entries at the tail end, oldest at the tail; the
@@ -372,7 +394,7 @@ uint32_t PlcExecutor::plc_instr_fifo_execute(uint16_t pc, const plc_thread_state
         if (mode == 2) {
             uint32_t value = 0;
             if (!fifoRead32(kind, index, &value)) {
-                plc_executor_log("%s%u_%u[管道_%s]--> 失败：入管寄存器 %s%u 不支持或越界", head, node, ln, what,
+                plc_executor_log("%s%u_%u[管道_%s_%s]--> 失败：入管寄存器 %s%u 不支持或越界", head, node, ln, what, route,
                                  logic_reg_type_name(kind), index);
                 return 1;
             }
@@ -388,19 +410,14 @@ uint32_t PlcExecutor::plc_instr_fifo_execute(uint16_t pc, const plc_thread_state
             p = freePosition();
             m_banks.mb_set_Greg(cfg.location_index, uint16_t(p));
             m_banks.mb_set_Mreg(cfg.empty_flag, 1);
-            plc_executor_log("%s%u_%u[管道_%s]--> 入管值=%lu 数据位置G%u=%u%s", head, node, ln, what,
+            plc_executor_log("%s%u_%u[管道_%s_%s]--> 入管值=%lu 数据位置G%u=%u%s", head, node, ln, what, route,
                              static_cast<unsigned long>(value), cfg.location_index, p, cfg.full ? " 管道已满" : "");
             return 1;
         }
         // Data out of an empty pipe is refused: nothing is returned.
         if (entries == 0) {
             m_banks.mb_set_Mreg(cfg.empty_flag, 0);
-            plc_executor_log("%s%u_%u[管道_%s]--> 失败：管道%u为空", head, node, ln, what, unsigned(pipe));
-            return 1;
-        }
-        if (kind == 2 ? index >= 720 : (kind == 3 ? index >= 240 : (kind == 4 && index >= 100))) {
-            plc_executor_log("%s%u_%u[管道_%s]--> 失败：%s寄存器%u越界", head, node, ln, what, logic_reg_type_name(kind),
-                             index);
+            plc_executor_log("%s%u_%u[管道_%s_%s]--> 失败：管道%u为空", head, node, ln, what, route, unsigned(pipe));
             return 1;
         }
         uint32_t value = 0;
@@ -416,7 +433,7 @@ uint32_t PlcExecutor::plc_instr_fifo_execute(uint16_t pc, const plc_thread_state
         if (empty)
             m_banks.mb_set_Mreg(cfg.empty_flag, 0);
         fifoWrite32(kind, index, value);
-        plc_executor_log("%s%u_%u[管道_%s]--> 出管值=%lu 数据位置G%u=%u%s", head, node, ln, what,
+        plc_executor_log("%s%u_%u[管道_%s_%s]--> 出管值=%lu 数据位置G%u=%u%s", head, node, ln, what, route,
                          static_cast<unsigned long>(value), cfg.location_index, p, empty ? " 管道已空" : "");
         return 1;
     }

@@ -6,6 +6,8 @@
 #include "encoding/program_image.h"
 #include "simulator/record_shapes.h"
 
+#include <algorithm>
+
 #include <QStringList>
 
 #include <cstdarg>
@@ -332,6 +334,23 @@ bool PlcWkParser::readComBlocks(const uint8_t* at, const uint8_t* end)
             if (l < 4)
                 return fail("CAN block too short");
             m_config.sys_parm.can_baud_kbps = plc_wk_read_uint16_be(b + 3);
+            const uint32_t n = std::min<uint32_t>(b[5], kMaxThreads);
+            // A block too short for its rows keeps its baud rate and loses
+            // the rows without failing the image.
+            if (l >= 11 * n + 4) {
+                for (uint32_t r = 0; r < n; ++r) {
+                    const uint8_t* row = b + 6 + 11 * r;
+                    plc_can_row_t& c = m_config.sfbasic.can_rows[r];
+                    c.enable = plc_wk_read_uint16_be(row);
+                    c.direction = row[2];
+                    c.ext_function = row[3];
+                    c.ext_address = plc_wk_read_uint16_be(row + 4);
+                    c.std_id = plc_wk_read_uint16_be(row + 6);
+                    c.data_length = row[8];
+                    c.error_flag = plc_wk_read_uint16_be(row + 9);
+                }
+                m_config.sfbasic.can_last_row = n ? uint8_t(n - 1) : 0xFF;
+            }
         }
         at += 2 + l;
     }

@@ -131,7 +131,18 @@ struct plc_master_row_t {
     uint16_t slave_station = 0, slave_address = 0, local_index = 0;
 };
 
+struct plc_can_row_t {
+    uint16_t std_id = 0;
+    uint8_t ext_function = 0;
+    uint16_t ext_address = 0;
+    uint8_t data_length = 0;
+    uint16_t enable = 0, error_flag = 0;
+    uint8_t direction = 0;
+};
+
 struct plc_sfbasic_t {
+    std::array<plc_can_row_t, kMaxThreads> can_rows{};
+    uint8_t can_last_row = 0;   // 0xFF once a CAN block with no rows was read
     std::array<plc_fifo_config_t, kMaxFifos> fifo_config{};
     std::array<plc_master_row_t, kMaxThreads> com1_rows{}, com2_rows{};
     uint16_t com1_last_row = 0, com2_last_row = 0;

@@ -3,6 +3,8 @@
 #include "simulator/axis_motion.h"
 #include "simulator/register_banks.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +100,62 @@ TEST(AxisHoming, SearchesTheSwitchLeavesItAndZeroesThePosition)
     EXPECT_EQ(axes.position(0), 0);
 }
 
+// A new absolute target on a running axis only moves its target: the move
+// goes on with its old step count until a speed change plans it anew.
+TEST(AxisMotionRun, AnAbsoluteTargetOnARunningAxisWaitsForASpeedChange)
+{
+    for (const bool speedChange : {false, true}) {
+        SCOPED_TRACE(speedChange);
+        AxisMotion axes;
+        axes.moveRel(0, 3000, 200, 200, 1000, 0);
+        for (int i = 0; i < 50; ++i)
+            axes.tick(10000);
+        ASSERT_TRUE(axes.isRunning(0));
+        axes.moveAbs(0, 5000, 200, 200, 1000, 0);
+        EXPECT_EQ(axes.target(0), 5000);
+        if (speedChange)
+            axes.speedRealtime(0, 200, 200, 2000);
+        for (int i = 0; i < 2000 && axes.isRunning(0); ++i)
+            axes.tick(10000);
+        EXPECT_FALSE(axes.isRunning(0));
+        EXPECT_EQ(axes.position(0), speedChange ? 5000 : 3000);
+    }
+}
+
+TEST(AxisMotionRun, ARunningAxisWhoseSpeedBecameZeroStaysWithoutMoving)
+{
+    AxisMotion axes;
+    axes.moveRel(0, 100000, 200, 200, 1000, 0);
+    for (int i = 0; i < 50; ++i)
+        axes.tick(10000);
+    axes.speedRealtime(0, 200, 200, 0);
+    for (int i = 0; i < 100; ++i)
+        axes.tick(10000);
+    const int32_t held = axes.position(0);
+    for (int i = 0; i < 100; ++i)
+        axes.tick(10000);
+    EXPECT_TRUE(axes.isRunning(0));
+    EXPECT_EQ(axes.position(0), held);
+    axes.stop(0);
+    EXPECT_FALSE(axes.isRunning(0));
+}
+
+// An arc whose end is its start runs the whole circle and comes back.
+TEST(AxisArc, AnArcEndingWhereItStartsRunsAFullCircle)
+{
+    AxisMotion axes;
+    ASSERT_EQ(axes.arcStart(-500, 0, 0, 0, 1, 200, 200, 2000, 0), 1);
+    int32_t farthest = 0;
+    for (int i = 0; i < 1000 && axes.interpIsRunning(); ++i) {
+        axes.tick(10000);
+        farthest = std::min(farthest, axes.position(0));
+    }
+    EXPECT_FALSE(axes.interpIsRunning());
+    EXPECT_EQ(farthest, -1000) << "the far side of the circle";
+    EXPECT_EQ(axes.position(0), 0);
+    EXPECT_EQ(axes.position(1), 0);
+}
+
 TEST(AxisArc, AQuarterCircleEndsOnItsTarget)
 {
     AxisMotion axes;
@@ -138,6 +196,25 @@ TEST(Banks, ReadsBeyondABankGiveZeroAndBitsLiveInTheLowByte)
     banks.clearForInit();
     EXPECT_EQ(banks.mb_get_Greg(3), 1);
     EXPECT_EQ(banks.mb_get_Creg(3), 0);
+}
+
+// The controller's init keeps what the engineer set up (registers and
+// analog values) and clears counters, the I/O words and the clock.
+TEST(Banks, InitKeepsTheSetUpWordsAndClearsTheRunTimeOnes)
+{
+    using WB = RegisterBanks::WordBank;
+    const struct {
+        WB bank;
+        bool kept;
+    } cases[] = {{WB::G, true},   {WB::W, true},  {WB::T, true},   {WB::V, true},  {WB::F, true},
+                 {WB::Ai, true},  {WB::Ao, true}, {WB::Pe, true},  {WB::Se, true}, {WB::C, false},
+                 {WB::X, false},  {WB::Y16, false}, {WB::Z, false}, {WB::U, false}, {WB::CLK, false}};
+    RegisterBanks banks;
+    for (const auto& c : cases)
+        banks.setWord(c.bank, 1, 42);
+    banks.clearForInit();
+    for (const auto& c : cases)
+        EXPECT_EQ(banks.word(c.bank, 1), c.kept ? 42 : 0) << int(c.bank);
 }
 
 } // namespace

@@ -94,9 +94,13 @@ TEST_F(EndToEnd, EncodeLinesConfigureTheFollowRecordAndRefuseAFarRegister)
                              QStringLiteral("L1_3[编码_位置跟随_1_E2_G800_G3]-->"), QStringLiteral("L1_4[停止]-->")}));
     load(project);
     scans(20);
-    EXPECT_TRUE(logHas(QStringLiteral("初始化 基准轴位置=0 基准编码=0 比例=1.500000"))) << logText();
-    EXPECT_TRUE(logHas(QStringLiteral("保持 基准轴位置=0 基准编码=0 比例=1.500000"))) << logText();
-    EXPECT_TRUE(logHas(QStringLiteral("越界(最大719)"))) << logText();
+    const QStringList& log = sim().log();
+    EXPECT_TRUE(log.contains(QStringLiteral("L1_1[编码跟随_速度跟随_轴1_编码1_常数_3/2]--> 初始化 基准轴位置=0 基准编码=0 比例=1.500000")))
+        << logText();
+    EXPECT_TRUE(log.contains(QStringLiteral("L1_2[编码跟随_速度跟随_轴1_编码1_常数_3/2]--> 保持 基准轴位置=0 基准编码=0 比例=1.500000")))
+        << logText();
+    EXPECT_TRUE(logHas(QStringLiteral("[编码跟随_位置跟随_轴1_编码2_G寄存器_800/3]--> 失败：G寄存器索引800/3越界(最大719)")))
+        << logText();
 }
 
 } // namespace

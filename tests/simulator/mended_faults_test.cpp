@@ -77,6 +77,31 @@ TEST_F(ReaderBounds, EveryOffsetLengthCountAndIdIsChecked)
     EXPECT_TRUE(parser.data().program_crc_ok && parser.data().thread_crc_ok && parser.data().header_crc_ok);
 }
 
+// A CRC mismatch never fails the read; without the part check the part
+// flags stay true, while the header is checked in any case.
+TEST_F(ReaderBounds, CrcMismatchesOnlyClearTheirFlags)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("节点"), program({QStringLiteral("L1_1[停止]-->")}));
+    const QByteArray good = bytesOf(project);
+    const int programs = partAt(good, 4);
+    const int programCrcAt =
+        programs + 6 + int(plc_wk_read_uint32_be(reinterpret_cast<const uint8_t*>(good.constData()) + programs + 2));
+    // Byte 2 (the version) is not checked but is covered by the header CRC.
+    const QByteArray broken = withByte(withByte(good, programCrcAt, char(good[programCrcAt] ^ 0x5A)), 2, char(0x77));
+    for (const bool checkCrc : {false, true}) {
+        SCOPED_TRACE(checkCrc);
+        Tessary::PlcWkParser parser;
+        ASSERT_TRUE(parser.parse(reinterpret_cast<const uint8_t*>(broken.constData()), uint32_t(broken.size()), checkCrc))
+            << parser.errorText().toStdString();
+        const Tessary::plc_wk_data_t& d = parser.data();
+        EXPECT_FALSE(d.header_crc_ok);
+        EXPECT_TRUE(d.resource_crc_ok && d.thread_crc_ok && d.action_crc_ok);
+        EXPECT_EQ(d.program_crc_ok, !checkCrc);
+        EXPECT_EQ(d.version, 0x77);
+    }
+}
+
 class Scheduling : public SimulatorTest {};
 
 TEST_F(Scheduling, ACombinationalFirstThreadIsNeverSteppedAsSequential)
@@ -92,6 +117,27 @@ TEST_F(Scheduling, ACombinationalFirstThreadIsNeverSteppedAsSequential)
     EXPECT_EQ(banks().mb_get_Mreg(0), 1) << "the rungs run";
     EXPECT_EQ(banks().mb_get_Greg(1), 2) << "head, line, restart: one step per scan";
     EXPECT_FALSE(logHas(QStringLiteral("[跳转]"))) << logText();
+}
+
+// Which rungs would run first is not defined when a node has two
+// combinational threads, so neither runs; its sequential thread does.
+TEST_F(Scheduling, ANodeWithTwoCombinationalThreadsRunsNeither)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("节点"),
+                    joined({rungs({QStringLiteral("C1_1[如果_输入_DI0.0_通_与]-->"),
+                                   QStringLiteral("C1_2[触发_标志_B1_线网]-->")}),
+                            rungs({QStringLiteral("C2_1[如果_输入_DI0.0_通_与]-->"),
+                                   QStringLiteral("C2_2[触发_标志_B2_线网]-->")},
+                                  2),
+                            program({QStringLiteral("L3_1[逻辑_赋值运算_运算_G1_=_1_+_0]-->")}, 3)}));
+    load(project);
+    banks().plc_set_input_state(0, true);
+    scans(6);
+    ASSERT_TRUE(logHas(QStringLiteral("[CREATE] nodeCount=1 threadCount=3"))) << logText();
+    EXPECT_EQ(banks().mb_get_Mreg(1), 0) << logText();
+    EXPECT_EQ(banks().mb_get_Mreg(2), 0);
+    EXPECT_EQ(banks().mb_get_Greg(1), 1);
 }
 
 TEST_F(Scheduling, AnInputEdgeIsSeenByEveryNodeInItsScan)

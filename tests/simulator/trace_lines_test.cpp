@@ -8,6 +8,20 @@ using namespace simtest;
 
 class TraceLines : public SimulatorTest {};
 
+// Creating the threads shows each thread row as the image holds it: node
+// id, thread number, first and last instruction.
+TEST_F(TraceLines, CreatingAThreadShowsItsRowBytes)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("节点"), program({QStringLiteral("L1_1[停止]-->")}));
+    load(project);
+    sim().scan();
+    EXPECT_TRUE(sim().log().contains(
+        QStringLiteral("[CREATE] thread=0 raw bytes: 0x00 0x01 0x00 0x01 0x00 0x01 0x00 0x03")))
+        << logText();
+    EXPECT_TRUE(sim().log().contains(QStringLiteral("[CREATE] thread=0 nodeId=1 raw_start=1 raw_end=3 start=0 end=2")));
+}
+
 TEST_F(TraceLines, WaitsTriggersAndConditionsSpeakInTheLinesOwnWords)
 {
     Project project;
