@@ -175,6 +175,8 @@ void SimulatorDialog::setupProcessLogPanel(QVBoxLayout* layout)
     auto* group = new QGroupBox(QStringLiteral("📝过程日志"), this);
     auto* column = new QVBoxLayout(group);
     m_logView = new QTextEdit(group);
+    // Every scan traces its combinational records: the view keeps the newest lines.
+    m_logView->document()->setMaximumBlockCount(20000);
     m_logView->setReadOnly(true);
     column->addWidget(m_logView);
     auto* buttons = new QHBoxLayout;

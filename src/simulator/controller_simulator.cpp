@@ -4,7 +4,13 @@ namespace Tessary {
 
 ControllerSimulator::ControllerSimulator() : m_axes(&m_banks), m_executor(m_banks, m_axes, m_parser.config())
 {
-    m_executor.plc_executor_set_log_callback([this](const char* line) { m_log.append(QString::fromUtf8(line)); });
+    // A running controller traces every combinational record each scan: the
+    // log keeps the newest lines only, dropping the oldest in batches.
+    m_executor.plc_executor_set_log_callback([this](const char* line) {
+        m_log.append(QString::fromUtf8(line));
+        if (m_log.size() > kMaxLogLines)
+            m_log.erase(m_log.begin(), m_log.begin() + kMaxLogLines / 10);
+    });
 }
 
 bool ControllerSimulator::load(const QString& imageText)

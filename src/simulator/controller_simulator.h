@@ -25,6 +25,8 @@ public:
     void scan();
 
     QString errorText() const { return m_error; }
+    // The newest trace lines, at most kMaxLogLines of them.
+    static constexpr qsizetype kMaxLogLines = 200000;
     const QStringList& log() const { return m_log; }
     void clearLog() { m_log.clear(); }
 

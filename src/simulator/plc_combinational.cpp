@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <iterator>
+
 namespace Tessary {
 
 namespace {
@@ -48,6 +50,34 @@ struct Pass {
 };
 
 Result fromCode(uint32_t code) { return code == 0 ? Result::True : (code == 4 ? Result::False : Result::Invalid); }
+
+const char* recordTypeName(uint8_t type)
+{
+    switch (type) {
+    case 1: return "STATE";
+    case 2: return "ACTION";
+    case 3: return "WAIT";
+    case 4: return "TRIGGER";
+    case 5: return "DELAY";
+    case 6: return "CONDITION";
+    case 7: return "COUNT";
+    case 8: return "JUMP";
+    case 9: return "IF";
+    case 10: return "HOLD";
+    case 11: return "LOGIC";
+    case 12: return "STOP";
+    case 13: return "TREAD_CTRL";
+    case 20: return "FIFO_COMB";
+    case 23: return "TREAD_CTRL_COMB";
+    default: return "UNKNOWN";
+    }
+}
+
+const char* recordObjectName(uint8_t object)
+{
+    static const char* const kNames[] = {"UNKNOWN", "IN", "OUT", "FLAG", "SENSOR", "OBJECT", "STATE", "ACTION"};
+    return object < std::size(kNames) ? kNames[object] : "UNKNOWN";
+}
 
 } // namespace
 
@@ -124,6 +154,8 @@ void PlcExecutor::runCombinational(plc_thread_state_t& t)
             continue;
         const uint16_t ln = line(uint16_t(pc), t);
         const int32_t obj = r->f(3);
+        plc_executor_log("[Tick=%u] Node=%u Thread=%u(COMB) PC=%u/%u Type=%s Obj=%s", m_tick, t.node_id, t.id, pc,
+                         unsigned(t.end), recordTypeName(type), recordObjectName(r->object()));
         switch (type) {
         case 9:
             if (s.run)

@@ -116,3 +116,31 @@ TEST_F(ActionTrigger, ATriggerOfAnActionInProgressIsSkippedWithItsRange)
 }
 
 } // namespace
+
+namespace {
+
+using namespace simtest;
+
+class RecordTrace : public SimulatorTest {};
+
+// Every record of a combinational thread but its head and foot is traced
+// first, with the scan's tick, its place and what kind of line it is.
+TEST_F(RecordTrace, EachCombinationalRecordIsTracedBeforeItRuns)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("节点"),
+                    rungs({QStringLiteral("C1_1[如果_输入_DI0.0_通_与]-->"), QStringLiteral("C1_2[触发_标志_B0_线网]-->")}));
+    load(project);
+    sim().clearLog();
+    scans(2);
+    QStringList traced;
+    for (const QString& line : sim().log())
+        if (line.startsWith(QStringLiteral("[Tick=")))
+            traced << line;
+    ASSERT_EQ(traced.size(), 4) << logText();
+    EXPECT_TRUE(traced[0].endsWith(QStringLiteral("Node=1 Thread=1(COMB) PC=1/3 Type=IF Obj=IN"))) << logText();
+    EXPECT_TRUE(traced[1].endsWith(QStringLiteral("Node=1 Thread=1(COMB) PC=2/3 Type=UNKNOWN Obj=FLAG"))) << logText();
+    EXPECT_NE(traced[0].section(QLatin1Char(']'), 0, 0), traced[2].section(QLatin1Char(']'), 0, 0)) << "a tick per scan";
+}
+
+} // namespace
