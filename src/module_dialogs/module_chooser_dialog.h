@@ -5,7 +5,7 @@
 class QLineEdit;
 class QTreeWidget;
 
-// Step 1 of the module instruction wizard: the modal list of the library's
+// The module instruction wizard first asks which module: the modal list of the library's
 // modules with a search field.
 class ModuleChooserDialog : public QDialog {
     Q_OBJECT

@@ -15,7 +15,7 @@ class QTableWidget;
 class UserDialogs;
 struct ParameterModule;
 
-// Step 2 of the module instruction wizard: the non-modal "填入参数 - %1"
+// Then the wizard fills the chosen module in: the non-modal "填入参数 - %1"
 // form with one row per parameter of a library module. It looks its module
 // up by id whenever it needs it and closes itself when the module leaves
 // the library or its editor goes away.
