@@ -1,6 +1,7 @@
 // The node template library window: the category tree, the filtered list,
 // the preview and the commands, answered through the dialogs seam.
 #include "project_tree/node_template_library_dialog.h"
+#include "template_json.h"
 
 #include "support/scripted_user_dialogs.h"
 
@@ -185,7 +186,7 @@ TEST_F(TemplateDialogTest, ImportCountsWhatItTook)
         {R"([{"name":"a"},{"name":"b"},{"name":"c"},4])", "information|导入|已导入 3 个模板。", 3},
         {R"({"name":"single"})", "information|导入|已导入 1 个模板。", 1},
         {"[]", "warning|导入|文件里没有有效的模板对象。", 0},
-        {R"([{"name":"huge","nodeSpec":7}])", "warning|导入|文件里没有有效的模板对象。", 0},
+        {templateJson(R"([{"name":"huge","@node":7}])"), "warning|导入|文件里没有有效的模板对象。", 0},
         {"[1,", "", 0},
     };
     int total = 6;
@@ -207,7 +208,7 @@ TEST_F(TemplateDialogTest, ImportCountsWhatItTook)
 
 TEST_F(TemplateDialogTest, AnImportedHugeSocketCountIsBounded)
 {
-    answers->openAnswers.push_back(writeImport(R"({"name":"h","nodeSpec":{"inputs":100000000,"outputs":100000000}})"));
+    answers->openAnswers.push_back(writeImport(templateJson(R"({"name":"h","@node":{"inputs":100000000,"outputs":100000000}})")));
     dialog->onImportClicked();
     QSignalSpy inserted(dialog.get(), &NodeTemplateLibraryDialog::insertTemplateRequested);
     choose("h");

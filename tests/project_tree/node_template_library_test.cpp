@@ -2,6 +2,7 @@
 // step with its checks, and the user template file.
 #include "project_tree/builtin_node_templates.h"
 #include "project_tree/node_template_library.h"
+#include "template_json.h"
 
 #include "support/log_capture.h"
 
@@ -123,18 +124,18 @@ TEST(NodeTemplateLibraryTest, TemplatesAreCheckedAndSocketCountsBounded)
         int outputs;
     };
     const Case cases[] = {
-        {R"({"nodeSpec":{"inputs":100000000,"outputs":-3}})", true, 10, 0},
-        {R"({"nodeSpec":{"inputs":2.7,"outputs":1e300}})", true, 2, 10},
-        {R"({"nodeSpec":{"title":"t"}})", true, -1, -1},
+        {R"({"@node":{"inputs":100000000,"outputs":-3}})", true, 10, 0},
+        {R"({"@node":{"inputs":2.7,"outputs":1e300}})", true, 2, 10},
+        {R"({"@node":{"title":"t"}})", true, -1, -1},
         {R"({"name":"no nodeObject"})", true, -1, -1},
-        {R"({"nodeSpec":"text"})", false, 0, 0},
-        {R"({"nodeSpec":[1,2]})", false, 0, 0},
-        {R"({"nodeSpec":{"inputs":"many"}})", false, 0, 0},
-        {R"({"nodeSpec":{"states":{"a":1}}})", false, 0, 0},
+        {R"({"@node":"text"})", false, 0, 0},
+        {R"({"@node":[1,2]})", false, 0, 0},
+        {R"({"@node":{"inputs":"many"}})", false, 0, 0},
+        {R"({"@node":{"states":{"a":1}}})", false, 0, 0},
     };
     for (const Case& c : cases) {
         NodeTemplateLibrary library;
-        EXPECT_EQ(library.importObject(parseObject(c.json)), c.accepted) << c.json;
+        EXPECT_EQ(library.importObject(parseObject(templateJson(c.json).constData())), c.accepted) << c.json;
         if (!c.accepted) {
             EXPECT_EQ(library.size(), 6) << c.json;
             continue;
@@ -241,7 +242,7 @@ TEST_F(UserTemplateFileTest, AnUnparsableFileIsKeptAsideNotOverwritten)
 
 TEST_F(UserTemplateFileTest, ARefusedEntryKeepsACopyOfTheFile)
 {
-    const QByteArray content = R"([{"name":"好"}, {"name":"坏","nodeSpec":3}])";
+    const QByteArray content = templateJson(R"([{"name":"好"}, {"name":"坏","@node":3}])");
     writeFile(path(), content);
     NodeTemplateLibrary library;
     EXPECT_EQ(library.loadUserFile(path()), NodeTemplateLibrary::LoadOutcome::KeptAside);
