@@ -1,7 +1,7 @@
 // Compiling a 1,000-node project: every program line through the section
 // rules and the instruction line checker (target: under 1 s); 10,000 nodes
 // should take no more than about ten times as long.
-#include "../support/bench_main.h"
+#include "../support/offscreen_app.h"
 #include "app/compile_driver.h"
 #include "app/instruction_line_checker.h"
 #include "graph/FlowChartScene.h"
@@ -139,10 +139,7 @@ BENCHMARK(BM_CompileProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::dropLogLines();
-    TypedVariableManager::getInstance()->initialize(0x10000);
+    benchsupport::OffscreenApplication app(argc, argv);
     benchsupport::runBenchmarks(argc, argv);
     // The widgets go before the application object.
     g_project.reset();

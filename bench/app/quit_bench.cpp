@@ -2,7 +2,7 @@
 // project loaded into its scene and shown, then closed and destroyed the way
 // main() ends (close, destruction, the deferred deletions of the last event
 // loop pass). Only the teardown is timed; loading is done before each run.
-#include "../support/bench_main.h"
+#include "../support/offscreen_app.h"
 #include "../graph/project_generator.h"
 
 #include "app/mainwindow.h"
@@ -82,15 +82,12 @@ BENCHMARK(BM_QuitWithOpenProject)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     // The window keeps its geometry and recent files in the settings: a
     // private place, not the user's.
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    benchsupport::dropLogLines();
-    TypedVariableManager::getInstance()->initialize(0x10000);
+    benchsupport::OffscreenApplication app(argc, argv);
     benchsupport::runBenchmarks(argc, argv);
     return 0;
 }

@@ -5,7 +5,7 @@
 //  - copy and paste of the selected nodes with their internal edges;
 //  - select all and delete, every question answered yes, until the event
 //    loop has freed the removed cards (counter "left": nodes still there).
-#include "../support/bench_main.h"
+#include "../support/offscreen_app.h"
 #include "../graph/project_generator.h"
 
 #include "app/mainwindow.h"
@@ -171,14 +171,11 @@ BENCHMARK(BM_NewProjectOverALoadedOne)->Arg(1000)->Arg(10000)->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toUtf8());
-    QApplication app(argc, argv);
+    benchsupport::OffscreenApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
     QCoreApplication::setApplicationName(QStringLiteral("OrvantaBench"));
-    benchsupport::dropLogLines();
-    TypedVariableManager::getInstance()->initialize(0x10000);
     benchsupport::runBenchmarks(argc, argv);
     return 0;
 }

@@ -1,5 +1,5 @@
 // Saving and loading generated projects of growing size.
-#include "../support/bench_main.h"
+#include "../support/offscreen_app.h"
 #include "project_generator.h"
 
 #include "graph/node_scene.h"
@@ -68,10 +68,7 @@ BENCHMARK(BM_SaveProject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::dropLogLines();
-    TypedVariableManager::getInstance()->initialize(0x10000);
+    benchsupport::OffscreenApplication app(argc, argv);
     benchsupport::runBenchmarks(argc, argv);
     return 0;
 }

@@ -1,7 +1,7 @@
 // The project tree over a 5,000-node scene: built in under a second, and
 // each change (a node added, removed, the ids renumbered) in under 10 ms.
 
-#include "../support/bench_main.h"
+#include "../support/offscreen_app.h"
 #include "graph/node_edge.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -130,10 +130,7 @@ BENCHMARK(BM_RenumberOf5000Nodes)->Unit(benchmark::kMillisecond)->Iterations(20)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::dropLogLines();
-    TypedVariableManager::getInstance()->initialize(0x10000);
+    benchsupport::OffscreenApplication app(argc, argv);
     // Built once, outside every measurement.
     benchsupport::runBenchmarks(argc, argv, [] { workbench(); });
     return 0;
