@@ -1,5 +1,6 @@
 #include "graph/FlowChartScene.h"
 
+#include "graph/canvas_chunk.h"
 #include "graph/node_graphics_edge.h"
 #include "graph/node_graphics_node.h"
 
@@ -50,6 +51,7 @@ FlowChartScene::~FlowChartScene()
     // Items deleted by the base class find no list left to leave.
     m_tracked.clear();
     m_trackedIndex.clear();
+    m_chunks.clear();
     spdlog::info("流程图场景删除成功");
 }
 
@@ -112,6 +114,82 @@ void FlowChartScene::drawBackground(QPainter* painter, const QRectF& rect)
     painter->drawLines(major);
 }
 
+namespace {
+
+// What a member of a chunk may draw, in scene coordinates.
+QRectF reachOf(const QGraphicsItem* item)
+{
+    const double r = CanvasChunk::kMemberReach;
+    return item->sceneBoundingRect().adjusted(-r, -r, r, r);
+}
+
+CanvasChunk* chunkOf(const QGraphicsItem* item)
+{
+    QGraphicsItem* parent = item->parentItem();
+    return CanvasChunk::isChunk(parent) ? static_cast<CanvasChunk*>(parent) : nullptr;
+}
+
+} // namespace
+
+void FlowChartScene::placeItem(QGraphicsItem* item)
+{
+    if (!item || item->scene() == this)
+        return;
+    int kind = -1;
+    if (dynamic_cast<QDMGraphicsNode*>(item))
+        kind = 0;
+    else if (dynamic_cast<QDMGraphicsEdge*>(item))
+        kind = 1;
+    if (kind < 0 || item->parentItem()) {
+        addItem(item);
+        return;
+    }
+    CanvasChunk*& open = m_openChunk[kind];
+    if (!open || open->childItems().size() >= CanvasChunk::kCapacity || open->zValue() != item->zValue()) {
+        open = new CanvasChunk(item->zValue());
+        addItem(open);
+        m_chunks.push_back(open);
+    }
+    // Joining the chunk brings the item onto the canvas.
+    item->setParentItem(open);
+}
+
+void FlowChartScene::dropEmptyChunks()
+{
+    const auto empty = [](const CanvasChunk* chunk) { return chunk->childItems().isEmpty(); };
+    if (std::none_of(m_chunks.begin(), m_chunks.end(), empty))
+        return;
+    std::vector<CanvasChunk*> kept;
+    kept.reserve(m_chunks.size());
+    for (CanvasChunk* chunk : m_chunks) {
+        if (!empty(chunk)) {
+            kept.push_back(chunk);
+            continue;
+        }
+        for (CanvasChunk*& open : m_openChunk) {
+            if (open == chunk)
+                open = nullptr;
+        }
+        delete chunk;
+    }
+    m_chunks = std::move(kept);
+}
+
+// Members only grow their chunk's rectangle as they move; each new drawn
+// area sets it to what they cover.
+void FlowChartScene::fitChunks()
+{
+    QHash<CanvasChunk*, QRectF> covered;
+    for (const Tracked& entry : m_tracked) {
+        if (CanvasChunk* chunk = chunkOf(entry.item)) {
+            QRectF& rect = covered[chunk];
+            rect = rect.isEmpty() ? reachOf(entry.item) : rect.united(reachOf(entry.item));
+        }
+    }
+    for (CanvasChunk* chunk : m_chunks)
+        chunk->setBounds(covered.value(chunk));
+}
+
 void FlowChartScene::trackItem(QGraphicsItem* item)
 {
     if (!item || m_trackedIndex.contains(item))
@@ -126,6 +204,8 @@ void FlowChartScene::trackItem(QGraphicsItem* item)
     else if (dynamic_cast<QDMGraphicsEdge*>(item))
         kind = Kind::Edge;
     m_tracked.push_back({item, false, kind, m_nextOrder++});
+    if (CanvasChunk* chunk = chunkOf(item))
+        chunk->include(reachOf(item));
     applyCulling(m_tracked.back());
 }
 
@@ -146,6 +226,8 @@ void FlowChartScene::untrackItem(QGraphicsItem* item)
 
 void FlowChartScene::trackedItemMoved(QGraphicsItem* item)
 {
+    if (CanvasChunk* chunk = chunkOf(item))
+        chunk->include(reachOf(item));
     if (m_drawnArea.isNull())
         return;
     const auto found = m_trackedIndex.constFind(item);
@@ -215,6 +297,7 @@ void FlowChartScene::setDrawnArea(const QRectF& area)
     update();
     for (Tracked& entry : m_tracked)
         applyCulling(entry);
+    fitChunks();
 }
 
 void FlowChartScene::applyCulling(Tracked& entry)

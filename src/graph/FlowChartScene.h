@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CanvasChunk;
 class Scene;
 
 // The canvas scene of the node editor: dark background with a two-level grid.
@@ -38,6 +39,13 @@ public:
     // The grid lines for one exposed rectangle, split into minor and major
     // lines; drawBackground paints them. Exposed for tests.
     void gridLines(const QRectF& rect, QVector<QLine>& minor, QVector<QLine>& major) const;
+
+    // Puts a card or an edge on the canvas under the newest chunk of its
+    // kind (see CanvasChunk); any other item is added as it is.
+    void placeItem(QGraphicsItem* item);
+    // Deletes the chunks left without members.
+    void dropEmptyChunks();
+    int chunkCount() const { return int(m_chunks.size()); }
 
     // Cards and edges register while they are on this canvas and report
     // when they move or change shape.
@@ -93,6 +101,7 @@ private:
     bool allViewsFarOut() const;
     void setDrawnArea(const QRectF& area);
     void applyCulling(Tracked& entry);
+    void fitChunks();
 
     std::shared_ptr<Scene> m_scene;
     QPen m_minorPen;
@@ -104,5 +113,7 @@ private:
     std::vector<Tracked> m_tracked;
     QHash<const QGraphicsItem*, size_t> m_trackedIndex;
     quint64 m_nextOrder = 0;
+    std::vector<CanvasChunk*> m_chunks;   // in the order they were made
+    CanvasChunk* m_openChunk[2] = {nullptr, nullptr};   // the newest of cards and of edges
     QRectF m_drawnArea;   // null while nothing is culled (no view has shown the canvas, or all are far out)
 };

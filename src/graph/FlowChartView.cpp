@@ -1,6 +1,7 @@
 #include "graph/FlowChartView.h"
 
 #include "graph/FlowChartScene.h"
+#include "graph/canvas_chunk.h"
 #include "graph/canvas_prompts.h"
 #include "graph/node_edge.h"
 #include "graph/node_graphics_cutLine.h"
@@ -547,12 +548,13 @@ void FlowChartView::contextMenuEvent(QContextMenuEvent* event)
 
 QGraphicsItem* FlowChartView::itemUnder(QMouseEvent* event) const
 {
-    // The loose edge of a drag ends under the cursor, and the cut line sits
-    // at the origin; neither counts as what the user points at.
+    // The loose edge of a drag ends under the cursor, the cut line sits at
+    // the origin and a chunk covers the space between its members; none of
+    // them counts as what the user points at.
     const QDMGraphicsEdge* dragItem = m_edgeDrag.dragEdge() ? m_edgeDrag.dragEdge()->getGrEdge() : nullptr;
     const QList<QGraphicsItem*> found = items(event->position().toPoint());
     for (QGraphicsItem* item : found) {
-        if (item != dragItem && item != m_cutLine)
+        if (item != dragItem && item != m_cutLine && !CanvasChunk::isChunk(item))
             return item;
     }
     return nullptr;

@@ -1,5 +1,8 @@
 #include "graph/item_retirement.h"
 
+#include "graph/FlowChartScene.h"
+#include "graph/canvas_chunk.h"
+
 #include <QCoreApplication>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -11,6 +14,13 @@
 namespace itemretirement {
 
 namespace {
+
+// A card or an edge under a chunk counts as one of the canvas's own: the
+// chunk is part of the canvas, not of the item.
+bool standsAlone(const QGraphicsItem* item)
+{
+    return !item->parentItem() || CanvasChunk::isChunk(item->parentItem());
+}
 
 struct Pending {
     QList<QGraphicsItem*> order;
@@ -55,9 +65,12 @@ void takeOffCanvas(const std::vector<QGraphicsItem*>& items)
     std::vector<Entry> all;
     std::vector<Entry> todo;
     todo.reserve(items.size());
+    QSet<QGraphicsScene*> canvases;
     for (QGraphicsItem* item : items) {
-        if (item && item->scene() && !item->parentItem())
+        if (item && item->scene() && standsAlone(item)) {
             todo.push_back({item, nullptr});
+            canvases.insert(item->scene());
+        }
     }
     while (!todo.empty()) {
         const Entry entry = todo.back();
@@ -76,6 +89,10 @@ void takeOffCanvas(const std::vector<QGraphicsItem*>& items)
         if (entry.parent && !entry.item->parentItem())
             entry.item->setParentItem(entry.parent);
     }
+    for (QGraphicsScene* canvas : canvases) {
+        if (auto* flowChart = qobject_cast<FlowChartScene*>(canvas))
+            flowChart->dropEmptyChunks();
+    }
 }
 
 void freeRetired()
@@ -91,7 +108,7 @@ void freeRetired()
         for (QGraphicsItem* item : batch) {
             // A retired child of a card that stays (a socket) leaves the
             // canvas when it is deleted.
-            if (state.alive.contains(item) && item->scene() && !item->parentItem())
+            if (state.alive.contains(item) && item->scene() && standsAlone(item))
                 onCanvas.push_back(item);
         }
         takeOffCanvas(onCanvas);

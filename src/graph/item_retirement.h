@@ -19,7 +19,8 @@ void retire(QGraphicsItem* item);
 void forget(QGraphicsItem* item);   // called by the item's destructor
 void freeRetired();
 
-// Takes the top-level items and everything below them off their canvases in the
+// Takes the items standing alone on a canvas (top-level, or members of one
+// of its chunks) and everything below them off their canvases in the
 // order that costs the canvas least (highest address first: its item list
 // is sorted by address), then puts each child back under its parent, so
 // that an item can still be freed as one piece.

@@ -107,7 +107,7 @@ void Edge::initUi()
     if (!scene)
         return;
     if (FlowChartScene* canvas = scene->getFcScene())
-        canvas->addItem(m_grEdge);
+        canvas->placeItem(m_grEdge);
     scene->addEdge(shared_from_this());
 }
 

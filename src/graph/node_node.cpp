@@ -124,7 +124,7 @@ void Node::initUi(QList<int> inputs, QList<int> outputs)
     if (scene) {
         FlowChartScene* canvas = scene->getFcScene();
         if (canvas && !scene->isDeferringCanvasInsertion())
-            canvas->addItem(m_grNode);
+            canvas->placeItem(m_grNode);
         scene->addNode(shared_from_this());
     }
 

@@ -761,7 +761,7 @@ void Scene::readNodes(const rapidjson::Value& root)
     // every pass.
     if (m_fcScene) {
         for (QGraphicsItem* card : cards)
-            m_fcScene->addItem(card);
+            m_fcScene->placeItem(card);
     }
     m_deferCanvasInsertion = false;
     spdlog::info("[deserialize] 所有节点处理完毕");

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QGraphicsItem>
+#include <QRectF>
+
+// A run of cards, or of edges, in the order they came to the canvas, held
+// under one parent item whose rectangle covers them all. Qt's scene without
+// an index visits every top-level item on each repaint and each hit test; a
+// chunk outside the area looked at is passed over with its whole run at
+// once (its children promise to stay inside it), so that this costs in
+// proportion to the chunks and to the runs in view, not to the graph.
+//
+// Items of one kind keep their stacking: a new one joins the newest chunk
+// of its kind, and chunks stack in the order they were made. The chunk
+// draws nothing, takes no mouse button and sits at the scene's origin, so
+// that a member's position is its scene position.
+class CanvasChunk : public QGraphicsItem {
+public:
+    enum { Type = UserType + 0x4348 };
+    static constexpr int kCapacity = 64;
+
+    explicit CanvasChunk(qreal z);
+
+    int type() const override { return Type; }
+    QRectF boundingRect() const override { return m_bounds; }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+
+    // Grows the rectangle to take in `rect` (scene coordinates).
+    void include(const QRectF& rect);
+    // Sets the rectangle to what the members now cover (it only grows as
+    // they move).
+    void setBounds(const QRectF& rect);
+
+    static bool isChunk(const QGraphicsItem* item) { return item && item->type() == Type; }
+
+    // How far a member draws past its own rectangle at most (its sockets).
+    static constexpr double kMemberReach = 32.0;
+
+private:
+    QRectF m_bounds;
+};
