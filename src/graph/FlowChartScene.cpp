@@ -52,6 +52,7 @@ FlowChartScene::~FlowChartScene()
     m_tracked.clear();
     m_trackedIndex.clear();
     m_chunks.clear();
+    m_looseChunks.clear();
     spdlog::info("流程图场景删除成功");
 }
 
@@ -117,10 +118,10 @@ void FlowChartScene::drawBackground(QPainter* painter, const QRectF& rect)
 namespace {
 
 // What a member of a chunk may draw, in scene coordinates.
-QRectF reachOf(const QGraphicsItem* item)
+QRectF reachOf(const QRectF& sceneRect)
 {
     const double r = CanvasChunk::kMemberReach;
-    return item->sceneBoundingRect().adjusted(-r, -r, r, r);
+    return sceneRect.adjusted(-r, -r, r, r);
 }
 
 CanvasChunk* chunkOf(const QGraphicsItem* item)
@@ -170,24 +171,38 @@ void FlowChartScene::dropEmptyChunks()
             if (open == chunk)
                 open = nullptr;
         }
+        m_looseChunks.remove(chunk);
         delete chunk;
     }
     m_chunks = std::move(kept);
 }
 
 // Members only grow their chunk's rectangle as they move; each new drawn
-// area sets it to what they cover.
-void FlowChartScene::fitChunks()
+// area sets the rectangles of the chunks that grew so to what their
+// members cover.
+void FlowChartScene::fitLooseChunks()
 {
-    QHash<CanvasChunk*, QRectF> covered;
-    for (const Tracked& entry : m_tracked) {
-        if (CanvasChunk* chunk = chunkOf(entry.item)) {
-            QRectF& rect = covered[chunk];
-            rect = rect.isEmpty() ? reachOf(entry.item) : rect.united(reachOf(entry.item));
+    for (CanvasChunk* chunk : std::as_const(m_looseChunks)) {
+        QRectF covered;
+        for (const QGraphicsItem* member : chunk->childItems()) {
+            const auto found = m_trackedIndex.constFind(member);
+            if (found == m_trackedIndex.cend())
+                continue;   // leaving the canvas, hidden
+            const QRectF reach = reachOf(m_tracked[found.value()].rect);
+            covered = covered.isEmpty() ? reach : covered.united(reach);
         }
+        chunk->setBounds(covered);
     }
-    for (CanvasChunk* chunk : m_chunks)
-        chunk->setBounds(covered.value(chunk));
+    m_looseChunks.clear();
+}
+
+void FlowChartScene::cullMembersOf(CanvasChunk* chunk)
+{
+    for (const QGraphicsItem* member : chunk->childItems()) {
+        const auto found = m_trackedIndex.constFind(member);
+        if (found != m_trackedIndex.cend())
+            applyCulling(m_tracked[found.value()]);
+    }
 }
 
 void FlowChartScene::trackItem(QGraphicsItem* item)
@@ -203,9 +218,10 @@ void FlowChartScene::trackItem(QGraphicsItem* item)
         kind = Kind::Card;
     else if (dynamic_cast<QDMGraphicsEdge*>(item))
         kind = Kind::Edge;
-    m_tracked.push_back({item, false, kind, m_nextOrder++});
-    if (CanvasChunk* chunk = chunkOf(item))
-        chunk->include(reachOf(item));
+    CanvasChunk* chunk = chunkOf(item);
+    m_tracked.push_back({item, false, kind, m_nextOrder++, item->sceneBoundingRect(), chunk});
+    if (chunk)
+        chunk->include(reachOf(m_tracked.back().rect));
     applyCulling(m_tracked.back());
 }
 
@@ -226,19 +242,32 @@ void FlowChartScene::untrackItem(QGraphicsItem* item)
 
 void FlowChartScene::trackedItemMoved(QGraphicsItem* item)
 {
-    if (CanvasChunk* chunk = chunkOf(item))
-        chunk->include(reachOf(item));
-    if (m_drawnArea.isNull())
-        return;
     const auto found = m_trackedIndex.constFind(item);
-    if (found != m_trackedIndex.cend())
-        applyCulling(m_tracked[found.value()]);
+    if (found == m_trackedIndex.cend())
+        return;
+    Tracked& entry = m_tracked[found.value()];
+    entry.rect = item->sceneBoundingRect();
+    if (CanvasChunk* chunk = entry.chunk) {
+        chunk->include(reachOf(entry.rect));
+        m_looseChunks.insert(chunk);
+        if (!chunk->nearDrawnArea() && chunk->boundingRect().intersects(m_drawnArea)) {
+            // It came near with this member: its members are looked at now.
+            chunk->setNearDrawnArea(true);
+            cullMembersOf(chunk);
+            return;
+        }
+    }
+    if (!m_drawnArea.isNull())
+        applyCulling(entry);
 }
 
 bool FlowChartScene::isCulled(const QGraphicsItem* item) const
 {
     const auto found = m_trackedIndex.constFind(item);
-    return found != m_trackedIndex.cend() && m_tracked[found.value()].culled;
+    if (found == m_trackedIndex.cend())
+        return false;
+    const Tracked& entry = m_tracked[found.value()];
+    return entry.culled || (entry.chunk && !entry.chunk->nearDrawnArea());
 }
 
 QRectF FlowChartScene::shownByViews() const
@@ -295,14 +324,20 @@ void FlowChartScene::setDrawnArea(const QRectF& area)
     // One full update of the canvas instead of one for each item whose
     // drawing changes: Qt then skips the items' own update requests.
     update();
-    for (Tracked& entry : m_tracked)
-        applyCulling(entry);
-    fitChunks();
+    fitLooseChunks();
+    for (CanvasChunk* chunk : m_chunks)
+        chunk->setNearDrawnArea(area.isNull() || chunk->boundingRect().intersects(area));
+    for (Tracked& entry : m_tracked) {
+        // Painting and hit tests pass over a chunk away from the drawn area
+        // whole; its members keep their state until it comes near.
+        if (!entry.chunk || entry.chunk->nearDrawnArea())
+            applyCulling(entry);
+    }
 }
 
 void FlowChartScene::applyCulling(Tracked& entry)
 {
-    bool outside = !m_drawnArea.isNull() && !entry.item->sceneBoundingRect().intersects(m_drawnArea);
+    bool outside = !m_drawnArea.isNull() && !entry.rect.intersects(m_drawnArea);
     if (!outside && !m_drawnArea.isNull() && entry.kind == Kind::Edge)
         outside = !static_cast<const QDMGraphicsEdge*>(entry.item)->comesNear(m_drawnArea);
     if (outside == entry.culled)
@@ -341,7 +376,7 @@ FlowChartScene::FarOutGraph FlowChartScene::gatherFarOut(const QTransform& scene
     const QRectF onDevice = sceneToDevice.mapRect(exposed).adjusted(-2, -2, 2, 2);
     // Edges as one-pixel lines, one group per pen (plain, selected, dashed).
     for (const Tracked& entry : m_tracked) {
-        if (entry.culled || !entry.item->isVisible() || !entry.item->sceneBoundingRect().intersects(exposed))
+        if (entry.culled || !entry.rect.intersects(exposed) || !entry.item->isVisible())
             continue;
         if (entry.kind == Kind::Card) {
             const auto* card = static_cast<const QDMGraphicsNode*>(entry.item);
@@ -402,16 +437,17 @@ std::vector<QDMGraphicsEdge::Stroke> FlowChartScene::gatherEdgeStrokes(const QTr
     const QRectF exposed = sceneToDevice.inverted().mapRect(QRectF(painted)).adjusted(-2, -2, 2, 2);
     std::vector<const Tracked*> edges;
     for (const Tracked& entry : m_tracked) {
-        if (entry.kind == Kind::Edge && !entry.culled && entry.item->isVisible()
-            && entry.item->sceneBoundingRect().intersects(exposed))
+        if (entry.kind == Kind::Edge && !entry.culled && entry.rect.intersects(exposed)
+            && entry.item->isVisible())
             edges.push_back(&entry);
     }
     std::sort(edges.begin(), edges.end(), [](const Tracked* a, const Tracked* b) { return a->order < b->order; });
     std::vector<QDMGraphicsEdge::Stroke> strokes;
     strokes.reserve(edges.size());
     for (const Tracked* entry : edges) {
-        auto* edge = static_cast<QDMGraphicsEdge*>(entry->item);
-        edge->updatePath();   // as its own paint does
+        // Every change of an end replaces the path at once (updatePath), so
+        // it is drawn as it stands.
+        const auto* edge = static_cast<const QDMGraphicsEdge*>(entry->item);
         strokes.push_back(edge->strokeOnDevice(edge->sceneTransform() * sceneToDevice, edge->currentPen(), viewport,
                                                QRectF(painted)));
     }

@@ -4,6 +4,7 @@
 
 #include <QGraphicsScene>
 #include <QHash>
+#include <QSet>
 #include <QPen>
 
 #include <memory>
@@ -96,12 +97,15 @@ private:
         bool culled;
         Kind kind;
         quint64 order;   // when it came: items of one z-value stack in that order
+        QRectF rect;     // the item's scene bounding rectangle, kept as it moves
+        CanvasChunk* chunk;
     };
     QRectF shownByViews() const;
     bool allViewsFarOut() const;
     void setDrawnArea(const QRectF& area);
     void applyCulling(Tracked& entry);
-    void fitChunks();
+    void fitLooseChunks();
+    void cullMembersOf(CanvasChunk* chunk);
 
     std::shared_ptr<Scene> m_scene;
     QPen m_minorPen;
@@ -114,6 +118,7 @@ private:
     QHash<const QGraphicsItem*, size_t> m_trackedIndex;
     quint64 m_nextOrder = 0;
     std::vector<CanvasChunk*> m_chunks;   // in the order they were made
+    QSet<CanvasChunk*> m_looseChunks;     // grown by members' moves since they were last fitted
     CanvasChunk* m_openChunk[2] = {nullptr, nullptr};   // the newest of cards and of edges
     QRectF m_drawnArea;   // null while nothing is culled (no view has shown the canvas, or all are far out)
 };

@@ -37,8 +37,8 @@ namespace {
 // A picture drawn anew is split into at most this many bands, each at
 // least this many rows tall and this many pixels large (a pan's strip
 // stays on one thread: waking others would cost more than it saves).
-constexpr int kMaxBands = 4;
-constexpr int kMinBandRows = 160;
+constexpr int kMaxBands = 8;
+constexpr int kMinBandRows = 120;
 constexpr qint64 kMinBandPixels = 200 * 1000;
 
 // Items that a Shift press or release treats like a Ctrl one: a node's card
@@ -217,9 +217,9 @@ void FlowChartView::drawFarOutInBands(FlowChartScene& canvas, const QRegion& sta
 {
     const FlowChartScene::FarOutGraph graph =
         canvas.gatherFarOut(viewportTransform(), mapToScene(box.adjusted(-1, -1, 1, 1)).boundingRect());
-    paintInBands(stale, box, bands, [&](QPainter& painter, const QRectF& exposed, int top, int) {
+    paintInBands(stale, box, bands, [&](QPainter& painter, const QRectF& exposed, const QRect& rows, int) {
         drawGrid(&painter, exposed);
-        FlowChartScene::paintFarOut(&painter, graph, QPointF(0, -top));
+        FlowChartScene::paintFarOut(&painter, graph, QPointF(0, -rows.top()));
     });
     QPainter painter(&m_farOutPicture);
     painter.setClipRegion(stale);
@@ -229,7 +229,8 @@ void FlowChartView::drawFarOutInBands(FlowChartScene& canvas, const QRegion& sta
 // Draws `box` of the viewport into m_bandImage, split into row bands drawn
 // at once by a few threads, each with a painter of its own on its rows of
 // the one image. The painter maps the scene onto the band; `exposed` is the
-// band in scene coordinates, `top` its first row, `band` its number.
+// band in scene coordinates, `rows` the band in the viewport, `band` its
+// number.
 void FlowChartView::paintInBands(const QRegion& region, const QRect& box, int bands, const BandPainter& paintBand)
 {
     if (m_bandImage.size() != viewport()->size())
@@ -237,7 +238,7 @@ void FlowChartView::paintInBands(const QRegion& region, const QRect& box, int ba
     const QTransform now = viewportTransform();
     struct Band {
         QImage rows;   // the band's rows of m_bandImage, not a copy
-        int top;
+        QRect onViewport;
         QRectF exposed;
         int index;
     };
@@ -247,18 +248,19 @@ void FlowChartView::paintInBands(const QRegion& region, const QRect& box, int ba
         const int bottom = box.top() + box.height() * (i + 1) / bands;
         parts.push_back({QImage(m_bandImage.scanLine(top), m_bandImage.width(), bottom - top,
                                 m_bandImage.bytesPerLine(), m_bandImage.format()),
-                         top,
+                         QRect(box.left(), top, box.width(), bottom - top),
                          mapToScene(QRect(box.left(), top, box.width(), bottom - top).adjusted(-1, -1, 1, 1))
                              .boundingRect(),
                          i});
     }
     const QPainter::RenderHints hints = renderHints();
     const auto paint = [&](Band& band) {
+        const int top = band.onViewport.top();
         QPainter painter(&band.rows);
         painter.setRenderHints(hints);
-        painter.setClipRegion(region.translated(0, -band.top) & band.rows.rect());
-        painter.setWorldTransform(now * QTransform::fromTranslate(0, -band.top));
-        paintBand(painter, band.exposed, band.top, band.index);
+        painter.setClipRegion(region.translated(0, -top) & band.rows.rect());
+        painter.setWorldTransform(now * QTransform::fromTranslate(0, -top));
+        paintBand(painter, band.exposed, band.onViewport, band.index);
     };
     if (!m_bandThreads) {
         m_bandThreads = std::make_unique<QThreadPool>();
@@ -300,8 +302,7 @@ void FlowChartView::drawGridAndEdges(QPainter* painter, const QRectF& rect)
     const int bands = bandsFor(box);
     if (bands < 2) {
         drawGrid(painter, rect);
-        for (const QDMGraphicsEdge::Stroke& stroke : strokes)
-            QDMGraphicsEdge::drawStroke(painter, stroke);
+        QDMGraphicsEdge::drawStrokes(painter, strokes, QRectF(box));
         return;
     }
     // A path caches what the paint engine makes of it: each band draws
@@ -316,11 +317,12 @@ void FlowChartView::drawGridAndEdges(QPainter* painter, const QRectF& rect)
             }
         }
     }
-    paintInBands(m_paintedRegion, box, bands, [&](QPainter& onBand, const QRectF& exposed, int top, int band) {
-        drawGrid(&onBand, exposed);
-        for (const QDMGraphicsEdge::Stroke& stroke : strokesOfBand[size_t(band)])
-            QDMGraphicsEdge::drawStroke(&onBand, stroke, QPointF(0, -top));
-    });
+    paintInBands(m_paintedRegion, box, bands,
+                 [&](QPainter& onBand, const QRectF& exposed, const QRect& rows, int band) {
+                     drawGrid(&onBand, exposed);
+                     QDMGraphicsEdge::drawStrokes(&onBand, strokesOfBand[size_t(band)], QRectF(rows),
+                                                  QPointF(0, -rows.top()));
+                 });
     painter->save();
     painter->resetTransform();
     // Copied pixel for pixel, which the engine does directly only without

@@ -149,7 +149,7 @@ private:
     void paintFarOut(FlowChartScene& canvas, const QRect& exposedOnViewport);
     void updateFarOutPicture(FlowChartScene& canvas);
     void drawFarOutInBands(FlowChartScene& canvas, const QRegion& stale, const QRect& box, int bands);
-    using BandPainter = std::function<void(QPainter& painter, const QRectF& exposed, int top, int band)>;
+    using BandPainter = std::function<void(QPainter& painter, const QRectF& exposed, const QRect& rows, int band)>;
     void paintInBands(const QRegion& region, const QRect& box, int bands, const BandPainter& paintBand);
     int bandsFor(const QRect& box) const;
     void drawGrid(QPainter* painter, const QRectF& rect);

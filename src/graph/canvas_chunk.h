@@ -33,9 +33,15 @@ public:
 
     static bool isChunk(const QGraphicsItem* item) { return item && item->type() == Type; }
 
+    // Whether the rectangle reaches the canvas's drawn area: the members
+    // of a chunk away from it are not looked at one by one.
+    bool nearDrawnArea() const { return m_nearDrawnArea; }
+    void setNearDrawnArea(bool near) { m_nearDrawnArea = near; }
+
     // How far a member draws past its own rectangle at most (its sockets).
     static constexpr double kMemberReach = 32.0;
 
 private:
     QRectF m_bounds;
+    bool m_nearDrawnArea = true;
 };

@@ -41,6 +41,7 @@ public:
 
     std::weak_ptr<Socket> getStartSocket() const;
     std::weak_ptr<Socket> getEndSocket() const;
+    bool hasEndSocket() const { return !m_endSocket.expired(); }
     void setStartSocket(std::weak_ptr<Socket> socket);
     void setEndSocket(std::weak_ptr<Socket> socket);
     QDMGraphicsEdge* getGrEdge() const;

@@ -62,10 +62,10 @@ QPainterPath QDMGraphicsEdge::shape() const
     return stroker.createStroke(path());
 }
 
-QPen QDMGraphicsEdge::currentPen() const
+const QPen& QDMGraphicsEdge::currentPen() const
 {
     const std::shared_ptr<Edge> edge = m_edge.lock();
-    const bool hasEnd = edge && !edge->getEndSocket().expired();
+    const bool hasEnd = edge && edge->hasEndSocket();
     return hasEnd ? (isSelected() ? m_penSelected : m_pen) : m_penDragging;
 }
 
@@ -94,7 +94,7 @@ void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
     QRectF painted = widget->rect();
     if (option && !option->exposedRect.isEmpty())
         painted = painted.intersected(toDevice.mapRect(option->exposedRect));
-    drawStroke(painter, strokeOnDevice(toDevice, pen, widget->rect(), painted));
+    drawStrokes(painter, {strokeOnDevice(toDevice, pen, widget->rect(), painted)}, painted);
 }
 
 namespace {
@@ -227,7 +227,6 @@ QDMGraphicsEdge::Stroke QDMGraphicsEdge::strokeOnDevice(const QTransform& itemTo
     if (!hairline && keep.contains(itemToDevice.mapRect(path().controlPointRect())))
         return stroke;
 
-    stroke.path = QPainterPath();
     stroke.onDevice = true;
     stroke.unsmoothed = devicePen.isCosmetic() ? width <= 1.0 : width < 1.0;
     if (hairline) {
@@ -238,31 +237,48 @@ QDMGraphicsEdge::Stroke QDMGraphicsEdge::strokeOnDevice(const QTransform& itemTo
     // Only the runs crossing the painted part: the rest of the viewport
     // keeps what it shows. The pieces found there are the same as for the
     // whole viewport, so a strip painted after a pan joins seamlessly.
-    const QRectF area = keep.intersected(painted.adjusted(-reach, -reach, reach, reach));
-    if (area.isEmpty())
-        return stroke;
-    VisibleRuns visible(area);
-    visible.add(path(), itemToDevice);
-    visible.appendSegments(stroke.segments);
+    stroke.area = keep.intersected(painted.adjusted(-reach, -reach, reach, reach));
     return stroke;
 }
 
-void QDMGraphicsEdge::drawStroke(QPainter* painter, const Stroke& stroke, QPointF shift)
+// Each flattened stroke is flattened here, within the part this painter
+// draws: painters of several parts of one device share the work, and each
+// hands its engine only the pieces that reach its part.
+void QDMGraphicsEdge::drawStrokes(QPainter* painter, const std::vector<Stroke>& strokes, const QRectF& within,
+                                  QPointF shift)
 {
     painter->save();
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(stroke.pen);
-    if (stroke.onDevice) {
+    const bool smooth = painter->testRenderHint(QPainter::Antialiasing);
+    const QTransform onDevice = QTransform::fromTranslate(shift.x(), shift.y());
+    QVector<QLineF> segments;
+    bool first = true;
+    for (const Stroke& stroke : strokes) {
+        if (first || stroke.pen != painter->pen())
+            painter->setPen(stroke.pen);
+        first = false;
+        if (!stroke.onDevice) {
+            painter->setRenderHint(QPainter::Antialiasing, smooth);
+            painter->setWorldTransform(stroke.itemToDevice * onDevice);
+            painter->drawPath(stroke.path);
+            continue;
+        }
+        const double reach = stroke.pen.widthF() + 2.0;
+        const QRectF area = stroke.area.intersected(within.adjusted(-reach, -reach, reach, reach));
+        if (area.isEmpty())
+            continue;
+        segments.clear();
+        VisibleRuns visible(area);
+        visible.add(stroke.path, stroke.itemToDevice);
+        visible.appendSegments(segments);
+        if (segments.isEmpty())
+            continue;
         // Separate segments: stroking a long polyline as one shape costs
         // far more than its pieces, and at a quarter pixel of flattening the
         // joins between them cannot be seen.
-        if (stroke.unsmoothed)
-            painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setWorldTransform(QTransform::fromTranslate(shift.x(), shift.y()));
-        painter->drawLines(stroke.segments);
-    } else {
-        painter->setWorldTransform(stroke.itemToDevice * QTransform::fromTranslate(shift.x(), shift.y()));
-        painter->drawPath(stroke.path);
+        painter->setRenderHint(QPainter::Antialiasing, smooth && !stroke.unsmoothed);
+        painter->setWorldTransform(onDevice);
+        painter->drawLines(segments);
     }
     painter->restore();
 }

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 class Edge;
 class QStyleOptionGraphicsItem;
@@ -30,7 +31,7 @@ public:
 
     // The pen the edge is drawn with now: selected, plain, or dashed while
     // it has no end.
-    QPen currentPen() const;
+    const QPen& currentPen() const;
     // The line's pieces that come into `deviceRect`, flattened on the
     // device, appended to `segments` (device coordinates).
     void appendVisibleSegments(const QTransform& sceneToDevice, const QRectF& deviceRect,
@@ -42,21 +43,26 @@ public:
     virtual void updatePath() = 0;
 
     // How the edge is drawn onto a device through `itemToDevice` while
-    // `painted` (device coordinates) of `viewport` is painted: as segments
-    // on the device, or as its path. It holds copies, so that it can be
-    // drawn from another thread (one painter per copy).
+    // `painted` (device coordinates) of `viewport` is painted: flattened on
+    // the device within `area`, or as its path. It holds copies and only
+    // reads its path, so that painters on other threads can draw it (each
+    // a part of the device).
     struct Stroke {
-        QPen pen;
-        bool onDevice = false;      // segments, in device coordinates
+        QPen pen;                   // on the device's scale when flattened there
+        bool onDevice = false;
         bool unsmoothed = false;
-        QVector<QLineF> segments;
-        QPainterPath path;          // otherwise the path, drawn through itemToDevice
+        QPainterPath path;
         QTransform itemToDevice;
+        QRectF area;                // device coordinates: where a flattened stroke is drawn
     };
     Stroke strokeOnDevice(const QTransform& itemToDevice, const QPen& pen, const QRect& viewport,
                           const QRectF& painted) const;
-    // `shift` moves the device coordinates onto the painter's device.
-    static void drawStroke(QPainter* painter, const Stroke& stroke, QPointF shift = QPointF());
+    // Draws the strokes in their order where they reach `within` (device
+    // coordinates of the gathering; the painter is clipped to it), with the
+    // painter's state as it was afterwards; `shift` moves the device
+    // coordinates onto the painter's device.
+    static void drawStrokes(QPainter* painter, const std::vector<Stroke>& strokes, const QRectF& within,
+                            QPointF shift = QPointF());
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;

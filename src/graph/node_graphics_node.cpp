@@ -124,9 +124,6 @@ size_t qHash(const CardLook& k, size_t seed = 0)
 // Bounded by size: close up one picture is a few megabytes.
 constexpr int kCardPictureBudgetKiB = 64 * 1024;
 constexpr qint64 kLargestCardPictureBytes = 16 * 1024 * 1024;
-// Card pictures up to this size (a card at scale 1 and smaller) are copied
-// on the painting thread (drawCardPicture).
-constexpr qint64 kLargestDirectCopyPixels = 128 * 1024;
 
 QCache<CardLook, QImage>& cardPictures()
 {
@@ -193,12 +190,11 @@ bool drawCardPicture(QPainter* painter, const CardShapes& shapes, const QBrush& 
     const QPoint at(qRound(transform.dx()) - pad, qRound(transform.dy()) - pad);
     painter->save();
     painter->setWorldTransform(QTransform());
-    // A copy pixel for pixel. With smooth pixmap transforms on, the raster
-    // engine leaves its direct copy and blends span by span on worker
-    // threads: worth it for a few large cards, but with hundreds of small
-    // ones in view waking the threads for each costs more than the copy.
-    if (qint64(picture->width()) * picture->height() <= kLargestDirectCopyPixels)
-        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // A copy pixel for pixel, on whole pixels: smoothing could not change
+    // it, but with smooth pixmap transforms on the raster engine leaves its
+    // direct copy and blends span by span on worker threads, and waking them
+    // for each card costs more than the copy.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->drawImage(at, *picture);
     painter->restore();
     return true;
