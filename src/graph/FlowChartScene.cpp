@@ -218,6 +218,7 @@ void FlowChartScene::trackItem(QGraphicsItem* item)
         kind = Kind::Card;
     else if (dynamic_cast<QDMGraphicsEdge*>(item))
         kind = Kind::Edge;
+    ++m_revision;
     CanvasChunk* chunk = chunkOf(item);
     m_tracked.push_back({item, false, kind, m_nextOrder++, item->sceneBoundingRect(), chunk});
     if (chunk)
@@ -230,6 +231,7 @@ void FlowChartScene::untrackItem(QGraphicsItem* item)
     const auto found = m_trackedIndex.constFind(item);
     if (found == m_trackedIndex.cend())
         return;
+    ++m_revision;
     // The last entry takes the place of the one that goes.
     const size_t index = found.value();
     m_trackedIndex.erase(found);
@@ -245,6 +247,7 @@ void FlowChartScene::trackedItemMoved(QGraphicsItem* item)
     const auto found = m_trackedIndex.constFind(item);
     if (found == m_trackedIndex.cend())
         return;
+    ++m_revision;
     Tracked& entry = m_tracked[found.value()];
     entry.rect = item->sceneBoundingRect();
     if (CanvasChunk* chunk = entry.chunk) {
@@ -259,6 +262,12 @@ void FlowChartScene::trackedItemMoved(QGraphicsItem* item)
     }
     if (!m_drawnArea.isNull())
         applyCulling(entry);
+}
+
+void FlowChartScene::itemLookChanged(const QGraphicsItem* item)
+{
+    if (auto* canvas = item ? qobject_cast<FlowChartScene*>(item->scene()) : nullptr)
+        ++canvas->m_revision;
 }
 
 bool FlowChartScene::isCulled(const QGraphicsItem* item) const
@@ -351,32 +360,22 @@ void FlowChartScene::applyCulling(Tracked& entry)
 
 namespace {
 
-// Rectangles of one colour, drawn with one call.
 using RectsByColour = QHash<QRgb, QVector<QRectF>>;
-
-void fillRects(QPainter* painter, const RectsByColour& rects)
-{
-    painter->setPen(Qt::NoPen);
-    for (auto it = rects.cbegin(); it != rects.cend(); ++it) {
-        painter->setBrush(QColor::fromRgba(it.key()));
-        painter->drawRects(it.value());
-    }
-}
 
 } // namespace
 
 void FlowChartScene::drawFarOut(QPainter* painter, const QRectF& exposed) const
 {
-    paintFarOut(painter, gatherFarOut(painter->worldTransform(), exposed));
+    paintFarOut(painter, gatherFarOut(exposed), exposed);
 }
 
-FlowChartScene::FarOutGraph FlowChartScene::gatherFarOut(const QTransform& sceneToDevice, const QRectF& exposed) const
+FlowChartScene::FarOutGraph FlowChartScene::gatherFarOut(const QRectF& exposed) const
 {
     FarOutGraph graph;
-    const QRectF onDevice = sceneToDevice.mapRect(exposed).adjusted(-2, -2, 2, 2);
-    // Edges as one-pixel lines, one group per pen (plain, selected, dashed).
+    // Far out nothing is left out; close up what is left out lies outside
+    // `exposed`.
     for (const Tracked& entry : m_tracked) {
-        if (entry.culled || !entry.rect.intersects(exposed) || !entry.item->isVisible())
+        if ((!exposed.isNull() && (entry.culled || !entry.rect.intersects(exposed))) || !entry.item->isVisible())
             continue;
         if (entry.kind == Kind::Card) {
             const auto* card = static_cast<const QDMGraphicsNode*>(entry.item);
@@ -391,6 +390,7 @@ FlowChartScene::FarOutGraph FlowChartScene::gatherFarOut(const QTransform& scene
         }
         if (entry.kind != Kind::Edge)
             continue;
+        // Edges as one-pixel lines, one group per pen (plain, selected, dashed).
         const auto* edge = static_cast<const QDMGraphicsEdge*>(entry.item);
         QPen pen = edge->currentPen();
         pen.setWidth(1);
@@ -399,34 +399,67 @@ FlowChartScene::FarOutGraph FlowChartScene::gatherFarOut(const QTransform& scene
                                   [&](const auto& g) { return g.first == pen; });
         if (group == graph.linesByPen.end())
             group = graph.linesByPen.insert(graph.linesByPen.end(), {pen, {}});
-        edge->appendVisibleSegments(sceneToDevice, onDevice, group->second);
+        group->second.push_back({edge->path(), edge->sceneTransform(), entry.rect});
     }
     return graph;
 }
 
-void FlowChartScene::paintFarOut(QPainter* painter, const FarOutGraph& graph, QPointF lineShift)
+namespace {
+
+// The rectangles of each colour that reach `exposed`, drawn with one call.
+void drawRectsReaching(QPainter* painter, const RectsByColour& rects, const QRectF& exposed, bool filled)
+{
+    QVector<QRectF> reaching;
+    for (auto it = rects.cbegin(); it != rects.cend(); ++it) {
+        reaching.clear();
+        for (const QRectF& rect : it.value()) {
+            if (rect.intersects(exposed))
+                reaching.append(rect);
+        }
+        if (reaching.isEmpty())
+            continue;
+        if (filled) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(QColor::fromRgba(it.key()));
+        } else {
+            QPen outline(QColor::fromRgba(it.key()));
+            outline.setWidth(1);
+            outline.setCosmetic(true);
+            painter->setPen(outline);
+            painter->setBrush(Qt::NoBrush);
+        }
+        painter->drawRects(reaching);
+    }
+}
+
+} // namespace
+
+void FlowChartScene::paintFarOut(QPainter* painter, const FarOutGraph& graph, const QRectF& exposed)
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setBrush(Qt::NoBrush);
+    // The lines are flattened on the device, only where they cross it.
     const QTransform sceneToDevice = painter->worldTransform();
-    painter->setWorldTransform(QTransform::fromTranslate(lineShift.x(), lineShift.y()));
+    const QRectF onDevice = sceneToDevice.mapRect(exposed).adjusted(-2, -2, 2, 2);
+    const QRectF near = exposed.adjusted(-2, -2, 2, 2);
+    painter->setWorldTransform(QTransform());
+    QVector<QLineF> segments;
     for (const auto& [pen, lines] : graph.linesByPen) {
+        segments.clear();
+        for (const FarOutGraph::Line& line : lines) {
+            if (line.box.intersects(near))
+                QDMGraphicsEdge::appendVisibleSegments(line.path, line.itemToScene * sceneToDevice, onDevice,
+                                                       segments);
+        }
         painter->setPen(pen);
-        painter->drawLines(lines);
+        painter->drawLines(segments);
     }
     painter->setWorldTransform(sceneToDevice);
     // Then the cards over them, grouped by colour.
-    fillRects(painter, graph.titles);
-    fillRects(painter, graph.bodies);
-    painter->setBrush(Qt::NoBrush);
-    for (auto it = graph.outlines.cbegin(); it != graph.outlines.cend(); ++it) {
-        QPen outline(QColor::fromRgba(it.key()));
-        outline.setWidth(1);
-        outline.setCosmetic(true);
-        painter->setPen(outline);
-        painter->drawRects(it.value());
-    }
+    drawRectsReaching(painter, graph.titles, exposed, true);
+    drawRectsReaching(painter, graph.bodies, exposed, true);
+    drawRectsReaching(painter, graph.outlines, exposed, false);
     painter->restore();
 }
 

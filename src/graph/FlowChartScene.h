@@ -5,6 +5,7 @@
 #include <QGraphicsScene>
 #include <QHash>
 #include <QSet>
+#include <QPainterPath>
 #include <QPen>
 
 #include <memory>
@@ -53,6 +54,9 @@ public:
     void trackItem(QGraphicsItem* item);
     void untrackItem(QGraphicsItem* item);
     void trackedItemMoved(QGraphicsItem* item);
+    // A card or an edge on some canvas is drawn differently now (colour,
+    // pen, selection, shown or hidden).
+    static void itemLookChanged(const QGraphicsItem* item);
 
     // Brings the drawn area up to what the shown views see; `extra` (scene
     // coordinates) is kept drawn as well, e.g. a rubber band reaching past
@@ -69,23 +73,32 @@ public:
     void drawFarOut(QPainter* painter, const QRectF& exposed) const;
 
     // What drawFarOut draws, gathered in one pass over the items and then
-    // drawn by any number of painters, each on its own part of a picture and
-    // from any thread: it holds copies, no item.
+    // drawn at any scale by any number of painters, each on its own part of
+    // a picture and from any thread: it holds copies, no item, and its
+    // painters only read them. Scene coordinates throughout.
     struct FarOutGraph {
-        std::vector<std::pair<QPen, QVector<QLineF>>> linesByPen;   // device coordinates of the gathering
-        QHash<QRgb, QVector<QRectF>> titles;                         // scene coordinates, by colour
+        struct Line {
+            QPainterPath path;
+            QTransform itemToScene;
+            QRectF box;   // the edge's scene bounding rectangle
+        };
+        std::vector<std::pair<QPen, std::vector<Line>>> linesByPen;   // hairline pens
+        QHash<QRgb, QVector<QRectF>> titles;                           // by colour
         QHash<QRgb, QVector<QRectF>> bodies;
         QHash<QRgb, QVector<QRectF>> outlines;
     };
-    FarOutGraph gatherFarOut(const QTransform& sceneToDevice, const QRectF& exposed) const;
+    // What reaches `exposed`; everything for a null rectangle.
+    FarOutGraph gatherFarOut(const QRectF& exposed = QRectF()) const;
+    // Counts the arrivals, departures, moves and changes of look of cards
+    // and edges: what was gathered before a change is stale.
+    quint64 revision() const { return m_revision; }
 
     // Close up, the strokes of the drawn edges that reach `painted` of the
     // viewport (device coordinates), in the order the items stack.
     std::vector<QDMGraphicsEdge::Stroke> gatherEdgeStrokes(const QTransform& sceneToDevice, const QRect& viewport,
                                                            const QRect& painted) const;
-    // The painter maps the scene; `lineShift` moves the gathered device
-    // coordinates onto the painter's device.
-    static void paintFarOut(QPainter* painter, const FarOutGraph& graph, QPointF lineShift = QPointF());
+    // The painter maps the scene; what reaches `exposed` is drawn.
+    static void paintFarOut(QPainter* painter, const FarOutGraph& graph, const QRectF& exposed);
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
@@ -117,6 +130,7 @@ private:
     std::vector<Tracked> m_tracked;
     QHash<const QGraphicsItem*, size_t> m_trackedIndex;
     quint64 m_nextOrder = 0;
+    quint64 m_revision = 0;
     std::vector<CanvasChunk*> m_chunks;   // in the order they were made
     QSet<CanvasChunk*> m_looseChunks;     // grown by members' moves since they were last fitted
     CanvasChunk* m_openChunk[2] = {nullptr, nullptr};   // the newest of cards and of edges

@@ -169,6 +169,7 @@ void FlowChartView::updateFarOutPicture(FlowChartScene& canvas)
                                          });
         m_farOutCanvas = &canvas;
         m_farOutPictureValid = false;
+        m_farOutGraph.reset();
     }
     const QTransform now = viewportTransform();
     const qreal ratio = viewport()->devicePixelRatio();
@@ -204,22 +205,34 @@ void FlowChartView::updateFarOutPicture(FlowChartScene& canvas)
         painter.setWorldTransform(now);
         const QRectF exposed = mapToScene(stale.boundingRect().adjusted(-1, -1, 1, 1)).boundingRect();
         drawGrid(&painter, exposed);
-        canvas.drawFarOut(&painter, exposed);
+        FlowChartScene::paintFarOut(&painter, farOutGraph(canvas), exposed);
         return;
     }
     drawFarOutInBands(canvas, stale, box, bands);
 }
 
+// The whole graph, gathered on this thread (no band touches an item) after
+// the canvas changed (its revision); zoom steps and pans draw from it
+// again, also after the view was close up, where only what is left out
+// changes.
+const FlowChartScene::FarOutGraph& FlowChartView::farOutGraph(FlowChartScene& canvas)
+{
+    if (!m_farOutGraph || m_farOutGraphRevision != canvas.revision()) {
+        m_farOutGraph = std::make_shared<const FlowChartScene::FarOutGraph>(canvas.gatherFarOut());
+        m_farOutGraphRevision = canvas.revision();
+    }
+    return *m_farOutGraph;
+}
+
 // A zoom step far out draws the whole picture anew, which is mostly lines
-// of edges across the view; the graph is gathered first on this thread, so
-// that no band touches an item.
+// of edges across the view: each band flattens and draws what crosses its
+// rows.
 void FlowChartView::drawFarOutInBands(FlowChartScene& canvas, const QRegion& stale, const QRect& box, int bands)
 {
-    const FlowChartScene::FarOutGraph graph =
-        canvas.gatherFarOut(viewportTransform(), mapToScene(box.adjusted(-1, -1, 1, 1)).boundingRect());
-    paintInBands(stale, box, bands, [&](QPainter& painter, const QRectF& exposed, const QRect& rows, int) {
+    const FlowChartScene::FarOutGraph& graph = farOutGraph(canvas);
+    paintInBands(stale, box, bands, [&](QPainter& painter, const QRectF& exposed, const QRect&, int) {
         drawGrid(&painter, exposed);
-        FlowChartScene::paintFarOut(&painter, graph, QPointF(0, -rows.top()));
+        FlowChartScene::paintFarOut(&painter, graph, exposed);
     });
     QPainter painter(&m_farOutPicture);
     painter.setClipRegion(stale);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graph/FlowChartScene.h"
 #include "graph/canvas_edge_drag.h"
 #include "graph/canvas_node_kinds.h"
 
@@ -202,5 +203,10 @@ private:
     bool m_drawingEdges = false;   // inside a close-up paint, where the view draws the edges
     QRegion m_paintedRegion;
     QPointer<FlowChartScene> m_farOutCanvas;
+    // What the far-out picture shows, gathered once for zoom steps and pans
+    // out there until the canvas changes.
+    std::shared_ptr<const FlowChartScene::FarOutGraph> m_farOutGraph;
+    quint64 m_farOutGraphRevision = 0;
+    const FlowChartScene::FarOutGraph& farOutGraph(FlowChartScene& canvas);
     QMetaObject::Connection m_farOutCanvasChanged;
 };

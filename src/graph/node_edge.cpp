@@ -82,6 +82,7 @@ void Edge::setStartSocket(std::weak_ptr<Socket> socket)
 void Edge::setEndSocket(std::weak_ptr<Socket> socket)
 {
     setSocketEnd(m_endSocket, std::move(socket));
+    FlowChartScene::itemLookChanged(m_grEdge);   // a loose edge is dashed
 }
 
 void Edge::initUi()

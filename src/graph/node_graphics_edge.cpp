@@ -44,6 +44,8 @@ QVariant QDMGraphicsEdge::itemChange(GraphicsItemChange change, const QVariant& 
     } else if (change == ItemSceneHasChanged) {
         if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
             canvas->trackItem(this);
+    } else if (change == ItemSelectedHasChanged || change == ItemVisibleHasChanged) {
+        FlowChartScene::itemLookChanged(this);
     }
     return QGraphicsPathItem::itemChange(change, value);
 }
@@ -303,11 +305,11 @@ bool cubicComesNear(QPointF p0, QPointF p1, QPointF p2, QPointF p3, const QRectF
 
 } // namespace
 
-void QDMGraphicsEdge::appendVisibleSegments(const QTransform& sceneToDevice, const QRectF& deviceRect,
-                                            QVector<QLineF>& segments) const
+void QDMGraphicsEdge::appendVisibleSegments(const QPainterPath& path, const QTransform& itemToDevice,
+                                            const QRectF& deviceRect, QVector<QLineF>& segments)
 {
     VisibleRuns visible(deviceRect);
-    visible.add(path(), sceneTransform() * sceneToDevice);
+    visible.add(path, itemToDevice);
     visible.appendSegments(segments);
 }
 

@@ -32,10 +32,12 @@ public:
     // The pen the edge is drawn with now: selected, plain, or dashed while
     // it has no end.
     const QPen& currentPen() const;
-    // The line's pieces that come into `deviceRect`, flattened on the
-    // device, appended to `segments` (device coordinates).
-    void appendVisibleSegments(const QTransform& sceneToDevice, const QRectF& deviceRect,
-                               QVector<QLineF>& segments) const;
+    // The pieces of a path drawn through `itemToDevice` that come into
+    // `deviceRect`, flattened on the device, appended to `segments` (device
+    // coordinates). It only reads the path, so painters on several threads
+    // may share one.
+    static void appendVisibleSegments(const QPainterPath& path, const QTransform& itemToDevice,
+                                      const QRectF& deviceRect, QVector<QLineF>& segments);
     // Whether the drawn line (not just its bounding rectangle) comes near
     // the scene rectangle: a long curved edge's rectangle covers much more.
     bool comesNear(const QRectF& sceneRect) const;

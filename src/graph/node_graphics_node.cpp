@@ -269,6 +269,10 @@ QVariant QDMGraphicsNode::itemChange(GraphicsItemChange change, const QVariant& 
         if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
             canvas->trackedItemMoved(this);
         break;
+    case ItemSelectedHasChanged:
+    case ItemVisibleHasChanged:
+        FlowChartScene::itemLookChanged(this);
+        break;
     default:
         break;
     }
@@ -342,12 +346,14 @@ void QDMGraphicsNode::updateTitle(const QString& title)
 void QDMGraphicsNode::setBackgroundColor(const QColor& color)
 {
     m_brushBackground.setColor(color);
+    FlowChartScene::itemLookChanged(this);
     update();
 }
 
 void QDMGraphicsNode::setTitleBackgroundColor(const QColor& color)
 {
     m_brushTitle.setColor(color);
+    FlowChartScene::itemLookChanged(this);
     update();
 }
 
