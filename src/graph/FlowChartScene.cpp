@@ -309,15 +309,17 @@ void FlowChartScene::updateDrawnArea(const QRectF& extra)
     const QRectF shown = shownByViews();
     if (shown.isNull())
         return;   // nothing is shown: what is left out stays left out
+    const QRectF needed = extra.isNull() ? shown : shown.united(extra.normalized());
     if (allViewsFarOut()) {
-        // Far out the views draw the graph themselves, looking only at what
-        // they show; nothing is left out, so that zoom steps and pans out
-        // there change no item and hit tests find every item.
-        if (!m_drawnArea.isNull())
+        // Far out the views draw the graph themselves. Once they reach past
+        // the drawn area nothing is left out, so that zoom steps and pans out
+        // there change no item and hit tests find every item; a step out
+        // from close up that stays inside it changes nothing either, so that
+        // stepping to and fro across costs no pass over the items.
+        if (!m_drawnArea.isNull() && !m_drawnArea.contains(needed))
             setDrawnArea(QRectF());
         return;
     }
-    const QRectF needed = extra.isNull() ? shown : shown.united(extra.normalized());
     if (!m_drawnArea.isNull() && m_drawnArea.contains(needed)
         && needed.width() >= m_drawnArea.width() * kShrinkShare
         && needed.height() >= m_drawnArea.height() * kShrinkShare)
