@@ -7,6 +7,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 #include <spdlog/spdlog.h>
 
@@ -103,16 +104,44 @@ void FlowChartScene::gridLines(const QRectF& rect, QVector<QLine>& minor, QVecto
 
 void FlowChartScene::drawBackground(QPainter* painter, const QRectF& rect)
 {
+    drawGrid(painter, rect);
+    drawEdges(painter, rect);
+}
+
+void FlowChartScene::drawGrid(QPainter* painter, const QRectF& rect)
+{
+    // Grid lines are axis-aligned on whole scene units; drawn without
+    // antialiasing they stay crisp and cost a fraction of the time.
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
     QGraphicsScene::drawBackground(painter, rect);
-    if (!m_gridVisible)
-        return;
-    QVector<QLine> minor;
-    QVector<QLine> major;
-    gridLines(rect, minor, major);
-    painter->setPen(m_minorPen);
-    painter->drawLines(minor);
-    painter->setPen(m_majorPen);
-    painter->drawLines(major);
+    if (m_gridVisible) {
+        QVector<QLine> minor;
+        QVector<QLine> major;
+        gridLines(rect, minor, major);
+        painter->setPen(m_minorPen);
+        painter->drawLines(minor);
+        painter->setPen(m_majorPen);
+        painter->drawLines(major);
+    }
+    painter->restore();
+}
+
+void FlowChartScene::drawEdges(QPainter* painter, const QRectF& rect) const
+{
+    std::vector<const Tracked*> edges;
+    for (const Tracked& entry : m_tracked) {
+        if (entry.kind == Kind::Edge && !entry.culled && entry.rect.intersects(rect) && entry.item->isVisible())
+            edges.push_back(&entry);
+    }
+    std::sort(edges.begin(), edges.end(), [](const Tracked* a, const Tracked* b) { return a->order < b->order; });
+    QStyleOptionGraphicsItem option;
+    for (const Tracked* entry : edges) {
+        painter->save();
+        painter->setTransform(entry->item->sceneTransform(), true);
+        entry->item->paint(painter, &option, nullptr);
+        painter->restore();
+    }
 }
 
 namespace {

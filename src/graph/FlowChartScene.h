@@ -100,7 +100,14 @@ public:
     // The painter maps the scene; what reaches `exposed` is drawn.
     static void paintFarOut(QPainter* painter, const FarOutGraph& graph, const QRectF& exposed);
 
+    // The background colour and the grid lines, without smoothing.
+    void drawGrid(QPainter* painter, const QRectF& rect);
+    // The edges that reach `rect` (scene coordinates), in the order they
+    // came: they lie beneath every card.
+    void drawEdges(QPainter* painter, const QRectF& rect) const;
+
 protected:
+    // The grid, then the edges.
     void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:

@@ -107,22 +107,22 @@ void FlowChartView::applyViewSettings()
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+// Close up the view draws the grid and the edges on its viewport itself
+// (drawGridAndEdges); on other devices the canvas does (its background).
 void FlowChartView::drawBackground(QPainter* painter, const QRectF& rect)
 {
     if (m_drawingEdges && painter->device() == viewport())
         drawGridAndEdges(painter, rect);
     else
-        drawGrid(painter, rect);
+        QGraphicsView::drawBackground(painter, rect);
 }
 
 void FlowChartView::drawGrid(QPainter* painter, const QRectF& rect)
 {
-    // Grid lines are axis-aligned on whole scene units; drawn without
-    // antialiasing they stay crisp and cost a fraction of the time.
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    QGraphicsView::drawBackground(painter, rect);
-    painter->restore();
+    if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+        canvas->drawGrid(painter, rect);
+    else
+        QGraphicsView::drawBackground(painter, rect);
 }
 
 void FlowChartView::updateDrawnArea(const QRectF& extra)

@@ -73,10 +73,6 @@ public:
 
     InteractionMode getInteractionMode() const { return m_mode; }
 
-    // While it paints close up, the view draws the edges itself, beneath
-    // the other items; the edges' own paint leaves them out then.
-    bool drawsEdgesNow() const { return m_drawingEdges; }
-
     // Deletes the selected nodes and edges, each after a question.
     void delteSelected();
 

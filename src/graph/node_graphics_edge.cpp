@@ -2,7 +2,6 @@
 #include "graph/node_graphics_edge.h"
 
 #include "graph/FlowChartScene.h"
-#include "graph/FlowChartView.h"
 #include "graph/node_edge.h"
 #include "graph/node_graphics_node.h"
 #include "graph/node_socket.h"
@@ -23,9 +22,11 @@ QDMGraphicsEdge::QDMGraphicsEdge(std::weak_ptr<Edge> edge, QGraphicsItem* parent
       m_posDestination(500, 500)
 {
     setFlag(QGraphicsItem::ItemIsSelectable);
-    // The part of the viewport being painted comes with the paint call: a
-    // pan paints a strip, and a long edge is flattened and stroked only there.
-    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+    // The canvas draws its edges beneath every card, in its background
+    // (FlowChartScene::drawEdges, or the view itself close up): Qt's item
+    // drawing passes over them. The item is there for hit tests and
+    // selection, and asks for a repaint of its place when its look changes.
+    setFlag(QGraphicsItem::ItemHasNoContents);
     setZValue(-1);
 }
 
@@ -46,6 +47,10 @@ QVariant QDMGraphicsEdge::itemChange(GraphicsItemChange change, const QVariant& 
             canvas->trackItem(this);
     } else if (change == ItemSelectedHasChanged || change == ItemVisibleHasChanged) {
         FlowChartScene::itemLookChanged(this);
+    }
+    if (change == ItemSceneHasChanged || change == ItemSelectedHasChanged || change == ItemVisibleHasChanged) {
+        if (QGraphicsScene* canvas = scene())
+            canvas->update(sceneBoundingRect());
     }
     return QGraphicsPathItem::itemChange(change, value);
 }
@@ -71,13 +76,8 @@ const QPen& QDMGraphicsEdge::currentPen() const
     return hasEnd ? (isSelected() ? m_penSelected : m_pen) : m_penDragging;
 }
 
-void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
-    // Close up a canvas view draws its edges itself, beneath the items.
-    if (const auto* view = widget ? qobject_cast<const FlowChartView*>(widget->parentWidget()) : nullptr;
-        view && view->drawsEdgesNow())
-        return;
-    updatePath();   // cheap when nothing moved: the path is only replaced when it differs
     QPen pen = currentPen();
     if (QDMGraphicsNode::isTinyOnScreen(painter, option)) {
         // Far out a 2-unit line is a fraction of a pixel wide: a one-pixel
@@ -86,17 +86,9 @@ void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
         pen.setWidth(1);
         pen.setCosmetic(true);
     }
-    if (!widget) {
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(pen);
-        painter->drawPath(path());
-        return;
-    }
-    const QTransform toDevice = painter->worldTransform();
-    QRectF painted = widget->rect();
-    if (option && !option->exposedRect.isEmpty())
-        painted = painted.intersected(toDevice.mapRect(option->exposedRect));
-    drawStrokes(painter, {strokeOnDevice(toDevice, pen, widget->rect(), painted)}, painted);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(pen);
+    painter->drawPath(path());
 }
 
 namespace {
@@ -413,10 +405,13 @@ void QDMGraphicsEdge::applyPath(const QPainterPath& newPath)
 {
     if (newPath == path())
         return;
+    const QRectF before = sceneBoundingRect();
     m_path = newPath;
     setPath(m_path);
-    if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+    if (auto* canvas = qobject_cast<FlowChartScene*>(scene())) {
         canvas->trackedItemMoved(this);
+        canvas->update(before.united(sceneBoundingRect()));
+    }
 }
 
 void QDMGraphicsEdge::mousePressEvent(QGraphicsSceneMouseEvent* event)

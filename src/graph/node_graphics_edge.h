@@ -12,7 +12,9 @@
 class Edge;
 class QStyleOptionGraphicsItem;
 
-// The item that draws one edge; the concrete kinds build the path.
+// One edge on the canvas: its path, pens, hit shape and selection; the
+// concrete kinds build the path. The canvas draws it (paint draws it alone
+// onto any painter).
 class QDMGraphicsEdge : public QGraphicsPathItem {
 public:
     QDMGraphicsEdge(std::weak_ptr<Edge> edge, QGraphicsItem* parent = nullptr);
