@@ -235,26 +235,93 @@ QDMGraphicsEdge::Stroke QDMGraphicsEdge::strokeOnDevice(const QTransform& itemTo
     return stroke;
 }
 
+namespace {
+
+// Hands strokes to one painter, changing its pen, smoothing and transform
+// only when they change. The one-pixel lines of consecutive strokes with one
+// pen go in one call: the engine draws each such line by itself, so the
+// pixels are those of a call per stroke. Wider lines keep a call per stroke,
+// as the engine strokes the lines of one call as one shape.
+class StrokeQueue {
+public:
+    StrokeQueue(QPainter* painter, QPointF shift)
+        : m_painter(painter), m_smooth(painter->testRenderHint(QPainter::Antialiasing)),
+          m_onDevice(QTransform::fromTranslate(shift.x(), shift.y()))
+    {
+        m_painter->save();
+        m_painter->setBrush(Qt::NoBrush);
+    }
+    ~StrokeQueue()
+    {
+        flush();
+        m_painter->restore();
+    }
+
+    void lines(const QPen& pen, bool unsmoothed, const QVector<QLineF>& segments)
+    {
+        const bool smooth = m_smooth && !unsmoothed;
+        const bool alone = pen.isCosmetic() && pen.widthF() <= 1.0;
+        if (!m_pending.isEmpty() && (!alone || pen != m_pendingPen || smooth != m_pendingSmooth))
+            flush();
+        if (!alone) {
+            draw(pen, smooth, m_onDevice, [&] { m_painter->drawLines(segments); });
+            return;
+        }
+        m_pendingPen = pen;
+        m_pendingSmooth = smooth;
+        m_pending += segments;
+    }
+
+    void path(const QPen& pen, const QTransform& itemToDevice, const QPainterPath& path)
+    {
+        flush();
+        draw(pen, m_smooth, itemToDevice * m_onDevice, [&] { m_painter->drawPath(path); });
+    }
+
+private:
+    void flush()
+    {
+        if (m_pending.isEmpty())
+            return;
+        draw(m_pendingPen, m_pendingSmooth, m_onDevice, [&] { m_painter->drawLines(m_pending); });
+        m_pending.clear();
+    }
+
+    template <typename Draw>
+    void draw(const QPen& pen, bool smooth, const QTransform& transform, Draw drawIt)
+    {
+        if (m_fresh || pen != m_painter->pen())
+            m_painter->setPen(pen);
+        if (m_fresh || smooth != m_painter->testRenderHint(QPainter::Antialiasing))
+            m_painter->setRenderHint(QPainter::Antialiasing, smooth);
+        if (m_fresh || transform != m_painter->worldTransform())
+            m_painter->setWorldTransform(transform);
+        m_fresh = false;
+        drawIt();
+    }
+
+    QPainter* m_painter;
+    const bool m_smooth;
+    const QTransform m_onDevice;
+    bool m_fresh = true;
+    QPen m_pendingPen;
+    bool m_pendingSmooth = false;
+    QVector<QLineF> m_pending;
+};
+
+} // namespace
+
 // Each flattened stroke is flattened here, within the part this painter
 // draws: painters of several parts of one device share the work, and each
 // hands its engine only the pieces that reach its part.
 void QDMGraphicsEdge::drawStrokes(QPainter* painter, const std::vector<Stroke>& strokes, const QRectF& within,
                                   QPointF shift)
 {
-    painter->save();
-    painter->setBrush(Qt::NoBrush);
-    const bool smooth = painter->testRenderHint(QPainter::Antialiasing);
-    const QTransform onDevice = QTransform::fromTranslate(shift.x(), shift.y());
+    StrokeQueue queue(painter, shift);
     QVector<QLineF> segments;
-    bool first = true;
     for (const Stroke& stroke : strokes) {
-        if (first || stroke.pen != painter->pen())
-            painter->setPen(stroke.pen);
-        first = false;
         if (!stroke.onDevice) {
-            painter->setRenderHint(QPainter::Antialiasing, smooth);
-            painter->setWorldTransform(stroke.itemToDevice * onDevice);
-            painter->drawPath(stroke.path);
+            queue.path(stroke.pen, stroke.itemToDevice, stroke.path);
             continue;
         }
         const double reach = stroke.pen.widthF() + 2.0;
@@ -265,16 +332,12 @@ void QDMGraphicsEdge::drawStrokes(QPainter* painter, const std::vector<Stroke>& 
         VisibleRuns visible(area);
         visible.add(stroke.path, stroke.itemToDevice);
         visible.appendSegments(segments);
-        if (segments.isEmpty())
-            continue;
         // Separate segments: stroking a long polyline as one shape costs
         // far more than its pieces, and at a quarter pixel of flattening the
         // joins between them cannot be seen.
-        painter->setRenderHint(QPainter::Antialiasing, smooth && !stroke.unsmoothed);
-        painter->setWorldTransform(onDevice);
-        painter->drawLines(segments);
+        if (!segments.isEmpty())
+            queue.lines(stroke.pen, stroke.unsmoothed, segments);
     }
-    painter->restore();
 }
 
 namespace {
