@@ -1,0 +1,184 @@
+// Cards and edges in chunks: stacking, hit tests, chunks that come and go;
+// edges drawn by the canvas repaint their place; the far-out picture
+// follows every change.
+
+#include "canvas_picture_fixture.h"
+
+#include "graph/canvas_chunk.h"
+
+#include <QScrollBar>
+
+using namespace graphtest;
+
+namespace {
+
+CanvasChunk* chunkOf(const QGraphicsItem* item)
+{
+    QGraphicsItem* parent = item->parentItem();
+    return CanvasChunk::isChunk(parent) ? static_cast<CanvasChunk*>(parent) : nullptr;
+}
+
+} // namespace
+
+namespace graphtest {
+
+// Cards overlapping each other stack in the order they came, also across
+// chunks; the chunk under a click is never what the user points at.
+TEST_F(CanvasViewTest, CardsStackInTheOrderTheyCameAcrossChunks)
+{
+    std::vector<std::shared_ptr<Node>> nodes;
+    for (int i = 0; i < CanvasChunk::kCapacity + 6; ++i)
+        nodes.push_back(nodeAt(QStringLiteral("n%1").arg(i), QPointF(100 + 30 * (i % 10), 100 + 600 * (i / 10))));
+    // The last card of the first chunk and the first of the second on one
+    // place of their own.
+    const auto& lastOfFirst = nodes[size_t(CanvasChunk::kCapacity - 1)];
+    const auto& firstOfSecond = nodes[size_t(CanvasChunk::kCapacity)];
+    lastOfFirst->setPos(QPointF(1400, 800));
+    firstOfSecond->setPos(QPointF(1440, 820));
+    ASSERT_NE(chunkOf(lastOfFirst->getGrNode()), nullptr);
+    ASSERT_NE(chunkOf(lastOfFirst->getGrNode()), chunkOf(firstOfSecond->getGrNode()));
+    EXPECT_EQ(chunkOf(nodes[0]->getGrNode()), chunkOf(lastOfFirst->getGrNode()));
+
+    const QPointF overlap(1500, 900);
+    const QList<QGraphicsItem*> hits = view->items(at(overlap));
+    const auto cardsHit = [&] {
+        QList<QGraphicsItem*> cards;
+        for (QGraphicsItem* item : view->items(at(overlap)))
+            if (dynamic_cast<QDMGraphicsNode*>(item))
+                cards.append(item);
+        return cards;
+    };
+    EXPECT_EQ(cardsHit(), (QList<QGraphicsItem*>{firstOfSecond->getGrNode(), lastOfFirst->getGrNode()}));
+    EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [](QGraphicsItem* i) { return CanvasChunk::isChunk(i); }))
+        << "the chunk lies under them";
+
+    // A click there selects the top card; on empty canvas inside a chunk's
+    // rectangle it selects nothing and the rubber band starts.
+    press(overlap);
+    release(overlap);
+    EXPECT_EQ(scene->getFcScene()->selectedItems(), QList<QGraphicsItem*>{firstOfSecond->getGrNode()});
+    const QPointF between(150, 600);   // between the first two rows, inside their chunk
+    ASSERT_TRUE(chunkOf(nodes[0]->getGrNode())->sceneBoundingRect().contains(between));
+    drag(between, between + QPointF(20, 20));
+    EXPECT_TRUE(scene->getFcScene()->selectedItems().isEmpty());
+}
+
+// A card dragged far from its chunk's run is drawn and hit where it went;
+// each new drawn area fits the chunk to its members again.
+TEST_F(CanvasViewTest, CardMovedAwayFromItsChunkIsFoundWhereItWent)
+{
+    const auto a = nodeAt("a", QPointF(100, 100));
+    const auto b = nodeAt("b", QPointF(600, 100));
+    CanvasChunk* chunk = chunkOf(a->getGrNode());
+    ASSERT_EQ(chunk, chunkOf(b->getGrNode()));
+    view->viewport()->repaint();
+    b->setPos(QPointF(9000, 9000));
+    EXPECT_TRUE(chunk->sceneBoundingRect().contains(b->getGrNode()->sceneBoundingRect()));
+    view->centerOn(QPointF(9100, 9100));
+    view->viewport()->repaint();
+    EXPECT_TRUE(view->items(at(QPointF(9100, 9100))).contains(b->getGrNode()));
+    b->setPos(QPointF(700, 100));
+    view->centerOn(QPointF(400, 300));
+    view->viewport()->repaint();
+    EXPECT_FALSE(chunk->sceneBoundingRect().contains(QPointF(9000, 9000))) << "fitted again";
+    EXPECT_TRUE(chunk->sceneBoundingRect().contains(b->getGrNode()->sceneBoundingRect()));
+}
+
+// Chunks left without members leave the canvas with the sweep that takes
+// their last members; new members then open a fresh chunk.
+TEST_F(CanvasViewTest, EmptiedChunksLeaveTheCanvas)
+{
+    std::vector<std::shared_ptr<Node>> nodes;
+    for (int i = 0; i < CanvasChunk::kCapacity + 1; ++i)
+        nodes.push_back(nodeAt(QStringLiteral("n%1").arg(i), QPointF(400 * (i % 8), 500 * (i / 8))));
+    connect(output(nodes[0]), userInput(nodes[1]));
+    FlowChartScene* canvas = scene->getFcScene();
+    EXPECT_EQ(canvas->chunkCount(), 3) << "two of cards, one of edges";
+    nodes.back()->remove();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(canvas->chunkCount(), 2);
+    const auto added = nodeAt("added", QPointF(0, 9000));
+    EXPECT_EQ(canvas->chunkCount(), 3);
+    EXPECT_NE(chunkOf(added->getGrNode()), chunkOf(nodes.front()->getGrNode()));
+    scene->clear();
+    EXPECT_EQ(canvas->chunkCount(), 0);
+    for (QGraphicsItem* item : canvas->items())
+        EXPECT_TRUE(!CanvasChunk::isChunk(item) && !dynamic_cast<QDMGraphicsNode*>(item)
+                    && !dynamic_cast<QDMGraphicsEdge*>(item));
+}
+
+// Qt's item drawing passes over edges; a change that only an edge shows
+// (selection, a new edge, a removed one, a moved end) still repaints the
+// view in the next pass of the event loop.
+TEST_F(CanvasPictureTest, AnEdgeOnlyChangeShowsInTheNextPaint)
+{
+    const auto a = nodeAt("a", QPointF(100, 100));
+    const auto b = nodeAt("b", QPointF(900, 400));
+    const auto c = nodeAt("c", QPointF(900, 900));
+    view->centerOn(QPointF(700, 500));
+    const QColor selected = QColor::fromString("#00ff00");
+    // The edge's repaint request reaches the view in one pass of the event
+    // loop, and its paint comes in the next.
+    const auto settled = [&] {
+        QApplication::processEvents();
+        return onScreen();
+    };
+    const auto greenPixels = [&] { return pixelsOfColour(settled(), view->viewport()->rect(), selected); };
+
+    const auto ab = connect(output(a), userInput(b), EDGEPATHTYPE::BEZIER);
+    EXPECT_LT(differingPixels(settled(), drawnByItems()), 300) << "the new edge is shown";
+    ab->getGrEdge()->setSelected(true);
+    EXPECT_GT(greenPixels(), 200);
+    ab->getGrEdge()->setSelected(false);
+    EXPECT_EQ(greenPixels(), 0);
+    ab->getGrEdge()->setSelected(true);
+    EXPECT_GT(greenPixels(), 200);
+    ab->remove();
+    EXPECT_EQ(greenPixels(), 0) << "the removed edge is gone";
+
+    const auto ac = connect(output(a), userInput(c), EDGEPATHTYPE::DIRECT);
+    ac->getGrEdge()->setSelected(true);
+    const QImage before = settled();
+    ac->getGrEdge()->setPosDestination(QPointF(1500, 200));
+    const QImage after = settled();
+    EXPECT_GT(differingPixels(before, after), 200) << "the line moved";
+    EXPECT_LT(differingPixels(after, drawnByItems()), 300);
+}
+
+// Far out the view draws from the graph it gathered; every change made far
+// out or close up in between shows in the next picture.
+TEST_F(CanvasPictureTest, FarOutPictureFollowsChangesMadeFarOutAndCloseUp)
+{
+    const auto a = nodeAt("a", QPointF(0, 0));
+    const auto b = nodeAt("b", QPointF(1400, 600));
+    const auto ab = connect(output(a), userInput(b), EDGEPATHTYPE::DIRECT);
+    const auto farOutMatches = [&](const char* what) {
+        view->setZoomLevel(-8);
+        view->centerOn(QPointF(700, 300));
+        QApplication::processEvents();
+        EXPECT_LT(differingPixels(onScreen(), drawnByItems()), 300) << what;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"colour", [&] { a->getGrNode()->setBackgroundColor(QColor::fromString("#E34A1A1A")); }},
+        {"title colour", [&] { b->getGrNode()->setTitleBackgroundColor(QColor::fromString("#FF2B4A7F")); }},
+        {"card selected", [&] { b->getGrNode()->setSelected(true); }},
+        {"edge selected", [&] { ab->getGrEdge()->setSelected(true); }},
+        {"moved", [&] { b->setPos(QPointF(1600, 900)); }},
+        {"new card", [&] { nodeAt("c", QPointF(2600, 0)); }},
+        {"removed", [&] { a->remove(); }},
+    };
+    farOutMatches("first");
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        farOutMatches("changed far out");
+    }
+    // A change while close up, then out again.
+    view->setZoomLevel(0);
+    view->viewport()->repaint();
+    b->getGrNode()->setSelected(false);
+    b->setPos(QPointF(400, 400));
+    farOutMatches("changed close up");
+}
+
+} // namespace graphtest
