@@ -318,9 +318,12 @@ void FlowChartView::drawGridAndEdges(QPainter* painter, const QRectF& rect)
         QDMGraphicsEdge::drawStrokes(painter, strokes, QRectF(box));
         return;
     }
-    // A path caches what the paint engine makes of it: each band draws
-    // copies of its own, made here before the bands start.
-    std::vector<std::vector<QDMGraphicsEdge::Stroke>> strokesOfBand(size_t(bands), strokes);
+    // A path handed to a painter caches what the engine makes of it: a band
+    // that draws paths draws copies of its own, made here before the bands
+    // start. Strokes flattened on the device only read their path.
+    const bool drawsPaths = std::any_of(strokes.begin(), strokes.end(),
+                                        [](const QDMGraphicsEdge::Stroke& stroke) { return !stroke.onDevice; });
+    std::vector<std::vector<QDMGraphicsEdge::Stroke>> strokesOfBand(drawsPaths ? size_t(bands) : 0, strokes);
     for (std::vector<QDMGraphicsEdge::Stroke>& own : strokesOfBand) {
         for (QDMGraphicsEdge::Stroke& stroke : own) {
             if (!stroke.onDevice) {
@@ -333,8 +336,8 @@ void FlowChartView::drawGridAndEdges(QPainter* painter, const QRectF& rect)
     paintInBands(m_paintedRegion, box, bands,
                  [&](QPainter& onBand, const QRectF& exposed, const QRect& rows, int band) {
                      drawGrid(&onBand, exposed);
-                     QDMGraphicsEdge::drawStrokes(&onBand, strokesOfBand[size_t(band)], QRectF(rows),
-                                                  QPointF(0, -rows.top()));
+                     QDMGraphicsEdge::drawStrokes(&onBand, drawsPaths ? strokesOfBand[size_t(band)] : strokes,
+                                                  QRectF(rows), QPointF(0, -rows.top()));
                  });
     painter->save();
     painter->resetTransform();

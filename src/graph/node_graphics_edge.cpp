@@ -93,15 +93,16 @@ void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
 
 namespace {
 
-// Collects the parts of a path on the device that come near a rectangle, as
-// polylines flattened to a quarter pixel. A cubic whose control points all
-// lie outside the rectangle cannot reach into it and is dropped whole; the
-// rest is halved until flat. An edge across the canvas thus costs a few
+// Collects the pieces of a path on the device that come near a rectangle,
+// as segments flattened to a quarter pixel. A cubic whose control points
+// all lie outside the rectangle cannot reach into it and is dropped whole;
+// the rest is halved until flat. An edge across the canvas thus costs a few
 // dozen halvings for the sliver the viewport shows, not the flattening and
-// stroking of its whole length.
+// stroking of its whole length. The pieces kept do not depend on the
+// rectangle: a part of the device gets the same pieces as the whole.
 class VisibleRuns {
 public:
-    explicit VisibleRuns(const QRectF& keep) : m_keep(keep) {}
+    VisibleRuns(const QRectF& keep, QVector<QLineF>& segments) : m_keep(keep), m_segments(segments) {}
 
     void add(const QPainterPath& path, const QTransform& transform)
     {
@@ -109,9 +110,7 @@ public:
         for (int i = 0; i < path.elementCount(); ++i) {
             const QPainterPath::Element e = path.elementAt(i);
             const QPointF point = transform.map(QPointF(e.x, e.y));
-            if (e.isMoveTo()) {
-                flush();
-            } else if (e.isLineTo()) {
+            if (e.isLineTo()) {
                 addLine(last, point);
             } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
                 const QPainterPath::Element c2 = path.elementAt(i + 1);
@@ -124,15 +123,6 @@ public:
             }
             last = point;
         }
-        flush();
-    }
-
-    void appendSegments(QVector<QLineF>& segments) const
-    {
-        for (const QPolygonF& run : m_runs) {
-            for (qsizetype i = 1; i < run.size(); ++i)
-                segments.append(QLineF(run.at(i - 1), run.at(i)));
-        }
     }
 
 private:
@@ -141,15 +131,8 @@ private:
 
     void addLine(QPointF a, QPointF b)
     {
-        if (!m_keep.intersects(QRectF(a, b).normalized().adjusted(-0.5, -0.5, 0.5, 0.5))) {
-            flush();
-            return;
-        }
-        if (m_run.isEmpty() || m_run.constLast() != a) {
-            flush();
-            m_run.append(a);
-        }
-        m_run.append(b);
+        if (m_keep.intersects(QRectF(a, b).normalized().adjusted(-0.5, -0.5, 0.5, 0.5)))
+            m_segments.append(QLineF(a, b));
     }
 
     void addCubic(QPointF p0, QPointF p1, QPointF p2, QPointF p3, int depth)
@@ -158,10 +141,8 @@ private:
         const double right = std::max({p0.x(), p1.x(), p2.x(), p3.x()});
         const double top = std::min({p0.y(), p1.y(), p2.y(), p3.y()});
         const double bottom = std::max({p0.y(), p1.y(), p2.y(), p3.y()});
-        if (right < m_keep.left() || left > m_keep.right() || bottom < m_keep.top() || top > m_keep.bottom()) {
-            flush();
+        if (right < m_keep.left() || left > m_keep.right() || bottom < m_keep.top() || top > m_keep.bottom())
             return;
-        }
         // How far the control points stray from the chord (16 times the
         // square of the greatest distance of the curve from it, at most).
         const double ux = 3.0 * p1.x() - 2.0 * p0.x() - p3.x();
@@ -180,16 +161,8 @@ private:
         addCubic(mid, p123, p23, p3, depth - 1);
     }
 
-    void flush()
-    {
-        if (m_run.size() > 1)
-            m_runs.append(m_run);
-        m_run.clear();
-    }
-
     QRectF m_keep;
-    QPolygonF m_run;
-    QVector<QPolygonF> m_runs;
+    QVector<QLineF>& m_segments;
 };
 
 } // namespace
@@ -329,9 +302,7 @@ void QDMGraphicsEdge::drawStrokes(QPainter* painter, const std::vector<Stroke>& 
         if (area.isEmpty())
             continue;
         segments.clear();
-        VisibleRuns visible(area);
-        visible.add(stroke.path, stroke.itemToDevice);
-        visible.appendSegments(segments);
+        VisibleRuns(area, segments).add(stroke.path, stroke.itemToDevice);
         // Separate segments: stroking a long polyline as one shape costs
         // far more than its pieces, and at a quarter pixel of flattening the
         // joins between them cannot be seen.
@@ -363,9 +334,7 @@ bool cubicComesNear(QPointF p0, QPointF p1, QPointF p2, QPointF p3, const QRectF
 void QDMGraphicsEdge::appendVisibleSegments(const QPainterPath& path, const QTransform& itemToDevice,
                                             const QRectF& deviceRect, QVector<QLineF>& segments)
 {
-    VisibleRuns visible(deviceRect);
-    visible.add(path, itemToDevice);
-    visible.appendSegments(segments);
+    VisibleRuns(deviceRect, segments).add(path, itemToDevice);
 }
 
 bool QDMGraphicsEdge::comesNear(const QRectF& sceneRect) const
