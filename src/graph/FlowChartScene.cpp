@@ -131,7 +131,7 @@ void FlowChartScene::drawEdges(QPainter* painter, const QRectF& rect) const
 {
     std::vector<const Tracked*> edges;
     for (const Tracked& entry : m_tracked) {
-        if (entry.kind == Kind::Edge && !entry.culled && entry.rect.intersects(rect) && entry.item->isVisible())
+        if (entry.kind == Kind::Edge && !entry.culled && entry.visible && entry.rect.intersects(rect))
             edges.push_back(&entry);
     }
     std::sort(edges.begin(), edges.end(), [](const Tracked* a, const Tracked* b) { return a->order < b->order; });
@@ -249,7 +249,7 @@ void FlowChartScene::trackItem(QGraphicsItem* item)
         kind = Kind::Edge;
     ++m_revision;
     CanvasChunk* chunk = chunkOf(item);
-    m_tracked.push_back({item, false, kind, m_nextOrder++, item->sceneBoundingRect(), chunk});
+    m_tracked.push_back({item, false, kind, m_nextOrder++, item->sceneBoundingRect(), chunk, item->isVisible()});
     if (chunk)
         chunk->include(reachOf(m_tracked.back().rect));
     applyCulling(m_tracked.back());
@@ -295,8 +295,13 @@ void FlowChartScene::trackedItemMoved(QGraphicsItem* item)
 
 void FlowChartScene::itemLookChanged(const QGraphicsItem* item)
 {
-    if (auto* canvas = item ? qobject_cast<FlowChartScene*>(item->scene()) : nullptr)
-        ++canvas->m_revision;
+    auto* canvas = item ? qobject_cast<FlowChartScene*>(item->scene()) : nullptr;
+    if (!canvas)
+        return;
+    ++canvas->m_revision;
+    const auto found = canvas->m_trackedIndex.constFind(item);
+    if (found != canvas->m_trackedIndex.cend())
+        canvas->m_tracked[found.value()].visible = item->isVisible();
 }
 
 bool FlowChartScene::isCulled(const QGraphicsItem* item) const
@@ -406,7 +411,7 @@ FlowChartScene::FarOutGraph FlowChartScene::gatherFarOut(const QRectF& exposed) 
     // Far out nothing is left out; close up what is left out lies outside
     // `exposed`.
     for (const Tracked& entry : m_tracked) {
-        if ((!exposed.isNull() && (entry.culled || !entry.rect.intersects(exposed))) || !entry.item->isVisible())
+        if ((!exposed.isNull() && (entry.culled || !entry.rect.intersects(exposed))) || !entry.visible)
             continue;
         if (entry.kind == Kind::Card) {
             const auto* card = static_cast<const QDMGraphicsNode*>(entry.item);
@@ -501,19 +506,19 @@ std::vector<QDMGraphicsEdge::Stroke> FlowChartScene::gatherEdgeStrokes(const QTr
     const QRectF exposed = sceneToDevice.inverted().mapRect(QRectF(painted)).adjusted(-2, -2, 2, 2);
     std::vector<const Tracked*> edges;
     for (const Tracked& entry : m_tracked) {
-        if (entry.kind == Kind::Edge && !entry.culled && entry.rect.intersects(exposed)
-            && entry.item->isVisible())
+        if (entry.kind == Kind::Edge && !entry.culled && entry.visible && entry.rect.intersects(exposed))
             edges.push_back(&entry);
     }
     std::sort(edges.begin(), edges.end(), [](const Tracked* a, const Tracked* b) { return a->order < b->order; });
     std::vector<QDMGraphicsEdge::Stroke> strokes;
     strokes.reserve(edges.size());
+    QDMGraphicsEdge::DevicePen lastPen;
     for (const Tracked* entry : edges) {
         // Every change of an end replaces the path at once (updatePath), so
         // it is drawn as it stands.
         const auto* edge = static_cast<const QDMGraphicsEdge*>(entry->item);
         strokes.push_back(edge->strokeOnDevice(edge->sceneTransform() * sceneToDevice, edge->currentPen(), viewport,
-                                               QRectF(painted)));
+                                               QRectF(painted), &lastPen));
     }
     return strokes;
 }

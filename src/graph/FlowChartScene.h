@@ -119,6 +119,7 @@ private:
         quint64 order;   // when it came: items of one z-value stack in that order
         QRectF rect;     // the item's scene bounding rectangle, kept as it moves
         CanvasChunk* chunk;
+        bool visible;    // kept as it is shown or hidden
     };
     QRectF shownByViews() const;
     bool allViewsFarOut() const;

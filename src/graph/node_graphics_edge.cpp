@@ -173,34 +173,44 @@ private:
 // device. An edge lying wholly in the viewport with a pen of normal width,
 // and one not drawn with a solid line, is drawn as it is.
 QDMGraphicsEdge::Stroke QDMGraphicsEdge::strokeOnDevice(const QTransform& itemToDevice, const QPen& pen,
-                                                        const QRect& viewport, const QRectF& painted) const
+                                                        const QRect& viewport, const QRectF& painted,
+                                                        DevicePen* lastPen) const
 {
     Stroke stroke;
     stroke.pen = pen;
-    stroke.path = path();
+    stroke.path = m_path;
     stroke.itemToDevice = itemToDevice;
     if (pen.style() != Qt::SolidLine || !itemToDevice.isAffine() || itemToDevice.isRotating())
         return stroke;
-    QPen devicePen = pen;
-    if (!pen.isCosmetic())
-        devicePen.setWidthF(pen.widthF() * std::sqrt(std::abs(itemToDevice.determinant())));
-    // A line less than a pixel and a half wide is drawn one pixel wide,
-    // which Qt draws many times faster than a wider smoothed stroke; below a
-    // pixel without smoothing, which would only blur it.
-    const double width = devicePen.widthF();
-    const bool hairline = devicePen.isCosmetic() ? width <= 1.0 : width < 1.5;
-    const double reach = width + 2.0;
+    const double scale = std::sqrt(std::abs(itemToDevice.determinant()));
+    DevicePen made;
+    DevicePen& device = lastPen ? *lastPen : made;
+    if (device.scale != scale || device.pen != pen) {
+        device.pen = pen;
+        device.scale = scale;
+        device.onDevice = pen;
+        if (!pen.isCosmetic())
+            device.onDevice.setWidthF(pen.widthF() * scale);
+        // A line less than a pixel and a half wide is drawn one pixel wide,
+        // which Qt draws many times faster than a wider smoothed stroke;
+        // below a pixel without smoothing, which would only blur it.
+        device.width = device.onDevice.widthF();
+        const bool cosmetic = device.onDevice.isCosmetic();
+        device.hairline = cosmetic ? device.width <= 1.0 : device.width < 1.5;
+        device.unsmoothed = cosmetic ? device.width <= 1.0 : device.width < 1.0;
+        if (device.hairline) {
+            device.onDevice.setWidth(1);
+            device.onDevice.setCosmetic(true);
+        }
+    }
+    const double reach = device.width + 2.0;
     const QRectF keep = QRectF(viewport).adjusted(-reach, -reach, reach, reach);
-    if (!hairline && keep.contains(itemToDevice.mapRect(path().controlPointRect())))
+    if (!device.hairline && keep.contains(itemToDevice.mapRect(m_path.controlPointRect())))
         return stroke;
 
     stroke.onDevice = true;
-    stroke.unsmoothed = devicePen.isCosmetic() ? width <= 1.0 : width < 1.0;
-    if (hairline) {
-        devicePen.setWidth(1);
-        devicePen.setCosmetic(true);
-    }
-    stroke.pen = devicePen;
+    stroke.unsmoothed = device.unsmoothed;
+    stroke.pen = device.onDevice;
     // Only the runs crossing the painted part: the rest of the viewport
     // keeps what it shows. The pieces found there are the same as for the
     // whole viewport, so a strip painted after a pan joins seamlessly.

@@ -59,8 +59,18 @@ public:
         QTransform itemToDevice;
         QRectF area;                // device coordinates: where a flattened stroke is drawn
     };
+    // The pen of an edge on a device of one scale, worked out once for the
+    // edges drawn one after another with one pen.
+    struct DevicePen {
+        QPen pen;            // the edge's pen it was made from
+        double scale = -1;
+        QPen onDevice;
+        double width = 0;    // on the device, before a hairline is made of it
+        bool hairline = false;
+        bool unsmoothed = false;
+    };
     Stroke strokeOnDevice(const QTransform& itemToDevice, const QPen& pen, const QRect& viewport,
-                          const QRectF& painted) const;
+                          const QRectF& painted, DevicePen* lastPen = nullptr) const;
     // Draws the strokes in their order where they reach `within` (device
     // coordinates of the gathering; the painter is clipped to it), with the
     // painter's state as it was afterwards; `shift` moves the device
