@@ -13,7 +13,10 @@
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <QElapsedTimer>
 #include <QScrollBar>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -250,6 +253,32 @@ void BM_PanAsTheEventLoopPaints(benchmark::State& state)
     state.counters["pixels_per_step"] = double(probe.pixels) / double(state.iterations());
     visibleCounters(state, c);
 }
+
+// A user zooming all the way out and back in: each iteration is one step
+// from the level the last one left, turning at the ends, so the drawn area
+// and what is left out change along the way as they do under the wheel.
+// The slowest step is reported besides the mean.
+void BM_ZoomSweepAsTheEventLoopPaints(benchmark::State& state)
+{
+    Canvas& c = canvas();
+    prepare(c, 0);
+    int direction = -1;
+    double slowest = 0;
+    QElapsedTimer step;
+    for (auto _ : state) {
+        if (c.view->getZoomLevel() + direction < FlowChartView::kMinZoomLevel
+            || c.view->getZoomLevel() + direction > FlowChartView::kMaxZoomLevel)
+            direction = -direction;
+        step.start();
+        c.view->zoomBySteps(direction);
+        QApplication::processEvents();
+        slowest = std::max(slowest, step.nsecsElapsed() / 1e6);
+    }
+    c.view->setZoomLevel(0);
+    state.counters["slowest_step_ms"] = slowest;
+    visibleCounters(state, c);
+}
+BENCHMARK(BM_ZoomSweepAsTheEventLoopPaints)->Unit(benchmark::kMillisecond)->Iterations(84);
 
 void everyZoomLevel(benchmark::internal::Benchmark* bench)
 {

@@ -351,10 +351,10 @@ bool QDMGraphicsEdge::comesNear(const QRectF& sceneRect) const
 {
     // The reach of the stroke and of the shape that hit tests use.
     const QRectF keep = sceneRect.adjusted(-8, -8, 8, 8);
-    if (!keep.intersects(sceneBoundingRect()))
-        return false;
-    const QPainterPath& line = path();
+    const QPainterPath& line = m_path;
     const QPointF offset = scenePos();
+    if (!keep.intersects(line.controlPointRect().translated(offset)))
+        return false;
     QPointF last;
     for (int i = 0; i < line.elementCount(); ++i) {
         const QPainterPath::Element e = line.elementAt(i);
