@@ -249,7 +249,8 @@ void FlowChartScene::trackItem(QGraphicsItem* item)
         kind = Kind::Edge;
     ++m_revision;
     CanvasChunk* chunk = chunkOf(item);
-    m_tracked.push_back({item, false, kind, m_nextOrder++, item->sceneBoundingRect(), chunk, item->isVisible()});
+    m_tracked.push_back(
+        {item, false, kind, m_nextOrder++, item->sceneBoundingRect(), item->scenePos(), chunk, item->isVisible()});
     if (chunk)
         chunk->include(reachOf(m_tracked.back().rect));
     applyCulling(m_tracked.back());
@@ -279,6 +280,7 @@ void FlowChartScene::trackedItemMoved(QGraphicsItem* item)
     ++m_revision;
     Tracked& entry = m_tracked[found.value()];
     entry.rect = item->sceneBoundingRect();
+    entry.at = item->scenePos();
     if (CanvasChunk* chunk = entry.chunk) {
         chunk->include(reachOf(entry.rect));
         m_looseChunks.insert(chunk);
@@ -384,7 +386,7 @@ void FlowChartScene::applyCulling(Tracked& entry)
 {
     bool outside = !m_drawnArea.isNull() && !entry.rect.intersects(m_drawnArea);
     if (!outside && !m_drawnArea.isNull() && entry.kind == Kind::Edge)
-        outside = !static_cast<const QDMGraphicsEdge*>(entry.item)->comesNear(m_drawnArea);
+        outside = !static_cast<const QDMGraphicsEdge*>(entry.item)->comesNear(m_drawnArea, entry.at);
     if (outside == entry.culled)
         return;
     entry.culled = outside;
@@ -408,6 +410,10 @@ void FlowChartScene::drawFarOut(QPainter* painter, const QRectF& exposed) const
 FlowChartScene::FarOutGraph FlowChartScene::gatherFarOut(const QRectF& exposed) const
 {
     FarOutGraph graph;
+    // Edges come in runs with one pen: the group of the last one is looked
+    // up first.
+    QPen lastPen;
+    size_t lastGroup = 0;
     // Far out nothing is left out; close up what is left out lies outside
     // `exposed`.
     for (const Tracked& entry : m_tracked) {
@@ -428,14 +434,19 @@ FlowChartScene::FarOutGraph FlowChartScene::gatherFarOut(const QRectF& exposed) 
             continue;
         // Edges as one-pixel lines, one group per pen (plain, selected, dashed).
         const auto* edge = static_cast<const QDMGraphicsEdge*>(entry.item);
-        QPen pen = edge->currentPen();
-        pen.setWidth(1);
-        pen.setCosmetic(true);
-        auto group = std::find_if(graph.linesByPen.begin(), graph.linesByPen.end(),
-                                  [&](const auto& g) { return g.first == pen; });
-        if (group == graph.linesByPen.end())
-            group = graph.linesByPen.insert(graph.linesByPen.end(), {pen, {}});
-        group->second.push_back({edge->path(), edge->sceneTransform(), entry.rect});
+        const QPen& edgePen = edge->currentPen();
+        if (graph.linesByPen.empty() || edgePen != lastPen) {
+            lastPen = edgePen;
+            QPen pen = edgePen;
+            pen.setWidth(1);
+            pen.setCosmetic(true);
+            auto group = std::find_if(graph.linesByPen.begin(), graph.linesByPen.end(),
+                                      [&](const auto& g) { return g.first == pen; });
+            if (group == graph.linesByPen.end())
+                group = graph.linesByPen.insert(graph.linesByPen.end(), {pen, {}});
+            lastGroup = size_t(group - graph.linesByPen.begin());
+        }
+        graph.linesByPen[lastGroup].second.push_back({edge->path(), edge->sceneTransform(), entry.rect});
     }
     return graph;
 }

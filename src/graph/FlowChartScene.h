@@ -118,6 +118,7 @@ private:
         Kind kind;
         quint64 order;   // when it came: items of one z-value stack in that order
         QRectF rect;     // the item's scene bounding rectangle, kept as it moves
+        QPointF at;      // its scene position, likewise
         CanvasChunk* chunk;
         bool visible;    // kept as it is shown or hidden
     };

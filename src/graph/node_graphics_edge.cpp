@@ -27,6 +27,8 @@ QDMGraphicsEdge::QDMGraphicsEdge(std::weak_ptr<Edge> edge, QGraphicsItem* parent
     // drawing passes over them. The item is there for hit tests and
     // selection, and asks for a repaint of its place when its look changes.
     setFlag(QGraphicsItem::ItemHasNoContents);
+    // The canvas keeps each edge's place in its list.
+    setFlag(QGraphicsItem::ItemSendsGeometryChanges);
     setZValue(-1);
 }
 
@@ -47,6 +49,9 @@ QVariant QDMGraphicsEdge::itemChange(GraphicsItemChange change, const QVariant& 
             canvas->trackItem(this);
     } else if (change == ItemSelectedHasChanged || change == ItemVisibleHasChanged) {
         FlowChartScene::itemLookChanged(this);
+    } else if (change == ItemPositionHasChanged) {
+        if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+            canvas->trackedItemMoved(this);
     }
     if (change == ItemSceneHasChanged || change == ItemSelectedHasChanged || change == ItemVisibleHasChanged) {
         if (QGraphicsScene* canvas = scene())
@@ -349,10 +354,15 @@ void QDMGraphicsEdge::appendVisibleSegments(const QPainterPath& path, const QTra
 
 bool QDMGraphicsEdge::comesNear(const QRectF& sceneRect) const
 {
+    return comesNear(sceneRect, scenePos());
+}
+
+bool QDMGraphicsEdge::comesNear(const QRectF& sceneRect, QPointF at) const
+{
     // The reach of the stroke and of the shape that hit tests use.
     const QRectF keep = sceneRect.adjusted(-8, -8, 8, 8);
     const QPainterPath& line = m_path;
-    const QPointF offset = scenePos();
+    const QPointF offset = at;
     if (!keep.intersects(line.controlPointRect().translated(offset)))
         return false;
     QPointF last;

@@ -43,6 +43,8 @@ public:
     // Whether the drawn line (not just its bounding rectangle) comes near
     // the scene rectangle: a long curved edge's rectangle covers much more.
     bool comesNear(const QRectF& sceneRect) const;
+    // The same for the item at the scene position `at` (known to the caller).
+    bool comesNear(const QRectF& sceneRect, QPointF at) const;
 
     virtual void updatePath() = 0;
 
