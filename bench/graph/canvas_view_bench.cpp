@@ -257,13 +257,17 @@ void BM_PanAsTheEventLoopPaints(benchmark::State& state)
 // A user zooming all the way out and back in: each iteration is one step
 // from the level the last one left, turning at the ends, so the drawn area
 // and what is left out change along the way as they do under the wheel.
-// The slowest step is reported besides the mean.
+// The slowest step and the number of steps over a frame of 16 ms are
+// reported besides the mean (the first visit of a level also makes what is
+// drawn there for the first time: card contents, card pictures, the
+// far-out graph).
 void BM_ZoomSweepAsTheEventLoopPaints(benchmark::State& state)
 {
     Canvas& c = canvas();
     prepare(c, 0);
     int direction = -1;
     double slowest = 0;
+    int overFrame = 0;
     QElapsedTimer step;
     for (auto _ : state) {
         if (c.view->getZoomLevel() + direction < FlowChartView::kMinZoomLevel
@@ -272,10 +276,13 @@ void BM_ZoomSweepAsTheEventLoopPaints(benchmark::State& state)
         step.start();
         c.view->zoomBySteps(direction);
         QApplication::processEvents();
-        slowest = std::max(slowest, step.nsecsElapsed() / 1e6);
+        const double ms = step.nsecsElapsed() / 1e6;
+        slowest = std::max(slowest, ms);
+        overFrame += ms > 16.0 ? 1 : 0;
     }
     c.view->setZoomLevel(0);
     state.counters["slowest_step_ms"] = slowest;
+    state.counters["steps_over_16ms"] = overFrame;
     visibleCounters(state, c);
 }
 BENCHMARK(BM_ZoomSweepAsTheEventLoopPaints)->Unit(benchmark::kMillisecond)->Iterations(84);

@@ -327,35 +327,16 @@ QRectF FlowChartScene::shownByViews() const
     return shown;
 }
 
-bool FlowChartScene::allViewsFarOut() const
-{
-    bool any = false;
-    for (QGraphicsView* view : views()) {
-        if (!view->isVisible())
-            continue;
-        if (!QDMGraphicsNode::isFarOutTransform(view->transform()))
-            return false;
-        any = true;
-    }
-    return any;
-}
-
 void FlowChartScene::updateDrawnArea(const QRectF& extra)
 {
     const QRectF shown = shownByViews();
     if (shown.isNull())
         return;   // nothing is shown: what is left out stays left out
+    // Far out as close up: the views draw the graph themselves out there
+    // (from all of it), and hit tests only happen where the user points, so
+    // a zoom step or a pan across the far-out scale changes what is left out
+    // by the same small amounts as anywhere else.
     const QRectF needed = extra.isNull() ? shown : shown.united(extra.normalized());
-    if (allViewsFarOut()) {
-        // Far out the views draw the graph themselves. Once they reach past
-        // the drawn area nothing is left out, so that zoom steps and pans out
-        // there change no item and hit tests find every item; a step out
-        // from close up that stays inside it changes nothing either, so that
-        // stepping to and fro across costs no pass over the items.
-        if (!m_drawnArea.isNull() && !m_drawnArea.contains(needed))
-            setDrawnArea(QRectF());
-        return;
-    }
     if (!m_drawnArea.isNull() && m_drawnArea.contains(needed)
         && needed.width() >= m_drawnArea.width() * kShrinkShare
         && needed.height() >= m_drawnArea.height() * kShrinkShare)
@@ -368,9 +349,10 @@ void FlowChartScene::updateDrawnArea(const QRectF& extra)
 void FlowChartScene::setDrawnArea(const QRectF& area)
 {
     m_drawnArea = area;
-    // One full update of the canvas instead of one for each item whose
-    // drawing changes: Qt then skips the items' own update requests.
-    update();
+    // No update of the whole canvas: the items whose drawing changes lie
+    // outside the views (what comes into view is painted with the step or
+    // the strip that brought it), and after a full update Qt would walk
+    // every item and child to clear its marks.
     fitLooseChunks();
     for (CanvasChunk* chunk : m_chunks)
         chunk->setNearDrawnArea(area.isNull() || chunk->boundingRect().intersects(area));
@@ -414,8 +396,8 @@ FlowChartScene::FarOutGraph FlowChartScene::gatherFarOut(const QRectF& exposed) 
     // up first.
     QPen lastPen;
     size_t lastGroup = 0;
-    // Far out nothing is left out; close up what is left out lies outside
-    // `exposed`.
+    // Everything for a null rectangle; what is left out lies outside any
+    // other.
     for (const Tracked& entry : m_tracked) {
         if ((!exposed.isNull() && (entry.culled || !entry.rect.intersects(exposed))) || !entry.visible)
             continue;

@@ -16,13 +16,17 @@ class Scene;
 
 // The canvas scene of the node editor: dark background with a two-level grid.
 //
-// Cards and edges far outside every view are left out of drawing: Qt's scene
-// without an index visits every item and every child of it on each repaint,
-// which costs in proportion to the whole graph. The scene keeps a flat list
-// of its cards and edges and makes the ones outside the drawn area fully
-// transparent, so that painting and hit tests skip them (with their children)
-// at once. The drawn area is what the views show plus a wide margin; hit
-// tests happen where the user points, which is inside it.
+// Qt's scene without an index visits every top-level item, and every child
+// of one it does not pass over, on each repaint and hit test, which would
+// cost in proportion to the whole graph. Cards and edges therefore sit in
+// chunks (CanvasChunk) that Qt passes over whole where they are away from
+// what it looks at, and within the chunks near the drawn area the ones
+// outside it are made fully transparent, so that painting and hit tests
+// skip them (with their children) at once. The drawn area is what the views
+// show plus a wide margin; hit tests happen where the user points, which is
+// inside it. The scene keeps a flat list of its cards and edges with their
+// rectangles for this and for the views' own drawing of edges and of the
+// far-out graph.
 class FlowChartScene : public QGraphicsScene {
     Q_OBJECT
 
@@ -123,7 +127,6 @@ private:
         bool visible;    // kept as it is shown or hidden
     };
     QRectF shownByViews() const;
-    bool allViewsFarOut() const;
     void setDrawnArea(const QRectF& area);
     void applyCulling(Tracked& entry);
     void fitLooseChunks();
@@ -143,5 +146,5 @@ private:
     std::vector<CanvasChunk*> m_chunks;   // in the order they were made
     QSet<CanvasChunk*> m_looseChunks;     // grown by members' moves since they were last fitted
     CanvasChunk* m_openChunk[2] = {nullptr, nullptr};   // the newest of cards and of edges
-    QRectF m_drawnArea;   // null while nothing is culled (no view has shown the canvas, or all are far out)
+    QRectF m_drawnArea;   // null while nothing is culled (no view has shown the canvas yet)
 };

@@ -531,16 +531,17 @@ TEST_F(CanvasViewTest, FarCardsAreLeftOutUntilTheyOrTheViewComeNear)
 
 namespace graphtest {
 
-// Far out the views draw the graph themselves and nothing is left out:
-// every card is found by hit tests; close up again, far cards are left out
-// once more.
-TEST_F(CanvasViewTest, FarOutNothingIsLeftOutAndCloseUpFarCardsAreAgain)
+// Far out what the view shows is drawn and found by hit tests, and what
+// lies far beyond it is left out, as close up; close up again, far cards
+// are left out once more.
+TEST_F(CanvasViewTest, FarOutWhatTheViewShowsIsFoundAndFarBeyondIsLeftOut)
 {
     const auto near = nodeAt("near", QPointF(200, 200));
-    const auto far = nodeAt("far", QPointF(12000, 12000));
+    const auto far = nodeAt("far", QPointF(5500, 3500));
+    const auto beyond = nodeAt("beyond", QPointF(14000, 14000));
     auto* canvas = qobject_cast<FlowChartScene*>(view->scene());
     ASSERT_NE(canvas, nullptr);
-    const QPointF onFar(12100, 12100);
+    const QPointF onFar(5600, 3600);
     view->viewport()->repaint();
     ASSERT_TRUE(canvas->isCulled(far->getGrNode()));
     EXPECT_FALSE(canvas->items(onFar).contains(far->getGrNode()));
@@ -548,13 +549,17 @@ TEST_F(CanvasViewTest, FarOutNothingIsLeftOutAndCloseUpFarCardsAreAgain)
     for (const int level : {-8, -10, -6}) {
         SCOPED_TRACE(level);
         view->setZoomLevel(level);
+        view->centerOn(QPointF(3000, 1900));
         view->viewport()->repaint();
         EXPECT_FALSE(canvas->isCulled(far->getGrNode()));
         EXPECT_FALSE(canvas->isCulled(near->getGrNode()));
         EXPECT_TRUE(canvas->items(onFar).contains(far->getGrNode()));
+        EXPECT_TRUE(view->items(at(onFar)).contains(far->getGrNode()));
+        EXPECT_TRUE(canvas->isCulled(beyond->getGrNode()));
     }
 
     view->setZoomLevel(0);
+    view->centerOn(QPointF(900, 500));
     view->viewport()->repaint();
     EXPECT_TRUE(canvas->isCulled(far->getGrNode()));
     EXPECT_FALSE(canvas->isCulled(near->getGrNode()));
