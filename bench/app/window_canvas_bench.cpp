@@ -1,0 +1,124 @@
+// Zoom steps and pans on the canvas of the shown main window with a
+// generated 10,000-node project open: the cards there show their content
+// views once readable, which the canvas benchmark of the graph library
+// (bench_canvas_view, cards without contents) leaves out.
+#include "../graph/project_generator.h"
+#include "../support/bench_main.h"
+
+#include "app/mainwindow.h"
+#include "bench_dialogs.h"
+#include "graph/FlowChartView.h"
+#include "graph/node_scene.h"
+#include "variables/typed_variable_manager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+struct OpenWindow {
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+    FlowChartView* view = nullptr;
+
+    OpenWindow()
+    {
+        projectgen::ProjectShape shape;
+        shape.nodes = 10000;
+        shape.edges = shape.nodes * 3 / 2;
+        const QString path = dir.filePath(QStringLiteral("large_project.json"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray::fromStdString(projectgen::generateProject(shape)));
+        file.close();
+        window = std::make_unique<MainWindow>();
+        auto dialogs = std::make_shared<BenchDialogs>();
+        dialogs->openPath = path;
+        window->setUserDialogs(dialogs);
+        window->resize(1900, 1200);
+        window->show();
+        QCoreApplication::processEvents();
+        window->openProject();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        view = qobject_cast<FlowChartView*>(window->getView());
+    }
+};
+
+OpenWindow& openWindow()
+{
+    static OpenWindow instance;
+    return instance;
+}
+
+// Shows the level on the middle of the graph, with whatever the first
+// paints there make (content views, card pictures) made before timing.
+FlowChartView& shownAt(int level)
+{
+    FlowChartView& view = *openWindow().view;
+    view.setZoomLevel(level);
+    view.centerOn(QPointF(10000, 50000));
+    for (int i = 0; i < 3; ++i) {
+        view.zoomBySteps(1);
+        QApplication::processEvents();
+        view.zoomBySteps(-1);
+        QApplication::processEvents();
+    }
+    return view;
+}
+
+void BM_WindowZoomStep(benchmark::State& state)
+{
+    if (!openWindow().view) {
+        state.SkipWithError("no canvas view");
+        return;
+    }
+    FlowChartView& view = shownAt(int(state.range(0)));
+    int direction = 1;
+    for (auto _ : state) {
+        view.zoomBySteps(direction);
+        QApplication::processEvents();
+        direction = -direction;
+    }
+    state.counters["nodes"] = double(openWindow().window->getScene()->getNodes().size());
+    state.counters["viewport_width"] = view.viewport()->width();
+}
+BENCHMARK(BM_WindowZoomStep)->Arg(-8)->Arg(-5)->Arg(-2)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
+
+void BM_WindowPan(benchmark::State& state)
+{
+    FlowChartView& view = shownAt(int(state.range(0)));
+    QScrollBar* bar = view.horizontalScrollBar();
+    int step = 120;
+    for (auto _ : state) {
+        bar->setValue(bar->value() + step);
+        QApplication::processEvents();
+        step = -step;
+    }
+}
+BENCHMARK(BM_WindowPan)->Arg(-8)->Arg(-5)->Arg(-2)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window keeps its settings in a folder of the run's own.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toUtf8());
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
+    QCoreApplication::setApplicationName(QStringLiteral("OrvantaBench"));
+    benchsupport::dropLogLines();
+    TypedVariableManager::getInstance()->initialize(0x10000);
+    benchsupport::runBenchmarks(argc, argv);
+    openWindow().window.reset();
+    return 0;
+}
