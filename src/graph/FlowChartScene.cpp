@@ -7,6 +7,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyleOptionGraphicsItem>
 
 #include <spdlog/spdlog.h>
@@ -182,6 +183,22 @@ void FlowChartScene::placeItem(QGraphicsItem* item)
     }
     // Joining the chunk brings the item onto the canvas.
     item->setParentItem(open);
+}
+
+void FlowChartScene::setContentDrawnFromPictures(bool fromPictures)
+{
+    if (fromPictures == m_contentFromPictures)
+        return;
+    m_contentFromPictures = fromPictures;
+    if (fromPictures) {
+        // Room for the pictures of the panels in view (a panel's is about
+        // 400 KB) next to what else the process keeps there.
+        QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), 96 * 1024));
+    }
+    for (const Tracked& entry : m_tracked) {
+        if (entry.kind == Kind::Card)
+            static_cast<QDMGraphicsNode*>(entry.item)->setContentDrawnFromPicture(fromPictures);
+    }
 }
 
 void FlowChartScene::dropEmptyChunks()

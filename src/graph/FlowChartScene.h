@@ -49,6 +49,13 @@ public:
     // Puts a card or an edge on the canvas under the newest chunk of its
     // kind (see CanvasChunk); any other item is added as it is.
     void placeItem(QGraphicsItem* item);
+    // Below scale 1 the cards' content panels are drawn from pictures of
+    // them at their own size, made again when a panel changes: drawn anew,
+    // a panel of widgets costs a frame's share on every zoom step and pan.
+    // Close up they are drawn anew, sharp at any scale.
+    void setContentDrawnFromPictures(bool fromPictures);
+    bool contentDrawnFromPictures() const { return m_contentFromPictures; }
+
     // Deletes the chunks left without members.
     void dropEmptyChunks();
     int chunkCount() const { return int(m_chunks.size()); }
@@ -143,6 +150,7 @@ private:
     QHash<const QGraphicsItem*, size_t> m_trackedIndex;
     quint64 m_nextOrder = 0;
     quint64 m_revision = 0;
+    bool m_contentFromPictures = false;
     std::vector<CanvasChunk*> m_chunks;   // in the order they were made
     QSet<CanvasChunk*> m_looseChunks;     // grown by members' moves since they were last fitted
     CanvasChunk* m_openChunk[2] = {nullptr, nullptr};   // the newest of cards and of edges

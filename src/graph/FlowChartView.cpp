@@ -461,6 +461,8 @@ void FlowChartView::applyZoom()
     m_transformChanging = true;
     setTransform(QTransform::fromScale(factor, factor));
     m_transformChanging = false;
+    if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+        canvas->setContentDrawnFromPictures(factor < 1.0);
     updateDrawnArea();
 }
 

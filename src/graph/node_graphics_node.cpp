@@ -309,6 +309,14 @@ void QDMGraphicsNode::initContent()
                         int(m_height - 2 * m_edgeSize - m_titleHeight));
     m_proxy->setFlag(QGraphicsItem::ItemIsFocusable);
     m_proxy->setWidget(widget);
+    if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
+        setContentDrawnFromPicture(canvas->contentDrawnFromPictures());
+}
+
+void QDMGraphicsNode::setContentDrawnFromPicture(bool fromPicture)
+{
+    if (m_proxy)
+        m_proxy->setCacheMode(fromPicture ? QGraphicsItem::ItemCoordinateCache : QGraphicsItem::NoCache);
 }
 
 INodeContent* QDMGraphicsNode::getContent() const

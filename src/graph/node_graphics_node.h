@@ -48,6 +48,9 @@ public:
     // or its widget is gone.
     INodeContent* getContent() const;
     QWidget* getContentWidget() const { return m_contentWidget.data(); }
+    // Whether the content panel is drawn from a picture of it that Qt keeps
+    // (and makes again when the panel changes) instead of anew each paint.
+    void setContentDrawnFromPicture(bool fromPicture);
 
     QColor getBackgroundColor() const { return m_brushBackground.color(); }
     QColor getTitleBackgroundColor() const { return m_brushTitle.color(); }

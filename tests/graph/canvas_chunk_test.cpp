@@ -182,3 +182,66 @@ TEST_F(CanvasPictureTest, FarOutPictureFollowsChangesMadeFarOutAndCloseUp)
 }
 
 } // namespace graphtest
+
+namespace {
+
+// A content panel filled with one colour, which the test changes.
+class PanelContent : public graphtest::FakeContent {
+public:
+    using FakeContent::FakeContent;
+    QColor fill = QColor::fromString("#204080");
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), fill);
+    }
+};
+
+} // namespace
+
+namespace graphtest {
+
+// Below scale 1 a card's content panel is drawn from a picture Qt keeps of
+// it, made again when the panel changes; close up it is drawn anew.
+TEST_F(CanvasPictureTest, ContentPanelsBelowScaleOneAreDrawnFromPicturesThatFollowTheirChanges)
+{
+    Node::setContentFactory([](std::weak_ptr<Node> node) -> INodeContent* { return new PanelContent(node); });
+    const auto a = nodeAt("a", QPointF(100, 100));
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    const auto panelProxy = [&]() -> QGraphicsItem* {
+        QWidget* panel = a->getGrNode()->getContentWidget();
+        return panel && panel->graphicsProxyWidget() ? panel->graphicsProxyWidget() : nullptr;
+    };
+    const auto panelPixel = [&] {
+        settle();
+        return QColor(onScreen().pixel(view->mapFromScene(QPointF(250, 250))));
+    };
+
+    view->setZoomLevel(-2);
+    view->centerOn(QPointF(250, 250));
+    view->viewport()->repaint();
+    settle();
+    ASSERT_NE(panelProxy(), nullptr) << "the card made its content panel once readable";
+    EXPECT_EQ(panelProxy()->cacheMode(), QGraphicsItem::ItemCoordinateCache);
+    EXPECT_EQ(panelPixel(), QColor::fromString("#204080"));
+
+    auto* panel = static_cast<PanelContent*>(a->getGrNode()->getContentWidget());
+    panel->fill = QColor::fromString("#806020");
+    panel->update();
+    EXPECT_EQ(panelPixel(), QColor::fromString("#806020")) << "the picture is made again";
+
+    view->setZoomLevel(2);
+    view->centerOn(QPointF(250, 250));
+    EXPECT_EQ(panelProxy()->cacheMode(), QGraphicsItem::NoCache);
+    panel->fill = QColor::fromString("#208040");
+    panel->update();
+    EXPECT_EQ(panelPixel(), QColor::fromString("#208040"));
+    Node::setContentFactory({});
+}
+
+} // namespace graphtest
