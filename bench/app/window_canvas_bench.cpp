@@ -3,13 +3,12 @@
 // views once readable, which the canvas benchmark of the graph library
 // (bench_canvas_view, cards without contents) leaves out.
 #include "../graph/project_generator.h"
-#include "../support/bench_main.h"
+#include "../support/offscreen_app.h"
 
 #include "app/mainwindow.h"
 #include "bench_dialogs.h"
 #include "graph/FlowChartView.h"
 #include "graph/node_scene.h"
-#include "variables/typed_variable_manager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -109,15 +108,10 @@ BENCHMARK(BM_WindowPan)->Arg(-8)->Arg(-5)->Arg(-2)->Arg(0)->Arg(3)->Unit(benchma
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The window keeps its settings in a folder of the run's own.
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toUtf8());
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
+    benchsupport::OffscreenApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("OrvantaBench"));
-    benchsupport::dropLogLines();
-    TypedVariableManager::getInstance()->initialize(0x10000);
     benchsupport::runBenchmarks(argc, argv);
     openWindow().window.reset();
     return 0;
