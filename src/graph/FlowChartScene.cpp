@@ -39,7 +39,7 @@ FlowChartScene::FlowChartScene(std::shared_ptr<Scene> scene, QObject* parent)
     setItemIndexMethod(QGraphicsScene::NoIndex);
     setSceneRect(-15000, -15000, 30000, 30000);
     setBackgroundBrush(QColor::fromString("#393939"));
-    // Far out the views draw the graph themselves (drawFarOut) and Qt's item
+    // Far out the views draw the graph themselves (paintFarOut) and Qt's item
     // drawing does not run. Qt clears a pending full update of the scene
     // when it draws items, or when it announces the change to a listener of
     // changed(): without one, a full update (clear(), a new background)
@@ -400,11 +400,6 @@ namespace {
 using RectsByColour = QHash<QRgb, QVector<QRectF>>;
 
 } // namespace
-
-void FlowChartScene::drawFarOut(QPainter* painter, const QRectF& exposed) const
-{
-    paintFarOut(painter, gatherFarOut(exposed), exposed);
-}
 
 FlowChartScene::FarOutGraph FlowChartScene::gatherFarOut(const QRectF& exposed) const
 {

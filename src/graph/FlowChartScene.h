@@ -80,13 +80,10 @@ public:
     // Far out, where cards are drawn plainly, a view draws the whole graph
     // in one pass instead of item by item: the edges as hairlines, then the
     // cards as filled rectangles with their outlines, grouped by colour.
-    // `exposed` is in scene coordinates; the painter maps the scene.
-    void drawFarOut(QPainter* painter, const QRectF& exposed) const;
-
-    // What drawFarOut draws, gathered in one pass over the items and then
-    // drawn at any scale by any number of painters, each on its own part of
-    // a picture and from any thread: it holds copies, no item, and its
-    // painters only read them. Scene coordinates throughout.
+    // The graph is gathered in one pass over the items and then drawn at any
+    // scale by any number of painters, each on its own part of a picture and
+    // from any thread: it holds copies, no item, and its painters only read
+    // them. Scene coordinates throughout.
     struct FarOutGraph {
         struct Line {
             QPainterPath path;

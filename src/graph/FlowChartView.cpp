@@ -356,7 +356,7 @@ bool FlowChartView::isFarOut() const
 // Far out the cards are small plain rectangles and a view shows thousands
 // of them with their edges; drawing each as an item costs more than a
 // frame. What the items would draw at this scale is drawn here in one pass:
-// the grid, the graph (FlowChartScene::drawFarOut), the cut line and the
+// the grid, the graph (FlowChartScene::paintFarOut), the cut line and the
 // rubber band. Hit tests and selection still go through the items.
 void FlowChartView::paintFarOut(FlowChartScene& canvas, const QRect& exposedOnViewport)
 {
