@@ -23,6 +23,11 @@ void DeferredByteCount::request()
 void DeferredByteCount::run()
 {
     m_pending = false;
+    const std::optional<qint64> bytes = m_measure();
+    if (!bytes) {
+        request();
+        return;
+    }
     ++m_builds;
-    m_show(m_measure());
+    m_show(*bytes);
 }

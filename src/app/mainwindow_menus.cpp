@@ -267,9 +267,11 @@ void MainWindow::setupStatusBar()
 
     byteCount = new DeferredByteCount(
         120,
-        [this]() -> qint64 {
+        [this]() -> std::optional<qint64> {
             if (!scene)
                 return 0;
+            if (scene->isLoading())
+                return std::nullopt;
             return programImageSize(scene, assembleCommInterfaceEncodings());
         },
         [this](qint64 bytes) {

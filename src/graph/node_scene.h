@@ -82,6 +82,8 @@ public:
     // True while a load builds nodes: their cards are put on the canvas
     // when complete rather than by Node::initUi.
     bool isDeferringCanvasInsertion() const { return m_deferCanvasInsertion; }
+    // Whether a project file is being read into the document now.
+    bool isLoading() const { return m_loading; }
 
     double getWidth() const { return m_width; }
     double getHeight() const { return m_height; }

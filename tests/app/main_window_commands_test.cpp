@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include "app/deferred_byte_count.h"
 #include "graph/FlowChartScene.h"
 #include "graph/FlowChartView.h"
 
@@ -223,6 +224,36 @@ TEST_F(WindowCommandsTest, ABurstOfChangesBuildsTheImageOnce)
     window->addNode();
     settle();
     EXPECT_EQ(window->byteCountBuilds(), before + 2);
+}
+
+// While the project cannot be measured (a load under way) the count waits
+// and measures once it can, showing that one count only.
+TEST(DeferredByteCountTest, WaitsWhileTheProjectCannotBeMeasured)
+{
+    bool loading = true;
+    int measured = 0;
+    QList<qint64> shown;
+    QObject owner;
+    DeferredByteCount count(
+        5,
+        [&]() -> std::optional<qint64> {
+            ++measured;
+            if (loading)
+                return std::nullopt;
+            return 42;
+        },
+        [&](qint64 bytes) { shown.append(bytes); }, &owner);
+    count.request();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return measured >= 3; }, 2000)) << "it keeps trying while loading";
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(count.builds(), 0);
+    EXPECT_TRUE(count.isPending());
+    loading = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 2000));
+    QTest::qWait(30);
+    EXPECT_EQ(shown, QList<qint64>{42});
+    EXPECT_EQ(count.builds(), 1);
+    EXPECT_FALSE(count.isPending());
 }
 
 // The pending flag belongs to each window: one closed while its count is
