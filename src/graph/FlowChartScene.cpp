@@ -128,7 +128,7 @@ void FlowChartScene::drawGrid(QPainter* painter, const QRectF& rect)
     painter->restore();
 }
 
-void FlowChartScene::drawEdges(QPainter* painter, const QRectF& rect) const
+std::vector<const FlowChartScene::Tracked*> FlowChartScene::edgesReaching(const QRectF& rect) const
 {
     std::vector<const Tracked*> edges;
     for (const Tracked& entry : m_tracked) {
@@ -136,8 +136,13 @@ void FlowChartScene::drawEdges(QPainter* painter, const QRectF& rect) const
             edges.push_back(&entry);
     }
     std::sort(edges.begin(), edges.end(), [](const Tracked* a, const Tracked* b) { return a->order < b->order; });
+    return edges;
+}
+
+void FlowChartScene::drawEdges(QPainter* painter, const QRectF& rect) const
+{
     QStyleOptionGraphicsItem option;
-    for (const Tracked* entry : edges) {
+    for (const Tracked* entry : edgesReaching(rect)) {
         painter->save();
         painter->setTransform(entry->item->sceneTransform(), true);
         entry->item->paint(painter, &option, nullptr);
@@ -401,17 +406,17 @@ using RectsByColour = QHash<QRgb, QVector<QRectF>>;
 
 } // namespace
 
-FlowChartScene::FarOutGraph FlowChartScene::gatherFarOut(const QRectF& exposed) const
+FlowChartScene::FarOutGraph FlowChartScene::gatherFarOut() const
 {
     FarOutGraph graph;
     // Edges come in runs with one pen: the group of the last one is looked
     // up first.
     QPen lastPen;
     size_t lastGroup = 0;
-    // Everything for a null rectangle; what is left out lies outside any
-    // other.
+    // Every shown item, also those left out: far out the views draw from
+    // this wherever they look.
     for (const Tracked& entry : m_tracked) {
-        if ((!exposed.isNull() && (entry.culled || !entry.rect.intersects(exposed))) || !entry.visible)
+        if (!entry.visible)
             continue;
         if (entry.kind == Kind::Card) {
             const auto* card = static_cast<const QDMGraphicsNode*>(entry.item);
@@ -509,12 +514,7 @@ std::vector<QDMGraphicsEdge::Stroke> FlowChartScene::gatherEdgeStrokes(const QTr
                                                                        const QRect& painted) const
 {
     const QRectF exposed = sceneToDevice.inverted().mapRect(QRectF(painted)).adjusted(-2, -2, 2, 2);
-    std::vector<const Tracked*> edges;
-    for (const Tracked& entry : m_tracked) {
-        if (entry.kind == Kind::Edge && !entry.culled && entry.visible && entry.rect.intersects(exposed))
-            edges.push_back(&entry);
-    }
-    std::sort(edges.begin(), edges.end(), [](const Tracked* a, const Tracked* b) { return a->order < b->order; });
+    const std::vector<const Tracked*> edges = edgesReaching(exposed);
     std::vector<QDMGraphicsEdge::Stroke> strokes;
     strokes.reserve(edges.size());
     QDMGraphicsEdge::DevicePen lastPen;

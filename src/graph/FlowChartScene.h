@@ -95,8 +95,7 @@ public:
         QHash<QRgb, QVector<QRectF>> bodies;
         QHash<QRgb, QVector<QRectF>> outlines;
     };
-    // What reaches `exposed`; everything for a null rectangle.
-    FarOutGraph gatherFarOut(const QRectF& exposed = QRectF()) const;
+    FarOutGraph gatherFarOut() const;
     // Counts the arrivals, departures, moves and changes of look of cards
     // and edges: what was gathered before a change is stale.
     quint64 revision() const { return m_revision; }
@@ -133,6 +132,9 @@ private:
     QRectF shownByViews() const;
     void setDrawnArea(const QRectF& area);
     void applyCulling(Tracked& entry);
+    // The shown edges not left out whose rectangles reach `rect`, in the
+    // order they came (the order they stack in).
+    std::vector<const Tracked*> edgesReaching(const QRectF& rect) const;
     void fitLooseChunks();
     void cullMembersOf(CanvasChunk* chunk);
 
