@@ -1,6 +1,7 @@
 // Opening a generated project in the shown main window, as the user does it:
 // File > Open with the file dialog answered, the load, and the event loop
-// passes until the window answers again. Logging runs at the application's
+// passes until the window answers again (after the status bar's byte count
+// of the opened project). Logging runs at the application's
 // level with its pattern, written to /dev/null, so formatting costs what it
 // costs in the window.
 //
@@ -62,9 +63,13 @@ void BM_OpenInWindow(benchmark::State& state)
     QCoreApplication::processEvents();
 
     for (auto _ : state) {
+        const int counted = window->byteCountBuilds();
         window->openProject();
-        // The window answers once the queued work of the load is through.
-        QCoreApplication::processEvents();
+        // The window answers once the queued work of the load is through,
+        // the status bar's byte count of the opened project included (it
+        // runs shortly after the load, on the event loop).
+        while (window->byteCountBuilds() == counted)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QCoreApplication::processEvents();
     }
     if (!dialogs->askedOf("warning").isEmpty() || window->getCurrentProjectPath() != path) {

@@ -70,7 +70,7 @@ void BM_ByteCountAfterBurst(benchmark::State& state)
     }
     state.counters["builds"] = double(window->byteCountBuilds() - buildsBefore) / std::max(1, bursts);
 }
-BENCHMARK(BM_ByteCountAfterBurst)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ByteCountAfterBurst)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_CopyPasteNodes(benchmark::State& state)
 {

@@ -6,6 +6,7 @@
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "graph/node_style.h"
+#include "graph/node_title_item.h"
 
 #include <QCache>
 #include <QColorDialog>
@@ -200,17 +201,6 @@ bool drawCardPicture(QPainter* painter, const CardShapes& shapes, const QBrush& 
     return true;
 }
 
-// The title text, left out while the card is too small to read it.
-class NodeTitleItem : public QGraphicsTextItem {
-public:
-    using QGraphicsTextItem::QGraphicsTextItem;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
-    {
-        if (!tinyOnScreen(painter, option))
-            QGraphicsTextItem::paint(painter, option, widget);
-    }
-};
-
 } // namespace
 
 QDMGraphicsNode::QDMGraphicsNode(std::weak_ptr<Node> nodeRef, QGraphicsItem* parent)
@@ -281,13 +271,10 @@ QVariant QDMGraphicsNode::itemChange(GraphicsItemChange change, const QVariant& 
 
 void QDMGraphicsNode::initTitle(const QString& title)
 {
-    m_titleItem = new NodeTitleItem(this);
-    m_titleItem->setDefaultTextColor(m_titleColor);
-    m_titleItem->setFont(m_titleFont);
+    m_titleItem = new NodeTitleItem(this, m_titleFont, m_titleColor, m_width - 2 * m_padding);
     m_titleItem->setPos(m_padding, 0);
-    m_titleItem->setTextWidth(m_width - 2 * m_padding);
     m_title = title;
-    m_titleItem->setPlainText(title);
+    m_titleItem->setText(title);
 }
 
 void QDMGraphicsNode::initContent()
@@ -348,7 +335,7 @@ void QDMGraphicsNode::updateTitle(const QString& title)
 {
     m_title = title;
     if (m_titleItem)
-        m_titleItem->setPlainText(title);
+        m_titleItem->setText(title);
 }
 
 void QDMGraphicsNode::setBackgroundColor(const QColor& color)

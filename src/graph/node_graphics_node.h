@@ -5,7 +5,6 @@
 #include <QGraphicsItem>
 #include <QPen>
 #include <QGraphicsProxyWidget>
-#include <QGraphicsTextItem>
 #include <QPointer>
 #include <QWidget>
 #include <QString>
@@ -15,6 +14,7 @@
 
 class Node;
 class INodeContent;
+class NodeTitleItem;
 
 // The card of one node: title bar, body with the embedded content, outline.
 class QDMGraphicsNode : public QGraphicsItem {
@@ -54,7 +54,7 @@ public:
 
     QColor getBackgroundColor() const { return m_brushBackground.color(); }
     QColor getTitleBackgroundColor() const { return m_brushTitle.color(); }
-    QGraphicsTextItem* getTitleItem() const { return m_titleItem; }
+    NodeTitleItem* getTitleItem() const { return m_titleItem; }
 
     double width() const { return m_width; }
     double height() const { return m_height; }
@@ -101,7 +101,7 @@ private:
     QPen m_penSelected;
     QBrush m_brushTitle;
     QBrush m_brushBackground;
-    QPointer<QGraphicsTextItem> m_titleItem;
+    NodeTitleItem* m_titleItem = nullptr;   // a child item, deleted with the card
     QPointer<QGraphicsProxyWidget> m_proxy;
     INodeContent* m_content = nullptr;
     QPointer<QWidget> m_contentWidget;

@@ -655,10 +655,13 @@ bool Scene::loadDocument(const rapidjson::Value& root)
     readEdges(root);
     repairEdgeIds();
     resetIdCounters();
-    m_loading = false;
     m_lastError.clear();
+    // The last report may turn the event loop (the progress dialog closes);
+    // work waiting for the load to end must still wait through it, while
+    // the file's parsed document is alive.
     if (m_loadProgress)
         m_loadProgress(m_loadTotal, m_loadTotal);
+    m_loading = false;
     return true;
 }
 

@@ -3,9 +3,10 @@
 
 #include "graph/node_graphics_cutLine.h"
 #include "graph/node_style.h"
+#include "graph/node_title_item.h"
 
 #include <QGraphicsSceneMouseEvent>
-#include <QGraphicsTextItem>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -191,6 +192,52 @@ TEST_F(GraphItemsTest, NodeCardTakesTheStyleOfItsType)
     EXPECT_EQ(card->getBackgroundColor(), QColor::fromString("#E31A3A6A"));
     EXPECT_LE(card->getTitleItem()->boundingRect().width(), 290.5);
     EXPECT_EQ(card->boundingRect(), QRectF(0, 0, 300, 400));
+}
+
+// The title is drawn in the title colour at (5, 0) within a text width of
+// 290, wrapped onto more lines when it is longer, follows a new title and
+// is left out while the card is too small to read.
+TEST_F(GraphItemsTest, CardTitleIsWrappedToTheTitleWidthAndFollowsItsText)
+{
+    auto node = std::make_shared<Node>(scene, QString(40, QChar(0x957F)));   // forty "长"
+    node->initUi({}, {});
+    QDMGraphicsNode* card = node->getGrNode();
+    NodeTitleItem* title = card->getTitleItem();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->pos(), QPointF(5, 0));
+    EXPECT_EQ(title->color(), QColor(Qt::white));
+    const QFontMetricsF metrics(title->font());
+
+    // Title pixels: the title colour, where nothing else is white.
+    auto titleRows = [&](double scale) {
+        QImage image(int(320 * scale), int(120 * scale), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        scene->getFcScene()->render(&painter, QRectF(image.rect()), QRectF(-10, -10, 320, 120));
+        painter.end();
+        QRect rows;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) > 200)
+                    rows |= QRect(x, y, 1, 1);
+        return rows;
+    };
+    const QRect wrapped = titleRows(1);
+    ASSERT_FALSE(wrapped.isEmpty());
+    EXPECT_GE(wrapped.left(), 10 + 5 + 4 - 1);
+    EXPECT_LE(wrapped.right(), 10 + 5 + 290 - 4);
+    EXPECT_GT(wrapped.height(), 2 * metrics.height() - 4);   // two or more lines
+    EXPECT_GE(title->boundingRect().height(), 2 * metrics.height() + 8);
+    EXPECT_EQ(title->boundingRect().width(), 290);
+
+    card->updateTitle(QStringLiteral("短"));
+    EXPECT_EQ(title->text(), QStringLiteral("短"));
+    EXPECT_EQ(card->getTitle(), QStringLiteral("短"));
+    const QRect one = titleRows(1);
+    ASSERT_FALSE(one.isEmpty());
+    EXPECT_LT(one.height(), metrics.height());
+    EXPECT_LT(one.width(), 2 * metrics.height());
+    EXPECT_TRUE(titleRows(0.3).isEmpty());
 }
 
 TEST_F(GraphItemsTest, ColourCommandsOfTheCard)

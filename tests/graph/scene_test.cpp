@@ -6,6 +6,7 @@
 #include "variables/typed_variable_manager.h"
 
 #include <QGraphicsObject>
+#include <QGraphicsTextItem>
 #include <QSignalSpy>
 
 using namespace graphtest;
@@ -131,12 +132,13 @@ TEST_F(SceneTest, ClearDropsNodeLocalVariablesSoNewNodesStartClean)
 TEST_F(SceneTest, RemovedItemsAreFreedOnTheNextEventLoopPass)
 {
     auto a = makeNode();
-    QPointer<QGraphicsTextItem> title = a->getGrNode()->getTitleItem();
+    // Any child of the card is freed with it; a text item can be watched.
+    QPointer<QGraphicsTextItem> child = new QGraphicsTextItem(a->getGrNode());
     a->remove();
-    EXPECT_FALSE(title.isNull());
+    EXPECT_FALSE(child.isNull());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(title.isNull());
+    EXPECT_TRUE(child.isNull());
 }
 
 TEST_F(SceneTest, InitUiNeedsASharedScene)
