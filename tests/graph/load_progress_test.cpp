@@ -40,6 +40,7 @@ struct Report {
     int total;
     int nodesInScene;
     int edgesInScene;
+    bool loading;
 };
 
 class LoadProgressTest : public GraphTest {
@@ -48,7 +49,8 @@ protected:
     {
         std::vector<Report> reports;
         scene->setLoadProgress([&](int done, int total) {
-            reports.push_back({done, total, int(scene->getNodes().size()), int(scene->getEdges().size())});
+            reports.push_back(
+                {done, total, int(scene->getNodes().size()), int(scene->getEdges().size()), scene->isLoading()});
         });
         const rapidjson::Document doc = parse(json.c_str());
         testsupport::LogCapture quiet;
@@ -85,7 +87,11 @@ TEST_F(LoadProgressTest, ReportsBuiltItemsInStepsAndOnceAtTheEnd)
             // What is reported as done is in the scene.
             EXPECT_EQ(r.nodesInScene, std::min(r.done, c.nodes));
             EXPECT_EQ(r.edgesInScene, std::max(r.done - c.nodes, 0));
+            // Every report, the last one too, may turn the event loop: work
+            // that waits for the load to end still sees it loading.
+            EXPECT_TRUE(r.loading);
         }
+        EXPECT_FALSE(scene->isLoading());
     }
 }
 
