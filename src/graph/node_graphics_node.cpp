@@ -1,12 +1,14 @@
 #include "graph/node_graphics_node.h"
 
 #include "graph/FlowChartScene.h"
+#include "graph/content_panel_effect.h"
 #include "graph/item_retirement.h"
 #include "graph/node_content_interface.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "graph/node_style.h"
 #include "graph/node_title_item.h"
+#include "graph/paint_strips.h"
 
 #include <QCache>
 #include <QColorDialog>
@@ -196,7 +198,7 @@ bool drawCardPicture(QPainter* painter, const CardShapes& shapes, const QBrush& 
     // direct copy and blends span by span on worker threads, and waking them
     // for each card costs more than the copy.
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter->drawImage(at, *picture);
+    paintstrips::drawInStrips(painter, QRectF(at, picture->size()), *picture, QRectF(picture->rect()));
     painter->restore();
     return true;
 }
@@ -296,14 +298,20 @@ void QDMGraphicsNode::initContent()
                         int(m_height - 2 * m_edgeSize - m_titleHeight));
     m_proxy->setFlag(QGraphicsItem::ItemIsFocusable);
     m_proxy->setWidget(widget);
+    m_panelEffect = new ContentPanelEffect(m_proxy);
     if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
         setContentDrawnFromPicture(canvas->contentDrawnFromPictures());
 }
 
 void QDMGraphicsNode::setContentDrawnFromPicture(bool fromPicture)
 {
-    if (m_proxy)
-        m_proxy->setCacheMode(fromPicture ? QGraphicsItem::ItemCoordinateCache : QGraphicsItem::NoCache);
+    if (m_panelEffect)
+        m_panelEffect->setDrawnFromPicture(fromPicture);
+}
+
+bool QDMGraphicsNode::contentDrawnFromPicture() const
+{
+    return m_panelEffect && m_panelEffect->drawnFromPicture();
 }
 
 INodeContent* QDMGraphicsNode::getContent() const

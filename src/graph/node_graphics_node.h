@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graph/content_panel_effect.h"
+
 #include <QBrush>
 #include <QFont>
 #include <QGraphicsItem>
@@ -51,6 +53,7 @@ public:
     // Whether the content panel is drawn from a picture of it that Qt keeps
     // (and makes again when the panel changes) instead of anew each paint.
     void setContentDrawnFromPicture(bool fromPicture);
+    bool contentDrawnFromPicture() const;
 
     QColor getBackgroundColor() const { return m_brushBackground.color(); }
     QColor getTitleBackgroundColor() const { return m_brushTitle.color(); }
@@ -103,6 +106,7 @@ private:
     QBrush m_brushBackground;
     NodeTitleItem* m_titleItem = nullptr;   // a child item, deleted with the card
     QPointer<QGraphicsProxyWidget> m_proxy;
+    QPointer<ContentPanelEffect> m_panelEffect;   // owned by the proxy
     INodeContent* m_content = nullptr;
     QPointer<QWidget> m_contentWidget;
     bool m_contentRequested = false;

@@ -6,6 +6,7 @@
 
 #include "graph/canvas_chunk.h"
 
+#include <QGraphicsRectItem>
 #include <QScrollBar>
 
 using namespace graphtest;
@@ -185,15 +186,18 @@ TEST_F(CanvasPictureTest, FarOutPictureFollowsChangesMadeFarOutAndCloseUp)
 
 namespace {
 
-// A content panel filled with one colour, which the test changes.
+// A content panel filled with one colour, which the test changes; it
+// counts how often it is painted.
 class PanelContent : public graphtest::FakeContent {
 public:
     using FakeContent::FakeContent;
     QColor fill = QColor::fromString("#204080");
+    int paints = 0;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        ++paints;
         QPainter painter(this);
         painter.fillRect(rect(), fill);
     }
@@ -203,8 +207,9 @@ protected:
 
 namespace graphtest {
 
-// Below scale 1 a card's content panel is drawn from a picture Qt keeps of
-// it, made again when the panel changes; close up it is drawn anew.
+// Below scale 1 a card's content panel is drawn from a picture of it, made
+// again when the panel changes and left for the panel itself while anything
+// is shown with it (an open popup); close up it is drawn anew every time.
 TEST_F(CanvasPictureTest, ContentPanelsBelowScaleOneAreDrawnFromPicturesThatFollowTheirChanges)
 {
     Node::setContentFactory([](std::weak_ptr<Node> node) -> INodeContent* { return new PanelContent(node); });
@@ -213,34 +218,50 @@ TEST_F(CanvasPictureTest, ContentPanelsBelowScaleOneAreDrawnFromPicturesThatFoll
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     };
-    const auto panelProxy = [&]() -> QGraphicsItem* {
-        QWidget* panel = a->getGrNode()->getContentWidget();
-        return panel && panel->graphicsProxyWidget() ? panel->graphicsProxyWidget() : nullptr;
-    };
-    const auto panelPixel = [&] {
+    const auto pixelAt = [&](QPointF scenePoint) {
         settle();
-        return QColor(onScreen().pixel(view->mapFromScene(QPointF(250, 250))));
+        return QColor(onScreen().pixel(view->mapFromScene(scenePoint)));
+    };
+    const QPointF middle(250, 250);
+    const auto showAt = [&](int level) {
+        view->setZoomLevel(level);
+        view->centerOn(middle);
+        view->viewport()->repaint();
+        settle();
     };
 
-    view->setZoomLevel(-2);
-    view->centerOn(QPointF(250, 250));
-    view->viewport()->repaint();
-    settle();
-    ASSERT_NE(panelProxy(), nullptr) << "the card made its content panel once readable";
-    EXPECT_EQ(panelProxy()->cacheMode(), QGraphicsItem::ItemCoordinateCache);
-    EXPECT_EQ(panelPixel(), QColor::fromString("#204080"));
-
+    showAt(-2);
     auto* panel = static_cast<PanelContent*>(a->getGrNode()->getContentWidget());
+    ASSERT_NE(panel, nullptr) << "the card made its content panel once readable";
+    EXPECT_TRUE(a->getGrNode()->contentDrawnFromPicture());
+    EXPECT_EQ(pixelAt(middle), QColor::fromString("#204080"));
+    const int painted = panel->paints;
+    view->viewport()->repaint();
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + 3);
+    EXPECT_EQ(pixelAt(middle), QColor::fromString("#204080"));
+    EXPECT_EQ(panel->paints, painted) << "repaints and moves draw the picture, not the panel";
+
     panel->fill = QColor::fromString("#806020");
     panel->update();
-    EXPECT_EQ(panelPixel(), QColor::fromString("#806020")) << "the picture is made again";
+    EXPECT_EQ(pixelAt(middle), QColor::fromString("#806020")) << "the picture is made again";
 
-    view->setZoomLevel(2);
-    view->centerOn(QPointF(250, 250));
-    EXPECT_EQ(panelProxy()->cacheMode(), QGraphicsItem::NoCache);
+    // An item shown with the panel (as Qt shows a popup of it) is drawn.
+    auto* popup = new QGraphicsRectItem(QRectF(0, 0, 60, 60), panel->graphicsProxyWidget());
+    popup->setBrush(QColor::fromString("#C02020"));
+    popup->setPen(Qt::NoPen);
+    const QPointF onPopup = panel->graphicsProxyWidget()->mapToScene(QPointF(30, 30));
+    EXPECT_EQ(pixelAt(onPopup), QColor::fromString("#C02020"));
+    delete popup;
+
+    showAt(2);
+    EXPECT_FALSE(a->getGrNode()->contentDrawnFromPicture());
+    const int anew = panel->paints;
+    view->viewport()->repaint();
+    settle();
+    EXPECT_GT(panel->paints, anew) << "close up every repaint draws the panel";
     panel->fill = QColor::fromString("#208040");
     panel->update();
-    EXPECT_EQ(panelPixel(), QColor::fromString("#208040"));
+    EXPECT_EQ(pixelAt(middle), QColor::fromString("#208040"));
     Node::setContentFactory({});
 }
 

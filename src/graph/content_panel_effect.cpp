@@ -1,0 +1,77 @@
+#include "graph/content_panel_effect.h"
+
+#include "graph/paint_strips.h"
+
+#include <QGraphicsProxyWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
+#include <algorithm>
+
+ContentPanelEffect::ContentPanelEffect(QGraphicsProxyWidget* proxy) : m_proxy(proxy)
+{
+    proxy->setGraphicsEffect(this);
+}
+
+ContentPanelEffect::~ContentPanelEffect()
+{
+    dropPicture();
+}
+
+void ContentPanelEffect::setDrawnFromPicture(bool fromPicture)
+{
+    if (m_fromPicture == fromPicture)
+        return;
+    m_fromPicture = fromPicture;
+    if (!fromPicture)
+        dropPicture();
+    update();
+}
+
+void ContentPanelEffect::sourceChanged(ChangeFlags flags)
+{
+    // Any repaint the panel asks for, a new size or a new panel.
+    if (flags & (SourceInvalidated | SourceBoundingRectChanged | SourceAttached | SourceDetached))
+        dropPicture();
+}
+
+void ContentPanelEffect::dropPicture()
+{
+    if (m_pictureKey.isValid())
+        QPixmapCache::remove(m_pictureKey);
+    m_pictureKey = QPixmapCache::Key();
+}
+
+// The picture stands for the panel alone, scaled and moved: anything drawn
+// with it (an open popup of the panel) or another transform is drawn anew.
+bool ContentPanelEffect::pictureFits(const QTransform& transform) const
+{
+    if (!m_fromPicture || !m_proxy->widget() || transform.type() > QTransform::TxScale || transform.m11() <= 0
+        || transform.m22() <= 0)
+        return false;
+    const QList<QGraphicsItem*> children = m_proxy->childItems();
+    return std::none_of(children.begin(), children.end(), [](const QGraphicsItem* child) { return child->isVisible(); });
+}
+
+void ContentPanelEffect::draw(QPainter* painter)
+{
+    const QTransform transform = painter->worldTransform();
+    if (!pictureFits(transform)) {
+        drawSource(painter);
+        return;
+    }
+    QWidget* panel = m_proxy->widget();
+    QPixmap picture;
+    if (!QPixmapCache::find(m_pictureKey, &picture)) {
+        picture = QPixmap(panel->size());
+        picture.fill(Qt::transparent);
+        panel->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        m_pictureKey = QPixmapCache::insert(picture);
+    }
+    const QRectF onItem(m_proxy->subWidgetRect(panel).topLeft(), QSizeF(panel->size()));
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    paintstrips::drawInStrips(painter, transform.mapRect(onItem), picture, QRectF(picture.rect()));
+    painter->restore();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QGraphicsEffect>
+#include <QPixmapCache>
+#include <QPointer>
+
+class QGraphicsProxyWidget;
+
+// Draws a card's content panel. Close up the panel is drawn anew, sharp at
+// any scale. Below that, while `setDrawnFromPicture(true)`, it is drawn from
+// a picture of the panel at its own size, made again when the panel
+// changes, reduced smoothly to the view's scale and drawn in strips (see
+// paintstrips): panels then cost little to show however often the view is
+// zoomed or moved. The pictures live in the pixmap cache, so only those of
+// recently shown panels take memory.
+class ContentPanelEffect : public QGraphicsEffect {
+public:
+    // Set on `proxy`, which then owns it.
+    explicit ContentPanelEffect(QGraphicsProxyWidget* proxy);
+    ~ContentPanelEffect() override;
+
+    void setDrawnFromPicture(bool fromPicture);
+    bool drawnFromPicture() const { return m_fromPicture; }
+
+protected:
+    void draw(QPainter* painter) override;
+    void sourceChanged(ChangeFlags flags) override;
+
+private:
+    void dropPicture();
+    bool pictureFits(const QTransform& transform) const;
+
+    QGraphicsProxyWidget* m_proxy;
+    bool m_fromPicture = false;
+    QPixmapCache::Key m_pictureKey;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QRectF>
+
+class QPainter;
+
+// Draws `source` of a picture onto `target`, both in device pixels (the
+// painter's transform is ignored), in strips of a few dozen rows. The raster
+// engine spreads one draw of a hundred rows or more over worker threads and
+// waits for them; for pictures of the size of a card, waking the threads
+// costs several times the draw itself. The target is rounded to whole
+// pixels, so the strips join without seams whatever the scale.
+namespace paintstrips {
+
+// Rows per strip: well under the hundred at which the engine hands the rows
+// of one draw to worker threads.
+constexpr int kRowsPerStrip = 48;
+
+void drawInStrips(QPainter* painter, const QRectF& target, const QImage& image, const QRectF& source);
+void drawInStrips(QPainter* painter, const QRectF& target, const QPixmap& pixmap, const QRectF& source);
+
+} // namespace paintstrips
