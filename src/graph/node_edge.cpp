@@ -82,7 +82,8 @@ void Edge::setStartSocket(std::weak_ptr<Socket> socket)
 void Edge::setEndSocket(std::weak_ptr<Socket> socket)
 {
     setSocketEnd(m_endSocket, std::move(socket));
-    FlowChartScene::itemLookChanged(m_grEdge);   // a loose edge is dashed
+    if (m_grEdge)
+        m_grEdge->setLoose(!hasEndSocket());   // a loose edge is dashed
 }
 
 void Edge::initUi()
@@ -119,10 +120,12 @@ void Edge::updatePosition()
         return;
     const QPointF source = socketScenePos(start);
     m_grEdge->setPosSource(source);
-    if (const std::shared_ptr<Socket> end = m_endSocket.lock())
+    const std::shared_ptr<Socket> end = m_endSocket.lock();
+    if (end)
         m_grEdge->setPosDestination(socketScenePos(end));
     else
         m_grEdge->setPosDestination(QPointF(source.x() + 10, source.y() + 10));
+    m_grEdge->setLoose(!end);
     m_grEdge->updatePath();
     m_grEdge->update();
 }
@@ -232,6 +235,8 @@ void Edge::deserialize(const rapidjson::Value& value)
             }
         }
     });
+    if (m_grEdge)
+        m_grEdge->setLoose(!hasEndSocket());
 }
 
 void Edge::deserialize(const rapidjson::Value& value, const SocketIndex& sockets)
@@ -240,4 +245,6 @@ void Edge::deserialize(const rapidjson::Value& value, const SocketIndex& sockets
         m_startSocket = sockets.value(startId);
         m_endSocket = sockets.value(endId);
     });
+    if (m_grEdge)
+        m_grEdge->setLoose(!hasEndSocket());
 }

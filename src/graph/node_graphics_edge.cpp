@@ -21,6 +21,8 @@ QDMGraphicsEdge::QDMGraphicsEdge(std::weak_ptr<Edge> edge, QGraphicsItem* parent
       m_penDragging(m_color, 2.0, Qt::DashLine), m_edge(std::move(edge)), m_posSource(0, 0),
       m_posDestination(500, 500)
 {
+    if (const std::shared_ptr<Edge> owner = m_edge.lock())
+        m_loose = !owner->hasEndSocket();
     setFlag(QGraphicsItem::ItemIsSelectable);
     // The canvas draws its edges beneath every card, in its background
     // (FlowChartScene::drawEdges, or the view itself close up): Qt's item
@@ -76,9 +78,16 @@ QPainterPath QDMGraphicsEdge::shape() const
 
 const QPen& QDMGraphicsEdge::currentPen() const
 {
-    const std::shared_ptr<Edge> edge = m_edge.lock();
-    const bool hasEnd = edge && edge->hasEndSocket();
-    return hasEnd ? (isSelected() ? m_penSelected : m_pen) : m_penDragging;
+    return m_loose ? m_penDragging : (isSelected() ? m_penSelected : m_pen);
+}
+
+void QDMGraphicsEdge::setLoose(bool loose)
+{
+    if (loose == m_loose)
+        return;
+    m_loose = loose;
+    FlowChartScene::itemLookChanged(this);
+    update();
 }
 
 void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)

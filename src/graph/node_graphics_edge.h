@@ -34,6 +34,11 @@ public:
     // The pen the edge is drawn with now: selected, plain, or dashed while
     // it has no end.
     const QPen& currentPen() const;
+    // Whether the edge has no end socket (it is being drawn by the user):
+    // dashed then. The edge says so whenever its end changes, so painting
+    // reads a flag instead of the edge and its socket.
+    void setLoose(bool loose);
+    bool isLoose() const { return m_loose; }
     // The pieces of a path drawn through `itemToDevice` that come into
     // `deviceRect`, flattened on the device, appended to `segments` (device
     // coordinates). It only reads the path, so painters on several threads
@@ -92,6 +97,7 @@ protected:
     QPen m_penSelected;
     QPen m_penDragging;
     std::weak_ptr<Edge> m_edge;
+    bool m_loose = true;
     QPainterPath m_path;
     QPointF m_posSource;
     QPointF m_posDestination;

@@ -4,6 +4,7 @@
 #include "graph/node_graphics_cutLine.h"
 #include "graph/node_style.h"
 #include "graph/node_title_item.h"
+#include "support/log_capture.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QFontMetricsF>
@@ -123,6 +124,47 @@ TEST_F(GraphItemsTest, BezierControlPoints)
     loose.setPosSource(QPointF(300, 100));
     loose.setPosDestination(QPointF(100, 200));
     EXPECT_EQ(QPointF(loose.path().elementAt(1)), QPointF(200, 100));
+}
+
+// An edge is dashed while it has no end socket (being drawn, or its end
+// was not found in the file), solid once it ends on a socket, and shows
+// its selection.
+TEST_F(GraphItemsTest, EdgePenFollowsItsEndAndSelection)
+{
+    auto a = makeNode(QStringLiteral("A"), 0, 1);
+    auto b = makeNode(QStringLiteral("B"), 1, 0);
+    auto edge = std::make_shared<Edge>(scene, a->getOutputs()[0], std::weak_ptr<Socket>(), EDGEPATHTYPE::DIRECT);
+    edge->initUi();
+    QDMGraphicsEdge* item = edge->getGrEdge();
+    EXPECT_TRUE(item->isLoose());
+    EXPECT_EQ(item->currentPen().style(), Qt::DashLine);
+
+    edge->setEndSocket(b->getInputs()[0]);
+    EXPECT_FALSE(item->isLoose());
+    EXPECT_EQ(item->currentPen().style(), Qt::SolidLine);
+    EXPECT_EQ(item->currentPen().color(), QColor::fromString("#001000"));
+    item->setSelected(true);
+    EXPECT_EQ(item->currentPen().color(), QColor::fromString("#00ff00"));
+    item->setSelected(false);
+
+    edge->setEndSocket(std::weak_ptr<Socket>());
+    EXPECT_EQ(item->currentPen().style(), Qt::DashLine);
+
+    // Read from a file, with and without its end socket.
+    struct Case { quint32 end; Qt::PenStyle style; };
+    const Case cases[] = {{b->getInputs()[0]->id, Qt::SolidLine}, {999999, Qt::DashLine}};
+    for (const Case& c : cases) {
+        auto read = std::make_shared<Edge>(scene, EDGEPATHTYPE::DIRECT);
+        const std::string json = R"({"id":77,"edge_type":1,"strat":)" + std::to_string(a->getOutputs()[0]->id) +
+                                 R"(,"end":)" + std::to_string(c.end) + "}";
+        const rapidjson::Document doc = parse(json.c_str());
+        testsupport::LogCapture quiet;
+        read->deserialize(doc);
+        read->initUi();
+        ASSERT_NE(read->getGrEdge(), nullptr);
+        EXPECT_EQ(read->getGrEdge()->currentPen().style(), c.style) << c.end;
+        read->remove();
+    }
 }
 
 TEST_F(GraphItemsTest, EdgeHitsAndCuts)
