@@ -64,6 +64,9 @@ FlowChartView::FlowChartView(QWidget* parent)
 {
     spdlog::info("流程图视图创建成功");
     applyViewSettings();
+    m_zoomRest.setSingleShot(true);
+    m_zoomRest.setInterval(kZoomRestMs);
+    connect(&m_zoomRest, &QTimer::timeout, this, &FlowChartView::zoomRested);
     // A rubber band dragged past the viewport selects what it covers there
     // too: that part is drawn again before the band selects.
     connect(this, &QGraphicsView::rubberBandChanged, this, [this](QRect band, QPointF from, QPointF to) {
@@ -461,9 +464,19 @@ void FlowChartView::applyZoom()
     m_transformChanging = true;
     setTransform(QTransform::fromScale(factor, factor));
     m_transformChanging = false;
+    const bool zoomingClose = factor >= 1.0 && factor < kZoomPictureLimit;
     if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
-        canvas->setContentDrawnFromPictures(factor < 1.0);
+        canvas->setContentDrawnFromPictures(factor < 1.0 || zoomingClose);
+    if (zoomingClose)
+        m_zoomRest.start();
     updateDrawnArea();
+}
+
+void FlowChartView::zoomRested()
+{
+    auto* canvas = qobject_cast<FlowChartScene*>(scene());
+    if (canvas && scaleForLevel(m_zoomLevel) >= 1.0)
+        canvas->setContentDrawnFromPictures(false);
 }
 
 void FlowChartView::setZoomLevel(int level)

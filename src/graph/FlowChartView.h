@@ -16,6 +16,7 @@
 #include <QRegion>
 #include <QString>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -54,6 +55,13 @@ public:
     static constexpr int kMinZoomLevel = -10;
     static constexpr int kMaxZoomLevel = 10;
     static constexpr double kZoomFactor = 1.2;
+    // Content panels are drawn from pictures below scale 1, and also up to
+    // this scale while the user zooms: a zoom step then draws a reduced or
+    // enlarged picture of each panel in view instead of every panel anew.
+    // Once the zoom has rested for kZoomRestMs, panels at scale 1 or more
+    // are drawn anew again, sharp.
+    static constexpr double kZoomPictureLimit = 3.0;
+    static constexpr int kZoomRestMs = 250;
 
     explicit FlowChartView(QWidget* parent = nullptr);
     // The plain set-up over a document: the constructor, setCustomSence,
@@ -141,6 +149,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void zoomRested();
     void updateDrawnArea(const QRectF& extra = QRectF());
     bool isFarOut() const;
     void paintFarOut(FlowChartScene& canvas, const QRect& exposedOnViewport);
@@ -194,6 +203,7 @@ private:
     QTransform m_farOutPictureTransform;
     bool m_farOutPictureValid = false;
     bool m_transformChanging = false;
+    QTimer m_zoomRest;   // single shot: the zoom has rested
     QImage m_bandImage;
     std::unique_ptr<QThreadPool> m_bandThreads;
     bool m_drawingEdges = false;   // inside a close-up paint, where the view draws the edges

@@ -24,8 +24,8 @@ void ContentPanelEffect::setDrawnFromPicture(bool fromPicture)
     if (m_fromPicture == fromPicture)
         return;
     m_fromPicture = fromPicture;
-    if (!fromPicture)
-        dropPicture();
+    // The picture is kept: zooming closer draws from it again, and any
+    // change of the panel drops it.
     update();
 }
 

@@ -6,10 +6,10 @@
 
 class QGraphicsProxyWidget;
 
-// Draws a card's content panel. Close up the panel is drawn anew, sharp at
-// any scale. Below that, while `setDrawnFromPicture(true)`, it is drawn from
-// a picture of the panel at its own size, made again when the panel
-// changes, reduced smoothly to the view's scale and drawn in strips (see
+// Draws a card's content panel: anew, sharp at any scale, or, while
+// `setDrawnFromPicture(true)` (the view sets it below scale 1 and while the
+// user zooms), from a picture of the panel at its own size, made again when
+// the panel changes, scaled smoothly to the view's scale and drawn in strips (see
 // paintstrips): panels then cost little to show however often the view is
 // zoomed or moved. The pictures live in the pixmap cache, so only those of
 // recently shown panels take memory.

@@ -7,7 +7,9 @@
 #include "graph/canvas_chunk.h"
 
 #include <QGraphicsRectItem>
+#include <QElapsedTimer>
 #include <QScrollBar>
+#include <QTest>
 
 using namespace graphtest;
 
@@ -209,7 +211,8 @@ namespace graphtest {
 
 // Below scale 1 a card's content panel is drawn from a picture of it, made
 // again when the panel changes and left for the panel itself while anything
-// is shown with it (an open popup); close up it is drawn anew every time.
+// is shown with it (an open popup); close up it is drawn anew every time,
+// once a zoom there has rested.
 TEST_F(CanvasPictureTest, ContentPanelsBelowScaleOneAreDrawnFromPicturesThatFollowTheirChanges)
 {
     Node::setContentFactory([](std::weak_ptr<Node> node) -> INodeContent* { return new PanelContent(node); });
@@ -253,8 +256,17 @@ TEST_F(CanvasPictureTest, ContentPanelsBelowScaleOneAreDrawnFromPicturesThatFoll
     EXPECT_EQ(pixelAt(onPopup), QColor::fromString("#C02020"));
     delete popup;
 
+    // Zooming close up the pictures stay while the zoom goes on; once it
+    // rests the panels are drawn anew, sharp.
     showAt(2);
-    EXPECT_FALSE(a->getGrNode()->contentDrawnFromPicture());
+    EXPECT_TRUE(a->getGrNode()->contentDrawnFromPicture()) << "zooming";
+    EXPECT_EQ(pixelAt(middle), QColor::fromString("#806020"));
+    QElapsedTimer resting;
+    resting.start();
+    while (a->getGrNode()->contentDrawnFromPicture() && resting.elapsed() < 5000)
+        QTest::qWait(20);
+    EXPECT_GE(resting.elapsed(), FlowChartView::kZoomRestMs - 30);
+    EXPECT_FALSE(a->getGrNode()->contentDrawnFromPicture()) << "rested";
     const int anew = panel->paints;
     view->viewport()->repaint();
     settle();
