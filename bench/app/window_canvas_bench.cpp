@@ -44,8 +44,12 @@ struct OpenWindow {
         window->resize(1900, 1200);
         window->show();
         QCoreApplication::processEvents();
+        const int counted = window->byteCountBuilds();
         window->openProject();
-        QCoreApplication::processEvents();
+        // The status bar's byte count runs once after the load; the steps
+        // measured come after it.
+        while (window->byteCountBuilds() == counted)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QCoreApplication::processEvents();
         view = qobject_cast<FlowChartView*>(window->getView());
     }
