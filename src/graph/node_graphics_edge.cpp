@@ -50,6 +50,8 @@ QVariant QDMGraphicsEdge::itemChange(GraphicsItemChange change, const QVariant& 
         if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
             canvas->trackItem(this);
     } else if (change == ItemSelectedHasChanged || change == ItemVisibleHasChanged) {
+        if (change == ItemSelectedHasChanged)
+            m_selected = value.toBool();
         FlowChartScene::itemLookChanged(this);
     } else if (change == ItemPositionHasChanged) {
         if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
@@ -78,7 +80,7 @@ QPainterPath QDMGraphicsEdge::shape() const
 
 const QPen& QDMGraphicsEdge::currentPen() const
 {
-    return m_loose ? m_penDragging : (isSelected() ? m_penSelected : m_pen);
+    return m_loose ? m_penDragging : (m_selected ? m_penSelected : m_pen);
 }
 
 void QDMGraphicsEdge::setLoose(bool loose)

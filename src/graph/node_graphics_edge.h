@@ -98,6 +98,7 @@ protected:
     QPen m_penDragging;
     std::weak_ptr<Edge> m_edge;
     bool m_loose = true;
+    bool m_selected = false;   // as Qt last said; read by every paint
     QPainterPath m_path;
     QPointF m_posSource;
     QPointF m_posDestination;
