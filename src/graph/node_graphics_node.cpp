@@ -158,11 +158,7 @@ bool drawCardPicture(QPainter* painter, const CardShapes& shapes, const QBrush& 
                      const QPen& outline)
 {
     const QTransform transform = painter->worldTransform();
-    if (!painter->paintEngine() || painter->paintEngine()->type() != QPaintEngine::Raster
-        || painter->device()->devicePixelRatioF() != 1.0 || transform.type() > QTransform::TxScale
-        || transform.m11() <= 0 || transform.m22() <= 0 || painter->opacity() != 1.0
-        || painter->compositionMode() != QPainter::CompositionMode_SourceOver
-        || title.style() != Qt::SolidPattern || body.style() != Qt::SolidPattern
+    if (!paintstrips::copiesPictures(painter) || title.style() != Qt::SolidPattern || body.style() != Qt::SolidPattern
         || outline.style() != Qt::SolidLine || outline.brush().style() != Qt::SolidPattern)
         return false;
     const CardLook look{shapes.w, shapes.h, shapes.t, shapes.r, transform.m11(), transform.m22(), outline.widthF(),

@@ -1,5 +1,6 @@
 #include "graph/paint_strips.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -53,6 +54,15 @@ void drawPictureInStrips(QPainter* painter, const QRectF& target, const Picture&
 }
 
 } // namespace
+
+bool copiesPictures(const QPainter* painter)
+{
+    const QTransform transform = painter->worldTransform();
+    return painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster
+           && painter->device()->devicePixelRatioF() == 1.0 && transform.type() <= QTransform::TxScale
+           && transform.m11() > 0 && transform.m22() > 0 && painter->opacity() == 1.0
+           && painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+}
 
 void drawInStrips(QPainter* painter, const QRectF& target, const QImage& image, const QRectF& source)
 {

@@ -19,6 +19,13 @@ namespace paintstrips {
 constexpr int kRowsPerStrip = 48;
 
 void drawInStrips(QPainter* painter, const QRectF& target, const QImage& image, const QRectF& source);
+
+// Whether a picture of a shape, drawn once and copied on whole device
+// pixels, gives what `painter` would draw of the shape: a raster device at
+// its own resolution, a transform that only scales (up) and moves, full
+// opacity and plain source-over drawing. Vector devices (print, export)
+// keep their shapes.
+bool copiesPictures(const QPainter* painter);
 void drawInStrips(QPainter* painter, const QRectF& target, const QPixmap& pixmap, const QRectF& source);
 
 } // namespace paintstrips

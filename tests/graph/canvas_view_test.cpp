@@ -667,10 +667,10 @@ namespace graphtest {
 
 namespace {
 
-// One card painted on its own at the given scale, moved by `offset` device
+// One item painted on its own at the given scale, moved by `offset` device
 // pixels, onto a raster image directly or through a recorded picture (a
 // vector device, drawn as shapes) played back onto one.
-QImage cardPainted(QDMGraphicsNode* card, double scale, QPointF offset, bool throughRecording,
+QImage itemPainted(QGraphicsItem* card, double scale, QPointF offset, bool throughRecording,
                    QPainter::RenderHints hints = QPainter::Antialiasing)
 {
     QImage image(600, 600, QImage::Format_RGB32);
@@ -719,20 +719,49 @@ TEST_F(CanvasViewTest, CloseUpCardPictureIsWhatItsShapesDraw)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scale << (c.selected ? " selected" : ""));
         card->setSelected(c.selected);
-        const QImage shapes = cardPainted(card, c.scale, c.offset, true);
-        const QImage copied = cardPainted(card, c.scale, c.offset, false);
+        const QImage shapes = itemPainted(card, c.scale, c.offset, true);
+        const QImage copied = itemPainted(card, c.scale, c.offset, false);
         const double rim = 2 * (card->width() + card->height()) * c.scale;
         EXPECT_LT(differingPixels(copied, shapes), int(rim)) << "the outline's smoothed pixels at most";
-        EXPECT_EQ(cardPainted(card, c.scale, c.offset, false), copied);
+        EXPECT_EQ(itemPainted(card, c.scale, c.offset, false), copied);
         // The view paints with smooth pixmap transforms on; the copy stays
         // pixel for pixel.
-        EXPECT_EQ(cardPainted(card, c.scale, c.offset, false,
+        EXPECT_EQ(itemPainted(card, c.scale, c.offset, false,
                               QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform),
                   copied);
         const QPoint middle = (QTransform::fromTranslate(c.offset.x(), c.offset.y()).scale(c.scale, c.scale))
                                   .map(QPointF(card->width() / 2, card->height() / 2))
                                   .toPoint();
         EXPECT_EQ(copied.pixel(middle), shapes.pixel(middle)) << "the body's colour";
+    }
+}
+
+// Sockets are copied from a picture of their look too: what the ellipse
+// draws up to its smoothed rim, its colour in the middle, the same again.
+TEST_F(CanvasViewTest, SocketPictureIsWhatItsEllipseDraws)
+{
+    const auto node = nodeAt("a", QPointF(0, 0));
+    struct Case {
+        int type;
+        double scale;
+        QPointF offset;
+    };
+    const Case cases[] = {
+        {0, 1.0, {50, 50}},
+        {1, FlowChartView::scaleForLevel(-5), {30.3, 40.7}},
+        {3, FlowChartView::scaleForLevel(2), {60.5, 60.5}},
+        {4, FlowChartView::scaleForLevel(6), {80, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " at " << c.scale);
+        QDMGraphicsSocket socket(std::weak_ptr<Socket>(), SOCKETTYPE(c.type));
+        const QImage shapes = itemPainted(&socket, c.scale, c.offset, true);
+        const QImage copied = itemPainted(&socket, c.scale, c.offset, false);
+        const double rim = 2 * 3.1416 * 7 * c.scale + 8;
+        EXPECT_LT(differingPixels(copied, shapes), int(2 * rim)) << "the rim's smoothed pixels at most";
+        EXPECT_EQ(itemPainted(&socket, c.scale, c.offset, false), copied);
+        EXPECT_EQ(copied.pixel(c.offset.toPoint()), shapes.pixel(c.offset.toPoint())) << "the fill colour";
+        EXPECT_EQ(QColor(copied.pixel(c.offset.toPoint())).rgb(), QDMGraphicsSocket::colorForType(c.type).rgb());
     }
 }
 
