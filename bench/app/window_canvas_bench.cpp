@@ -52,6 +52,15 @@ struct OpenWindow {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QCoreApplication::processEvents();
         view = qobject_cast<FlowChartView*>(window->getView());
+        // The canvas's viewport at the size the goal names, 1600 x 1000,
+        // whatever the docks around it take.
+        if (view) {
+            const QSize wanted(1600, 1000);
+            for (int i = 0; i < 3 && view->viewport()->size() != wanted; ++i) {
+                window->resize(window->size() + wanted - view->viewport()->size());
+                QCoreApplication::processEvents();
+            }
+        }
     }
 };
 
@@ -92,6 +101,7 @@ void BM_WindowZoomStep(benchmark::State& state)
     }
     state.counters["nodes"] = double(openWindow().window->getScene()->getNodes().size());
     state.counters["viewport_width"] = view.viewport()->width();
+    state.counters["viewport_height"] = view.viewport()->height();
 }
 BENCHMARK(BM_WindowZoomStep)->Arg(-8)->Arg(-5)->Arg(-2)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
