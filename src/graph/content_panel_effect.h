@@ -2,7 +2,6 @@
 
 #include <QGraphicsEffect>
 #include <QPixmapCache>
-#include <QPointer>
 
 class QGraphicsProxyWidget;
 

@@ -17,7 +17,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QPaintEngine>
 #include <QPainterPath>
 #include <QImage>
 #include <QStyleOptionGraphicsItem>
