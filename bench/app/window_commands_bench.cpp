@@ -1,7 +1,8 @@
 // The main window's costly commands on large generated projects:
 //  - the status bar's byte count after a burst of edits (one image build
 //    per burst; the time includes the 120 ms the count waits for the burst
-//    to end), counter "builds" per burst;
+//    to end), counters "builds" per burst and "longest_turn_ms", the
+//    longest the window answered nothing meanwhile;
 //  - copy and paste of the selected nodes with their internal edges;
 //  - select all and delete, every question answered yes, until the event
 //    loop has freed the removed cards (counter "left": nodes still there).
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -60,15 +62,29 @@ void BM_ByteCountAfterBurst(benchmark::State& state)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     int bursts = 0;
     const int buildsBefore = window->byteCountBuilds();
+    // How long the window answers nothing: the longest gap between two
+    // turns of a timer that fires on every turn of the event loop.
+    QElapsedTimer sinceTick;
+    double longestTurnMs = 0;
+    QTimer everyTurn;
+    everyTurn.setInterval(0);
+    QObject::connect(&everyTurn, &QTimer::timeout, [&] {
+        longestTurnMs = std::max(longestTurnMs, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
     for (auto _ : state) {
         const int before = window->byteCountBuilds();
         for (int edit = 0; edit < 50; ++edit)
             window->updateStatusBar();
+        sinceTick.start();
+        everyTurn.start();
         while (window->byteCountBuilds() == before)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        everyTurn.stop();
         ++bursts;
     }
     state.counters["builds"] = double(window->byteCountBuilds() - buildsBefore) / std::max(1, bursts);
+    state.counters["longest_turn_ms"] = longestTurnMs;
 }
 BENCHMARK(BM_ByteCountAfterBurst)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

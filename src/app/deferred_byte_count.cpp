@@ -10,11 +10,16 @@ DeferredByteCount::DeferredByteCount(int delayMs, Measure measure, Show show, QO
 
 void DeferredByteCount::request()
 {
-    if (m_pending)
-        return;
+    m_requested = true;
+    if (!m_pending)
+        schedule(m_delayMs);
+}
+
+void DeferredByteCount::schedule(int delayMs)
+{
     m_pending = true;
     QPointer<DeferredByteCount> self(this);
-    QTimer::singleShot(m_delayMs, this, [self]() {
+    QTimer::singleShot(delayMs, this, [self]() {
         if (self)
             self->run();
     });
@@ -23,11 +28,20 @@ void DeferredByteCount::request()
 void DeferredByteCount::run()
 {
     m_pending = false;
-    const std::optional<qint64> bytes = m_measure();
-    if (!bytes) {
-        request();
+    const bool restart = m_requested;
+    m_requested = false;
+    const Turn turn = m_measure(restart);
+    switch (turn.state) {
+    case Turn::State::Wait:
+        m_requested = true;   // start afresh once it can be measured
+        schedule(m_delayMs);
+        return;
+    case Turn::State::Continue:
+        schedule(0);
+        return;
+    case Turn::State::Done:
+        ++m_builds;
+        m_show(turn.bytes);
         return;
     }
-    ++m_builds;
-    m_show(*bytes);
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class GlobalDataEncoder;
 class Scene;
 
 // The one place where the shell asks the image builder for a whole program
@@ -25,7 +26,28 @@ ProgramImageResult buildProgramImage(const std::shared_ptr<Scene>& scene, const 
 QStringList programImageProblems(const std::shared_ptr<Scene>& scene, const QByteArray& commInterfaceBytes);
 
 // The size in bytes of the scene's program image, 0 when it cannot be
-// built; the build claims no variables (the status bar's count).
+// built; the build claims no variables (the status bar's count). Measured
+// in steps of a few nodes, so that the window keeps answering while a large
+// project is measured: start, then step until it says it is done.
+class ProgramImageSizeCount {
+public:
+    ProgramImageSizeCount();
+    ~ProgramImageSizeCount();
+
+    void start(const std::shared_ptr<Scene>& scene, const QByteArray& commInterfaceBytes);
+    // Encodes up to `nodes` more nodes; true once the size is known.
+    bool step(int nodes);
+    qint64 bytes() const { return m_bytes; }
+
+private:
+    std::unique_ptr<GlobalDataEncoder> m_encoder;
+    bool m_started = false;    // the encoder has the scene's nodes
+    bool m_finished = false;   // all nodes are encoded and checked
+    bool m_valid = false;      // and the image can be built
+    qint64 m_bytes = 0;
+};
+
+// The same count at once.
 qint64 programImageSize(const std::shared_ptr<Scene>& scene, const QByteArray& commInterfaceBytes);
 
 // The commented listing of one node from a builder that has built nothing

@@ -265,14 +265,21 @@ void MainWindow::setupStatusBar()
     statusProgressBar->hide();
     statusBar()->addPermanentWidget(statusProgressBar);
 
+    using Turn = DeferredByteCount::Turn;
     byteCount = new DeferredByteCount(
         120,
-        [this]() -> std::optional<qint64> {
+        [this, count = std::make_shared<ProgramImageSizeCount>()](bool restart) -> Turn {
             if (!scene)
-                return 0;
+                return {Turn::State::Done, 0};
             if (scene->isLoading())
-                return std::nullopt;
-            return programImageSize(scene, assembleCommInterfaceEncodings());
+                return {Turn::State::Wait, 0};
+            if (restart)
+                count->start(scene, assembleCommInterfaceEncodings());
+            // About a frame's worth of nodes per turn of the event loop.
+            constexpr int kNodesPerTurn = 64;
+            if (!count->step(kNodesPerTurn))
+                return {Turn::State::Continue, 0};
+            return {Turn::State::Done, count->bytes()};
         },
         [this](qint64 bytes) {
             if (totalBytesLabel)

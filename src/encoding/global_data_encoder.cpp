@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include <exception>
+#include <limits>
 
 namespace img = encoding::image;
 
@@ -63,25 +64,48 @@ void GlobalDataEncoder::clear()
 
 bool GlobalDataEncoder::generateGlobalEncoding()
 {
+    if (!beginGlobalEncoding())
+        return false;
+    while (!encodeNextNodes(std::numeric_limits<int>::max())) {
+    }
+    return finishGlobalEncoding();
+}
+
+bool GlobalDataEncoder::beginGlobalEncoding()
+{
     clear();
+    m_runNodes.clear();
+    m_runNext = 0;
+    m_runEncoded = 0;
     const std::shared_ptr<Scene> current = lockedScene();
     if (!current) {
         emit errorOccurred(QStringLiteral("Scene does not exist"));
         return false;
     }
-    const QList<std::shared_ptr<Node>> nodes = current->getNodes();
-    if (nodes.isEmpty())
-        return true;
+    m_runNodes = current->getNodes();
+    return true;
+}
 
-    const int total = int(nodes.size());
-    int encoded = 0;
-    for (const std::shared_ptr<Node>& node : nodes) {
+bool GlobalDataEncoder::encodeNextNodes(int count)
+{
+    const int total = int(m_runNodes.size());
+    for (; count > 0 && m_runNext < total; --count) {
+        const std::shared_ptr<Node>& node = m_runNodes[m_runNext++];
         if (!node)
             continue;
-        emit progressUpdated(encoded, total);
+        emit progressUpdated(m_runEncoded, total);
         if (encodeNode(node))
-            ++encoded;
+            ++m_runEncoded;
     }
+    return m_runNext >= total;
+}
+
+bool GlobalDataEncoder::finishGlobalEncoding()
+{
+    const bool anyNodes = !m_runNodes.isEmpty();
+    m_runNodes.clear();
+    if (!anyNodes)
+        return true;
 
     mergeNodeEncodings();
     generateResourceEncodings();

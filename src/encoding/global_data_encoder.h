@@ -72,6 +72,15 @@ public:
     void setContentLocator(encoding::NodeSourceLocator locator);
 
     bool generateGlobalEncoding();
+    // The same run in steps, for a caller that must keep the event loop
+    // turning: beginGlobalEncoding takes the scene's nodes (false without a
+    // scene), encodeNextNodes encodes up to `count` more of them (true once
+    // all are), finishGlobalEncoding builds the tables and validates as
+    // generateGlobalEncoding does. Nodes removed from the scene meanwhile are
+    // still encoded; the caller starts again after a change.
+    bool beginGlobalEncoding();
+    bool encodeNextNodes(int count);
+    bool finishGlobalEncoding();
     void clear();
     bool encodeNode(const std::shared_ptr<Node>& node);
     void calculateStatistics();
@@ -192,6 +201,9 @@ private:
 
     std::weak_ptr<Scene> scene;
     encoding::NodeSourceLocator contentLocator;
+    QList<std::shared_ptr<Node>> m_runNodes;   // the nodes of a run in steps
+    int m_runNext = 0;
+    int m_runEncoded = 0;
     mutable QMap<int, NodeRecords> nodeRecords;
     QMap<int, NodeEncodingData> nodeEncodings;
     QMap<int, QString> nodeTriggerHeaders;

@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "app/deferred_byte_count.h"
+#include "app/image_text.h"
 #include "graph/FlowChartScene.h"
 #include "graph/FlowChartView.h"
 
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -230,17 +232,18 @@ TEST_F(WindowCommandsTest, ABurstOfChangesBuildsTheImageOnce)
 // and measures once it can, showing that one count only.
 TEST(DeferredByteCountTest, WaitsWhileTheProjectCannotBeMeasured)
 {
+    using Turn = DeferredByteCount::Turn;
     bool loading = true;
     int measured = 0;
     QList<qint64> shown;
     QObject owner;
     DeferredByteCount count(
         5,
-        [&]() -> std::optional<qint64> {
+        [&](bool) -> Turn {
             ++measured;
             if (loading)
-                return std::nullopt;
-            return 42;
+                return {Turn::State::Wait, 0};
+            return {Turn::State::Done, 42};
         },
         [&](qint64 bytes) { shown.append(bytes); }, &owner);
     count.request();
@@ -254,6 +257,66 @@ TEST(DeferredByteCountTest, WaitsWhileTheProjectCannotBeMeasured)
     EXPECT_EQ(shown, QList<qint64>{42});
     EXPECT_EQ(count.builds(), 1);
     EXPECT_FALSE(count.isPending());
+}
+
+// A measure in steps takes one step per turn of the event loop, so other
+// events are handled between them; a request while it runs starts it
+// afresh, and only the finished count is shown.
+TEST(DeferredByteCountTest, MeasuresInStepsAndStartsAgainAfterARequest)
+{
+    using Turn = DeferredByteCount::Turn;
+    QStringList happened;
+    int stepsLeft = 0;
+    QObject owner;
+    DeferredByteCount* count = nullptr;
+    count = new DeferredByteCount(
+        5,
+        [&](bool restart) -> Turn {
+            if (restart)
+                stepsLeft = 3;
+            happened.append(restart ? QStringLiteral("start") : QStringLiteral("step"));
+            // Something else the event loop has to do meanwhile; the first
+            // time, it changes the project.
+            QTimer::singleShot(0, &owner, [&] {
+                happened.append(QStringLiteral("other"));
+                if (happened.size() == 2)
+                    count->request();
+            });
+            return --stepsLeft > 0 ? Turn{Turn::State::Continue, 0} : Turn{Turn::State::Done, 7};
+        },
+        [&](qint64 bytes) { happened.append(QStringLiteral("shown %1").arg(bytes)); }, &owner);
+    count->request();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return happened.contains(QStringLiteral("shown 7")); }, 2000));
+    QTest::qWait(30);
+    EXPECT_EQ(happened, QStringList({"start", "other", "start", "other", "step", "other", "step", "shown 7", "other"}))
+        << happened.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(count->builds(), 1);
+    EXPECT_FALSE(count->isPending());
+}
+
+// Measured in steps of any size, the count is the size of the image built
+// at once.
+TEST_F(WindowCommandsTest, ImageSizeCountedInStepsIsTheBuiltImagesSize)
+{
+    for (int i = 0; i < 6; ++i)
+        window->addNode();
+    const std::shared_ptr<Scene> shared = window->getScene();
+    const qint64 built = buildProgramImage(shared, QByteArray()).bytes.size();
+    ASSERT_GT(built, 0);
+    for (int nodesPerStep : {1, 4, 1000}) {
+        SCOPED_TRACE(nodesPerStep);
+        ProgramImageSizeCount count;
+        count.start(shared, QByteArray());
+        int steps = 1;
+        while (!count.step(nodesPerStep))
+            ++steps;
+        EXPECT_EQ(count.bytes(), built);
+        EXPECT_EQ(steps, (int(shared->getNodes().size()) + nodesPerStep - 1) / nodesPerStep + 1)
+            << "one step per slice of nodes, then one for the image";
+        EXPECT_TRUE(count.step(nodesPerStep)) << "done stays done";
+        EXPECT_EQ(count.bytes(), built);
+    }
+    EXPECT_EQ(programImageSize(shared, QByteArray()), built);
 }
 
 // The pending flag belongs to each window: one closed while its count is
