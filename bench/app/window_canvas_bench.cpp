@@ -103,7 +103,7 @@ void BM_WindowZoomStep(benchmark::State& state)
     state.counters["viewport_width"] = view.viewport()->width();
     state.counters["viewport_height"] = view.viewport()->height();
 }
-BENCHMARK(BM_WindowZoomStep)->Arg(-8)->Arg(-5)->Arg(-2)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowZoomStep)->DenseRange(-10, 4)->Unit(benchmark::kMillisecond);
 
 void BM_WindowPan(benchmark::State& state)
 {
@@ -116,7 +116,7 @@ void BM_WindowPan(benchmark::State& state)
         step = -step;
     }
 }
-BENCHMARK(BM_WindowPan)->Arg(-8)->Arg(-5)->Arg(-2)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowPan)->DenseRange(-10, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
