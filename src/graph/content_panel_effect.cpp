@@ -41,6 +41,33 @@ void ContentPanelEffect::dropPicture()
     if (m_pictureKey.isValid())
         QPixmapCache::remove(m_pictureKey);
     m_pictureKey = QPixmapCache::Key();
+    // The pictures at other sizes are reached through the generation only;
+    // those of an old one are never drawn again and leave the cache in time.
+    m_generation = nextGeneration();
+}
+
+quint64 ContentPanelEffect::nextGeneration()
+{
+    static quint64 generations = 0;
+    return ++generations;
+}
+
+// The panel's picture at `size` device pixels, scaled once from the picture
+// at its own size and kept for the zoom levels the user returns to.
+QPixmap ContentPanelEffect::pictureAt(const QSize& size, const QPixmap& picture) const
+{
+    const QString key = QStringLiteral("orvanta-panel:%1:%2x%3").arg(m_generation).arg(size.width()).arg(size.height());
+    QPixmap scaled;
+    if (QPixmapCache::find(key, &scaled))
+        return scaled;
+    scaled = QPixmap(size);
+    scaled.fill(Qt::transparent);
+    QPainter onScaled(&scaled);
+    onScaled.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    paintstrips::drawInStrips(&onScaled, QRectF(scaled.rect()), picture, QRectF(picture.rect()));
+    onScaled.end();
+    QPixmapCache::insert(key, scaled);
+    return scaled;
 }
 
 // The picture stands for the panel alone, scaled and moved: anything drawn
@@ -70,8 +97,12 @@ void ContentPanelEffect::draw(QPainter* painter)
         m_pictureKey = QPixmapCache::insert(picture);
     }
     const QRectF onItem(m_proxy->subWidgetRect(panel).topLeft(), QSizeF(panel->size()));
+    const QRect onDevice = transform.mapRect(onItem).toRect();
+    if (onDevice.isEmpty())
+        return;
+    const QPixmap scaled = onDevice.size() == picture.size() ? picture : pictureAt(onDevice.size(), picture);
     painter->save();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    paintstrips::drawInStrips(painter, transform.mapRect(onItem), picture, QRectF(picture.rect()));
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    paintstrips::drawInStrips(painter, QRectF(onDevice), scaled, QRectF(scaled.rect()));
     painter->restore();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QGraphicsEffect>
+#include <QPixmap>
 #include <QPixmapCache>
+#include <QSize>
 
 class QGraphicsProxyWidget;
 
@@ -10,8 +12,9 @@ class QGraphicsProxyWidget;
 // user zooms), from a picture of the panel at its own size, made again when
 // the panel changes, scaled smoothly to the view's scale and drawn in strips (see
 // paintstrips): panels then cost little to show however often the view is
-// zoomed or moved. The pictures live in the pixmap cache, so only those of
-// recently shown panels take memory.
+// zoomed or moved. The picture scaled to each size it was shown at is kept
+// too, so returning to a zoom level copies it. The pictures live in the
+// pixmap cache, so only those of recently shown panels take memory.
 class ContentPanelEffect : public QGraphicsEffect {
 public:
     // Set on `proxy`, which then owns it.
@@ -28,8 +31,11 @@ protected:
 private:
     void dropPicture();
     bool pictureFits(const QTransform& transform) const;
+    QPixmap pictureAt(const QSize& size, const QPixmap& picture) const;
+    static quint64 nextGeneration();
 
     QGraphicsProxyWidget* m_proxy;
     bool m_fromPicture = false;
-    QPixmapCache::Key m_pictureKey;
+    QPixmapCache::Key m_pictureKey;   // the picture at the panel's own size
+    quint64 m_generation = nextGeneration();   // of the pictures made from it
 };

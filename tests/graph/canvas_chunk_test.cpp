@@ -247,6 +247,17 @@ TEST_F(CanvasPictureTest, ContentPanelsBelowScaleOneAreDrawnFromPicturesThatFoll
     panel->fill = QColor::fromString("#806020");
     panel->update();
     EXPECT_EQ(pixelAt(middle), QColor::fromString("#806020")) << "the picture is made again";
+    // Back at a level shown before, after a change made elsewhere.
+    showAt(-3);
+    EXPECT_EQ(pixelAt(middle), QColor::fromString("#806020"));
+    panel->fill = QColor::fromString("#602080");
+    panel->update();
+    EXPECT_EQ(pixelAt(middle), QColor::fromString("#602080"));
+    showAt(-2);
+    EXPECT_EQ(pixelAt(middle), QColor::fromString("#602080")) << "no picture of the panel before its change";
+    panel->fill = QColor::fromString("#806020");
+    panel->update();
+    EXPECT_EQ(pixelAt(middle), QColor::fromString("#806020"));
 
     // An item shown with the panel (as Qt shows a popup of it) is drawn.
     auto* popup = new QGraphicsRectItem(QRectF(0, 0, 60, 60), panel->graphicsProxyWidget());
