@@ -27,6 +27,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -258,6 +259,17 @@ void MainWindow::setupStatusBar()
     };
     totalBytesLabel = addCounter(QStringLiteral("总字节数: 0"), 140);
     zoomLabel = addCounter(QStringLiteral("缩放: 100%"), 80);
+    // Of a fixed size that fits the text of any level: a label whose size
+    // may change asks the status bar, and then the whole window with its
+    // docks, to lay itself out again whenever its text changes, which every
+    // zoom step would do. The status bar centres it as before.
+    QSize zoomLabelSize(zoomLabel->minimumWidth(), 0);
+    for (int level = FlowChartView::kMinZoomLevel; level <= FlowChartView::kMaxZoomLevel; ++level) {
+        showZoomPercent(level);
+        zoomLabelSize = zoomLabelSize.expandedTo(zoomLabel->sizeHint());
+    }
+    showZoomPercent(0);
+    zoomLabel->setFixedSize(zoomLabelSize);
     nodeCountLabel = addCounter(QStringLiteral("节点: 0"), 60);
     connectionCountLabel = addCounter(QStringLiteral("连接: 0"), 60);
     statusProgressBar = new QProgressBar(this);

@@ -11,6 +11,7 @@
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "graph/node_socket.h"
+#include "graph/paint_strips.h"
 #include "variables/typed_variable_manager.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QThread>
 #include <QStyle>
@@ -108,6 +110,12 @@ void FlowChartView::applyViewSettings()
     // so Qt need not fill the viewport first (a full-size fill on every
     // zoom step); paintEvent fills it where the scene would not.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // Every zoom step moves the sliders, and the bars are as long as the
+    // canvas (see StripPaintedBarStyle).
+    auto* barStyle = new paintstrips::StripPaintedBarStyle;
+    barStyle->setParent(this);
+    verticalScrollBar()->setStyle(barStyle);
+    horizontalScrollBar()->setStyle(barStyle);
 }
 
 // Close up the view draws the grid and the edges on its viewport itself

@@ -1,7 +1,9 @@
 #include "graph/paint_strips.h"
 
+#include <QApplication>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QStyleOption>
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +74,44 @@ void drawInStrips(QPainter* painter, const QRectF& target, const QImage& image, 
 void drawInStrips(QPainter* painter, const QRectF& target, const QPixmap& pixmap, const QRectF& source)
 {
     drawPictureInStrips(painter, target, pixmap, source);
+}
+
+StripPaintedBarStyle::StripPaintedBarStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+void StripPaintedBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                              QPainter* painter, const QWidget* widget) const
+{
+    const QRect bar = option->rect;
+    const bool upright = bar.height() > bar.width();
+    const int length = upright ? bar.height() : bar.width();
+    // Pieces are pixels of the device: under any other transform than a
+    // move the bar is drawn at once.
+    if (control != CC_ScrollBar || length <= kBarPieceLength
+        || painter->worldTransform().type() > QTransform::TxTranslate) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    // Each piece is drawn on a picture of its own size, over which the
+    // style cannot reach (it sets clips of its own), and then laid over the
+    // bar's place: drawing over a clear picture and laying that over the
+    // background gives what drawing over the background gives.
+    const QPoint origin = painter->worldTransform().map(bar.topLeft());
+    for (int from = 0; from < length; from += kBarPieceLength) {
+        const int span = std::min(kBarPieceLength, length - from);
+        const QPoint shift = upright ? QPoint(0, from) : QPoint(from, 0);
+        QImage piece(upright ? QSize(bar.width(), span) : QSize(span, bar.height()),
+                     QImage::Format_ARGB32_Premultiplied);
+        piece.fill(Qt::transparent);
+        QPainter onPiece(&piece);
+        onPiece.setRenderHints(painter->renderHints());
+        onPiece.translate(-(bar.topLeft() + shift));
+        QProxyStyle::drawComplexControl(control, option, &onPiece, widget);
+        onPiece.end();
+        painter->save();
+        painter->resetTransform();
+        painter->drawImage(origin + shift, piece);
+        painter->restore();
+    }
 }
 
 } // namespace paintstrips

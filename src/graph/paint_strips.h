@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QRectF>
 
 class QPainter;
@@ -27,5 +28,22 @@ void drawInStrips(QPainter* painter, const QRectF& target, const QImage& image, 
 // keep their shapes.
 bool copiesPictures(const QPainter* painter);
 void drawInStrips(QPainter* painter, const QRectF& target, const QPixmap& pixmap, const QRectF& source);
+
+// The application's style, except that scroll bars are drawn in pieces
+// along their length, each the whole bar clipped to at most
+// kBarPieceLength pixels. A line along a bar reaches the engine as a span
+// per pixel and a fill across it as one per row; a canvas's bars are as
+// long as the window, so each such line and fill would otherwise wake the
+// worker threads at every zoom step, which moves the sliders. Set on the
+// bars with QWidget::setStyle; it does not own them.
+constexpr int kBarPieceLength = 90;
+
+class StripPaintedBarStyle : public QProxyStyle {
+public:
+    // Over the style the application uses now.
+    StripPaintedBarStyle();
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
+};
 
 } // namespace paintstrips

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -180,6 +181,41 @@ TEST_F(WindowCommandsTest, ZoomKeysSliderAndLabelFollowTheView)
     EXPECT_EQ(window->getZoomLabel()->text(), S("缩放: 173%"));
     entry(S("视图(&V)"), S("实际大小(&A)"))->trigger();
     EXPECT_EQ(canvasView()->getZoomLevel(), 0);
+}
+
+// The zoom label fits the text of every level at one size, so that a zoom
+// step does not lay out the status bar and then the whole window with its
+// docks again.
+TEST_F(WindowCommandsTest, ZoomStepsLeaveTheWindowLayoutAlone)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto everyLevel = [this](const std::function<void(int)>& shown) {
+        for (int level = FlowChartView::kMinZoomLevel; level <= FlowChartView::kMaxZoomLevel; ++level) {
+            canvasView()->setZoomLevel(level);
+            QCoreApplication::processEvents();
+            shown(level);
+        }
+    };
+    // Once through, and the status bar's byte count done, before counting.
+    everyLevel([](int) {});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->byteCountBuilds() > 0; }));
+    QCoreApplication::processEvents();
+    struct LayoutRequests : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } requests;
+    window->installEventFilter(&requests);
+    window->statusBar()->installEventFilter(&requests);
+    QLabel* label = window->getZoomLabel();
+    everyLevel([&](int level) {
+        EXPECT_GE(label->width(), label->sizeHint().width()) << "the text of level " << level << " fits";
+    });
+    EXPECT_EQ(requests.count, 0);
 }
 
 TEST_F(WindowCommandsTest, FitOnAnEmptyCanvasDoesNothingAndOtherwiseFindsTheLevel)

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cstdlib>
@@ -88,5 +89,49 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
         return name;
     });
+
+struct BarCase {
+    const char* what;
+    Qt::Orientation orientation;
+    QSize size;
+};
+
+class StripPaintedBarTest : public testing::TestWithParam<BarCase> {};
+
+int pixelsDiffering(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+// Pieced together, a scroll bar has the pixels the style gives it at once,
+// but for a few smoothed pixels where a line ends near a piece's edge.
+TEST_P(StripPaintedBarTest, LooksAsTheStyleDrawsIt)
+{
+    const BarCase& c = GetParam();
+    paintstrips::StripPaintedBarStyle style;
+    QScrollBar bar(c.orientation);
+    bar.resize(c.size);
+    bar.setRange(0, 1000);
+    bar.setPageStep(120);
+    bar.setValue(437);
+    const QImage atOnce = bar.grab().toImage();
+    bar.setStyle(&style);
+    const QImage inPieces = bar.grab().toImage();
+    ASSERT_EQ(inPieces.size(), atOnce.size());
+    EXPECT_LE(pixelsDiffering(inPieces, atOnce), 4);
+    EXPECT_LE(largestDifference(inPieces, atOnce), 24);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, StripPaintedBarTest,
+    testing::Values(BarCase{"upright", Qt::Vertical, QSize(15, 1000)},
+                    BarCase{"lying", Qt::Horizontal, QSize(1600, 15)},
+                    BarCase{"whole_pieces", Qt::Vertical, QSize(15, 3 * paintstrips::kBarPieceLength)},
+                    BarCase{"shorter_than_a_piece", Qt::Horizontal, QSize(paintstrips::kBarPieceLength - 10, 15)}),
+    [](const testing::TestParamInfo<BarCase>& info) { return std::string(info.param.what); });
 
 } // namespace
