@@ -509,21 +509,38 @@ void FlowChartScene::paintFarOut(QPainter* painter, const FarOutGraph& graph, co
     painter->restore();
 }
 
+std::vector<FlowChartScene::PlacedEdge> FlowChartScene::edgesReachingPainted(const QTransform& sceneToDevice,
+                                                                             const QRect& painted) const
+{
+    const QRectF exposed = sceneToDevice.inverted().mapRect(QRectF(painted)).adjusted(-2, -2, 2, 2);
+    const std::vector<const Tracked*> edges = edgesReaching(exposed);
+    std::vector<PlacedEdge> placed;
+    placed.reserve(edges.size());
+    for (const Tracked* entry : edges)
+        placed.push_back({static_cast<const QDMGraphicsEdge*>(entry->item), entry->at, entry->rect});
+    return placed;
+}
+
+QDMGraphicsEdge::Stroke FlowChartScene::strokeOf(const PlacedEdge& placed, const QTransform& sceneToDevice,
+                                                 const QRect& viewport, const QRect& painted,
+                                                 QDMGraphicsEdge::DevicePen* lastPen)
+{
+    // Edges are placed on the canvas, never turned or scaled, so their
+    // scene position is their whole transform (culling reads it so too).
+    // Every change of an end replaces the path at once (updatePath), so it
+    // is drawn as it stands.
+    const QTransform itemToDevice = QTransform::fromTranslate(placed.at.x(), placed.at.y()) * sceneToDevice;
+    return placed.edge->strokeOnDevice(itemToDevice, placed.edge->currentPen(), viewport, QRectF(painted),
+                                       sceneToDevice.mapRect(placed.rect), lastPen);
+}
+
 std::vector<QDMGraphicsEdge::Stroke> FlowChartScene::gatherEdgeStrokes(const QTransform& sceneToDevice,
                                                                        const QRect& viewport,
                                                                        const QRect& painted) const
 {
-    const QRectF exposed = sceneToDevice.inverted().mapRect(QRectF(painted)).adjusted(-2, -2, 2, 2);
-    const std::vector<const Tracked*> edges = edgesReaching(exposed);
     std::vector<QDMGraphicsEdge::Stroke> strokes;
-    strokes.reserve(edges.size());
     QDMGraphicsEdge::DevicePen lastPen;
-    for (const Tracked* entry : edges) {
-        // Every change of an end replaces the path at once (updatePath), so
-        // it is drawn as it stands.
-        const auto* edge = static_cast<const QDMGraphicsEdge*>(entry->item);
-        strokes.push_back(edge->strokeOnDevice(edge->sceneTransform() * sceneToDevice, edge->currentPen(), viewport,
-                                               QRectF(painted), &lastPen));
-    }
+    for (const PlacedEdge& placed : edgesReachingPainted(sceneToDevice, painted))
+        strokes.push_back(strokeOf(placed, sceneToDevice, viewport, painted, &lastPen));
     return strokes;
 }

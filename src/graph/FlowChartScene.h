@@ -100,8 +100,23 @@ public:
     // and edges: what was gathered before a change is stale.
     quint64 revision() const { return m_revision; }
 
-    // Close up, the strokes of the drawn edges that reach `painted` of the
-    // viewport (device coordinates), in the order the items stack.
+    // A shown edge as the canvas keeps it: where it stands and the scene
+    // rectangle it covers.
+    struct PlacedEdge {
+        const QDMGraphicsEdge* edge;
+        QPointF at;
+        QRectF rect;
+    };
+    // Close up, the shown edges that reach `painted` of the viewport
+    // (device coordinates), in the order the items stack.
+    std::vector<PlacedEdge> edgesReachingPainted(const QTransform& sceneToDevice, const QRect& painted) const;
+    // How one of them is stroked onto the viewport while `painted` is
+    // painted (QDMGraphicsEdge::strokeOnDevice). It reads the edge and
+    // what the canvas keeps of it only, so threads may stroke edges at once.
+    static QDMGraphicsEdge::Stroke strokeOf(const PlacedEdge& placed, const QTransform& sceneToDevice,
+                                            const QRect& viewport, const QRect& painted,
+                                            QDMGraphicsEdge::DevicePen* lastPen);
+    // The strokes of all of them, in their order.
     std::vector<QDMGraphicsEdge::Stroke> gatherEdgeStrokes(const QTransform& sceneToDevice, const QRect& viewport,
                                                            const QRect& painted) const;
     // The painter maps the scene; what reaches `exposed` is drawn.

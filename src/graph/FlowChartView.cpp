@@ -286,19 +286,27 @@ void FlowChartView::paintInBands(const QRegion& region, const QRect& box, int ba
         painter.setWorldTransform(now * QTransform::fromTranslate(0, -top));
         paintBand(painter, band.exposed, band.onViewport, band.index);
     };
+    runAtOnce(int(parts.size()), [&](int part) { paint(parts[size_t(part)]); });
+}
+
+// Runs task(0) ... task(count - 1) at once, task(0) on this thread and the
+// others on the band threads, and returns when all have ended.
+void FlowChartView::runAtOnce(int count, const std::function<void(int)>& task)
+{
     if (!m_bandThreads) {
         m_bandThreads = std::make_unique<QThreadPool>();
         m_bandThreads->setMaxThreadCount(kMaxBands - 1);
     }
     QSemaphore done;
-    for (size_t i = 1; i < parts.size(); ++i) {
+    for (int i = 1; i < count; ++i) {
         m_bandThreads->start([&, i] {
-            paint(parts[i]);
+            task(i);
             done.release();
         });
     }
-    paint(parts.front());
-    done.acquire(int(parts.size()) - 1);
+    if (count > 0)
+        task(0);
+    done.acquire(std::max(0, count - 1));
 }
 
 int FlowChartView::bandsFor(const QRect& box) const
@@ -321,14 +329,29 @@ void FlowChartView::drawGridAndEdges(QPainter* painter, const QRectF& rect)
         drawGrid(painter, rect);
         return;
     }
-    const std::vector<QDMGraphicsEdge::Stroke> strokes =
-        canvas->gatherEdgeStrokes(viewportTransform(), viewport()->rect(), box);
+    const QTransform sceneToDevice = viewportTransform();
+    const QRect shown = viewport()->rect();
     const int bands = bandsFor(box);
     if (bands < 2) {
         drawGrid(painter, rect);
-        QDMGraphicsEdge::drawStrokes(painter, strokes, QRectF(box));
+        QDMGraphicsEdge::drawStrokes(painter, canvas->gatherEdgeStrokes(sceneToDevice, shown, box), QRectF(box));
         return;
     }
+    // The band threads share the edges crossing the box: each strokes and
+    // flattens its part of them once for the whole box, and then each band
+    // draws the pieces reaching its rows. An edge across the view is thus
+    // flattened once, not by every band, and reading thousands of edges
+    // spread over memory is shared out too.
+    const std::vector<FlowChartScene::PlacedEdge> edges = canvas->edgesReachingPainted(sceneToDevice, box);
+    std::vector<QDMGraphicsEdge::Stroke> strokes(edges.size());
+    QDMGraphicsEdge::FlattenedStrokes flattened(strokes, QRectF(box), bands);
+    runAtOnce(bands, [&](int part) {
+        const auto [first, end] = flattened.partRange(part);
+        QDMGraphicsEdge::DevicePen lastPen;
+        for (size_t i = first; i < end; ++i)
+            strokes[i] = FlowChartScene::strokeOf(edges[i], sceneToDevice, shown, box, &lastPen);
+        flattened.flattenPart(part);
+    });
     // A path handed to a painter caches what the engine makes of it: a band
     // that draws paths draws copies of its own, made here before the bands
     // start. Strokes flattened on the device only read their path.
@@ -347,8 +370,8 @@ void FlowChartView::drawGridAndEdges(QPainter* painter, const QRectF& rect)
     paintInBands(m_paintedRegion, box, bands,
                  [&](QPainter& onBand, const QRectF& exposed, const QRect& rows, int band) {
                      drawGrid(&onBand, exposed);
-                     QDMGraphicsEdge::drawStrokes(&onBand, drawsPaths ? strokesOfBand[size_t(band)] : strokes,
-                                                  QRectF(rows), QPointF(0, -rows.top()));
+                     flattened.draw(&onBand, drawsPaths ? strokesOfBand[size_t(band)] : strokes, QRectF(rows),
+                                    QPointF(0, -rows.top()));
                  });
     painter->save();
     painter->resetTransform();

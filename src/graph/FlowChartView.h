@@ -157,6 +157,7 @@ private:
     void drawFarOutInBands(FlowChartScene& canvas, const QRegion& stale, const QRect& box, int bands);
     using BandPainter = std::function<void(QPainter& painter, const QRectF& exposed, const QRect& rows, int band)>;
     void paintInBands(const QRegion& region, const QRect& box, int bands, const BandPainter& paintBand);
+    void runAtOnce(int count, const std::function<void(int)>& task);
     int bandsFor(const QRect& box) const;
     void drawGrid(QPainter* painter, const QRectF& rect);
     void drawGridAndEdges(QPainter* painter, const QRectF& rect);

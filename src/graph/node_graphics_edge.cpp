@@ -118,6 +118,12 @@ namespace {
 // rectangle: a part of the device gets the same pieces as the whole.
 class VisibleRuns {
 public:
+    // Whether a piece from `a` to `b` is kept for the rectangle `keep`.
+    static bool reaches(const QRectF& keep, QPointF a, QPointF b)
+    {
+        return keep.intersects(QRectF(a, b).normalized().adjusted(-0.5, -0.5, 0.5, 0.5));
+    }
+
     VisibleRuns(const QRectF& keep, QVector<QLineF>& segments) : m_keep(keep), m_segments(segments) {}
 
     void add(const QPainterPath& path, const QTransform& transform)
@@ -147,7 +153,7 @@ private:
 
     void addLine(QPointF a, QPointF b)
     {
-        if (m_keep.intersects(QRectF(a, b).normalized().adjusted(-0.5, -0.5, 0.5, 0.5)))
+        if (reaches(m_keep, a, b))
             m_segments.append(QLineF(a, b));
     }
 
@@ -190,7 +196,7 @@ private:
 // and one not drawn with a solid line, is drawn as it is.
 QDMGraphicsEdge::Stroke QDMGraphicsEdge::strokeOnDevice(const QTransform& itemToDevice, const QPen& pen,
                                                         const QRect& viewport, const QRectF& painted,
-                                                        DevicePen* lastPen) const
+                                                        const QRectF& bounds, DevicePen* lastPen) const
 {
     Stroke stroke;
     stroke.pen = pen;
@@ -221,7 +227,7 @@ QDMGraphicsEdge::Stroke QDMGraphicsEdge::strokeOnDevice(const QTransform& itemTo
     }
     const double reach = device.width + 2.0;
     const QRectF keep = QRectF(viewport).adjusted(-reach, -reach, reach, reach);
-    if (!device.hairline && keep.contains(itemToDevice.mapRect(m_path.controlPointRect())))
+    if (!device.hairline && keep.contains(bounds))
         return stroke;
 
     stroke.onDevice = true;
@@ -310,9 +316,19 @@ private:
 
 } // namespace
 
+namespace {
+
+// Where a stroke flattened on the device is drawn by a painter of `within`.
+QRectF areaWithin(const QDMGraphicsEdge::Stroke& stroke, const QRectF& within)
+{
+    const double reach = stroke.pen.widthF() + 2.0;
+    return stroke.area.intersected(within.adjusted(-reach, -reach, reach, reach));
+}
+
+} // namespace
+
 // Each flattened stroke is flattened here, within the part this painter
-// draws: painters of several parts of one device share the work, and each
-// hands its engine only the pieces that reach its part.
+// draws, and only the pieces that reach that part go to its engine.
 void QDMGraphicsEdge::drawStrokes(QPainter* painter, const std::vector<Stroke>& strokes, const QRectF& within,
                                   QPointF shift)
 {
@@ -323,8 +339,7 @@ void QDMGraphicsEdge::drawStrokes(QPainter* painter, const std::vector<Stroke>& 
             queue.path(stroke.pen, stroke.itemToDevice, stroke.path);
             continue;
         }
-        const double reach = stroke.pen.widthF() + 2.0;
-        const QRectF area = stroke.area.intersected(within.adjusted(-reach, -reach, reach, reach));
+        const QRectF area = areaWithin(stroke, within);
         if (area.isEmpty())
             continue;
         segments.clear();
@@ -332,6 +347,67 @@ void QDMGraphicsEdge::drawStrokes(QPainter* painter, const std::vector<Stroke>& 
         // Separate segments: stroking a long polyline as one shape costs
         // far more than its pieces, and at a quarter pixel of flattening the
         // joins between them cannot be seen.
+        if (!segments.isEmpty())
+            queue.lines(stroke.pen, stroke.unsmoothed, segments);
+    }
+}
+
+QDMGraphicsEdge::FlattenedStrokes::FlattenedStrokes(const std::vector<Stroke>& strokes, const QRectF& within,
+                                                    int parts)
+    : m_strokes(strokes), m_within(within), m_parts(std::max(1, parts)), m_runs(strokes.size()),
+      m_pieces(size_t(m_parts))
+{
+}
+
+std::pair<size_t, size_t> QDMGraphicsEdge::FlattenedStrokes::partRange(int part) const
+{
+    const size_t count = m_strokes.size();
+    return {count * size_t(part) / size_t(m_parts), count * size_t(part + 1) / size_t(m_parts)};
+}
+
+void QDMGraphicsEdge::FlattenedStrokes::flattenPart(int part)
+{
+    const auto [begin, end] = partRange(part);
+    QVector<QLineF>& pieces = m_pieces[size_t(part)];
+    for (size_t i = begin; i < end; ++i) {
+        const Stroke& stroke = m_strokes[i];
+        Run& run = m_runs[i];
+        run.part = part;
+        run.first = int(pieces.size());
+        if (stroke.onDevice) {
+            const QRectF area = areaWithin(stroke, m_within);
+            if (!area.isEmpty())
+                VisibleRuns(area, pieces).add(stroke.path, stroke.itemToDevice);
+        }
+        run.count = int(pieces.size()) - run.first;
+    }
+}
+
+// The pieces flattened for the whole box that pass the test a flattening
+// within `rows` keeps its pieces by: pieces of the whole box beyond that
+// lie outside the rows' clip, so the rows show what drawStrokes shows.
+void QDMGraphicsEdge::FlattenedStrokes::draw(QPainter* painter, const std::vector<Stroke>& strokes,
+                                             const QRectF& rows, QPointF shift) const
+{
+    StrokeQueue queue(painter, shift);
+    QVector<QLineF> segments;
+    for (size_t i = 0; i < strokes.size() && i < m_runs.size(); ++i) {
+        const Stroke& stroke = strokes[i];
+        if (!stroke.onDevice) {
+            queue.path(stroke.pen, stroke.itemToDevice, stroke.path);
+            continue;
+        }
+        const QRectF area = areaWithin(stroke, rows);
+        if (area.isEmpty())
+            continue;
+        const Run& run = m_runs[i];
+        const QVector<QLineF>& pieces = m_pieces[size_t(run.part)];
+        segments.clear();
+        for (int k = run.first; k < run.first + run.count; ++k) {
+            const QLineF& piece = pieces[k];
+            if (VisibleRuns::reaches(area, piece.p1(), piece.p2()))
+                segments.append(piece);
+        }
         if (!segments.isEmpty())
             queue.lines(stroke.pen, stroke.unsmoothed, segments);
     }

@@ -76,14 +76,46 @@ public:
         bool hairline = false;
         bool unsmoothed = false;
     };
+    // `bounds` is where the drawn edge lies on the device (its scene
+    // rectangle mapped there): an edge wholly in the viewport keeps its
+    // path. It reads the edge only, so threads may stroke edges at once.
     Stroke strokeOnDevice(const QTransform& itemToDevice, const QPen& pen, const QRect& viewport,
-                          const QRectF& painted, DevicePen* lastPen = nullptr) const;
+                          const QRectF& painted, const QRectF& bounds, DevicePen* lastPen = nullptr) const;
     // Draws the strokes in their order where they reach `within` (device
     // coordinates of the gathering; the painter is clipped to it), with the
     // painter's state as it was afterwards; `shift` moves the device
     // coordinates onto the painter's device.
     static void drawStrokes(QPainter* painter, const std::vector<Stroke>& strokes, const QRectF& within,
                             QPointF shift = QPointF());
+
+    // Strokes flattened on the device once for a whole painted box, in
+    // parts that threads flatten at once, and then drawn by the painters of
+    // the box's rows, each taking the pieces that reach its rows: the same
+    // pieces drawStrokes would flatten for those rows.
+    class FlattenedStrokes {
+    public:
+        FlattenedStrokes(const std::vector<Stroke>& strokes, const QRectF& within, int parts);
+        // Flattens the part-th share of the strokes; distinct parts may be
+        // flattened on different threads at once.
+        void flattenPart(int part);
+        // The strokes [first, second) that part flattens.
+        std::pair<size_t, size_t> partRange(int part) const;
+        // As drawStrokes does, for `strokes` (the strokes flattened, or
+        // copies of them in the same order) where they reach `rows`.
+        void draw(QPainter* painter, const std::vector<Stroke>& strokes, const QRectF& rows, QPointF shift) const;
+
+    private:
+        struct Run {
+            int part = 0;
+            int first = 0;
+            int count = 0;
+        };
+        const std::vector<Stroke>& m_strokes;
+        QRectF m_within;
+        int m_parts;
+        std::vector<Run> m_runs;                    // per stroke: its pieces
+        std::vector<QVector<QLineF>> m_pieces;     // per part
+    };
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;

@@ -107,3 +107,58 @@ TEST_F(CanvasPictureTest, CloseUpEdgesDrawnByTheViewAreWhatTheItemsDraw)
 }
 
 } // namespace graphtest
+
+namespace graphtest {
+
+// Close up each edge is flattened once for the whole view, the band
+// threads sharing the edges, and each band draws the pieces reaching its
+// rows: the pixels of every band flattening the edges for its own rows.
+TEST_F(CanvasPictureTest, EdgesFlattenedOnceDrawAsEachBandFlatteningThemForItsRows)
+{
+    const auto a = nodeAt("a", QPointF(-6000, -3000));
+    const auto b = nodeAt("b", QPointF(6000, 2500));
+    const auto c = nodeAt("c", QPointF(300, 200));
+    const auto d = nodeAt("d", QPointF(-5000, 2800));
+    const auto e = nodeAt("e", QPointF(900, -700));
+    connect(output(a), userInput(b), EDGEPATHTYPE::BEZIER);
+    connect(output(c), userInput(d), EDGEPATHTYPE::BEZIER);
+    connect(output(d), userInput(e), EDGEPATHTYPE::DIRECT);
+    connect(output(b), userInput(a), EDGEPATHTYPE::BEZIER)->getGrEdge()->setSelected(true);
+    connect(output(e), userInput(c), EDGEPATHTYPE::BEZIER);
+    auto* canvas = scene->getFcScene().data();
+    // A wide smoothed line, a line of two pixels, one-pixel lines.
+    for (const int level : {6, 0, -3, -5}) {
+        SCOPED_TRACE(level);
+        view->setZoomLevel(level);
+        view->centerOn(QPointF(300, 0));
+        const QRect viewport = view->viewport()->rect();
+        const std::vector<QDMGraphicsEdge::Stroke> strokes =
+            canvas->gatherEdgeStrokes(view->viewportTransform(), viewport, viewport);
+        ASSERT_FALSE(strokes.empty());
+        QDMGraphicsEdge::FlattenedStrokes flattened(strokes, QRectF(viewport), 3);
+        for (int part = 0; part < 3; ++part)
+            flattened.flattenPart(part);
+        QImage eachBand(viewport.size(), QImage::Format_RGB32);
+        eachBand.fill(Qt::black);
+        QImage once = eachBand;
+        const QImage blank = eachBand;
+        constexpr int kBands = 5;
+        for (int band = 0; band < kBands; ++band) {
+            const int top = viewport.height() * band / kBands;
+            const QRect rows(0, top, viewport.width(), viewport.height() * (band + 1) / kBands - top);
+            for (QImage* image : {&eachBand, &once}) {
+                QPainter painter(image);
+                painter.setRenderHints(view->renderHints());
+                painter.setClipRect(rows);
+                if (image == &once)
+                    flattened.draw(&painter, strokes, QRectF(rows), QPointF());
+                else
+                    QDMGraphicsEdge::drawStrokes(&painter, strokes, QRectF(rows));
+            }
+        }
+        EXPECT_GT(differingPixels(eachBand, blank), 300) << "the edges are drawn";
+        EXPECT_EQ(differingPixels(once, eachBand), 0);
+    }
+}
+
+} // namespace graphtest
