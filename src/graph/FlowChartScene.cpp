@@ -182,7 +182,7 @@ void FlowChartScene::placeItem(QGraphicsItem* item)
     }
     CanvasChunk*& open = m_openChunk[kind];
     if (!open || open->childItems().size() >= CanvasChunk::kCapacity || open->zValue() != item->zValue()) {
-        open = new CanvasChunk(item->zValue());
+        open = new CanvasChunk(item->zValue(), kind == 1 ? CanvasChunk::Painting::ByCanvas : CanvasChunk::Painting::ByQt);
         addItem(open);
         m_chunks.push_back(open);
     }

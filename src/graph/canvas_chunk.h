@@ -14,12 +14,21 @@
 // of its kind, and chunks stack in the order they were made. The chunk
 // draws nothing, takes no mouse button and sits at the scene's origin, so
 // that a member's position is its scene position.
+//
+// The members of a chunk of edges are drawn by the canvas, not by Qt
+// (FlowChartScene::drawEdges, the view close up and far out); edges run
+// across the canvas, so the rectangle of any such chunk reaches every view,
+// and Qt's painting would still look at each of its members on every
+// repaint, thousands of items spread over memory. Qt's painting passes over
+// those chunks whole (their effect gives them no area to paint); hit tests,
+// the rubber band and selection still find their members.
 class CanvasChunk : public QGraphicsItem {
 public:
     enum { Type = UserType + 0x4348 };
     static constexpr int kCapacity = 64;
 
-    explicit CanvasChunk(qreal z);
+    enum class Painting { ByQt, ByCanvas };
+    explicit CanvasChunk(qreal z, Painting painting = Painting::ByQt);
 
     int type() const override { return Type; }
     QRectF boundingRect() const override { return m_bounds; }

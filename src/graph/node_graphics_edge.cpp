@@ -89,7 +89,10 @@ void QDMGraphicsEdge::setLoose(bool loose)
         return;
     m_loose = loose;
     FlowChartScene::itemLookChanged(this);
-    update();
+    // The canvas draws edges (Qt's painting passes over them), so the
+    // repaint is asked of it.
+    if (QGraphicsScene* canvas = scene())
+        canvas->update(sceneBoundingRect());
 }
 
 void QDMGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)

@@ -111,8 +111,8 @@ TEST_F(CanvasViewTest, EmptiedChunksLeaveTheCanvas)
 }
 
 // Qt's item drawing passes over edges; a change that only an edge shows
-// (selection, a new edge, a removed one, a moved end) still repaints the
-// view in the next pass of the event loop.
+// (selection, a new edge, a removed one, a moved end, losing its end) still
+// repaints the view in the next pass of the event loop.
 TEST_F(CanvasPictureTest, AnEdgeOnlyChangeShowsInTheNextPaint)
 {
     const auto a = nodeAt("a", QPointF(100, 100));
@@ -146,6 +146,12 @@ TEST_F(CanvasPictureTest, AnEdgeOnlyChangeShowsInTheNextPaint)
     const QImage after = settled();
     EXPECT_GT(differingPixels(before, after), 200) << "the line moved";
     EXPECT_LT(differingPixels(after, drawnByItems()), 300);
+    // Without an end an edge is dashed in the plain colour, selected or not.
+    ac->getGrEdge()->setLoose(true);
+    EXPECT_EQ(greenPixels(), 0);
+    EXPECT_LT(differingPixels(settled(), drawnByItems()), 300);
+    ac->getGrEdge()->setLoose(false);
+    EXPECT_GT(greenPixels(), 200);
 }
 
 // Far out the view draws from the graph it gathered; every change made far
