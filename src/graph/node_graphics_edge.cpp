@@ -330,29 +330,14 @@ QRectF areaWithin(const QDMGraphicsEdge::Stroke& stroke, const QRectF& within)
 
 } // namespace
 
-// Each flattened stroke is flattened here, within the part this painter
-// draws, and only the pieces that reach that part go to its engine.
+// Each flattened stroke is flattened within the part this painter draws,
+// and only the pieces that reach that part go to its engine.
 void QDMGraphicsEdge::drawStrokes(QPainter* painter, const std::vector<Stroke>& strokes, const QRectF& within,
                                   QPointF shift)
 {
-    StrokeQueue queue(painter, shift);
-    QVector<QLineF> segments;
-    for (const Stroke& stroke : strokes) {
-        if (!stroke.onDevice) {
-            queue.path(stroke.pen, stroke.itemToDevice, stroke.path);
-            continue;
-        }
-        const QRectF area = areaWithin(stroke, within);
-        if (area.isEmpty())
-            continue;
-        segments.clear();
-        VisibleRuns(area, segments).add(stroke.path, stroke.itemToDevice);
-        // Separate segments: stroking a long polyline as one shape costs
-        // far more than its pieces, and at a quarter pixel of flattening the
-        // joins between them cannot be seen.
-        if (!segments.isEmpty())
-            queue.lines(stroke.pen, stroke.unsmoothed, segments);
-    }
+    FlattenedStrokes flattened(strokes, within, 1);
+    flattened.flattenPart(0);
+    flattened.draw(painter, strokes, within, shift);
 }
 
 QDMGraphicsEdge::FlattenedStrokes::FlattenedStrokes(const std::vector<Stroke>& strokes, const QRectF& within,
@@ -411,6 +396,9 @@ void QDMGraphicsEdge::FlattenedStrokes::draw(QPainter* painter, const std::vecto
             if (VisibleRuns::reaches(area, piece.p1(), piece.p2()))
                 segments.append(piece);
         }
+        // Separate segments: stroking a long polyline as one shape costs
+        // far more than its pieces, and at a quarter pixel of flattening the
+        // joins between them cannot be seen.
         if (!segments.isEmpty())
             queue.lines(stroke.pen, stroke.unsmoothed, segments);
     }

@@ -14,14 +14,7 @@ namespace graphtest {
 // draw for the whole view.
 TEST_F(CanvasPictureTest, PanCloseUpShowsWhatTheItemsDrawForTheWholeView)
 {
-    const auto a = nodeAt("a", QPointF(-6000, -3000));
-    const auto b = nodeAt("b", QPointF(6000, 2500));
-    const auto c = nodeAt("c", QPointF(300, 200));
-    const auto d = nodeAt("d", QPointF(-5000, 2800));
-    const auto across = connect(output(a), userInput(b), EDGEPATHTYPE::BEZIER);
-    connect(output(c), userInput(d), EDGEPATHTYPE::BEZIER);
-    connect(output(d), userInput(c), EDGEPATHTYPE::DIRECT);
-    const QPointF middle = across->getGrEdge()->path().pointAtPercent(0.5);
+    const QPointF middle = edgesAcrossTheView().across->getGrEdge()->path().pointAtPercent(0.5);
     // A wide smoothed line, a line of two pixels, a one-pixel line.
     for (const int level : {6, 0, -3}) {
         SCOPED_TRACE(level);
@@ -115,16 +108,11 @@ namespace graphtest {
 // rows: the pixels of every band flattening the edges for its own rows.
 TEST_F(CanvasPictureTest, EdgesFlattenedOnceDrawAsEachBandFlatteningThemForItsRows)
 {
-    const auto a = nodeAt("a", QPointF(-6000, -3000));
-    const auto b = nodeAt("b", QPointF(6000, 2500));
-    const auto c = nodeAt("c", QPointF(300, 200));
-    const auto d = nodeAt("d", QPointF(-5000, 2800));
-    const auto e = nodeAt("e", QPointF(900, -700));
-    connect(output(a), userInput(b), EDGEPATHTYPE::BEZIER);
-    connect(output(c), userInput(d), EDGEPATHTYPE::BEZIER);
-    connect(output(d), userInput(e), EDGEPATHTYPE::DIRECT);
-    connect(output(b), userInput(a), EDGEPATHTYPE::BEZIER)->getGrEdge()->setSelected(true);
-    connect(output(e), userInput(c), EDGEPATHTYPE::BEZIER);
+    const EdgesAcross graph = edgesAcrossTheView();
+    const auto e = nodeAt("e", QPointF(900, -700), 2, 2);
+    connect(output(graph.d, 0), userInput(e, 0), EDGEPATHTYPE::DIRECT);
+    connect(output(graph.b), userInput(graph.a), EDGEPATHTYPE::BEZIER)->getGrEdge()->setSelected(true);
+    connect(output(e, 1), userInput(graph.c), EDGEPATHTYPE::BEZIER);
     auto* canvas = scene->getFcScene().data();
     // A wide smoothed line, a line of two pixels, one-pixel lines.
     for (const int level : {6, 0, -3, -5}) {

@@ -39,6 +39,22 @@ inline int pixelsOfColour(const QImage& image, const QRect& area, const QColor& 
 
 class CanvasPictureTest : public CanvasViewTest {
 protected:
+    // Cards far apart around the origin: an edge across the whole view, a
+    // long curve and a straight line.
+    struct EdgesAcross {
+        std::shared_ptr<Node> a, b, c, d;
+        std::shared_ptr<Edge> across;
+    };
+    EdgesAcross edgesAcrossTheView()
+    {
+        EdgesAcross graph{nodeAt("a", QPointF(-6000, -3000)), nodeAt("b", QPointF(6000, 2500)),
+                          nodeAt("c", QPointF(300, 200)), nodeAt("d", QPointF(-5000, 2800)), nullptr};
+        graph.across = connect(output(graph.a), userInput(graph.b), EDGEPATHTYPE::BEZIER);
+        connect(output(graph.c), userInput(graph.d), EDGEPATHTYPE::BEZIER);
+        connect(output(graph.d), userInput(graph.c), EDGEPATHTYPE::DIRECT);
+        return graph;
+    }
+
     // The viewport painted anew as a whole.
     QImage shown() const { return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     // What the window shows now: the pixels earlier paints left, moved by
