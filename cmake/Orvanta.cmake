@@ -4,18 +4,62 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   set(ORVANTA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 endif()
 
-# orvanta_add_library(<name> SOURCES ... [DEPS ...])
+# orvanta_add_library(<name> [CORE] SOURCES ... [DEPS ...])
 # One static library per source folder; its folder's parent (src/) is the
 # include root, so code includes "variables/variable_entry.h".
+# A CORE library is part of the headless core: it links Qt Core and Gui
+# (and whatever else its DEPS name), never Widgets, and depends on core
+# libraries only; orvanta_check_core_libraries() holds it to that.
 function(orvanta_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "CORE" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_include_directories(${name} SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIR})
   target_compile_options(${name} PRIVATE ${ORVANTA_WARNINGS})
   target_compile_definitions(${name} PUBLIC RAPIDJSON_HAS_STDSTRING=1)
-  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets spdlog::spdlog fmt::fmt ${ARG_DEPS})
+  if(ARG_CORE)
+    target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui spdlog::spdlog fmt::fmt ${ARG_DEPS})
+    set_property(GLOBAL APPEND PROPERTY ORVANTA_CORE_LIBRARIES ${name})
+  else()
+    target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets spdlog::spdlog fmt::fmt ${ARG_DEPS})
+  endif()
   set_property(GLOBAL APPEND PROPERTY ORVANTA_LIBRARIES ${name})
+endfunction()
+
+# Fails the configuration when a core library reaches Qt Widgets or a
+# library that is not part of the core, directly or through its
+# dependencies. Called once every library is declared.
+function(orvanta_check_core_libraries)
+  get_property(core GLOBAL PROPERTY ORVANTA_CORE_LIBRARIES)
+  get_property(all GLOBAL PROPERTY ORVANTA_LIBRARIES)
+  foreach(library ${core})
+    set(pending ${library})
+    set(seen "")
+    while(pending)
+      list(POP_FRONT pending current)
+      if(current IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${current})
+      get_target_property(links ${current} LINK_LIBRARIES)
+      if(NOT links)
+        continue()
+      endif()
+      foreach(link ${links})
+        if(link MATCHES "^Qt6?::Widgets$|^Qt6?::OpenGLWidgets$|^Qt6?::PrintSupport$")
+          message(FATAL_ERROR "The core library ${library} links ${link} (through ${current}); "
+                              "core libraries link Qt Core and Gui only.")
+        endif()
+        if(link IN_LIST all)
+          if(NOT link IN_LIST core)
+            message(FATAL_ERROR "The core library ${library} links ${link} (through ${current}), "
+                                "which is not a core library.")
+          endif()
+          list(APPEND pending ${link})
+        endif()
+      endforeach()
+    endwhile()
+  endforeach()
 endfunction()
 
 # orvanta_add_test(<name> SOURCES ... [LIBS ...])

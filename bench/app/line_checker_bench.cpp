@@ -3,7 +3,7 @@
 // should take no more than about ten times as long.
 #include "../support/offscreen_app.h"
 #include "app/compile_driver.h"
-#include "app/instruction_line_checker.h"
+#include "language/instruction_line_checker.h"
 #include "graph/FlowChartScene.h"
 #include "graph/node_edge.h"
 #include "graph/node_node.h"

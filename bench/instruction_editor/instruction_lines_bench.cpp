@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
-#include "instruction_editor/instruction_line_reader.h"
-#include "instruction_editor/instruction_line_writer.h"
+#include "language/instruction_line_reader.h"
+#include "language/instruction_line_writer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "instruction_editor/instruction_renumbering.h"
+#include "language/instruction_renumbering.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "../support/node_content_main.h"
 #include "../support/program_scene.h"
 
-#include "node_content/instruction_search.h"
+#include "node_content/scene_programs.h"
 #include "node_content/node_content_widget.h"
 
 

@@ -1,4 +1,4 @@
-#include "node_content/legacy_program_migration.h"
+#include "language/legacy_program_migration.h"
 
 #include <benchmark/benchmark.h>
 #include <spdlog/sinks/null_sink.h>

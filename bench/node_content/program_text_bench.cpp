@@ -1,7 +1,7 @@
 // The four program text conversions on programs of 1,250 to 5,000 lines;
 // each should stay well under 100 ms at 5,000 lines and grow linearly.
-#include "node_content/program_flowchart.h"
-#include "node_content/state_diagram_program.h"
+#include "language/program_flowchart.h"
+#include "language/state_diagram_program.h"
 #include "node_content/state_diagram_view.h"
 
 #include <benchmark/benchmark.h>

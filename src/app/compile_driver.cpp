@@ -1,12 +1,12 @@
 #include "app/compile_driver.h"
 
-#include "app/instruction_line_checker.h"
-#include "app/instruction_line_checker_context.h"
+#include "language/instruction_line_checker.h"
+#include "language/instruction_line_checker_context.h"
 #include "encoding/node_model_source.h"
 #include "encoding/instruction_encoder.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
-#include "node_content/state_diagram_program.h"
+#include "language/state_diagram_program.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -5,7 +5,7 @@
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "instruction_editor/instruction_editor.h"
-#include "node_content/instruction_search.h"
+#include "node_content/scene_programs.h"
 #include "node_content/node_content_widget.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,9 @@
 #include "app/insertion_commands.h"
 
-#include "app/instruction_line_checker.h"
+#include "language/instruction_line_checker.h"
 #include "dialogs/user_dialogs.h"
 #include "graph/node_node.h"
+#include "graph/node_scene.h"
 #include "instruction_editor/insertion_hooks.h"
 #include "module_dialogs/module_instruction_wizard.h"
 #include "node_content/node_content_widget.h"

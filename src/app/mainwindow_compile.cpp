@@ -2,9 +2,11 @@
 
 #include "app/compile_driver.h"
 #include "app/image_text.h"
-#include "app/instruction_line_checker.h"
+#include "language/instruction_line_checker.h"
 #include "app/main_window_compile_sink.h"
 #include "dialogs/user_dialogs.h"
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
 
 #include <QComboBox>
 #include <QDockWidget>

@@ -2,7 +2,7 @@
 
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
-#include "instruction_editor/motion_rules.h"
+#include "language/motion_rules.h"
 #include "node_content/node_content_widget.h"
 #include "resources/base_actuator.h"
 #include "resources/base_component.h"

@@ -1,7 +1,7 @@
 #include "communication/variable_download.h"
 
 #include "communication/plc_download_protocol.h"
-#include "variables/coordinate_manager_dialog.h"
+#include "variables/coordinate_table.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
 
@@ -153,7 +153,7 @@ QList<CoordinateInfo> coordinates(const DownloadVariable& variable, const Coordi
         if (lookup) {
             values = lookup(index);
         } else {
-            const CoordinateManagerDialog::CoordinateData c = CoordinateManagerDialog::getCoordinate(index);
+            const CoordinateTable::CoordinateData c = CoordinateTable::getCoordinate(index);
             values = {c.x, c.y, c.z, c.u};
         }
         qDebug() << "从坐标管理器获取到坐标值: X=" << values[0] << "Y=" << values[1] << "Z=" << values[2] << "U=" << values[3];

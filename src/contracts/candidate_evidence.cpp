@@ -2,8 +2,8 @@
 #include "contracts/machine_contract_generator.h"
 #include "contracts/signal_names.h"
 
-#include "instruction_editor/instruction_line_fields.h"
-#include "instruction_editor/instruction_line_frame.h"
+#include "language/instruction_line_fields.h"
+#include "language/instruction_line_frame.h"
 
 #include <QMap>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "contracts/evidence_segments.h"
 
-#include "instruction_editor/instruction_line_fields.h"
+#include "language/instruction_line_fields.h"
 
 #include <QMap>
 #include <QString>

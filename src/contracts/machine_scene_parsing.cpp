@@ -1,6 +1,6 @@
 #include "contracts/machine_graph_builder.h"
 
-#include "instruction_editor/instruction_line_fields.h"
+#include "language/instruction_line_fields.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "contracts/state_machine_extractor.h"
 
-#include "instruction_editor/instruction_line_fields.h"
-#include "instruction_editor/instruction_line_frame.h"
+#include "language/instruction_line_fields.h"
+#include "language/instruction_line_frame.h"
 
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "graph/node_edge.h"
 #include "graph/node_node.h"
 #include "graph/node_socket.h"
-#include "node_content/state_diagram_program.h"
+#include "language/state_diagram_program.h"
 
 #include <QWidget>
 

@@ -3,8 +3,8 @@
 #include "encoding/instruction_encoder.h"
 #include "encoding/node_model_source.h"
 #include "graph/node_node.h"
-#include "instruction_editor/instruction_line_frame.h"
-#include "node_content/state_diagram_program.h"
+#include "language/instruction_line_frame.h"
+#include "language/state_diagram_program.h"
 
 #include <spdlog/spdlog.h>
 

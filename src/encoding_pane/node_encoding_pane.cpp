@@ -2,7 +2,7 @@
 
 #include "graph/node_node.h"
 #include "node_content/node_content_widget.h"
-#include "node_content/state_diagram_program.h"
+#include "language/state_diagram_program.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -3,6 +3,7 @@
 #include "graph/Node_Serializable.h"
 #include "graph/node_content_interface.h"
 #include "graph/node_socket.h"
+#include "language/checked_project.h"
 #include "node_model/node_content.h"
 
 #include <QColor>
@@ -21,7 +22,10 @@ class Scene;
 class QDMGraphicsNode;
 class QWidget;
 
-class Node : public QObject, public std::enable_shared_from_this<Node>, public Serializable {
+class Node : public QObject,
+             public std::enable_shared_from_this<Node>,
+             public Serializable,
+             public linecheck::CheckedNode {
     Q_OBJECT
 
 public:
@@ -68,6 +72,12 @@ public:
     // "Content" object. Everything below the widgets reads it here.
     NodeContent& content() { return *m_content; }
     const NodeContent& content() const { return *m_content; }
+
+    // What the line checker reads of the node.
+    quint32 checkedId() const override { return id; }
+    QString checkedTitle() const override { return getTitle(); }
+    QString checkedNodeType() const override { return nodeType; }
+    const NodeContent& checkedContent() const override { return *m_content; }
     // The same model, shared with the view that shows it.
     std::shared_ptr<NodeContent> sharedContent() const { return m_content; }
 

@@ -10,7 +10,7 @@
 #include "graph/node_socket.h"
 #include "graph/scene_resources_key.h"
 #include "project/parameter_library.h"
-#include "variables/coordinate_manager_dialog.h"
+#include "variables/coordinate_table.h"
 #include "variables/project_variable_keys.h"
 #include "variables/typed_variable_manager.h"
 
@@ -720,7 +720,7 @@ void Scene::readStores(const rapidjson::Value& root)
             spdlog::info("坐标数据已从场景反序列化");
         }
     } else {
-        CoordinateManagerDialog::clearAllCoordinates();
+        CoordinateTable::clearAllCoordinates();
         spdlog::info("未找到坐标数据，已清空现有坐标数据");
     }
 }
@@ -913,4 +913,32 @@ bool Scene::loadFromFile(std::string path)
         return false;
     spdlog::info("传入 {} 成功:", path);
     return true;
+}
+
+QList<linecheck::CheckedNodePtr> Scene::checkedNodes() const
+{
+    QList<linecheck::CheckedNodePtr> nodes;
+    const QList<std::shared_ptr<Node>> all = getNodes();
+    nodes.reserve(all.size());
+    for (const std::shared_ptr<Node>& node : all)
+        nodes.append(node);
+    return nodes;
+}
+
+QList<linecheck::CheckedProject::Link> Scene::checkedLinks() const
+{
+    QList<Link> links;
+    for (const std::shared_ptr<Edge>& edge : getEdges()) {
+        if (!edge)
+            continue;
+        const std::shared_ptr<Socket> start = edge->getStartSocket().lock();
+        const std::shared_ptr<Socket> end = edge->getEndSocket().lock();
+        if (!start || !end)
+            continue;
+        std::shared_ptr<Node> startNode = start->getNode().lock();
+        std::shared_ptr<Node> endNode = end->getNode().lock();
+        if (startNode && endNode)
+            links.append({std::move(startNode), std::move(endNode)});
+    }
+    return links;
 }

@@ -2,6 +2,7 @@
 
 #include "graph/Node_Serializable.h"
 #include "graph/ordered_item_list.h"
+#include "language/checked_project.h"
 
 #include <QHash>
 #include <QList>
@@ -25,7 +26,10 @@ class QGraphicsItem;
 
 // The project document: nodes, edges, the canvas scene that draws them, the
 // system parameters, and the project JSON.
-class Scene : public QObject, public std::enable_shared_from_this<Scene>, public Serializable {
+class Scene : public QObject,
+              public std::enable_shared_from_this<Scene>,
+              public Serializable,
+              public linecheck::CheckedProject {
     Q_OBJECT
 
 public:
@@ -40,6 +44,10 @@ public:
 
     QList<std::shared_ptr<Node>> getNodes() const;
     QList<std::shared_ptr<Edge>> getEdges() const;
+
+    // What the line checker reads of the project.
+    QList<linecheck::CheckedNodePtr> checkedNodes() const override;
+    QList<Link> checkedLinks() const override;
     // The counts alone, without closing up the lists after removals.
     qsizetype nodeCount() const { return m_nodes.size(); }
     qsizetype edgeCount() const { return m_edges.size(); }

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "instruction_editor/composed_line.h"
+#include "language/composed_line.h"
 
 class QLineEdit;
 class QListWidget;

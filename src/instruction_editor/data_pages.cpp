@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "instruction_editor/clock_schedule.h"
+#include "language/clock_schedule.h"
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/register_field_check.h"
 #include "instruction_editor/register_pickers.h"

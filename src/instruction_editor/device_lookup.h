@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "instruction_editor/page_rules.h"
+#include "language/page_rules.h"
 
 // What the parameter pages read of the device registry: sensors and
 // actuators with their signal type, IO point, alias and states, in

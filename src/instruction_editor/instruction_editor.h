@@ -12,8 +12,8 @@
 
 #include "dialogs/user_dialogs.h"
 #include "instruction_editor/editor_hooks.h"
-#include "instruction_editor/instruction_record.h"
-#include "instruction_editor/instruction_types.h"
+#include "language/instruction_record.h"
+#include "language/instruction_types.h"
 
 class QComboBox;
 class QLabel;

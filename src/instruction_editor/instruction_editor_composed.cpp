@@ -9,10 +9,11 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "instruction_editor/composed_line.h"
+#include "language/composed_line.h"
+#include "instruction_editor/editor_text.h"
 #include "instruction_editor/custom_operation_dialog.h"
 #include "instruction_editor/insertion_hooks.h"
-#include "instruction_editor/instruction_line_frame.h"
+#include "language/instruction_line_frame.h"
 #include "instruction_editor/record_page.h"
 
 void InstructionEditor::onInsertModuleInstruction()

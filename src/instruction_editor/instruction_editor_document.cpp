@@ -21,14 +21,14 @@
 #include <QTimer>
 
 #include "dialogs/user_dialogs.h"
-#include "instruction_editor/block_colouring.h"
-#include "instruction_editor/cursor_parsing.h"
-#include "instruction_editor/frame_references.h"
+#include "language/block_colouring.h"
+#include "language/cursor_parsing.h"
+#include "language/frame_references.h"
 #include "instruction_editor/instruction_editor.h"
-#include "instruction_editor/instruction_line_frame.h"
-#include "instruction_editor/instruction_renumbering.h"
+#include "language/instruction_line_frame.h"
+#include "language/instruction_renumbering.h"
 #include "instruction_editor/record_page.h"
-#include "instruction_editor/section_structure.h"
+#include "language/section_structure.h"
 
 namespace {
 

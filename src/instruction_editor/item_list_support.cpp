@@ -3,8 +3,8 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include "instruction_editor/insert_lines.h"
-#include "instruction_editor/section_structure.h"
+#include "language/insert_lines.h"
+#include "language/section_structure.h"
 
 void configureItemList(QTreeWidget* list, const QStringList& headers, bool sortable)
 {

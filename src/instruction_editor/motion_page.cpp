@@ -14,7 +14,7 @@
 #include "dialogs/user_dialogs.h"
 #include "instruction_editor/editor_hooks.h"
 #include "instruction_editor/motion_pickers.h"
-#include "instruction_editor/motion_rules.h"
+#include "language/motion_rules.h"
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/page_pickers.h"
 #include "instruction_editor/register_field_check.h"

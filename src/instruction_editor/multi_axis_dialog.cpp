@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/user_dialogs.h"
-#include "instruction_editor/motion_rules.h"
+#include "language/motion_rules.h"
 #include "instruction_editor/page_helpers.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "instruction_editor/device_lookup.h"
 #include "instruction_editor/editor_hooks.h"
-#include "instruction_editor/page_rules.h"
+#include "language/page_rules.h"
 
 namespace {
 

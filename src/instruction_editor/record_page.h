@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QWidget>
 
-#include "instruction_editor/instruction_record.h"
+#include "language/instruction_record.h"
 
 class QLineEdit;
 class QSpinBox;

@@ -18,7 +18,7 @@
 #include "instruction_editor/editor_hooks.h"
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/record_page.h"
-#include "instruction_editor/register_text_check.h"
+#include "language/register_text_check.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
 

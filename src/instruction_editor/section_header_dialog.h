@@ -4,7 +4,7 @@
 #include <QList>
 #include <functional>
 
-#include "instruction_editor/section_lines.h"
+#include "language/section_lines.h"
 
 class QLabel;
 class QLineEdit;

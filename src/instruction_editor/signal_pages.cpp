@@ -13,7 +13,7 @@
 #include "instruction_editor/editor_hooks.h"
 #include "instruction_editor/jump_target_chooser.h"
 #include "instruction_editor/page_helpers.h"
-#include "instruction_editor/page_rules.h"
+#include "language/page_rules.h"
 #include "instruction_editor/signal_choices.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "instruction_editor/instruction_line_frame.h"
+#include "language/instruction_line_frame.h"
 #include "variables/variable_entry.h"
 #include "variables/variable_type_codes.h"
 

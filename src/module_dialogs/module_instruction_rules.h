@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <functional>
 
-#include "instruction_editor/composed_line.h"
+#include "language/composed_line.h"
 #include "project/parameter_module.h"
 #include "variables/register_value_conversion.h"
 

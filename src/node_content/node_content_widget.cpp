@@ -6,10 +6,10 @@
 #include "graph/node_scene.h"
 #include "graph/node_socket.h"
 #include "instruction_editor/instruction_editor.h"
-#include "node_content/legacy_program_migration.h"
+#include "language/legacy_program_migration.h"
 #include "node_content/panel_table.h"
-#include "node_content/program_flowchart.h"
-#include "node_content/state_diagram_program.h"
+#include "language/program_flowchart.h"
+#include "language/state_diagram_program.h"
 #include "node_content/state_diagram_view.h"
 
 #include <QCheckBox>

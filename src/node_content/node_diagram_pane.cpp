@@ -2,7 +2,7 @@
 
 #include "diagrams/mermaid_preview_widget.h"
 #include "node_content/node_content_widget.h"
-#include "node_content/program_flowchart.h"
+#include "language/program_flowchart.h"
 #include "node_content/state_diagram_view.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "dialogs/user_dialogs.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
-#include "instruction_editor/instruction_line_fields.h"
+#include "language/instruction_line_fields.h"
 
 #include <QMap>
 #include <QSaveFile>

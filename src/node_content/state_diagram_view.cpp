@@ -1,6 +1,6 @@
 #include "node_content/state_diagram_view.h"
 
-#include "instruction_editor/instruction_line_frame.h"
+#include "language/instruction_line_frame.h"
 
 #include <QList>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "node_editor/target_checks.h"
 
 #include "encoding/instruction_encoder.h"
-#include "instruction_editor/instruction_line_frame.h"
+#include "language/instruction_line_frame.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
-#include "instruction_editor/section_structure.h"
+#include "language/section_structure.h"
 #include "node_content/node_content_widget.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"

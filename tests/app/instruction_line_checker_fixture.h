@@ -5,7 +5,7 @@
 // variables (global, local to a node, local to another node) and sensors.
 
 #include "app/compile_driver.h"
-#include "app/instruction_line_checker.h"
+#include "language/instruction_line_checker.h"
 #include "encoding/node_model_source.h"
 #include "encoding/instruction_encoder.h"
 #include "graph/FlowChartScene.h"

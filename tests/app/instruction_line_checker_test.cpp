@@ -3,7 +3,7 @@
 // and the collecting register lookup.
 #include "instruction_line_checker_fixture.h"
 
-#include "app/instruction_line_checker_context.h"
+#include "language/instruction_line_checker_context.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // pass the checker, for every instruction type.
 #include "instruction_line_checker_fixture.h"
 
-#include "instruction_editor/instruction_line_writer.h"
-#include "instruction_editor/instruction_record.h"
+#include "language/instruction_line_writer.h"
+#include "language/instruction_record.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
 #include "node_content/node_diagram_pane.h"
-#include "node_content/program_flowchart.h"
+#include "language/program_flowchart.h"
 #include "instruction_editor/instruction_editor.h"
 #include "node_editor/node_edit_dialog.h"
 #include "support/scripted_user_dialogs.h"

@@ -1,5 +1,5 @@
 #include "communication/controller_download.h"
-#include "variables/coordinate_manager_dialog.h"
+#include "variables/coordinate_table.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
 
@@ -21,12 +21,12 @@ protected:
         store = TypedVariableManager::getInstance();
         store->initialize(0x10000);
         store->clearAll();
-        CoordinateManagerDialog::clearAllCoordinates();
+        CoordinateTable::clearAllCoordinates();
     }
     void TearDown() override
     {
         store->clearAll();
-        CoordinateManagerDialog::clearAllCoordinates();
+        CoordinateTable::clearAllCoordinates();
     }
     TypedVariableManager* store = nullptr;
 };
@@ -39,7 +39,7 @@ TEST_F(StoreVariables, SendsTheStoreInTypeOrderWithCoordinatesFromTheTable)
     ASSERT_GE(store->addVariable("K", "K7", "", true, "", 1), 0);
     store->getTable("W")->setValueByName("W3", 100000);
     store->getTable("G")->setValueByName("G5", 258);
-    CoordinateManagerDialog::setCoordinate(7, 0.1, -2, 0, 90);
+    CoordinateTable::setCoordinate(7, 0.1, -2, 0, 90);
 
     DownloadFrameExchange exchange;
     exchange.setRecordOnly(true);

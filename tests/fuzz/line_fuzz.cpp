@@ -2,11 +2,11 @@
 // the reader recognised), the line checker and the encoder.
 #include "fuzz_support.h"
 
-#include "app/instruction_line_checker.h"
+#include "language/instruction_line_checker.h"
 #include "encoding/instruction_encoder.h"
-#include "instruction_editor/instruction_line_frame.h"
-#include "instruction_editor/instruction_line_reader.h"
-#include "instruction_editor/instruction_line_writer.h"
+#include "language/instruction_line_frame.h"
+#include "language/instruction_line_reader.h"
+#include "language/instruction_line_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,7 +3,7 @@
 // change again), and so must every single step.
 #include "fuzz_support.h"
 
-#include "node_content/legacy_program_migration.h"
+#include "language/legacy_program_migration.h"
 
 namespace {
 

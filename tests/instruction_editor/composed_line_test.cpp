@@ -7,7 +7,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "instruction_editor/composed_line.h"
+#include "language/composed_line.h"
+#include "instruction_editor/editor_text.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "instruction_editor/clock_schedule.h"
+#include "language/clock_schedule.h"
 #include "instruction_editor/data_pages.h"
 #include "page_test_support.h"
 

@@ -18,7 +18,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
-#include "grammar_support.h"
+#include "language/grammar_support.h"
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/record_page.h"
 #include "support/scripted_user_dialogs.h"

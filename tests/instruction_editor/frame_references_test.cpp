@@ -5,8 +5,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "grammar_support.h"
-#include "instruction_editor/frame_references.h"
+#include "language/grammar_support.h"
+#include "language/frame_references.h"
+#include "instruction_editor/editor_text.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-#include "grammar_support.h"
+#include "language/grammar_support.h"
 #include "instruction_editor/generated_line_dialog.h"
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/record_page.h"

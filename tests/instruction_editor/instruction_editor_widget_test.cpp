@@ -11,7 +11,7 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 
-#include "grammar_support.h"
+#include "language/grammar_support.h"
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/record_page.h"
 

@@ -13,7 +13,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include "grammar_support.h"
+#include "language/grammar_support.h"
 #include "instruction_editor/action_dialog.h"
 #include "instruction_editor/insertion_hooks.h"
 #include "instruction_editor/instruction_editor.h"

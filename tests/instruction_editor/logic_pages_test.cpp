@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "grammar_support.h"
+#include "language/grammar_support.h"
 #include "instruction_editor/logic_pages.h"
 #include "instruction_editor/page_helpers.h"
 #include "page_test_support.h"

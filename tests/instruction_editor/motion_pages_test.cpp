@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "grammar_support.h"
+#include "language/grammar_support.h"
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/motion_page.h"
 #include "instruction_editor/multi_axis_dialog.h"

@@ -13,7 +13,7 @@
 #include <QTextEdit>
 #include <memory>
 
-#include "grammar_support.h"
+#include "language/grammar_support.h"
 #include "instruction_editor/axis_pages.h"
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/motion_page.h"

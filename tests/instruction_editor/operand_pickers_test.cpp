@@ -10,7 +10,7 @@
 #include <QComboBox>
 #include <memory>
 
-#include "grammar_support.h"
+#include "language/grammar_support.h"
 #include "instruction_editor/axis_pages.h"
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/logic_pages.h"

@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "grammar_support.h"
+#include "language/grammar_support.h"
 #include "instruction_editor/device_lookup.h"
 #include "instruction_editor/flow_pages.h"
 #include "instruction_editor/instruction_editor.h"

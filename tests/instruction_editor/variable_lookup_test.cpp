@@ -1,8 +1,8 @@
 // The reader's view of the typed variable store.
 #include <gtest/gtest.h>
 
-#include "grammar_support.h"
-#include "instruction_editor/instruction_line_reader.h"
+#include "language/grammar_support.h"
+#include "language/instruction_line_reader.h"
 #include "instruction_editor/page_helpers.h"
 
 #include <QComboBox>

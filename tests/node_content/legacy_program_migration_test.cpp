@@ -1,4 +1,4 @@
-#include "node_content/legacy_program_migration.h"
+#include "language/legacy_program_migration.h"
 
 #include "graph/node_node.h"
 #include "graph/node_scene.h"

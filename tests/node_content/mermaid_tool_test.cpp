@@ -2,8 +2,8 @@
 // by the real Mermaid tool (tools/mermaid, installed by
 // scripts/install-mermaid.sh); without it or a Chromium these are skipped.
 #include "diagrams/state_diagram_renderer.h"
-#include "node_content/program_flowchart.h"
-#include "node_content/state_diagram_program.h"
+#include "language/program_flowchart.h"
+#include "language/state_diagram_program.h"
 #include "node_content/state_diagram_view.h"
 #include "support/test_paths.h"
 

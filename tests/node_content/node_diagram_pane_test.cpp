@@ -1,7 +1,7 @@
 #include "node_content/node_diagram_pane.h"
 
 #include "diagrams/mermaid_preview_widget.h"
-#include "node_content/program_flowchart.h"
+#include "language/program_flowchart.h"
 #include "node_content/state_diagram_view.h"
 #include "support/log_capture.h"
 

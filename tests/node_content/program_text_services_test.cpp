@@ -2,7 +2,7 @@
 
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
-#include "node_content/program_flowchart.h"
+#include "language/program_flowchart.h"
 #include "node_content/state_diagram_view.h"
 
 #include "support/content_scene_fixture.h"

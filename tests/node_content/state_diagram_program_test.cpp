@@ -1,4 +1,4 @@
-#include "node_content/state_diagram_program.h"
+#include "language/state_diagram_program.h"
 
 #include "node_content/state_diagram_view.h"
 #include "support/log_capture.h"

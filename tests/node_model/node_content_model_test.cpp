@@ -1,6 +1,6 @@
 #include "node_model/node_content.h"
 
-#include "node_content/legacy_program_migration.h"
+#include "language/legacy_program_migration.h"
 
 #include "support/log_capture.h"
 #include "support/test_paths.h"

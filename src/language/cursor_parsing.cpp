@@ -1,0 +1,200 @@
+#include "language/cursor_parsing.h"
+
+#include <QRegularExpression>
+
+#include "language/instruction_line_frame.h"
+#include "language/instruction_types.h"
+
+QString cutLineForReading(const QString& cleaned, bool selection)
+{
+    const int arrow = cleaned.indexOf(QLatin1String("]-->"));
+    if (arrow < 0)
+        return cleaned;
+    const int afterArrow = arrow + 4;
+    if (selection)
+        return cleaned.left(afterArrow);
+    if (cleaned.contains(QStringLiteral("条件"))) {
+        const int second = cleaned.indexOf(QLatin1String("-->"), afterArrow);
+        return second >= 0 ? cleaned.left(second + 3) : cleaned;
+    }
+    if (cleaned.contains(QStringLiteral("如果")))
+        return cleaned;
+    if (cleaned.contains(QStringLiteral("计数"))) {
+        const int bar = cleaned.lastIndexOf(QLatin1Char('|'));
+        return cleaned.left(bar >= 0 ? bar + 1 : afterArrow);
+    }
+    if (cleaned.contains(QStringLiteral("跳转")))
+        return cleaned;
+    return cleaned.left(afterArrow);
+}
+
+JumpSource jumpSourceOfLine(const QString& line)
+{
+    static const QRegularExpression conditionRegex(
+        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s]+)-->"));
+    static const QRegularExpression countNumericRegex(
+        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[计数_数值模式_(\\d+)\\]-->\\|([^|\\s]*)\\|"));
+    static const QRegularExpression countRegisterRegex(
+        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[计数_寄存器模式_([^_]+)_(\\d+)\\]-->\\|([^\\s\\|]*)\\|"));
+    static const QRegularExpression jumpRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[跳转\\]-->(.+)"));
+    static const QRegularExpression logicCompareFrameJumpRegex(QStringLiteral(
+        "^([^\\[\\d]+)(\\d+)_(\\d+)\\[逻辑_逻辑比较__[^_]+_[^_]+_[^_]+_帧号跳转_([^\\]]+)\\]-->"));
+    static const QRegularExpression frameLoopJumpRegex(
+        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[帧环_跳转_(\\d+)_(\\d+)\\]-->"));
+
+    // A comment behind the line would otherwise become part of a jump's target.
+    const QString t = stripInlineUserComment(line.trimmed()).trimmed();
+    JumpSource source;
+    const auto take = [&](const char* word, const QRegularExpressionMatch& m, int threadGroup, const QString& target) {
+        source.valid = true;
+        source.kindWord = QString::fromUtf8(word);
+        source.thread = parseIntOrZero(m.captured(threadGroup));
+        source.target = target;
+    };
+    const bool logicPair = t.contains(QStringLiteral("[逻辑_逻辑比较_")) && t.contains(QStringLiteral("_帧号跳转_"));
+    if (t.contains(QStringLiteral("[条件_"))) {
+        const QRegularExpressionMatch m = conditionRegex.match(t);
+        if (m.hasMatch())
+            take("条件指令", m, 2, m.captured(6).trimmed());
+    } else if (t.contains(QStringLiteral("[计数_"))) {
+        QRegularExpressionMatch m = countNumericRegex.match(t);
+        if (m.hasMatch()) {
+            take("计数指令", m, 2, m.captured(5).trimmed());
+        } else if ((m = countRegisterRegex.match(t)).hasMatch()) {
+            take("计数指令", m, 2, m.captured(6).trimmed());
+        }
+    } else if (t.contains(QStringLiteral("[跳转]"))) {
+        const QRegularExpressionMatch m = jumpRegex.match(t);
+        if (m.hasMatch())
+            take("跳转指令", m, 2, m.captured(4).trimmed());
+    } else if (logicPair) {
+        const QRegularExpressionMatch m = logicCompareFrameJumpRegex.match(t);
+        if (m.hasMatch()) {
+            // The writer may already carry the F of the target.
+            QString frame = m.captured(4).trimmed();
+            if (frame.startsWith(QLatin1Char('F')) || frame.startsWith(QLatin1Char('f')))
+                frame = frame.mid(1);
+            take("逻辑比较指令", m, 2, QStringLiteral("F") + frame);
+        }
+    } else if (t.contains(QStringLiteral("[帧环_跳转_"))) {
+        const QRegularExpressionMatch m = frameLoopJumpRegex.match(t);
+        if (m.hasMatch())
+            take("帧环跳转指令", m, 4, QStringLiteral("F") + m.captured(5));
+    }
+    return source;
+}
+
+JumpTarget findJumpTarget(const QStringList& lines, int ownLine, const JumpSource& source)
+{
+    static const QRegularExpression stateActionRegex(QStringLiteral("^([^\\[]+?)\\[(\\d+)_(\\d+)_(状态|动作)\\]-->"));
+    static const QRegularExpression headedRegex(QStringLiteral("^[^\\[\\d]+(\\d+)_(\\d+)\\["));
+    JumpTarget found;
+    if (!source.valid)
+        return found;
+    int wantedFrame = 0;
+    const bool byFrame = source.target.startsWith(QLatin1Char('F'));
+    if (byFrame) {
+        bool ok = false;
+        wantedFrame = source.target.mid(1).toInt(&ok);
+        if (!ok || wantedFrame <= 0)
+            return found;
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i == ownLine)
+            continue;
+        const QString t = lines.at(i).trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1String("//")))
+            continue;
+        const QRegularExpressionMatch own = stateActionRegex.match(t);
+        if (byFrame) {
+            const QRegularExpressionMatch m = own.hasMatch() ? own : headedRegex.match(t);
+            const int group = own.hasMatch() ? 2 : 1;
+            if (m.hasMatch() && parseIntOrZero(m.captured(group)) == source.thread &&
+                parseIntOrZero(m.captured(group + 1)) == wantedFrame) {
+                found.line = i;
+                found.frame = wantedFrame;
+                return found;
+            }
+        } else if (own.hasMatch() && parseIntOrZero(own.captured(2)) == source.thread &&
+                   own.captured(1).trimmed() == source.target) {
+            const int frame = parseIntOrZero(own.captured(3));
+            if (frame >= 1) {
+                found.line = i;
+                found.frame = frame;
+            }
+            return found;
+        }
+    }
+    return found;
+}
+
+QString jumpHintText(const JumpSource& source, const JumpTarget& target)
+{
+    return QStringLiteral("%1跳转目标: %2  →  第 %3 帧（文本第 %4 行）")
+        .arg(source.kindWord, source.target, QString::number(target.frame), QString::number(target.line + 1));
+}
+
+QString refreshCategoryOfType(int type)
+{
+    switch (type) {
+    case Wait: return QStringLiteral("等待");
+    case Trigger: return QStringLiteral("触发");
+    case Delay: return QStringLiteral("延时");
+    case Condition: return QStringLiteral("条件");
+    case Count: return QStringLiteral("计数");
+    case Jump: return QStringLiteral("跳转");
+    case If: return QStringLiteral("如果");
+    case Hold: return QStringLiteral("保持");
+    case Logic: return QStringLiteral("逻辑");
+    case CombLogic: return QStringLiteral("运算");
+    case FrameLoop: return QStringLiteral("帧环");
+    case Pipe: return QStringLiteral("管道");
+    case Motion: return QStringLiteral("运动");
+    case Clock: return QStringLiteral("时钟");
+    default: return QString();
+    }
+}
+
+QString categoryOfLine(const QString& line)
+{
+    static const QRegularExpression instructionTypeRegex(QStringLiteral("\\[(?:\\d+_\\d+_)?([^_\\]\\[]+)[_\\]]"));
+    const QRegularExpressionMatch m = instructionTypeRegex.match(codePartOfLine(line));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString parseFailureDiagnosis(const QString& line)
+{
+    QString diagnosis;
+    if (!line.endsWith(QLatin1String("-->")))
+        diagnosis += QStringLiteral("❌ 缺少结束符 '-->' \n");
+    if (!line.contains(QLatin1Char('[')) || !line.contains(QLatin1Char(']')))
+        diagnosis += QStringLiteral("❌ 缺少方括号 '[' 或 ']' \n");
+    if (line.contains(QStringLiteral("【")) || line.contains(QStringLiteral("】")))
+        diagnosis += QStringLiteral("❌ 使用了中文括号，应使用英文括号 \n");
+    static const char* const kKeywords[] = {"等待", "触发", "延时", "条件", "计数", "跳转", "如果", "保持"};
+    QString keyword;
+    for (const char* word : kKeywords) {
+        if (line.contains(QString::fromUtf8(word))) {
+            keyword = QString::fromUtf8(word);
+            break;
+        }
+    }
+    diagnosis += keyword.isEmpty() ? QStringLiteral("❌ 未检测到有效的指令类型关键字 \n")
+                                   : QStringLiteral("✓ 检测到指令类型：%1 \n").arg(keyword);
+    if (line.contains(QLatin1Char('-')) && !line.contains(QLatin1String("-->")))
+        diagnosis += QStringLiteral("⚠️ 检测到横线 '-'，应使用下划线 '_' 分隔参数 \n");
+    // The keyword line is a finding, not a fault: with no fault found the
+    // user learns that the form looks right.
+    if (!diagnosis.contains(QStringLiteral("❌")) && !diagnosis.contains(QStringLiteral("⚠️")))
+        diagnosis += QStringLiteral("未检测到明显的格式错误，可能是参数数量或顺序不正确。 \n");
+    return diagnosis;
+}
+
+QString parseFailureMessage(const QString& line, int lineNumber)
+{
+    const QString shown = line.size() > 60 ? line.left(60) + QStringLiteral("...") : line;
+    return QStringLiteral("无法解析当前行（第 %1 行）\n\n诊断信息：\n%2\n当前行内容：\n%3\n\n解决方法：\n"
+                          "1. 点击【编辑当前行】按钮手动编辑\n2. 参考《指令解析失败诊断指南.md》\n"
+                          "3. 使用编辑器重新生成正确格式的指令")
+        .arg(QString::number(lineNumber), parseFailureDiagnosis(line), shown);
+}

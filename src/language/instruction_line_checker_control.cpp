@@ -1,0 +1,257 @@
+// Control lines and frame-loop lines.
+#include "language/instruction_line_checker_context.h"
+
+#include "node_model/node_content.h"
+
+#include <map>
+#include <set>
+
+namespace linecheck {
+
+namespace {
+
+// The controller addresses a control line's object by its number: this
+// node, a node wired to it, or a sensor S<n>.
+bool isControllableObject(const Context& ctx, const QString& object)
+{
+    static const QRegularExpression sensorRegex(QStringLiteral("S(\\d+)"));
+    if (ctx.nodeTitle().trimmed() == object)
+        return true;
+    for (const CheckedNodePtr& far : ctx.farNodes())
+        if (far->checkedTitle().trimmed() == object)
+            return true;
+    const QRegularExpressionMatch m = sensorRegex.match(object);
+    int sensor = 0;
+    return m.hasMatch() && readInt(m.captured(1), &sensor) && sensor > 0;
+}
+
+} // namespace
+
+FamilyResult checkControlLine(const Context& ctx)
+{
+    static const QRegularExpression controlRegex(
+        QStringLiteral("^L(\\d+)_(\\d+)\\[控制_([^_\\]]+)_([^_\\]]+)\\]-->\\s*$"));
+    static const QStringList kControlModes{QStringLiteral("暂停"), QStringLiteral("恢复"), QStringLiteral("停止"),
+                                           QStringLiteral("运行")};
+    const QRegularExpressionMatch m = controlRegex.match(ctx.line);
+    if (!m.hasMatch()) {
+        if (!ctx.line.contains(QStringLiteral("[控制_")) && !ctx.line.contains(QStringLiteral("[控制]")))
+            return std::nullopt;
+        const QString message = QStringLiteral(
+            "控制指令格式错误：应为 L<x>_<y>[控制_<对象>_<控制模式>]-->（各字段不可为空，控制模式 ∈ 暂停/恢复/停止/运行）");
+        logError(message);
+        return message;
+    }
+    const QString object = m.captured(3).trimmed();
+    const QString mode = m.captured(4).trimmed();
+    QStringList errors;
+    if (object.isEmpty())
+        errors.append(QStringLiteral("对象为空"));
+    else if (object == QStringLiteral("没有检测到对象"))
+        errors.append(QStringLiteral("对象未指定（当前节点输出未连接到其他节点的暂停输入端口）"));
+    else if (ctx.node && !isControllableObject(ctx, object))
+        errors.append(fill(QStringLiteral("对象\"%1\"不是本节点，也未与本节点连接"), {object}));
+    if (mode.isEmpty())
+        errors.append(QStringLiteral("控制模式为空"));
+    else if (!kControlModes.contains(mode))
+        errors.append(fill(QStringLiteral("控制模式\"%1\"无效（应为 暂停/恢复/停止/运行）"), {mode}));
+    if (errors.isEmpty())
+        return QString();
+    const QString message = fill(QStringLiteral("控制指令格式错误：%1"), {errors.join(QStringLiteral("；"))});
+    logError(message);
+    return message;
+}
+
+// ---------------------------------------------------------------------------
+// Frame loops
+
+namespace {
+
+// Thread number -> frames found for it in the node's sequential sections
+// and state and action lines.
+using ThreadFrameIndex = std::map<int, std::set<int>>;
+
+ThreadFrameIndex buildThreadFrameIndex(const QStringList& programLines)
+{
+    static const QRegularExpression seqHeadRegex(QStringLiteral("^\\s*L(\\d+)_T\\d+\\(\\[.*段头\\]\\)-->"));
+    static const QRegularExpression seqFrameRegex(QStringLiteral("^\\s*L\\d+_(\\d+)\\["));
+    static const QRegularExpression stateActionFrameRegex(
+        QStringLiteral("^\\s*[^[]+\\[(\\d+)_(\\d+)_(状态|动作)\\]"));
+    const auto toIntOrZero = [](const QString& digits) {
+        int n = 0;
+        return readInt(digits, &n) ? n : 0;
+    };
+
+    ThreadFrameIndex index;
+    int currentThread = 0;
+    for (const QString& line : programLines) {
+        QRegularExpressionMatch m = seqHeadRegex.match(line);
+        if (m.hasMatch()) {
+            currentThread = toIntOrZero(m.captured(1));
+            index[currentThread];
+            continue;
+        }
+        if (currentThread > 0) {
+            m = seqFrameRegex.match(line);
+            if (m.hasMatch()) {
+                index[currentThread].insert(toIntOrZero(m.captured(1)));
+                continue;
+            }
+        }
+        m = stateActionFrameRegex.match(line);
+        if (m.hasMatch())
+            index[toIntOrZero(m.captured(1))].insert(toIntOrZero(m.captured(2)));
+    }
+    return index;
+}
+
+// Built once per program text: every frame-loop line of a node reads the
+// same index.
+const ThreadFrameIndex& threadFrameIndexOf(const Context& ctx)
+{
+    static const ThreadFrameIndex none;
+    if (!ctx.node)
+        return none;
+    ProgramIndex& program = ctx.programIndex();
+    if (!program.threadFrames)
+        program.threadFrames = buildThreadFrameIndex(program.lines);
+    return *program.threadFrames;
+}
+
+// 1..99, else an error and -1.
+int threadNumberCheck(const QString& label, const QString& text, QStringList& errors)
+{
+    int n = 0;
+    if (readInt(text, &n) && n >= 1 && n <= 99)
+        return n;
+    errors.append(fill(QStringLiteral("%1\"%2\"应为 1~99 的整数"), {label, text}));
+    return -1;
+}
+
+int threadField(const QString& emptyMessage, const QString& label, const QString& text, QStringList& errors)
+{
+    if (text.isEmpty()) {
+        errors.append(emptyMessage);
+        return -1;
+    }
+    return threadNumberCheck(label, text, errors);
+}
+
+void actionCheck(const QString& action, QStringList& errors)
+{
+    static const QStringList kCtrlActions{QStringLiteral("暂停"), QStringLiteral("运行"), QStringLiteral("停止")};
+    if (action.isEmpty())
+        errors.append(QStringLiteral("动作为空"));
+    else if (!kCtrlActions.contains(action))
+        errors.append(fill(QStringLiteral("动作\"%1\"无效（应为 %2）"), {action, kCtrlActions.join(QLatin1Char('/'))}));
+}
+
+// Each error wrapped by the form's words, joined, logged.
+QString frameLoopResult(const QStringList& errors, const QString& words)
+{
+    if (errors.isEmpty())
+        return QString();
+    QStringList parts;
+    for (const QString& error : errors)
+        parts.append(fill(words, {error}));
+    const QString result = parts.join(QStringLiteral("；"));
+    logError(result);
+    return result;
+}
+
+} // namespace
+
+FamilyResult checkFrameLoopLine(const Context& ctx)
+{
+    static const QRegularExpression frameRegex(
+        QStringLiteral("^[LC](\\d+)_(\\d+)\\[帧环_(等待|检测|跳转)_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$"));
+    // A detect line of a combinational section may carry its relation (与/或);
+    // the encoder writes it into the record.
+    static const QRegularExpression detectWithRelationRegex(
+        QStringLiteral("^[LC](\\d+)_(\\d+)\\[帧环_(检测)_([^_\\]]*)_([^_\\]]*)_(?:与|或)\\]-->\\s*$"));
+    static const QRegularExpression singleRegex(
+        QStringLiteral("^[LC](\\d+)_(\\d+)\\[帧环_控制_单线程操作_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$"));
+    static const QRegularExpression multiRegex(
+        QStringLiteral("^[LC](\\d+)_(\\d+)\\[帧环_控制_多线程操作_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$"));
+
+    // Existence is proved only for sequential lines of a node; the index is
+    // built only for a line that needs it.
+    const bool combinational = ctx.line.startsWith(QLatin1Char('C'));
+    const bool proveExistence = ctx.node && !combinational;
+    QStringList errors;
+
+    QRegularExpressionMatch m = frameRegex.match(ctx.line);
+    if (!m.hasMatch())
+        m = detectWithRelationRegex.match(ctx.line);
+    if (m.hasMatch()) {
+        const QString kind = m.captured(3);
+        const QString threadText = m.captured(4).trimmed();
+        const QString frameText = m.captured(5).trimmed();
+        const int thread = threadField(QStringLiteral("目标线程号为空"), QStringLiteral("目标线程号"), threadText, errors);
+        int frame = -1;
+        if (frameText.isEmpty()) {
+            errors.append(QStringLiteral("目标帧号为空"));
+        } else if (!readInt(frameText, &frame) || frame < 1 || frame > 999) {
+            errors.append(fill(QStringLiteral("%1\"%2\"应为 1~999 的整数"), {QStringLiteral("目标帧号"), frameText}));
+            frame = -1;
+        }
+        if (proveExistence && thread > 0) {
+            const ThreadFrameIndex& index = threadFrameIndexOf(ctx);
+            const auto it = index.find(thread);
+            if (it == index.end())
+                errors.append(fill(QStringLiteral("目标线程\"T%1\"在节点\"%2\"的程序代码中不存在"),
+                                   {num(thread), ctx.nodeTitle()}));
+            else if (frame > 0 && !it->second.count(frame))
+                errors.append(fill(QStringLiteral("目标帧\"L%1_%2\"在节点\"%3\"的程序代码中不存在"),
+                                   {num(thread), num(frame), ctx.nodeTitle()}));
+        }
+        return frameLoopResult(errors, QStringLiteral("帧环_") + kind + QStringLiteral("错误：%1"));
+    }
+
+    m = singleRegex.match(ctx.line);
+    if (m.hasMatch()) {
+        const int thread = threadField(QStringLiteral("目标线程号为空"), QStringLiteral("目标线程号"),
+                                       m.captured(3).trimmed(), errors);
+        actionCheck(m.captured(4).trimmed(), errors);
+        if (proveExistence && thread > 0) {
+            const ThreadFrameIndex& index = threadFrameIndexOf(ctx);
+            if (!index.count(thread))
+                errors.append(fill(QStringLiteral("目标线程\"T%1\"在节点\"%2\"的程序代码中不存在"),
+                                   {num(thread), ctx.nodeTitle()}));
+        }
+        return frameLoopResult(errors, QStringLiteral("帧环_控制_单线程操作错误：%1"));
+    }
+
+    m = multiRegex.match(ctx.line);
+    if (m.hasMatch()) {
+        const int start = threadField(QStringLiteral("起始线程号为空"), QStringLiteral("起始线程号"),
+                                      m.captured(3).trimmed(), errors);
+        const int end = threadField(QStringLiteral("结束线程号为空"), QStringLiteral("结束线程号"),
+                                    m.captured(4).trimmed(), errors);
+        if (start > 0 && end > 0 && end < start)
+            errors.append(fill(QStringLiteral("起始线程号(%1)不能大于结束线程号(%2)"), {num(start), num(end)}));
+        actionCheck(m.captured(5).trimmed(), errors);
+        if (proveExistence && start > 0 && end > 0 && end >= start) {
+            const ThreadFrameIndex& index = threadFrameIndexOf(ctx);
+            QStringList absent;
+            for (int t = start; t <= end; ++t)
+                if (!index.count(t))
+                    absent.append(QLatin1Char('T') + num(t));
+            if (!absent.isEmpty())
+                errors.append(fill(QStringLiteral("以下目标线程在节点\"%1\"的程序代码中不存在：%2"),
+                                   {ctx.nodeTitle(), absent.join(QStringLiteral("、"))}));
+        }
+        return frameLoopResult(errors, QStringLiteral("帧环_控制_多线程操作错误：%1"));
+    }
+
+    if (!ctx.line.contains(QStringLiteral("[帧环_")))
+        return std::nullopt;
+    const QString message = QStringLiteral(
+        "帧环指令格式错误：合法形式为 L<x>_<y>[帧环_等待_<线程>_<帧号>]--> / C<x>_<y>[帧环_检测_<线程>_<帧号>]--> / "
+        "[LC]<x>_<y>[帧环_跳转_<线程>_<帧号>]--> / [LC]<x>_<y>[帧环_控制_单线程操作_<线程>_<动作>]--> / "
+        "[LC]<x>_<y>[帧环_控制_多线程操作_<起始线程>_<结束线程>_<动作>]-->");
+    logError(message);
+    return message;
+}
+
+} // namespace linecheck

@@ -1,0 +1,149 @@
+// Slow press, module and FPGA lines: each returns its first failing test and
+// logs nothing.
+#include "language/instruction_line_checker_context.h"
+
+#include <limits>
+
+namespace linecheck {
+
+FamilyResult checkSlowPressLine(const Context& ctx)
+{
+    static const QRegularExpression newSlowPressRegex(
+        QStringLiteral("^L(\\d+)_(\\d+)\\[慢压指令_(\\d+)_(正向|负向)_([DGWVF])(\\d+)\\]-->$"));
+    if (!ctx.line.contains(QStringLiteral("[慢压指令_")) || !ctx.line.startsWith(QLatin1Char('L')))
+        return std::nullopt;
+    if (newSlowPressRegex.match(ctx.line).hasMatch())
+        return QString();
+    return fill(QStringLiteral("慢压指令格式错误：应为 L<线程号>_<帧号>[慢压指令_<轴号>_正向|负向_<D|G|W|V|F><序号>]-->"
+                               "（当前指令: %1）"),
+                {ctx.line});
+}
+
+FamilyResult checkModuleLine(const Context& ctx)
+{
+    static const QRegularExpression moduleHead(QStringLiteral("^模块(\\d+)_(\\d+)\\[([^_\\]]+)(?:_([^\\]]*))?\\]-->$"));
+    static const QRegularExpression slowPressRegex(
+        QStringLiteral("^轴号=(\\d+)_方向=(正向|负向)_索引寄存器选择=([DGWVF])(\\d+)(?:_.*)?$"));
+    static const QRegularExpression dirRegex(QStringLiteral("_方向=([^_\\]]+)"));
+    static const QRegularExpression regRegex(QStringLiteral("_索引寄存器选择=([^_\\]]+)"));
+    static const QRegularExpression regFmt(QStringLiteral("^([DGWVF])(\\d+)$"));
+    if (!ctx.line.startsWith(QStringLiteral("模块")))
+        return std::nullopt;
+    const QRegularExpressionMatch m = moduleHead.match(ctx.line);
+    if (!m.hasMatch())
+        return QStringLiteral("模块指令格式错误：应为 模块<线程号>_<帧号>[<指令类型>_<参数...>]-->");
+    const QString type = m.captured(3).trimmed();
+    const QString params = m.captured(4);
+    if (type != QStringLiteral("慢压指令"))
+        return fill(QStringLiteral("模块指令格式错误：未知的模块指令类型\"%1\""), {type});
+
+    if (slowPressRegex.match(params).hasMatch())
+        return QString();
+    if (!params.contains(QStringLiteral("轴号=")))
+        return QStringLiteral("慢压指令格式错误：缺少 轴号=<整数>");
+    if (!params.contains(QStringLiteral("方向=")))
+        return QStringLiteral("慢压指令格式错误：缺少 方向=正向|负向");
+    if (!params.contains(QStringLiteral("索引寄存器选择=")))
+        return QStringLiteral("慢压指令格式错误：缺少 索引寄存器选择=<寄存器类型><序号>（寄存器类型 ∈ D/G/W/V/F）");
+    const QString prefixed = QLatin1Char('_') + params;
+    const QRegularExpressionMatch dir = dirRegex.match(prefixed);
+    if (dir.hasMatch()) {
+        const QString direction = dir.captured(1).trimmed();
+        if (direction != QStringLiteral("正向") && direction != QStringLiteral("负向"))
+            return fill(QStringLiteral("慢压指令格式错误：方向\"%1\"无效（应为 正向 或 负向）"), {direction});
+    }
+    const QRegularExpressionMatch reg = regRegex.match(prefixed);
+    if (reg.hasMatch()) {
+        const QString registerText = reg.captured(1).trimmed();
+        if (!regFmt.match(registerText).hasMatch())
+            return fill(QStringLiteral("慢压指令格式错误：索引寄存器\"%1\"格式不正确（应为 D/G/W/V/F + 序号，如 G1）"),
+                        {registerText});
+    }
+    return fill(QStringLiteral("慢压指令格式错误：参数格式不正确，应为 轴号=<整数>_方向=正向|负向_索引寄存器选择=<D|G|W|V|F><序号>"
+                               "（当前参数: %1）"),
+                {params});
+}
+
+namespace {
+
+// One FPGA function: its parameter count, the start ids of its W register
+// runs and its 32-bit integer parameters (1-based positions).
+struct FpgaMode {
+    const char* name;
+    int parameters;
+    QList<QPair<int, int>> startIds;   // position, run length
+    QList<int> int32Positions;
+    bool motorMode;   // parameter 2 is the motor-mode word
+};
+
+const FpgaMode kFpgaModes[] = {
+    {"回零参数设置", 10, {{7, 3}}, {8, 9, 10}, true},
+    {"运动控制参数设置", 9, {{6, 3}}, {7, 8, 9}, true},
+    {"直线插补参数设置", 12, {{6, 2}, {9, 3}}, {7, 8, 10, 11, 12}, false},
+    {"圆弧插补参数设置", 13, {{7, 2}, {10, 3}}, {8, 9, 11, 12, 13}, false},
+};
+const QStringList kFpgaMotorModes{QStringLiteral("参数单个设置"), QStringLiteral("统一设置"), QStringLiteral("单个自动"),
+                                  QStringLiteral("统一自动")};
+
+// The W registers of the FPGA functions have ids 0..239.
+constexpr int kFpgaRegisterCount = 240;
+
+} // namespace
+
+FamilyResult checkFpgaLine(const Context& ctx)
+{
+    static const QRegularExpression fpgaRegex(
+        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[FPGA_([^_]+)_([^\\]]+)\\]-->"));
+    if (!ctx.line.contains(QLatin1String("[FPGA_")))
+        return std::nullopt;
+    const QRegularExpressionMatch m = fpgaRegex.match(ctx.line);
+    if (!m.hasMatch())
+        return fill(QStringLiteral("FPGA指令格式错误：应为 <节点头><线程号>_<帧号>[FPGA_<模式>_<参数...>]-->（当前指令: %1）"),
+                    {ctx.line});
+    const QString modeName = m.captured(4).trimmed();
+    const QStringList params = m.captured(5).split(QLatin1Char('_'));
+
+    const FpgaMode* mode = nullptr;
+    for (const FpgaMode& candidate : kFpgaModes)
+        if (modeName == QString::fromUtf8(candidate.name))
+            mode = &candidate;
+    if (!mode)
+        return fill(QStringLiteral("FPGA指令格式错误：未知模式\"%1\"（合法模式：回零参数设置、运动控制参数设置、直线插补参数设置、圆弧插补参数设置）"),
+                    {modeName});
+    if (params.size() < mode->parameters)
+        return fill(QStringLiteral("FPGA指令格式错误：%1 需要%2个参数，实际只有%3个"),
+                    {modeName, num(mode->parameters), num(params.size())});
+
+    if (mode->motorMode && !kFpgaMotorModes.contains(params.at(1).trimmed()))
+        return fill(QStringLiteral("FPGA指令格式错误：%1 的电机模式\"%2\"无效（应为 %3）"),
+                    {modeName, params.at(1).trimmed(), kFpgaMotorModes.join(QLatin1Char('/'))});
+    // The W runs of one line must not share a register, or one parameter
+    // would overwrite another.
+    QList<QPair<int, int>> runs;   // first W, one past the last
+    for (const auto& [position, run] : mode->startIds) {
+        const QString& text = params.at(position - 1);
+        int id = 0;
+        if (!readInt(text.trimmed(), &id) || id < 0)
+            return fill(QStringLiteral("FPGA指令格式错误：%1 的第%2个参数（起始寄存器ID）\"%3\"不是非负整数"),
+                        {modeName, num(position), text});
+        if (qint64(id) + run > kFpgaRegisterCount)
+            return fill(QStringLiteral("FPGA指令格式错误：%1 的起始寄存器ID=%2 需要连续%3个W，超出 0~239"),
+                        {modeName, num(id), num(run)});
+        for (const auto& [first, end] : runs)
+            if (id < end && first < id + run)
+                return fill(QStringLiteral("FPGA指令格式错误：%1 的两个起始寄存器ID使用了相同的W寄存器（W%2~W%3 与 W%4~W%5）"),
+                            {modeName, num(first), num(end - 1), num(id), num(id + run - 1)});
+        runs.append({id, id + run});
+    }
+    for (int position : mode->int32Positions) {
+        const QString& text = params.at(position - 1);
+        bool ok = false;
+        const qint64 value = text.trimmed().toLongLong(&ok, 10);
+        if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+            return fill(QStringLiteral("FPGA指令格式错误：%1 的第%2个参数\"%3\"不是 32 位有符号整数范围内的数值"),
+                        {modeName, num(position), text});
+    }
+    return QString();
+}
+
+} // namespace linecheck

@@ -1,0 +1,483 @@
+// Motion, interpolation and encode lines.
+#include "language/instruction_line_checker_context.h"
+
+#include <QSet>
+
+namespace linecheck {
+
+namespace {
+
+const QStringList kSpeedTypes{QStringLiteral("轴速度"), QStringLiteral("插补速度"), QStringLiteral("DMA速度")};
+const QStringList kMethods{QStringLiteral("普通增量"), QStringLiteral("普通绝对"), QStringLiteral("DMA增量"),
+                           QStringLiteral("DMA绝对")};
+const QStringList kDirections{QStringLiteral("正向"), QStringLiteral("反向")};
+const QStringList kOptions{QStringLiteral("常数值"), QStringLiteral("寄存器"), QStringLiteral("寄存器模式"),
+                           QStringLiteral("寄存器值")};
+const QStringList kWaitStatus{QStringLiteral("运行状态"), QStringLiteral("停止状态"), QStringLiteral("正转状态"),
+                              QStringLiteral("反转状态")};
+const QStringList kOps{QStringLiteral("减速停止"), QStringLiteral("紧急停止"), QStringLiteral("回零"),
+                       QStringLiteral("恢复运行"), QStringLiteral("暂停运行")};
+const QStringList kHomingMode{QStringLiteral("机械回零"), QStringLiteral("以当前位置为原点")};
+// EtherCAT profile-position lines: the encoder tells only G and W registers apart.
+const QStringList kEcSources{QStringLiteral("常数值"), QStringLiteral("寄存器")};
+const QStringList kEcUpdateModes{QStringLiteral("非立即"), QStringLiteral("立即")};
+const QStringList kEcPosCommands{QStringLiteral("绝对位置"), QStringLiteral("相对位置")};
+const QStringList kEcRegTypes{QStringLiteral("G"), QStringLiteral("W")};
+const QStringList kRegTypes{QStringLiteral("G"), QStringLiteral("D"), QStringLiteral("F"), QStringLiteral("V"),
+                            QStringLiteral("W")};
+
+// What one motion line gathers.
+struct MotionFindings {
+    QList<int> axes;
+    RegisterFindings registers;
+    void error(const QString& text) { registers.addError(text); }
+};
+
+// Multi-axis lines list their axes with "，" or blanks; the other forms
+// carry a blank-separated list, which is all their records can take.
+void axisListCheck(const QString& text, MotionFindings& f, bool fullWidthCommaAllowed = false)
+{
+    static const QRegularExpression sep(QStringLiteral("[，\\s]+"));
+    const QString label = QStringLiteral("轴号");
+    if (!fullWidthCommaAllowed && text.contains(QStringLiteral("，"))) {
+        f.error(fill(QStringLiteral("%1\"%2\"中的轴号只能用空格分隔"), {label, text}));
+        return;
+    }
+    const QStringList parts = text.split(sep, Qt::SkipEmptyParts);
+    if (parts.isEmpty()) {
+        f.error(fill(QStringLiteral("%1为空"), {label}));
+        return;
+    }
+    for (const QString& part : parts) {
+        int axis = 0;
+        if (readInt(part, &axis) && axis >= 1 && axis <= 6)
+            f.axes.append(axis);
+        else
+            f.error(fill(QStringLiteral("%1\"%2\"应为 1~6 的整数"), {label, part}));
+    }
+}
+
+// A chosen word: empty, or not one of the words.
+void choiceCheck(const QString& value, const QStringList& words, const QString& what, MotionFindings& f)
+{
+    if (value.isEmpty())
+        f.error(what + QStringLiteral("为空"));
+    else if (!words.contains(value))
+        f.error(fill(QStringLiteral("%1\"%2\"无效（应为 %3）"), {what, value, words.join(QLatin1Char('/'))}));
+}
+
+bool wholeInt(const QString& text, qint64* value)
+{
+    int n = 0;
+    if (text.isEmpty() || !readInt(text, &n))
+        return false;
+    *value = n;
+    return true;
+}
+
+// "<letter><0..9999>": one-letter type codes only.
+bool oneLetterRegister(const QString& text, QString* type, int* index)
+{
+    if (text.size() < 2 || !text.at(0).isLetter())
+        return false;
+    int n = 0;
+    if (!readInt(text.mid(1), &n) || n < 0 || n > 9999)
+        return false;
+    *type = text.left(1);
+    *index = n;
+    return true;
+}
+
+void displacementCheck(const Context& ctx, const QString& mode, const QString& value, const QString& label,
+                       MotionFindings& f)
+{
+    if (mode.isEmpty()) {
+        f.error(fill(QStringLiteral("%1的模式为空"), {label}));
+        return;
+    }
+    if (value.isEmpty()) {
+        f.error(fill(QStringLiteral("%1的值为空"), {label}));
+        return;
+    }
+    if (!kOptions.contains(mode)) {
+        f.error(fill(QStringLiteral("%1的模式\"%2\"无效（应为 常数值/寄存器/寄存器值）"), {label, mode}));
+        return;
+    }
+    if (mode == QStringLiteral("常数值")) {
+        int n = 0;
+        if (!readInt(value, &n))
+            f.error(fill(QStringLiteral("%1常数值\"%2\"应为整数"), {label, value}));
+        else if (n < 0 || n > 2100000000)
+            f.error(fill(QStringLiteral("%1常数值%2 超出范围（应为 %3~%4）"), {label, num(n), num(0), num(2100000000)}));
+        return;
+    }
+    QString type;
+    int index = 0;
+    if (!oneLetterRegister(value, &type, &index)) {
+        f.error(fill(QStringLiteral("%1寄存器\"%2\"格式无效（应为 <类型><序号>）"), {label, value}));
+        return;
+    }
+    if (!kRegTypes.contains(type)) {
+        f.error(fill(QStringLiteral("%1寄存器\"%2\"的类型\"%3\"不被允许（应为 %4）"),
+                     {label, value, type, kRegTypes.join(QLatin1Char('/'))}));
+        return;
+    }
+    ctx.lookupRegister(type, index, label, f.registers);
+}
+
+QString motionResult(const MotionFindings& f, const QString& label)
+{
+    return collectedReport(f.registers, label);
+}
+
+QString speedControl(const Context& ctx, const QRegularExpressionMatch& m)
+{
+    MotionFindings f;
+    axisListCheck(m.captured(3).trimmed(), f);
+    choiceCheck(m.captured(4).trimmed(), kSpeedTypes, QStringLiteral("速度类型"), f);
+    const QString value = m.captured(5).trimmed();
+    qint64 speed = 0;
+    QString type;
+    int index = 0;
+    if (value.isEmpty()) {
+        f.error(QStringLiteral("速度值为空"));
+    } else if (wholeInt(value, &speed)) {
+        if (speed < 0 || speed > 10000)
+            f.error(fill(QStringLiteral("速度常数值%1超出范围（应为 0~10000）"), {num(speed)}));
+    } else if (oneLetterRegister(value, &type, &index)) {
+        if (!kRegTypes.contains(type))
+            f.error(fill(QStringLiteral("速度寄存器\"%1\"的类型\"%2\"不被允许（应为 %3）"),
+                         {value, type, kRegTypes.join(QLatin1Char('/'))}));
+        else
+            ctx.lookupRegister(type, index, QStringLiteral("速度寄存器"), f.registers);
+    } else {
+        f.error(fill(QStringLiteral("速度值\"%1\"格式无效（应为常数或 <类型><序号>）"), {value}));
+    }
+    return motionResult(f, QStringLiteral("运动_速度控制"));
+}
+
+QString singleAxisMove(const Context& ctx, const QRegularExpressionMatch& m)
+{
+    MotionFindings f;
+    axisListCheck(m.captured(3).trimmed(), f);
+    if (f.axes.size() > 1)
+        f.error(fill(QStringLiteral("单轴运动只允许 1 个轴号，当前 %1 个"), {num(f.axes.size())}));
+    choiceCheck(m.captured(4).trimmed(), kMethods, QStringLiteral("运动方式"), f);
+    choiceCheck(m.captured(5).trimmed(), kDirections, QStringLiteral("运动方向"), f);
+    displacementCheck(ctx, m.captured(6).trimmed(), m.captured(7).trimmed(), QStringLiteral("位移"), f);
+    return motionResult(f, QStringLiteral("运动_单轴运动"));
+}
+
+QString singleAxisWait(const Context&, const QRegularExpressionMatch& m)
+{
+    MotionFindings f;
+    axisListCheck(m.captured(3).trimmed(), f);
+    choiceCheck(m.captured(4).trimmed(), kWaitStatus, QStringLiteral("等待状态"), f);
+    return motionResult(f, QStringLiteral("运动_单轴等待"));
+}
+
+QString homingWithMode(const Context&, const QRegularExpressionMatch& m)
+{
+    MotionFindings f;
+    axisListCheck(m.captured(3).trimmed(), f);
+    choiceCheck(m.captured(4).trimmed(), kHomingMode, QStringLiteral("回零模式"), f);
+    choiceCheck(m.captured(5).trimmed(), kDirections, QStringLiteral("回零方向"), f);
+    return motionResult(f, QStringLiteral("运动_单轴操作(回零)"));
+}
+
+QString homingHere(const Context&, const QRegularExpressionMatch& m)
+{
+    MotionFindings f;
+    axisListCheck(m.captured(3).trimmed(), f);
+    return motionResult(f, QStringLiteral("运动_单轴操作(回零)"));
+}
+
+QString singleAxisOperation(const Context&, const QRegularExpressionMatch& m)
+{
+    MotionFindings f;
+    axisListCheck(m.captured(3).trimmed(), f);
+    const QString op = m.captured(4).trimmed();
+    if (op.isEmpty())
+        f.error(QStringLiteral("操作类型为空"));
+    else if (op == QStringLiteral("回零"))
+        f.error(QStringLiteral("回零操作缺少 模式/方向 参数"));
+    else if (!kOps.contains(op))
+        f.error(fill(QStringLiteral("操作类型\"%1\"无效（应为 %2）"), {op, kOps.join(QLatin1Char('/'))}));
+    return motionResult(f, QStringLiteral("运动_单轴操作"));
+}
+
+QString multiAxisMove(const Context& ctx, const QRegularExpressionMatch& m)
+{
+    const QString label = QStringLiteral("运动_多轴运动");
+    const QString rest = m.captured(3).trimmed();
+    if (rest.isEmpty())
+        return QString();
+    MotionFindings f;
+    const QStringList parts = rest.split(QLatin1Char('_'));
+    if (parts.size() <= 4) {
+        f.error(QStringLiteral("多轴运动字段不完整，至少需要 5 段（轴号_运动方式_运动方向_位移选项_轴值串）"));
+        return motionResult(f, label);
+    }
+    axisListCheck(parts.at(0).trimmed(), f, true);
+    choiceCheck(parts.at(1).trimmed(), kMethods, QStringLiteral("运动方式"), f);
+    choiceCheck(parts.at(2).trimmed(), kDirections, QStringLiteral("运动方向"), f);
+    const QString option = parts.at(3).trimmed();
+    if (option.isEmpty())
+        f.error(QStringLiteral("位移选项为空"));
+    else if (!kOptions.contains(option))
+        f.error(fill(QStringLiteral("位移选项\"%1\"无效（应为 常数值/寄存器/寄存器值）"), {option}));
+
+    QSet<int> withSegment;
+    for (int i = 4; i < parts.size(); ++i) {
+        const QString& segment = parts.at(i);
+        const int colon = int(segment.indexOf(QLatin1Char(':')));
+        if (colon <= 0 || colon == segment.size() - 1) {
+            f.error(fill(QStringLiteral("轴值段\"%1\"格式无效（应为 <轴号>:<值>）"), {segment}));
+            continue;
+        }
+        int axis = 0;
+        if (!readInt(segment.left(colon).trimmed(), &axis) || axis < 1 || axis > 6) {
+            f.error(fill(QStringLiteral("轴值段\"%1\"的轴号应为 1~6 的整数"), {segment}));
+            continue;
+        }
+        if (withSegment.contains(axis))
+            f.error(fill(QStringLiteral("轴值段中轴号\"%1\"重复定义"), {num(axis)}));
+        else
+            withSegment.insert(axis);
+        if (!f.axes.isEmpty() && !f.axes.contains(axis))
+            f.error(fill(QStringLiteral("轴值段中的轴号\"%1\"未在轴号串中声明"), {num(axis)}));
+        displacementCheck(ctx, option, segment.mid(colon + 1).trimmed(),
+                          fill(QStringLiteral("轴%1的位移"), {num(axis)}), f);
+    }
+    for (int axis : std::as_const(f.axes))
+        if (!withSegment.contains(axis))
+            f.error(fill(QStringLiteral("轴号\"%1\"在轴号串中声明，但轴值串未给出"), {num(axis)}));
+    return motionResult(f, label);
+}
+
+// EtherCAT axis number, then the value of the chosen source: a constant, or
+// a G/W register that must be configured.
+void ethercatValueCheck(const Context& ctx, const QString& axisText, const QString& source, const QString& value,
+                        const QString& label, MotionFindings& f)
+{
+    int axis = 0;
+    if (axisText.isEmpty())
+        f.error(QStringLiteral("EtherCAT轴号为空"));
+    else if (!readInt(axisText, &axis) || axis < 1 || axis > 64)
+        f.error(fill(QStringLiteral("%1\"%2\"应为 1~64 的整数"), {QStringLiteral("EtherCAT轴号"), axisText}));
+    const QString sourceLabel = label + QStringLiteral("来源");
+    choiceCheck(source, kEcSources, sourceLabel, f);
+    if (!kEcSources.contains(source))
+        return;
+    if (value.isEmpty()) {
+        f.error(fill(QStringLiteral("%1的值为空"), {label}));
+    } else if (source == QStringLiteral("常数值")) {
+        int n = 0;
+        if (!readInt(value, &n))
+            f.error(fill(QStringLiteral("%1常数值\"%2\"应为整数"), {label, value}));
+    } else {
+        QString type;
+        int index = 0;
+        if (!oneLetterRegister(value, &type, &index))
+            f.error(fill(QStringLiteral("%1寄存器\"%2\"格式无效（应为 <类型><序号>）"), {label, value}));
+        else if (!kEcRegTypes.contains(type))
+            f.error(fill(QStringLiteral("%1寄存器\"%2\"的类型\"%3\"不被允许（应为 %4）"),
+                         {label, value, type, kEcRegTypes.join(QLatin1Char('/'))}));
+        else
+            ctx.lookupRegister(type, index, label + QStringLiteral("寄存器"), f.registers);
+    }
+}
+
+QString ethercatSpeed(const Context& ctx, const QRegularExpressionMatch& m)
+{
+    MotionFindings f;
+    ethercatValueCheck(ctx, m.captured(3).trimmed(), m.captured(4).trimmed(), m.captured(5).trimmed(),
+                       QStringLiteral("速度"), f);
+    return motionResult(f, QStringLiteral("运动_EtherCAT运动"));
+}
+
+QString ethercatPosition(const Context& ctx, const QRegularExpressionMatch& m)
+{
+    MotionFindings f;
+    choiceCheck(m.captured(4).trimmed(), kEcUpdateModes, QStringLiteral("更新模式"), f);
+    choiceCheck(m.captured(5).trimmed(), kEcPosCommands, QStringLiteral("位置指令"), f);
+    choiceCheck(m.captured(6).trimmed(), kDirections, QStringLiteral("运动方向"), f);
+    ethercatValueCheck(ctx, m.captured(3).trimmed(), m.captured(7).trimmed(), m.captured(8).trimmed(),
+                       QStringLiteral("位置"), f);
+    return motionResult(f, QStringLiteral("运动_EtherCAT运动"));
+}
+
+// The motion forms, tried in order after the prefix.
+struct MotionForm {
+    QRegularExpression pattern;
+    QString (*check)(const Context&, const QRegularExpressionMatch&);
+};
+
+} // namespace
+
+FamilyResult checkMotionLine(const Context& ctx)
+{
+    static const QRegularExpression prefixRegex(QStringLiteral("^L\\d+_\\d+\\[运动_"));
+    static const MotionForm kForms[] = {
+        {QRegularExpression(QStringLiteral("^L(\\d+)_(\\d+)\\[运动_速度控制_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$")),
+         speedControl},
+        {QRegularExpression(QStringLiteral(
+             "^L(\\d+)_(\\d+)\\[运动_单轴运动_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$")),
+         singleAxisMove},
+        {QRegularExpression(QStringLiteral("^L(\\d+)_(\\d+)\\[运动_单轴等待_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$")),
+         singleAxisWait},
+        {QRegularExpression(
+             QStringLiteral("^L(\\d+)_(\\d+)\\[运动_单轴操作_([^_\\]]*)_回零_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$")),
+         homingWithMode},
+        {QRegularExpression(QStringLiteral("^L(\\d+)_(\\d+)\\[运动_单轴操作_([^_\\]]*)_回零_以当前位置为原点\\]-->\\s*$")),
+         homingHere},
+        {QRegularExpression(QStringLiteral("^L(\\d+)_(\\d+)\\[运动_单轴操作_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$")),
+         singleAxisOperation},
+        {QRegularExpression(QStringLiteral("^L(\\d+)_(\\d+)\\[运动_多轴运动_(.*)\\]-->\\s*$")), multiAxisMove},
+        {QRegularExpression(QStringLiteral(
+             "^L(\\d+)_(\\d+)\\[运动_EtherCAT运动_PP模式_([^_\\]]*)_速度控制_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$")),
+         ethercatSpeed},
+        {QRegularExpression(QStringLiteral("^L(\\d+)_(\\d+)\\[运动_EtherCAT运动_PP模式_([^_\\]]*)_位置控制_([^_\\]]*)_"
+                                           "([^_\\]]*)_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$")),
+         ethercatPosition},
+    };
+    if (!prefixRegex.match(ctx.line).hasMatch())
+        return std::nullopt;
+    for (const MotionForm& form : kForms) {
+        const QRegularExpressionMatch m = form.pattern.match(ctx.line);
+        if (m.hasMatch())
+            return form.check(ctx, m);
+    }
+    const QString message = QStringLiteral(
+        "运动指令格式错误：合法形式为 L<x>_<y>[运动_速度控制_<轴号串>_<速度类型>_<速度值>]--> / "
+        "L<x>_<y>[运动_单轴运动_<轴号>_<运动方式>_<运动方向>_<位移选项>_<位移值>]--> / "
+        "L<x>_<y>[运动_单轴等待_<轴号串>_<等待状态>]--> / "
+        "L<x>_<y>[运动_单轴操作_<轴号串>_<操作类型>(_回零参数)]--> / "
+        "L<x>_<y>[运动_多轴运动_<轴号串>_<运动方式>_<运动方向>_<位移选项>_<轴值串>]-->");
+    logError(message);
+    return message;
+}
+
+namespace {
+
+// A whole number that one byte of the interpolation record holds.
+void interpolationValueCheck(const QString& label, const QString& text, MotionFindings& f)
+{
+    int n = 0;
+    if (!readInt(text, &n) || n < -128 || n > 255)
+        f.error(fill(QStringLiteral("%1\"%2\"应为 -128~255 的整数"), {label, text}));
+}
+
+void coordinateVariableCheck(const QString& text, MotionFindings& f)
+{
+    int index = 0;
+    if (!text.startsWith(QLatin1Char('K')) || !readInt(text.mid(1), &index) || index < 0)
+        f.error(fill(QStringLiteral("坐标变量\"%1\"格式无效（应为 K<序号>）"), {text}));
+}
+
+void encodeRatioCheck(const Context& ctx, const QString& label, const QString& text, QChar* kind, MotionFindings& f)
+{
+    int n = 0;
+    if (readInt(text, &n)) {
+        if (n < 1 || n > 65535)
+            f.error(fill(QStringLiteral("%1常数\"%2\"超出范围（应为 1~65535）"), {label, text}));
+        *kind = QLatin1Char('1');
+        return;
+    }
+    QString type;
+    int index = 0;
+    if (!oneLetterRegister(text, &type, &index) || (type != QLatin1String("G") && type != QLatin1String("V"))) {
+        f.error(fill(QStringLiteral("%1\"%2\"无效（应为 G/V 寄存器或 1~65535 的整数）"), {label, text}));
+        return;
+    }
+    *kind = type.at(0);
+    ctx.lookupRegister(type, index, label, f.registers);
+}
+
+} // namespace
+
+FamilyResult checkInterpolationLine(const Context& ctx)
+{
+    static const QRegularExpression interpolationRegex(QStringLiteral("^L\\d+_\\d+\\[插补_[^\\]]+\\]-->"));
+    static const QRegularExpression switchRegex(QStringLiteral("^L\\d+_\\d+\\[插补_坐标切换_([^_\\]]+)\\]-->\\s*$"));
+    static const QRegularExpression fullRegex(QStringLiteral(
+        "^L\\d+_\\d+\\[插补_([^_\\]]+)_([^_\\]]+)_([^_\\]]+)_([^_\\]]+)_([^\\]]+)\\]-->\\s*$"));
+    static const QStringList kModes{QStringLiteral("线性插补"), QStringLiteral("顺圆插补"), QStringLiteral("逆圆插补"),
+                                    QStringLiteral("坐标切换")};
+    static const QStringList kForms{QStringLiteral("绝对坐标"), QStringLiteral("相对坐标")};
+    static const QStringList kCircles{QStringLiteral("IJ 相对起点"), QStringLiteral("Ra 半径+角度"),
+                                      QStringLiteral("3P 3点作圆")};
+    if (!interpolationRegex.match(ctx.line).hasMatch())
+        return std::nullopt;
+    const QString label = QStringLiteral("插补");
+    MotionFindings f;
+    QRegularExpressionMatch m = switchRegex.match(ctx.line);
+    if (m.hasMatch()) {
+        coordinateVariableCheck(m.captured(1).trimmed(), f);
+        return motionResult(f, label);
+    }
+    m = fullRegex.match(ctx.line);
+    if (!m.hasMatch()) {
+        const QString message = QStringLiteral(
+            "插补指令格式错误：合法形式为 L<x>_<y>[插补_坐标切换_K<序号>]--> / "
+            "L<x>_<y>[插补_<插补方式>_<坐标形式>_<轴数>_K<序号>_<终止值/圆弧方式/坐标值>]-->");
+        logError(message);
+        return message;
+    }
+    const QString mode = m.captured(1).trimmed();
+    choiceCheck(mode, kModes, QStringLiteral("插补方式"), f);
+    choiceCheck(m.captured(2).trimmed(), kForms, QStringLiteral("坐标形式"), f);
+    if (!readInt(m.captured(3).trimmed()))
+        f.error(fill(QStringLiteral("轴数\"%1\"应为整数"), {m.captured(3).trimmed()}));
+    coordinateVariableCheck(m.captured(4).trimmed(), f);
+    const QString tail = m.captured(5).trimmed();
+    if (mode == QStringLiteral("线性插补")) {
+        interpolationValueCheck(QStringLiteral("终止值"), tail, f);
+    } else if (mode == QStringLiteral("坐标切换")) {
+        const QStringList values = tail.split(QLatin1Char(','));
+        if (values.size() > 4)
+            f.error(fill(QStringLiteral("坐标值\"%1\"最多四个（X, Y, Z, U）"), {tail}));
+        for (const QString& v : values)
+            if (!v.trimmed().isEmpty())
+                interpolationValueCheck(QStringLiteral("坐标值"), v.trimmed(), f);
+    } else if (kModes.contains(mode)) {
+        choiceCheck(tail, kCircles, QStringLiteral("圆弧方式"), f);
+    }
+    return motionResult(f, label);
+}
+
+FamilyResult checkEncodeLine(const Context& ctx)
+{
+    static const QRegularExpression encodeRegex(QStringLiteral("^L\\d+_\\d+\\[编码_[^\\]]+\\]-->"));
+    static const QRegularExpression fieldsRegex(QStringLiteral(
+        "^L\\d+_\\d+\\[编码_([^_\\]]+)_([^_\\]]+)_([^_\\]]+)_([^_\\]]+)_([^_\\]]+)\\]-->\\s*$"));
+    static const QStringList kFollowModes{QStringLiteral("速度跟随"), QStringLiteral("位置跟随")};
+    if (!encodeRegex.match(ctx.line).hasMatch())
+        return std::nullopt;
+    const QRegularExpressionMatch m = fieldsRegex.match(ctx.line);
+    if (!m.hasMatch()) {
+        const QString message = QStringLiteral(
+            "编码指令格式错误：合法形式为 L<x>_<y>[编码_<模式>_<轴号>_<编码器号>_<轴速度比>_<编码器速度比>]-->");
+        logError(message);
+        return message;
+    }
+    MotionFindings f;
+    choiceCheck(m.captured(1).trimmed(), kFollowModes, QStringLiteral("模式"), f);
+    int axis = 0;
+    if (!readInt(m.captured(2).trimmed(), &axis) || axis < 0)
+        f.error(fill(QStringLiteral("轴号\"%1\"应为整数"), {m.captured(2).trimmed()}));
+    // E2 and 2 name encoder 2; a one-character text names encoder 1.
+    const QString encoder = m.captured(3).trimmed();
+    if (encoder.size() >= 2 && !readInt(encoder.mid(1)))
+        f.error(fill(QStringLiteral("编码器号\"%1\"无效（应为 E<序号>）"), {encoder}));
+    // The controller reads one ratio source for both ratios.
+    QChar axisKind;
+    QChar encoderKind;
+    encodeRatioCheck(ctx, QStringLiteral("轴速度比"), m.captured(4).trimmed(), &axisKind, f);
+    encodeRatioCheck(ctx, QStringLiteral("编码器速度比"), m.captured(5).trimmed(), &encoderKind, f);
+    if (!axisKind.isNull() && !encoderKind.isNull() && axisKind != encoderKind)
+        f.error(QStringLiteral("轴速度比与编码器速度比必须同为常数、G 寄存器或 V 寄存器"));
+    return motionResult(f, QStringLiteral("编码"));
+}
+
+} // namespace linecheck

@@ -1,0 +1,308 @@
+// Pipe, if and hold lines.
+#include "language/instruction_line_checker_context.h"
+
+#include "node_model/node_content.h"
+
+namespace linecheck {
+
+namespace {
+
+const QRegularExpression& bitRegex()
+{
+    static const QRegularExpression re(QStringLiteral("^B(\\d+)$"));
+    return re;
+}
+
+void bitCheck(const QString& label, const QString& value, RegisterFindings& f)
+{
+    if (value.isEmpty())
+        f.addError(fill(QStringLiteral("%1为空"), {label}));
+    else if (!bitRegex().match(value).hasMatch())
+        f.addError(fill(QStringLiteral("%1\"%2\"格式无效（应为 B<序号>）"), {label, value}));
+}
+
+void portCheck(const QString& label, const QString& value, RegisterFindings& f)
+{
+    static const QRegularExpression doPortRegex(QStringLiteral("^DO(\\d+)\\.([0-7])$"));
+    if (value.isEmpty())
+        f.addError(fill(QStringLiteral("%1为空"), {label}));
+    else if (!doPortRegex.match(value).hasMatch() && !bitRegex().match(value).hasMatch())
+        f.addError(fill(QStringLiteral("%1\"%2\"格式无效（应为 DO<组>.<位> 或 B<序号>）"), {label, value}));
+}
+
+// The controller numbers a data-to-bits range DO<m>.<b> as m*8+b+1 and B<n>
+// as n: both ends of one kind, neither 0, the first not above the last.
+void portRangeCheck(const QString& first, const QString& last, RegisterFindings& f)
+{
+    static const QRegularExpression doPortRegex(QStringLiteral("^DO(\\d+)\\.([0-7])$"));
+    const auto number = [](const QString& port, bool* isOutput) {
+        const QRegularExpressionMatch d = doPortRegex.match(port);
+        *isOutput = d.hasMatch();
+        if (d.hasMatch())
+            return d.captured(1).toInt() * 8 + d.captured(2).toInt() + 1;
+        const QRegularExpressionMatch b = bitRegex().match(port);
+        return b.hasMatch() ? port.mid(1).toInt() : -1;
+    };
+    bool firstIsOutput = false;
+    bool lastIsOutput = false;
+    const int from = number(first, &firstIsOutput);
+    const int to = number(last, &lastIsOutput);
+    if (from < 0 || to < 0)
+        return;   // the port checks have reported it
+    if (firstIsOutput != lastIsOutput)
+        f.addError(fill(QStringLiteral("端口起始位\"%1\"与端口结束位\"%2\"必须同为 DO 端口或同为 B 标志"), {first, last}));
+    else if (from == 0)
+        f.addError(fill(QStringLiteral("端口起始位\"%1\"无效（B0 不能用作转位目标）"), {first}));
+    else if (from > to)
+        f.addError(fill(QStringLiteral("端口起始位\"%1\"不能在端口结束位\"%2\"之后"), {first, last}));
+}
+
+void pipeIdCheck(const QString& value, RegisterFindings& f)
+{
+    int id = 0;
+    if (value.isEmpty())
+        f.addError(QStringLiteral("管道ID为空"));
+    else if (!readInt(value, &id) || id <= 0)
+        f.addError(fill(QStringLiteral("管道ID\"%1\"无效（应为正整数）"), {value}));
+}
+
+void pipeRegisterCheck(const Context& ctx, const QString& label, const QString& value, RegisterFindings& f)
+{
+    static const QStringList kDataRegTypes{"G", "F", "V", "W", "Pa", "Ai", "Ao"};
+    static const QStringList multiCharTypes{"Pa", "Ai", "Ao", "Pe", "Se"};
+    if (value.isEmpty()) {
+        f.addError(fill(QStringLiteral("%1为空"), {label}));
+        return;
+    }
+    const auto [type, indexText] = splitRegisterOperand(value, multiCharTypes);
+    int index = -1;
+    if (type.isEmpty() || !readInt(indexText, &index) || index < 0 || index > 9999) {
+        f.addError(fill(QStringLiteral("%1\"%2\"格式无效（应为 <类型><序号>）"), {label, value}));
+        return;
+    }
+    if (!kDataRegTypes.contains(type)) {
+        f.addError(fill(QStringLiteral("%1\"%2\"的类型\"%3\"不被允许"), {label, value, type}));
+        return;
+    }
+    ctx.lookupRegister(type, index, label, f);
+}
+
+QString pipeResult(const RegisterFindings& f, const QString& mode)
+{
+    return collectedReport(f, QStringLiteral("管道_") + mode);
+}
+
+} // namespace
+
+FamilyResult checkPipeLine(const Context& ctx)
+{
+    static const QRegularExpression shiftRegex(
+        QStringLiteral("^[CL](\\d+)_(\\d+)\\[管道_状态移位_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$"));
+    static const QRegularExpression convertRegex(
+        QStringLiteral("^[CL](\\d+)_(\\d+)\\[管道_数据转位_([^_\\]]*)_=>_([^_\\]]*?)->([^_\\]]*?)\\]-->\\s*$"));
+    static const QRegularExpression inputRegex(
+        QStringLiteral("^[CL](\\d+)_(\\d+)\\[管道_数据入管_([^_\\]=]*)=>P([^_\\]]*)\\]-->\\s*$"));
+    static const QRegularExpression outputRegex(
+        QStringLiteral("^[CL](\\d+)_(\\d+)\\[管道_数据出管_P([^_\\]=]*)=>([^_\\]]*)\\]-->\\s*$"));
+    static const QStringList kDirs{QStringLiteral("左移"), QStringLiteral("右移")};
+
+    RegisterFindings f;
+    QRegularExpressionMatch m = shiftRegex.match(ctx.line);
+    if (m.hasMatch()) {
+        const QString direction = m.captured(4).trimmed();
+        if (direction.isEmpty())
+            f.addError(QStringLiteral("移位方向为空"));
+        else if (!kDirs.contains(direction))
+            f.addError(fill(QStringLiteral("移位方向\"%1\"无效（应为 左移/右移）"), {direction}));
+        bitCheck(QStringLiteral("辅助起始位"), m.captured(3).trimmed(), f);
+        bitCheck(QStringLiteral("结束起始位"), m.captured(5).trimmed(), f);
+        return pipeResult(f, QStringLiteral("状态移位"));
+    }
+    m = convertRegex.match(ctx.line);
+    if (m.hasMatch()) {
+        // Combinational sections have no data-to-bits record.
+        if (ctx.line.startsWith(QLatin1Char('C')))
+            return QStringLiteral("管道_数据转位只能用在时序逻辑段中，组合逻辑段不能使用数据转位");
+        pipeRegisterCheck(ctx, QStringLiteral("数据寄存器"), m.captured(3).trimmed(), f);
+        portCheck(QStringLiteral("端口起始位"), m.captured(4).trimmed(), f);
+        portCheck(QStringLiteral("端口结束位"), m.captured(5).trimmed(), f);
+        portRangeCheck(m.captured(4).trimmed(), m.captured(5).trimmed(), f);
+        return pipeResult(f, QStringLiteral("数据转位"));
+    }
+    m = inputRegex.match(ctx.line);
+    if (m.hasMatch()) {
+        pipeRegisterCheck(ctx, QStringLiteral("入管寄存器"), m.captured(3).trimmed(), f);
+        pipeIdCheck(m.captured(4).trimmed(), f);
+        return pipeResult(f, QStringLiteral("数据入管"));
+    }
+    m = outputRegex.match(ctx.line);
+    if (m.hasMatch()) {
+        pipeIdCheck(m.captured(3).trimmed(), f);
+        pipeRegisterCheck(ctx, QStringLiteral("出管寄存器"), m.captured(4).trimmed(), f);
+        return pipeResult(f, QStringLiteral("数据出管"));
+    }
+    if ((ctx.line.startsWith(QLatin1Char('L')) || ctx.line.startsWith(QLatin1Char('C'))) &&
+        ctx.line.contains(QStringLiteral("[管道_"))) {
+        const QString message = QStringLiteral(
+            "管道指令格式错误，应为以下之一："
+            "[CL]<x>_<y>[管道_状态移位_<辅助起始位>_<左移/右移>_<结束起始位>]--> / "
+            "[CL]<x>_<y>[管道_数据转位_<数据寄存器>_=>_<端口起始>-><端口结束>]--> / "
+            "[CL]<x>_<y>[管道_数据入管_<入管寄存器>=>P<管道ID>]--> / "
+            "[CL]<x>_<y>[管道_数据出管_P<管道ID>=><出管寄存器>]-->");
+        logError(message);
+        return message;
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// If lines
+
+namespace {
+
+// The node named by an if line of type 对象: this node, or the far end of
+// one of its edges, whose title is the signal.
+CheckedNodePtr connectedNodeTitled(const Context& ctx, const QString& title)
+{
+    if (ctx.node->checkedTitle() == title)
+        return ctx.node;
+    for (const CheckedNodePtr& far : ctx.farNodes())
+        if (far->checkedTitle() == title)
+            return far;
+    return nullptr;
+}
+
+} // namespace
+
+FamilyResult checkIfLine(const Context& ctx)
+{
+    static const QRegularExpression ifStrictRegex(
+        QStringLiteral("^C(\\d+)_(\\d+)\\[如果_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$"));
+    static const QStringList kObjectTypes{QStringLiteral("输入"), QStringLiteral("输出"), QStringLiteral("标志"),
+                                          QStringLiteral("传感器"), QStringLiteral("对象")};
+    static const QRegularExpression diRegex(QStringLiteral("^DI(\\d+)\\.([0-7])$"));
+    static const QRegularExpression doRegex(QStringLiteral("^DO(\\d+)\\.([0-7])$"));
+    static const QRegularExpression bRegex(QStringLiteral("^B(\\d+)$"));
+    static const QStringList kCommonStates{QStringLiteral("通"), QStringLiteral("断"), QStringLiteral("上升沿"),
+                                           QStringLiteral("下降沿")};
+    static const QStringList kSensorStates{QStringLiteral("通"), QStringLiteral("断")};
+    static const QStringList kLogicRel{QStringLiteral("与"), QStringLiteral("或")};
+
+    const QRegularExpressionMatch m = ifStrictRegex.match(ctx.line);
+    if (!m.hasMatch()) {
+        if (!ctx.line.contains(QStringLiteral("[如果_")))
+            return std::nullopt;
+        const QString message = QStringLiteral(
+            "如果指令格式错误，应为：[CL]<x>_<y>[如果_<对象类型>_<信号序号>_<信号状态>_<逻辑关系>]-->，"
+            "对象类型 ∈ 输入/输出/标志/传感器/对象，逻辑关系 ∈ 与/或");
+        logError(message);
+        return message;
+    }
+
+    const QString type = m.captured(3).trimmed();
+    const QString signal = m.captured(4).trimmed();
+    const QString state = m.captured(5).trimmed();
+    const QString relation = m.captured(6).trimmed();
+    const bool known = kObjectTypes.contains(type);
+    QStringList errors;
+
+    if (type.isEmpty())
+        errors.append(QStringLiteral("对象类型为空"));
+    else if (!known)
+        errors.append(fill(QStringLiteral("对象类型\"%1\"无效（应为 输入/输出/标志/传感器/对象）"), {type}));
+
+    CheckedNodePtr objectNode;
+    if (signal.isEmpty()) {
+        errors.append(QStringLiteral("信号序号为空"));
+    } else if (type == QStringLiteral("输入")) {
+        if (!diRegex.match(signal).hasMatch())
+            errors.append(fill(QStringLiteral("信号序号\"%1\"格式无效（应为 DI<组>.<位>，位 0~7）"), {signal}));
+    } else if (type == QStringLiteral("输出")) {
+        if (!doRegex.match(signal).hasMatch())
+            errors.append(fill(QStringLiteral("信号序号\"%1\"格式无效（应为 DO<组>.<位>，位 0~7）"), {signal}));
+    } else if (type == QStringLiteral("标志")) {
+        if (!bRegex.match(signal).hasMatch() && !ctx.isFlagAlias(signal))
+            errors.append(fill(QStringLiteral("信号序号\"%1\"格式无效（应为 B<序号> 或有效的标志别名）"), {signal}));
+    } else if (type == QStringLiteral("传感器")) {
+        if (signal == QStringLiteral("没有传感器"))
+            errors.append(QStringLiteral("传感器名称未配置（请在资源管理器中添加传感器后再选择）"));
+    } else if (type == QStringLiteral("对象")) {
+        if (signal == QStringLiteral("没有对象")) {
+            errors.append(QStringLiteral("对象名称未配置（请先连接节点或选择本身节点）"));
+        } else if (ctx.node && ctx.scene) {
+            objectNode = connectedNodeTitled(ctx, signal);
+            if (!objectNode)
+                errors.append(fill(QStringLiteral("对象\"%1\"不存在或未与本节点相连"), {signal}));
+        }
+    }
+
+    if (state.isEmpty()) {
+        errors.append(QStringLiteral("信号状态为空"));
+    } else if (type == QStringLiteral("输入") || type == QStringLiteral("输出") || type == QStringLiteral("标志")) {
+        if (!kCommonStates.contains(state))
+            errors.append(fill(QStringLiteral("信号状态\"%1\"无效（应为 通/断/上升沿/下降沿）"), {state}));
+    } else if (type == QStringLiteral("传感器")) {
+        if (!kSensorStates.contains(state))
+            errors.append(fill(QStringLiteral("信号状态\"%1\"无效（传感器应为 通/断）"), {state}));
+    } else if (type == QStringLiteral("对象") && objectNode) {
+        QStringList allowed;
+        for (QString name : Context::stateNamesOf(objectNode.get())) {
+            name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+            if (!name.isEmpty())
+                allowed.append(name);
+        }
+        if (!allowed.contains(state)) {
+            const QString choices = allowed.isEmpty()
+                                        ? QStringLiteral("（目标节点状态表为空）")
+                                        : fill(QStringLiteral("（可选状态：%1）"), {allowed.join(QStringLiteral("、"))});
+            errors.append(fill(QStringLiteral("信号状态\"%1\"未在对象\"%2\"的状态表中定义%3"), {state, signal, choices}));
+        }
+    }
+
+    if (relation.isEmpty())
+        errors.append(QStringLiteral("逻辑关系为空"));
+    else if (!kLogicRel.contains(relation))
+        errors.append(fill(QStringLiteral("逻辑关系\"%1\"无效（应为 与/或）"), {relation}));
+
+    if (errors.isEmpty())
+        return QString();
+    QStringList parts;
+    for (const QString& error : errors)
+        parts.append(QStringLiteral("如果格式错误：") + error);
+    const QString result = parts.join(QStringLiteral("；"));
+    logError(result);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Hold lines
+
+FamilyResult checkHoldLine(const Context& ctx)
+{
+    static const QRegularExpression holdStrictRegex(QStringLiteral("^C(\\d+)_(\\d+)\\[保持_保持时间_([^_\\]]*)\\]-->\\s*$"));
+    static const QRegularExpression tRegex(QStringLiteral("^T(\\d+)$"));
+    const QRegularExpressionMatch m = holdStrictRegex.match(ctx.line);
+    if (!m.hasMatch()) {
+        if (!ctx.line.contains(QStringLiteral("[保持_")))
+            return std::nullopt;
+        const QString message = QStringLiteral(
+            "保持指令格式错误，应为：[CL]<x>_<y>[保持_保持时间_<时间寄存器>]-->，其中时间寄存器格式为 T<序号>（如 T0）");
+        logError(message);
+        return message;
+    }
+    const QString value = m.captured(3).trimmed();
+    RegisterFindings f;
+    const QRegularExpressionMatch t = tRegex.match(value);
+    int index = 0;
+    if (value.isEmpty())
+        f.addError(QStringLiteral("时间寄存器为空（应为 T<序号>）"));
+    else if (!t.hasMatch())
+        f.addError(fill(QStringLiteral("时间寄存器\"%1\"格式无效（应为 T<序号>，例如 T0）"), {value}));
+    else if (!readInt(t.captured(1), &index))
+        f.addError(fill(QStringLiteral("时间寄存器\"%1\"序号无效"), {value}));
+    else
+        ctx.lookupRegister(QStringLiteral("T"), index, QStringLiteral("时间寄存器"), f);
+    return collectedReport(f, QStringLiteral("保持"), QStringLiteral("时间寄存器"));
+}
+
+} // namespace linecheck

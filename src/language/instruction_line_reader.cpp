@@ -1,0 +1,986 @@
+#include "language/instruction_line_reader.h"
+
+#include <QRegularExpression>
+#include <spdlog/spdlog.h>
+#include <vector>
+
+#include "language/variable_lookup.h"
+#include "language/instruction_line_frame.h"
+#include "language/page_rules.h"
+
+namespace {
+
+using Outcome = ReadResult::Outcome;
+using Match = QRegularExpressionMatch;
+
+// ---- filling a record the way the pages take values ---------------------
+
+class Filler {
+public:
+    Filler(ReadResult& result, int type) : m_result(result), m_schema(pageSchema(type))
+    {
+        m_result.record = InstructionRecord();
+        m_result.record.type = type;
+        m_result.record.fields.clear();
+    }
+
+    InstructionRecord& record() { return m_result.record; }
+
+    void basics(const Match& m, bool trimHead, int threadGroup = 2)
+    {
+        m_result.record.head = trimHead ? m.captured(1).trimmed() : m.captured(1);
+        m_result.record.thread = parseIntOrZero(m.captured(threadGroup));
+        m_result.record.frame = parseIntOrZero(m.captured(threadGroup + 1));
+    }
+    // Free text, or a selector that shows any text.
+    void text(const QString& key, const QString& value) { m_result.record.set(key, value); }
+    // A fixed selector: a text that is not one of its items leaves it unchanged.
+    void item(const QString& key, const QString& value)
+    {
+        const FieldDef* def = m_schema.field(key);
+        if (def && def->kind == FieldKind::Choice && !def->items.contains(value))
+            return;
+        m_result.record.set(key, value);
+    }
+    // A spin box: not a number reads as 0, then its range applies.
+    void number(const QString& key, const QString& value) { clamped(key, parseIntOrZero(value)); }
+    void clamped(const QString& key, qint64 n)
+    {
+        if (const FieldDef* def = m_schema.field(key); def && def->kind == FieldKind::Number)
+            n = qBound(def->minimum, n, def->maximum);
+        m_result.record.setNumber(key, n);
+    }
+    void onOff(const QString& key, bool on) { m_result.record.setFlag(key, on); }
+
+    Outcome done(int selectorPosition = -1)
+    {
+        m_result.selectorPosition = selectorPosition;
+        return ReadResult::Matched;
+    }
+
+private:
+    ReadResult& m_result;
+    const PageSchema& m_schema;
+};
+
+bool isRelationWord(const QString& s)
+{
+    return s == QStringLiteral("与") || s == QStringLiteral("或") || s == QStringLiteral("非");
+}
+
+const QString kFirstFlag = QStringLiteral("B0");
+
+QString joined(const QStringList& parts, int from)
+{
+    return parts.mid(from).join(QLatin1Char('_'));
+}
+
+bool startsWithOutputPort(const QString& s)
+{
+    return s.startsWith(QLatin1Char('Y')) || s.startsWith(QLatin1String("DO"), Qt::CaseInsensitive) ||
+           s.startsWith(QLatin1Char('Q'));
+}
+
+// The register display of a register field: the variable's alias or name.
+void registerDisplay(Filler& f, const ReadContext& ctx, const QString& key, const QString& type, int index)
+{
+    if (!ctx.variables || !ctx.variables->hasTable(type))
+        return;
+    VariableLookup::Variable var;
+    if (ctx.variables->variable(type, index, &var) && !var.name.isEmpty())
+        f.text(key, var.alias.isEmpty() ? var.name : var.alias);
+    else
+        f.text(key, QString());
+}
+
+// Target of count and jump lines: only a frame "F<n>" selects "选其他帧号:";
+// a state or action whose name begins with F (Fault) stays a name.
+void frameTarget(Filler& f, const QString& target)
+{
+    const int n = frameTargetNumber(target);
+    f.onOff(QStringLiteral("otherFrame"), n > 0);
+    if (n > 0)
+        f.clamped(QStringLiteral("otherFrameNumber"), n);
+    f.text(QStringLiteral("target"), target);
+}
+
+// Which count page a line goes to: the preferred one when the editor offers
+// it, else the other count page when offered, else the plain count page.
+int countType(const ReadContext& ctx, int preferred)
+{
+    const int other = preferred == Count ? CombCount : Count;
+    if (ctx.offeredTypes.contains(preferred))
+        return preferred;
+    if (ctx.offeredTypes.contains(other))
+        return other;
+    return Count;
+}
+
+// ---- the forms ------------------------------------------------------------
+
+Outcome readCondition(const Match& m, const ReadContext& ctx, ReadResult& r)
+{
+    Filler f(r, Condition);
+    f.basics(m, true);
+    const QString signal = m.captured(4);
+    bool alias = false;
+    if (ctx.variables && ctx.variables->hasTable(QStringLiteral("B")))
+        alias = ctx.variables->isFlagAlias(signal, ctx.hasNode ? ctx.nodeId : QString());
+    QString objectType = QStringLiteral("对象");
+    if (startsWithOutputPort(signal))
+        objectType = QStringLiteral("输出");
+    else if (signal.startsWith(QLatin1Char('X')) || signal.startsWith(QLatin1String("DI"), Qt::CaseInsensitive))
+        objectType = QStringLiteral("输入");
+    else if (signal.startsWith(QLatin1Char('B')) || alias)
+        objectType = QStringLiteral("标志");
+    else if (signal.startsWith(QLatin1Char('S')))
+        objectType = QStringLiteral("传感器");
+    f.item(QStringLiteral("objectType"), objectType);
+    f.text(QStringLiteral("signal"), signal.startsWith(QLatin1Char('B')) || alias ? signal : signal.trimmed());
+    f.text(QStringLiteral("state"), m.captured(5));
+    const QString target = m.captured(6);
+    frameTarget(f, target);
+    if (ctx.hasNode && !target.isEmpty())
+        r.navigateTarget = target;
+    return f.done();
+}
+
+// The wait forms share one filler: which groups hold what.
+struct WaitShape {
+    const char* objectType;  // fixed object type, or null for group 4
+    int signal, state, timeout, flag, relation;  // group numbers, 0 = none
+    enum { Hidden, Both, FlagOrRelation } switches;
+};
+
+Outcome fillWait(const Match& m, ReadResult& r, const WaitShape& s, int position)
+{
+    Filler f(r, Wait);
+    f.basics(m, false);
+    if (s.objectType)
+        f.item(QStringLiteral("objectType"), QString::fromUtf8(s.objectType));
+    else
+        f.item(QStringLiteral("objectType"), m.captured(4));
+    if (s.signal)
+        f.text(QStringLiteral("signal"), m.captured(s.signal));
+    if (s.state)
+        f.text(QStringLiteral("state"), m.captured(s.state));
+    if (s.timeout)
+        f.number(QStringLiteral("timeout"), m.captured(s.timeout));
+    if (s.switches == WaitShape::FlagOrRelation) {
+        const QString extra = m.captured(s.flag);
+        const bool relation = isRelationWord(extra);
+        f.text(QStringLiteral("flag"), relation ? kFirstFlag : extra);
+        f.item(QStringLiteral("relation"), relation ? extra : QStringLiteral("与"));
+        f.onOff(QStringLiteral("useFlag"), !relation);
+        f.onOff(QStringLiteral("useRelation"), relation);
+        return f.done(position);
+    }
+    f.text(QStringLiteral("flag"), s.flag ? m.captured(s.flag) : kFirstFlag);
+    f.item(QStringLiteral("relation"), s.relation ? m.captured(s.relation) : QStringLiteral("与"));
+    f.onOff(QStringLiteral("useFlag"), s.switches == WaitShape::Both);
+    f.onOff(QStringLiteral("useRelation"), s.switches == WaitShape::Both);
+    return f.done(position);
+}
+
+Outcome readTrigger(const Match& m, const ReadContext&, ReadResult& r)
+{
+    static const QStringList kTriggerObjTypesWithSep = {QStringLiteral("输出_"), QStringLiteral("标志_"),
+                                                        QStringLiteral("执行器_"), QStringLiteral("对象_")};
+    Filler f(r, Trigger);
+    f.basics(m, false);
+    const QString body = m.captured(4);
+    // The state trigger of an object: 触发_状态_<signal>.
+    if (body.startsWith(QStringLiteral("状态_"))) {
+        f.item(QStringLiteral("objectType"), QStringLiteral("对象"));
+        f.item(QStringLiteral("portMode"), QStringLiteral("单端口模式"));
+        f.text(QStringLiteral("signal"), body.mid(3));
+        return f.done(1);
+    }
+    QString word;
+    QString rest = body;
+    for (const QString& entry : kTriggerObjTypesWithSep) {
+        if (body.startsWith(entry)) {
+            word = entry.chopped(1);
+            rest = body.mid(entry.size());
+            break;
+        }
+    }
+    if (!rest.contains(QLatin1Char('~'))) {
+        f.item(QStringLiteral("portMode"), QStringLiteral("单端口模式"));
+        const QStringList parts = rest.split(QLatin1Char('_'));
+        if (parts.size() == 1) {
+            // The type word, when the line has one, says what the object is.
+            f.item(QStringLiteral("objectType"), word.isEmpty() ? QStringLiteral("输出") : word);
+            f.text(QStringLiteral("object"), word.isEmpty() || word == QStringLiteral("输出") ? rest.trimmed() : rest);
+            f.text(QStringLiteral("signal"), QString());
+        } else if (!word.isEmpty()) {
+            f.item(QStringLiteral("objectType"), word);
+            f.text(QStringLiteral("object"), word == QStringLiteral("输出") ? parts.at(0).trimmed() : parts.at(0));
+            f.text(QStringLiteral("signal"), joined(parts, 1));
+        }
+        return f.done(1);
+    }
+    const QStringList range = rest.split(QLatin1Char('~'));
+    if (range.size() != 2)
+        return f.done(1);
+    const QString start = range.at(0);
+    const QStringList endParts = range.at(1).split(QLatin1Char('_'));
+    const QString end = endParts.at(0);
+    const QString signal = endParts.size() > 1 ? joined(endParts, 1) : QStringLiteral("通");
+    QString objectType;
+    if (word == QStringLiteral("标志") || word == QStringLiteral("输出"))
+        objectType = word;
+    else if (startsWithOutputPort(start))
+        objectType = QStringLiteral("输出");
+    else if (start.startsWith(QLatin1Char('B')))
+        objectType = QStringLiteral("标志");
+    if (!objectType.isEmpty())
+        f.item(QStringLiteral("objectType"), objectType);
+    f.item(QStringLiteral("portMode"), QStringLiteral("多端口模式"));
+    const bool trim = objectType == QStringLiteral("输出");
+    f.text(QStringLiteral("rangeStart"), trim ? start.trimmed() : start);
+    f.text(QStringLiteral("rangeEnd"), trim ? end.trimmed() : end);
+    f.item(QStringLiteral("rangeSignal"), signal);
+    return f.done(1);
+}
+
+Outcome readDelay(const Match& m, const ReadContext& ctx, ReadResult& r, int mode)
+{
+    static const QStringList kModes = {QStringLiteral("数值模式"), QStringLiteral("数值时分模式"),
+                                       QStringLiteral("单寄存器模式"), QStringLiteral("寄存器时分模式")};
+    Filler f(r, Delay);
+    f.basics(m, false);
+    f.item(QStringLiteral("mode"), kModes.at(mode));
+    const int scale = ctx.delayUnit == 1 ? 10 : 1;
+    switch (mode) {
+    case 0:
+        f.clamped(QStringLiteral("value"), qint64(parseIntOrZero(m.captured(4))) * scale);
+        break;
+    case 1:
+        f.number(QStringLiteral("hours"), m.captured(4));
+        f.number(QStringLiteral("minutes"), m.captured(5));
+        f.number(QStringLiteral("seconds"), m.captured(6));
+        f.clamped(QStringLiteral("subsecond"), qint64(parseIntOrZero(m.captured(7))) * scale);
+        break;
+    case 2: {
+        const int index = parseIntOrZero(m.captured(5));
+        f.text(QStringLiteral("regType"), m.captured(4));
+        f.clamped(QStringLiteral("regIndex"), index);
+        registerDisplay(f, ctx, QStringLiteral("regDisplay"), m.captured(4), index);
+        break;
+    }
+    default: {
+        const QString type = m.captured(4);
+        const int index = parseIntOrZero(m.captured(5));
+        f.text(QStringLiteral("hmRegType"), type);
+        f.clamped(QStringLiteral("hmRegIndex"), index);
+        // The displays show what the registers hold, not the times written
+        // into the line when it was made.
+        if (ctx.variables && ctx.variables->hasTable(type)) {
+            const char* keys[] = {"dispHours", "dispMinutes", "dispSeconds", "dispHundredths"};
+            for (int i = 0; i < 4; ++i) {
+                VariableLookup::Variable var;
+                const qint64 value = ctx.variables->variable(type, index + i, &var) ? var.value : 0;
+                f.clamped(QString::fromLatin1(keys[i]), value);
+            }
+        }
+        break;
+    }
+    }
+    return f.done();
+}
+
+Outcome readCount(const Match& m, const ReadContext& ctx, ReadResult& r, bool registerMode, bool withTarget)
+{
+    const int type = countType(ctx, withTarget ? Count : CombCount);
+    Filler f(r, type);
+    f.basics(m, false);
+    if (type == CombCount) {
+        if (!registerMode)
+            return f.done();  // a numeric count has no place on the combinational page
+        f.text(QStringLiteral("regType"), m.captured(4));
+        f.number(QStringLiteral("regIndex"), m.captured(5));
+        return f.done();
+    }
+    if (!registerMode) {
+        f.item(QStringLiteral("mode"), QStringLiteral("数值模式"));
+        f.number(QStringLiteral("value"), m.captured(4));
+        frameTarget(f, m.captured(5));
+        return f.done();
+    }
+    f.item(QStringLiteral("mode"), QStringLiteral("寄存器模式"));
+    const int index = parseIntOrZero(m.captured(5));
+    f.text(QStringLiteral("regType"), m.captured(4));
+    f.clamped(QStringLiteral("regIndex"), index);
+    registerDisplay(f, ctx, QStringLiteral("regDisplay"), m.captured(4), index);
+    if (withTarget) {
+        frameTarget(f, m.captured(6));
+    } else {
+        f.onOff(QStringLiteral("otherFrame"), false);
+        f.text(QStringLiteral("target"), QString());
+    }
+    return f.done();
+}
+
+Outcome readOldTrigger(const Match& m, ReadResult& r, const QString& object, int signalGroup, bool objectIsHead)
+{
+    Filler f(r, Trigger);
+    f.record().head = m.captured(1);
+    f.number(QStringLiteral("sequence"), m.captured(2));
+    f.record().thread = parseIntOrZero(m.captured(3));
+    f.record().frame = parseIntOrZero(m.captured(4));
+    f.item(QStringLiteral("objectType"), QStringLiteral("对象"));
+    f.text(QStringLiteral("object"), objectIsHead ? m.captured(1) : object);
+    f.text(QStringLiteral("signal"), m.captured(signalGroup));
+    return f.done(1);
+}
+
+Outcome readOldWait(const Match& m, ReadResult& r, int fields)
+{
+    Filler f(r, Wait);
+    f.record().head = m.captured(1).trimmed();
+    f.number(QStringLiteral("sequence"), m.captured(2));
+    f.record().thread = parseIntOrZero(m.captured(3));
+    f.record().frame = parseIntOrZero(m.captured(4));
+    f.item(QStringLiteral("objectType"), m.captured(5));
+    QString signal = m.captured(6);
+    if (fields == 6) {
+        signal = convertOldPortFormat(signal);
+    } else if (signal.startsWith(QLatin1Char('X'))) {
+        signal = QStringLiteral("DI") + signal.mid(1);
+    } else if (signal.startsWith(QLatin1Char('Y'))) {
+        signal = QStringLiteral("DO") + signal.mid(1);
+    }
+    f.text(QStringLiteral("signal"), signal);
+    f.text(QStringLiteral("state"), m.captured(7));
+    f.number(QStringLiteral("timeout"), m.captured(8));
+    if (fields == 6) {
+        f.text(QStringLiteral("flag"), m.captured(9));
+        f.item(QStringLiteral("relation"), m.captured(10));
+        f.onOff(QStringLiteral("useFlag"), true);
+        f.onOff(QStringLiteral("useRelation"), true);
+    } else if (fields == 5) {
+        const QString extra = m.captured(9);
+        const bool relation = isRelationWord(extra);
+        f.text(QStringLiteral("flag"), relation ? kFirstFlag : extra);
+        f.item(QStringLiteral("relation"), relation ? extra : QStringLiteral("与"));
+        f.onOff(QStringLiteral("useFlag"), !relation);
+        f.onOff(QStringLiteral("useRelation"), relation);
+    } else {
+        f.text(QStringLiteral("flag"), kFirstFlag);
+        f.item(QStringLiteral("relation"), QStringLiteral("与"));
+        f.onOff(QStringLiteral("useFlag"), false);
+        f.onOff(QStringLiteral("useRelation"), false);
+    }
+    return f.done();
+}
+
+Outcome readSimpleName(const Match& m, const ReadContext& ctx, ReadResult&)
+{
+    QString name = m.captured(1).trimmed();
+    name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    const QString kind = m.captured(4).trimmed();
+    if (kind == QStringLiteral("停止")) {
+        spdlog::info("检测到停止类型，跳过简单状态/动作指令处理，继续检查后面的正则表达式");
+        return ReadResult::NoMatch;
+    }
+    if (!ctx.hasNode)
+        return ReadResult::NoMatch;
+    if (kind == QStringLiteral("动作"))
+        return ReadResult::OwnLine;
+    if (kind == QStringLiteral("状态")) {
+        for (QString state : ctx.stateNames) {
+            state.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+            if (state == name)
+                return ReadResult::OwnLine;
+        }
+    }
+    return ReadResult::NoMatch;
+}
+
+void ifFields(Filler& f, const QStringList& parts)
+{
+    f.item(QStringLiteral("objectType"), parts.at(0));
+    const QString type = parts.at(0);
+    const bool trim = type == QStringLiteral("输入") || type == QStringLiteral("输出");
+    f.text(QStringLiteral("signal"), trim ? parts.at(1).trimmed() : parts.at(1));
+    f.item(QStringLiteral("state"), parts.at(2));
+}
+
+Outcome readIfLatest(const Match& m, const ReadContext&, ReadResult& r)
+{
+    Filler f(r, If);
+    f.record().head = QStringLiteral("C");
+    f.record().thread = parseIntOrZero(m.captured(1));
+    f.record().frame = parseIntOrZero(m.captured(2));
+    const QStringList parts = m.captured(3).split(QLatin1Char('_'));
+    if (parts.size() > 2) {
+        ifFields(f, parts);
+        if (parts.size() > 3 && !parts.at(3).isEmpty())
+            f.item(QStringLiteral("relation"), parts.at(3));
+        else
+            f.item(QStringLiteral("relation"), QStringLiteral("与"));
+    }
+    return f.done();
+}
+
+Outcome readIfOld(const Match& m, const ReadContext&, ReadResult& r)
+{
+    Filler f(r, If);
+    f.basics(m, true);
+    const QStringList parts = m.captured(4).split(QLatin1Char('_'));
+    if (parts.size() == 3)
+        ifFields(f, parts);
+    return f.done();
+}
+
+Outcome readHold(const Match& m, const ReadContext&, ReadResult& r)
+{
+    Filler f(r, Hold);
+    f.basics(m, false);
+    const QString body = m.captured(4);
+    const QStringList parts = body.split(QLatin1Char('_'));
+    if (parts.size() >= 2 && parts.at(0) == QStringLiteral("保持时间"))
+        f.text(QStringLiteral("register"), parts.at(1));
+    else
+        f.text(QStringLiteral("register"), body);
+    return f.done();
+}
+
+Outcome readAssignFunction(const Match& m, ReadResult& r, int type)
+{
+    Filler f(r, type);
+    f.basics(m, true);
+    f.item(QStringLiteral("mode"), QStringLiteral("赋值运算"));
+    f.item(QStringLiteral("subMode"), QStringLiteral("函数"));
+    f.text(type == Logic ? QStringLiteral("funcAssign") : QStringLiteral("assign"), m.captured(4).trimmed());
+    f.text(QStringLiteral("factor"), m.captured(5).trimmed());
+    f.item(QStringLiteral("function"), m.captured(6).trimmed());
+    f.text(QStringLiteral("funcParam2"), m.captured(7).trimmed());
+    return f.done();
+}
+
+Outcome readLogicAssign(const Match& m, const ReadContext&, ReadResult& r)
+{
+    Filler f(r, Logic);
+    f.basics(m, true);
+    f.item(QStringLiteral("mode"), QStringLiteral("赋值运算"));
+    f.item(QStringLiteral("subMode"), m.captured(4).trimmed());
+    f.text(QStringLiteral("assign"), m.captured(5));
+    f.text(QStringLiteral("param1"), m.captured(6));
+    f.item(QStringLiteral("operator"), m.captured(7));
+    f.text(QStringLiteral("param2"), m.captured(8));
+    return f.done();
+}
+
+Outcome readCombAssign(const Match& m, const ReadContext&, ReadResult& r)
+{
+    Filler f(r, CombLogic);
+    f.basics(m, true);
+    f.item(QStringLiteral("mode"), QStringLiteral("赋值运算"));
+    f.item(QStringLiteral("subMode"), QStringLiteral("运算"));
+    f.text(QStringLiteral("assign"), m.captured(4).trimmed());
+    f.text(QStringLiteral("param1"), m.captured(5).trimmed());
+    f.item(QStringLiteral("operator"), m.captured(6).trimmed());
+    f.text(QStringLiteral("param2"), m.captured(7).trimmed());
+    return f.done();
+}
+
+Outcome readCombCompare(const Match& m, const ReadContext&, ReadResult& r)
+{
+    Filler f(r, CombLogic);
+    f.basics(m, true);
+    f.item(QStringLiteral("mode"), QStringLiteral("逻辑比较"));
+    f.text(QStringLiteral("base"), m.captured(4).trimmed());
+    f.item(QStringLiteral("cmpOperator"), m.captured(5).trimmed());
+    f.text(QStringLiteral("compare"), m.captured(6).trimmed());
+    f.item(QStringLiteral("relation"), m.captured(7).isEmpty() ? QStringLiteral("与") : m.captured(7));
+    return f.done();
+}
+
+Outcome readCombCustom(const Match& m, const ReadContext&, ReadResult& r)
+{
+    Filler f(r, CombLogic);
+    f.basics(m, true);
+    f.item(QStringLiteral("mode"), QStringLiteral("自定义运算"));
+    f.text(QStringLiteral("expression"), m.captured(4));
+    return f.done();
+}
+
+Outcome readLogicCompare(const Match& m, const ReadContext&, ReadResult& r)
+{
+    Filler f(r, Logic);
+    f.basics(m, true);
+    f.item(QStringLiteral("mode"), QStringLiteral("逻辑比较"));
+    f.text(QStringLiteral("assign"), QString());
+    f.text(QStringLiteral("base"), m.captured(4));
+    f.item(QStringLiteral("cmpOperator"), m.captured(5));
+    f.text(QStringLiteral("compare"), m.captured(6));
+    if (m.hasCaptured(7) && !m.captured(7).isEmpty()) {
+        const QString enable = m.captured(7);
+        f.item(QStringLiteral("enableMode"), enable);
+        if (enable == QStringLiteral("标志映射"))
+            f.item(QStringLiteral("flagMap"), m.captured(8));
+        else if (enable == QStringLiteral("帧号跳转"))
+            f.text(QStringLiteral("frameJump"), m.captured(8));
+    } else {
+        f.item(QStringLiteral("enableMode"), QStringLiteral("不启用"));
+    }
+    return f.done();
+}
+
+Outcome readFrameLoop(const Match& m, const ReadContext&, ReadResult& r)
+{
+    Filler f(r, FrameLoop);
+    f.basics(m, false);
+    const QString kind = m.captured(4);
+    const QStringList parts = m.captured(5).split(QLatin1Char('_'), Qt::SkipEmptyParts);
+    if (kind == QStringLiteral("等待") || kind == QStringLiteral("检测")) {
+        // The first mode is "帧环等待" or, in a combinational editor, "帧环检测".
+        f.text(QStringLiteral("mode"), kind == QStringLiteral("检测") ? QStringLiteral("帧环检测") : QStringLiteral("帧环等待"));
+        if (parts.size() >= 2) {
+            f.number(QStringLiteral("targetThread"), parts.at(0));
+            f.number(QStringLiteral("targetFrame"), parts.at(1));
+        }
+        if (kind == QStringLiteral("检测"))
+            f.item(QStringLiteral("relation"), parts.size() >= 3 ? parts.at(2) : QStringLiteral("与"));
+    } else if (kind == QStringLiteral("跳转")) {
+        f.item(QStringLiteral("mode"), QStringLiteral("帧环跳转"));
+        if (parts.size() >= 2) {
+            f.number(QStringLiteral("targetThread"), parts.at(0));
+            f.number(QStringLiteral("targetFrame"), parts.at(1));
+        }
+    } else {
+        f.item(QStringLiteral("mode"), QStringLiteral("帧环控制"));
+        const QString op = parts.value(0);
+        if (op == QStringLiteral("单线程操作")) {
+            f.item(QStringLiteral("opMode"), op);
+            if (parts.size() >= 3) {
+                f.number(QStringLiteral("opThread"), parts.at(1));
+                f.item(QStringLiteral("control"), parts.at(2));
+            }
+        } else if (op == QStringLiteral("多线程操作")) {
+            f.item(QStringLiteral("opMode"), op);
+            if (parts.size() >= 4) {
+                f.number(QStringLiteral("startThread"), parts.at(1));
+                f.number(QStringLiteral("endThread"), parts.at(2));
+                f.item(QStringLiteral("control"), parts.at(3));
+            }
+        }
+    }
+    return f.done();
+}
+
+Outcome readStop(const Match& m, const ReadContext&, ReadResult& r)
+{
+    Filler f(r, Stop);
+    f.basics(m, true);
+    return f.done();
+}
+
+QString pipeId(const QString& chunk)
+{
+    const QString t = chunk.trimmed();
+    if (t.startsWith(QLatin1Char('P'))) {
+        bool ok = false;
+        const int n = t.mid(1).toInt(&ok);
+        if (ok && n > 0)
+            return QString::number(n);
+    }
+    return QStringLiteral("1");
+}
+
+Outcome readPipe(const Match& m, const ReadContext&, ReadResult& r)
+{
+    Filler f(r, Pipe);
+    f.basics(m, true);
+    const QStringList parts = m.captured(4).split(QLatin1Char('_'), Qt::SkipEmptyParts);
+    const QString mode = parts.value(0);
+    f.item(QStringLiteral("mode"), mode);
+    if (mode == QStringLiteral("状态移位") && parts.size() >= 4) {
+        f.text(QStringLiteral("startBit"), parts.at(1));
+        f.item(QStringLiteral("direction"), parts.at(2));
+        f.text(QStringLiteral("endBit"), parts.at(3));
+    } else if (mode == QStringLiteral("数据转位") && parts.size() >= 4) {
+        f.text(QStringLiteral("dataRegister"), parts.at(1));
+        const QStringList ports = parts.at(3).split(QStringLiteral("->"), Qt::SkipEmptyParts);
+        const QString start = ports.isEmpty() ? QStringLiteral("DO0.0") : ports.at(0).trimmed();
+        const QString end = ports.size() > 1 ? ports.at(1).trimmed() : start;
+        if (start.startsWith(QLatin1String("DO"), Qt::CaseInsensitive))
+            f.item(QStringLiteral("stateType"), QStringLiteral("输出"));
+        else if (start.startsWith(QLatin1Char('B'), Qt::CaseInsensitive))
+            f.item(QStringLiteral("stateType"), QStringLiteral("标志"));
+        f.text(QStringLiteral("startPort"), start);
+        f.text(QStringLiteral("endPort"), end);
+    } else if (mode == QStringLiteral("数据入管") && parts.size() >= 2) {
+        const QStringList chunks = joined(parts, 1).split(QStringLiteral("=>"), Qt::SkipEmptyParts);
+        f.text(QStringLiteral("inRegister"), chunks.isEmpty() ? QStringLiteral("G0") : chunks.at(0).trimmed());
+        f.text(QStringLiteral("inPipeId"), chunks.size() > 1 ? pipeId(chunks.at(1)) : QStringLiteral("1"));
+    } else if (mode == QStringLiteral("数据出管") && parts.size() >= 2) {
+        const QStringList chunks = parts.at(1).split(QStringLiteral("=>"), Qt::SkipEmptyParts);
+        if (chunks.size() >= 2) {
+            f.text(QStringLiteral("outPipeId"), pipeId(chunks.at(0)));
+            f.text(QStringLiteral("outRegister"), chunks.at(1).trimmed());
+        }
+    }
+    return f.done();
+}
+
+// Axis lists are written with spaces; read back with the full-width comma
+// the page expects, so the line can be written again unchanged.
+QString axisListFromLine(const QString& part)
+{
+    return QString(part).replace(QLatin1Char(' '), QStringLiteral("，"));
+}
+
+Outcome readMotion(const Match& m, const ReadContext& ctx, ReadResult& r)
+{
+    static const QRegularExpression registerRef(QStringLiteral("([A-Za-z]+)(\\d+)"));
+    static const QRegularExpression wholeRegisterRef(QStringLiteral("^([A-Za-z]+)(\\d+)$"));
+    Filler f(r, Motion);
+    const QStringList parts = m.captured(4).split(QLatin1Char('_'));
+    const QString mode = parts.at(0);
+    f.item(QStringLiteral("mode"), mode);
+    f.basics(m, true);
+    if (mode == QStringLiteral("单轴运动") && parts.size() >= 6) {
+        f.text(QStringLiteral("axis"), parts.at(1));
+        f.item(QStringLiteral("manner"), parts.at(2));
+        f.item(QStringLiteral("direction"), parts.at(3));
+        f.text(QStringLiteral("dispMode"), parts.at(4));
+        const QRegularExpressionMatch reg = registerRef.match(parts.at(5));
+        if (reg.hasMatch()) {
+            f.item(QStringLiteral("dispRegType"), reg.captured(1));
+            f.number(QStringLiteral("dispRegIndex"), reg.captured(2));
+        } else {
+            f.number(QStringLiteral("dispValue"), parts.at(5));
+        }
+    } else if (mode == QStringLiteral("速度控制") && parts.size() >= 4) {
+        f.text(QStringLiteral("axes"), axisListFromLine(parts.at(1)));
+        f.item(QStringLiteral("speedType"), parts.at(2));
+        const QRegularExpressionMatch reg = registerRef.match(parts.at(3));
+        if (reg.hasMatch()) {
+            f.item(QStringLiteral("ratioMode"), QStringLiteral("寄存器模式"));
+            f.item(QStringLiteral("ratioRegType"), reg.captured(1));
+            f.number(QStringLiteral("ratioRegIndex"), reg.captured(2));
+        } else {
+            f.item(QStringLiteral("ratioMode"), QStringLiteral("常数值"));
+            f.number(QStringLiteral("ratioValue"), parts.at(3));
+        }
+    } else if (mode == QStringLiteral("单轴等待") && parts.size() >= 3) {
+        f.text(QStringLiteral("waitAxes"), axisListFromLine(parts.at(1)));
+        f.item(QStringLiteral("axisState"), parts.at(2));
+    } else if (mode == QStringLiteral("单轴操作") && parts.size() >= 3) {
+        f.text(QStringLiteral("opAxes"), axisListFromLine(parts.at(1)));
+        f.item(QStringLiteral("operation"), parts.at(2));
+        // A homing line carries its homing mode, and for mechanical homing the side.
+        if (parts.size() >= 4)
+            f.item(QStringLiteral("homingMode"), parts.at(3));
+        // The side is written as the direction word the controller reads
+        // (正向/反向); older lines may still carry the page's 正侧/负侧.
+        if (parts.size() >= 5) {
+            const QString& side = parts.at(4);
+            f.item(QStringLiteral("side"), side == QStringLiteral("正向")   ? QStringLiteral("正侧")
+                                           : side == QStringLiteral("反向") ? QStringLiteral("负侧")
+                                                                            : side);
+        }
+    } else if (mode == QStringLiteral("多轴运动")) {
+        f.text(QStringLiteral("multiAxis"), parts.size() > 1 ? joined(parts, 1) : QString());
+    } else if (mode == QStringLiteral("EtherCAT运动") && parts.size() >= 4) {
+        f.number(QStringLiteral("ecAxis"), parts.at(2));
+        f.item(QStringLiteral("ecControlMode"), parts.at(3));
+        auto source = [&](int sourceAt, const QString& sourceKey, const QString& valueKey, const QString& regKey) {
+            f.item(sourceKey, parts.at(sourceAt));
+            if (parts.at(sourceAt) == QStringLiteral("常数值")) {
+                f.number(valueKey, parts.at(sourceAt + 1));
+            } else if (const QRegularExpressionMatch reg = wholeRegisterRef.match(parts.at(sourceAt + 1)); reg.hasMatch()) {
+                f.text(regKey, parts.at(sourceAt + 1));
+                VariableLookup::Variable var;
+                if (ctx.variables && ctx.variables->variable(reg.captured(1), parseIntOrZero(reg.captured(2)), &var))
+                    f.text(regKey + QStringLiteral("Display"), var.alias.isEmpty() ? var.name : var.alias);
+            }
+        };
+        if (parts.at(3) == QStringLiteral("速度控制") && parts.size() >= 6) {
+            source(4, QStringLiteral("ecSpeedSource"), QStringLiteral("ecSpeed"), QStringLiteral("ecSpeedReg"));
+        } else if (parts.at(3) == QStringLiteral("位置控制") && parts.size() >= 9) {
+            f.item(QStringLiteral("ecUpdateMode"), parts.at(4));
+            f.item(QStringLiteral("ecPosCommand"), parts.at(5));
+            f.item(QStringLiteral("ecDirection"), parts.at(6));
+            source(7, QStringLiteral("ecPosSource"), QStringLiteral("ecPosition"), QStringLiteral("ecPosReg"));
+        }
+    }
+    return f.done();
+}
+
+void coordinateDisplays(Filler& f, const ReadContext& ctx, const QString& variable)
+{
+    if (!variable.startsWith(QLatin1Char('K'), Qt::CaseInsensitive) || !ctx.variables)
+        return;
+    bool ok = false;
+    const int n = variable.mid(1).toInt(&ok);
+    if (!ok)
+        return;
+    const VariableLookup::Coordinate c = ctx.variables->coordinate(n);
+    f.text(QStringLiteral("x"), QString::number(c.x, 'f', 4));
+    f.text(QStringLiteral("y"), QString::number(c.y, 'f', 4));
+    f.text(QStringLiteral("z"), QString::number(c.z, 'f', 4));
+    f.text(QStringLiteral("u"), QString::number(c.u, 'f', 4));
+}
+
+Outcome readCoordSwitch(const Match& m, const ReadContext& ctx, ReadResult& r)
+{
+    Filler f(r, Interpolation);
+    f.basics(m, true);
+    f.item(QStringLiteral("mode"), QStringLiteral("坐标切换"));
+    const QString variable = m.captured(4).trimmed();
+    f.text(QStringLiteral("coordVar"), variable);
+    coordinateDisplays(f, ctx, variable);
+    return f.done();
+}
+
+Outcome readInterpolation(const Match& m, const ReadContext&, ReadResult& r)
+{
+    Filler f(r, Interpolation);
+    f.basics(m, true);
+    const QString mode = m.captured(4).trimmed();
+    f.item(QStringLiteral("mode"), mode);
+    f.item(QStringLiteral("coordForm"), m.captured(5).trimmed());
+    f.number(QStringLiteral("axisCount"), m.captured(6));
+    f.text(QStringLiteral("coordVar"), m.captured(7).trimmed());
+    const QString value = m.captured(8).trimmed();
+    if (mode == QStringLiteral("线性插补")) {
+        f.text(QStringLiteral("endValue"), value);
+    } else if (mode == QStringLiteral("坐标切换")) {
+        const QStringList xyzu = value.split(QLatin1Char(','));
+        const char* keys[] = {"x", "y", "z", "u"};
+        for (int i = 0; i < 4; ++i)
+            f.text(QString::fromLatin1(keys[i]), i < xyzu.size() ? xyzu.at(i).trimmed() : QStringLiteral("0"));
+    } else {
+        f.item(QStringLiteral("circleMethod"), value);
+    }
+    return f.done();
+}
+
+Outcome readEncode(const Match& m, const ReadContext&, ReadResult& r)
+{
+    Filler f(r, Encode);
+    f.basics(m, true);
+    f.item(QStringLiteral("mode"), m.captured(4).trimmed());
+    f.number(QStringLiteral("axis"), m.captured(5));
+    f.text(QStringLiteral("encoderNo"), m.captured(6).trimmed());
+    f.text(QStringLiteral("axisRatio"), m.captured(7).trimmed());
+    f.text(QStringLiteral("encoderRatio"), m.captured(8).trimmed());
+    return f.done();
+}
+
+Outcome readFpga(const Match& m, const ReadContext&, ReadResult& r)
+{
+    Filler f(r, Fpga);
+    f.basics(m, true);
+    const QString mode = m.captured(4).trimmed();
+    f.item(QStringLiteral("mode"), mode);
+    const QStringList values = m.captured(5).split(QLatin1Char('_'));
+    const QList<FpgaParameter>& params = fpgaParameters(mode);
+    // A short list is not spread over the wrong places: only the mode is read.
+    if (values.size() < params.size())
+        return f.done();
+    for (int i = 0; i < params.size(); ++i) {
+        const QString key = QStringLiteral("p%1").arg(i + 1);
+        const QString v = values.at(i).trimmed();
+        const FpgaParameter& p = params.at(i);
+        if (p.kind == FieldKind::Number)
+            f.text(key, QString::number(qBound(p.minimum, qint64(parseIntOrZero(v)), p.maximum)));
+        else if (p.items.contains(v))
+            f.text(key, v);
+    }
+    return f.done();
+}
+
+Outcome readControl(const Match& m, const ReadContext&, ReadResult& r)
+{
+    Filler f(r, Control);
+    f.basics(m, true);
+    f.text(QStringLiteral("object"), m.captured(4));
+    f.item(QStringLiteral("control"), m.captured(5));
+    return f.done();
+}
+
+Outcome readClock(const Match& m, const ReadContext&, ReadResult& r)
+{
+    Filler f(r, Clock);
+    f.basics(m, true);
+    const char* keys[] = {"second", "minute", "hour", "day", "month", "week"};
+    for (int i = 0; i < 6; ++i)
+        f.text(QString::fromLatin1(keys[i]), m.captured(4 + i));
+    return f.done();
+}
+
+// ---- the cascade table ----------------------------------------------------
+
+using Handler = Outcome (*)(const Match&, const ReadContext&, ReadResult&);
+
+struct ReadForm {
+    const char* name;
+    const char* needle;   // text every line of the form contains: a cheap pre-test
+    const char* pattern;
+    Handler handler;
+};
+
+#define WAIT_FORM(name, pattern, shape, position)                                                          \
+    {name, "[等待_", pattern, [](const Match& m, const ReadContext&, ReadResult& r) {                      \
+         static const WaitShape s = shape;                                                                \
+         return fillWait(m, r, s, position);                                                               \
+     }}
+
+const std::vector<ReadForm>& forms()
+{
+    static const std::vector<ReadForm> table = {
+        {"newConditionRegex", "[条件_", R"(^([^\[\d]+)(\d+)_(\d+)\[条件_([^\]]+)\]-->\|([^|]+)\|([^\s]+)-->)", readCondition},
+        WAIT_FORM("waitActionWithLogic", R"(^([^\[]+?)(\d+)_(\d+)\[等待_动作_(\d+)_([^_]+)_([^\]]+)\]-->)",
+                  (WaitShape{"动作", 0, 0, 4, 5, 6, WaitShape::Hidden}), -1),
+        WAIT_FORM("waitActionMinimal", R"(^([^\[]+?)(\d+)_(\d+)\[等待_动作\]-->)",
+                  (WaitShape{"动作", 0, 0, 0, 0, 0, WaitShape::Hidden}), -1),
+        WAIT_FORM("waitActionSimple", R"(^([^\[]+?)(\d+)_(\d+)\[等待_动作_(\d+)_([^_]+)\]-->)",
+                  (WaitShape{"动作", 0, 0, 4, 5, 0, WaitShape::Hidden}), -1),
+        WAIT_FORM("waitRegexWithBoth", R"(^([^\[]+?)(\d+)_(\d+)\[等待_([^_]+)_([^_]+)_([^_]+)_(\d+)_([^_]+)_([^\]]+)\]-->)",
+                  (WaitShape{nullptr, 5, 6, 7, 8, 9, WaitShape::Both}), 0),
+        WAIT_FORM("waitRegex6", R"(^([^\[]+?)(\d+)_(\d+)\[等待_([^_]+)_([^_]+)_([^_]+)_(\d+)_([^_]+)\]-->)",
+                  (WaitShape{nullptr, 5, 6, 7, 8, 0, WaitShape::FlagOrRelation}), 0),
+        WAIT_FORM("waitRegex5", R"(^([^\[]+?)(\d+)_(\d+)\[等待_([^_]+)_([^_]+)_([^_]+)_(\d+)\]-->)",
+                  (WaitShape{nullptr, 5, 6, 7, 0, 0, WaitShape::Hidden}), 0),
+        WAIT_FORM("waitStateWithBoth", R"(^([^\[]+?)(\d+)_(\d+)\[等待_状态_([^_]+)_(\d+)_([^_]+)_([^\]]+)\]-->)",
+                  (WaitShape{"状态", 4, 0, 5, 6, 7, WaitShape::Both}), 0),
+        WAIT_FORM("waitState4", R"(^([^\[]+?)(\d+)_(\d+)\[等待_状态_([^_]+)_(\d+)_([^_]+)\]-->)",
+                  (WaitShape{"状态", 4, 0, 5, 6, 0, WaitShape::FlagOrRelation}), 0),
+        WAIT_FORM("waitState3", R"(^([^\[]+?)(\d+)_(\d+)\[等待_状态_([^_]+)_(\d+)\]-->)",
+                  (WaitShape{"状态", 4, 0, 5, 0, 0, WaitShape::Hidden}), 0),
+        {"triggerRegex", "[触发_", R"(^([^\[]+?)(\d+)_(\d+)\[触发_([^\]]+)\]-->)", readTrigger},
+        {"delayRegex1", "[延时_", R"(^([^[]+?)(\d+)_(\d+)\[延时_数值模式_(\d+)\]-->)",
+         [](const Match& m, const ReadContext& c, ReadResult& r) { return readDelay(m, c, r, 0); }},
+        {"delayRegex2", "[延时_", R"(^([^[]+?)(\d+)_(\d+)\[延时_数值时分模式_(\d+):(\d+):(\d+):(\d+)\]-->)",
+         [](const Match& m, const ReadContext& c, ReadResult& r) { return readDelay(m, c, r, 1); }},
+        {"delayRegex3", "[延时_", R"(^([^[]+?)(\d+)_(\d+)\[延时_单寄存器模式_([A-Za-z]+)(\d+)\]-->)",
+         [](const Match& m, const ReadContext& c, ReadResult& r) { return readDelay(m, c, r, 2); }},
+        {"delayRegex4", "[延时_", R"(^([^[]+?)(\d+)_(\d+)\[延时_寄存器时分模式_([A-Za-z]+)(\d+)_(\d+):(\d+):(\d+):(\d+)\]-->)",
+         [](const Match& m, const ReadContext& c, ReadResult& r) { return readDelay(m, c, r, 3); }},
+        {"newJumpRegex", "[跳转]", R"(^([^\[\d]+)(\d+)_(\d+)\[跳转\]-->([^\s]+))",
+         [](const Match& m, const ReadContext&, ReadResult& r) {
+             Filler f(r, Jump);
+             f.basics(m, false);
+             frameTarget(f, m.captured(4));
+             return f.done();
+         }},
+        {"newCountRegex", "[计数_", R"(^([^\[\d]+)(\d+)_(\d+)\[计数_数值模式_(\d+)\]-->\|([^\s\|]*)\|)",
+         [](const Match& m, const ReadContext& c, ReadResult& r) { return readCount(m, c, r, false, true); }},
+        {"newCountRegRegex", "[计数_", R"(^([^\[\d]+)(\d+)_(\d+)\[计数_寄存器模式_([^_]+)_(\d+)\]-->\|([^\s\|]*)\|)",
+         [](const Match& m, const ReadContext& c, ReadResult& r) { return readCount(m, c, r, true, true); }},
+        {"combCountRegRegex", "[计数_", R"(^([^\[\d]+)(\d+)_(\d+)\[计数_寄存器模式_([^_]+)_(\d+)\]-->\s*$)",
+         [](const Match& m, const ReadContext& c, ReadResult& r) { return readCount(m, c, r, true, false); }},
+        {"stateRegex", "_触发_状态_", R"(^([A-Za-z]\d*)>(\d+)_(\d+)_(\d+)_触发_状态_([^\]]+)\]-->([A-Za-z]\d*))",
+         [](const Match& m, const ReadContext&, ReadResult& r) { return readOldTrigger(m, r, QString(), 5, true); }},
+        {"calcRegex", "_运算", R"(^([A-Za-z]\d*)\[(\d+)_(\d+)_(\d+)_运算([^\]]+)\]-->)",
+         [](const Match& m, const ReadContext&, ReadResult& r) { return readOldTrigger(m, r, QStringLiteral("运算"), 5, false); }},
+        {"complexTriggerRegex", "_触发-", R"(^([A-Za-z]\d*)\[(\d+)_(\d+)_(\d+)_触发-([^\]]+)\]-->)",
+         [](const Match& m, const ReadContext&, ReadResult& r) { return readOldTrigger(m, r, QStringLiteral("多轴"), 5, false); }},
+        {"complexWaitRegex", "_等待-", R"(^([A-Za-z]?\d+)\[(\d+)_(\d+)_(\d+)_等待-([^\]]+)\]-->)",
+         [](const Match& m, const ReadContext&, ReadResult& r) {
+             Filler f(r, Wait);
+             f.record().head = m.captured(1);
+             f.number(QStringLiteral("sequence"), m.captured(2));
+             f.record().thread = parseIntOrZero(m.captured(3));
+             f.record().frame = parseIntOrZero(m.captured(4));
+             f.item(QStringLiteral("objectType"), QStringLiteral("输入"));
+             f.text(QStringLiteral("signal"), m.captured(5));
+             f.text(QStringLiteral("state"), QStringLiteral("通"));
+             f.number(QStringLiteral("timeout"), QStringLiteral("0"));
+             f.text(QStringLiteral("flag"), kFirstFlag);
+             f.item(QStringLiteral("relation"), QStringLiteral("与"));
+             f.onOff(QStringLiteral("useFlag"), false);
+             f.onOff(QStringLiteral("useRelation"), false);
+             return f.done(0);
+         }},
+        {"oldWaitFull", "_等待_", R"(^([^\[]+)\[(\d+)_(\d+)_(\d+)_等待_([^_]+)_([^_]+)_([^_]+)_(\d+)_([^_]+)_([^\]]+)\]-->)",
+         [](const Match& m, const ReadContext&, ReadResult& r) { return readOldWait(m, r, 6); }},
+        {"oldWait6", "_等待_", R"(^([^\[]+)\[(\d+)_(\d+)_(\d+)_等待_([^_]+)_([^_]+)_([^_]+)_(\d+)_([^\]]+)\]-->)",
+         [](const Match& m, const ReadContext&, ReadResult& r) { return readOldWait(m, r, 5); }},
+        {"oldWait5", "_等待_", R"(^([^\[]+)\[(\d+)_(\d+)_(\d+)_等待_([^_]+)_([^_]+)_([^_]+)_(\d+)\]-->)",
+         [](const Match& m, const ReadContext&, ReadResult& r) { return readOldWait(m, r, 4); }},
+        {"simpleNameRegex", "]-->", R"(^([^\[]+)\[(\d+)_(\d+)_([^_]+)(?:_([^\]]+))?\]-->)", readSimpleName},
+        {"ifLatestRegex", "[如果_", R"(^C(\d+)_(\d+)\[如果_([^\]]+)\]-->)", readIfLatest},
+        {"ifNewRegex", "_如果_",
+         R"(^([^\[]+)\[(\d+)_(\d+)_如果_([^\]]+)\]\s*\\n\s*([^\[]+)-->\|真\|([^\s]+)\s*\\n\s*([^\[]+)-->\|假\|([^\s]+)\s*\\n\s*([^\[]+)-->)",
+         readIfOld},
+        {"holdRegex", "[保持_", R"(^([^\[\d]+)(\d+)_(\d+)\[保持_([^\]]+)\]-->)", readHold},
+        {"newLogicAssignFuncRegex", "[逻辑_赋值运算_函数_",
+         R"(^([^\[\d]+)(\d+)_(\d+)\[逻辑_赋值运算_函数_([^_]+)_=_([^*]+)\*([^\(]+)\(([^\)]+)\)\]-->)",
+         [](const Match& m, const ReadContext&, ReadResult& r) { return readAssignFunction(m, r, Logic); }},
+        {"newLogicAssignRegex", "[逻辑_赋值运算_",
+         R"(^([^\[\d]+)(\d+)_(\d+)\[逻辑_赋值运算_([^_]+)_([^_]+)_=_([^_]+)_([^_]+)_([^_]+)\]-->)", readLogicAssign},
+        {"combAssignFuncRegex", "[运算_赋值运算_函数_",
+         R"(^([^\[\d]+)(\d+)_(\d+)\[运算_赋值运算_函数_([^_]+)_=_([^*]+)\*([^\(]+)\(([^\)]+)\)\]-->)",
+         [](const Match& m, const ReadContext&, ReadResult& r) { return readAssignFunction(m, r, CombLogic); }},
+        {"combAssignOpRegex", "[运算_赋值运算_运算_",
+         R"(^([^\[\d]+)(\d+)_(\d+)\[运算_赋值运算_运算_([^_]+)_=_([^_]+)_([^_]+)_([^_]+)\]-->)", readCombAssign},
+        {"combCmpRegex", "[运算_逻辑比较__",
+         R"(^([^\[\d]+)(\d+)_(\d+)\[运算_逻辑比较__([^_]+)_([^_]+)_([^_]+)(?:_(与|或))?\]-->)", readCombCompare},
+        {"combCustomRegex", "[运算_自定义运算_", R"(^([^\[\d]+)(\d+)_(\d+)\[运算_自定义运算_([^\]]+)\]-->)", readCombCustom},
+        {"newLogicCompareRegex", "[逻辑_逻辑比较__",
+         R"(^([^\[\d]+)(\d+)_(\d+)\[逻辑_逻辑比较__([^_]+)_([^_]+)_([^_]+)(?:_([^_]+)_([^\]]+))?\]-->)", readLogicCompare},
+        {"newFrameLoopRegex", "[帧环_", R"(^([^\[\d]+)(\d+)_(\d+)\[帧环_(等待|检测|跳转|控制)_([^\]]+)\]-->)", readFrameLoop},
+        {"newStopRegex", "[停止_", R"(^([^\[\d]+)(\d+)_(\d+)\[停止_时序停止\]-->)", readStop},
+        {"newPipeRegex", "[管道_", R"(^([^\[\d]+)(\d+)_(\d+)\[管道_([^\]]+)\]-->)", readPipe},
+        {"newMotionRegex", "[运动_", R"(^([^\[\d]+)(\d+)_(\d+)\[运动_([^\]]+)\]-->)", readMotion},
+        {"coordSwitchInterpolationRegex", "[插补_", R"(^([^\[\d]+)(\d+)_(\d+)\[插补_坐标切换_([^_\]]+)\]-->)", readCoordSwitch},
+        {"newInterpolationRegex", "[插补_", R"(^([^\[\d]+)(\d+)_(\d+)\[插补_([^_]+)_([^_]+)_([^_]+)_([^_]+)_([^\]]+)\]-->)",
+         readInterpolation},
+        {"newEncodeRegex", "[编码_", R"(^([^\[\d]+)(\d+)_(\d+)\[编码_([^_]+)_(\d+)_([^_]+)_([^_]+)_([^\]]+)\]-->)", readEncode},
+        {"fpgaRegex", "[FPGA_", R"(^([^\[\d]+)(\d+)_(\d+)\[FPGA_([^_]+)_([^\]]+)\]-->)", readFpga},
+        {"controlRegex", "[控制_", R"(^([^\[\d]+)(\d+)_(\d+)\[控制_([^_\]]+)_([^_\]]+)\]-->)", readControl},
+        {"clockRegex", "[时钟_",
+         R"(^([^\[\d]+)(\d+)_(\d+)\[时钟_([^_\]]*)_([^_\]]*)_([^_\]]*)_([^_\]]*)_([^_\]]*)_([^_\]]*)\]-->)", readClock},
+    };
+    return table;
+}
+
+#undef WAIT_FORM
+
+struct CompiledForm {
+    const ReadForm* form;
+    QString needle;
+    QRegularExpression regex;
+};
+
+const std::vector<CompiledForm>& compiledForms()
+{
+    static const std::vector<CompiledForm> compiled = [] {
+        std::vector<CompiledForm> out;
+        for (const ReadForm& f : forms()) {
+            CompiledForm c{&f, QString::fromUtf8(f.needle), QRegularExpression(QString::fromUtf8(f.pattern))};
+            c.regex.optimize();
+            out.push_back(std::move(c));
+        }
+        return out;
+    }();
+    return compiled;
+}
+
+}  // namespace
+
+ReadResult readInstructionLine(const QString& line, const ReadContext& context)
+{
+    ReadResult result;
+    for (const CompiledForm& c : compiledForms()) {
+        if (!line.contains(c.needle))
+            continue;
+        const QRegularExpressionMatch m = c.regex.match(line);
+        if (!m.hasMatch())
+            continue;
+        ReadResult attempt;
+        const Outcome outcome = c.form->handler(m, context, attempt);
+        if (outcome == ReadResult::NoMatch)
+            continue;  // the state/action form passes other lines on
+        attempt.outcome = outcome;
+        attempt.form = QString::fromUtf8(c.form->name);
+        return attempt;
+    }
+    return result;
+}

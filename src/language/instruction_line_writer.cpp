@@ -1,0 +1,775 @@
+#include "language/instruction_line_writer.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include "language/instruction_line_frame.h"
+
+namespace {
+
+const QString kInputError = QStringLiteral("输入错误");
+const QString kGenerateFailed = QStringLiteral("生成失败");
+
+// Values of one line by placeholder name, with the page label of each value
+// so that a refusal can name the field.
+class LineValues {
+public:
+    explicit LineValues(const InstructionRecord& r) : m_record(r), m_schema(pageSchema(r.type)) {}
+
+    // A record field, as typed.
+    void field(const QString& key) { m_values.insert(key, m_record.value(key)); }
+    // A record field with every "[" and "]" removed (selector texts).
+    void fieldNoBrackets(const QString& key)
+    {
+        QString v = m_record.value(key);
+        v.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        m_values.insert(key, v);
+    }
+    void put(const QString& key, const QString& value, const QString& label = QString())
+    {
+        m_values.insert(key, value);
+        if (!label.isEmpty())
+            m_labels.insert(key, label);
+    }
+    // Allows "_" in a value that stands last in its body (the reader takes it whole).
+    void allowUnderscore(const QString& key) { m_underscoreOk.insert(key); }
+    QString value(const QString& key) const { return m_values.value(key); }
+
+    // Fills {name} placeholders in one pass. On a value that would split the
+    // line into the wrong fields, returns false with the refusal text.
+    bool fill(const QString& tmpl, QString* line, QString* error) const
+    {
+        QString out;
+        out.reserve(tmpl.size() + 48);
+        for (int i = 0; i < tmpl.size(); ++i) {
+            const QChar c = tmpl.at(i);
+            if (c == QLatin1Char('{')) {
+                const int close = tmpl.indexOf(QLatin1Char('}'), i + 1);
+                if (close > i) {
+                    const QString key = tmpl.mid(i + 1, close - i - 1);
+                    const QString v = m_values.value(key);
+                    if (v.contains(QLatin1Char('[')) || v.contains(QLatin1Char(']')) ||
+                        (v.contains(QLatin1Char('_')) && !m_underscoreOk.contains(key))) {
+                        // Named only on refusal: the page label of the field.
+                        const QString label = m_labels.contains(key) ? m_labels.value(key) : labelOf(key);
+                        *error = fillTemplate(QStringLiteral("“%1”中不能含有“_”、“[”或“]”：%2"), {label, v});
+                        return false;
+                    }
+                    out += v;
+                    i = close;
+                    continue;
+                }
+            }
+            out += c;
+        }
+        *line = out;
+        return true;
+    }
+
+private:
+    QString labelOf(const QString& key) const
+    {
+        const FieldDef* f = m_schema.field(key);
+        QString label = f ? f->label : key;
+        if (label.endsWith(QLatin1Char(':')))
+            label.chop(1);
+        return label;
+    }
+
+    const InstructionRecord& m_record;
+    const PageSchema& m_schema;
+    QHash<QString, QString> m_values;
+    QHash<QString, QString> m_labels;
+    QSet<QString> m_underscoreOk;
+};
+
+WriteResult refuse(const QString& title, const QString& text)
+{
+    WriteResult r;
+    r.errorTitle = title;
+    r.errorText = text;
+    return r;
+}
+
+WriteResult lineFrom(const LineValues& values, const QString& tmpl)
+{
+    WriteResult r;
+    QString error;
+    if (!values.fill(tmpl, &r.line, &error)) {
+        r.line.clear();
+        r.errorTitle = kInputError;
+        r.errorText = error;
+    }
+    return r;
+}
+
+QString combThreadRefusal(int thread, const QString& role)
+{
+    return fillTemplate(QStringLiteral("当前为时序逻辑帧环指令，%1使用的线程号 %2 属于组合逻辑段，\n"
+                                       "不允许在时序逻辑帧环中操作属于组合逻辑的线程号。\n"
+                                       "请更换正确的线程号后再生成指令。"),
+                        {role, QString::number(thread)});
+}
+
+// The frame target of count and jump lines: F<n> when "选其他帧号:" is on.
+QString frameTarget(const InstructionRecord& r)
+{
+    if (r.flag(QStringLiteral("otherFrame")))
+        return QStringLiteral("F") + r.value(QStringLiteral("otherFrameNumber"));
+    return r.value(QStringLiteral("target"));
+}
+
+// Axis lists use the full-width comma; every part must be an axis number.
+bool axisList(const QString& text, int axisCount, QString* spaced)
+{
+    const QStringList parts = text.split(QStringLiteral("，"), Qt::SkipEmptyParts);
+    for (const QString& p : parts) {
+        bool ok = false;
+        const int axis = p.toInt(&ok);
+        if (!ok || axis < 1 || axis > axisCount)
+            return false;
+    }
+    *spaced = QString(text).replace(QStringLiteral("，"), QStringLiteral(" "));
+    return true;
+}
+
+WriteResult writeWait(const InstructionRecord& r, LineValues& v)
+{
+    const QString t = r.value(QStringLiteral("objectType"));
+    v.field(QStringLiteral("objectType"));
+    v.fieldNoBrackets(QStringLiteral("signal"));
+    v.fieldNoBrackets(QStringLiteral("state"));
+    v.field(QStringLiteral("timeout"));
+    v.field(QStringLiteral("flag"));
+    v.field(QStringLiteral("relation"));
+    if (t == QStringLiteral("动作"))
+        return lineFrom(v, QStringLiteral("{label}[等待_动作]-->"));
+    QString tail;
+    if (r.flag(QStringLiteral("useFlag")))
+        tail += QStringLiteral("_{flag}");
+    if (r.flag(QStringLiteral("useRelation")))
+        tail += QStringLiteral("_{relation}");
+    if (t == QStringLiteral("状态"))
+        return lineFrom(v, QStringLiteral("{label}[等待_状态_{signal}_{timeout}") + tail + QStringLiteral("]-->"));
+    return lineFrom(v, QStringLiteral("{label}[等待_{objectType}_{signal}_{state}_{timeout}") + tail + QStringLiteral("]-->"));
+}
+
+WriteResult writeTrigger(const InstructionRecord& r, LineValues& v)
+{
+    const QString t = r.value(QStringLiteral("objectType"));
+    for (const char* key : {"object", "signal", "rangeStart", "rangeEnd"})
+        v.fieldNoBrackets(QString::fromLatin1(key));
+    v.field(QStringLiteral("objectType"));
+    v.field(QStringLiteral("rangeSignal"));
+    if (v.value(QStringLiteral("rangeSignal")).isEmpty())
+        v.put(QStringLiteral("rangeSignal"), QStringLiteral("通"));
+    const QString o = v.value(QStringLiteral("object"));
+    const QString a = v.value(QStringLiteral("signal"));
+    const bool multi = r.value(QStringLiteral("portMode")) == QStringLiteral("多端口模式");
+
+    if (t == QStringLiteral("动作") && o == QStringLiteral("运算"))
+        return lineFrom(v, QStringLiteral("{label}[运算{signal}]-->"));
+    if (t == QStringLiteral("动作") && o == QStringLiteral("多轴"))
+        return lineFrom(v, QStringLiteral("{label}[触发-{signal}]-->"));
+    if (t == QStringLiteral("对象") && o.startsWith(QLatin1Char('S')))
+        return lineFrom(v, QStringLiteral("{label}[触发_状态_{signal}]-->"));
+    if (multi && t == QStringLiteral("标志"))
+        return lineFrom(v, QStringLiteral("{label}[触发_标志_{rangeStart}~{rangeEnd}_{rangeSignal}]-->"));
+    if (multi && t == QStringLiteral("输出"))
+        return lineFrom(v, QStringLiteral("{label}[触发_{rangeStart}~{rangeEnd}_{rangeSignal}]-->"));
+    // A bare action trigger has no line form that the program check or the
+    // encoder knows; the controller would get nothing for it.
+    if (t == QStringLiteral("动作"))
+        return refuse(kInputError, QStringLiteral("“对象类型”为“动作”的触发指令无法编译，请选择输出、标志、执行器或对象"));
+    if (o.isEmpty())
+        return lineFrom(v, QStringLiteral("{label}[触发_{objectType}_触发对象]-->"));
+    if (a.isEmpty())
+        return lineFrom(v, QStringLiteral("{label}[触发_{objectType}_{object}]-->"));
+    if (a == QStringLiteral("该对象暂无动作"))
+        return lineFrom(v, QStringLiteral("{label}[触发_{objectType}_没有检测到对象_该对象暂无动作]-->"));
+    return lineFrom(v, QStringLiteral("{label}[触发_{objectType}_{object}_{signal}]-->"));
+}
+
+// Delay registers and the register preset of a sequential count are read
+// by the controller as G registers whatever type the line names, so any
+// other type would silently use the wrong register.
+// The one register letter a field may hold (the delay and sequential count
+// registers are G, the combinational count compares with C).
+QString registerOnly(const InstructionRecord& r, const QString& key, const QString& label, const QString& letter)
+{
+    const QString type = r.value(key).trimmed();
+    if (type == letter)
+        return QString();
+    return fillTemplate(QStringLiteral("“%1”只能为%2：%3"), {label, letter, type});
+}
+
+QString gRegisterOnly(const InstructionRecord& r, const QString& key, const QString& label)
+{
+    return registerOnly(r, key, label, QStringLiteral("G"));
+}
+
+// Logic operands are registers or whole numbers: the controller keeps a
+// constant in one 16-bit word, so a fraction cannot reach it.
+QString wholeNumberOperands(const InstructionRecord& r, std::initializer_list<std::pair<const char*, const char*>> fields)
+{
+    for (const auto& [key, label] : fields) {
+        const QString text = r.value(QString::fromLatin1(key)).trimmed();
+        bool isNumber = false;
+        text.toDouble(&isNumber);
+        bool isInteger = false;
+        text.toInt(&isInteger);
+        if (isNumber && !isInteger)
+            return fillTemplate(QStringLiteral("“%1”只能是寄存器或整数常量：%2"), {QString::fromUtf8(label), text});
+    }
+    return QString();
+}
+
+const std::initializer_list<std::pair<const char*, const char*>> kLogicOperands{
+    {"param1", "参数1"}, {"param2", "参数2"}, {"base", "基准值"}, {"compare", "比较值"}};
+
+WriteResult writeDelay(const InstructionRecord& r, LineValues& v, const WriteContext& ctx)
+{
+    const QString mode = r.value(QStringLiteral("mode"));
+    // Delay lines carry 10 ms steps; a millisecond page value must be a whole step.
+    auto steps = [&](const QString& key, const QString& label, QString* out) {
+        const int ms = r.number(key);
+        if (ctx.delayUnit == 1) {
+            if (ms % 10 != 0) {
+                *out = fillTemplate(QStringLiteral("%1必须是10ms的整数倍（当前为%2ms），延时指令以10ms为单位"),
+                                    {label, QString::number(ms)});
+                return false;
+            }
+            v.put(key, QString::number(ms / 10));
+        } else {
+            v.put(key, QString::number(ms));
+        }
+        return true;
+    };
+    QString error;
+    if (mode == QStringLiteral("数值模式")) {
+        if (!steps(QStringLiteral("value"), QStringLiteral("延时值"), &error))
+            return refuse(kInputError, error);
+        return lineFrom(v, QStringLiteral("{label}[延时_数值模式_{value}]-->"));
+    }
+    if (mode == QStringLiteral("数值时分模式")) {
+        if (!steps(QStringLiteral("subsecond"), QStringLiteral("毫秒值"), &error))
+            return refuse(kInputError, error);
+        for (const char* key : {"hours", "minutes", "seconds"})
+            v.field(QString::fromLatin1(key));
+        return lineFrom(v, QStringLiteral("{label}[延时_数值时分模式_{hours}:{minutes}:{seconds}:{subsecond}]-->"));
+    }
+    if (mode == QStringLiteral("单寄存器模式")) {
+        if (!(error = gRegisterOnly(r, QStringLiteral("regType"), QStringLiteral("寄存器类型"))).isEmpty())
+            return refuse(kInputError, error);
+        v.field(QStringLiteral("regType"));
+        v.field(QStringLiteral("regIndex"));
+        return lineFrom(v, QStringLiteral("{label}[延时_单寄存器模式_{regType}{regIndex}]-->"));
+    }
+    if (mode == QStringLiteral("寄存器时分模式")) {
+        if (!(error = gRegisterOnly(r, QStringLiteral("hmRegType"), QStringLiteral("时分寄存器类型"))).isEmpty())
+            return refuse(kInputError, error);
+        for (const char* key : {"hmRegType", "hmRegIndex", "dispHours", "dispMinutes", "dispSeconds", "dispHundredths"})
+            v.field(QString::fromLatin1(key));
+        return lineFrom(v, QStringLiteral("{label}[延时_寄存器时分模式_{hmRegType}{hmRegIndex}_"
+                                      "{dispHours}:{dispMinutes}:{dispSeconds}:{dispHundredths}]-->"));
+    }
+    return WriteResult();
+}
+
+WriteResult writeCount(const InstructionRecord& r, LineValues& v)
+{
+    const QString mode = r.value(QStringLiteral("mode"));
+    v.put(QStringLiteral("target"), frameTarget(r), QStringLiteral("跳转目标"));
+    v.field(QStringLiteral("value"));
+    v.field(QStringLiteral("regType"));
+    v.field(QStringLiteral("regIndex"));
+    if (mode == QStringLiteral("数值模式"))
+        return lineFrom(v, QStringLiteral("{label}[计数_数值模式_{value}]-->|{target}|"));
+    if (mode == QStringLiteral("寄存器模式")) {
+        const QString error = gRegisterOnly(r, QStringLiteral("regType"), QStringLiteral("寄存器类型"));
+        if (!error.isEmpty())
+            return refuse(kInputError, error);
+        return lineFrom(v, QStringLiteral("{label}[计数_寄存器模式_{regType}_{regIndex}]-->|{target}|"));
+    }
+    return WriteResult();
+}
+
+WriteResult writeLogic(const InstructionRecord& r, LineValues& v)
+{
+    if (const QString error = wholeNumberOperands(r, kLogicOperands); !error.isEmpty())
+        return refuse(kInputError, error);
+    for (const char* key : {"assign", "param1", "param2", "funcAssign", "funcParam2", "base", "compare"})
+        v.fieldNoBrackets(QString::fromLatin1(key));
+    for (const char* key : {"mode", "subMode", "operator", "cmpOperator", "function", "enableMode", "flagMap", "frameJump"})
+        v.field(QString::fromLatin1(key));
+    QString factor = r.value(QStringLiteral("factor")).trimmed();
+    v.put(QStringLiteral("factor"), factor.isEmpty() ? QStringLiteral("1") : factor, QStringLiteral("倍率*/通道"));
+    const QString mode = r.value(QStringLiteral("mode"));
+    if (mode == QStringLiteral("赋值运算")) {
+        if (r.value(QStringLiteral("subMode")) == QStringLiteral("函数"))
+            return lineFrom(v, QStringLiteral("{label}[逻辑_{mode}_{subMode}_{funcAssign}_=_{factor}*{function}({funcParam2})]-->"));
+        return lineFrom(v, QStringLiteral("{label}[逻辑_{mode}_{subMode}_{assign}_=_{param1}_{operator}_{param2}]-->"));
+    }
+    if (mode != QStringLiteral("逻辑比较")) {
+        // Only the two modes have a line; an unknown mode leaves its places empty.
+        v.put(QStringLiteral("base"), QString());
+        v.put(QStringLiteral("cmpOperator"), QString());
+        v.put(QStringLiteral("compare"), QString());
+    }
+    const QString enable = r.value(QStringLiteral("enableMode"));
+    if (enable == QStringLiteral("不启用"))
+        return lineFrom(v, QStringLiteral("{label}[逻辑_{mode}__{base}_{cmpOperator}_{compare}]-->"));
+    v.put(QStringLiteral("mapping"), enable == QStringLiteral("标志映射") ? r.value(QStringLiteral("flagMap"))
+                                                                         : r.value(QStringLiteral("frameJump")),
+          enable == QStringLiteral("标志映射") ? QStringLiteral("标志映射") : QStringLiteral("当前线程帧号"));
+    return lineFrom(v, QStringLiteral("{label}[逻辑_{mode}__{base}_{cmpOperator}_{compare}_{enableMode}_{mapping}]-->"));
+}
+
+WriteResult writeCombLogic(const InstructionRecord& r, LineValues& v)
+{
+    if (const QString error = wholeNumberOperands(r, kLogicOperands); !error.isEmpty())
+        return refuse(kInputError, error);
+    for (const char* key : {"assign", "param1", "param2", "funcParam2", "base", "compare"})
+        v.fieldNoBrackets(QString::fromLatin1(key));
+    for (const char* key : {"mode", "subMode", "operator", "cmpOperator", "function", "relation"})
+        v.field(QString::fromLatin1(key));
+    QString factor = r.value(QStringLiteral("factor")).trimmed();
+    v.put(QStringLiteral("factor"), factor.isEmpty() ? QStringLiteral("1") : factor, QStringLiteral("倍率通道"));
+    const QString mode = r.value(QStringLiteral("mode"));
+    if (mode == QStringLiteral("赋值运算")) {
+        if (r.value(QStringLiteral("subMode")) == QStringLiteral("函数")) {
+            // The encoder codes only these functions; any other name would
+            // reach the controller as function 0 (sinJ).
+            static const QStringList kEncodableFunctions{
+                QStringLiteral("sinJ"), QStringLiteral("cosJ"), QStringLiteral("sin"),  QStringLiteral("cos"),
+                QStringLiteral("tan"),  QStringLiteral("asin"), QStringLiteral("acos"), QStringLiteral("atan"),
+                QStringLiteral("sqrt"), QStringLiteral("pow"),  QStringLiteral("Spid"), QStringLiteral("Rpid"),
+                QStringLiteral("MAr1"), QStringLiteral("MAr2"), QStringLiteral("MAr3"), QStringLiteral("MAr4"),
+                QStringLiteral("MAr5"), QStringLiteral("MAr6"), QStringLiteral("MAr7"), QStringLiteral("MAr8"),
+                QStringLiteral("Rcir")};
+            const QString function = r.value(QStringLiteral("function"));
+            if (!kEncodableFunctions.contains(function))
+                return refuse(kInputError, fillTemplate(QStringLiteral("“函数名”%1无法编译，组合逻辑运算可用的函数为：%2"),
+                                                        {function, QStringLiteral("sinJ、cosJ")}));
+            return lineFrom(v, QStringLiteral("{label}[运算_{mode}_{subMode}_{assign}_=_{factor}*{function}({funcParam2})]-->"));
+        }
+        return lineFrom(v, QStringLiteral("{label}[运算_{mode}_{subMode}_{assign}_=_{param1}_{operator}_{param2}]-->"));
+    }
+    if (mode == QStringLiteral("自定义运算")) {
+        // The one custom-operation form the program check accepts: head "C",
+        // family word 运算, the expression up to the closing bracket.
+        const QString expression = r.value(QStringLiteral("expression")).trimmed();
+        if (expression.isEmpty())
+            return refuse(kInputError, QStringLiteral("自定义运算表达式不能为空"));
+        if (r.head != QLatin1String("C"))
+            return refuse(kInputError, QStringLiteral("自定义运算指令的节点头必须为C"));
+        v.put(QStringLiteral("expression"), expression, QStringLiteral("自定义运算"));
+        v.allowUnderscore(QStringLiteral("expression"));
+        return lineFrom(v, QStringLiteral("{label}[运算_自定义运算_{expression}]-->"));
+    }
+    return lineFrom(v, QStringLiteral("{label}[运算_{mode}__{base}_{cmpOperator}_{compare}_{relation}]-->"));
+}
+
+WriteResult writeFrameLoop(const InstructionRecord& r, LineValues& v, const WriteContext& ctx)
+{
+    const bool combinational = r.head.startsWith(QLatin1Char('C'), Qt::CaseInsensitive);
+    const QString mode = r.value(QStringLiteral("mode"));
+    const QString control = r.value(QStringLiteral("control"));
+    const bool single = r.value(QStringLiteral("opMode")) != QStringLiteral("多线程操作");
+    const int targetThread = r.number(QStringLiteral("targetThread"));
+    auto owned = [&](int thread) { return ctx.isThreadOwnedByCombinational && ctx.isThreadOwnedByCombinational(thread); };
+
+    enum { Waiting, Jumping, Controlling } kind = Waiting;
+    if (mode == QStringLiteral("帧环跳转"))
+        kind = Jumping;
+    else if (mode == QStringLiteral("帧环控制"))
+        kind = Controlling;
+
+    if (!combinational) {
+        if (owned(r.thread))
+            return refuse(kGenerateFailed, combThreadRefusal(r.thread, QStringLiteral("自身线程号")));
+        if (kind != Controlling && owned(targetThread))
+            return refuse(kGenerateFailed, combThreadRefusal(targetThread, kind == Waiting ? QStringLiteral("等待/检测模式")
+                                                                                           : QStringLiteral("跳转模式")));
+        if (kind == Controlling && single && owned(r.number(QStringLiteral("opThread"))))
+            return refuse(kGenerateFailed,
+                          combThreadRefusal(r.number(QStringLiteral("opThread")), QStringLiteral("控制-单线程模式")));
+        if (kind == Controlling && !single) {
+            const int start = r.number(QStringLiteral("startThread"));
+            const int end = r.number(QStringLiteral("endThread"));
+            for (int t = qMin(start, end); t <= qMax(start, end); ++t) {
+                if (owned(t))
+                    return refuse(kGenerateFailed,
+                                  fillTemplate(QStringLiteral("当前为时序逻辑帧环控制-多线程模式，\n线程区间 [%1, %2] 内的线程号 %3 属于组合逻辑段，\n"
+                                                              "不允许在时序逻辑中操作属于组合逻辑的线程号。\n请调整起始/结束线程号的范围后再生成指令。"),
+                                               {QString::number(start), QString::number(end), QString::number(t)}));
+            }
+        }
+    }
+    for (const char* key : {"targetThread", "targetFrame", "relation", "opThread", "startThread", "endThread", "control"})
+        v.field(QString::fromLatin1(key));
+    switch (kind) {
+    case Waiting:
+        if (combinational)
+            return lineFrom(v, QStringLiteral("{label}[帧环_检测_{targetThread}_{targetFrame}_{relation}]-->"));
+        return lineFrom(v, QStringLiteral("{label}[帧环_等待_{targetThread}_{targetFrame}]-->"));
+    case Jumping:
+        return lineFrom(v, QStringLiteral("{label}[帧环_跳转_{targetThread}_{targetFrame}]-->"));
+    case Controlling:
+        if (control.isEmpty())
+            v.put(QStringLiteral("control"), QStringLiteral("运行"));
+        if (single)
+            return lineFrom(v, QStringLiteral("{label}[帧环_控制_单线程操作_{opThread}_{control}]-->"));
+        return lineFrom(v, QStringLiteral("{label}[帧环_控制_多线程操作_{startThread}_{endThread}_{control}]-->"));
+    }
+    return WriteResult();
+}
+
+WriteResult writePipe(const InstructionRecord& r, LineValues& v)
+{
+    const QString mode = r.value(QStringLiteral("mode"));
+    v.field(QStringLiteral("mode"));
+    // Registers and pipe ids name real controller storage: an empty one is
+    // refused rather than silently replaced by G0 or pipe 1.
+    auto needRegister = [&](const QString& key, const QString& label) {
+        if (r.value(key).trimmed().isEmpty())
+            return fillTemplate(QStringLiteral("请填写%1"), {label});
+        v.put(key, r.value(key), label);
+        return QString();
+    };
+    auto needPipeId = [&](const QString& key) {
+        bool ok = false;
+        const int id = r.value(key).trimmed().toInt(&ok);
+        if (!ok || id <= 0)
+            return QStringLiteral("管道ID必须为大于0的整数");
+        v.put(key, QString::number(id));
+        return QString();
+    };
+    QString error;
+    if (mode == QStringLiteral("状态移位")) {
+        for (const char* key : {"startBit", "direction", "endBit"})
+            v.field(QString::fromLatin1(key));
+        return lineFrom(v, QStringLiteral("{label}[管道_{mode}_{startBit}_{direction}_{endBit}]-->"));
+    }
+    if (mode == QStringLiteral("数据转位")) {
+        // Combinational sections have no data-to-bits record.
+        if (r.head.startsWith(QLatin1Char('C'), Qt::CaseInsensitive))
+            return refuse(kInputError, QStringLiteral("组合逻辑管道指令的“模式”不能为数据转位"));
+        if (!(error = needRegister(QStringLiteral("dataRegister"), QStringLiteral("数据寄存器"))).isEmpty())
+            return refuse(kInputError, error);
+        v.field(QStringLiteral("startPort"));
+        v.field(QStringLiteral("endPort"));
+        return lineFrom(v, QStringLiteral("{label}[管道_{mode}_{dataRegister}_=>_{startPort}->{endPort}]-->"));
+    }
+    if (mode == QStringLiteral("数据入管")) {
+        if (!(error = needRegister(QStringLiteral("inRegister"), QStringLiteral("入管寄存器"))).isEmpty() ||
+            !(error = needPipeId(QStringLiteral("inPipeId"))).isEmpty())
+            return refuse(kInputError, error);
+        return lineFrom(v, QStringLiteral("{label}[管道_{mode}_{inRegister}=>P{inPipeId}]-->"));
+    }
+    if (mode == QStringLiteral("数据出管")) {
+        if (!(error = needPipeId(QStringLiteral("outPipeId"))).isEmpty() ||
+            !(error = needRegister(QStringLiteral("outRegister"), QStringLiteral("出管寄存器"))).isEmpty())
+            return refuse(kInputError, error);
+        return lineFrom(v, QStringLiteral("{label}[管道_{mode}_P{outPipeId}=>{outRegister}]-->"));
+    }
+    return lineFrom(v, QStringLiteral("{label}[管道_{mode}]-->"));
+}
+
+WriteResult writeMotion(const InstructionRecord& r, LineValues& v, const WriteContext& ctx)
+{
+    const QString mode = r.value(QStringLiteral("mode"));
+    const int axes = qMax(1, ctx.motionAxisCount);
+    const QString listError = fillTemplate(QStringLiteral("轴号必须在1-%1之间，多个轴号用中文逗号分隔"), {QString::number(axes)});
+    auto list = [&](const QString& key) {
+        QString spaced;
+        if (!axisList(r.value(key), axes, &spaced))
+            return false;
+        v.put(QStringLiteral("list"), spaced, QStringLiteral("轴号"));
+        return true;
+    };
+    v.field(QStringLiteral("mode"));
+    if (mode == QStringLiteral("速度控制")) {
+        if (!list(QStringLiteral("axes")))
+            return refuse(kInputError, listError);
+        v.field(QStringLiteral("speedType"));
+        const QString ratio = r.value(QStringLiteral("ratioMode")) == QStringLiteral("常数值")
+                                  ? r.value(QStringLiteral("ratioValue"))
+                                  : r.value(QStringLiteral("ratioRegType")) + r.value(QStringLiteral("ratioRegIndex"));
+        v.put(QStringLiteral("ratio"), ratio, QStringLiteral("速度比"));
+        return lineFrom(v, QStringLiteral("{label}[运动_{mode}_{list}_{speedType}_{ratio}]-->"));
+    }
+    if (mode == QStringLiteral("单轴运动")) {
+        bool ok = false;
+        const int axis = r.value(QStringLiteral("axis")).trimmed().toInt(&ok);
+        if (!ok || axis < 1 || axis > axes)
+            return refuse(kInputError, fillTemplate(QStringLiteral("轴号必须在1-%1之间"), {QString::number(axes)}));
+        v.put(QStringLiteral("axis"), r.value(QStringLiteral("axis")).trimmed());
+        for (const char* key : {"manner", "direction", "dispMode"})
+            v.field(QString::fromLatin1(key));
+        const QString disp = r.value(QStringLiteral("dispMode")) == QStringLiteral("常数值")
+                                 ? r.value(QStringLiteral("dispValue"))
+                                 : r.value(QStringLiteral("dispRegType")) + r.value(QStringLiteral("dispRegIndex"));
+        v.put(QStringLiteral("disp"), disp, QStringLiteral("位移"));
+        return lineFrom(v, QStringLiteral("{label}[运动_单轴运动_{axis}_{manner}_{direction}_{dispMode}_{disp}]-->"));
+    }
+    if (mode == QStringLiteral("单轴等待")) {
+        if (!list(QStringLiteral("waitAxes")))
+            return refuse(kInputError, listError);
+        v.field(QStringLiteral("axisState"));
+        return lineFrom(v, QStringLiteral("{label}[运动_单轴等待_{list}_{axisState}]-->"));
+    }
+    if (mode == QStringLiteral("单轴操作")) {
+        if (!list(QStringLiteral("opAxes")))
+            return refuse(kInputError, listError);
+        for (const char* key : {"operation", "homingMode", "side"})
+            v.field(QString::fromLatin1(key));
+        // The controller reads the homing side as a direction: 反向 is the
+        // negative side, every other word the positive one.
+        const QString side = r.value(QStringLiteral("side"));
+        if (side == QStringLiteral("正侧"))
+            v.put(QStringLiteral("side"), QStringLiteral("正向"));
+        else if (side == QStringLiteral("负侧"))
+            v.put(QStringLiteral("side"), QStringLiteral("反向"));
+        if (r.value(QStringLiteral("operation")) == QStringLiteral("回零")) {
+            if (r.value(QStringLiteral("homingMode")) == QStringLiteral("以当前位置为原点"))
+                return lineFrom(v, QStringLiteral("{label}[运动_单轴操作_{list}_{operation}_{homingMode}]-->"));
+            return lineFrom(v, QStringLiteral("{label}[运动_单轴操作_{list}_{operation}_{homingMode}_{side}]-->"));
+        }
+        return lineFrom(v, QStringLiteral("{label}[运动_单轴操作_{list}_{operation}]-->"));
+    }
+    if (mode == QStringLiteral("多轴运动")) {
+        // The multi-axis dialog puts its whole parameter list here.
+        // Without them the line can be neither checked nor encoded.
+        if (r.value(QStringLiteral("multiAxis")).isEmpty())
+            return refuse(kInputError, QStringLiteral("“多轴参数”不能为空，请在多轴运动对话框中设置轴号、运动方式、方向、位移和各轴的值"));
+        v.field(QStringLiteral("multiAxis"));
+        v.allowUnderscore(QStringLiteral("multiAxis"));
+        return lineFrom(v, QStringLiteral("{label}[运动_多轴运动_{multiAxis}]-->"));
+    }
+    if (mode == QStringLiteral("EtherCAT运动")) {
+        for (const char* key : {"ecAxis", "ecControlMode", "ecSpeedSource", "ecSpeed", "ecSpeedReg", "ecUpdateMode",
+                                "ecPosCommand", "ecDirection", "ecPosSource", "ecPosition", "ecPosReg"})
+            v.field(QString::fromLatin1(key));
+        const QString control = r.value(QStringLiteral("ecControlMode"));
+        if (control == QStringLiteral("速度控制")) {
+            if (r.value(QStringLiteral("ecSpeedSource")) == QStringLiteral("常数值"))
+                return lineFrom(v, QStringLiteral("{label}[运动_EtherCAT运动_PP模式_{ecAxis}_{ecControlMode}_{ecSpeedSource}_{ecSpeed}]-->"));
+            return lineFrom(v, QStringLiteral("{label}[运动_EtherCAT运动_PP模式_{ecAxis}_{ecControlMode}_{ecSpeedSource}_{ecSpeedReg}]-->"));
+        }
+        if (control == QStringLiteral("位置控制")) {
+            const QString head = QStringLiteral("{label}[运动_EtherCAT运动_PP模式_{ecAxis}_{ecControlMode}_{ecUpdateMode}_"
+                                                "{ecPosCommand}_{ecDirection}_{ecPosSource}");
+            if (r.value(QStringLiteral("ecPosSource")) == QStringLiteral("常数值"))
+                return lineFrom(v, head + QStringLiteral("_{ecPosition}]-->"));
+            return lineFrom(v, head + QStringLiteral("_{ecPosReg}]-->"));
+        }
+        return WriteResult();
+    }
+    return lineFrom(v, QStringLiteral("{label}[运动_{mode}]-->"));
+}
+
+WriteResult writeInterpolation(const InstructionRecord& r, LineValues& v)
+{
+    if (r.value(QStringLiteral("coordVar")).isEmpty())
+        return refuse(kInputError, QStringLiteral("坐标变量名称不能为空"));
+    for (const char* key : {"mode", "coordForm", "axisCount", "coordVar"})
+        v.field(QString::fromLatin1(key));
+    const QString mode = r.value(QStringLiteral("mode"));
+    if (mode == QStringLiteral("坐标切换"))
+        return lineFrom(v, QStringLiteral("{label}[插补_{mode}_{coordVar}]-->"));
+    if (mode == QStringLiteral("线性插补")) {
+        if (r.value(QStringLiteral("endValue")).isEmpty())
+            return refuse(kInputError, QStringLiteral("终止值不能为空"));
+        v.put(QStringLiteral("value"), r.value(QStringLiteral("endValue")), QStringLiteral("终止值"));
+    } else {
+        v.put(QStringLiteral("value"), r.value(QStringLiteral("circleMethod")), QStringLiteral("圆弧方式"));
+    }
+    return lineFrom(v, QStringLiteral("{label}[插补_{mode}_{coordForm}_{axisCount}_{coordVar}_{value}]-->"));
+}
+
+WriteResult writeEncode(const InstructionRecord& r, LineValues& v)
+{
+    if (r.value(QStringLiteral("encoderNo")).isEmpty())
+        return refuse(kInputError, QStringLiteral("编码器号不能为空"));
+    if (r.value(QStringLiteral("axisRatio")).isEmpty())
+        return refuse(kInputError, QStringLiteral("轴速度比不能为空"));
+    if (r.value(QStringLiteral("encoderRatio")).isEmpty())
+        return refuse(kInputError, QStringLiteral("编码器速度比不能为空"));
+    // Each ratio is a G or V register or a whole number 1-65535, and both are
+    // of one kind: the controller reads one ratio source for the pair.
+    auto ratioKind = [](const QString& text) -> QChar {
+        bool ok = false;
+        const int constant = text.toInt(&ok);
+        if (ok)
+            return constant >= 1 && constant <= 65535 ? QLatin1Char('1') : QChar();
+        static const QRegularExpression registerPattern(QStringLiteral("^[GV]\\d+$"));
+        return registerPattern.match(text).hasMatch() ? text.at(0) : QChar();
+    };
+    const QChar axisKind = ratioKind(r.value(QStringLiteral("axisRatio")).trimmed());
+    const QChar encoderKind = ratioKind(r.value(QStringLiteral("encoderRatio")).trimmed());
+    if (axisKind.isNull())
+        return refuse(kInputError, fillTemplate(QStringLiteral("“轴速度比”只能是G、V寄存器或1-65535的整数：%1"),
+                                                {r.value(QStringLiteral("axisRatio"))}));
+    if (encoderKind.isNull())
+        return refuse(kInputError, fillTemplate(QStringLiteral("“编码器速度比”只能是G、V寄存器或1-65535的整数：%1"),
+                                                {r.value(QStringLiteral("encoderRatio"))}));
+    if (axisKind != encoderKind)
+        return refuse(kInputError, QStringLiteral("“轴速度比”与“编码器速度比”必须同为常数、G寄存器或V寄存器"));
+    for (const char* key : {"mode", "axis", "encoderNo", "axisRatio", "encoderRatio"})
+        v.field(QString::fromLatin1(key));
+    return lineFrom(v, QStringLiteral("{label}[编码_{mode}_{axis}_{encoderNo}_{axisRatio}_{encoderRatio}]-->"));
+}
+
+// The W registers of an FPGA line: each register id field starts a block of
+// W registers within W0-W239, and the blocks of one line must not share a
+// register, or one parameter would overwrite another.
+QString fpgaRegisterBlockError(const InstructionRecord& r, const QString& mode, const QList<FpgaParameter>& params)
+{
+    constexpr int kWRegisterCount = 240;
+    struct Block {
+        int parameter;   // 0-based index of the register id field
+        int size;
+    };
+    QList<Block> blocks;
+    if (mode == QStringLiteral("回零参数设置"))
+        blocks = {{6, 3}};
+    else if (mode == QStringLiteral("运动控制参数设置"))
+        blocks = {{5, 3}};
+    else if (mode == QStringLiteral("直线插补参数设置"))
+        blocks = {{5, 2}, {8, 3}};
+    else
+        blocks = {{6, 2}, {9, 3}};
+    QList<std::pair<int, int>> ranges;   // first and one past the last W
+    for (const Block& b : blocks) {
+        const QString name = params.value(b.parameter).name;
+        bool ok = false;
+        const int start = r.value(QStringLiteral("p%1").arg(b.parameter + 1)).trimmed().toInt(&ok);
+        if (!ok || start < 0 || start + b.size > kWRegisterCount)
+            return fillTemplate(QStringLiteral("“%1”需要%2个W寄存器，起始ID必须在0-%3之间：%4"),
+                                {name, QString::number(b.size), QString::number(kWRegisterCount - b.size),
+                                 r.value(QStringLiteral("p%1").arg(b.parameter + 1))});
+        for (int i = 0; i < ranges.size(); ++i) {
+            if (start < ranges[i].second && ranges[i].first < start + b.size)
+                return fillTemplate(QStringLiteral("“%1”与“%2”的W寄存器重叠，请使用不同的起始ID"),
+                                    {params.value(blocks[i].parameter).name, name});
+        }
+        ranges.append({start, start + b.size});
+    }
+    return QString();
+}
+
+WriteResult writeFpga(const InstructionRecord& r, LineValues& v)
+{
+    const QString mode = r.value(QStringLiteral("mode"));
+    const QList<FpgaParameter>& params = fpgaParameters(mode);
+    if (const QString error = fpgaRegisterBlockError(r, mode, params); !error.isEmpty())
+        return refuse(kInputError, error);
+    v.field(QStringLiteral("mode"));
+    QString tmpl = QStringLiteral("{label}[FPGA_{mode}");
+    for (int i = 0; i < params.size(); ++i) {
+        const QString key = QStringLiteral("p%1").arg(i + 1);
+        v.put(key, r.value(key), params.at(i).name);
+        tmpl += QStringLiteral("_{") + key + QLatin1Char('}');
+    }
+    return lineFrom(v, tmpl + QStringLiteral("]-->"));
+}
+
+}  // namespace
+
+WriteResult writeInstructionLine(const InstructionRecord& r, const WriteContext& ctx)
+{
+    if (r.type < 0 || r.type >= kInstructionTypeCount)
+        return WriteResult();
+    LineValues v(r);
+    v.put(QStringLiteral("head"), r.head, QStringLiteral("节点头"));
+    if (r.head.contains(QLatin1Char('_')) || r.head.contains(QLatin1Char('[')) || r.head.contains(QLatin1Char(']')))
+        return refuse(kInputError, fillTemplate(QStringLiteral("“节点头”中不能含有“_”、“[”或“]”：%1"), {r.head}));
+    // The label is built here, outside the field check, from checked parts.
+    v.put(QStringLiteral("label"), r.head + QString::number(r.thread) + QLatin1Char('_') + QString::number(r.frame));
+    v.allowUnderscore(QStringLiteral("label"));
+
+    switch (r.type) {
+    case Wait:
+        return writeWait(r, v);
+    case Trigger:
+        return writeTrigger(r, v);
+    case Delay:
+        return writeDelay(r, v, ctx);
+    case Condition: {
+        // The condition record knows only 通 and 断; an edge would be
+        // encoded as 通.
+        const QString state = r.value(QStringLiteral("state"));
+        if (state == QStringLiteral("上升沿") || state == QStringLiteral("下降沿"))
+            return refuse(kInputError, fillTemplate(QStringLiteral("条件指令的“信号状态”只能为通或断：%1"), {state}));
+        v.field(QStringLiteral("signal"));
+        v.field(QStringLiteral("state"));
+        v.put(QStringLiteral("target"), frameTarget(r), QStringLiteral("跳转目标"));
+        return lineFrom(v, QStringLiteral("{label}[条件_{signal}]-->|{state}|{target}-->"));
+    }
+    case Count:
+        return writeCount(r, v);
+    case CombCount: {
+        const QString error = registerOnly(r, QStringLiteral("regType"), QStringLiteral("寄存器类型"), QStringLiteral("C"));
+        if (!error.isEmpty())
+            return refuse(kInputError, error);
+        v.field(QStringLiteral("regType"));
+        v.field(QStringLiteral("regIndex"));
+        return lineFrom(v, QStringLiteral("{label}[计数_寄存器模式_{regType}_{regIndex}]-->"));
+    }
+    case Jump:
+        if (!r.head.startsWith(QLatin1Char('C'), Qt::CaseInsensitive) && ctx.isThreadOwnedByCombinational &&
+            ctx.isThreadOwnedByCombinational(r.thread))
+            return refuse(kGenerateFailed,
+                          fillTemplate(QStringLiteral("当前为时序逻辑跳转指令，其线程号 %1 属于组合逻辑段，\n"
+                                                      "不允许跳转/操作属于组合逻辑的线程号。\n请更换正确的线程号后再生成指令。"),
+                                       {QString::number(r.thread)}));
+        v.put(QStringLiteral("target"), frameTarget(r), QStringLiteral("跳转目标"));
+        return lineFrom(v, QStringLiteral("{label}[跳转]-->{target}"));
+    case Stop:
+        return lineFrom(v, QStringLiteral("{label}[停止_时序停止]-->"));
+    case If:
+        v.field(QStringLiteral("objectType"));
+        v.fieldNoBrackets(QStringLiteral("signal"));
+        v.fieldNoBrackets(QStringLiteral("state"));
+        v.field(QStringLiteral("relation"));
+        return lineFrom(v, QStringLiteral("{label}[如果_{objectType}_{signal}_{state}_{relation}]-->"));
+    case Hold:
+        if (r.value(QStringLiteral("register")).trimmed().isEmpty())
+            return refuse(kInputError, QStringLiteral("请填写保持寄存器"));
+        // The field keeps blanks typed around a register; the line does not.
+        v.put(QStringLiteral("register"), r.value(QStringLiteral("register")).trimmed());
+        return lineFrom(v, QStringLiteral("{label}[保持_保持时间_{register}]-->"));
+    case Logic:
+        return writeLogic(r, v);
+    case CombLogic:
+        return writeCombLogic(r, v);
+    case FrameLoop:
+        return writeFrameLoop(r, v, ctx);
+    case Pipe:
+        return writePipe(r, v);
+    case Motion:
+        return writeMotion(r, v, ctx);
+    case Interpolation:
+        return writeInterpolation(r, v);
+    case Encode:
+        return writeEncode(r, v);
+    case Control: {
+        const QString object = r.value(QStringLiteral("object"));
+        if (object.isEmpty() || object == QStringLiteral("没有检测到对象"))
+            return refuse(kInputError, QStringLiteral("请先选择控制对象"));
+        v.field(QStringLiteral("object"));
+        v.field(QStringLiteral("control"));
+        return lineFrom(v, QStringLiteral("{label}[控制_{object}_{control}]-->"));
+    }
+    case Clock:
+        for (const char* key : {"second", "minute", "hour", "day", "month", "week"}) {
+            const QString t = r.value(QString::fromLatin1(key)).trimmed();
+            v.put(QString::fromLatin1(key), t.isEmpty() ? QStringLiteral("*") : t);
+        }
+        return lineFrom(v, QStringLiteral("{label}[时钟_{second}_{minute}_{hour}_{day}_{month}_{week}]-->"));
+    case Fpga:
+        return writeFpga(r, v);
+    }
+    return WriteResult();
+}

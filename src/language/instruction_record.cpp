@@ -1,0 +1,407 @@
+#include "language/instruction_record.h"
+
+#include <array>
+
+#include "language/instruction_line_frame.h"
+
+const QList<FpgaParameter>& fpgaParameters(const QString& mode);
+
+int InstructionRecord::number(const QString& key, int fallback) const
+{
+    if (!fields.contains(key))
+        return fallback;
+    return parseIntOrZero(fields.value(key));
+}
+
+const FieldDef* PageSchema::field(const QString& key) const
+{
+    for (const FieldDef& def : fields)
+        if (def.key == key)
+            return &def;
+    return nullptr;
+}
+
+namespace {
+
+FieldDef text(const char* key, const char* label, const char* def = "")
+{
+    FieldDef s;
+    s.key = QString::fromUtf8(key);
+    s.label = QString::fromUtf8(label);
+    s.kind = FieldKind::Text;
+    s.defaultValue = QString::fromUtf8(def);
+    return s;
+}
+
+FieldDef choice(const char* key, const char* label, const QStringList& items, FieldKind kind = FieldKind::Choice)
+{
+    FieldDef s;
+    s.key = QString::fromUtf8(key);
+    s.label = QString::fromUtf8(label);
+    s.kind = kind;
+    s.items = items;
+    s.defaultValue = items.value(0);
+    return s;
+}
+
+FieldDef number(const char* key, const char* label, qint64 lo, qint64 hi, qint64 def)
+{
+    FieldDef s;
+    s.key = QString::fromUtf8(key);
+    s.label = QString::fromUtf8(label);
+    s.kind = FieldKind::Number;
+    s.minimum = lo;
+    s.maximum = hi;
+    s.defaultValue = QString::number(def);
+    return s;
+}
+
+FieldDef onOff(const char* key, const char* label, bool def)
+{
+    FieldDef s;
+    s.key = QString::fromUtf8(key);
+    s.label = QString::fromUtf8(label);
+    s.kind = FieldKind::Switch;
+    s.defaultValue = def ? QStringLiteral("1") : QStringLiteral("0");
+    return s;
+}
+
+QStringList flagItems(int count)
+{
+    QStringList items;
+    for (int i = 0; i < count; ++i)
+        items << QStringLiteral("B%1").arg(i);
+    return items;
+}
+
+QStringList S(std::initializer_list<const char*> words)
+{
+    QStringList out;
+    for (const char* w : words)
+        out << QString::fromUtf8(w);
+    return out;
+}
+
+constexpr qint64 kPosMax = 2147483647;
+constexpr int kFpgaParameterFields = 13;   // the longest mode's parameter count
+
+QList<FieldDef> fpgaFields()
+{
+    // The FPGA page keeps one form per mode; the record numbers the
+    // parameters p1.. in the order of the mode's list (fpgaParameters).
+    QList<FieldDef> fields;
+    fields << choice("mode", "FPGA模式:", S({"回零参数设置", "运动控制参数设置", "直线插补参数设置", "圆弧插补参数设置"}));
+    for (int i = 1; i <= kFpgaParameterFields; ++i) {
+        FieldDef s = text("", "");
+        s.key = QStringLiteral("p%1").arg(i);
+        s.label = QStringLiteral("参数%1:").arg(i);
+        fields << s;
+    }
+    return fields;
+}
+
+std::array<PageSchema, kInstructionTypeCount> buildSchemas()
+{
+    std::array<PageSchema, kInstructionTypeCount> s;
+    for (int t = 0; t < kInstructionTypeCount; ++t) {
+        s[t].type = t;
+        s[t].defaultHead = QStringLiteral("L");
+    }
+    const QStringList onOffStates = S({"通", "断"});
+
+    s[Wait].fields = {
+        choice("objectType", "对象类型:", S({"输入", "输出", "标志", "传感器", "对象", "动作", "状态"})),
+        text("signal", "信号序号:"),
+        choice("state", "信号状态:", onOffStates, FieldKind::Editable),
+        number("timeout", "超时时间 (10ms):", 0, 9999, 0),
+        onOff("useFlag", "警告标志:", true),
+        text("flag", "标志:", "B0"),
+        onOff("useRelation", "逻辑关系:", false),
+        choice("relation", "关系:", S({"与", "或", "非"}))};
+
+    s[Trigger].fields = {
+        choice("objectType", "对象类型:", S({"输出", "标志", "执行器", "对象", "动作"})),
+        choice("portMode", "端口模式:", S({"单端口模式", "多端口模式"})),
+        text("object", "对象:"),
+        text("signal", "信号:"),
+        text("rangeStart", "起始对象:"),
+        text("rangeEnd", "结束对象:"),
+        // A range takes every operation of the page (线网 in combinational sections).
+        choice("rangeSignal", "信号:", S({"通", "断", "取反", "存入", "取出", "线网"}))};
+
+    s[Delay].fields = {
+        choice("mode", "模式:", S({"数值模式", "数值时分模式", "单寄存器模式", "寄存器时分模式"})),
+        number("value", "延时值:", 0, 655350, 10),
+        number("hours", "时:", 0, 23, 0),
+        number("minutes", "分:", 0, 59, 0),
+        number("seconds", "秒:", 0, 59, 0),
+        number("subsecond", "毫秒:", 0, 999, 0),
+        choice("regType", "寄存器类型:", S({"G", "V", "W", "T", "C"}), FieldKind::Editable),
+        number("regIndex", "寄存器序号:", 0, 9999, 0),
+        text("regDisplay", "变量名或寄存器"),
+        choice("hmRegType", "时分寄存器类型:", S({"G"}), FieldKind::Editable),
+        number("hmRegIndex", "时分寄存器序号:", 0, 9999, 0),
+        number("dispHours", "时(寄存器):", 0, 23, 0),
+        number("dispMinutes", "分(寄存器):", 0, 59, 0),
+        number("dispSeconds", "秒(寄存器):", 0, 59, 0),
+        number("dispHundredths", "百分秒(寄存器):", 0, 99, 0)};
+
+    s[Condition].fields = {
+        choice("objectType", "对象类型:", S({"输入", "输出", "标志", "传感器", "对象"})),
+        text("signal", "信号序号:"),
+        choice("state", "信号状态:", S({"通", "断", "上升沿", "下降沿"}), FieldKind::Editable),
+        text("target", "跳转目标:"),
+        onOff("otherFrame", "选其他帧号:", false),
+        number("otherFrameNumber", "帧号:", 1, 999, 1)};
+
+    s[Count].fields = {
+        choice("mode", "模式:", S({"数值模式", "寄存器模式"})),
+        number("value", "计数值:", 1, 65535, 10),
+        choice("regType", "寄存器类型:", S({"G", "V", "W", "C"}), FieldKind::Editable),
+        number("regIndex", "寄存器序号:", 0, 9999, 0),
+        text("regDisplay", "变量名或寄存器"),
+        text("target", "跳转目标:", "A1"),
+        onOff("otherFrame", "选其他帧号:", false),
+        number("otherFrameNumber", "帧号:", 1, 999, 1)};
+
+    s[CombCount].defaultHead = QStringLiteral("C");
+    s[CombCount].fields = {
+        choice("regType", "寄存器类型:", S({"C"}), FieldKind::Editable),
+        number("regIndex", "寄存器序号:", 0, 9999, 0)};
+
+    s[Jump].fields = {
+        text("target", "跳转目标:", "A1"),
+        onOff("otherFrame", "选其他帧号:", false),
+        number("otherFrameNumber", "帧号:", 1, 999, 1)};
+
+    s[If].defaultHead = QStringLiteral("C");
+    s[If].fields = {
+        choice("objectType", "对象类型:", S({"输入", "输出", "标志", "传感器", "对象"})),
+        text("signal", "信号序号:"),
+        choice("state", "信号状态:", S({"通", "断", "上升沿", "下降沿"})),
+        choice("relation", "逻辑关系:", S({"与", "或"}))};
+
+    s[Hold].defaultHead = QStringLiteral("C");
+    s[Hold].fields = {text("register", "保持寄存器:")};
+
+    const QStringList assignOps = S({"+", "-", "*", "/", "%", "&", "#"});
+    const QStringList cmpOps = S({"==", "!=", ">", "<", ">=", "<="});
+    s[Logic].fields = {
+        choice("mode", "逻辑模式:", S({"赋值运算", "逻辑比较"})),
+        choice("subMode", "模式选择:", S({"运算", "函数"})),
+        text("assign", "赋值寄存器:"),
+        text("param1", "参数1寄存器:"),
+        choice("operator", "逻辑操作:", assignOps),
+        text("param2", "参数2寄存器:"),
+        text("funcAssign", "赋值寄存器(函数):"),
+        text("factor", "倍率*/通道:"),
+        choice("function", "函数名:", S({"sinJ", "cosJ", "sin", "cos", "tan", "asin", "acos", "atan", "sqrt", "pow", "Spid", "Rpid",
+                                          "MAr1", "MAr2", "MAr3", "MAr4", "MAr5", "MAr6", "MAr7", "MAr8", "Rcir"})),
+        text("funcParam2", "参数2寄存器(函数):"),
+        text("base", "基础寄存器:"),
+        choice("cmpOperator", "比较操作:", cmpOps),
+        text("compare", "比较寄存器:"),
+        choice("enableMode", "启用模式:", S({"不启用", "标志映射", "帧号跳转"})),
+        choice("flagMap", "标志映射:", flagItems(8)),
+        choice("frameJump", "当前线程帧号:", S({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}), FieldKind::Editable)};
+
+    s[CombLogic].defaultHead = QStringLiteral("C");
+    s[CombLogic].fields = {
+        choice("mode", "逻辑模式:", S({"赋值运算", "逻辑比较", "自定义运算"})),
+        choice("subMode", "模式选择:", S({"运算", "函数"})),
+        text("assign", "赋值寄存器:"),
+        text("param1", "参数1寄存器:"),
+        choice("operator", "逻辑操作:", assignOps),
+        text("param2", "参数2寄存器:"),
+        text("factor", "倍率通道:"),
+        choice("function", "函数名:", S({"sinJ", "cosJ", "tanJ", "asinJ", "acosJ", "atanJ", "sqrtJ", "absJ", "expJ", "logJ", "log10J",
+                                          "ceilJ", "floorJ", "roundJ", "signJ", "powJ", "minJ", "maxJ"})),
+        text("funcParam2", "参数2寄存器(函数):"),
+        text("base", "基础寄存器:"),
+        choice("cmpOperator", "比较操作:", cmpOps),
+        text("compare", "比较寄存器:"),
+        choice("relation", "逻辑关系:", S({"与", "或"})),
+        text("expression", "自定义运算:")};
+
+    s[FrameLoop].fields = {
+        choice("mode", "帧环模式:", S({"帧环等待", "帧环跳转", "帧环控制"})),
+        number("targetThread", "目标线程号:", 1, 99, 1),
+        number("targetFrame", "目标帧号:", 1, 999, 1),
+        choice("relation", "逻辑关系:", S({"与", "或"})),
+        choice("opMode", "操作模式:", S({"单线程操作", "多线程操作"})),
+        number("opThread", "操作线程号:", 1, 99, 1),
+        number("startThread", "起始线程号:", 1, 99, 1),
+        number("endThread", "结束线程号:", 1, 99, 1),
+        choice("control", "控制模式:", S({"暂停", "运行", "停止"}))};
+
+    const QStringList bits = flagItems(10);
+    s[Pipe].fields = {
+        choice("mode", "模式:", S({"状态移位", "数据转位", "数据入管", "数据出管"})),
+        choice("startBit", "辅助起始位:", bits, FieldKind::Editable),
+        choice("direction", "移位方向:", S({"左移", "右移"})),
+        choice("endBit", "结束起始位:", bits, FieldKind::Editable),
+        text("dataRegister", "数据寄存器:"),
+        choice("stateType", "状态类型:", S({"输出", "标志"})),
+        text("startPort", "端口起始位:", "DO0.0"),
+        text("endPort", "端口结束位:", "DO0.0"),
+        text("inRegister", "入管寄存器:"),
+        text("inPipeId", "管道ID:", "1"),
+        text("outRegister", "出管寄存器:"),
+        text("outPipeId", "管道ID(出管):", "1")};
+
+    s[Motion].fields = {
+        choice("mode", "运动模式:", S({"速度控制", "单轴运动", "单轴等待", "单轴操作", "多轴运动", "EtherCAT运动"})),
+        text("axes", "轴号:"),
+        choice("speedType", "速度类型:", S({"插补速度", "DMA速度"})),
+        choice("ratioMode", "速度比模式:", S({"常数值", "寄存器模式"})),
+        number("ratioValue", "轴1常数值:", 0, 65535, 100),
+        choice("ratioRegType", "速度比寄存器:", S({"G", "V"})),
+        number("ratioRegIndex", "速度比寄存器序号:", 0, 9999, 0),
+        text("axis", "轴号(单轴):"),
+        choice("manner", "运动方式:", S({"DMA增量", "DMA绝对"})),
+        choice("direction", "方向:", S({"正向", "反向"})),
+        choice("dispMode", "位移:", S({"常数值", "寄存器"}), FieldKind::Editable),
+        number("dispValue", "位移值:", -kPosMax, kPosMax, 0),
+        choice("dispRegType", "位移寄存器:", S({"V", "W"})),
+        number("dispRegIndex", "位移寄存器序号:", 0, 9999, 0),
+        text("waitAxes", "轴号(等待):"),
+        choice("axisState", "轴状态:", S({"运行状态", "停止状态", "正转状态", "反转状态"})),
+        text("opAxes", "轴号(操作):"),
+        choice("operation", "操作:", S({"减速停止", "紧急停止", "回零", "恢复运行", "暂停运行"})),
+        choice("homingMode", "回零模式:", S({"机械回零", "以当前位置为原点"})),
+        choice("side", "回零侧:", S({"正侧", "负侧"})),
+        text("multiAxis", "多轴参数:"),
+        number("ecAxis", "EtherCAT轴号:", 1, 64, 1),
+        choice("ecControlMode", "控制模式:", S({"速度控制", "位置控制"})),
+        choice("ecSpeedSource", "速度来源:", S({"常数值", "寄存器"})),
+        number("ecSpeed", "目标速度:", -kPosMax, kPosMax, 0),
+        text("ecSpeedReg", "速度寄存器:", "G0"),
+        text("ecSpeedRegDisplay", "速度寄存器变量:"),
+        choice("ecUpdateMode", "更新模式:", S({"非立即", "立即"})),
+        choice("ecPosCommand", "位置指令:", S({"绝对位置", "相对位置"})),
+        choice("ecDirection", "方向(EtherCAT):", S({"正向", "反向"})),
+        choice("ecPosSource", "位置来源:", S({"常数值", "寄存器"})),
+        number("ecPosition", "目标位置:", -kPosMax, kPosMax, 0),
+        text("ecPosReg", "位置寄存器:", "W0"),
+        text("ecPosRegDisplay", "位置寄存器变量:")};
+
+    s[Interpolation].fields = {
+        choice("mode", "插补模式:", S({"线性插补", "顺圆插补", "逆圆插补", "坐标切换"})),
+        choice("coordForm", "坐标形式:", S({"绝对坐标", "相对坐标"})),
+        number("axisCount", "插补轴数:", 2, 2, 2),
+        text("coordVar", "坐标变量:"),
+        text("x", "X:"), text("y", "Y:"), text("z", "Z:"), text("u", "U:"),
+        text("endValue", "终止值:"),
+        choice("circleMethod", "圆弧方式:", S({"IJ 相对起点", "Ra 半径+角度", "3P 3点作圆"}))};
+
+    s[Encode].fields = {
+        choice("mode", "编码模式:", S({"速度跟随", "位置跟随"})),
+        number("axis", "轴号:", 1, 64, 1),
+        text("encoderNo", "编码器号:"),
+        text("axisRatio", "轴速度比:"),
+        text("encoderRatio", "编码器速度比:")};
+
+    s[Control].hasSequence = false;
+    s[Control].fields = {
+        choice("object", "控制对象:", S({"没有检测到对象"}), FieldKind::Editable),
+        choice("control", "控制模式:", S({"暂停", "恢复", "停止", "运行"}))};
+
+    s[Clock].defaultHead = QStringLiteral("C");
+    s[Clock].fields = {text("second", "秒:", "0"), text("minute", "分:"), text("hour", "时:"),
+                       text("day", "日:"), text("month", "月:"), text("week", "周:")};
+
+    s[Fpga].fields = fpgaFields();
+    return s;
+}
+
+}  // namespace
+
+const PageSchema& pageSchema(int type)
+{
+    static const std::array<PageSchema, kInstructionTypeCount> schemas = buildSchemas();
+    static const PageSchema empty;
+    if (type < 0 || type >= kInstructionTypeCount)
+        return empty;
+    return schemas[type];
+}
+
+InstructionRecord defaultRecord(int type)
+{
+    InstructionRecord r;
+    r.type = type;
+    const PageSchema& schema = pageSchema(type);
+    r.head = schema.defaultHead;
+    for (const FieldDef& f : schema.fields)
+        r.fields.insert(f.key, f.defaultValue);
+    if (type == Fpga)
+        applyFpgaModeDefaults(r);
+    return r;
+}
+
+void applyFpgaModeDefaults(InstructionRecord& r)
+{
+    const QList<FpgaParameter>& params = fpgaParameters(r.value(QStringLiteral("mode")));
+    for (int i = 0; i < kFpgaParameterFields; ++i) {
+        QString value;
+        if (i < params.size()) {
+            const FpgaParameter& p = params.at(i);
+            value = p.kind == FieldKind::Number ? QString::number(qBound(p.minimum, qMax<qint64>(0, p.initial), p.maximum))
+                                                : p.items.value(0);
+        }
+        r.set(QStringLiteral("p%1").arg(i + 1), value);
+    }
+}
+
+const QList<FpgaParameter>& fpgaParameters(const QString& mode)
+{
+    auto num = [](const char* name, qint64 lo, qint64 hi) {
+        FpgaParameter p;
+        p.name = QString::fromUtf8(name);
+        p.kind = FieldKind::Number;
+        p.minimum = lo;
+        p.maximum = hi;
+        return p;
+    };
+    auto startingAt = [](FpgaParameter p, qint64 initial) {
+        p.initial = initial;
+        return p;
+    };
+    auto sel = [](const char* name, QStringList items) {
+        FpgaParameter p;
+        p.name = QString::fromUtf8(name);
+        p.kind = FieldKind::Choice;
+        p.items = std::move(items);
+        return p;
+    };
+    const QStringList motor = S({"参数单个设置", "统一设置", "单个自动", "统一自动"});
+    const QStringList noYes = S({"否", "是"});
+    const QStringList start = S({"无效", "启动"});
+    const QStringList posMode = S({"绝对坐标", "相对坐标"});
+    const QStringList paramMode = S({"参数设置", "参数自动设置"});
+    static const QList<FpgaParameter> homing = {
+        num("轴号", 7, 16), sel("电机模式", motor), sel("回零方向", S({"方向正", "方向负"})),
+        sel("信号有效侧", S({"有效侧正", "有效侧负"})), sel("是否等待结束", noYes), sel("统一启动", start),
+        num("原点检索寄存器ID", 0, 4095), num("第一速度", 0, 200000), num("第二速度(分频)", 0, 10000),
+        num("加减速等级", 0, 9)};
+    static const QList<FpgaParameter> motion = {
+        num("轴号", 7, 16), sel("电机模式", motor), sel("位置模式", posMode), sel("是否等待结束", noYes),
+        sel("统一启动", start), num("运动参数寄存器ID", 0, 4095), num("目标位置", -kPosMax, kPosMax),
+        num("目标速度", 0, 200000), num("加减速等级", 0, 9)};
+    static const QList<FpgaParameter> linear = {
+        num("轴号", 7, 14), sel("参数模式", paramMode), sel("是否等待结束", noYes), sel("位置模式", posMode),
+        sel("三轴掩码", S({"无效", "启用"})), num("插补寄存器ID", 0, 4095), num("目标速度", 0, 200000),
+        num("加减速等级", 0, 9), startingAt(num("三轴位置寄存器ID", 0, 4095), 2), num("X轴位置", -kPosMax, kPosMax),
+        num("Y轴位置", -kPosMax, kPosMax), num("Z轴位置", -kPosMax, kPosMax)};
+    static const QList<FpgaParameter> circular = {
+        num("轴号", 7, 14), sel("参数模式", paramMode), sel("是否等待结束", noYes), sel("统一启动", start),
+        sel("位置模式", posMode), sel("圆弧正逆", S({"逆圆", "正圆"})), num("插补速度寄存器ID", 0, 4095),
+        num("目标速度", 0, 200000), num("加减速等级", 0, 9), startingAt(num("圆弧参数寄存器ID", 0, 4095), 2),
+        num("半径", 0, 100000000), num("起始角度", 0, 360), num("结束角度", 0, 360)};
+    if (mode == QStringLiteral("回零参数设置"))
+        return homing;
+    if (mode == QStringLiteral("运动控制参数设置"))
+        return motion;
+    if (mode == QStringLiteral("直线插补参数设置"))
+        return linear;
+    return circular;
+}

@@ -1,0 +1,193 @@
+// What the writer refuses and how it fills its templates.
+#include <gtest/gtest.h>
+
+#include "language/grammar_support.h"
+#include "language/instruction_line_writer.h"
+
+namespace {
+
+struct Refusal {
+    const char* name;
+    int type;
+    const char* head;
+    FieldList fields;
+    int delayUnit;
+    const char* title;
+    const char* text;
+};
+
+const Refusal kRefusals[] = {
+    {"underscore in a wait signal", Wait, "L", {{"objectType", "输入"}, {"signal", "DI0_1"}}, 10, "输入错误",
+     "“信号序号”中不能含有“_”、“[”或“]”：DI0_1"},
+    {"bracket in a condition signal", Condition, "L", {{"signal", "[B3]"}}, 10, "输入错误",
+     "“信号序号”中不能含有“_”、“[”或“]”：[B3]"},
+    {"underscore in a logic operand", Logic, "L",
+     {{"mode", "赋值运算"}, {"subMode", "运算"}, {"assign", "G_1"}, {"param1", "G2"}, {"param2", "G3"}}, 10, "输入错误",
+     "“赋值寄存器”中不能含有“_”、“[”或“]”：G_1"},
+    {"underscore in a jump target", Jump, "L", {{"target", "S_1"}}, 10, "输入错误",
+     "“跳转目标”中不能含有“_”、“[”或“]”：S_1"},
+    {"underscore in the node head", Stop, "L_1", {}, 10, "输入错误", "“节点头”中不能含有“_”、“[”或“]”：L_1"},
+    {"empty pipe register", Pipe, "L", {{"mode", "数据转位"}, {"dataRegister", " "}}, 10, "输入错误", "请填写数据寄存器"},
+    {"empty pipe-in register", Pipe, "L", {{"mode", "数据入管"}, {"inRegister", ""}, {"inPipeId", "2"}}, 10, "输入错误",
+     "请填写入管寄存器"},
+    {"pipe id 0", Pipe, "L", {{"mode", "数据入管"}, {"inRegister", "V3"}, {"inPipeId", "0"}}, 10, "输入错误",
+     "管道ID必须为大于0的整数"},
+    {"empty pipe-out id", Pipe, "L", {{"mode", "数据出管"}, {"outRegister", "W1"}, {"outPipeId", ""}}, 10, "输入错误",
+     "管道ID必须为大于0的整数"},
+    {"empty hold register", Hold, "C", {{"register", ""}}, 10, "输入错误", "请填写保持寄存器"},
+    {"delay not a whole 10 ms step", Delay, "L", {{"mode", "数值模式"}, {"value", "15"}}, 1, "输入错误",
+     "延时值必须是10ms的整数倍（当前为15ms），延时指令以10ms为单位"},
+    {"delay sub-second not a whole step", Delay, "L", {{"mode", "数值时分模式"}, {"subsecond", "123"}}, 1, "输入错误",
+     "毫秒值必须是10ms的整数倍（当前为123ms），延时指令以10ms为单位"},
+    {"control without object", Control, "L", {{"object", "没有检测到对象"}}, 10, "输入错误", "请先选择控制对象"},
+    {"axis list with ASCII comma", Motion, "L", {{"mode", "速度控制"}, {"axes", "1,3"}}, 10, "输入错误",
+     "轴号必须在1-4之间，多个轴号用中文逗号分隔"},
+    {"axis beyond the count", Motion, "L", {{"mode", "单轴等待"}, {"waitAxes", "1，5"}}, 10, "输入错误",
+     "轴号必须在1-4之间，多个轴号用中文逗号分隔"},
+    {"single axis beyond the count", Motion, "L", {{"mode", "单轴运动"}, {"axis", "9"}}, 10, "输入错误", "轴号必须在1-4之间"},
+    {"interpolation without variable", Interpolation, "L", {{"coordVar", ""}}, 10, "输入错误", "坐标变量名称不能为空"},
+    {"linear interpolation without end", Interpolation, "L", {{"mode", "线性插补"}, {"coordVar", "K1"}, {"endValue", ""}}, 10,
+     "输入错误", "终止值不能为空"},
+    {"encode without encoder", Encode, "L", {{"encoderNo", ""}, {"axisRatio", "1"}, {"encoderRatio", "1"}}, 10, "输入错误",
+     "编码器号不能为空"},
+    {"encode without axis ratio", Encode, "L", {{"encoderNo", "1"}, {"axisRatio", ""}, {"encoderRatio", "1"}}, 10, "输入错误",
+     "轴速度比不能为空"},
+    {"encode without encoder ratio", Encode, "L", {{"encoderNo", "1"}, {"axisRatio", "1"}, {"encoderRatio", ""}}, 10,
+     "输入错误", "编码器速度比不能为空"},
+    {"custom operation without expression", CombLogic, "C", {{"mode", "自定义运算"}, {"expression", "  "}}, 10, "输入错误",
+     "自定义运算表达式不能为空"},
+    // Choices that no line form of the program check or the encoder carries.
+    {"bare action trigger", Trigger, "L", {{"objectType", "动作"}, {"object", "x"}}, 10, "输入错误",
+     "“对象类型”为“动作”的触发指令无法编译，请选择输出、标志、执行器或对象"},
+    {"multi-axis without parameters", Motion, "L", {{"mode", "多轴运动"}, {"multiAxis", ""}}, 10, "输入错误",
+     "“多轴参数”不能为空，请在多轴运动对话框中设置轴号、运动方式、方向、位移和各轴的值"},
+    {"operation function the encoder lacks", CombLogic, "C",
+     {{"mode", "赋值运算"}, {"subMode", "函数"}, {"assign", "G1"}, {"function", "tanJ"}, {"funcParam2", "G2"}}, 10, "输入错误",
+     "“函数名”tanJ无法编译，组合逻辑运算可用的函数为：sinJ、cosJ"},
+    {"delay on a V register", Delay, "L", {{"mode", "单寄存器模式"}, {"regType", "V"}, {"regIndex", "5"}}, 10, "输入错误",
+     "“寄存器类型”只能为G：V"},
+    {"hour-minute delay on a W register", Delay, "L", {{"mode", "寄存器时分模式"}, {"hmRegType", "W"}, {"hmRegIndex", "5"}}, 10,
+     "输入错误", "“时分寄存器类型”只能为G：W"},
+    {"sequential count on a C register", Count, "L", {{"mode", "寄存器模式"}, {"regType", "C"}, {"regIndex", "3"}}, 10,
+     "输入错误", "“寄存器类型”只能为G：C"},
+    {"condition on a rising edge", Condition, "L", {{"signal", "DI0.0"}, {"state", "上升沿"}, {"target", "A1"}}, 10,
+     "输入错误", "条件指令的“信号状态”只能为通或断：上升沿"},
+    {"condition on a falling edge", Condition, "L", {{"signal", "DI0.0"}, {"state", "下降沿"}, {"target", "A1"}}, 10,
+     "输入错误", "条件指令的“信号状态”只能为通或断：下降沿"},
+    {"custom operation with another head", CombLogic, "CX", {{"mode", "自定义运算"}, {"expression", "G1=G2"}}, 10, "输入错误",
+     "自定义运算指令的节点头必须为C"},
+};
+
+TEST(LineWriter, RefusesWithTheMessageOfItsField)
+{
+    for (const Refusal& c : kRefusals) {
+        SCOPED_TRACE(c.name);
+        WriteContext context;
+        context.delayUnit = c.delayUnit;
+        context.motionAxisCount = 4;
+        const WriteResult r = writeInstructionLine(makeRecord(c.type, c.head, 1, 2, c.fields), context);
+        EXPECT_EQ(r.line, QString());
+        EXPECT_EQ(r.errorTitle, QString::fromUtf8(c.title));
+        EXPECT_EQ(r.errorText, QString::fromUtf8(c.text));
+    }
+}
+
+TEST(LineWriter, CombinationalThreadsAreRefusedInSequentialLines)
+{
+    WriteContext context;
+    context.isThreadOwnedByCombinational = [](int thread) { return thread == 3; };
+    const QString jumpText = QStringLiteral("当前为时序逻辑跳转指令，其线程号 3 属于组合逻辑段，\n不允许跳转/操作属于组合逻辑的线程号。\n请更换正确的线程号后再生成指令。");
+
+    WriteResult r = writeInstructionLine(makeRecord(Jump, "L", 3, 1, {{"target", "S1"}}), context);
+    EXPECT_EQ(r.errorTitle, QStringLiteral("生成失败"));
+    EXPECT_EQ(r.errorText, jumpText);
+    // A lower-case c head is not tested.
+    EXPECT_EQ(writeInstructionLine(makeRecord(Jump, "c", 3, 1, {{"target", "S1"}}), context).line, QStringLiteral("c3_1[跳转]-->S1"));
+
+    // Frame loop: the own thread first, then the target.
+    r = writeInstructionLine(makeRecord(FrameLoop, "L", 3, 1, {{"mode", "帧环跳转"}, {"targetThread", "3"}}), context);
+    EXPECT_TRUE(r.errorText.contains(QStringLiteral("自身线程号使用的线程号 3")));
+    r = writeInstructionLine(makeRecord(FrameLoop, "L", 1, 1, {{"mode", "帧环等待"}, {"targetThread", "3"}}), context);
+    EXPECT_TRUE(r.errorText.contains(QStringLiteral("等待/检测模式使用的线程号 3")));
+    r = writeInstructionLine(makeRecord(FrameLoop, "L", 1, 1, {{"mode", "帧环控制"}, {"opMode", "多线程操作"}, {"startThread", "5"}, {"endThread", "2"}}),
+                             context);
+    EXPECT_EQ(r.errorText, QStringLiteral("当前为时序逻辑帧环控制-多线程模式，\n线程区间 [5, 2] 内的线程号 3 属于组合逻辑段，\n不允许在时序逻辑中操作属于组合逻辑的线程号。\n请调整起始/结束线程号的范围后再生成指令。"));
+    // Combinational lines may name any thread; "c1" counts as combinational.
+    r = writeInstructionLine(makeRecord(FrameLoop, "c1", 3, 1, {{"mode", "帧环等待"}, {"targetThread", "3"}, {"targetFrame", "2"}}), context);
+    EXPECT_EQ(r.line, QStringLiteral("c13_1[帧环_检测_3_2_与]-->"));
+}
+
+TEST(LineWriter, FillsValuesInOnePass)
+{
+    // Values holding "%1" or "%" stay as typed; chained substitution would
+    // have replaced them by later arguments.
+    struct Case {
+        InstructionRecord record;
+        const char* line;
+    };
+    const Case cases[] = {
+        {makeRecord(Condition, "L", 1, 2, {{"signal", "%1"}, {"state", "%2"}, {"target", "A%3"}}), "L1_2[条件_%1]-->|%2|A%3-->"},
+        {makeRecord(Logic, "L", 1, 1, {{"mode", "赋值运算"}, {"subMode", "运算"}, {"assign", "%9"}, {"param1", "%1"}, {"operator", "%"}, {"param2", "%2"}}),
+         "L1_1[逻辑_赋值运算_运算_%9_=_%1_%_%2]-->"},
+        {makeRecord(Control, "L", 1, 1, {{"object", "%1%2"}, {"control", "暂停"}}), "L1_1[控制_%1%2_暂停]-->"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(writeInstructionLine(c.record, WriteContext()).line, QString::fromUtf8(c.line));
+}
+
+TEST(LineWriter, DelayUnitConvertsWholeStepsOnly)
+{
+    WriteContext ms;
+    ms.delayUnit = 1;
+    EXPECT_EQ(writeInstructionLine(makeRecord(Delay, "L", 1, 3, {{"mode", "数值模式"}, {"value", "150"}}), ms).line,
+              QStringLiteral("L1_3[延时_数值模式_15]-->"));
+    EXPECT_EQ(writeInstructionLine(makeRecord(Delay, "L", 1, 3, {{"mode", "数值时分模式"}, {"hours", "1"}, {"subsecond", "990"}}), ms).line,
+              QStringLiteral("L1_3[延时_数值时分模式_1:0:0:99]-->"));
+    // With 10 ms steps the page value is written as it is.
+    EXPECT_EQ(writeInstructionLine(makeRecord(Delay, "L", 1, 3, {{"mode", "数值模式"}, {"value", "15"}}), WriteContext()).line,
+              QStringLiteral("L1_3[延时_数值模式_15]-->"));
+}
+
+TEST(LineWriter, SelectorTextsLoseTheirBrackets)
+{
+    EXPECT_EQ(writeInstructionLine(makeRecord(Wait, "L", 1, 2, {{"objectType", "输入"}, {"signal", "[DI0.1]"}, {"useFlag", "0"}}), WriteContext()).line,
+              QStringLiteral("L1_2[等待_输入_DI0.1_通_0]-->"));
+    EXPECT_EQ(writeInstructionLine(makeRecord(Logic, "L", 1, 1, {{"mode", "赋值运算"}, {"subMode", "运算"}, {"assign", "[G1]"}, {"param1", "G 2"}, {"param2", "G3"}}),
+                                   WriteContext()).line,
+              QStringLiteral("L1_1[逻辑_赋值运算_运算_G1_=_G 2_+_G3]-->"));
+}
+
+TEST(LineWriter, OtherForms)
+{
+    struct Case {
+        const char* name;
+        InstructionRecord record;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"empty jump target", makeRecord(Jump, "L", 1, 5, {{"target", ""}}), "L1_5[跳转]-->"},
+        {"trigger calc", makeRecord(Trigger, "L", 1, 2, {{"objectType", "动作"}, {"object", "运算"}, {"signal", "G1=G2"}}), "L1_2[运算G1=G2]-->"},
+        {"trigger multi axis", makeRecord(Trigger, "L", 1, 2, {{"objectType", "动作"}, {"object", "多轴"}, {"signal", "A1"}}), "L1_2[触发-A1]-->"},
+        {"trigger without object", makeRecord(Trigger, "L", 1, 2, {{"objectType", "执行器"}, {"object", ""}}), "L1_2[触发_执行器_触发对象]-->"},
+        {"empty range start", makeRecord(Trigger, "L", 1, 2, {{"objectType", "输出"}, {"portMode", "多端口模式"}, {"rangeStart", ""}, {"rangeEnd", "DO0.1"}}),
+         "L1_2[触发_~DO0.1_通]-->"},
+        {"unknown delay mode", makeRecord(Delay, "L", 1, 2, {{"mode", "其他"}}), ""},
+        {"unknown pipe mode", makeRecord(Pipe, "L", 1, 2, {{"mode", "其他"}}), "L1_2[管道_其他]-->"},
+        {"clock defaults", makeRecord(Clock, "C", 1, 1, {{"second", ""}, {"minute", " 5 "}}), "C1_1[时钟_*_5_*_*_*_*]-->"},
+        {"axis list with two commas", makeRecord(Motion, "L", 1, 2, {{"mode", "单轴等待"}, {"waitAxes", "1，，3"}, {"axisState", "运行状态"}}),
+         "L1_2[运动_单轴等待_1  3_运行状态]-->"},
+        {"empty logic place", makeRecord(Logic, "L", 1, 1, {{"mode", "赋值运算"}, {"subMode", "运算"}, {"assign", ""}, {"param1", "G2"}, {"param2", "G3"}}),
+         "L1_1[逻辑_赋值运算_运算__=_G2_+_G3]-->"},
+        {"type outside 0..19", [] { InstructionRecord r; r.type = 20; return r; }(), ""},
+    };
+    WriteContext context;
+    context.motionAxisCount = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WriteResult r = writeInstructionLine(c.record, context);
+        EXPECT_EQ(r.line, QString::fromUtf8(c.line));
+        EXPECT_EQ(r.errorText, QString());
+    }
+}
+
+}  // namespace
