@@ -2,6 +2,7 @@
 // and the deferred byte count, and the view (zoom and grid) commands.
 #include "app/mainwindow.h"
 
+#include "app/command_icon.h"
 #include "app/deferred_byte_count.h"
 #include "app/image_text.h"
 #include "dialogs/user_dialogs.h"
@@ -34,19 +35,34 @@ namespace {
 
 using Slot = void (MainWindow::*)();
 
+// A command's icon: the image the program would ship under that name, and
+// the desktop theme's icon of the same meaning (either may be missing).
+struct IconName {
+    const char* resource = nullptr;
+    const char* theme = nullptr;
+};
+
+QIcon iconOf(const IconName& name)
+{
+    return commandIcon(name.resource, name.theme);
+}
+
 // One entry of a menu; an entry without text is a separator.
 struct MenuEntry {
     const char* text;
     QKeySequence shortcut;
-    const char* icon;
+    IconName icon;
     Slot slot;
 };
 
-QIcon commandIcon(const char* name)
+// The platform's binding of a standard key, or where the platform binds
+// none, the key the command's tool tip names. Save As has a standard key
+// only under the KDE and GNOME platform themes (not on a plain X11 session,
+// Windows or offscreen), yet the toolbar promises Ctrl+Shift+S everywhere.
+QKeySequence standardKeyOr(QKeySequence::StandardKey key, const char* namedKey)
 {
-    if (!name || !*name)
-        return QIcon();
-    return QIcon(QStringLiteral(":/icons/%1.png").arg(QString::fromUtf8(name)));
+    const QKeySequence platform(key);
+    return platform.isEmpty() ? QKeySequence(QString::fromLatin1(namedKey)) : platform;
 }
 
 QMenu* addMenuOf(MainWindow* window, const char* title, std::initializer_list<MenuEntry> entries)
@@ -57,7 +73,7 @@ QMenu* addMenuOf(MainWindow* window, const char* title, std::initializer_list<Me
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(commandIcon(entry.icon), QString::fromUtf8(entry.text));
+        QAction* action = menu->addAction(iconOf(entry.icon), QString::fromUtf8(entry.text));
         if (!entry.shortcut.isEmpty())
             action->setShortcut(entry.shortcut);
         const Slot slot = entry.slot;
@@ -66,7 +82,7 @@ QMenu* addMenuOf(MainWindow* window, const char* title, std::initializer_list<Me
     return menu;
 }
 
-const MenuEntry kSeparator{nullptr, QKeySequence(), nullptr, nullptr};
+const MenuEntry kSeparator{nullptr, QKeySequence(), {}, nullptr};
 
 FlowChartView* canvasViewOf(QGraphicsView* view)
 {
@@ -83,11 +99,11 @@ int zoomPercent(int level)
 void MainWindow::setupMenus()
 {
     fileMenu = addMenuOf(this, "文件(&F)",
-                         {{"新建项目(&N)", QKeySequence::New, "new", &MainWindow::newProject},
-                          {"打开项目(&O)...", QKeySequence::Open, "open", &MainWindow::openProject},
+                         {{"新建项目(&N)", QKeySequence::New, {"new", "document-new"}, &MainWindow::newProject},
+                          {"打开项目(&O)...", QKeySequence::Open, {"open", "document-open"}, &MainWindow::openProject},
                           kSeparator,
-                          {"保存项目(&S)", QKeySequence::Save, "save", &MainWindow::saveProject},
-                          {"另存为(&A)...", QKeySequence::SaveAs, nullptr, &MainWindow::saveProjectAs},
+                          {"保存项目(&S)", QKeySequence::Save, {"save", "document-save"}, &MainWindow::saveProject},
+                          {"另存为(&A)...", standardKeyOr(QKeySequence::SaveAs, "Ctrl+Shift+S"), {}, &MainWindow::saveProjectAs},
                           kSeparator});
     recentFilesMenu = fileMenu->addMenu(QStringLiteral("最近的文件(&R)"));
     updateRecentFilesMenu();
@@ -99,18 +115,18 @@ void MainWindow::setupMenus()
     connect(exitAction, &QAction::triggered, this, [this]() { exitApplication(); });
 
     editMenu = addMenuOf(this, "编辑(&E)",
-                         {{"剪切(&T)", QKeySequence::Cut, "cut", &MainWindow::cutSelection},
-                          {"复制(&C)", QKeySequence::Copy, "copy", &MainWindow::copySelection},
-                          {"粘贴(&P)", QKeySequence::Paste, "paste", &MainWindow::pasteSelection},
-                          {"删除(&D)", QKeySequence(), "delete", &MainWindow::deleteSelection},
+                         {{"剪切(&T)", QKeySequence::Cut, {"cut", "edit-cut"}, &MainWindow::cutSelection},
+                          {"复制(&C)", QKeySequence::Copy, {"copy", "edit-copy"}, &MainWindow::copySelection},
+                          {"粘贴(&P)", QKeySequence::Paste, {"paste", "edit-paste"}, &MainWindow::pasteSelection},
+                          {"删除(&D)", QKeySequence(), {"delete", "edit-delete"}, &MainWindow::deleteSelection},
                           kSeparator,
-                          {"全选(&A)", QKeySequence(), nullptr, &MainWindow::selectAllNodes}});
+                          {"全选(&A)", QKeySequence(), {}, &MainWindow::selectAllNodes}});
 
     viewMenu = addMenuOf(this, "视图(&V)",
-                         {{"放大(&I)", QKeySequence(QStringLiteral("Ctrl+=")), "zoom_in", &MainWindow::zoomIn},
-                          {"缩小(&O)", QKeySequence::ZoomOut, "zoom_out", &MainWindow::zoomOut},
-                          {"适合窗口(&F)", QKeySequence(QStringLiteral("Ctrl+0")), nullptr, &MainWindow::zoomFit},
-                          {"实际大小(&A)", QKeySequence(QStringLiteral("Ctrl+1")), nullptr, &MainWindow::zoomActual},
+                         {{"放大(&I)", QKeySequence(QStringLiteral("Ctrl+=")), {"zoom_in", "zoom-in"}, &MainWindow::zoomIn},
+                          {"缩小(&O)", QKeySequence::ZoomOut, {"zoom_out", "zoom-out"}, &MainWindow::zoomOut},
+                          {"适合窗口(&F)", QKeySequence(QStringLiteral("Ctrl+0")), {}, &MainWindow::zoomFit},
+                          {"实际大小(&A)", QKeySequence(QStringLiteral("Ctrl+1")), {}, &MainWindow::zoomActual},
                           kSeparator});
     QAction* grid = viewMenu->addAction(QStringLiteral("显示网格(&G)"));
     grid->setCheckable(true);
@@ -123,35 +139,35 @@ void MainWindow::setupMenus()
     addAction(zoomInPlus);
 
     addMenuOf(this, "变量(&B)",
-              {{"变量管理(&M)", QKeySequence(QStringLiteral("Ctrl+M")), "variable", &MainWindow::onManageVariables},
-               {"返回节点编辑(&N)", QKeySequence(QStringLiteral("Ctrl+Shift+M")), "nodes",
+              {{"变量管理(&M)", QKeySequence(QStringLiteral("Ctrl+M")), {"variable"}, &MainWindow::onManageVariables},
+               {"返回节点编辑(&N)", QKeySequence(QStringLiteral("Ctrl+Shift+M")), {"nodes"},
                 &MainWindow::onShowNodeEditor}});
 
     nodeMenu = addMenuOf(this, "节点(&N)",
-                         {{"添加节点(&A)", QKeySequence(), "add_node", &MainWindow::addNode},
+                         {{"添加节点(&A)", QKeySequence(), {"add_node", "list-add"}, &MainWindow::addNode},
                           // layout33
-                          {"选择资源(&R)...", QKeySequence(), nullptr, &MainWindow::selectResourcesForSelectedNode}});
+                          {"选择资源(&R)...", QKeySequence(), {}, &MainWindow::selectResourcesForSelectedNode}});
 
     toolsMenu = addMenuOf(this, "工具(&T)",
-                          {{"打开仿真软件(&M)", QKeySequence(), "simulate", &MainWindow::openSimulator},
+                          {{"打开仿真软件(&M)", QKeySequence(), {"simulate"}, &MainWindow::openSimulator},
                            kSeparator,
-                           {"查看全局编码(&G)", QKeySequence(), "data", &MainWindow::showGlobalEncoding},
-                           {"指令库(&L)", QKeySequence(), "data", &MainWindow::showModuleLibrary},
-                           {"节点模板库(&N)", QKeySequence(), "data", &MainWindow::showNodeModuleLibrary},
+                           {"查看全局编码(&G)", QKeySequence(), {"data"}, &MainWindow::showGlobalEncoding},
+                           {"指令库(&L)", QKeySequence(), {"data"}, &MainWindow::showModuleLibrary},
+                           {"节点模板库(&N)", QKeySequence(), {"data"}, &MainWindow::showNodeModuleLibrary},
                            kSeparator,
-                           {"设置(&S)...", QKeySequence(), "settings", &MainWindow::showSettings}});
+                           {"设置(&S)...", QKeySequence(), {"settings", "preferences-system"}, &MainWindow::showSettings}});
 
     exportMenu = addMenuOf(this, "导出(&P)",
-                           {{"导出数据集(&D)...", QKeySequence(), "export", &MainWindow::exportProject},
-                            {"导出程序代码(&C)...", QKeySequence(), "export", &MainWindow::exportProgramCode},
-                            {"导出下载包(&E)...", QKeySequence(), "export", &MainWindow::exportDownloadPackage},
-                            {"AI 精简程序代码...", QKeySequence(), nullptr, &MainWindow::openAiSimplifyDialog},
-                            {"需求补充文档(&R)...", QKeySequence(), nullptr, &MainWindow::openContractDialog},
-                            {"导出状态机(&M)...", QKeySequence(), nullptr, &MainWindow::openMachineGraphDialog}});
+                           {{"导出数据集(&D)...", QKeySequence(), {"export"}, &MainWindow::exportProject},
+                            {"导出程序代码(&C)...", QKeySequence(), {"export"}, &MainWindow::exportProgramCode},
+                            {"导出下载包(&E)...", QKeySequence(), {"export"}, &MainWindow::exportDownloadPackage},
+                            {"AI 精简程序代码...", QKeySequence(), {}, &MainWindow::openAiSimplifyDialog},
+                            {"需求补充文档(&R)...", QKeySequence(), {}, &MainWindow::openContractDialog},
+                            {"导出状态机(&M)...", QKeySequence(), {}, &MainWindow::openMachineGraphDialog}});
 
     helpMenu = addMenuOf(this, "帮助(&H)",
-                         {{"用户指南(&U)", QKeySequence(), "help", &MainWindow::showUserGuide},
-                          {"关于(&A)...", QKeySequence(), nullptr, &MainWindow::showAbout}});
+                         {{"用户指南(&U)", QKeySequence(), {"help", "help-browser"}, &MainWindow::showUserGuide},
+                          {"关于(&A)...", QKeySequence(), {}, &MainWindow::showAbout}});
 }
 
 void MainWindow::setupToolbars()
@@ -160,16 +176,17 @@ void MainWindow::setupToolbars()
     mainToolBar->setObjectName(QStringLiteral("MainToolBar"));
     struct ToolEntry {
         const char* text;
-        const char* icon;
+        IconName icon;
         const char* toolTip;
         Slot slot;
     };
-    for (const ToolEntry& entry : {ToolEntry{"新建", "new", nullptr, &MainWindow::newProject},
-                                   ToolEntry{"打开", "open", nullptr, &MainWindow::openProject},
-                                   ToolEntry{"保存", "save", "保存项目（Ctrl+S）", &MainWindow::saveProject},
-                                   ToolEntry{"另存为", "save", "另存为新的项目文件（Ctrl+Shift+S）",
-                                             &MainWindow::saveProjectAs}}) {
-        QAction* action = mainToolBar->addAction(commandIcon(entry.icon), QString::fromUtf8(entry.text));
+    for (const ToolEntry& entry :
+         {ToolEntry{"新建", {"new", "document-new"}, nullptr, &MainWindow::newProject},
+          ToolEntry{"打开", {"open", "document-open"}, nullptr, &MainWindow::openProject},
+          ToolEntry{"保存", {"save", "document-save"}, "保存项目（Ctrl+S）", &MainWindow::saveProject},
+          ToolEntry{"另存为", {"save", "document-save-as"}, "另存为新的项目文件（Ctrl+Shift+S）",
+                    &MainWindow::saveProjectAs}}) {
+        QAction* action = mainToolBar->addAction(iconOf(entry.icon), QString::fromUtf8(entry.text));
         if (entry.toolTip)
             action->setToolTip(QString::fromUtf8(entry.toolTip));
         const Slot slot = entry.slot;
@@ -201,10 +218,12 @@ void MainWindow::setupToolbars()
 
     nodeToolBar = addToolBar(QStringLiteral("节点工具栏"));
     nodeToolBar->setObjectName(QStringLiteral("NodeToolBar"));
-    QAction* add = nodeToolBar->addAction(commandIcon("add_node"), QStringLiteral("添加节点"));
+    QAction* add = nodeToolBar->addAction(iconOf({"add_node", "list-add"}), QStringLiteral("添加节点"));
     connect(add, &QAction::triggered, this, [this]() { addNode(); });
 
     setupDebugToolBar();
+    for (QToolBar* bar : {mainToolBar, viewToolBar, nodeToolBar, debugToolBar})
+        showTextWhereNoIcon(bar);
 }
 
 void MainWindow::setupDebugToolBar()
@@ -234,7 +253,7 @@ void MainWindow::setupDebugToolBar()
             debugToolBar->addSeparator();
             continue;
         }
-        auto* button = new QPushButton(commandIcon(entry.icon), QString::fromUtf8(entry.text), debugToolBar);
+        auto* button = new QPushButton(commandIcon(entry.icon, nullptr), QString::fromUtf8(entry.text), debugToolBar);
         button->setToolTip(QString::fromUtf8(entry.toolTip));
         const Slot slot = entry.slot;
         if (slot)

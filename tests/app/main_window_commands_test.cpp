@@ -1,17 +1,24 @@
 #include "window_fixture.h"
 
+#include "app/command_icon.h"
 #include "app/deferred_byte_count.h"
 #include "app/image_text.h"
 #include "graph/FlowChartScene.h"
 #include "graph/FlowChartView.h"
+#include "graph/node_graphics_node.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -44,7 +51,9 @@ TEST_F(WindowCommandsTest, EveryMenuEntryExistsWithItsShortcut)
         {"文件(&F)", "新建项目(&N)", QKeySequence::New},
         {"文件(&F)", "打开项目(&O)...", QKeySequence::Open},
         {"文件(&F)", "保存项目(&S)", QKeySequence::Save},
-        {"文件(&F)", "另存为(&A)...", QKeySequence::SaveAs},
+        // The standard key where the platform has one (KDE, GNOME), else the
+        // key the toolbar's tip names: the same key everywhere.
+        {"文件(&F)", "另存为(&A)...", QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
         {"文件(&F)", "型号选择(&M)...", QKeySequence()},
         {"文件(&F)", "退出(&X)", QKeySequence::Quit},
         {"编辑(&E)", "剪切(&T)", QKeySequence::Cut},
@@ -117,6 +126,117 @@ TEST_F(WindowCommandsTest, ToolbarsCarryTheirCommandsAndTips)
             texts << action->text() + "|" + action->toolTip();
     EXPECT_EQ(texts, (QStringList{S("新建|新建"), S("打开|打开"), S("保存|保存项目（Ctrl+S）"),
                                   S("另存为|另存为新的项目文件（Ctrl+Shift+S）")}));
+}
+
+// No button is an empty square: each shows an icon it can draw or its text.
+// With the icon theme the install script installs, the file commands and
+// Add Node show that theme's icons.
+TEST_F(WindowCommandsTest, ToolbarButtonsShowAnIconOrTheirText)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    int buttons = 0;
+    for (QToolBar* bar : window->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+        for (QAction* action : bar->actions()) {
+            auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(action));
+            if (!button)
+                continue;   // separators, labels, the slider and the spin box
+            ++buttons;
+            SCOPED_TRACE(bar->objectName().toStdString() + " " + button->text().toStdString());
+            const auto* tool = qobject_cast<QToolButton*>(button);
+            const Qt::ToolButtonStyle style = tool ? tool->toolButtonStyle() : Qt::ToolButtonTextBesideIcon;
+            const bool showsIcon = style != Qt::ToolButtonTextOnly && iconDrawsAt(button->icon(), button->iconSize());
+            const bool showsText = style != Qt::ToolButtonIconOnly && !button->text().isEmpty();
+            EXPECT_TRUE(showsIcon || showsText);
+            EXPECT_TRUE(button->isVisible());
+        }
+    }
+    EXPECT_GE(buttons, 5 + 8) << "the file commands, Add Node and the debug buttons";
+
+    const std::pair<const char*, const char*> themed[] = {
+        {"MainToolBar", "新建"}, {"MainToolBar", "打开"}, {"MainToolBar", "保存"},
+        {"MainToolBar", "另存为"}, {"NodeToolBar", "添加节点"},
+    };
+    for (const auto& [barName, text] : themed) {
+        SCOPED_TRACE(text);
+        auto* bar = window->findChild<QToolBar*>(QString::fromLatin1(barName));
+        QAction* found = nullptr;
+        for (QAction* action : bar->actions())
+            if (action->text() == S(text))
+                found = action;
+        ASSERT_NE(found, nullptr);
+        EXPECT_TRUE(iconDrawsAt(found->icon(), bar->iconSize()));
+        EXPECT_FALSE(found->icon().name().isEmpty()) << "the theme's icon";
+    }
+}
+
+// Every key a menu entry shows and every key a tool tip names does what it
+// says with the canvas focused, also where the platform binds no standard key
+// to the command (Save As offscreen and on a plain X11 session). The project
+// is modified, so New, Open and Quit ask first and are answered Cancel.
+TEST_F(WindowCommandsTest, EveryKeyAMenuOrATipNamesTriggersItsCommand)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTemporaryDir folder;
+    dialogs->saveAnswers = {folder.filePath(QStringLiteral("keys.json"))};
+    window->saveProjectAs();
+    ASSERT_FALSE(window->getCurrentProjectPath().isEmpty());
+    const auto press = [this](const QKeySequence& key) {
+        window->activateWindow();
+        canvasView()->setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keySequence(focus ? focus : window.get(), key);
+    };
+
+    QList<QAction*> entries;
+    QList<QMenu*> menus;
+    for (QAction* action : window->menuBar()->actions())
+        if (action->menu())
+            menus << action->menu();
+    while (!menus.isEmpty())
+        for (QAction* action : menus.takeFirst()->actions()) {
+            if (action->menu())
+                menus << action->menu();
+            else if (!action->shortcuts().isEmpty())
+                entries << action;
+        }
+    ASSERT_GE(entries.size(), 10);
+    for (QAction* action : entries)
+        for (const QKeySequence& key : action->shortcuts()) {
+            SCOPED_TRACE(action->text().toStdString() + " " + key.toString().toStdString());
+            window->setProjectModified(true);
+            QSignalSpy triggered(action, &QAction::triggered);
+            press(key);
+            EXPECT_EQ(triggered.size(), 1);
+            ASSERT_TRUE(window->isVisible());
+        }
+
+    // A tip's key runs the command its button runs: both ask the same and
+    // leave the project saved or not alike. Save writes the titled project
+    // without asking; Save As asks for a name (answered Cancel).
+    const QRegularExpression namedKey(QStringLiteral("（(Ctrl[^）]*)）"));
+    int tips = 0;
+    for (QToolBar* bar : window->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        for (QAction* button : bar->actions()) {
+            const QRegularExpressionMatch match = namedKey.match(button->toolTip());
+            if (!match.hasMatch())
+                continue;
+            ++tips;
+            const QKeySequence key(match.captured(1), QKeySequence::PortableText);
+            SCOPED_TRACE(button->toolTip().toStdString());
+            ASSERT_FALSE(key.isEmpty());
+            const auto outcome = [this](const std::function<void()>& run) {
+                window->setProjectModified(true);
+                dialogs->asked.clear();
+                run();
+                return dialogs->asked.join('\n') + (window->isProjectModified() ? "|modified" : "|saved");
+            };
+            const QString byButton = outcome([button] { button->trigger(); });
+            const QString byKey = outcome([&] { press(key); });
+            EXPECT_EQ(byKey, byButton);
+        }
+    EXPECT_EQ(tips, 2) << "Save and Save As name their keys";
 }
 
 TEST_F(WindowCommandsTest, CommandsWithoutFunctionSayWhichFunctionIsMissing)

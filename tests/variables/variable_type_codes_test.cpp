@@ -1,5 +1,7 @@
 #include "variables/variable_type_codes.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QMetaType>
 #include <gtest/gtest.h>
 
@@ -70,6 +72,20 @@ TEST(VariableTypeCodes, CatalogueRowsAndLookupsInEveryDirection)
     }
     EXPECT_EQ(VTC::getTypeInfo(VTC::FLAG).description, QStringLiteral("标志变量（布尔型），值在变量总表中不显示"));
     EXPECT_EQ(VTC::getTypeInfo(VTC::COORD_AXIS_U).description, QStringLiteral("K坐标变量的U轴分量，系统自动创建/删除"));
+}
+
+// The images behind the icon paths ship with the library: every path of
+// the catalogue names a drawable image, so no type shows an empty icon.
+TEST(VariableTypeCodes, EveryIconPathNamesAShippedImage)
+{
+    for (const CatalogueCase& row : kCatalogue) {
+        SCOPED_TRACE(row.englishName);
+        const QImage image(QString::fromUtf8(row.iconPath));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_GE(image.width(), 16);
+        EXPECT_EQ(image.width(), image.height());
+        EXPECT_FALSE(QIcon(QString::fromUtf8(row.iconPath)).pixmap(QSize(16, 16)).isNull());
+    }
 }
 
 TEST(VariableTypeCodes, CodesOutsideTheCatalogue)
