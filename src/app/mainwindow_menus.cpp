@@ -392,14 +392,8 @@ void MainWindow::zoomFit()
             bounds |= line->sceneBoundingRect();
     if (bounds.isEmpty())
         return;
-    canvasView->fitInView(bounds, Qt::KeepAspectRatio);
-    const double scale = canvasView->transform().m11();
-    if (!(scale > 0)) {
+    if (!canvasView->zoomToFit(bounds))
         updateStatusBar();
-        return;
-    }
-    const long level = std::lround(std::log(scale) / 0.1823215567939546);
-    canvasView->setZoomLevel(int(qBound(long(FlowChartView::kMinZoomLevel), level, long(FlowChartView::kMaxZoomLevel))));
 }
 
 void MainWindow::resetView()

@@ -529,6 +529,20 @@ void FlowChartView::zoomBySteps(int steps)
     setZoomLevel(int(qBound(qint64(kMinZoomLevel), wanted, qint64(kMaxZoomLevel))));
 }
 
+bool FlowChartView::zoomToFit(const QRectF& bounds)
+{
+    // The room fitInView would give: the viewport less a margin of 2 pixels.
+    const QRectF room = QRectF(viewport()->rect()).adjusted(2, 2, -2, -2);
+    if (room.isEmpty() || bounds.isEmpty())
+        return false;
+    const double scale = std::min(room.width() / bounds.width(), room.height() / bounds.height());
+    // The nearest level, halves away from zero.
+    const long level = std::lround(std::log(scale) / std::log(kZoomFactor));
+    setZoomLevel(int(qBound(long(kMinZoomLevel), level, long(kMaxZoomLevel))));
+    centerOn(bounds.center());
+    return true;
+}
+
 void FlowChartView::wheelEvent(QWheelEvent* event)
 {
     if (!exactly(event, Qt::ControlModifier)) {

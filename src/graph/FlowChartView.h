@@ -78,6 +78,11 @@ public:
     void zoomBySteps(int steps);
     int getZoomLevel() const { return m_zoomLevel; }
     static double scaleForLevel(int level);
+    // Zooms to the level at which the scene rectangle best fits the
+    // viewport and shows the rectangle's middle in the viewport's middle,
+    // also when the rectangle is too large for the smallest level. False,
+    // with nothing changed, when the viewport or the rectangle is empty.
+    bool zoomToFit(const QRectF& bounds);
 
     InteractionMode getInteractionMode() const { return m_mode; }
 

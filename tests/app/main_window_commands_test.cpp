@@ -353,6 +353,63 @@ TEST_F(WindowCommandsTest, FitOnAnEmptyCanvasDoesNothingAndOtherwiseFindsTheLeve
     EXPECT_EQ(canvasView()->getZoomLevel(), qBound(-10, int(std::lround(std::log(scale) / std::log(1.2))), 10));
 }
 
+// Fit takes the level nearest the scale at which the cards fit the view and
+// puts the middle of the graph in the middle of the view, wherever the mouse
+// rests; a graph too large even for the smallest level is shown around its
+// middle at that level.
+TEST_F(WindowCommandsTest, FitShowsTheMiddleOfTheGraphAtTheNearestLevel)
+{
+    window->resize(1600, 1000);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    FlowChartView* view = canvasView();
+    const QSizeF room = QSizeF(view->viewport()->size()) - QSizeF(4, 4);
+    struct FitCase {
+        const char* what;
+        double scaleNeeded;   // the room's width to the graph's
+        int level;
+        const char* label;
+    };
+    const FitCase cases[] = {
+        {"half the room's scale", 0.5, -4, "缩放: 48%"},
+        {"a little above a level", 1.2 * 1.05, 1, "缩放: 120%"},
+        {"too large for the smallest level", 0.12, -10, "缩放: 16%"},
+        {"far too large", 0.06, -10, "缩放: 16%"},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& node : scene().getNodes())
+            node->remove();
+        window->addNode();
+        window->addNode();
+        const QList<std::shared_ptr<Node>> nodes = scene().getNodes();
+        ASSERT_EQ(nodes.size(), 2);
+        // Two cards in a row, the graph as wide as the case needs, in the
+        // canvas's upper left, far from its middle.
+        const QRectF card = nodes[0]->getGrNode()->sceneBoundingRect();
+        const double width = room.width() / c.scaleNeeded;
+        const QPointF origin(-14000.0, -9000.0);
+        nodes[0]->setPos(origin);
+        nodes[1]->setPos(origin + QPointF(width - card.width(), 0));
+        QRectF bounds;
+        for (const auto& node : nodes)
+            bounds |= node->getGrNode()->sceneBoundingRect();
+        ASSERT_NEAR(bounds.width(), width, 1.0);
+
+        view->setZoomLevel(3);
+        view->centerOn(0, 0);
+        QTest::mouseMove(view->viewport(), QPoint(30, 30));
+        entry(S("视图(&V)"), S("适合窗口(&F)"))->trigger();
+        EXPECT_EQ(view->getZoomLevel(), c.level);
+        EXPECT_DOUBLE_EQ(view->transform().m11(), FlowChartView::scaleForLevel(c.level));
+        EXPECT_EQ(window->getZoomLabel()->text(), S(c.label));
+        const QPointF shownMiddle = view->mapToScene(view->viewport()->rect().center());
+        const double pixel = 1.0 / view->transform().m11();
+        EXPECT_NEAR(shownMiddle.x(), bounds.center().x(), 2 * pixel);
+        EXPECT_NEAR(shownMiddle.y(), bounds.center().y(), 2 * pixel);
+    }
+}
+
 TEST_F(WindowCommandsTest, GridCommandsReachTheCanvasAndSayWhatTheyDid)
 {
     FlowChartScene* canvas = scene().getFcScene();
