@@ -14,11 +14,15 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +34,47 @@ const char* const kHistoryFilter = "JSON文件 (*.json)";
 // Combo index -> back end; the back end's index is its position here.
 constexpr int kBackendOfIndex[] = {AIChatManager::Mock, AIChatManager::OpenAI, AIChatManager::DeepSeek,
                                    AIChatManager::Claude, AIChatManager::Local, AIChatManager::Custom};
+
+// The text of a bubble. The column lays a bubble out by the height its text
+// needs at the column's whole width, while the bubble takes only the width of
+// its text up to its maximum, so a label that answered for the width it was
+// asked lost the lines it wraps into at the width it really has. This label
+// is as wide as its longest line (up to its maximum width) and answers every
+// height for the width it will be given.
+class BubbleTextLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        const int width = givenWidth();
+        return QSize(width, QLabel::heightForWidth(width));
+    }
+
+    int heightForWidth(int width) const override { return QLabel::heightForWidth(std::min(width, givenWidth())); }
+
+private:
+    // The width of the longest line unwrapped, as the label lays it out.
+    int naturalWidth() const
+    {
+        if (text() != measuredText || font() != measuredFont) {
+            QTextDocument document;
+            document.setDocumentMargin(0);
+            document.setDefaultFont(font());
+            document.setHtml(text());
+            const QMargins margins = contentsMargins();
+            measuredWidth = int(std::ceil(document.idealWidth())) + margins.left() + margins.right() + 2 * margin();
+            measuredText = text();
+            measuredFont = font();
+        }
+        return measuredWidth;
+    }
+    int givenWidth() const { return std::max(1, std::min(naturalWidth(), maximumWidth())); }
+
+    mutable QString measuredText;
+    mutable QFont measuredFont;
+    mutable int measuredWidth = 0;
+};
 
 } // namespace
 
@@ -46,7 +91,7 @@ void ChatBubble::setupUI()
     layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(6);
-    textLabel = new QLabel(this);
+    textLabel = new BubbleTextLabel(this);
     textLabel->setWordWrap(true);
     textLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     textLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
@@ -106,10 +151,11 @@ void ChatBubble::updateBubbleWidth(int width)
     adjustTextHeight();
 }
 
+// The label's hints follow its text, font and maximum width; the bubble's
+// layout gives it the height of its wrapped text for the width it has.
 void ChatBubble::adjustTextHeight()
 {
     textLabel->updateGeometry();
-    textLabel->adjustSize();
 }
 
 void ChatBubble::resizeEvent(QResizeEvent* event)

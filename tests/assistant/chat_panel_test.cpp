@@ -119,6 +119,61 @@ TEST_F(ChatPanelTest, ServiceTextIsEscapedAndBubblesSitByRole)
     EXPECT_EQ(error->maximumWidth(), static_cast<int>(viewport * 0.85));
 }
 
+// Every line of a bubble's wrapped text shows: its label is as tall as the
+// text needs at the label's width and lies inside the bubble, and the bubble
+// lies inside the column, for short and long, Chinese and Latin texts (the
+// welcome among them), at the panel width they arrived at and after the
+// panel was resized.
+TEST_F(ChatPanelTest, BubblesShowEveryLineOfTheirTextAtEveryPanelWidth)
+{
+    const std::pair<ChatMessage::Role, const char*> messages[] = {
+        {ChatMessage::User, "help me analyse the project"},
+        {ChatMessage::User, "hi"},
+        {ChatMessage::User, "请分析当前项目的结构，并告诉我哪些节点之间的连接可以优化，哪些状态可以合并"},
+        {ChatMessage::Assistant,
+         "收到您的消息：「你好」\n\n这是模拟模式的回复。当前项目共有12个节点和15条连接，其中机械手控制器节点包含8个状态"
+         "和8个动作；建议把重复的等待指令合并为一个帧，以减少程序的字节数。"},
+        {ChatMessage::Assistant,
+         "The conveyor node waits for the sensor at the infeed before it starts the belt, and the robot arm "
+         "picks the part once the vision check reports it as good; consider merging the two delay frames."},
+        {ChatMessage::System, "❌ 错误: 网络错误 [timeout]: the chat service did not answer within 30 s"},
+        {ChatMessage::User, "a\n\nb\nc"},
+    };
+    const auto settle = [] {
+        for (int round = 0; round < 4; ++round)
+            QCoreApplication::processEvents();
+    };
+    const auto expectWholeText = [this](const char* when) {
+        const QWidget* column = panel.messagesScrollArea()->widget();
+        for (ChatBubble* bubble : panel.chatBubbles()) {
+            const QLabel* label = bubble->textLabelWidget();
+            const std::string text = bubble->chatMessage().content.left(12).toStdString();
+            SCOPED_TRACE(std::string(when) + ": " + text);
+            ASSERT_GT(label->width(), 0);
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            EXPECT_TRUE(bubble->contentsRect().contains(label->geometry()));
+            EXPECT_TRUE(bubble->contentsRect().contains(bubble->timeLabelWidget()->geometry()));
+            EXPECT_LE(bubble->width(), bubble->maximumWidth());
+            EXPECT_TRUE(column->rect().contains(bubble->geometry()));
+        }
+    };
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    for (int arrival : {360, 640}) {
+        panel.resize(arrival, 700);
+        settle();
+        for (const auto& [role, text] : messages)
+            panel.onMessageReceived(ChatMessage::create(role, S(text)));
+        settle();
+        expectWholeText(arrival == 360 ? "arrived at 360" : "arrived at 640");
+        for (int shown : {640, 360}) {
+            panel.resize(shown, 700);
+            settle();
+            expectWholeText(shown == 360 ? "shown at 360" : "shown at 640");
+        }
+    }
+}
+
 TEST_F(ChatPanelTest, KeepsTheNewestHundredBubbles)
 {
     for (int i = 0; i < 101; ++i)
