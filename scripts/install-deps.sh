@@ -13,6 +13,10 @@ packages=(
   socat libmodbus-dev mbpoll
   python3 python3-pymodbus python3-serial python3-serial-asyncio
   nodejs chromium
+  # What the window shows its texts and buttons with: a font for the Chinese
+  # texts, a colour emoji font for the labels' emoji (🤖, ⚙️, 🎯) and the icon
+  # theme whose icons the toolbar buttons fall back to.
+  fonts-noto-cjk fonts-noto-color-emoji adwaita-icon-theme
 )
 
 missing=()
