@@ -317,10 +317,6 @@ TEST_F(WindowCommandsTest, ZoomStepsLeaveTheWindowLayoutAlone)
             shown(level);
         }
     };
-    // Once through, and the status bar's byte count done, before counting.
-    everyLevel([](int) {});
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->byteCountBuilds() > 0; }));
-    QCoreApplication::processEvents();
     struct LayoutRequests : QObject {
         int count = 0;
         bool eventFilter(QObject*, QEvent* event) override
@@ -331,10 +327,23 @@ TEST_F(WindowCommandsTest, ZoomStepsLeaveTheWindowLayoutAlone)
     } requests;
     window->installEventFilter(&requests);
     window->statusBar()->installEventFilter(&requests);
+    // Once through, and the status bar's byte count done, before counting.
+    // Its new text lays out the status bar, and that lays out the window a
+    // turn of the event loop later: that ends before the count starts.
+    everyLevel([](int) {});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->byteCountBuilds() > 0; }));
+    for (int turn = 0; turn < 10 && (turn == 0 || requests.count > 0); ++turn) {
+        requests.count = 0;
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(requests.count, 0) << "the window settles";
     QLabel* label = window->getZoomLabel();
     everyLevel([&](int level) {
         EXPECT_GE(label->width(), label->sizeHint().width()) << "the text of level " << level << " fits";
     });
+    // What the last steps asked for counts too.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(requests.count, 0);
 }
 
