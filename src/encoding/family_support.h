@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encoding/numeric_text.h"
+#include "language/parsed_line.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -37,6 +38,28 @@ inline std::optional<Head> readHead(const QRegularExpressionMatch& m, QString* e
     }
     const auto thread = readDecimalInt(m.capturedView(2));
     const auto frame = readDecimalInt(m.capturedView(3));
+    if (!thread || !frame) {
+        *error = QStringLiteral("线程号或帧号超出范围");
+        return std::nullopt;
+    }
+    head.thread = *thread;
+    head.frame = *frame;
+    return head;
+}
+
+// The head of an instruction line read once: the parse guarantees a prefix
+// without digits; its numbers must fit.
+inline std::optional<Head> readHead(const ParsedLine& line, QString* error)
+{
+    Head head;
+    head.prefix = line.prefix().trimmed().toString();
+    if (head.prefix.isEmpty()) {
+        *error = QStringLiteral("节点头「%1%2_%3」没有前缀字母，无法确定线程号")
+                     .arg(line.prefix().toString(), line.threadText().toString(), line.frameText().toString());
+        return std::nullopt;
+    }
+    const auto thread = readDecimalInt(line.threadText());
+    const auto frame = readDecimalInt(line.frameText());
     if (!thread || !frame) {
         *error = QStringLiteral("线程号或帧号超出范围");
         return std::nullopt;

@@ -20,6 +20,7 @@
 #include <utility>
 
 class Node;
+class ParsedLine;
 class QWidget;
 
 namespace encoding::family {
@@ -210,7 +211,7 @@ private:
     QString encodeLogicBranch(const QString& line);
     QString encodeFrameLoopBranch(const QString& line);
     QString encodePipeBranch(const QString& line);
-    QString encodeMotionBranch(const QString& line);
+    QString encodeMotionLine(const ParsedLine& line);
     QString encodeEncodeBranch(const QString& line);
     QString encodeSlowPressBranch(const QString& line);
     QString encodeInterpolationBranch(const QString& line);

@@ -3,6 +3,7 @@
 #include "encoding/instruction_encoder.h"
 
 #include "encoding/numeric_text.h"
+#include "language/parsed_line.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -82,7 +83,6 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
         {QStringLiteral("编码"), &InstructionEncoder::encodeEncodeBranch},
         {QStringLiteral("慢压指令"), &InstructionEncoder::encodeSlowPressBranch},
         {QStringLiteral("时钟"), &InstructionEncoder::encodeClockBranch},
-        {QStringLiteral("运动"), &InstructionEncoder::encodeMotionBranch},
         {QStringLiteral("帧环"), &InstructionEncoder::encodeFrameLoopBranch},
         {QStringLiteral("管道"), &InstructionEncoder::encodePipeBranch},
         {QStringLiteral("逻辑"), &InstructionEncoder::encodeLogicBranch},
@@ -98,6 +98,19 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
     QString code = encodeSectionLine(trimmed, &section);
     if (section) {
         m_lastCodeContextFree = !code.isEmpty();
+        return code;
+    }
+
+    // The families described once are encoded from the one parse of the line.
+    using FamilyBranch = QString (InstructionEncoder::*)(const ParsedLine&);
+    static const QHash<QString, FamilyBranch> familyBranches{
+        {QStringLiteral("运动"), &InstructionEncoder::encodeMotionLine},
+    };
+    if (const auto family = familyBranches.constFind(typeName); family != familyBranches.cend()) {
+        code = (this->*family.value())(ParsedLine(trimmed));
+        if (code.isEmpty() && m_lastError.isEmpty())
+            m_lastError = QStringLiteral("「%1」指令格式无法识别").arg(typeName);
+        m_lastCodeContextFree = false;
         return code;
     }
 

@@ -4,6 +4,8 @@
 #include "encoding/instruction_encoder.h"
 
 #include "encoding/family_support.h"
+#include "language/family_motion.h"
+#include "language/parsed_line.h"
 
 #include <QRegularExpression>
 
@@ -15,30 +17,15 @@ using namespace encoding::family;
 
 namespace {
 
-constexpr int kMotionType = 14;
 constexpr int kEncodeType = 21;
 constexpr int kSlowPressType = 22;
 constexpr int kInterpolationType = 15;
 constexpr int kCoordinateVariableType = 8;   // K variables
 
-const std::initializer_list<Word> kMotionRegisters{
-    {u"D", 1}, {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"F", 5}, {u"Pa", 9}, {u"Ai", 10}, {u"Ao", 11}, {u"Pe", 12}, {u"Se", 13},
-};
-// Multi-axis values name their register by its first letter only.
-const std::initializer_list<Word> kMultiAxisRegisters{{u"W", 3}, {u"V", 4}, {u"D", 2}};
-const std::initializer_list<Word> kEthercatSpeedRegisters{{u"W", 3}, {u"G", 2}};
-const std::initializer_list<Word> kEthercatPositionRegisters{{u"G", 2}, {u"W", 3}};
 const std::initializer_list<Word> kEncodeRatioRegisters{{u"G", 2}, {u"V", 4}};
 constexpr int kEncodeRatioConstant = 1;   // the ratio source of constant ratios
 const std::initializer_list<Word> kSlowPressRegisters{{u"D", 1}, {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"F", 5}};
 
-// 轴速度 is the word the checker and the pages use for kind 0; 单轴速度 is
-// the older word for it.
-const std::initializer_list<Word> kSpeedKinds{{u"轴速度", 0}, {u"单轴速度", 0}, {u"插补速度", 1}, {u"DMA速度", 2}};
-const std::initializer_list<Word> kMoveKinds{{u"普通增量", 0}, {u"普通绝对", 1}, {u"DMA增量", 2}, {u"DMA绝对", 3}};
-const std::initializer_list<Word> kWaitStates{{u"运行状态", 0}, {u"停止状态", 1}, {u"正转状态", 2}, {u"反转状态", 3}};
-const std::initializer_list<Word> kAxisOperations{
-    {u"减速停止", 0}, {u"紧急停止", 1}, {u"回零", 2}, {u"恢复运行", 3}, {u"暂停运行", 4}};
 
 const std::initializer_list<Word> kInterpolationModes{{u"线性插补", 0}, {u"顺圆插补", 1}, {u"逆圆插补", 2}, {u"坐标切换", 3}};
 const std::initializer_list<Word> kCoordinateForms{{u"绝对坐标", 0}, {u"相对坐标", 1}};
@@ -53,22 +40,28 @@ QStringList axisList(const QString& text)
 }
 
 // A register value as type code and clamped index.
-std::optional<QStringList> registerFields(std::initializer_list<Word> letters, const QString& text, QString* error)
+std::optional<QStringList> registerFields(const RegisterChoice& letters, const QString& text, QString* error)
 {
     const auto reg = splitRegister(text);
     if (reg && !reg->index) {
         // Digits beyond 32 bits: the largest index, as any index above the word.
-        const auto type = lookupWord(letters, reg->letters);
+        const auto type = letters.codeOf(reg->letters);
         if (!type) {
             *error = QStringLiteral("寄存器「%1」的类型「%2」不能用在此指令中").arg(text, reg->letters);
             return std::nullopt;
         }
         return QStringList{number(*type), QStringLiteral("65535")};
     }
-    const auto code = registerCode(letters, text, error);
-    if (!code)
+    if (!reg) {
+        *error = QStringLiteral("「%1」不是寄存器").arg(text);
         return std::nullopt;
-    return QStringList{number(code->type), number(clampIndex(code->index))};
+    }
+    const auto type = letters.codeOf(reg->letters);
+    if (!type) {
+        *error = QStringLiteral("寄存器「%1」的类型「%2」不能用在此指令中").arg(text, reg->letters);
+        return std::nullopt;
+    }
+    return QStringList{number(*type), number(clampIndex(*reg->index))};
 }
 
 std::optional<int> integerValue(const QString& text, const QString& what, QString* error)
@@ -87,191 +80,191 @@ std::optional<int> keyword(std::initializer_list<Word> table, const QString& wor
     return code;
 }
 
+// One or more decimal digits.
+bool allDigits(QStringView text)
+{
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !text.isEmpty();
+}
+
 } // namespace
 
-QString InstructionEncoder::encodeMotionBranch(const QString& line)
+QString InstructionEncoder::encodeMotionLine(const ParsedLine& line)
 {
-    enum class Form { Speed, SingleMove, SingleWait, HomingOptions, HomingHere, Operation, MultiAxis, EthercatSpeed, EthercatPosition };
-    struct MotionForm {
-        QRegularExpression pattern;
-        Form form;
-        const char16_t* literal;   // text the pattern needs; tested before the pattern runs
+    const MotionFamily& m = motionFamily();
+    // The axis lists of the single-axis forms are digits and blanks.
+    auto axesOk = [](QStringView text) {
+        bool digit = false;
+        for (QChar c : text) {
+            if (c.isDigit())
+                digit = true;
+            else if (!c.isSpace())
+                return false;
+        }
+        return digit;
     };
-    static const MotionForm forms[] = {
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_速度控制_([\\d\\s]+)_(.*?)_([^_]+)\\]-->")), Form::Speed, u"[运动_速度控制_"},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴运动_([\\d\\s]+)_(.*?)_(.*?)_(.*?)_(.*?)\\]-->")), Form::SingleMove, u"[运动_单轴运动_"},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴等待_([\\d\\s]+)_(.*?)\\]-->")), Form::SingleWait, u"[运动_单轴等待_"},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴操作_([\\d\\s]+)_回零_(.*?)_(.*?)\\]-->")), Form::HomingOptions, u"[运动_单轴操作_"},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴操作_([\\d\\s]+)_回零_以当前位置为原点\\]-->")), Form::HomingHere, u"[运动_单轴操作_"},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_单轴操作_([\\d\\s]+)_(.*?)\\]-->")), Form::Operation, u"[运动_单轴操作_"},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_多轴运动_([^_]+)_([^_]+)_([^_]+)_([^_]+)_([^\\]]+)\\]-->")), Form::MultiAxis, u"[运动_多轴运动_"},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_EtherCAT运动_PP模式_(\\d+)_速度控制_(.*?)_(.*?)\\]-->")), Form::EthercatSpeed, u"_速度控制_"},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[运动_EtherCAT运动_PP模式_(\\d+)_位置控制_(.*?)_(.*?)_(.*?)_(.*?)_(.*?)\\]-->")), Form::EthercatPosition, u"_位置控制_"},
+    auto nonEmpty = [&line](std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (line.field(QString::fromLatin1(name)).isEmpty())
+                return false;
+        return true;
+    };
+    auto cap = [&line](const char* name) { return line.trimmedField(QString::fromLatin1(name)); };
+
+    const InstructionForm* form = line.form();
+    const bool singleAxisForm = form == &m.speedControl || form == &m.singleAxisMove || form == &m.singleAxisWait ||
+                                form == &m.homing || form == &m.homingHere || form == &m.operation;
+    const bool known = (singleAxisForm && axesOk(line.field(form == &m.singleAxisMove ? QStringLiteral("axis")
+                                                                                        : QStringLiteral("axes"))) &&
+                        (form != &m.speedControl || nonEmpty({"speed"}))) ||
+                       (form == &m.multiAxis && nonEmpty({"axes", "manner", "direction", "dispMode", "values"})) ||
+                       ((form == &m.ethercatSpeed || form == &m.ethercatPosition) &&
+                        allDigits(line.field(QStringLiteral("ecAxis"))));
+    if (!known)
+        return refuse(QStringLiteral("运动指令格式无法识别"));
+
+    QString error;
+    const auto head = readHead(line, &error);
+    if (!head)
+        return refuse(error);
+    QStringList fields{number(head->thread), number(head->frame), number(m.recordType())};
+    const QStringList axes = axisList(cap(form == &m.singleAxisMove ? "axis" : "axes"));
+    auto appendAxes = [&](bool withCount) {
+        if (withCount)
+            fields << number(int(axes.size()));
+        fields << axes;
+    };
+    auto appendKeyword = [&](const WordChoice& words, const QString& word, const char16_t* what) {
+        const auto code = words.codeOf(word);
+        if (!code)
+            error = QStringLiteral("未知的%1「%2」").arg(QString::fromUtf16(what), word);
+        else
+            fields << number(*code);
+        return code.has_value();
     };
 
-    for (const MotionForm& f : forms) {
-        if (!line.contains(QStringView(f.literal)))
-            continue;
-        const QRegularExpressionMatch m = f.pattern.match(line);
-        if (!m.hasMatch())
-            continue;
-        QString error;
-        const auto head = readHead(m, &error);
-        if (!head)
+    if (form == &m.speedControl) {
+        fields << QStringLiteral("0");
+        appendAxes(true);
+        if (!appendKeyword(m.speedTypes, cap("speedType"), u"速度类型"))
             return refuse(error);
-        auto cap = [&m](int g) { return m.captured(g).trimmed(); };
-        QStringList fields{number(head->thread), number(head->frame), number(kMotionType)};
-        const QStringList axes = axisList(m.captured(4));
-        auto appendAxes = [&](bool withCount) {
-            if (withCount)
-                fields << number(int(axes.size()));
-            fields << axes;
-        };
-        auto appendKeyword = [&](std::initializer_list<Word> table, const QString& word, const char16_t* what) {
-            const auto code = keyword(table, word, QString::fromUtf16(what), &error);
-            if (code)
-                fields << number(*code);
-            return code.has_value();
-        };
-
-        switch (f.form) {
-        case Form::Speed: {
-            fields << QStringLiteral("0");
-            appendAxes(true);
-            if (!appendKeyword(kSpeedKinds, cap(5), u"速度类型"))
+        const QString value = cap("speed");
+        if (splitRegister(value)) {
+            const auto reg = registerFields(m.registers, value, &error);
+            if (!reg)
                 return refuse(error);
-            const QString value = cap(6);
-            if (splitRegister(value)) {
-                const auto reg = registerFields(kMotionRegisters, value, &error);
-                if (!reg)
-                    return refuse(error);
-                fields << QStringLiteral("1") << *reg;
-            } else {
-                const auto v = integerValue(value, QStringLiteral("速度"), &error);
-                if (!v)
-                    return refuse(error);
-                fields << QStringLiteral("0") << number(*v);
-            }
-            break;
+            fields << QStringLiteral("1") << *reg;
+        } else {
+            const auto v = integerValue(value, QStringLiteral("速度"), &error);
+            if (!v)
+                return refuse(error);
+            fields << QStringLiteral("0") << number(*v);
         }
-        case Form::SingleMove: {
-            fields << QStringLiteral("1");
-            appendAxes(false);
-            if (!appendKeyword(kMoveKinds, cap(5), u"运动方式"))
+    } else if (form == &m.singleAxisMove) {
+        fields << QStringLiteral("1");
+        appendAxes(false);
+        if (!appendKeyword(m.manners, cap("manner"), u"运动方式"))
+            return refuse(error);
+        fields << number(cap("direction") == QStringLiteral("反向") ? 1 : 0);
+        const bool fromRegister = cap("dispMode") == m.singleAxisRegisterWord;
+        fields << number(fromRegister ? 1 : 0);
+        if (fromRegister) {
+            const auto reg = registerFields(m.registers, cap("disp"), &error);
+            if (!reg)
                 return refuse(error);
-            fields << number(cap(6) == QStringLiteral("反向") ? 1 : 0);
-            const bool fromRegister = cap(7) == QStringLiteral("寄存器");
-            fields << number(fromRegister ? 1 : 0);
-            if (fromRegister) {
-                const auto reg = registerFields(kMotionRegisters, cap(8), &error);
-                if (!reg)
-                    return refuse(error);
-                fields << *reg;
-            } else {
-                const auto v = integerValue(cap(8), QStringLiteral("位移"), &error);
-                if (!v)
-                    return refuse(error);
-                fields << number(*v);
-            }
-            break;
+            fields << *reg;
+        } else {
+            const auto v = integerValue(cap("disp"), QStringLiteral("位移"), &error);
+            if (!v)
+                return refuse(error);
+            fields << number(*v);
         }
-        case Form::SingleWait:
-            fields << QStringLiteral("2");
-            appendAxes(true);
-            if (!appendKeyword(kWaitStates, cap(5), u"轴状态"))
-                return refuse(error);
-            break;
-        case Form::HomingOptions:
-            fields << QStringLiteral("3");
-            appendAxes(true);
-            fields << QStringLiteral("2") << number(cap(5) == QStringLiteral("以当前位置为原点") ? 1 : 0)
-                   << number(cap(6) == QStringLiteral("反向") ? 1 : 0);
-            break;
-        case Form::HomingHere:
-            fields << QStringLiteral("3");
-            appendAxes(true);
-            fields << QStringLiteral("2") << QStringLiteral("1") << QStringLiteral("0");
-            break;
-        case Form::Operation:
-            fields << QStringLiteral("3");
-            appendAxes(true);
-            if (!appendKeyword(kAxisOperations, cap(5), u"轴操作"))
-                return refuse(error);
-            break;
-        case Form::MultiAxis: {
-            // The axes are listed with "，" or blanks, as the checker reads them.
-            static const QRegularExpression axisSeparator(QStringLiteral("[，\\s]+"));
-            const QStringList axisParts = m.captured(4).split(axisSeparator, Qt::SkipEmptyParts);
-            QMap<QString, QString> values;
-            for (const QString& part : m.captured(8).split(QLatin1Char('_'), Qt::SkipEmptyParts)) {
-                const QStringList pieces = part.split(QLatin1Char(':'));
-                if (pieces.size() == 2)
-                    values.insert(pieces[0], pieces[1]);
-            }
-            const bool fromRegister = cap(7) == QStringLiteral("寄存器值");
-            const QString direction = cap(6);
-            fields << QStringLiteral("4") << number(int(axisParts.size()));
-            if (!appendKeyword(kMoveKinds, cap(5), u"运动方式"))
-                return refuse(error);
-            fields << number(direction == QStringLiteral("反向") || direction == QStringLiteral("负向") ? 1 : 0)
-                   << number(fromRegister ? 1 : 0);
-            for (const QString& axisPart : axisParts) {
-                const auto axis = integerValue(axisPart, QStringLiteral("轴号"), &error);
-                if (!axis)
-                    return refuse(error);
-                fields << number(*axis);
-                const auto it = values.constFind(axisPart);
-                if (it == values.cend())
-                    return refuse(QStringLiteral("轴 %1 没有给出数值").arg(axisPart.trimmed()));
-                const QString value = it.value().trimmed();
-                if (fromRegister) {
-                    const auto type = value.isEmpty() ? std::nullopt : lookupWord(kMultiAxisRegisters, value.left(1));
-                    const auto index = readDecimalInt(QStringView(value).mid(1));
-                    if (!type || !index)
-                        return refuse(QStringLiteral("轴 %1 的寄存器「%2」不能用在多轴运动中")
-                                          .arg(axisPart.trimmed(), value));
-                    fields << number(*type) << number(clampIndex(*index));
-                } else {
-                    const auto v = integerValue(value, QStringLiteral("轴 %1 的数值").arg(axisPart.trimmed()), &error);
-                    if (!v)
-                        return refuse(error);
-                    fields << number(*v);
-                }
-            }
-            break;
+    } else if (form == &m.singleAxisWait) {
+        fields << QStringLiteral("2");
+        appendAxes(true);
+        if (!appendKeyword(m.axisStates, cap("axisState"), u"轴状态"))
+            return refuse(error);
+    } else if (form == &m.homing) {
+        fields << QStringLiteral("3");
+        appendAxes(true);
+        fields << QStringLiteral("2") << number(cap("homingMode") == QStringLiteral("以当前位置为原点") ? 1 : 0)
+               << number(cap("side") == QStringLiteral("反向") ? 1 : 0);
+    } else if (form == &m.homingHere) {
+        fields << QStringLiteral("3");
+        appendAxes(true);
+        fields << QStringLiteral("2") << QStringLiteral("1") << QStringLiteral("0");
+    } else if (form == &m.operation) {
+        fields << QStringLiteral("3");
+        appendAxes(true);
+        if (!appendKeyword(m.operations, cap("operation"), u"轴操作"))
+            return refuse(error);
+    } else if (form == &m.multiAxis) {
+        // The axes are listed with "，" or blanks, as the checker reads them.
+        static const QRegularExpression axisSeparator(QStringLiteral("[，\\s]+"));
+        const QStringList axisParts = line.fieldText(QStringLiteral("axes")).split(axisSeparator, Qt::SkipEmptyParts);
+        QMap<QString, QString> values;
+        for (const QString& part : line.fieldText(QStringLiteral("values")).split(QLatin1Char('_'), Qt::SkipEmptyParts)) {
+            const QStringList pieces = part.split(QLatin1Char(':'));
+            if (pieces.size() == 2)
+                values.insert(pieces[0], pieces[1]);
         }
-        case Form::EthercatSpeed:
-        case Form::EthercatPosition: {
-            const bool position = f.form == Form::EthercatPosition;
-            const auto axis = readDecimalInt(m.capturedView(4));
+        const bool fromRegister = cap("dispMode") == m.multiAxisRegisterWord;
+        const QString direction = cap("direction");
+        fields << QStringLiteral("4") << number(int(axisParts.size()));
+        if (!appendKeyword(m.manners, cap("manner"), u"运动方式"))
+            return refuse(error);
+        fields << number(direction == QStringLiteral("反向") || direction == QStringLiteral("负向") ? 1 : 0)
+               << number(fromRegister ? 1 : 0);
+        for (const QString& axisPart : axisParts) {
+            const auto axis = integerValue(axisPart, QStringLiteral("轴号"), &error);
             if (!axis)
-                return refuse(QStringLiteral("轴号「%1」超出范围").arg(m.captured(4)));
-            fields << QStringLiteral("5") << number(*axis) << number(position ? 1 : 0);
-            if (position)
-                fields << number(cap(5) == QStringLiteral("立即") ? 1 : 0)
-                       << number(cap(6) == QStringLiteral("相对位置") ? 1 : 0)
-                       << number(cap(7) == QStringLiteral("反向") ? 1 : 0);
-            const bool fromRegister = cap(position ? 8 : 5) == QStringLiteral("寄存器");
-            const QString value = cap(position ? 9 : 6);
-            fields << number(fromRegister ? 1 : 0);
+                return refuse(error);
+            fields << number(*axis);
+            const auto it = values.constFind(axisPart);
+            if (it == values.cend())
+                return refuse(QStringLiteral("轴 %1 没有给出数值").arg(axisPart.trimmed()));
+            const QString value = it.value().trimmed();
             if (fromRegister) {
-                const auto reg = registerFields(position ? kEthercatPositionRegisters : kEthercatSpeedRegisters, value,
-                                                &error);
-                if (!reg)
-                    return refuse(error);
-                fields << *reg;
+                const auto type = value.isEmpty() ? std::nullopt : m.multiAxisRegisters.codeOf(value.left(1));
+                const auto index = readDecimalInt(QStringView(value).mid(1));
+                if (!type || !index)
+                    return refuse(QStringLiteral("轴 %1 的寄存器「%2」不能用在多轴运动中").arg(axisPart.trimmed(), value));
+                fields << number(*type) << number(clampIndex(*index));
             } else {
-                const auto v = integerValue(value, position ? QStringLiteral("目标位置") : QStringLiteral("速度"), &error);
+                const auto v = integerValue(value, QStringLiteral("轴 %1 的数值").arg(axisPart.trimmed()), &error);
                 if (!v)
                     return refuse(error);
                 fields << number(*v);
             }
-            break;
         }
+    } else {
+        const bool position = form == &m.ethercatPosition;
+        const auto axis = readDecimalInt(line.field(QStringLiteral("ecAxis")));
+        if (!axis)
+            return refuse(QStringLiteral("轴号「%1」超出范围").arg(line.fieldText(QStringLiteral("ecAxis"))));
+        fields << QStringLiteral("5") << number(*axis) << number(position ? 1 : 0);
+        if (position)
+            fields << number(cap("ecUpdateMode") == QStringLiteral("立即") ? 1 : 0)
+                   << number(cap("ecPosCommand") == QStringLiteral("相对位置") ? 1 : 0)
+                   << number(cap("ecDirection") == QStringLiteral("反向") ? 1 : 0);
+        const bool fromRegister = cap("ecSource") == QStringLiteral("寄存器");
+        const QString value = cap("ecValue");
+        fields << number(fromRegister ? 1 : 0);
+        if (fromRegister) {
+            const auto reg = registerFields(m.ethercatRegisters, value, &error);
+            if (!reg)
+                return refuse(error);
+            fields << *reg;
+        } else {
+            const auto v = integerValue(value, position ? QStringLiteral("目标位置") : QStringLiteral("速度"), &error);
+            if (!v)
+                return refuse(error);
+            fields << number(*v);
         }
-        return fields.join(QLatin1Char(','));
     }
-    return refuse(QStringLiteral("运动指令格式无法识别"));
+    return fields.join(QLatin1Char(','));
 }
 
 QString InstructionEncoder::encodeEncodeBranch(const QString& line)

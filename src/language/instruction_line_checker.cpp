@@ -392,6 +392,7 @@ QString InstructionLineChecker::validateInstructionFormat(const QString& line,
     ctx.line = line.trimmed();
     if (ctx.line.isEmpty())
         return QString();
+    ctx.parsed = ParsedLine(ctx.line);
     ctx.node = node;
     if (node)
         ctx.nodeId = QString::number(node->checkedId());

@@ -17,6 +17,7 @@
 #include <set>
 
 #include "language/checked_project.h"
+#include "language/parsed_line.h"
 
 class ResourceManager;
 class TypedVariableManager;
@@ -84,6 +85,7 @@ struct ProgramIndex {
 // The line under check and what the checker reads.
 struct Context {
     QString line;                       // trimmed
+    ParsedLine parsed;                  // the line read once
     CheckedNodePtr node;         // may be null
     QString nodeId;                     // decimal id text; empty without node
     std::shared_ptr<const CheckedProject> scene;       // may be null

@@ -3,28 +3,14 @@
 
 #include <QSet>
 
+#include "language/family_motion.h"
+#include "language/parsed_line.h"
+
 namespace linecheck {
 
 namespace {
 
-const QStringList kSpeedTypes{QStringLiteral("轴速度"), QStringLiteral("插补速度"), QStringLiteral("DMA速度")};
-const QStringList kMethods{QStringLiteral("普通增量"), QStringLiteral("普通绝对"), QStringLiteral("DMA增量"),
-                           QStringLiteral("DMA绝对")};
-const QStringList kDirections{QStringLiteral("正向"), QStringLiteral("反向")};
-const QStringList kOptions{QStringLiteral("常数值"), QStringLiteral("寄存器"), QStringLiteral("寄存器模式"),
-                           QStringLiteral("寄存器值")};
-const QStringList kWaitStatus{QStringLiteral("运行状态"), QStringLiteral("停止状态"), QStringLiteral("正转状态"),
-                              QStringLiteral("反转状态")};
-const QStringList kOps{QStringLiteral("减速停止"), QStringLiteral("紧急停止"), QStringLiteral("回零"),
-                       QStringLiteral("恢复运行"), QStringLiteral("暂停运行")};
-const QStringList kHomingMode{QStringLiteral("机械回零"), QStringLiteral("以当前位置为原点")};
-// EtherCAT profile-position lines: the encoder tells only G and W registers apart.
-const QStringList kEcSources{QStringLiteral("常数值"), QStringLiteral("寄存器")};
-const QStringList kEcUpdateModes{QStringLiteral("非立即"), QStringLiteral("立即")};
-const QStringList kEcPosCommands{QStringLiteral("绝对位置"), QStringLiteral("相对位置")};
-const QStringList kEcRegTypes{QStringLiteral("G"), QStringLiteral("W")};
-const QStringList kRegTypes{QStringLiteral("G"), QStringLiteral("D"), QStringLiteral("F"), QStringLiteral("V"),
-                            QStringLiteral("W")};
+const MotionFamily& motion() { return motionFamily(); }
 
 // What one motion line gathers.
 struct MotionFindings {
@@ -50,20 +36,29 @@ void axisListCheck(const QString& text, MotionFindings& f, bool fullWidthCommaAl
     }
     for (const QString& part : parts) {
         int axis = 0;
-        if (readInt(part, &axis) && axis >= 1 && axis <= 6)
+        if (readInt(part, &axis) && motion().axes.contains(axis))
             f.axes.append(axis);
         else
-            f.error(fill(QStringLiteral("%1\"%2\"应为 1~6 的整数"), {label, part}));
+            f.error(fill(QStringLiteral("%1\"%2\"应为 %3~%4 的整数"),
+                         {label, part, num(motion().axes.minimum), num(motion().axes.maximum)}));
     }
 }
 
-// A chosen word: empty, or not one of the words.
 void choiceCheck(const QString& value, const QStringList& words, const QString& what, MotionFindings& f)
 {
     if (value.isEmpty())
         f.error(what + QStringLiteral("为空"));
     else if (!words.contains(value))
         f.error(fill(QStringLiteral("%1\"%2\"无效（应为 %3）"), {what, value, words.join(QLatin1Char('/'))}));
+}
+
+// A chosen word: empty, or not one of the words offered.
+void choiceCheck(const QString& value, const WordChoice& words, const QString& what, MotionFindings& f)
+{
+    if (value.isEmpty())
+        f.error(what + QStringLiteral("为空"));
+    else if (!words.offers(value))
+        f.error(fill(QStringLiteral("%1\"%2\"无效（应为 %3）"), {what, value, words.listed()}));
 }
 
 bool wholeInt(const QString& text, qint64* value)
@@ -75,13 +70,13 @@ bool wholeInt(const QString& text, qint64* value)
     return true;
 }
 
-// "<letter><0..9999>": one-letter type codes only.
+// "<letter><index>": one-letter type codes only.
 bool oneLetterRegister(const QString& text, QString* type, int* index)
 {
     if (text.size() < 2 || !text.at(0).isLetter())
         return false;
     int n = 0;
-    if (!readInt(text.mid(1), &n) || n < 0 || n > 9999)
+    if (!readInt(text.mid(1), &n) || !motion().registers.indexes().contains(n))
         return false;
     *type = text.left(1);
     *index = n;
@@ -99,16 +94,18 @@ void displacementCheck(const Context& ctx, const QString& mode, const QString& v
         f.error(fill(QStringLiteral("%1的值为空"), {label}));
         return;
     }
-    if (!kOptions.contains(mode)) {
+    if (!motion().displacementModes.contains(mode)) {
         f.error(fill(QStringLiteral("%1的模式\"%2\"无效（应为 常数值/寄存器/寄存器值）"), {label, mode}));
         return;
     }
     if (mode == QStringLiteral("常数值")) {
+        const NumberRange& range = motion().displacementConstants;
         int n = 0;
         if (!readInt(value, &n))
             f.error(fill(QStringLiteral("%1常数值\"%2\"应为整数"), {label, value}));
-        else if (n < 0 || n > 2100000000)
-            f.error(fill(QStringLiteral("%1常数值%2 超出范围（应为 %3~%4）"), {label, num(n), num(0), num(2100000000)}));
+        else if (!range.contains(n))
+            f.error(fill(QStringLiteral("%1常数值%2 超出范围（应为 %3~%4）"),
+                         {label, num(n), num(range.minimum), num(range.maximum)}));
         return;
     }
     QString type;
@@ -117,9 +114,9 @@ void displacementCheck(const Context& ctx, const QString& mode, const QString& v
         f.error(fill(QStringLiteral("%1寄存器\"%2\"格式无效（应为 <类型><序号>）"), {label, value}));
         return;
     }
-    if (!kRegTypes.contains(type)) {
+    if (!motion().registers.offers(type)) {
         f.error(fill(QStringLiteral("%1寄存器\"%2\"的类型\"%3\"不被允许（应为 %4）"),
-                     {label, value, type, kRegTypes.join(QLatin1Char('/'))}));
+                     {label, value, type, motion().registers.listed()}));
         return;
     }
     ctx.lookupRegister(type, index, label, f.registers);
@@ -130,24 +127,26 @@ QString motionResult(const MotionFindings& f, const QString& label)
     return collectedReport(f.registers, label);
 }
 
-QString speedControl(const Context& ctx, const QRegularExpressionMatch& m)
+QString speedControl(const Context& ctx, const ParsedLine& line)
 {
     MotionFindings f;
-    axisListCheck(m.captured(3).trimmed(), f);
-    choiceCheck(m.captured(4).trimmed(), kSpeedTypes, QStringLiteral("速度类型"), f);
-    const QString value = m.captured(5).trimmed();
+    axisListCheck(line.trimmedField(QStringLiteral("axes")), f);
+    choiceCheck(line.trimmedField(QStringLiteral("speedType")), motion().speedTypes, QStringLiteral("速度类型"), f);
+    const QString value = line.trimmedField(QStringLiteral("speed"));
     qint64 speed = 0;
     QString type;
     int index = 0;
     if (value.isEmpty()) {
         f.error(QStringLiteral("速度值为空"));
     } else if (wholeInt(value, &speed)) {
-        if (speed < 0 || speed > 10000)
-            f.error(fill(QStringLiteral("速度常数值%1超出范围（应为 0~10000）"), {num(speed)}));
+        const NumberRange& range = motion().speedConstants;
+        if (!range.contains(speed))
+            f.error(fill(QStringLiteral("速度常数值%1超出范围（应为 %2~%3）"),
+                         {num(speed), num(range.minimum), num(range.maximum)}));
     } else if (oneLetterRegister(value, &type, &index)) {
-        if (!kRegTypes.contains(type))
+        if (!motion().registers.offers(type))
             f.error(fill(QStringLiteral("速度寄存器\"%1\"的类型\"%2\"不被允许（应为 %3）"),
-                         {value, type, kRegTypes.join(QLatin1Char('/'))}));
+                         {value, type, motion().registers.listed()}));
         else
             ctx.lookupRegister(type, index, QStringLiteral("速度寄存器"), f.registers);
     } else {
@@ -156,60 +155,63 @@ QString speedControl(const Context& ctx, const QRegularExpressionMatch& m)
     return motionResult(f, QStringLiteral("运动_速度控制"));
 }
 
-QString singleAxisMove(const Context& ctx, const QRegularExpressionMatch& m)
+QString singleAxisMove(const Context& ctx, const ParsedLine& line)
 {
     MotionFindings f;
-    axisListCheck(m.captured(3).trimmed(), f);
+    axisListCheck(line.trimmedField(QStringLiteral("axis")), f);
     if (f.axes.size() > 1)
         f.error(fill(QStringLiteral("单轴运动只允许 1 个轴号，当前 %1 个"), {num(f.axes.size())}));
-    choiceCheck(m.captured(4).trimmed(), kMethods, QStringLiteral("运动方式"), f);
-    choiceCheck(m.captured(5).trimmed(), kDirections, QStringLiteral("运动方向"), f);
-    displacementCheck(ctx, m.captured(6).trimmed(), m.captured(7).trimmed(), QStringLiteral("位移"), f);
+    choiceCheck(line.trimmedField(QStringLiteral("manner")), motion().manners, QStringLiteral("运动方式"), f);
+    choiceCheck(line.trimmedField(QStringLiteral("direction")), motion().directions, QStringLiteral("运动方向"), f);
+    displacementCheck(ctx, line.trimmedField(QStringLiteral("dispMode")), line.trimmedField(QStringLiteral("disp")),
+                      QStringLiteral("位移"), f);
     return motionResult(f, QStringLiteral("运动_单轴运动"));
 }
 
-QString singleAxisWait(const Context&, const QRegularExpressionMatch& m)
+QString singleAxisWait(const Context&, const ParsedLine& line)
 {
     MotionFindings f;
-    axisListCheck(m.captured(3).trimmed(), f);
-    choiceCheck(m.captured(4).trimmed(), kWaitStatus, QStringLiteral("等待状态"), f);
+    axisListCheck(line.trimmedField(QStringLiteral("axes")), f);
+    choiceCheck(line.trimmedField(QStringLiteral("axisState")), motion().axisStates, QStringLiteral("等待状态"), f);
     return motionResult(f, QStringLiteral("运动_单轴等待"));
 }
 
-QString homingWithMode(const Context&, const QRegularExpressionMatch& m)
+QString homingWithMode(const Context&, const ParsedLine& line)
 {
     MotionFindings f;
-    axisListCheck(m.captured(3).trimmed(), f);
-    choiceCheck(m.captured(4).trimmed(), kHomingMode, QStringLiteral("回零模式"), f);
-    choiceCheck(m.captured(5).trimmed(), kDirections, QStringLiteral("回零方向"), f);
+    axisListCheck(line.trimmedField(QStringLiteral("axes")), f);
+    choiceCheck(line.trimmedField(QStringLiteral("homingMode")), motion().homingModes, QStringLiteral("回零模式"), f);
+    choiceCheck(line.trimmedField(QStringLiteral("side")), motion().directions, QStringLiteral("回零方向"), f);
     return motionResult(f, QStringLiteral("运动_单轴操作(回零)"));
 }
 
-QString homingHere(const Context&, const QRegularExpressionMatch& m)
+QString homingHere(const Context&, const ParsedLine& line)
 {
     MotionFindings f;
-    axisListCheck(m.captured(3).trimmed(), f);
+    axisListCheck(line.trimmedField(QStringLiteral("axes")), f);
     return motionResult(f, QStringLiteral("运动_单轴操作(回零)"));
 }
 
-QString singleAxisOperation(const Context&, const QRegularExpressionMatch& m)
+QString singleAxisOperation(const Context&, const ParsedLine& line)
 {
     MotionFindings f;
-    axisListCheck(m.captured(3).trimmed(), f);
-    const QString op = m.captured(4).trimmed();
+    axisListCheck(line.trimmedField(QStringLiteral("axes")), f);
+    const QString op = line.trimmedField(QStringLiteral("operation"));
     if (op.isEmpty())
         f.error(QStringLiteral("操作类型为空"));
     else if (op == QStringLiteral("回零"))
         f.error(QStringLiteral("回零操作缺少 模式/方向 参数"));
-    else if (!kOps.contains(op))
-        f.error(fill(QStringLiteral("操作类型\"%1\"无效（应为 %2）"), {op, kOps.join(QLatin1Char('/'))}));
+    else if (!motion().operations.offers(op))
+        f.error(fill(QStringLiteral("操作类型\"%1\"无效（应为 %2）"), {op, motion().operations.listed()}));
     return motionResult(f, QStringLiteral("运动_单轴操作"));
 }
 
-QString multiAxisMove(const Context& ctx, const QRegularExpressionMatch& m)
+QString multiAxisMove(const Context& ctx, const ParsedLine& line)
 {
     const QString label = QStringLiteral("运动_多轴运动");
-    const QString rest = m.captured(3).trimmed();
+    ParsedLine whole = line;
+    whole.matchForm(motion().multiAxisOther);
+    const QString rest = whole.trimmedField(QStringLiteral("parameters"));
     if (rest.isEmpty())
         return QString();
     MotionFindings f;
@@ -219,12 +221,12 @@ QString multiAxisMove(const Context& ctx, const QRegularExpressionMatch& m)
         return motionResult(f, label);
     }
     axisListCheck(parts.at(0).trimmed(), f, true);
-    choiceCheck(parts.at(1).trimmed(), kMethods, QStringLiteral("运动方式"), f);
-    choiceCheck(parts.at(2).trimmed(), kDirections, QStringLiteral("运动方向"), f);
+    choiceCheck(parts.at(1).trimmed(), motion().manners, QStringLiteral("运动方式"), f);
+    choiceCheck(parts.at(2).trimmed(), motion().directions, QStringLiteral("运动方向"), f);
     const QString option = parts.at(3).trimmed();
     if (option.isEmpty())
         f.error(QStringLiteral("位移选项为空"));
-    else if (!kOptions.contains(option))
+    else if (!motion().displacementModes.contains(option))
         f.error(fill(QStringLiteral("位移选项\"%1\"无效（应为 常数值/寄存器/寄存器值）"), {option}));
 
     QSet<int> withSegment;
@@ -236,8 +238,9 @@ QString multiAxisMove(const Context& ctx, const QRegularExpressionMatch& m)
             continue;
         }
         int axis = 0;
-        if (!readInt(segment.left(colon).trimmed(), &axis) || axis < 1 || axis > 6) {
-            f.error(fill(QStringLiteral("轴值段\"%1\"的轴号应为 1~6 的整数"), {segment}));
+        if (!readInt(segment.left(colon).trimmed(), &axis) || !motion().axes.contains(axis)) {
+            f.error(fill(QStringLiteral("轴值段\"%1\"的轴号应为 %2~%3 的整数"),
+                         {segment, num(motion().axes.minimum), num(motion().axes.maximum)}));
             continue;
         }
         if (withSegment.contains(axis))
@@ -263,11 +266,13 @@ void ethercatValueCheck(const Context& ctx, const QString& axisText, const QStri
     int axis = 0;
     if (axisText.isEmpty())
         f.error(QStringLiteral("EtherCAT轴号为空"));
-    else if (!readInt(axisText, &axis) || axis < 1 || axis > 64)
-        f.error(fill(QStringLiteral("%1\"%2\"应为 1~64 的整数"), {QStringLiteral("EtherCAT轴号"), axisText}));
+    else if (!readInt(axisText, &axis) || !motion().ethercatAxes.contains(axis))
+        f.error(fill(QStringLiteral("%1\"%2\"应为 %3~%4 的整数"),
+                     {QStringLiteral("EtherCAT轴号"), axisText, num(motion().ethercatAxes.minimum),
+                      num(motion().ethercatAxes.maximum)}));
     const QString sourceLabel = label + QStringLiteral("来源");
-    choiceCheck(source, kEcSources, sourceLabel, f);
-    if (!kEcSources.contains(source))
+    choiceCheck(source, motion().ethercatSources, sourceLabel, f);
+    if (!motion().ethercatSources.offers(source))
         return;
     if (value.isEmpty()) {
         f.error(fill(QStringLiteral("%1的值为空"), {label}));
@@ -280,74 +285,56 @@ void ethercatValueCheck(const Context& ctx, const QString& axisText, const QStri
         int index = 0;
         if (!oneLetterRegister(value, &type, &index))
             f.error(fill(QStringLiteral("%1寄存器\"%2\"格式无效（应为 <类型><序号>）"), {label, value}));
-        else if (!kEcRegTypes.contains(type))
+        else if (!motion().ethercatRegisters.offers(type))
             f.error(fill(QStringLiteral("%1寄存器\"%2\"的类型\"%3\"不被允许（应为 %4）"),
-                         {label, value, type, kEcRegTypes.join(QLatin1Char('/'))}));
+                         {label, value, type, motion().ethercatRegisters.listed()}));
         else
             ctx.lookupRegister(type, index, label + QStringLiteral("寄存器"), f.registers);
     }
 }
 
-QString ethercatSpeed(const Context& ctx, const QRegularExpressionMatch& m)
+QString ethercatSpeed(const Context& ctx, const ParsedLine& line)
 {
     MotionFindings f;
-    ethercatValueCheck(ctx, m.captured(3).trimmed(), m.captured(4).trimmed(), m.captured(5).trimmed(),
-                       QStringLiteral("速度"), f);
+    ethercatValueCheck(ctx, line.trimmedField(QStringLiteral("ecAxis")), line.trimmedField(QStringLiteral("ecSource")),
+                       line.trimmedField(QStringLiteral("ecValue")), QStringLiteral("速度"), f);
     return motionResult(f, QStringLiteral("运动_EtherCAT运动"));
 }
 
-QString ethercatPosition(const Context& ctx, const QRegularExpressionMatch& m)
+QString ethercatPosition(const Context& ctx, const ParsedLine& line)
 {
     MotionFindings f;
-    choiceCheck(m.captured(4).trimmed(), kEcUpdateModes, QStringLiteral("更新模式"), f);
-    choiceCheck(m.captured(5).trimmed(), kEcPosCommands, QStringLiteral("位置指令"), f);
-    choiceCheck(m.captured(6).trimmed(), kDirections, QStringLiteral("运动方向"), f);
-    ethercatValueCheck(ctx, m.captured(3).trimmed(), m.captured(7).trimmed(), m.captured(8).trimmed(),
-                       QStringLiteral("位置"), f);
+    choiceCheck(line.trimmedField(QStringLiteral("ecUpdateMode")), motion().ethercatUpdateModes,
+                QStringLiteral("更新模式"), f);
+    choiceCheck(line.trimmedField(QStringLiteral("ecPosCommand")), motion().ethercatPositionCommands,
+                QStringLiteral("位置指令"), f);
+    choiceCheck(line.trimmedField(QStringLiteral("ecDirection")), motion().directions, QStringLiteral("运动方向"), f);
+    ethercatValueCheck(ctx, line.trimmedField(QStringLiteral("ecAxis")), line.trimmedField(QStringLiteral("ecSource")),
+                       line.trimmedField(QStringLiteral("ecValue")), QStringLiteral("位置"), f);
     return motionResult(f, QStringLiteral("运动_EtherCAT运动"));
 }
-
-// The motion forms, tried in order after the prefix.
-struct MotionForm {
-    QRegularExpression pattern;
-    QString (*check)(const Context&, const QRegularExpressionMatch&);
-};
 
 } // namespace
 
 FamilyResult checkMotionLine(const Context& ctx)
 {
-    static const QRegularExpression prefixRegex(QStringLiteral("^L\\d+_\\d+\\[运动_"));
-    static const MotionForm kForms[] = {
-        {QRegularExpression(QStringLiteral("^L(\\d+)_(\\d+)\\[运动_速度控制_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$")),
-         speedControl},
-        {QRegularExpression(QStringLiteral(
-             "^L(\\d+)_(\\d+)\\[运动_单轴运动_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$")),
-         singleAxisMove},
-        {QRegularExpression(QStringLiteral("^L(\\d+)_(\\d+)\\[运动_单轴等待_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$")),
-         singleAxisWait},
-        {QRegularExpression(
-             QStringLiteral("^L(\\d+)_(\\d+)\\[运动_单轴操作_([^_\\]]*)_回零_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$")),
-         homingWithMode},
-        {QRegularExpression(QStringLiteral("^L(\\d+)_(\\d+)\\[运动_单轴操作_([^_\\]]*)_回零_以当前位置为原点\\]-->\\s*$")),
-         homingHere},
-        {QRegularExpression(QStringLiteral("^L(\\d+)_(\\d+)\\[运动_单轴操作_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$")),
-         singleAxisOperation},
-        {QRegularExpression(QStringLiteral("^L(\\d+)_(\\d+)\\[运动_多轴运动_(.*)\\]-->\\s*$")), multiAxisMove},
-        {QRegularExpression(QStringLiteral(
-             "^L(\\d+)_(\\d+)\\[运动_EtherCAT运动_PP模式_([^_\\]]*)_速度控制_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$")),
-         ethercatSpeed},
-        {QRegularExpression(QStringLiteral("^L(\\d+)_(\\d+)\\[运动_EtherCAT运动_PP模式_([^_\\]]*)_位置控制_([^_\\]]*)_"
-                                           "([^_\\]]*)_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$")),
-         ethercatPosition},
+    using Check = QString (*)(const Context&, const ParsedLine&);
+    const MotionFamily& m = motion();
+    static const QHash<const InstructionForm*, Check> kChecks{
+        {&m.speedControl, speedControl},       {&m.singleAxisMove, singleAxisMove},
+        {&m.singleAxisWait, singleAxisWait},   {&m.homing, homingWithMode},
+        {&m.homingHere, homingHere},           {&m.operation, singleAxisOperation},
+        {&m.multiAxis, multiAxisMove},         {&m.multiAxisOther, multiAxisMove},
+        {&m.ethercatSpeed, ethercatSpeed},     {&m.ethercatPosition, ethercatPosition},
     };
-    if (!prefixRegex.match(ctx.line).hasMatch())
+    const ParsedLine& line = ctx.parsed;
+    // Motion lines stand in sequential sections: head "L", "运动_" after the
+    // bracket; from there the line never leaves the family.
+    if (line.family() != &m || line.prefix() != u"L" || !line.body().startsWith(u"运动_"))
         return std::nullopt;
-    for (const MotionForm& form : kForms) {
-        const QRegularExpressionMatch m = form.pattern.match(ctx.line);
-        if (m.hasMatch())
-            return form.check(ctx, m);
-    }
+    // A form is whole when nothing but blanks follows its arrow.
+    if (const Check check = kChecks.value(line.form()); check && line.rest().trimmed().isEmpty())
+        return check(ctx, line);
     const QString message = QStringLiteral(
         "运动指令格式错误：合法形式为 L<x>_<y>[运动_速度控制_<轴号串>_<速度类型>_<速度值>]--> / "
         "L<x>_<y>[运动_单轴运动_<轴号>_<运动方式>_<运动方向>_<位移选项>_<位移值>]--> / "

@@ -7,61 +7,14 @@
 #include "language/variable_lookup.h"
 #include "language/instruction_line_frame.h"
 #include "language/page_rules.h"
+#include "language/family_motion.h"
+#include "language/parsed_line.h"
+#include "language/record_io.h"
 
 namespace {
 
 using Outcome = ReadResult::Outcome;
 using Match = QRegularExpressionMatch;
-
-// ---- filling a record the way the pages take values ---------------------
-
-class Filler {
-public:
-    Filler(ReadResult& result, int type) : m_result(result), m_schema(pageSchema(type))
-    {
-        m_result.record = InstructionRecord();
-        m_result.record.type = type;
-        m_result.record.fields.clear();
-    }
-
-    InstructionRecord& record() { return m_result.record; }
-
-    void basics(const Match& m, bool trimHead, int threadGroup = 2)
-    {
-        m_result.record.head = trimHead ? m.captured(1).trimmed() : m.captured(1);
-        m_result.record.thread = parseIntOrZero(m.captured(threadGroup));
-        m_result.record.frame = parseIntOrZero(m.captured(threadGroup + 1));
-    }
-    // Free text, or a selector that shows any text.
-    void text(const QString& key, const QString& value) { m_result.record.set(key, value); }
-    // A fixed selector: a text that is not one of its items leaves it unchanged.
-    void item(const QString& key, const QString& value)
-    {
-        const FieldDef* def = m_schema.field(key);
-        if (def && def->kind == FieldKind::Choice && !def->items.contains(value))
-            return;
-        m_result.record.set(key, value);
-    }
-    // A spin box: not a number reads as 0, then its range applies.
-    void number(const QString& key, const QString& value) { clamped(key, parseIntOrZero(value)); }
-    void clamped(const QString& key, qint64 n)
-    {
-        if (const FieldDef* def = m_schema.field(key); def && def->kind == FieldKind::Number)
-            n = qBound(def->minimum, n, def->maximum);
-        m_result.record.setNumber(key, n);
-    }
-    void onOff(const QString& key, bool on) { m_result.record.setFlag(key, on); }
-
-    Outcome done(int selectorPosition = -1)
-    {
-        m_result.selectorPosition = selectorPosition;
-        return ReadResult::Matched;
-    }
-
-private:
-    ReadResult& m_result;
-    const PageSchema& m_schema;
-};
 
 bool isRelationWord(const QString& s)
 {
@@ -82,7 +35,7 @@ bool startsWithOutputPort(const QString& s)
 }
 
 // The register display of a register field: the variable's alias or name.
-void registerDisplay(Filler& f, const ReadContext& ctx, const QString& key, const QString& type, int index)
+void registerDisplay(RecordFiller& f, const ReadContext& ctx, const QString& key, const QString& type, int index)
 {
     if (!ctx.variables || !ctx.variables->hasTable(type))
         return;
@@ -95,7 +48,7 @@ void registerDisplay(Filler& f, const ReadContext& ctx, const QString& key, cons
 
 // Target of count and jump lines: only a frame "F<n>" selects "选其他帧号:";
 // a state or action whose name begins with F (Fault) stays a name.
-void frameTarget(Filler& f, const QString& target)
+void frameTarget(RecordFiller& f, const QString& target)
 {
     const int n = frameTargetNumber(target);
     f.onOff(QStringLiteral("otherFrame"), n > 0);
@@ -120,7 +73,7 @@ int countType(const ReadContext& ctx, int preferred)
 
 Outcome readCondition(const Match& m, const ReadContext& ctx, ReadResult& r)
 {
-    Filler f(r, Condition);
+    RecordFiller f(r, Condition);
     f.basics(m, true);
     const QString signal = m.captured(4);
     bool alias = false;
@@ -154,7 +107,7 @@ struct WaitShape {
 
 Outcome fillWait(const Match& m, ReadResult& r, const WaitShape& s, int position)
 {
-    Filler f(r, Wait);
+    RecordFiller f(r, Wait);
     f.basics(m, false);
     if (s.objectType)
         f.item(QStringLiteral("objectType"), QString::fromUtf8(s.objectType));
@@ -186,7 +139,7 @@ Outcome readTrigger(const Match& m, const ReadContext&, ReadResult& r)
 {
     static const QStringList kTriggerObjTypesWithSep = {QStringLiteral("输出_"), QStringLiteral("标志_"),
                                                         QStringLiteral("执行器_"), QStringLiteral("对象_")};
-    Filler f(r, Trigger);
+    RecordFiller f(r, Trigger);
     f.basics(m, false);
     const QString body = m.captured(4);
     // The state trigger of an object: 触发_状态_<signal>.
@@ -248,7 +201,7 @@ Outcome readDelay(const Match& m, const ReadContext& ctx, ReadResult& r, int mod
 {
     static const QStringList kModes = {QStringLiteral("数值模式"), QStringLiteral("数值时分模式"),
                                        QStringLiteral("单寄存器模式"), QStringLiteral("寄存器时分模式")};
-    Filler f(r, Delay);
+    RecordFiller f(r, Delay);
     f.basics(m, false);
     f.item(QStringLiteral("mode"), kModes.at(mode));
     const int scale = ctx.delayUnit == 1 ? 10 : 1;
@@ -293,7 +246,7 @@ Outcome readDelay(const Match& m, const ReadContext& ctx, ReadResult& r, int mod
 Outcome readCount(const Match& m, const ReadContext& ctx, ReadResult& r, bool registerMode, bool withTarget)
 {
     const int type = countType(ctx, withTarget ? Count : CombCount);
-    Filler f(r, type);
+    RecordFiller f(r, type);
     f.basics(m, false);
     if (type == CombCount) {
         if (!registerMode)
@@ -324,7 +277,7 @@ Outcome readCount(const Match& m, const ReadContext& ctx, ReadResult& r, bool re
 
 Outcome readOldTrigger(const Match& m, ReadResult& r, const QString& object, int signalGroup, bool objectIsHead)
 {
-    Filler f(r, Trigger);
+    RecordFiller f(r, Trigger);
     f.record().head = m.captured(1);
     f.number(QStringLiteral("sequence"), m.captured(2));
     f.record().thread = parseIntOrZero(m.captured(3));
@@ -337,7 +290,7 @@ Outcome readOldTrigger(const Match& m, ReadResult& r, const QString& object, int
 
 Outcome readOldWait(const Match& m, ReadResult& r, int fields)
 {
-    Filler f(r, Wait);
+    RecordFiller f(r, Wait);
     f.record().head = m.captured(1).trimmed();
     f.number(QStringLiteral("sequence"), m.captured(2));
     f.record().thread = parseIntOrZero(m.captured(3));
@@ -398,7 +351,7 @@ Outcome readSimpleName(const Match& m, const ReadContext& ctx, ReadResult&)
     return ReadResult::NoMatch;
 }
 
-void ifFields(Filler& f, const QStringList& parts)
+void ifFields(RecordFiller& f, const QStringList& parts)
 {
     f.item(QStringLiteral("objectType"), parts.at(0));
     const QString type = parts.at(0);
@@ -409,7 +362,7 @@ void ifFields(Filler& f, const QStringList& parts)
 
 Outcome readIfLatest(const Match& m, const ReadContext&, ReadResult& r)
 {
-    Filler f(r, If);
+    RecordFiller f(r, If);
     f.record().head = QStringLiteral("C");
     f.record().thread = parseIntOrZero(m.captured(1));
     f.record().frame = parseIntOrZero(m.captured(2));
@@ -426,7 +379,7 @@ Outcome readIfLatest(const Match& m, const ReadContext&, ReadResult& r)
 
 Outcome readIfOld(const Match& m, const ReadContext&, ReadResult& r)
 {
-    Filler f(r, If);
+    RecordFiller f(r, If);
     f.basics(m, true);
     const QStringList parts = m.captured(4).split(QLatin1Char('_'));
     if (parts.size() == 3)
@@ -436,7 +389,7 @@ Outcome readIfOld(const Match& m, const ReadContext&, ReadResult& r)
 
 Outcome readHold(const Match& m, const ReadContext&, ReadResult& r)
 {
-    Filler f(r, Hold);
+    RecordFiller f(r, Hold);
     f.basics(m, false);
     const QString body = m.captured(4);
     const QStringList parts = body.split(QLatin1Char('_'));
@@ -449,7 +402,7 @@ Outcome readHold(const Match& m, const ReadContext&, ReadResult& r)
 
 Outcome readAssignFunction(const Match& m, ReadResult& r, int type)
 {
-    Filler f(r, type);
+    RecordFiller f(r, type);
     f.basics(m, true);
     f.item(QStringLiteral("mode"), QStringLiteral("赋值运算"));
     f.item(QStringLiteral("subMode"), QStringLiteral("函数"));
@@ -462,7 +415,7 @@ Outcome readAssignFunction(const Match& m, ReadResult& r, int type)
 
 Outcome readLogicAssign(const Match& m, const ReadContext&, ReadResult& r)
 {
-    Filler f(r, Logic);
+    RecordFiller f(r, Logic);
     f.basics(m, true);
     f.item(QStringLiteral("mode"), QStringLiteral("赋值运算"));
     f.item(QStringLiteral("subMode"), m.captured(4).trimmed());
@@ -475,7 +428,7 @@ Outcome readLogicAssign(const Match& m, const ReadContext&, ReadResult& r)
 
 Outcome readCombAssign(const Match& m, const ReadContext&, ReadResult& r)
 {
-    Filler f(r, CombLogic);
+    RecordFiller f(r, CombLogic);
     f.basics(m, true);
     f.item(QStringLiteral("mode"), QStringLiteral("赋值运算"));
     f.item(QStringLiteral("subMode"), QStringLiteral("运算"));
@@ -488,7 +441,7 @@ Outcome readCombAssign(const Match& m, const ReadContext&, ReadResult& r)
 
 Outcome readCombCompare(const Match& m, const ReadContext&, ReadResult& r)
 {
-    Filler f(r, CombLogic);
+    RecordFiller f(r, CombLogic);
     f.basics(m, true);
     f.item(QStringLiteral("mode"), QStringLiteral("逻辑比较"));
     f.text(QStringLiteral("base"), m.captured(4).trimmed());
@@ -500,7 +453,7 @@ Outcome readCombCompare(const Match& m, const ReadContext&, ReadResult& r)
 
 Outcome readCombCustom(const Match& m, const ReadContext&, ReadResult& r)
 {
-    Filler f(r, CombLogic);
+    RecordFiller f(r, CombLogic);
     f.basics(m, true);
     f.item(QStringLiteral("mode"), QStringLiteral("自定义运算"));
     f.text(QStringLiteral("expression"), m.captured(4));
@@ -509,7 +462,7 @@ Outcome readCombCustom(const Match& m, const ReadContext&, ReadResult& r)
 
 Outcome readLogicCompare(const Match& m, const ReadContext&, ReadResult& r)
 {
-    Filler f(r, Logic);
+    RecordFiller f(r, Logic);
     f.basics(m, true);
     f.item(QStringLiteral("mode"), QStringLiteral("逻辑比较"));
     f.text(QStringLiteral("assign"), QString());
@@ -531,7 +484,7 @@ Outcome readLogicCompare(const Match& m, const ReadContext&, ReadResult& r)
 
 Outcome readFrameLoop(const Match& m, const ReadContext&, ReadResult& r)
 {
-    Filler f(r, FrameLoop);
+    RecordFiller f(r, FrameLoop);
     f.basics(m, false);
     const QString kind = m.captured(4);
     const QStringList parts = m.captured(5).split(QLatin1Char('_'), Qt::SkipEmptyParts);
@@ -573,7 +526,7 @@ Outcome readFrameLoop(const Match& m, const ReadContext&, ReadResult& r)
 
 Outcome readStop(const Match& m, const ReadContext&, ReadResult& r)
 {
-    Filler f(r, Stop);
+    RecordFiller f(r, Stop);
     f.basics(m, true);
     return f.done();
 }
@@ -592,7 +545,7 @@ QString pipeId(const QString& chunk)
 
 Outcome readPipe(const Match& m, const ReadContext&, ReadResult& r)
 {
-    Filler f(r, Pipe);
+    RecordFiller f(r, Pipe);
     f.basics(m, true);
     const QStringList parts = m.captured(4).split(QLatin1Char('_'), Qt::SkipEmptyParts);
     const QString mode = parts.value(0);
@@ -626,92 +579,7 @@ Outcome readPipe(const Match& m, const ReadContext&, ReadResult& r)
     return f.done();
 }
 
-// Axis lists are written with spaces; read back with the full-width comma
-// the page expects, so the line can be written again unchanged.
-QString axisListFromLine(const QString& part)
-{
-    return QString(part).replace(QLatin1Char(' '), QStringLiteral("，"));
-}
-
-Outcome readMotion(const Match& m, const ReadContext& ctx, ReadResult& r)
-{
-    static const QRegularExpression registerRef(QStringLiteral("([A-Za-z]+)(\\d+)"));
-    static const QRegularExpression wholeRegisterRef(QStringLiteral("^([A-Za-z]+)(\\d+)$"));
-    Filler f(r, Motion);
-    const QStringList parts = m.captured(4).split(QLatin1Char('_'));
-    const QString mode = parts.at(0);
-    f.item(QStringLiteral("mode"), mode);
-    f.basics(m, true);
-    if (mode == QStringLiteral("单轴运动") && parts.size() >= 6) {
-        f.text(QStringLiteral("axis"), parts.at(1));
-        f.item(QStringLiteral("manner"), parts.at(2));
-        f.item(QStringLiteral("direction"), parts.at(3));
-        f.text(QStringLiteral("dispMode"), parts.at(4));
-        const QRegularExpressionMatch reg = registerRef.match(parts.at(5));
-        if (reg.hasMatch()) {
-            f.item(QStringLiteral("dispRegType"), reg.captured(1));
-            f.number(QStringLiteral("dispRegIndex"), reg.captured(2));
-        } else {
-            f.number(QStringLiteral("dispValue"), parts.at(5));
-        }
-    } else if (mode == QStringLiteral("速度控制") && parts.size() >= 4) {
-        f.text(QStringLiteral("axes"), axisListFromLine(parts.at(1)));
-        f.item(QStringLiteral("speedType"), parts.at(2));
-        const QRegularExpressionMatch reg = registerRef.match(parts.at(3));
-        if (reg.hasMatch()) {
-            f.item(QStringLiteral("ratioMode"), QStringLiteral("寄存器模式"));
-            f.item(QStringLiteral("ratioRegType"), reg.captured(1));
-            f.number(QStringLiteral("ratioRegIndex"), reg.captured(2));
-        } else {
-            f.item(QStringLiteral("ratioMode"), QStringLiteral("常数值"));
-            f.number(QStringLiteral("ratioValue"), parts.at(3));
-        }
-    } else if (mode == QStringLiteral("单轴等待") && parts.size() >= 3) {
-        f.text(QStringLiteral("waitAxes"), axisListFromLine(parts.at(1)));
-        f.item(QStringLiteral("axisState"), parts.at(2));
-    } else if (mode == QStringLiteral("单轴操作") && parts.size() >= 3) {
-        f.text(QStringLiteral("opAxes"), axisListFromLine(parts.at(1)));
-        f.item(QStringLiteral("operation"), parts.at(2));
-        // A homing line carries its homing mode, and for mechanical homing the side.
-        if (parts.size() >= 4)
-            f.item(QStringLiteral("homingMode"), parts.at(3));
-        // The side is written as the direction word the controller reads
-        // (正向/反向); older lines may still carry the page's 正侧/负侧.
-        if (parts.size() >= 5) {
-            const QString& side = parts.at(4);
-            f.item(QStringLiteral("side"), side == QStringLiteral("正向")   ? QStringLiteral("正侧")
-                                           : side == QStringLiteral("反向") ? QStringLiteral("负侧")
-                                                                            : side);
-        }
-    } else if (mode == QStringLiteral("多轴运动")) {
-        f.text(QStringLiteral("multiAxis"), parts.size() > 1 ? joined(parts, 1) : QString());
-    } else if (mode == QStringLiteral("EtherCAT运动") && parts.size() >= 4) {
-        f.number(QStringLiteral("ecAxis"), parts.at(2));
-        f.item(QStringLiteral("ecControlMode"), parts.at(3));
-        auto source = [&](int sourceAt, const QString& sourceKey, const QString& valueKey, const QString& regKey) {
-            f.item(sourceKey, parts.at(sourceAt));
-            if (parts.at(sourceAt) == QStringLiteral("常数值")) {
-                f.number(valueKey, parts.at(sourceAt + 1));
-            } else if (const QRegularExpressionMatch reg = wholeRegisterRef.match(parts.at(sourceAt + 1)); reg.hasMatch()) {
-                f.text(regKey, parts.at(sourceAt + 1));
-                VariableLookup::Variable var;
-                if (ctx.variables && ctx.variables->variable(reg.captured(1), parseIntOrZero(reg.captured(2)), &var))
-                    f.text(regKey + QStringLiteral("Display"), var.alias.isEmpty() ? var.name : var.alias);
-            }
-        };
-        if (parts.at(3) == QStringLiteral("速度控制") && parts.size() >= 6) {
-            source(4, QStringLiteral("ecSpeedSource"), QStringLiteral("ecSpeed"), QStringLiteral("ecSpeedReg"));
-        } else if (parts.at(3) == QStringLiteral("位置控制") && parts.size() >= 9) {
-            f.item(QStringLiteral("ecUpdateMode"), parts.at(4));
-            f.item(QStringLiteral("ecPosCommand"), parts.at(5));
-            f.item(QStringLiteral("ecDirection"), parts.at(6));
-            source(7, QStringLiteral("ecPosSource"), QStringLiteral("ecPosition"), QStringLiteral("ecPosReg"));
-        }
-    }
-    return f.done();
-}
-
-void coordinateDisplays(Filler& f, const ReadContext& ctx, const QString& variable)
+void coordinateDisplays(RecordFiller& f, const ReadContext& ctx, const QString& variable)
 {
     if (!variable.startsWith(QLatin1Char('K'), Qt::CaseInsensitive) || !ctx.variables)
         return;
@@ -728,7 +596,7 @@ void coordinateDisplays(Filler& f, const ReadContext& ctx, const QString& variab
 
 Outcome readCoordSwitch(const Match& m, const ReadContext& ctx, ReadResult& r)
 {
-    Filler f(r, Interpolation);
+    RecordFiller f(r, Interpolation);
     f.basics(m, true);
     f.item(QStringLiteral("mode"), QStringLiteral("坐标切换"));
     const QString variable = m.captured(4).trimmed();
@@ -739,7 +607,7 @@ Outcome readCoordSwitch(const Match& m, const ReadContext& ctx, ReadResult& r)
 
 Outcome readInterpolation(const Match& m, const ReadContext&, ReadResult& r)
 {
-    Filler f(r, Interpolation);
+    RecordFiller f(r, Interpolation);
     f.basics(m, true);
     const QString mode = m.captured(4).trimmed();
     f.item(QStringLiteral("mode"), mode);
@@ -762,7 +630,7 @@ Outcome readInterpolation(const Match& m, const ReadContext&, ReadResult& r)
 
 Outcome readEncode(const Match& m, const ReadContext&, ReadResult& r)
 {
-    Filler f(r, Encode);
+    RecordFiller f(r, Encode);
     f.basics(m, true);
     f.item(QStringLiteral("mode"), m.captured(4).trimmed());
     f.number(QStringLiteral("axis"), m.captured(5));
@@ -774,7 +642,7 @@ Outcome readEncode(const Match& m, const ReadContext&, ReadResult& r)
 
 Outcome readFpga(const Match& m, const ReadContext&, ReadResult& r)
 {
-    Filler f(r, Fpga);
+    RecordFiller f(r, Fpga);
     f.basics(m, true);
     const QString mode = m.captured(4).trimmed();
     f.item(QStringLiteral("mode"), mode);
@@ -797,7 +665,7 @@ Outcome readFpga(const Match& m, const ReadContext&, ReadResult& r)
 
 Outcome readControl(const Match& m, const ReadContext&, ReadResult& r)
 {
-    Filler f(r, Control);
+    RecordFiller f(r, Control);
     f.basics(m, true);
     f.text(QStringLiteral("object"), m.captured(4));
     f.item(QStringLiteral("control"), m.captured(5));
@@ -806,7 +674,7 @@ Outcome readControl(const Match& m, const ReadContext&, ReadResult& r)
 
 Outcome readClock(const Match& m, const ReadContext&, ReadResult& r)
 {
-    Filler f(r, Clock);
+    RecordFiller f(r, Clock);
     f.basics(m, true);
     const char* keys[] = {"second", "minute", "hour", "day", "month", "week"};
     for (int i = 0; i < 6; ++i)
@@ -864,7 +732,7 @@ const std::vector<ReadForm>& forms()
          [](const Match& m, const ReadContext& c, ReadResult& r) { return readDelay(m, c, r, 3); }},
         {"newJumpRegex", "[跳转]", R"(^([^\[\d]+)(\d+)_(\d+)\[跳转\]-->([^\s]+))",
          [](const Match& m, const ReadContext&, ReadResult& r) {
-             Filler f(r, Jump);
+             RecordFiller f(r, Jump);
              f.basics(m, false);
              frameTarget(f, m.captured(4));
              return f.done();
@@ -883,7 +751,7 @@ const std::vector<ReadForm>& forms()
          [](const Match& m, const ReadContext&, ReadResult& r) { return readOldTrigger(m, r, QStringLiteral("多轴"), 5, false); }},
         {"complexWaitRegex", "_等待-", R"(^([A-Za-z]?\d+)\[(\d+)_(\d+)_(\d+)_等待-([^\]]+)\]-->)",
          [](const Match& m, const ReadContext&, ReadResult& r) {
-             Filler f(r, Wait);
+             RecordFiller f(r, Wait);
              f.record().head = m.captured(1);
              f.number(QStringLiteral("sequence"), m.captured(2));
              f.record().thread = parseIntOrZero(m.captured(3));
@@ -928,7 +796,6 @@ const std::vector<ReadForm>& forms()
         {"newFrameLoopRegex", "[帧环_", R"(^([^\[\d]+)(\d+)_(\d+)\[帧环_(等待|检测|跳转|控制)_([^\]]+)\]-->)", readFrameLoop},
         {"newStopRegex", "[停止_", R"(^([^\[\d]+)(\d+)_(\d+)\[停止_时序停止\]-->)", readStop},
         {"newPipeRegex", "[管道_", R"(^([^\[\d]+)(\d+)_(\d+)\[管道_([^\]]+)\]-->)", readPipe},
-        {"newMotionRegex", "[运动_", R"(^([^\[\d]+)(\d+)_(\d+)\[运动_([^\]]+)\]-->)", readMotion},
         {"coordSwitchInterpolationRegex", "[插补_", R"(^([^\[\d]+)(\d+)_(\d+)\[插补_坐标切换_([^_\]]+)\]-->)", readCoordSwitch},
         {"newInterpolationRegex", "[插补_", R"(^([^\[\d]+)(\d+)_(\d+)\[插补_([^_]+)_([^_]+)_([^_]+)_([^_]+)_([^\]]+)\]-->)",
          readInterpolation},
@@ -968,6 +835,17 @@ const std::vector<CompiledForm>& compiledForms()
 ReadResult readInstructionLine(const QString& line, const ReadContext& context)
 {
     ReadResult result;
+    // The families described once read their lines from the one parse.
+    using FamilyReader = ReadResult::Outcome (*)(const ParsedLine&, const ReadContext&, ReadResult&);
+    static const QHash<const InstructionFamily*, FamilyReader> familyReaders{
+        {&motionFamily(), readMotionRecord},
+    };
+    const ParsedLine parsed(line);
+    if (const FamilyReader reader = familyReaders.value(parsed.family()); reader && parsed.form()) {
+        result.outcome = reader(parsed, context, result);
+        result.form = parsed.form()->name;
+        return result;
+    }
     for (const CompiledForm& c : compiledForms()) {
         if (!line.contains(c.needle))
             continue;

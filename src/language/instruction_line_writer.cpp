@@ -4,104 +4,11 @@
 #include <QSet>
 
 #include "language/instruction_line_frame.h"
+#include "language/family_motion.h"
+#include "language/record_io.h"
 
 namespace {
 
-const QString kInputError = QStringLiteral("输入错误");
-const QString kGenerateFailed = QStringLiteral("生成失败");
-
-// Values of one line by placeholder name, with the page label of each value
-// so that a refusal can name the field.
-class LineValues {
-public:
-    explicit LineValues(const InstructionRecord& r) : m_record(r), m_schema(pageSchema(r.type)) {}
-
-    // A record field, as typed.
-    void field(const QString& key) { m_values.insert(key, m_record.value(key)); }
-    // A record field with every "[" and "]" removed (selector texts).
-    void fieldNoBrackets(const QString& key)
-    {
-        QString v = m_record.value(key);
-        v.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-        m_values.insert(key, v);
-    }
-    void put(const QString& key, const QString& value, const QString& label = QString())
-    {
-        m_values.insert(key, value);
-        if (!label.isEmpty())
-            m_labels.insert(key, label);
-    }
-    // Allows "_" in a value that stands last in its body (the reader takes it whole).
-    void allowUnderscore(const QString& key) { m_underscoreOk.insert(key); }
-    QString value(const QString& key) const { return m_values.value(key); }
-
-    // Fills {name} placeholders in one pass. On a value that would split the
-    // line into the wrong fields, returns false with the refusal text.
-    bool fill(const QString& tmpl, QString* line, QString* error) const
-    {
-        QString out;
-        out.reserve(tmpl.size() + 48);
-        for (int i = 0; i < tmpl.size(); ++i) {
-            const QChar c = tmpl.at(i);
-            if (c == QLatin1Char('{')) {
-                const int close = tmpl.indexOf(QLatin1Char('}'), i + 1);
-                if (close > i) {
-                    const QString key = tmpl.mid(i + 1, close - i - 1);
-                    const QString v = m_values.value(key);
-                    if (v.contains(QLatin1Char('[')) || v.contains(QLatin1Char(']')) ||
-                        (v.contains(QLatin1Char('_')) && !m_underscoreOk.contains(key))) {
-                        // Named only on refusal: the page label of the field.
-                        const QString label = m_labels.contains(key) ? m_labels.value(key) : labelOf(key);
-                        *error = fillTemplate(QStringLiteral("“%1”中不能含有“_”、“[”或“]”：%2"), {label, v});
-                        return false;
-                    }
-                    out += v;
-                    i = close;
-                    continue;
-                }
-            }
-            out += c;
-        }
-        *line = out;
-        return true;
-    }
-
-private:
-    QString labelOf(const QString& key) const
-    {
-        const FieldDef* f = m_schema.field(key);
-        QString label = f ? f->label : key;
-        if (label.endsWith(QLatin1Char(':')))
-            label.chop(1);
-        return label;
-    }
-
-    const InstructionRecord& m_record;
-    const PageSchema& m_schema;
-    QHash<QString, QString> m_values;
-    QHash<QString, QString> m_labels;
-    QSet<QString> m_underscoreOk;
-};
-
-WriteResult refuse(const QString& title, const QString& text)
-{
-    WriteResult r;
-    r.errorTitle = title;
-    r.errorText = text;
-    return r;
-}
-
-WriteResult lineFrom(const LineValues& values, const QString& tmpl)
-{
-    WriteResult r;
-    QString error;
-    if (!values.fill(tmpl, &r.line, &error)) {
-        r.line.clear();
-        r.errorTitle = kInputError;
-        r.errorText = error;
-    }
-    return r;
-}
 
 QString combThreadRefusal(int thread, const QString& role)
 {
@@ -117,20 +24,6 @@ QString frameTarget(const InstructionRecord& r)
     if (r.flag(QStringLiteral("otherFrame")))
         return QStringLiteral("F") + r.value(QStringLiteral("otherFrameNumber"));
     return r.value(QStringLiteral("target"));
-}
-
-// Axis lists use the full-width comma; every part must be an axis number.
-bool axisList(const QString& text, int axisCount, QString* spaced)
-{
-    const QStringList parts = text.split(QStringLiteral("，"), Qt::SkipEmptyParts);
-    for (const QString& p : parts) {
-        bool ok = false;
-        const int axis = p.toInt(&ok);
-        if (!ok || axis < 1 || axis > axisCount)
-            return false;
-    }
-    *spaced = QString(text).replace(QStringLiteral("，"), QStringLiteral(" "));
-    return true;
 }
 
 WriteResult writeWait(const InstructionRecord& r, LineValues& v)
@@ -476,99 +369,6 @@ WriteResult writePipe(const InstructionRecord& r, LineValues& v)
     return lineFrom(v, QStringLiteral("{label}[管道_{mode}]-->"));
 }
 
-WriteResult writeMotion(const InstructionRecord& r, LineValues& v, const WriteContext& ctx)
-{
-    const QString mode = r.value(QStringLiteral("mode"));
-    const int axes = qMax(1, ctx.motionAxisCount);
-    const QString listError = fillTemplate(QStringLiteral("轴号必须在1-%1之间，多个轴号用中文逗号分隔"), {QString::number(axes)});
-    auto list = [&](const QString& key) {
-        QString spaced;
-        if (!axisList(r.value(key), axes, &spaced))
-            return false;
-        v.put(QStringLiteral("list"), spaced, QStringLiteral("轴号"));
-        return true;
-    };
-    v.field(QStringLiteral("mode"));
-    if (mode == QStringLiteral("速度控制")) {
-        if (!list(QStringLiteral("axes")))
-            return refuse(kInputError, listError);
-        v.field(QStringLiteral("speedType"));
-        const QString ratio = r.value(QStringLiteral("ratioMode")) == QStringLiteral("常数值")
-                                  ? r.value(QStringLiteral("ratioValue"))
-                                  : r.value(QStringLiteral("ratioRegType")) + r.value(QStringLiteral("ratioRegIndex"));
-        v.put(QStringLiteral("ratio"), ratio, QStringLiteral("速度比"));
-        return lineFrom(v, QStringLiteral("{label}[运动_{mode}_{list}_{speedType}_{ratio}]-->"));
-    }
-    if (mode == QStringLiteral("单轴运动")) {
-        bool ok = false;
-        const int axis = r.value(QStringLiteral("axis")).trimmed().toInt(&ok);
-        if (!ok || axis < 1 || axis > axes)
-            return refuse(kInputError, fillTemplate(QStringLiteral("轴号必须在1-%1之间"), {QString::number(axes)}));
-        v.put(QStringLiteral("axis"), r.value(QStringLiteral("axis")).trimmed());
-        for (const char* key : {"manner", "direction", "dispMode"})
-            v.field(QString::fromLatin1(key));
-        const QString disp = r.value(QStringLiteral("dispMode")) == QStringLiteral("常数值")
-                                 ? r.value(QStringLiteral("dispValue"))
-                                 : r.value(QStringLiteral("dispRegType")) + r.value(QStringLiteral("dispRegIndex"));
-        v.put(QStringLiteral("disp"), disp, QStringLiteral("位移"));
-        return lineFrom(v, QStringLiteral("{label}[运动_单轴运动_{axis}_{manner}_{direction}_{dispMode}_{disp}]-->"));
-    }
-    if (mode == QStringLiteral("单轴等待")) {
-        if (!list(QStringLiteral("waitAxes")))
-            return refuse(kInputError, listError);
-        v.field(QStringLiteral("axisState"));
-        return lineFrom(v, QStringLiteral("{label}[运动_单轴等待_{list}_{axisState}]-->"));
-    }
-    if (mode == QStringLiteral("单轴操作")) {
-        if (!list(QStringLiteral("opAxes")))
-            return refuse(kInputError, listError);
-        for (const char* key : {"operation", "homingMode", "side"})
-            v.field(QString::fromLatin1(key));
-        // The controller reads the homing side as a direction: 反向 is the
-        // negative side, every other word the positive one.
-        const QString side = r.value(QStringLiteral("side"));
-        if (side == QStringLiteral("正侧"))
-            v.put(QStringLiteral("side"), QStringLiteral("正向"));
-        else if (side == QStringLiteral("负侧"))
-            v.put(QStringLiteral("side"), QStringLiteral("反向"));
-        if (r.value(QStringLiteral("operation")) == QStringLiteral("回零")) {
-            if (r.value(QStringLiteral("homingMode")) == QStringLiteral("以当前位置为原点"))
-                return lineFrom(v, QStringLiteral("{label}[运动_单轴操作_{list}_{operation}_{homingMode}]-->"));
-            return lineFrom(v, QStringLiteral("{label}[运动_单轴操作_{list}_{operation}_{homingMode}_{side}]-->"));
-        }
-        return lineFrom(v, QStringLiteral("{label}[运动_单轴操作_{list}_{operation}]-->"));
-    }
-    if (mode == QStringLiteral("多轴运动")) {
-        // The multi-axis dialog puts its whole parameter list here.
-        // Without them the line can be neither checked nor encoded.
-        if (r.value(QStringLiteral("multiAxis")).isEmpty())
-            return refuse(kInputError, QStringLiteral("“多轴参数”不能为空，请在多轴运动对话框中设置轴号、运动方式、方向、位移和各轴的值"));
-        v.field(QStringLiteral("multiAxis"));
-        v.allowUnderscore(QStringLiteral("multiAxis"));
-        return lineFrom(v, QStringLiteral("{label}[运动_多轴运动_{multiAxis}]-->"));
-    }
-    if (mode == QStringLiteral("EtherCAT运动")) {
-        for (const char* key : {"ecAxis", "ecControlMode", "ecSpeedSource", "ecSpeed", "ecSpeedReg", "ecUpdateMode",
-                                "ecPosCommand", "ecDirection", "ecPosSource", "ecPosition", "ecPosReg"})
-            v.field(QString::fromLatin1(key));
-        const QString control = r.value(QStringLiteral("ecControlMode"));
-        if (control == QStringLiteral("速度控制")) {
-            if (r.value(QStringLiteral("ecSpeedSource")) == QStringLiteral("常数值"))
-                return lineFrom(v, QStringLiteral("{label}[运动_EtherCAT运动_PP模式_{ecAxis}_{ecControlMode}_{ecSpeedSource}_{ecSpeed}]-->"));
-            return lineFrom(v, QStringLiteral("{label}[运动_EtherCAT运动_PP模式_{ecAxis}_{ecControlMode}_{ecSpeedSource}_{ecSpeedReg}]-->"));
-        }
-        if (control == QStringLiteral("位置控制")) {
-            const QString head = QStringLiteral("{label}[运动_EtherCAT运动_PP模式_{ecAxis}_{ecControlMode}_{ecUpdateMode}_"
-                                                "{ecPosCommand}_{ecDirection}_{ecPosSource}");
-            if (r.value(QStringLiteral("ecPosSource")) == QStringLiteral("常数值"))
-                return lineFrom(v, head + QStringLiteral("_{ecPosition}]-->"));
-            return lineFrom(v, head + QStringLiteral("_{ecPosReg}]-->"));
-        }
-        return WriteResult();
-    }
-    return lineFrom(v, QStringLiteral("{label}[运动_{mode}]-->"));
-}
-
 WriteResult writeInterpolation(const InstructionRecord& r, LineValues& v)
 {
     if (r.value(QStringLiteral("coordVar")).isEmpty())
@@ -749,7 +549,7 @@ WriteResult writeInstructionLine(const InstructionRecord& r, const WriteContext&
     case Pipe:
         return writePipe(r, v);
     case Motion:
-        return writeMotion(r, v, ctx);
+        return writeMotionLine(r, v, ctx);
     case Interpolation:
         return writeInterpolation(r, v);
     case Encode:

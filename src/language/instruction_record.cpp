@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "language/family_motion.h"
 #include "language/instruction_line_frame.h"
 
 const QList<FpgaParameter>& fpgaParameters(const QString& mode);
@@ -21,9 +22,9 @@ const FieldDef* PageSchema::field(const QString& key) const
     return nullptr;
 }
 
-namespace {
+namespace pagefield {
 
-FieldDef text(const char* key, const char* label, const char* def = "")
+FieldDef text(const char* key, const char* label, const char* def)
 {
     FieldDef s;
     s.key = QString::fromUtf8(key);
@@ -33,7 +34,7 @@ FieldDef text(const char* key, const char* label, const char* def = "")
     return s;
 }
 
-FieldDef choice(const char* key, const char* label, const QStringList& items, FieldKind kind = FieldKind::Choice)
+FieldDef choice(const char* key, const char* label, const QStringList& items, FieldKind kind)
 {
     FieldDef s;
     s.key = QString::fromUtf8(key);
@@ -65,6 +66,12 @@ FieldDef onOff(const char* key, const char* label, bool def)
     s.defaultValue = def ? QStringLiteral("1") : QStringLiteral("0");
     return s;
 }
+
+}  // namespace pagefield
+
+namespace {
+
+using namespace pagefield;
 
 QStringList flagItems(int count)
 {
@@ -249,41 +256,7 @@ std::array<PageSchema, kInstructionTypeCount> buildSchemas()
         text("outRegister", "出管寄存器:"),
         text("outPipeId", "管道ID(出管):", "1")};
 
-    s[Motion].fields = {
-        choice("mode", "运动模式:", S({"速度控制", "单轴运动", "单轴等待", "单轴操作", "多轴运动", "EtherCAT运动"})),
-        text("axes", "轴号:"),
-        choice("speedType", "速度类型:", S({"插补速度", "DMA速度"})),
-        choice("ratioMode", "速度比模式:", S({"常数值", "寄存器模式"})),
-        number("ratioValue", "轴1常数值:", 0, 65535, 100),
-        choice("ratioRegType", "速度比寄存器:", S({"G", "V"})),
-        number("ratioRegIndex", "速度比寄存器序号:", 0, 9999, 0),
-        text("axis", "轴号(单轴):"),
-        choice("manner", "运动方式:", S({"DMA增量", "DMA绝对"})),
-        choice("direction", "方向:", S({"正向", "反向"})),
-        choice("dispMode", "位移:", S({"常数值", "寄存器"}), FieldKind::Editable),
-        number("dispValue", "位移值:", -kPosMax, kPosMax, 0),
-        choice("dispRegType", "位移寄存器:", S({"V", "W"})),
-        number("dispRegIndex", "位移寄存器序号:", 0, 9999, 0),
-        text("waitAxes", "轴号(等待):"),
-        choice("axisState", "轴状态:", S({"运行状态", "停止状态", "正转状态", "反转状态"})),
-        text("opAxes", "轴号(操作):"),
-        choice("operation", "操作:", S({"减速停止", "紧急停止", "回零", "恢复运行", "暂停运行"})),
-        choice("homingMode", "回零模式:", S({"机械回零", "以当前位置为原点"})),
-        choice("side", "回零侧:", S({"正侧", "负侧"})),
-        text("multiAxis", "多轴参数:"),
-        number("ecAxis", "EtherCAT轴号:", 1, 64, 1),
-        choice("ecControlMode", "控制模式:", S({"速度控制", "位置控制"})),
-        choice("ecSpeedSource", "速度来源:", S({"常数值", "寄存器"})),
-        number("ecSpeed", "目标速度:", -kPosMax, kPosMax, 0),
-        text("ecSpeedReg", "速度寄存器:", "G0"),
-        text("ecSpeedRegDisplay", "速度寄存器变量:"),
-        choice("ecUpdateMode", "更新模式:", S({"非立即", "立即"})),
-        choice("ecPosCommand", "位置指令:", S({"绝对位置", "相对位置"})),
-        choice("ecDirection", "方向(EtherCAT):", S({"正向", "反向"})),
-        choice("ecPosSource", "位置来源:", S({"常数值", "寄存器"})),
-        number("ecPosition", "目标位置:", -kPosMax, kPosMax, 0),
-        text("ecPosReg", "位置寄存器:", "W0"),
-        text("ecPosRegDisplay", "位置寄存器变量:")};
+    s[Motion].fields = motionPageFields();
 
     s[Interpolation].fields = {
         choice("mode", "插补模式:", S({"线性插补", "顺圆插补", "逆圆插补", "坐标切换"})),

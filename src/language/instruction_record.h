@@ -56,6 +56,14 @@ struct PageSchema {
     const FieldDef* field(const QString& key) const;
 };
 
+// The field definitions the family descriptions build their pages from.
+namespace pagefield {
+FieldDef text(const char* key, const char* label, const char* defaultValue = "");
+FieldDef choice(const char* key, const char* label, const QStringList& items, FieldKind kind = FieldKind::Choice);
+FieldDef number(const char* key, const char* label, qint64 lo, qint64 hi, qint64 defaultValue);
+FieldDef onOff(const char* key, const char* label, bool defaultValue);
+}  // namespace pagefield
+
 // The schema of every type's page, index = type value.
 const PageSchema& pageSchema(int type);
 

@@ -4,13 +4,17 @@
 // what they were when the corpus was recorded. Reading the language in one
 // place must not change a message, a code or a byte.
 //
-// Run with ORVANTA_WRITE_LINE_CORPUS=<file> to write the results of the
-// current code instead of comparing them (to record a deliberate change).
+// A deliberate change is recorded in a file of its own beside the corpus,
+// line_corpus_changes_<topic>.tsv, in the corpus's form: its rows stand
+// for the recorded rows of the same lines. Run with
+// ORVANTA_WRITE_LINE_CORPUS=<file> to write the results of the current code
+// for every line instead of comparing them.
 
 #include "instruction_line_checker_fixture.h"
 
 #include "support/test_paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -111,6 +115,16 @@ protected:
         LineCheckerTest::SetUp();
         entries = readCorpus(testsupport::fixturePath(QStringLiteral("language/line_corpus.tsv")));
         ASSERT_FALSE(entries.isEmpty()) << "the corpus fixture is missing";
+        QHash<QString, CorpusEntry> changes;
+        const QDir folder(testsupport::fixturePath(QStringLiteral("language")));
+        for (const QString& name : folder.entryList({QStringLiteral("line_corpus_changes_*.tsv")}, QDir::Files, QDir::Name))
+            for (const CorpusEntry& e : readCorpus(folder.filePath(name)))
+                changes.insert(e.line, e);
+        for (CorpusEntry& e : entries) {
+            const auto change = changes.constFind(e.line);
+            if (change != changes.cend())
+                e = *change;
+        }
 
         // The context every line is read in: a node with the corpus's states
         // and actions (declared in threads 1 to 3 of its program), two nodes
@@ -188,10 +202,18 @@ TEST_F(LineCorpusTest, EveryLineKeepsItsFindingCodeAndBytes)
         GTEST_SKIP() << "results written to " << writeTo.constData();
     }
 
+    // The encoder's reason for refusing a line the checker refuses is never
+    // shown (compile names the checker's finding), so there only the
+    // refusal itself must stay.
+    auto sameCode = [](const CorpusEntry& was, const CorpusEntry& now) {
+        if (!was.finding.isEmpty() && was.code.startsWith(QLatin1Char('!')))
+            return now.code.startsWith(QLatin1Char('!'));
+        return now.code == was.code && now.bytes == was.bytes;
+    };
     QStringList changed;
     for (const CorpusEntry& e : std::as_const(entries)) {
         const CorpusEntry now = resultsOf(checker, e.line);
-        if (now.finding != e.finding || now.code != e.code || now.bytes != e.bytes)
+        if (now.finding != e.finding || !sameCode(e, now))
             changed << QStringLiteral("%1\n  finding: %2 -> %3\n  code: %4 -> %5\n  bytes: %6 -> %7")
                            .arg(e.line, e.finding, now.finding, e.code, now.code, e.bytes, now.bytes);
     }

@@ -154,7 +154,7 @@ TEST(LineReader, VariablesFeedDisplaysAndAliases)
            {{"coordVar", "X7"}}, "x y z u"},
           c);
     vars.tables[QStringLiteral("W")][4] = {QStringLiteral("目标位置"), QString(), 0};
-    check({"EtherCAT register display", "L1_2[运动_EtherCAT运动_PP模式_1_位置控制_非立即_绝对位置_正向_寄存器_W4]-->", "newMotionRegex",
+    check({"EtherCAT register display", "L1_2[运动_EtherCAT运动_PP模式_1_位置控制_非立即_绝对位置_正向_寄存器_W4]-->", "EtherCAT位置控制",
            Motion, "L", 1, 2, {{"ecPosReg", "W4"}, {"ecPosRegDisplay", "目标位置"}}},
           c);
     // Without a store the displays keep what they show.
@@ -200,11 +200,11 @@ TEST(LineReader, FieldDetails)
         {"pipe unknown mode", "L2_3[管道_其他_x]-->", "newPipeRegex", Pipe, "L", 2, 3, {}, "mode"},
         {"pipe bits beyond the list", "L2_1[管道_状态移位_B12_右移_X1]-->", "newPipeRegex", Pipe, "L", 2, 1,
          {{"startBit", "B12"}, {"endBit", "X1"}}},
-        {"homing side as a direction", "L1_2[运动_单轴操作_2_回零_机械回零_正向]-->", "newMotionRegex", Motion, "L", 1, 2,
+        {"homing side as a direction", "L1_2[运动_单轴操作_2_回零_机械回零_正向]-->", "回零", Motion, "L", 1, 2,
          {{"side", "正侧"}}},
-        {"older homing line with the side word", "L1_2[运动_单轴操作_2_回零_机械回零_负侧]-->", "newMotionRegex", Motion, "L", 1, 2,
+        {"older homing line with the side word", "L1_2[运动_单轴操作_2_回零_机械回零_负侧]-->", "回零", Motion, "L", 1, 2,
          {{"side", "负侧"}}},
-        {"multi-axis bare", "L1_1[运动_多轴运动]-->", "newMotionRegex", Motion, "L", 1, 1, {{"mode", "多轴运动"}, {"multiAxis", ""}}},
+        {"multi-axis bare", "L1_1[运动_多轴运动]-->", "模式", Motion, "L", 1, 1, {{"mode", "多轴运动"}, {"multiAxis", ""}}},
         {"coordinate list", "L1_3[插补_坐标切换_绝对坐标_2_K1_1,2]-->", "newInterpolationRegex", Interpolation, "L", 1, 3,
          {{"x", "1"}, {"y", "2"}, {"z", "0"}, {"u", "0"}}},
         {"encode trims", "L1_4[编码_速度跟随_1_ 2 _ G1 _ 10 ]-->", "newEncodeRegex", Encode, "L", 1, 4,
