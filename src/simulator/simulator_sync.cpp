@@ -11,7 +11,6 @@
 
 #include <QJsonObject>
 #include <algorithm>
-#include <cstring>
 
 namespace Tessary {
 
@@ -24,46 +23,19 @@ uint32_t nonNegative32(int64_t value)
 
 using WB = RegisterBanks::WordBank;
 
-enum class Width { Word, Double, Float };
-
 struct VariableBank {
     const char* code;
     WB bank;
-    Width width;
     int VariableSyncCounts::*count;
 };
 
 constexpr VariableBank kVariableBanks[] = {
-    {"G", WB::G, Width::Word, &VariableSyncCounts::g},
-    {"W", WB::W, Width::Double, &VariableSyncCounts::w},
-    {"T", WB::T, Width::Word, &VariableSyncCounts::t},
-    {"V", WB::V, Width::Word, &VariableSyncCounts::others},
-    {"F", WB::F, Width::Float, &VariableSyncCounts::others},
-    {"Ai", WB::Ai, Width::Word, &VariableSyncCounts::others},
-    {"Ao", WB::Ao, Width::Word, &VariableSyncCounts::others},
-    {"Pe", WB::Pe, Width::Word, &VariableSyncCounts::others},
-    {"Se", WB::Se, Width::Word, &VariableSyncCounts::others},
+    {"G", WB::G, &VariableSyncCounts::g},         {"W", WB::W, &VariableSyncCounts::w},
+    {"T", WB::T, &VariableSyncCounts::t},         {"V", WB::V, &VariableSyncCounts::others},
+    {"F", WB::F, &VariableSyncCounts::others},    {"Ai", WB::Ai, &VariableSyncCounts::others},
+    {"Ao", WB::Ao, &VariableSyncCounts::others},  {"Pe", WB::Pe, &VariableSyncCounts::others},
+    {"Se", WB::Se, &VariableSyncCounts::others},
 };
-
-void writeValue(RegisterBanks& banks, const VariableBank& b, uint32_t index, const QVariant& value)
-{
-    uint32_t bits = 0;
-    switch (b.width) {
-    case Width::Word:
-        banks.setWord(b.bank, index, uint16_t(value.isValid() ? value.toUInt() : 0u));
-        return;
-    case Width::Double:
-        bits = value.isValid() ? value.toUInt() : 0u;
-        break;
-    case Width::Float: {
-        const float single = value.isValid() ? float(value.toDouble()) : 0.0f;
-        std::memcpy(&bits, &single, sizeof bits);
-        break;
-    }
-    }
-    banks.setWord(b.bank, 2 * index, uint16_t(bits & 0xFFFF));
-    banks.setWord(b.bank, 2 * index + 1, uint16_t(bits >> 16));
-}
 
 int64_t configNumber(const BaseActuator& actuator, const QString& key)
 {
@@ -110,7 +82,8 @@ VariableSyncCounts syncVariableValues(RegisterBanks& banks)
         for (const VariableEntry* entry : table->getAllVariables()) {
             if (!entry || entry->index < 0)
                 continue;
-            writeValue(banks, b, uint32_t(entry->index), entry->value);
+            const QVariant& value = entry->value;
+            banks.setWord(b.bank, uint32_t(entry->index), uint16_t(value.isValid() ? value.toUInt() : 0u));
             ++(counts.*b.count);
         }
     }

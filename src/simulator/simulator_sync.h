@@ -28,10 +28,9 @@ struct VariableSyncCounts {
 };
 
 // Writes the value of every indexed variable of the G, W, T, V, F, Ai, Ao,
-// Pe and Se tables into its bank. The 16-bit banks take word `index`; a W
-// variable fills words 2 x index (low half) and 2 x index + 1 (high half)
-// with all of its 32 bits, an F variable the same two words with the bits
-// of its single-precision value, as the controller keeps them.
+// Pe and Se tables, as an unsigned number cut to 16 bits, into word `index`
+// of the bank of the same letter: the word the program, the monitors and
+// the Modbus slaves read as that variable.
 VariableSyncCounts syncVariableValues(RegisterBanks& banks);
 
 // Coordinates 0 to 31 of the coordinate table into the interpolation;

@@ -8,6 +8,7 @@
 #include "app/simulator_register_monitor.h"
 #include "app/simulator_serial_dialog.h"
 #include "simulator/modbus_slave.h"
+#include "simulator/modbus_slave_map.h"
 #include "support/scripted_user_dialogs.h"
 #include "variables/typed_variable_table.h"
 #include "variables/variable_entry.h"
@@ -284,15 +285,58 @@ TEST_F(SimulatorWindowTest, FunctionButtonsOpenANewMonitorEachTime)
     EXPECT_EQ(monitor->table()->item(0, 1)->text(), QStringLiteral("0"));
 }
 
-TEST_F(SimulatorWindowTest, VariablesReachTheBanksAtImport)
+// The start values of the store reach the words the program and an outside
+// master read as those variables: each comparison maps its result to a flag.
+TEST_F(SimulatorWindowTest, StartValuesReachTheProgramAndTheModbusRegisters)
 {
+    struct Case {
+        const char* code;
+        int index;
+        QVariant value;
+        const char* comparison;   // holds when the value arrived; none for T (the hold timers' presets)
+        uint32_t flag;
+        uint16_t modbusAddress;
+        uint16_t modbusValue;
+    };
+    const Case cases[] = {
+        {"W", 5, 7, "W5_>=_5", 3, 0x1005, 7},
+        {"F", 2, 9, "F2_==_9", 1, 0x4802, 9},
+        {"G", 3, 1234, "G3_==_1234", 2, 0x0003, 1234},
+        {"V", 4, 70000, "V4_==_4464", 4, 0x2004, 4464},
+        {"T", 6, 30, nullptr, 0, 0x4006, 30},
+        {"Se", 1, 11, "Se2_==_11", 6, 0x4C01, 11},
+    };
     TypedVariableManager* store = TypedVariableManager::getInstance();
-    ASSERT_GE(store->addVariable("G", "G3", QString(), true, QString(), 3), 0);
-    store->getTable("G")->getVariableByIndex(3)->value = 1234;
-    importImage(demoImage());
-    EXPECT_EQ(banks().mb_get_Greg(3), 1234);
+    QStringList lines;
+    for (const Case& c : cases) {
+        const QString code = QLatin1String(c.code);
+        ASSERT_GE(store->addVariable(code, code + QString::number(c.index), QString(), true, QString(), c.index), 0)
+            << c.code;
+        store->getTable(code)->getVariableByIndex(c.index)->value = c.value;
+        if (c.comparison)
+            lines << QStringLiteral("L1_%1[逻辑_逻辑比较__%2_标志映射_B%3]-->")
+                     .arg(lines.size() + 1)
+                     .arg(QLatin1String(c.comparison))
+                     .arg(c.flag);
+    }
+    Project project;
+    project.addNode(1, QStringLiteral("初值"), program(lines));
+    importImage(imageOf(project));
     EXPECT_TRUE(logged(QStringLiteral(
-        "[变量同步] G寄存器变量 1 个，W寄存器变量 0 个，T寄存器变量 0 个，V/F/Ai/Ao/Pe/Se 变量 0 个，已同步初始值")));
+        "[变量同步] G寄存器变量 1 个，W寄存器变量 1 个，T寄存器变量 1 个，V/F/Ai/Ao/Pe/Se 变量 3 个，已同步初始值")));
+    window->runButton()->click();
+    ASSERT_TRUE(window->isScanning());
+    for (int i = 0; i < int(std::size(cases)) + 1; ++i)
+        window->onTimerTick();
+    const Tessary::SlaveRegisterMap modbus(banks());
+    for (const Case& c : cases) {
+        if (c.comparison)
+            EXPECT_EQ(banks().mb_get_Mreg(c.flag), 1) << c.code << c.index << "\n"
+                                                      << window->logView()->toPlainText().toStdString();
+        EXPECT_EQ(modbus.readRegisterByModbusAddr(c.modbusAddress), c.modbusValue) << c.code << c.index;
+    }
+    EXPECT_EQ(banks().mb_get_Wreg(10), 0) << "nothing lands on word 2 x index";
+    EXPECT_EQ(banks().mb_get_Freg(4), 0);
 }
 
 // ---- slave serial dialog ------------------------------------------------------

@@ -9,8 +9,6 @@
 #include "variables/typed_variable_table.h"
 #include "variables/variable_entry.h"
 
-#include <cstring>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,33 +36,47 @@ protected:
     Tessary::RegisterBanks banks;
 };
 
-TEST_F(VariableSyncTest, WritesEveryIndexedValueIntoItsBank)
+// Each value, as an unsigned number cut to 16 bits, lands in word `index`
+// of the bank of its own letter, and only there.
+TEST_F(VariableSyncTest, EachValueLandsInWordIndexOfItsOwnBank)
 {
-    add("G", "G3", 3, 1234);
-    add("G", "G4", 4, 70000);   // a 16-bit bank keeps the low word
-    add("T", "T2", 2, 50);
-    add("V", "V1", 1, 7);
-    add("W", "W2", 2, 0x12345678u);
-    add("F", "F1", 1, 1.5);
+    using WB = Tessary::RegisterBanks::WordBank;
+    struct Case {
+        const char* code;
+        int index;
+        QVariant value;
+        WB bank;
+        uint16_t word;
+    };
+    const Case cases[] = {
+        {"G", 3, 1234, WB::G, 1234},
+        {"G", 4, 70000, WB::G, 4464},   // cut to 16 bits
+        {"W", 5, 7, WB::W, 7},
+        {"W", 7, 0x12345678u, WB::W, 0x5678},
+        {"T", 2, 50, WB::T, 50},
+        {"V", 1, 7, WB::V, 7},
+        {"F", 2, 9, WB::F, 9},
+        {"F", 6, QStringLiteral("12"), WB::F, 12},
+        {"Ai", 0, 5, WB::Ai, 5},
+        {"Ao", 9, 6, WB::Ao, 6},
+        {"Pe", 10, 8, WB::Pe, 8},
+        {"Se", 11, 65535, WB::Se, 65535},
+    };
+    for (const Case& c : cases)
+        add(QLatin1String(c.code), QStringLiteral("%1_%2").arg(QLatin1String(c.code)).arg(c.index), c.index, c.value);
     const Tessary::VariableSyncCounts counts = Tessary::syncVariableValues(banks);
 
-    EXPECT_EQ(banks.mb_get_Greg(3), 1234);
-    EXPECT_EQ(banks.mb_get_Greg(4), 4464);
-    EXPECT_EQ(banks.mb_get_Treg(2), 50);
-    EXPECT_EQ(banks.mb_get_Vreg(1), 7);
-    // W keeps all 32 bits in two words, low word first.
-    EXPECT_EQ(banks.mb_get_Wreg(4), 0x5678);
-    EXPECT_EQ(banks.mb_get_Wreg(5), 0x1234);
-    // F keeps the single-precision bits exactly.
-    const float f = 1.5f;
-    uint32_t bits = 0;
-    std::memcpy(&bits, &f, sizeof bits);
-    EXPECT_EQ(banks.mb_get_Freg(2), bits & 0xFFFF);
-    EXPECT_EQ(banks.mb_get_Freg(3), bits >> 16);
+    for (const Case& c : cases)
+        EXPECT_EQ(banks.word(c.bank, uint32_t(c.index)), c.word) << c.code << c.index;
+    // Nothing reaches the words 2 x index and 2 x index + 1.
+    for (uint32_t w : {10u, 11u, 14u, 15u})
+        EXPECT_EQ(banks.mb_get_Wreg(w), 0) << "W" << w;
+    for (uint32_t f : {4u, 5u, 12u, 13u})
+        EXPECT_EQ(banks.mb_get_Freg(f), 0) << "F" << f;
     EXPECT_EQ(counts.g, 2);
-    EXPECT_EQ(counts.w, 1);
+    EXPECT_EQ(counts.w, 2);
     EXPECT_EQ(counts.t, 1);
-    EXPECT_EQ(counts.others, 2);
+    EXPECT_EQ(counts.others, 7);
 }
 
 TEST_F(VariableSyncTest, EmptyTablesWriteNothing)
