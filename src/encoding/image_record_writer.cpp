@@ -49,10 +49,36 @@ Parse parseValue(QStringView text, qint32* value)
     return Parse::Ok;
 }
 
+// Whether `text`, a plain decimal literal of the width rules ("0", "17"),
+// is how the value is written.
+bool isDecimalOf(const char* text, qint32 value)
+{
+    qint64 v = value;
+    if (v < 0) {
+        if (*text++ != '-')
+            return false;
+        v = -v;
+    }
+    qint64 parsed = 0;
+    const char* digit = text;
+    for (; *digit >= '0' && *digit <= '9'; ++digit)
+        parsed = parsed * 10 + (*digit - '0');
+    return *digit == 0 && digit != text && (text[0] != '0' || digit == text + 1) && parsed == v;
+}
+
 // The fields of one line, trimmed, with their values. Views into the line,
-// which outlives the object.
+// which outlives the object. A reader of records builds it from values
+// instead: every field then has its value, and its text is the value in
+// decimal.
 class Fields {
 public:
+    Fields(const qint32* values, int count) : m_fromValues(true)
+    {
+        m_parse.resize(count);
+        std::fill(m_parse.begin(), m_parse.end(), Parse::Ok);
+        m_values.append(values, count);
+    }
+
     explicit Fields(QStringView line)
     {
         qsizetype start = 0;
@@ -69,15 +95,19 @@ public:
         }
     }
 
-    int count() const { return int(m_text.size()); }
-    // Missing fields read as empty text.
-    QStringView text(int i) const { return i >= 0 && i < count() ? m_text[i] : QStringView(); }
-    bool is(int i, const char* text) const { return this->text(i) == QLatin1String(text); }
+    int count() const { return int(m_values.size()); }
+    // Missing fields read as empty text (only lines have texts).
+    QStringView text(int i) const { return !m_fromValues && i >= 0 && i < count() ? m_text[i] : QStringView(); }
+    bool is(int i, const char* text) const
+    {
+        if (!m_fromValues)
+            return this->text(i) == QLatin1String(text);
+        return i >= 0 && i < count() && isDecimalOf(text, m_values[i]);
+    }
     bool isAnyOf(int i, std::initializer_list<const char*> texts) const
     {
-        const QStringView t = text(i);
         for (const char* candidate : texts)
-            if (t == QLatin1String(candidate))
+            if (is(i, candidate))
                 return true;
         return false;
     }
@@ -88,6 +118,7 @@ public:
     qint32 number(int i) const { return value(i); }
 
 private:
+    bool m_fromValues = false;
     QVarLengthArray<QStringView, 24> m_text;
     QVarLengthArray<Parse, 24> m_parse;
     QVarLengthArray<qint32, 24> m_values;
@@ -418,12 +449,10 @@ QString FieldProblem::describe() const
     return QStringLiteral("第 %1 个字段的值 %2 超出 %3").arg(QString::number(field + 1), text, widthName(width));
 }
 
-QByteArray encodeCSVLineToBinary(const QString& line, QList<FieldProblem>* problems)
+namespace {
+
+QByteArray writeRecord(const Fields& fields, QList<FieldProblem>* problems)
 {
-    const QString trimmed = line.trimmed();
-    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("//")))
-        return QByteArray();
-    const Fields fields{QStringView(line)};
     const Widths widths = widthsOf(fields);
     QByteArray out;
     out.reserve(fields.count() * 2);
@@ -440,6 +469,16 @@ QByteArray encodeCSVLineToBinary(const QString& line, QList<FieldProblem>* probl
             problems->append({i, fields.text(i).toString(), widths.at(i), true});
     }
     return out;
+}
+
+} // namespace
+
+QByteArray encodeCSVLineToBinary(const QString& line, QList<FieldProblem>* problems)
+{
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("//")))
+        return QByteArray();
+    return writeRecord(Fields{QStringView(line)}, problems);
 }
 
 void encodeValue(QByteArray& out, int value)
@@ -513,11 +552,9 @@ namespace {
 // counts when the writer turns it into the very same bytes.
 class RecordDecoder {
 public:
-    static constexpr int kHeaderFields = 4;
-
     RecordDecoder(const QByteArray& record, int fieldCount, const RecordFieldFilter& accept,
-                  const RecordFieldFilter& acceptHeader)
-        : m_record(record), m_values(fieldCount, 0), m_accept(accept), m_acceptHeader(acceptHeader)
+                  const RecordPrefixFilter& acceptPrefix)
+        : m_record(record), m_values(fieldCount, 0), m_accept(accept), m_acceptPrefix(acceptPrefix)
     {
     }
 
@@ -525,13 +562,7 @@ public:
     QList<qint32> values() const { return QList<qint32>(m_values.begin(), m_values.end()); }
 
 private:
-    QString line() const
-    {
-        QStringList parts;
-        for (qint32 v : m_values)
-            parts.append(QString::number(v));
-        return parts.join(QLatin1Char(','));
-    }
+    Fields fields() const { return Fields(m_values.constData(), int(m_values.size())); }
 
     quint32 bytesAt(int at, int count) const
     {
@@ -544,16 +575,12 @@ private:
     bool walk(int field, int at)
     {
         const int n = int(m_values.size());
-        if (field == kHeaderFields && m_acceptHeader && !m_acceptHeader(values().mid(0, kHeaderFields)))
-            return false;
         if (field == n)
-            return at == m_record.size() && encodeCSVLineToBinary(line()) == m_record && (!m_accept || m_accept(values()));
+            return at == m_record.size() && writeRecord(fields(), nullptr) == m_record && (!m_accept || m_accept(values()));
         const int left = int(m_record.size()) - at;
         if (left < n - field)
             return false;
-        const QString text = line();
-        const Fields fields{QStringView(text)};
-        const FieldWidth width = widthsOf(fields).at(field);
+        const FieldWidth width = widthsOf(fields()).at(field);
         auto tryWidth = [&](int size, bool wide) {
             if (size > left)
                 return false;
@@ -561,7 +588,7 @@ private:
             if (wide && v < 256)
                 return false;
             m_values[field] = qint32(v);
-            if (walk(field + 1, at + size))
+            if ((!m_acceptPrefix || m_acceptPrefix(m_values.constData(), field + 1)) && walk(field + 1, at + size))
                 return true;
             m_values[field] = 0;
             return false;
@@ -579,18 +606,18 @@ private:
     const QByteArray& m_record;
     QVarLengthArray<qint32, 24> m_values;
     const RecordFieldFilter& m_accept;
-    const RecordFieldFilter& m_acceptHeader;
+    const RecordPrefixFilter& m_acceptPrefix;
 };
 
 } // namespace
 
 QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount, const RecordFieldFilter& accept,
-                                 const RecordFieldFilter& acceptHeader)
+                                 const RecordPrefixFilter& acceptPrefix)
 {
     if (record.isEmpty())
         return {};
     if (fieldCount > 0) {
-        RecordDecoder decoder(record, fieldCount, accept, acceptHeader);
+        RecordDecoder decoder(record, fieldCount, accept, acceptPrefix);
         return decoder.run() ? decoder.values() : QList<qint32>();
     }
     // Without a count, the reading with the fewest values of 256 or more
@@ -598,7 +625,7 @@ QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount, const
     QList<qint32> best;
     int bestWide = std::numeric_limits<int>::max();
     for (int n = int(record.size()); n >= 1; --n) {
-        RecordDecoder decoder(record, n, accept, acceptHeader);
+        RecordDecoder decoder(record, n, accept, acceptPrefix);
         if (!decoder.run())
             continue;
         const QList<qint32> values = decoder.values();

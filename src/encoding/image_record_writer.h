@@ -57,11 +57,13 @@ QStringList instructionLines(const QString& numericCode);
 // wrote it: the values whose record is exactly `record`, with `fieldCount`
 // fields (0: the reading with the fewest values of 256 or more, ties to
 // more fields). Empty when no such values exist. `accept`, when given, is
-// asked of every complete reading, and `acceptHeader` of its first four
-// fields (thread, line, type code, object) before the rest is read; a
-// refused one does not count.
+// asked of every complete reading, and `acceptPrefix` of the values read so
+// far (their number the second argument) each time a field has been read,
+// so that a reading the record's form rules out ends at once; a refused one
+// does not count.
 using RecordFieldFilter = std::function<bool(const QList<qint32>& values)>;
+using RecordPrefixFilter = std::function<bool(const qint32* values, int count)>;
 QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount = 0, const RecordFieldFilter& accept = {},
-                                 const RecordFieldFilter& acceptHeader = {});
+                                 const RecordPrefixFilter& acceptPrefix = {});
 
 } // namespace encoding::image

@@ -128,6 +128,28 @@ QList<int> shapeCounts(const QList<qint32>& v)
     }
 }
 
+// Fields that hold a value below 256 in every record of their form: the
+// operand count, operand kinds, symbol count and expression tokens of a free
+// expression (everything but its register indexes) and every field of a
+// clock line. A reading that puts 256 or more there is no reading of the
+// record; ruling it out while reading keeps the search over the field
+// boundaries short for these long records.
+bool holdsAByte(const qint32* v, int field)
+{
+    switch (v[2]) {
+    case 11:
+    case 17: {
+        if (v[3] != 3 || field < 4)
+            return false;
+        const qint32 operands = field > 4 ? v[4] : 0;
+        const bool registerIndex = field >= 6 && field % 2 == 0 && field <= 2 * qint64(operands) + 4;
+        return !registerIndex;
+    }
+    case 25: return field >= 3;
+    default: return false;
+    }
+}
+
 int wideValues(const QList<qint32>& v)
 {
     return int(std::count_if(v.begin(), v.end(), [](qint32 x) { return x >= 256; }));
@@ -143,6 +165,15 @@ bool fitsRecordHeader(const QList<qint32>& fields)
     if (fields.size() < 4 || fields[2] < 0 || fields[2] > kLastTypeCode || fields[3] < 0)
         return false;
     return fields[2] == 8 ? fields[3] == fields[1] : fields[3] <= 255;
+}
+
+bool fitsRecordPrefix(const qint32* values, int count)
+{
+    if (count < 4)
+        return true;
+    if (count == 4)
+        return fitsRecordHeader(QList<qint32>(values, values + 4));
+    return values[count - 1] < 256 || !holdsAByte(values, count - 1);
 }
 
 bool fitsRecordShape(const QList<qint32>& fields)
@@ -161,13 +192,14 @@ std::vector<int32_t> recordFields(const uint8_t* p, uint32_t n, int expectedLine
         const img::RecordFieldFilter accept = [&](const QList<qint32>& v) {
             return fitsRecordShape(v) && (!lineMustMatch || v[1] == expectedLine);
         };
-        const img::RecordFieldFilter acceptHeader = [&](const QList<qint32>& v) {
-            return fitsRecordHeader(v) && (!lineMustMatch || v[1] == expectedLine);
+        const img::RecordPrefixFilter acceptPrefix = [&](const qint32* v, int count) {
+            return fitsRecordPrefix(v, count) && (count != 4 || !lineMustMatch || v[1] == expectedLine);
         };
         QList<qint32> chosen;
         int chosenWide = std::numeric_limits<int>::max();
-        for (int count = int(n); count >= 4; --count) {
-            const QList<qint32> v = img::decodeRecordFields(record, count, accept, acceptHeader);
+        // Ties go to more fields, so a reading without wide values ends the search.
+        for (int count = int(n); count >= 4 && chosenWide > 0; --count) {
+            const QList<qint32> v = img::decodeRecordFields(record, count, accept, acceptPrefix);
             if (!v.isEmpty() && wideValues(v) < chosenWide) {
                 chosen = v;
                 chosenWide = wideValues(v);

@@ -16,6 +16,10 @@ bool fitsRecordShape(const QList<qint32>& fields);
 // Whether the first four fields can open a record: a type code the encoder
 // writes and a one-byte object type (a jump repeats its line number there).
 bool fitsRecordHeader(const QList<qint32>& fields);
+// Whether the first `count` fields of a reading can begin a record: the
+// header as above once it is complete, and no value of 256 or more in a
+// field that holds a byte in every record of its form.
+bool fitsRecordPrefix(const qint32* values, int count);
 
 // The fields of one instruction record as the writer laid them out; empty
 // when no reading of the bytes follows the writer's width rules. The line
