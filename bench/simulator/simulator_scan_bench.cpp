@@ -1,9 +1,11 @@
-// One 10 ms scan of the largest image the builder accepts (32 nodes, each
-// with a combinational thread of rungs and a sequential thread of many lines
-// of every family, 64 threads of the 68 the image holds) must take well
-// under 1 ms: at least ten times faster than real time. An image cannot hold
-// more than 32 nodes, so a project of 1,000 nodes has no image to scan.
+// One 10 ms scan of a 32-node image (each node with a combinational thread
+// of rungs and a sequential thread of many lines of every family, 64 threads
+// of the 68 the image holds) must take well under 1 ms: at least ten times
+// faster than real time. An image cannot hold more than 32 nodes, so a
+// project of 1,000 nodes has no image to scan. The scan and the reading of
+// the largest image the tables hold are measured too.
 #include "image_fixture.h"
+#include "simulator/largest_image.h"
 #include "simulator/controller_simulator.h"
 
 #include <QCoreApplication>
@@ -62,10 +64,10 @@ QString largestImage()
     return encoder->getStructuredArrayRaw();
 }
 
-void BM_ScanOfTheLargestImage(benchmark::State& state)
+void scanImage(benchmark::State& state, const QString& image)
 {
     Tessary::ControllerSimulator sim;
-    if (!sim.load(largestImage()) || !sim.start()) {
+    if (!sim.load(image) || !sim.start()) {
         state.SkipWithError("image did not load");
         return;
     }
@@ -81,7 +83,38 @@ void BM_ScanOfTheLargestImage(benchmark::State& state)
         sim.clearLog();
     }
 }
+
+void BM_ScanOfTheLargestImage(benchmark::State& state) { scanImage(state, largestImage()); }
 BENCHMARK(BM_ScanOfTheLargestImage)->Unit(benchmark::kMicrosecond);
+
+QString largestAcceptedImage()
+{
+    TypedVariableManager::getInstance()->initialize(0x10000);
+    simtest::Project project;
+    auto encoder = simtest::largestProject(project).encoder();
+    encoder->generateGlobalEncoding();
+    return encoder->getStructuredArrayRaw();
+}
+
+// The most the image tables hold: 32 nodes, 68 threads, 8,192 records.
+void BM_ScanOfTheLargestAcceptedImage(benchmark::State& state) { scanImage(state, largestAcceptedImage()); }
+BENCHMARK(BM_ScanOfTheLargestAcceptedImage)->Unit(benchmark::kMicrosecond);
+
+// Every start of a run reads the image again: the largest image the
+// controller takes (about 250 KB) must be read in well under a second.
+void BM_ReadTheLargestAcceptedImage(benchmark::State& state)
+{
+    const QString text = largestAcceptedImage();
+    Tessary::PlcWkParser parser;
+    for (auto _ : state)
+        if (!parser.parseHexString(text, true)) {
+            state.SkipWithError("image did not load");
+            return;
+        }
+    state.counters["bytes"] = double(parser.data().size);
+    state.counters["instructions"] = double(parser.data().instruction_count);
+}
+BENCHMARK(BM_ReadTheLargestAcceptedImage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -13,13 +13,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTextEdit>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <spdlog/spdlog.h>
+
+#include <limits>
 
 namespace {
 
@@ -152,6 +153,9 @@ void SimulatorDialog::setupMainControlPanel(QVBoxLayout* layout)
     m_importButton->setStyleSheet(QStringLiteral("QPushButton { padding: 5px 15px; }"));
     m_importField = new QLineEdit(kNotLoaded, group);
     m_importField->setReadOnly(true);
+    // A line edit keeps 32,767 characters unless told otherwise, about 5,400
+    // bytes of image text: the field holds the image the run parses, whole.
+    m_importField->setMaxLength(std::numeric_limits<int>::max());
     m_runButton = new QPushButton(kRunCaption, group);
     m_runButton->setStyleSheet(kIdleStyle);
     m_resetButton = new QPushButton(QStringLiteral("🔄复位"), group);
@@ -236,10 +240,23 @@ void SimulatorDialog::onImportFile()
         dialogs().information(this, QStringLiteral("提示"), QStringLiteral("当前场景无可导入的编码数据"));
         return;
     }
+    const QString previous = m_importField->text();
     m_importField->setText(text);
+    if (m_importField->text() != text) {
+        // Part of an image is no image: keep what was there and say so.
+        m_importField->setText(previous);
+        m_importField->setCursorPosition(0);
+        const QString reason = QStringLiteral("编码数据共 %1 字符，编码栏最多容纳 %2 字符，无法完整导入")
+                                   .arg(text.size())
+                                   .arg(m_importField->maxLength());
+        logMessage(QStringLiteral("[错误] 导入编码数据失败: %1").arg(reason));
+        dialogs().warning(this, QStringLiteral("导入失败"), reason);
+        return;
+    }
     m_importField->setCursorPosition(0);
-    static const QRegularExpression byteToken(QStringLiteral("0x"), QRegularExpression::CaseInsensitiveOption);
-    logMessage(QStringLiteral("导入编码数据完成，共 %1 字节").arg(text.count(byteToken)));
+    // One "0x" per byte. A plain search: counting by regular expression
+    // rescans the whole text at every match.
+    logMessage(QStringLiteral("导入编码数据完成，共 %1 字节").arg(text.count(QLatin1String("0x"), Qt::CaseInsensitive)));
     syncVariableInitialValuesToRegisters();
     syncCoordinatesToExecutor();
 }

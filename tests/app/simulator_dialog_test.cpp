@@ -2,6 +2,7 @@
 // the axis zero dialog and the monitor commands, over a project encoded by
 // the real image builder.
 #include "../communication/peer_fixtures.h"
+#include "../simulator/largest_image.h"
 #include "../simulator/sim_fixture.h"
 #include "app/simulator_bit_monitor.h"
 #include "app/simulator_dialog.h"
@@ -143,6 +144,63 @@ TEST_F(SimulatorWindowTest, RunsTheImportedImageTickByTickAndStops)
     EXPECT_TRUE(logged(QStringLiteral("[执行器] 调度器已停止")));
     EXPECT_FALSE(window->isScanning());
     EXPECT_EQ(window->runButton()->text(), QStringLiteral("运行"));
+}
+
+// The image the run parses is the text of the encoding field: the largest
+// image the controller takes is held whole and runs; a text the field cannot
+// hold whole is refused, and the field keeps what it had.
+TEST_F(SimulatorWindowTest, AnImportIsTakenWholeOrRefused)
+{
+    Project project;
+    const QString largest = imageOf(simtest::largestProject(project));
+    ASSERT_GT(largest.size(), 32767) << "beyond a line edit's default length";
+    const qsizetype largestBytes = Tessary::PlcWkParser::hexStringToBytes(largest).size();
+    const QString small = demoImage();
+    struct Case {
+        const char* name;
+        bool smallFirst;        // the small image is imported before
+        qsizetype fieldLimit;   // characters the field may hold; 0 as the window builds it
+        bool taken;
+    };
+    const Case cases[] = {
+        {"largest image", false, 0, true},
+        {"largest image over a small one", true, 0, true},
+        {"one character more than the field holds", false, largest.size() - 1, false},
+        {"too long over a small image", true, largest.size() - 1, false},
+    };
+    for (const Case& c : cases) {
+        window = std::make_unique<SimulatorDialog>();
+        window->setUserDialogs(dialogs);
+        dialogs->asked.clear();
+        if (c.smallFirst)
+            importImage(small);
+        if (c.fieldLimit)
+            window->importField()->setMaxLength(int(c.fieldLimit));
+        window->onClearLog();
+        importImage(largest);
+        const QString before = c.smallFirst ? small : QStringLiteral("当前编码: 未加载");
+        EXPECT_EQ(window->importField()->text(), c.taken ? largest : before) << c.name;
+        EXPECT_EQ(logged(QStringLiteral("导入编码数据完成，共 %1 字节").arg(largestBytes)), c.taken) << c.name;
+        if (!c.taken) {
+            const QString reason = QStringLiteral("编码数据共 %1 字符，编码栏最多容纳 %2 字符，无法完整导入")
+                                       .arg(largest.size())
+                                       .arg(c.fieldLimit);
+            EXPECT_EQ(dialogs->asked, QStringList{QStringLiteral("warning|导入失败|") + reason}) << c.name;
+            EXPECT_TRUE(logged(QStringLiteral("[错误] 导入编码数据失败: ") + reason)) << c.name;
+        }
+        window->runButton()->click();
+        if (c.taken) {
+            EXPECT_TRUE(logged(QStringLiteral("[资源段] FIFO=0 传感器=0 执行器=0 节点=32 CRC=OK"))) << c.name;
+            EXPECT_TRUE(logged(QStringLiteral("[线程段] 线程数=68 CRC=OK"))) << c.name;
+            EXPECT_TRUE(logged(QStringLiteral("[程序段] 指令数=8192 组合线程=32 时序线程=36 CRC=OK"))) << c.name;
+            EXPECT_TRUE(window->isScanning()) << c.name;
+        } else if (c.smallFirst) {
+            EXPECT_TRUE(logged(QStringLiteral("[程序段] 指令数=7 组合线程=1 时序线程=1 CRC=OK"))) << c.name;
+        } else {
+            EXPECT_TRUE(logged(QStringLiteral("[警告] 未导入编码数据，请先点击'导入编码'"))) << c.name;
+        }
+        EXPECT_FALSE(logged(QStringLiteral("解析 PLC 二进制数据失败"))) << c.name;
+    }
 }
 
 TEST_F(SimulatorWindowTest, AStartThatFailsLeavesTheWindowIdle)
