@@ -10,7 +10,7 @@
 // ORVANTA_WRITE_LINE_CORPUS=<file> to write the results of the current code
 // for every line instead of comparing them.
 
-#include "instruction_line_checker_fixture.h"
+#include "line_context_fixture.h"
 
 #include "support/test_paths.h"
 
@@ -76,43 +76,11 @@ QList<CorpusEntry> readCorpus(const QString& path)
     return entries;
 }
 
-// Register operands the corpus names ("G12", "Pa3", "B7"), so that the
-// context holds them as global variables.
-QSet<QPair<QString, int>> registersNamed(const QList<CorpusEntry>& entries)
-{
-    static const QRegularExpression operand(QStringLiteral("(?<![A-Za-z])([A-Z][a-z]?)(\\d{1,4})(?![\\d.])"));
-    QSet<QPair<QString, int>> found;
-    for (const CorpusEntry& e : entries) {
-        const int open = int(e.line.indexOf(QLatin1Char('[')));
-        if (open < 0)
-            continue;
-        auto it = operand.globalMatch(e.line, open);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch m = it.next();
-            found.insert({m.captured(1), m.captured(2).toInt()});
-        }
-    }
-    return found;
-}
-
-// Names the corpus declares as states or actions, or names as targets.
-QStringList declaredNames(const QList<CorpusEntry>& entries, const QString& kind)
-{
-    static const QRegularExpression declaration(QStringLiteral("^([^\\[\\s]+)\\[\\d+_\\d+_(状态|动作)\\]"));
-    QStringList names;
-    for (const CorpusEntry& e : entries) {
-        const QRegularExpressionMatch m = declaration.match(e.line);
-        if (m.hasMatch() && m.captured(2) == kind && !names.contains(m.captured(1)))
-            names.append(m.captured(1));
-    }
-    return names;
-}
-
-class LineCorpusTest : public LineCheckerTest {
+class LineCorpusTest : public LineContextTest {
 protected:
     void SetUp() override
     {
-        LineCheckerTest::SetUp();
+        LineContextTest::SetUp();
         entries = readCorpus(testsupport::fixturePath(QStringLiteral("language/line_corpus.tsv")));
         ASSERT_FALSE(entries.isEmpty()) << "the corpus fixture is missing";
         QHash<QString, CorpusEntry> changes;
@@ -126,40 +94,10 @@ protected:
                 e = *change;
         }
 
-        // The context every line is read in: a node with the corpus's states
-        // and actions (declared in threads 1 to 3 of its program), two nodes
-        // wired to it, the corpus's registers as global variables, a flag
-        // alias and sensors S0 to S9.
-        const QStringList states = declaredNames(entries, QStringLiteral("状态"));
-        const QStringList actions = declaredNames(entries, QStringLiteral("动作"));
-        QStringList program;
-        for (int thread = 1; thread <= 3; ++thread) {
-            program << QStringLiteral("L%1_T%1([时序逻辑_段头])-->").arg(thread);
-            int frame = 500;
-            for (const QString& s : states)
-                program << QStringLiteral("%1[%2_%3_状态]-->").arg(s).arg(thread).arg(frame++);
-            for (const QString& a : actions)
-                program << QStringLiteral("%1[%2_%3_动作]-->").arg(a).arg(thread).arg(frame++);
-            program << QStringLiteral("L%1_1[跳转]-->F1").arg(thread) << QStringLiteral("L%1_2[跳转]-->F2").arg(thread)
-                    << QStringLiteral("E%1_T%1([时序逻辑_段尾])").arg(thread);
-        }
-        node = makeNode(QStringLiteral("工位"), states, actions, program.join(QLatin1Char('\n')));
-        auto belt = makeNode(QStringLiteral("传送带"), {QStringLiteral("运行"), QStringLiteral("停止")},
-                             {QStringLiteral("启动"), QStringLiteral("停机")});
-        auto cylinder = makeNode(QStringLiteral("气缸"), {QStringLiteral("伸出"), QStringLiteral("缩回")},
-                                 {QStringLiteral("伸出")});
-        wire(node, belt);
-        wire(cylinder, node);
-        for (const auto& [type, index] : registersNamed(entries)) {
-            TypedVariableTable* table = store->getTable(type);
-            if (table && index < 1000 && !table->getVariableByIndex(index))
-                table->addVariable(type + QString::number(index), QString(), true, QString(), index);
-        }
-        if (TypedVariableTable* flags = store->getTable(QStringLiteral("B")); flags && !flags->getVariableByIndex(900))
-            flags->addVariable(QStringLiteral("B900"), QStringLiteral("启动标志"), true, QString(), 900);
-        for (int i = 0; i < 10; ++i)
-            addSensor(QStringLiteral("S%1").arg(i), QStringLiteral("传感器%1").arg(i),
-                      {QStringLiteral("有料"), QStringLiteral("无料")});
+        QStringList lines;
+        for (const CorpusEntry& e : std::as_const(entries))
+            lines << e.line;
+        makeContext(lines);
     }
 
     CorpusEntry resultsOf(const InstructionLineChecker& checker, const QString& line) const
@@ -182,7 +120,6 @@ protected:
     }
 
     QList<CorpusEntry> entries;
-    std::shared_ptr<Node> node;
 };
 
 TEST_F(LineCorpusTest, EveryLineKeepsItsFindingCodeAndBytes)

@@ -1,0 +1,24 @@
+#pragma once
+
+// Lines made for the page round trip, one generator per group of families:
+// every form of each family in the section kinds it stands in, each field at
+// its ends and with each of its words, constants and registers of every
+// letter a field takes, and the optional parts present and absent. Lines
+// the checker or the encoder refuses are left out by the test, so a
+// generator may be generous.
+
+#include <QStringList>
+
+namespace pagecorpus {
+
+QStringList motionLines();
+
+// Every generator's lines.
+inline QStringList allLines()
+{
+    QStringList lines;
+    lines << motionLines();
+    return lines;
+}
+
+}  // namespace pagecorpus

@@ -1,0 +1,112 @@
+// Every valid line survives its page: read into the editor of its section
+// kind (every page reset first, so nothing of the line before remains) and
+// written back by 更新当前指令's writer without touching a field, a line the
+// checker accepts and the encoder encodes keeps its numeric code. The lines
+// are those of the recorded corpus that are valid, and the lines made for
+// each family (page_corpus_*.cpp).
+
+#include "line_context_fixture.h"
+#include "page_corpus.h"
+
+#include "instruction_editor/instruction_editor.h"
+#include "instruction_editor/record_page.h"
+#include "support/test_paths.h"
+
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+QStringList corpusLines()
+{
+    QStringList lines;
+    QFile file(testsupport::fixturePath(QStringLiteral("language/line_corpus.tsv")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return lines;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString row = in.readLine();
+        const QString line = row.section(QLatin1Char('\t'), 0, 0);
+        if (!line.isEmpty() && !line.contains(QLatin1Char('\\')))
+            lines << line;
+    }
+    return lines;
+}
+
+class PageRoundTripTest : public LineContextTest {
+protected:
+    void SetUp() override
+    {
+        LineContextTest::SetUp();
+        lines = corpusLines() + pagecorpus::allLines();
+        lines.removeDuplicates();
+        makeContext(lines);
+        QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
+        for (InstructionEditor* editor : {content->getSequentialEditor(), content->getCombinationalEditor()})
+            editor->setWarningPresenter([this](const QString& title, const QString& text) {
+                warnings << title + QStringLiteral("：") + text;
+            });
+        sequential = content->getSequentialEditor();
+        combinational = content->getCombinationalEditor();
+    }
+
+    // The numeric code of a line in the context node; empty when refused.
+    QString codeOf(const QString& line) const
+    {
+        InstructionEncoder encoder;
+        encoder.setNodeSource(encoding::sourceForNode(node));
+        return encoder.encodeInstructionToNumeric(line);
+    }
+
+    // A line read into a page changes that page only: giving the page of the
+    // line before its defaults again leaves nothing of that line behind.
+    static void reset(InstructionEditor* editor)
+    {
+        if (RecordPage* page = editor->page(editor->currentInstructionType()))
+            page->applyDefaults();
+    }
+
+    QStringList lines;
+    QStringList warnings;
+    InstructionEditor* sequential = nullptr;
+    InstructionEditor* combinational = nullptr;
+};
+
+TEST_F(PageRoundTripTest, DISABLED_EveryValidLineKeepsItsCodeThroughItsPage)
+{
+    const InstructionLineChecker checker(scene);
+    QStringList unreadable;
+    QStringList changed;
+    int valid = 0;
+    for (const QString& line : std::as_const(lines)) {
+        const ParsedLine parsed(line);
+        if (!parsed.isInstruction() || !checker.validateInstructionFormat(line, node).isEmpty())
+            continue;
+        const QString code = codeOf(line);
+        if (code.isEmpty())
+            continue;
+        ++valid;
+        InstructionEditor* editor = parsed.prefix().startsWith(u'C') ? combinational : sequential;
+        reset(editor);
+        warnings.clear();
+        if (!editor->parseInstructionString(line)) {
+            unreadable << line;
+            continue;
+        }
+        const QString written = editor->generateCurrentInstruction();
+        const QString writtenCode = written.isEmpty() ? QString() : codeOf(written);
+        if (writtenCode != code)
+            changed << QStringLiteral("%1\n  -> %2%3\n  code %4 -> %5")
+                           .arg(line, written.isEmpty() ? QStringLiteral("(nothing written)") : written,
+                                warnings.isEmpty() ? QString() : QStringLiteral("  [") + warnings.join(QStringLiteral("; ")) + QLatin1Char(']'),
+                                code, writtenCode);
+    }
+    EXPECT_GT(valid, 0) << "no valid line in the corpus";
+    EXPECT_TRUE(unreadable.isEmpty()) << unreadable.size() << " of " << valid << " valid lines cannot be read:\n"
+                                      << unreadable.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(changed.isEmpty()) << changed.size() << " of " << valid << " valid lines change:\n"
+                                   << changed.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
