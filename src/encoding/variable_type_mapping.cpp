@@ -12,23 +12,6 @@ namespace {
 
 constexpr char kFunctionWriteMultiple = 0x10;
 
-struct AxisBlock {
-    QString axis;
-    uint16_t startAddress;
-};
-
-// The four axis blocks of the coordinate type, built on first use.
-const QList<AxisBlock>& kTypeStartAddresses()
-{
-    static const QList<AxisBlock> blocks = {
-        {QStringLiteral("X"), 11000},
-        {QStringLiteral("Y"), 12000},
-        {QStringLiteral("Z"), 13000},
-        {QStringLiteral("U"), 14000},
-    };
-    return blocks;
-}
-
 void appendEntry(QByteArray& out, const QString& typeCode, int count, uint16_t start)
 {
     out.append(typeCode.toUtf8().left(1));
@@ -40,21 +23,6 @@ void appendEntry(QByteArray& out, const QString& typeCode, int count, uint16_t s
 }
 
 } // namespace
-
-const QList<ModbusAddressRange>& modbusAddressRanges()
-{
-    static const QList<ModbusAddressRange> ranges = {
-        {QStringLiteral("G"), 30000, QStringLiteral("无符号16位 - 保持寄存器")},
-        {QStringLiteral("W"), 35000, QStringLiteral("无符号32位 - 保持寄存器(占2个)")},
-        {QStringLiteral("V"), 4000, QStringLiteral("中间变量 - 保持寄存器")},
-        {QStringLiteral("F"), 4500, QStringLiteral("单精度浮点 - 保持寄存器(占2个)")},
-        {QStringLiteral("Z"), 5000, QStringLiteral("坐标寄存器 - 保持寄存器(占2个)")},
-        {QStringLiteral("T"), 61000, QStringLiteral("定时器 - 保持寄存器")},
-        {QStringLiteral("C"), 61100, QStringLiteral("计数器 - 保持寄存器")},
-        {QStringLiteral("K"), 11000, QStringLiteral("坐标变量 - 保持寄存器(占8个)")},
-    };
-    return ranges;
-}
 
 QByteArray buildVariableTypeModbusMapping(TypedVariableManager* store, QStringList* problems)
 {
@@ -71,8 +39,8 @@ QByteArray buildVariableTypeModbusMapping(TypedVariableManager* store, QStringLi
             const qint64 count = globals.size() + locals;
             if (problems && count > 0xFFFF)
                 problems->append(QStringLiteral("变量类型Modbus地址映射: K 变量数 %1 超出2字节范围 (0-65535)").arg(count));
-            for (const AxisBlock& block : kTypeStartAddresses())
-                appendEntry(out, range.typeCode, int(count & 0xFFFF), block.startAddress);
+            for (const RegisterMap::AxisStart& axis : RegisterMap::coordinateAxes())
+                appendEntry(out, range.typeCode, int(count & 0xFFFF), axis.startAddress);
             continue;
         }
         qint64 count = locals;

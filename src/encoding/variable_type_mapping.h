@@ -1,5 +1,7 @@
 #pragma once
 
+#include "variables/register_map.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -15,13 +17,10 @@ class TypedVariableManager;
 // coordinate type K has one entry per axis block.
 namespace encoding::image {
 
-struct ModbusAddressRange {
-    QString typeCode;
-    uint16_t startAddress = 0;
-    QString description;
-};
-
-const QList<ModbusAddressRange>& modbusAddressRanges();
+// The map itself lives with the variable store, which keeps every index
+// inside its type's block.
+using ModbusAddressRange = RegisterMap::TypeStart;
+inline const QList<ModbusAddressRange>& modbusAddressRanges() { return RegisterMap::typeStarts(); }
 
 // The module from the store; empty without a store. `problems`, when given,
 // receives a message for a count that does not fit its two bytes.

@@ -1,28 +1,21 @@
 #pragma once
 
+#include "variables/register_map.h"
+
 #include <QString>
 
-// Where each variable type lives among the controller's holding registers:
-// the first register of its block (from the program image's variable-type
-// map), the registers one index takes and how many indexes fit before the
-// next block begins. An index outside its type's block names no register,
-// so it is refused rather than shown as some other type's address.
+// The indexes the variable manager offers for each type: those of its
+// register block (see RegisterMap), and four digits for a type without a
+// block. An index outside its type's block names no register, so it is
+// refused rather than shown as some other type's address.
 namespace RegisterBlocks {
 
 // Indexes every type without a register block of its own may use.
 constexpr int kUnblockedIndexLimit = 9999;
-// The coordinate table holds the slots 0..31; a K index is its slot.
-constexpr int kCoordinateSlots = 32;
+constexpr int kCoordinateSlots = RegisterMap::kCoordinateSlots;
 
-struct Block {
-    QString typeCode;
-    int firstRegister = 0;
-    int registersPerIndex = 1;
-    int indexCount = 0;   // indexes 0 .. indexCount - 1
-};
-
-// The block of a type code (exact letter case); false when it has none.
-bool blockOf(const QString& typeCode, Block* out);
+using Block = RegisterMap::Block;
+using RegisterMap::blockOf;
 
 // The highest index a type code accepts: the end of its block, K's last
 // coordinate slot, kUnblockedIndexLimit for types without a block.

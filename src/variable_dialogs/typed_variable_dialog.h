@@ -125,6 +125,9 @@ private:
     void populateVariableTable(const QString& typeCode);
     void fillVariableTable(const QList<QPair<QString, VariableEntry*>>& rows);
     void addMixedVariableRow(const VariableEntry& entry, int row, const QString& typeCode);
+    // Puts the entry's stored value back into its value cell (of either
+    // table), without counting as an edit.
+    void showStoredValue(QTableWidgetItem* valueCell, const VariableEntry& entry);
     QStringList getAvailableNodeNames() const;
     void refreshVariableUsageFromScene();
     void populateTypeList();

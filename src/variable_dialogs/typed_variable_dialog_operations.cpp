@@ -237,7 +237,15 @@ void TypedVariableDialog::onItemChanged(QTableWidgetItem* item)
         VariableOperations::setDescription(*manager, ref, text);
     } else {
         bool refill = false;
-        VariableOperations::applyValueText(*manager, ref, text, &refill);
+        QString refusal;
+        if (!VariableOperations::applyValueText(*manager, ref, text, &refill, &refusal)) {
+            // The store keeps its value, and the cell shows it again before
+            // the message, so that nothing on screen claims otherwise.
+            showStoredValue(item, *findEntry(*manager, ref));
+            if (!refusal.isEmpty())
+                dialogs().warning(this, QStringLiteral("提示"), refusal);
+            return;
+        }
         // The refill replaces the edited item: nothing may touch it after.
         if (refill)
             onRefreshCurrentTable();

@@ -195,6 +195,17 @@ void TypedVariableDialog::addMixedVariableRow(const VariableEntry& entry, int ro
     variableTable->setItem(row, descColumn, editableItem(entry.description, QStringLiteral("desc")));
 }
 
+void TypedVariableDialog::showStoredValue(QTableWidgetItem* valueCell, const VariableEntry& entry)
+{
+    QTableWidget* table = valueCell ? valueCell->tableWidget() : nullptr;
+    if (!table)
+        return;
+    const bool coordinate = table == variableTable &&
+                            VariableTypeCodes::codeToType(entry.typeCode) == VariableTypeCodes::COORDINATE;
+    const QSignalBlocker blocker(table);
+    valueCell->setText(coordinate ? coordinateCellText(entry) : entry.value.toString());
+}
+
 void TypedVariableDialog::fillVariableTable(const QList<QPair<QString, VariableEntry*>>& rows)
 {
     const bool checkColumn = selectionModeOn();

@@ -134,6 +134,8 @@ void VariableListWidget::createTableView()
 {
     m_tableView = new QTableView;
     m_model = new VariableTableModel(this);
+    connect(m_model, &VariableTableModel::valueRefused, this,
+            [this](const QString& reason) { dialogs().warning(this, QStringLiteral("提示"), reason); });
     m_delegate = new VariableItemDelegate(this);
     m_tableView->setModel(m_model);
     m_tableView->setItemDelegate(m_delegate);

@@ -2,11 +2,14 @@
 
 #include "variable_dialogs/k_sub_variables.h"
 #include "variable_dialogs/register_blocks.h"
+#include "variables/register_value_conversion.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
 #include "variables/variable_entry.h"
+#include "variables/variable_type_codes.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -17,6 +20,7 @@ namespace VariableOperations {
 namespace {
 
 const QString kCoordinateType = QStringLiteral("K");
+const QStringList kAxisTypes = {"Ax", "Ay", "Az", "Au"};
 
 void setError(QString* error, const QString& text)
 {
@@ -51,6 +55,43 @@ int addNew(TypedVariableManager& store, const VariableEntry& wanted, const QStri
     return position;
 }
 
+// The pool addresses new variables of `pattern`'s type and scope at
+// `indexes` take, by table: their own and, for K, each axis variable the
+// scope does not hold yet.
+QMap<QString, int> addressesNeeded(TypedVariableManager& store, const VariableEntry& pattern, const QList<int>& indexes)
+{
+    QMap<QString, int> needed{{pattern.typeCode, int(indexes.size())}};
+    if (pattern.typeCode != kCoordinateType)
+        return needed;
+    const QString owner = pattern.isGlobal ? QString() : pattern.nodeId;
+    for (const QString& axis : kAxisTypes) {
+        int missing = 0;
+        for (int index : indexes)
+            if (!findEntry(store, {axis, index, pattern.isGlobal, owner}))
+                ++missing;
+        needed.insert(axis, missing);
+    }
+    return needed;
+}
+
+// Why the addresses do not fit the tables' shares of the pool; empty when
+// they do.
+QString poolProblem(TypedVariableManager& store, const QMap<QString, int>& needed)
+{
+    for (auto it = needed.cbegin(); it != needed.cend(); ++it) {
+        const TypedVariableTable* table = store.getTable(it.key());
+        if (it.value() <= 0 || (!table && VariableTypeCodes::getTypeInfoByCode(it.key()).size <= 0))
+            continue;   // nothing new, or an unknown code, which takes no pool space
+        const int fit = table ? table->freeSlots() : 0;
+        if (fit >= it.value())
+            continue;
+        if (fit == 0)
+            return QStringLiteral("%1 类型在变量池中的地址空间已满").arg(it.key());
+        return QStringLiteral("%1 类型在变量池中的地址空间只能再容纳 %2 个变量（变量池已满）").arg(it.key()).arg(fit);
+    }
+    return QString();
+}
+
 }  // namespace
 
 QString indexProblem(const QString& typeCode, int index)
@@ -82,8 +123,11 @@ bool addOrOverwrite(TypedVariableManager& store, const VariableEntry& wanted, QS
         syncK(store, *existing);
         return true;
     }
-    if (addNew(store, wanted, wanted.name, wanted.index) < 0) {
-        setError(error, QStringLiteral("无法为类型 %1 创建变量").arg(wanted.typeCode));
+    QString full = poolProblem(store, addressesNeeded(store, wanted, {wanted.index}));
+    if (full.isEmpty() && addNew(store, wanted, wanted.name, wanted.index) < 0)
+        full = QStringLiteral("变量表拒绝了该变量（详见日志）");
+    if (!full.isEmpty()) {
+        setError(error, QStringLiteral("无法为类型 %1 创建变量：%2").arg(wanted.typeCode, full));
         return false;
     }
     syncK(store, wanted);
@@ -107,18 +151,38 @@ int addRange(TypedVariableManager& store, const VariableEntry& pattern, int star
     if (TypedVariableTable* table = store.getTable(pattern.typeCode))
         for (const VariableEntry& entry : std::as_const(table->variables))
             taken.insert(entry.index);
-    int added = 0;
-    for (int index = start; index <= end; ++index) {
-        if (taken.contains(index))
-            continue;
-        if (addNew(store, pattern, pattern.typeCode + QString::number(index), index) < 0)
-            continue;
+    QList<int> wanted;
+    for (int index = start; index <= end; ++index)
+        if (!taken.contains(index))
+            wanted << index;
+
+    // All or nothing: the whole range is checked against the pool before
+    // the first variable is added.
+    const QString full = poolProblem(store, addressesNeeded(store, pattern, wanted));
+    if (!full.isEmpty()) {
+        setError(error, QStringLiteral("%1%2 到 %1%3 需要新建 %4 个变量，%5，未添加任何变量。")
+                            .arg(pattern.typeCode)
+                            .arg(start)
+                            .arg(end)
+                            .arg(wanted.size())
+                            .arg(full));
+        return 0;
+    }
+    QList<int> added;
+    for (int index : std::as_const(wanted)) {
+        if (addNew(store, pattern, pattern.typeCode + QString::number(index), index) < 0) {
+            // Not expected after the check; what was added goes again.
+            for (int done : std::as_const(added))
+                remove(store, {pattern.typeCode, done, pattern.isGlobal, pattern.isGlobal ? QString() : pattern.nodeId});
+            setError(error, QStringLiteral("无法为类型 %1 创建变量 %1%2，未添加任何变量。").arg(pattern.typeCode).arg(index));
+            return 0;
+        }
         VariableEntry entry = pattern;
         entry.index = index;
         syncK(store, entry);
-        ++added;
+        added << index;
     }
-    return added;
+    return int(added.size());
 }
 
 bool applyEdit(TypedVariableManager& store, const VariableRef& ref, const VariableEntry& edited, QString* error)
@@ -215,36 +279,48 @@ bool setCoordinate(TypedVariableManager& store, const VariableRef& ref, const Co
     return true;
 }
 
-bool applyValueText(TypedVariableManager& store, const VariableRef& ref, const QString& text, bool* refill)
+bool applyValueText(TypedVariableManager& store, const VariableRef& ref, const QString& text, bool* refill,
+                    QString* error)
 {
     if (refill)
         *refill = false;
     VariableEntry* entry = findEntry(store, ref);
     if (!entry)
         return false;
+    const QString registerName = ref.typeCode + QString::number(ref.index);
     if (ref.typeCode == kCoordinateType) {
         static const QRegularExpression reK(QStringLiteral(
             "X[:=]\\s*(-?\\d+(?:\\.\\d+)?)\\s*[, ]?\\s*Y[:=]\\s*(-?\\d+(?:\\.\\d+)?)\\s*[, ]?\\s*"
             "Z[:=]\\s*(-?\\d+(?:\\.\\d+)?)\\s*[, ]?\\s*U[:=]\\s*(-?\\d+(?:\\.\\d+)?)"));
         const QRegularExpressionMatch m = reK.match(text);
-        if (!m.hasMatch())
+        if (!m.hasMatch()) {
+            // One pass of arg(): a typed "%1" stays text.
+            setError(error, QStringLiteral("寄存器%1只能写入“X:1 Y:2 Z:3 U:4”形式的坐标，“%2”未写入。")
+                                .arg(registerName, text.trimmed()));
             return false;
+        }
         const CoordinateTable::CoordinateData c{m.captured(1).toDouble(), m.captured(2).toDouble(),
                                                 m.captured(3).toDouble(), m.captured(4).toDouble()};
-        if (!setCoordinate(store, ref, c, nullptr))
+        if (!setCoordinate(store, ref, c, error))
             return false;
         if (refill)
             *refill = true;
         return true;
     }
-    static const QSet<QString> integerCells = {"G", "W", "T", "C"};
-    if (!integerCells.contains(ref.typeCode))
+    if (kAxisTypes.contains(ref.typeCode)) {
+        // The component belongs to its K variable's coordinate slot, which
+        // the K row edits; a write here alone would fall out of step with it.
+        setError(error, QStringLiteral("寄存器%1是坐标变量K%2的分量，请在K%2中修改坐标，“%3”未写入。")
+                            .arg(registerName, QString::number(ref.index), text.trimmed()));
         return false;
-    bool ok = false;
-    const int number = text.trimmed().toInt(&ok, 10);
-    if (ok)
-        entry->value = number;
-    return ok;
+    }
+    const RegisterValue converted = convertForRegister(registerName, ref.typeCode, text);
+    if (!converted.ok()) {
+        setError(error, converted.error);
+        return false;
+    }
+    entry->value = converted.value;
+    return true;
 }
 
 }  // namespace VariableOperations

@@ -25,11 +25,13 @@ VariableEntry* sameScopeEntry(TypedVariableManager& store, const VariableEntry& 
 
 // Adds `wanted`, or overwrites the entry of its scope that holds its index
 // (name, alias, value, description, read-only flag; modification time now).
+// A new variable the pool has no room for is refused with that reason.
 bool addOrOverwrite(TypedVariableManager& store, const VariableEntry& wanted, QString* error);
 
 // Adds the indexes start..end named "<code><index>" with the alias, value,
 // description, flag, scope and node of `pattern`; indexes that any entry
-// holds are passed over. The number added.
+// holds are passed over. All or nothing: a range that does not fit the
+// pool adds nothing and says how many fit. The number added.
 int addRange(TypedVariableManager& store, const VariableEntry& pattern, int start, int end, QString* error);
 
 // Writes an edited record into the entry `ref` names: name, alias, value,
@@ -51,9 +53,11 @@ bool setCoordinate(TypedVariableManager& store, const VariableRef& ref, const Co
                    QString* error);
 
 // A value cell typed by the user: K takes "X:1 Y:2 Z:3 U:4" or
-// "X=1, Y=2, Z=3, U=4" into its coordinate slot; G, W, T, C a decimal
-// integer. False when the text was not taken; `refill` tells whether the
-// table must be rebuilt to show it.
-bool applyValueText(TypedVariableManager& store, const VariableRef& ref, const QString& text, bool* refill);
+// "X=1, Y=2, Z=3, U=4" into its coordinate slot; every other type a value
+// its register holds (convertForRegister: the type and its range). False,
+// with the reason naming the register, when the text was not taken;
+// `refill` tells whether the table must be rebuilt to show it.
+bool applyValueText(TypedVariableManager& store, const VariableRef& ref, const QString& text, bool* refill,
+                    QString* error = nullptr);
 
 }  // namespace VariableOperations

@@ -1,6 +1,9 @@
 #include "variable_dialogs/variable_table_model.h"
 
 #include "variable_dialogs/register_blocks.h"
+#include "variable_dialogs/variable_operations.h"
+#include "variable_dialogs/variable_ref.h"
+#include "variables/typed_variable_manager.h"
 #include "variables/variable_entry.h"
 #include "variables/variable_type_codes.h"
 
@@ -122,7 +125,19 @@ bool VariableTableModel::setData(const QModelIndex& index, const QVariant& value
         return false;
     switch (index.column()) {
     case AliasColumn: e->alias = value.toString(); break;
-    case ValueColumn: e->value = value; break;
+    case ValueColumn: {
+        // Checked by the register's type and range like every value typed
+        // into a table; a refusal leaves the entry (and so the cell) as it was.
+        QString refusal;
+        bool refill = false;
+        if (!VariableOperations::applyValueText(*TypedVariableManager::getInstance(), VariableRef::of(*e),
+                                                value.toString(), &refill, &refusal)) {
+            if (!refusal.isEmpty())
+                emit valueRefused(refusal);
+            return false;
+        }
+        break;
+    }
     case DescriptionColumn: e->description = value.toString(); break;
     default: return false;
     }

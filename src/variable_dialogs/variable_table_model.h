@@ -72,6 +72,8 @@ public:
 
 signals:
     void modelDataChanged();
+    // A typed value the entry's register cannot hold: the reason.
+    void valueRefused(const QString& reason);
 
 private:
     void rebuildShown();

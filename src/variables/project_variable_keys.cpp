@@ -13,12 +13,12 @@ void ProjectVariableKeys::writeCoordinates(QJsonObject& project)
     project.insert(QLatin1String(kCoordinatesKey), CoordinateTable::serialize());
 }
 
-void ProjectVariableKeys::readVariables(const QJsonObject& project)
+void ProjectVariableKeys::readVariables(const QJsonObject& project, QStringList* repairs)
 {
     TypedVariableManager* store = TypedVariableManager::getInstance();
     const QJsonValue value = project.value(QLatin1String(kVariablesKey));
     if (value.isObject())
-        store->deserialize(value.toObject());
+        store->deserialize(value.toObject(), repairs);
     else
         store->clearAll();
 }

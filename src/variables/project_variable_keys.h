@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QStringList>
 
 // The project file's "variables" and "coordinates" keys, written and read
 // for the project document, so that each load or new project starts from
@@ -18,8 +19,9 @@ public:
     static void writeCoordinates(QJsonObject& project);
 
     // Reads the key when it holds an object; otherwise empties the store
-    // (clearAll) or the coordinate table.
-    static void readVariables(const QJsonObject& project);
+    // (clearAll) or the coordinate table. What the store's reader dropped
+    // or repaired is appended to `repairs`.
+    static void readVariables(const QJsonObject& project, QStringList* repairs = nullptr);
     static void readCoordinates(const QJsonObject& project);
 
     // A new project: empties the variable store and the coordinate table.

@@ -2,18 +2,42 @@
 
 #include "variables/variable_type_codes.h"
 
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The largest value an integer register of `bytes` holds; integer
+// registers are unsigned, as the controller reads them.
+qint64 largestInteger(int bytes)
+{
+    return bytes >= 8 ? std::numeric_limits<qint64>::max() : (qint64(1) << (8 * bytes)) - 1;
+}
+
+} // namespace
+
 RegisterValue convertForRegister(const QString& registerName, const QString& typeCode, const QString& text)
 {
     const QString typed = text.trimmed();
     const VariableTypeCodes::Type type = VariableTypeCodes::codeToType(typeCode);
     RegisterValue result;
     bool ok = false;
+    // One pass of arg() each: a typed "%2" stays text.
     if (VariableTypeCodes::isIntegerType(type)) {
-        const int number = typed.toInt(&ok);
+        const qint64 high = largestInteger(VariableTypeCodes::getTypeInfo(type).size);
+        const qint64 number = typed.toLongLong(&ok);
+        ok = ok && number >= 0 && number <= high;
         if (ok)
-            result.value = number;
-    } else if (VariableTypeCodes::isFloatType(type)) {
+            result.value = number <= std::numeric_limits<int>::max() ? QVariant(int(number)) : QVariant(number);
+        else
+            result.error = QStringLiteral("寄存器%1只能写入 0 到 %2 的整数，“%3”未写入。")
+                               .arg(registerName, QString::number(high), typed);
+        return result;
+    }
+    if (VariableTypeCodes::isFloatType(type)) {
         const double number = typed.toDouble(&ok);
+        // The controller keeps single-precision floats.
+        ok = ok && std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max();
         if (ok)
             result.value = number;
     } else if (type == VariableTypeCodes::FLAG) {
@@ -25,7 +49,6 @@ RegisterValue convertForRegister(const QString& registerName, const QString& typ
         const QString kind = VariableTypeCodes::isFloatType(type) ? QStringLiteral("数值")
                              : type == VariableTypeCodes::FLAG   ? QStringLiteral("0或1")
                                                                  : QStringLiteral("整数");
-        // One pass of arg(): a typed "%2" stays text.
         result.error = QStringLiteral("寄存器%1只能写入%2，“%3”未写入。").arg(registerName, kind, typed);
     }
     return result;

@@ -69,7 +69,8 @@ public:
 
     // The "variables" document.
     QJsonObject serialize() const;
-    void deserialize(const QJsonObject& json);
+    // What the reader dropped or repaired is appended to `repairs`.
+    void deserialize(const QJsonObject& json, QStringList* repairs = nullptr);
     bool saveToFile(const QString& filePath) const;
     bool loadFromFile(const QString& filePath);
 
@@ -83,7 +84,7 @@ private:
     TypedVariableTable* createTable(const QString& typeCode, bool announce);
     void createTableIfMissing(const QString& typeCode);
     void deleteAllTables();
-    void rebuildMinimalStore();
+    void rebuildMinimalStore(QStringList* repairs);
     int removeEntriesWhere(bool (*select)(const VariableEntry&, const QString&),
                            const QString& arg);
     int totalVariableCount() const;

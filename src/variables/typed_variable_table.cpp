@@ -1,10 +1,12 @@
 #include "variables/typed_variable_table.h"
 
+#include "variables/register_map.h"
 #include "variables/variable_type_codes.h"
 
 #include <QDebug>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -101,6 +103,32 @@ bool TypedVariableTable::indexTakenInScope(int index, bool isGlobal, const QStri
     });
 }
 
+int TypedVariableTable::freeSlots() const
+{
+    if (elementSize <= 0)
+        return std::numeric_limits<int>::max();
+    return std::max(0, (localNextAddr - globalNextAddr) / elementSize);
+}
+
+std::optional<int> TypedVariableTable::chooseIndex(bool isGlobal, const QString& nodeId) const
+{
+    // The first free index at or above the start, not the lowest free one;
+    // never past the type's block, so that no index wraps or lands on
+    // another type's registers.
+    const int last = RegisterMap::lastIndex(typeCode);
+    const auto firstFreeFrom = [&](int start) -> std::optional<int> {
+        for (qint64 candidate = std::max(0, start); candidate <= last; ++candidate) {
+            if (!indexTakenInScope(int(candidate), isGlobal, nodeId))
+                return int(candidate);
+        }
+        return std::nullopt;
+    };
+    if (modbusAddressesFixed)
+        return firstFreeFrom(nextModbusStartAddress);
+    const std::optional<int> above = firstFreeFrom(static_cast<int>(variables.size()));
+    return above ? above : firstFreeFrom(0);
+}
+
 int TypedVariableTable::addVariable(const QString& name, const QString& alias, bool isGlobal,
                                     const QString& nodeId, int index)
 {
@@ -114,12 +142,14 @@ int TypedVariableTable::addVariable(const QString& name, const QString& alias, b
     }
 
     if (index < 0) {
-        // The first free index at or above the start, not the lowest free one.
-        int candidate = modbusAddressesFixed ? nextModbusStartAddress : static_cast<int>(variables.size());
-        while (indexTakenInScope(candidate, isGlobal, nodeId))
-            ++candidate;
-        index = candidate;
-        if (modbusAddressesFixed)
+        const std::optional<int> chosen = chooseIndex(isGlobal, nodeId);
+        if (!chosen) {
+            qWarning().noquote() << QStringLiteral("addVariable 拒绝：%1 类型没有可用的序号（%2） name='%3'")
+                                        .arg(typeCode, RegisterMap::indexRangeText(typeCode), name);
+            return -1;
+        }
+        index = *chosen;
+        if (modbusAddressesFixed && index < std::numeric_limits<int>::max())
             nextModbusStartAddress = index + 1;
     }
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 // All variables of one type code, globals growing upward from the bottom of
 // the table's share of the address pool and locals downward from its top.
 // Pointers handed out stay valid only until entries are added, removed,
@@ -52,8 +54,13 @@ public:
     // addresses that entries already hold inside the range.
     void reserveEntryAddresses();
 
+    // Refused (-1, with a warning) for an index its scope holds or a full
+    // address range. A negative index asks the table for one, which stays
+    // inside the type's register block.
     int addVariable(const QString& name, const QString& alias, bool isGlobal,
                     const QString& nodeId, int index = -1);
+    // How many more variables the table's share of the pool takes.
+    int freeSlots() const;
     bool removeVariable(int position);
     bool removeVariableByName(const QString& name);
     bool removeVariablesByName(const QStringList& names);
@@ -89,7 +96,9 @@ public:
     QList<VariableEntry*> findByPattern(const QString& pattern) const;
 
     QJsonObject serialize() const;
-    void deserialize(const QJsonObject& json);
+    // What the reader dropped or repaired is appended to `repairs`, one
+    // line each, in the user's words (also logged as a warning).
+    void deserialize(const QJsonObject& json, QStringList* repairs = nullptr);
 
 signals:
     void variableAdded(int index);
@@ -101,6 +110,7 @@ signals:
 private:
     bool validPosition(int position) const;
     bool indexTakenInScope(int index, bool isGlobal, const QString& nodeId) const;
+    std::optional<int> chooseIndex(bool isGlobal, const QString& nodeId) const;
     void warnAddressSpaceFull() const;
     bool removePositionsDescending(QList<int> positions);
 };

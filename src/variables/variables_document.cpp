@@ -2,6 +2,7 @@
 // store, and the store kept as a file of its own.
 
 #include "variables/json_read.h"
+#include "variables/register_map.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/variable_type_codes.h"
 
@@ -11,7 +12,9 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -38,7 +41,25 @@ QJsonObject TypedVariableTable::serialize() const
     return json;
 }
 
-void TypedVariableTable::deserialize(const QJsonObject& json)
+namespace {
+
+// A warning in the log and, when the caller collects them, a line of the
+// load's report.
+void noteRepair(QStringList* repairs, const QString& text)
+{
+    qWarning().noquote() << text;
+    if (repairs)
+        repairs->append(text);
+}
+
+QString shownName(const VariableEntry& entry)
+{
+    return entry.name.isEmpty() ? entry.typeCode + QString::number(entry.index) : entry.name;
+}
+
+} // namespace
+
+void TypedVariableTable::deserialize(const QJsonObject& json, QStringList* repairs)
 {
     using namespace variablesjson;
     typeCode = readString(json, QStringLiteral("typeCode"), typeCode);
@@ -51,22 +72,48 @@ void TypedVariableTable::deserialize(const QJsonObject& json)
 
     variables.clear();
     const QJsonValue entries = json.value(QStringLiteral("variables"));
-    if (!entries.isArray())
-        return;
-    for (const QJsonValue& element : entries.toArray()) {
-        if (!element.isObject())
-            continue;
-        try {
-            VariableEntry entry = VariableEntry::fromJson(element.toObject());
-            if (!entry.typeCode.isEmpty() && VariableTypeCodes::isValidCode(entry.typeCode))
-                variables.append(entry);
-            else
-                qWarning().noquote() << "跳过无效的变量条目：类型代码=" << entry.typeCode;
-        } catch (const std::exception& error) {
-            qWarning().noquote() << "解析变量条目时发生异常:" << error.what();
-        } catch (...) {
-            qWarning().noquote() << "解析变量条目时发生未知异常";
+    if (entries.isArray()) {
+        for (const QJsonValue& element : entries.toArray()) {
+            if (!element.isObject())
+                continue;
+            try {
+                VariableEntry entry = VariableEntry::fromJson(element.toObject());
+                if (entry.typeCode.isEmpty() || !VariableTypeCodes::isValidCode(entry.typeCode)) {
+                    qWarning().noquote() << "跳过无效的变量条目：类型代码=" << entry.typeCode;
+                    if (repairs)
+                        repairs->append(QStringLiteral("变量 %1 的类型代码“%2”无效，已丢弃")
+                                            .arg(shownName(entry), entry.typeCode));
+                } else if (!RegisterMap::holdsIndex(entry.typeCode, entry.index)) {
+                    // Such an index would name another type's registers, and
+                    // the numbering of new variables would run on from it.
+                    noteRepair(repairs, QStringLiteral("变量 %1 的序号 %2 超出范围（%3），已丢弃")
+                                            .arg(shownName(entry))
+                                            .arg(entry.index)
+                                            .arg(RegisterMap::indexRangeText(entry.typeCode)));
+                } else {
+                    variables.append(entry);
+                }
+            } catch (const std::exception& error) {
+                qWarning().noquote() << "解析变量条目时发生异常:" << error.what();
+            } catch (...) {
+                qWarning().noquote() << "解析变量条目时发生未知异常";
+            }
         }
+    }
+
+    // The frozen numbering goes on from its start; one past the block's end
+    // means the block is full.
+    const int last = RegisterMap::lastIndex(typeCode);
+    if (nextModbusStartAddress < 0 || (last < std::numeric_limits<int>::max() && nextModbusStartAddress > last + 1)) {
+        int next = 0;
+        for (const VariableEntry& entry : std::as_const(variables))
+            next = std::max(next, entry.index + 1);
+        noteRepair(repairs, QStringLiteral("%1 类型的下一个序号 %2 超出范围（%3），已改为 %4")
+                                .arg(typeCode)
+                                .arg(nextModbusStartAddress)
+                                .arg(RegisterMap::indexRangeText(typeCode))
+                                .arg(next));
+        nextModbusStartAddress = next;
     }
 }
 
@@ -87,9 +134,11 @@ void TypedVariableManager::deleteAllTables()
     tables.clear();
 }
 
-void TypedVariableManager::rebuildMinimalStore()
+void TypedVariableManager::rebuildMinimalStore(QStringList* repairs)
 {
     qWarning().noquote() << "JSON中缺少tables对象或格式不正确";
+    if (repairs)
+        repairs->append(QStringLiteral("变量数据缺少变量表“tables”或其格式不正确，已重建为默认变量"));
     deleteAllTables();
     createAllTypeTables();
     calculateAddressAllocations();
@@ -106,13 +155,13 @@ void TypedVariableManager::rebuildMinimalStore()
     emit variableCountChanged(totalVariableCount());
 }
 
-void TypedVariableManager::deserialize(const QJsonObject& json)
+void TypedVariableManager::deserialize(const QJsonObject& json, QStringList* repairs)
 {
     poolSize = variablesjson::readInt(json, QStringLiteral("poolSize"), kDefaultPoolSize);
 
     const QJsonValue tablesValue = json.value(QStringLiteral("tables"));
     if (!tablesValue.isObject()) {
-        rebuildMinimalStore();
+        rebuildMinimalStore(repairs);
         return;
     }
 
@@ -130,6 +179,8 @@ void TypedVariableManager::deserialize(const QJsonObject& json)
         const QString code = member.key();
         if (!VariableTypeCodes::isValidCode(code)) {
             qWarning().noquote() << "跳过无效的类型代码:" << code;
+            if (repairs)
+                repairs->append(QStringLiteral("未知的变量类型“%1”，其变量表未读取").arg(code));
             continue;
         }
         try {
@@ -141,10 +192,13 @@ void TypedVariableManager::deserialize(const QJsonObject& json)
             } else {
                 table = createTable(code, false);
             }
-            if (member.value().isObject())
-                table->deserialize(member.value().toObject());
-            else
+            if (member.value().isObject()) {
+                table->deserialize(member.value().toObject(), repairs);
+            } else {
                 qWarning().noquote() << "类型" << code << "的数据格式不正确";
+                if (repairs)
+                    repairs->append(QStringLiteral("变量表 %1 的格式不正确，未读取").arg(code));
+            }
         } catch (const std::exception& error) {
             qWarning().noquote() << "反序列化类型" << code << "时发生异常:" << error.what();
         } catch (...) {

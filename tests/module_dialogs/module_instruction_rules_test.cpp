@@ -201,12 +201,16 @@ TEST_P(WriteBackTest, ConvertsByTheRegistersTypeOrRefuses)
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriteBackTest,
     ::testing::Values(WriteBackCase{"W101", " 12 ", QVariant(12), ""},
-                      WriteBackCase{"G3", "-7", QVariant(-7), ""},
+                      WriteBackCase{"G3", "65535", QVariant(65535), ""},
+                      WriteBackCase{"G3", "-7", QVariant(), "寄存器G3只能写入 0 到 65535 的整数，“-7”未写入。"},
+                      WriteBackCase{"G3", "70000", QVariant(), "寄存器G3只能写入 0 到 65535 的整数，“70000”未写入。"},
+                      WriteBackCase{"W101", "4294967295", QVariant(qlonglong(4294967295)), ""},
+                      WriteBackCase{"F2", "1e39", QVariant(), "寄存器F2只能写入数值，“1e39”未写入。"},
                       WriteBackCase{"F2", "1.5", QVariant(1.5), ""},
                       WriteBackCase{"F2", "12", QVariant(12.0), ""},
                       WriteBackCase{"B1", "1", QVariant(true), ""},
-                      WriteBackCase{"W101", "abc", QVariant(), "寄存器W101只能写入整数，“abc”未写入。"},
-                      WriteBackCase{"W101", "1.5", QVariant(), "寄存器W101只能写入整数，“1.5”未写入。"},
+                      WriteBackCase{"W101", "abc", QVariant(), "寄存器W101只能写入 0 到 4294967295 的整数，“abc”未写入。"},
+                      WriteBackCase{"W101", "1.5", QVariant(), "寄存器W101只能写入 0 到 4294967295 的整数，“1.5”未写入。"},
                       WriteBackCase{"F2", "abc", QVariant(), "寄存器F2只能写入数值，“abc”未写入。"},
                       WriteBackCase{"B1", "2", QVariant(), "寄存器B1只能写入0或1，“2”未写入。"}));
 

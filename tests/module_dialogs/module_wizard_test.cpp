@@ -274,7 +274,7 @@ TEST_F(WizardTest, WriteBackConvertsByTheRegistersTypeOrRefuses)
 
     type(edit(form, 1), QStringLiteral("abc"));
     EXPECT_EQ(dialogs->askedOf(QStringLiteral("warning")),
-              QStringList({QStringLiteral("warning|写回失败|寄存器W100只能写入整数，“abc”未写入。")}));
+              QStringList({QStringLiteral("warning|写回失败|寄存器W100只能写入 0 到 4294967295 的整数，“abc”未写入。")}));
     EXPECT_EQ(w100->value.toInt(), 12);
     EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("12"));
 }

@@ -154,14 +154,14 @@ TEST_F(ModuleDialogTest, BindingTheIndexRegisterWaitsForApply)
     // A value its register cannot hold refuses the whole apply: nothing is
     // written, the library keeps the old module, the typed values stay.
     dialog->onApply();
-    EXPECT_EQ(answers->asked.last(), "warning|校验失败|寄存器W7只能写入整数，“1.5”未写入。");
+    EXPECT_EQ(answers->asked.last(), "warning|校验失败|寄存器W7只能写入 0 到 4294967295 的整数，“1.5”未写入。");
     EXPECT_EQ(variable("W6")->value, QVariant(40));
     EXPECT_EQ(variable("W5")->alias, "");
     EXPECT_EQ(stored(ParameterLibrary::kBuiltinSlowPressId).params.at(3).defaultValue, "");
     EXPECT_EQ(boundEdit(5)->text(), "1.5");
 
     boundEdit(5)->setText("7");
-    boundEdit(6)->setText("-8");
+    boundEdit(6)->setText("8");
     dialog->onApply();
     EXPECT_EQ(stored(ParameterLibrary::kBuiltinSlowPressId).params.at(2).defaultValue, "w5");
     EXPECT_EQ(stored(ParameterLibrary::kBuiltinSlowPressId).params.at(3).defaultValue, "W5");
@@ -169,7 +169,7 @@ TEST_F(ModuleDialogTest, BindingTheIndexRegisterWaitsForApply)
     EXPECT_EQ(variable("W11")->alias, "目标值");
     EXPECT_EQ(variable("W6")->value, QVariant(12));
     EXPECT_EQ(variable("W7")->value, QVariant(7));
-    EXPECT_EQ(variable("W8")->value, QVariant(-8));
+    EXPECT_EQ(variable("W8")->value, QVariant(8));
     EXPECT_TRUE(answers->askedOf("ask").isEmpty());
 }
 
@@ -349,10 +349,11 @@ TEST(ModuleDraftTest, RegisterValuesAndBindings)
         QVariant value;
         const char* error;
     };
-    const Case cases[] = {{"W6", " -7 ", QVariant(-7), ""},
-                          {"W6", "99999999999", QVariant(), "寄存器W6只能写入整数，“99999999999”未写入。"},
+    const Case cases[] = {{"W6", " 7 ", QVariant(7), ""},
+                          {"W6", " -7 ", QVariant(), "寄存器W6只能写入 0 到 4294967295 的整数，“-7”未写入。"},
+                          {"W6", "99999999999", QVariant(), "寄存器W6只能写入 0 到 4294967295 的整数，“99999999999”未写入。"},
                           {"F1", "3.", QVariant(3.0), ""},
-                          {"W6", "%2", QVariant(), "寄存器W6只能写入整数，“%2”未写入。"}};
+                          {"W6", "%2", QVariant(), "寄存器W6只能写入 0 到 4294967295 的整数，“%2”未写入。"}};
     for (const Case& c : cases) {
         const moduledraft::RegisterValue v =
             moduledraft::convertForRegister(c.registerName, QString(c.registerName).left(1), c.text);

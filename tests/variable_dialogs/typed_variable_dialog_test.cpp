@@ -344,3 +344,137 @@ TEST_F(ManagerTest, ExportAndImportAskForTheFileFirst)
 }
 
 }  // namespace
+
+namespace {
+
+struct AddCase {
+    const char* what;
+    int poolSize;         // bytes of the pool, shared among the 17 tables
+    int typeFilter;       // 2 G, 3 W, 7 C, 8 K
+    int held;             // global variables 0..held-1 of the type before
+    int start, end;       // a range; start < 0 adds the single index `end`
+    const char* asked;    // the one message, "kind|title|text"
+    int countAfter;       // variables of the type afterwards
+};
+
+class ManagerAddTest : public ManagerTest, public ::testing::WithParamInterface<AddCase> {};
+
+}  // namespace
+
+// A range is checked against the pool before anything is added: all of it
+// or nothing, and the message says how many fit and why.
+TEST_P(ManagerAddTest, AddsAllOrNothingAndSaysWhy)
+{
+    const AddCase& c = GetParam();
+    {
+        testsupport::LogCapture quiet;
+        store()->deserialize(QJsonObject{{"poolSize", c.poolSize}, {"tables", QJsonObject()}});
+    }
+    auto dialog = open(TypedVariableDialog::GlobalMode);
+    dialog->typeFilter()->setCurrentIndex(c.typeFilter);
+    const QString code = dialog->currentType();
+    for (int index = 0; index < c.held; ++index)
+        add(code, index);
+    answers->dialogAnswers.push_back([&c](QDialog& d) {
+        auto& editor = static_cast<TypedVariableEditDialog&>(d);
+        if (c.start >= 0) {
+            d.findChild<QCheckBox*>("m_addMultipleCheck")->setChecked(true);
+            d.findChild<QSpinBox*>("m_startIndexSpinBox")->setValue(c.start);
+            d.findChild<QSpinBox*>("m_endIndexSpinBox")->setValue(c.end);
+        } else {
+            editor.indexSpinBox()->setValue(c.end);
+        }
+        editor.onAccept();
+        return editor.result();
+    });
+    testsupport::LogCapture quiet;
+    dialog->onAddVariable();
+    QStringList messages = answers->asked;
+    messages.removeAll("dialog|配置变量");
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.asked)}) << c.what;
+    EXPECT_EQ(store()->getTable(code)->variables.size(), c.countAfter) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pool, ManagerAddTest,
+    ::testing::Values(
+        AddCase{"G0..G4999 in the default pool", 0x10000, 2, 0, 0, 4999,
+                "warning|提示|G0 到 G4999 需要新建 5000 个变量，G 类型在变量池中的地址空间只能再容纳 1927 "
+                "个变量（变量池已满），未添加任何变量。",
+                0},
+        AddCase{"W0..W12999 in the default pool", 0x10000, 3, 0, 0, 12999,
+                "warning|提示|W0 到 W12999 需要新建 13000 个变量，W 类型在变量池中的地址空间只能再容纳 963 "
+                "个变量（变量池已满），未添加任何变量。",
+                0},
+        AddCase{"C0..C4435 in the default pool", 0x10000, 7, 0, 0, 4435,
+                "warning|提示|C0 到 C4435 需要新建 4436 个变量，C 类型在变量池中的地址空间只能再容纳 1927 "
+                "个变量（变量池已满），未添加任何变量。",
+                0},
+        // 100 bytes a table, the top byte never handed out: 49 G
+        // variables, 24 of each K axis.
+        AddCase{"exactly what fits", 1700, 2, 10, 0, 48, "information|成功|成功添加 39 个变量", 49},
+        AddCase{"one more than fits", 1700, 2, 10, 0, 49,
+                "warning|提示|G0 到 G49 需要新建 40 个变量，G 类型在变量池中的地址空间只能再容纳 39 "
+                "个变量（变量池已满），未添加任何变量。",
+                10},
+        AddCase{"K whose axis tables are the narrower", 1700, 8, 0, 0, 30,
+                "warning|提示|K0 到 K30 需要新建 31 个变量，Au 类型在变量池中的地址空间只能再容纳 24 "
+                "个变量（变量池已满），未添加任何变量。",
+                0},
+        AddCase{"a single add into a full table", 1700, 2, 49, -1, 60,
+                "critical|错误|无法为类型 G 创建变量：G 类型在变量池中的地址空间已满", 49}));
+
+namespace {
+
+struct InlineCase {
+    const char* code;
+    const char* typed;
+    const char* shown;     // the value cell afterwards
+    QVariant stored;       // the entry's value afterwards (7 before)
+    const char* warned;    // empty when the value was taken
+};
+
+class ManagerInlineTest : public ManagerTest, public ::testing::WithParamInterface<InlineCase> {};
+
+}  // namespace
+
+// A value typed into a cell of either table is checked by its register; a
+// refusal names the register and its range and shows the stored value again.
+TEST_P(ManagerInlineTest, TakesOnlyValuesTheRegisterHolds)
+{
+    const InlineCase& c = GetParam();
+    const QString code = QString::fromUtf8(c.code);
+    add(code, 5)->value = 7;
+    auto dialog = open(TypedVariableDialog::GlobalMode);
+    dialog->setCurrentType(code);
+    dialog->showAllGlobalVariablesView();
+    for (QTableWidget* table : {dialog->table(), dialog->allTable()}) {
+        answers->asked.clear();
+        findEntry(*store(), {code, 5, true, QString()})->value = 7;
+        QTableWidgetItem* value = nullptr;
+        for (int row = 0; row < table->rowCount() && !value; ++row)
+            for (int column = 0; column < table->columnCount() && !value; ++column)
+                if (QTableWidgetItem* item = table->item(row, column);
+                    item && item->data(Qt::UserRole + 2).toString() == "value" && dialog->rowRef(table, row).index == 5)
+                    value = item;
+        ASSERT_NE(value, nullptr) << c.code;
+        value->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(findEntry(*store(), {code, 5, true, QString()})->value, c.stored) << c.code << " " << c.typed;
+        const QStringList warned =
+            *c.warned ? QStringList{QStringLiteral("warning|提示|") + QString::fromUtf8(c.warned)} : QStringList();
+        EXPECT_EQ(answers->asked, warned);
+        EXPECT_EQ(value->text(), QString::fromUtf8(c.shown)) << c.code << " " << c.typed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, ManagerInlineTest,
+    ::testing::Values(InlineCase{"G", "abc", "7", 7, "寄存器G5只能写入 0 到 65535 的整数，“abc”未写入。"},
+                      InlineCase{"G", "70000", "7", 7, "寄存器G5只能写入 0 到 65535 的整数，“70000”未写入。"},
+                      InlineCase{"G", "-1", "7", 7, "寄存器G5只能写入 0 到 65535 的整数，“-1”未写入。"},
+                      InlineCase{"G", "65535", "65535", 65535, ""},
+                      InlineCase{"W", "70000", "70000", 70000, ""},
+                      InlineCase{"W", "4294967296", "7", 7,
+                                 "寄存器W5只能写入 0 到 4294967295 的整数，“4294967296”未写入。"},
+                      InlineCase{"T", "1.5", "7", 7, "寄存器T5只能写入 0 到 65535 的整数，“1.5”未写入。"},
+                      InlineCase{"C", "12", "12", 12, ""}));

@@ -54,30 +54,38 @@ TEST_F(DelegateTest, OnlyAliasValueAndDescriptionGetALineEdit)
     EXPECT_EQ(static_cast<QLineEdit*>(alias.get())->text(), "Foo");
 }
 
-TEST_F(DelegateTest, EditorsRoundTripTheirKindOfValue)
+// Each kind of editor hands its value to the model, which keeps it only
+// when G1's register (unsigned 16 bits) holds it and otherwise says why.
+TEST_F(DelegateTest, EditorsHandTheirValueToTheRegistersCheck)
 {
     const QModelIndex value = model.index(0, VariableTableModel::ValueColumn);
+    QSignalSpy refused(&model, &VariableTableModel::valueRefused);
     QLineEdit line(&parent);
     delegate.setEditorData(&line, value);
     EXPECT_EQ(line.text(), "12");
     line.setText("15");
     delegate.setModelData(&line, &model, value);
-    EXPECT_EQ(store()->findVariable("G1")->value, QVariant(QString("15")));
+    EXPECT_EQ(store()->findVariable("G1")->value, QVariant(15));
 
     IntegerEditor integer(&parent);
+    integer.setValue(300);
+    delegate.setModelData(&integer, &model, value);
+    EXPECT_EQ(store()->findVariable("G1")->value, QVariant(300));
     integer.setValue(-7);
     delegate.setModelData(&integer, &model, value);
-    EXPECT_EQ(store()->findVariable("G1")->value, QVariant(-7));
     FloatEditor decimal(&parent);
     decimal.setValue(2.25);
     delegate.setModelData(&decimal, &model, value);
-    EXPECT_EQ(store()->findVariable("G1")->value, QVariant(2.25));
     BoolEditor flag(&parent);
     delegate.setEditorData(&flag, value);
     EXPECT_TRUE(flag.isChecked());
     flag.setChecked(false);
     delegate.setModelData(&flag, &model, value);
-    EXPECT_EQ(store()->findVariable("G1")->value, QVariant(false));
+    EXPECT_EQ(store()->findVariable("G1")->value, QVariant(300));
+    ASSERT_EQ(refused.count(), 3);
+    EXPECT_EQ(refused.at(0).at(0).toString(), "寄存器G1只能写入 0 到 65535 的整数，“-7”未写入。");
+    EXPECT_EQ(refused.at(1).at(0).toString(), "寄存器G1只能写入 0 到 65535 的整数，“2.25”未写入。");
+    EXPECT_EQ(refused.at(2).at(0).toString(), "寄存器G1只能写入 0 到 65535 的整数，“false”未写入。");
 }
 
 TEST_F(DelegateTest, EditorRangesFollowTheirCodes)

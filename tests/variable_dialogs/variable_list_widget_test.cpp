@@ -282,3 +282,39 @@ TEST_F(ListWidgetTest, ToolBarCommandsAndMessages)
 }
 
 }  // namespace
+
+namespace {
+
+// A value typed into the panel's table through its editor reaches the store
+// only when the register holds it; a refusal is said and the cell keeps
+// showing the stored value.
+TEST_F(ListWidgetTest, ATypedValueIsCheckedByItsRegister)
+{
+    add("G", 5)->value = 7;
+    auto panel = makePanel();
+    panel->refresh();
+    const int row = panel->model()->findVariableRow("G5");
+    ASSERT_GE(row, 0);
+    const QModelIndex cell = panel->model()->index(row, VariableTableModel::ValueColumn);
+    const struct {
+        const char* typed;
+        int stored;
+        QStringList asked;
+    } cases[] = {{"70000", 7, {"warning|提示|寄存器G5只能写入 0 到 65535 的整数，“70000”未写入。"}},
+                 {"abc", 7, {"warning|提示|寄存器G5只能写入 0 到 65535 的整数，“abc”未写入。"}},
+                 {"12", 12, {}}};
+    for (const auto& c : cases) {
+        answers->asked.clear();
+        QAbstractItemDelegate* delegate = panel->tableView()->itemDelegateForIndex(cell);
+        std::unique_ptr<QWidget> editor(delegate->createEditor(panel->tableView()->viewport(), {}, cell));
+        auto* line = qobject_cast<QLineEdit*>(editor.get());
+        ASSERT_NE(line, nullptr);
+        line->setText(QString::fromUtf8(c.typed));
+        delegate->setModelData(line, panel->model(), cell);
+        EXPECT_EQ(store()->findVariable("G5")->value.toInt(), c.stored) << c.typed;
+        EXPECT_EQ(answers->asked, c.asked) << c.typed;
+        EXPECT_EQ(cell.data().toString(), QString::number(c.stored)) << c.typed;
+    }
+}
+
+}  // namespace

@@ -198,24 +198,43 @@ TEST_F(VariableOperationsTest, AnOldKEntryBeyondTheSlotsGetsNoCoordinateWrite)
 struct ValueTextCase {
     const char* code;
     const char* text;
-    bool taken;
-    int value;
+    QVariant stored;       // the value afterwards (7 before)
+    const char* refusal;   // empty when the text was taken
 };
 
 class ValueTextTest : public VariableOperationsTest, public ::testing::WithParamInterface<ValueTextCase> {};
 
-TEST_P(ValueTextTest, TakesOnlyANumberItsTypeHolds)
+// A typed value cell is taken only as a value its register holds; anything
+// else leaves the stored 7 and names the register and what it holds.
+TEST_P(ValueTextTest, TakesOnlyAValueItsRegisterHolds)
 {
     const ValueTextCase& c = GetParam();
     const VariableRef ref = addEntry(QString::fromUtf8(c.code), 1);
     findEntry(*store(), ref)->value = 7;
-    EXPECT_EQ(applyValueText(*store(), ref, QString::fromUtf8(c.text), nullptr), c.taken);
-    EXPECT_EQ(findEntry(*store(), ref)->value.toInt(), c.value);
+    QString refusal;
+    bool refill = true;
+    EXPECT_EQ(applyValueText(*store(), ref, QString::fromUtf8(c.text), &refill, &refusal), *c.refusal == '\0');
+    EXPECT_EQ(refusal, QString::fromUtf8(c.refusal));
+    EXPECT_EQ(findEntry(*store(), ref)->value, c.stored) << c.code << " " << c.text;
+    EXPECT_FALSE(refill);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, ValueTextTest,
-                         ::testing::Values(ValueTextCase{"G", "abc", false, 7}, ValueTextCase{"W", "70000", true, 70000},
-                                           ValueTextCase{"C", "-3", true, -3}, ValueTextCase{"T", "99999999999", false, 7},
-                                           ValueTextCase{"Ax", "5", false, 7}));
+INSTANTIATE_TEST_SUITE_P(
+    Cells, ValueTextTest,
+    ::testing::Values(ValueTextCase{"G", "abc", 7, "寄存器G1只能写入 0 到 65535 的整数，“abc”未写入。"},
+                      ValueTextCase{"G", "70000", 7, "寄存器G1只能写入 0 到 65535 的整数，“70000”未写入。"},
+                      ValueTextCase{"G", "-1", 7, "寄存器G1只能写入 0 到 65535 的整数，“-1”未写入。"},
+                      ValueTextCase{"G", "1.5", 7, "寄存器G1只能写入 0 到 65535 的整数，“1.5”未写入。"},
+                      ValueTextCase{"G", " 65535 ", 65535, ""},
+                      ValueTextCase{"W", "70000", 70000, ""},
+                      ValueTextCase{"W", "4294967295", qlonglong(4294967295), ""},
+                      ValueTextCase{"W", "4294967296", 7, "寄存器W1只能写入 0 到 4294967295 的整数，“4294967296”未写入。"},
+                      ValueTextCase{"W", "-3", 7, "寄存器W1只能写入 0 到 4294967295 的整数，“-3”未写入。"},
+                      ValueTextCase{"V", "%1", 7, "寄存器V1只能写入 0 到 65535 的整数，“%1”未写入。"},
+                      ValueTextCase{"T", "99999999999", 7, "寄存器T1只能写入 0 到 65535 的整数，“99999999999”未写入。"},
+                      ValueTextCase{"C", "-3", 7, "寄存器C1只能写入 0 到 65535 的整数，“-3”未写入。"},
+                      ValueTextCase{"C", "100", 100, ""},
+                      ValueTextCase{"Ax", "5", 7, "寄存器Ax1是坐标变量K1的分量，请在K1中修改坐标，“5”未写入。"},
+                      ValueTextCase{"K", "abc", 7, "寄存器K1只能写入“X:1 Y:2 Z:3 U:4”形式的坐标，“abc”未写入。"}));
 
 }  // namespace

@@ -341,3 +341,57 @@ TEST_F(GTableTest, ReservingKeptAddressesMovesBothFrontsClear)
     EXPECT_EQ(table.globalNextAddr, 0);
     EXPECT_EQ(table.localNextAddr, 3850);
 }
+
+namespace {
+
+struct ChosenIndexCase {
+    const char* what;
+    const char* code;
+    bool frozen;
+    int start;                // the frozen start
+    QList<int> heldGlobal;    // indexes the globals hold before
+    QList<int> heldByNode1;   // indexes node 1's locals hold before
+    QList<int> chosen;        // the indexes of three global adds, -1 for a refusal
+};
+
+class ChosenIndexTest : public ::testing::TestWithParam<ChosenIndexCase> {};
+
+} // namespace
+
+// The table never hands out an index past the block's end, a negative
+// (wrapped) one or one its scope holds.
+TEST_P(ChosenIndexTest, StaysInsideTheBlockAndNeverWraps)
+{
+    const ChosenIndexCase& c = GetParam();
+    TypedVariableTable table{QString::fromUtf8(c.code)};
+    table.setAddressRange(0, 1 << 20, 1 << 20);
+    for (int index : c.heldGlobal)
+        ASSERT_GE(table.addVariable(QString::number(index), QString(), true, QString(), index), 0);
+    for (int index : c.heldByNode1)
+        ASSERT_GE(table.addVariable(QString::number(index), QString(), false, "1", index), 0);
+    table.setModbusAddressesFixed(c.frozen);
+    table.setNextModbusStartAddress(c.start);
+    testsupport::LogCapture log;
+    QList<int> chosen;
+    for (int i = 0; i < 3; ++i) {
+        const int position = table.addVariable("new", QString(), true, QString(), -1);
+        chosen << (position < 0 ? -1 : table.getVariable(position)->index);
+    }
+    EXPECT_EQ(chosen, c.chosen) << c.what;
+    if (c.chosen.contains(-1))
+        EXPECT_TRUE(log.containsPart(QStringLiteral("addVariable 拒绝：%1 类型没有可用的序号").arg(c.code))) << c.what;
+    EXPECT_GE(table.nextModbusStartAddress, 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbering, ChosenIndexTest,
+    ::testing::Values(ChosenIndexCase{"frozen past the block", "G", true, 2147483647, {}, {}, {-1, -1, -1}},
+                      ChosenIndexCase{"frozen at the block's end", "G", true, 4998, {}, {}, {4998, 4999, -1}},
+                      ChosenIndexCase{"frozen at the largest int", "B", true, 2147483647, {}, {}, {2147483647, -1, -1}},
+                      ChosenIndexCase{"frozen on held indexes", "T", true, 97, {97, 99}, {}, {98, -1, -1}},
+                      // More entries than the block's indexes above the count:
+                      // the lowest free index of the scope.
+                      ChosenIndexCase{"count past the block", "K", false, 0, {0, 2},
+                                      {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                       16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31},
+                                      {1, 3, 4}}));

@@ -252,3 +252,62 @@ TEST_F(VariablesDocumentTest, FileRoundTripAndFailures)
     EXPECT_TRUE(store()->loadFromFile(array));
     EXPECT_EQ(store()->getAllVariables().size(), 4);   // the rebuild's Pa1 to Pa4
 }
+
+// A file's index outside its type's block (V1926, T1926) is dropped with a
+// warning naming the variable, and a frozen numbering that stands past the
+// block goes on after the largest index read; every repair is reported.
+TEST_F(VariablesDocumentTest, OutOfBlockIndexesAndFrozenStartsAreRepairedAtLoad)
+{
+    const QJsonObject tables{
+        {"V", tableObject("V", QJsonArray{entryObject("V", "V1926", 1926, 0), entryObject("V", "V3", 3, 0)})},
+        {"T", tableObject("T", QJsonArray{entryObject("T", "T1926", 1926, 0)})},
+        {"G", tableObject("G", QJsonArray{entryObject("G", "G7", 7, 0)}, true, 2147483647)},
+        {"W", tableObject("W", QJsonArray{}, true, -5)},
+        {"C", tableObject("C", QJsonArray{}, true, 4436)}};   // one past the end: full, not damaged
+    testsupport::LogCapture log;
+    QStringList repairs;
+    store()->deserialize(QJsonObject{{"poolSize", 65536}, {"tables", tables}}, &repairs);
+
+    const QStringList expected{"变量 T1926 的序号 1926 超出范围（T 类型的序号应在 0 到 99 之间），已丢弃",
+                               "变量 V1926 的序号 1926 超出范围（V 类型的序号应在 0 到 499 之间），已丢弃",
+                               "G 类型的下一个序号 2147483647 超出范围（G 类型的序号应在 0 到 4999 之间），已改为 8",
+                               "W 类型的下一个序号 -5 超出范围（W 类型的序号应在 0 到 12999 之间），已改为 0"};
+    EXPECT_EQ(repairs, QStringList({expected[2], expected[0], expected[1], expected[3]}));
+    for (const QString& line : expected)
+        EXPECT_TRUE(log.contains(line)) << line.toStdString();
+    EXPECT_EQ(namesOf(store()->getTable("V")->getAllVariables()), QStringList{"V3"});
+    EXPECT_TRUE(store()->getTable("T")->variables.isEmpty());
+    EXPECT_EQ(store()->getTable("C")->nextModbusStartAddress, 4436);
+
+    const int position = store()->addVariable("G", "next", QString(), true, QString());
+    ASSERT_GE(position, 0);
+    EXPECT_EQ(store()->getTable("G")->getVariable(position)->index, 8);
+
+    // Without a list to fill the reader still reads and warns.
+    SetUp();
+    store()->deserialize(QJsonObject{{"poolSize", 65536}, {"tables", tables}});
+    EXPECT_EQ(namesOf(store()->getTable("V")->getAllVariables()), QStringList{"V3"});
+}
+
+// Each part of the variables document the reader could not use is one line
+// of the load's report.
+TEST_F(VariablesDocumentTest, UnreadablePartsAreReported)
+{
+    const struct {
+        QJsonObject document;
+        QStringList repairs;
+    } cases[] = {
+        {QJsonObject{{"tables", QJsonArray{}}}, {"变量数据缺少变量表“tables”或其格式不正确，已重建为默认变量"}},
+        {QJsonObject{{"tables", QJsonObject{{"G", 5}, {"Nope", QJsonObject()}}}},
+         {"变量表 G 的格式不正确，未读取", "未知的变量类型“Nope”，其变量表未读取"}},
+        {QJsonObject{{"tables", QJsonObject{{"F", tableObject("F", QJsonArray{entryObject("Q", "bad", 1, 0)})}}}},
+         {"变量 bad 的类型代码“Q”无效，已丢弃"}},
+        {store()->serialize(), {}},
+    };
+    for (const auto& c : cases) {
+        testsupport::LogCapture quiet;
+        QStringList repairs;
+        store()->deserialize(c.document, &repairs);
+        EXPECT_EQ(repairs, c.repairs) << c.repairs.join(", ").toStdString();
+    }
+}
