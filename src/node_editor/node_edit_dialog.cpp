@@ -104,6 +104,22 @@ QList<staterelations::StateRow> stateRowsOf(const QTreeWidget* table)
     return rows;
 }
 
+// Each row of a table as its trimmed texts; rows without a name are left
+// out, as the write-back leaves them out.
+QList<QStringList> namedRows(const QTreeWidget* table, int nameColumn)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < table->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = table->topLevelItem(i);
+        QStringList texts;
+        for (int c = 0; c < table->columnCount(); ++c)
+            texts << trimmedText(item, c);
+        if (!texts.at(nameColumn).isEmpty())
+            rows << texts;
+    }
+    return rows;
+}
+
 QTreeWidgetItem* newRow(QTreeWidget* table, const QStringList& texts)
 {
     auto* item = new QTreeWidgetItem(table, texts);
@@ -863,12 +879,80 @@ void NodeEditDialog::renumber(QTreeWidget* table)
         table->topLevelItem(i)->setText(0, QString::number(i + 1));
 }
 
+// The dialog's fields as the write-back hands them to the content.
+NodeEditDialog::Fields NodeEditDialog::readFields() const
+{
+    Fields f;
+    f.program = m_programEdit->toPlainText();
+    f.title = m_titleEdit->text();
+    f.description = m_descriptionEdit->toPlainText();
+    f.typeShown = m_nodeTypeCombo->currentText();
+    f.inputs = std::max(0, m_inputCount->value());
+    f.outputs = std::max(0, m_outputCount->value());
+    f.properties = namedRows(m_propertiesTable, 0);
+    f.states = namedRows(m_statesTable, 1);
+    f.actions = namedRows(m_actionsTable, 1);
+    f.objects = namedRows(m_objectsTable, 0);
+    return f;
+}
+
+// Whether writing the fields back would change the node: the write-back
+// run on a copy of the content, compared with the content, and the node's
+// own type, title and sockets. A write-back that changes nothing must not
+// count as an edit of the project.
+bool NodeEditDialog::fieldsChangeNode(const Fields& f) const
+{
+    const auto n = node();
+    if (n && (f.typeShown != Node::displayTextForType(n->nodeType) || f.title != n->getTitle()
+              || f.inputs != n->getConfigurableInputSocketCount() || f.outputs != int(n->getOutputs().size())))
+        return true;
+    const NodeContent& model = m_content->model();
+    NodeContent after = model;   // a plain copy: it reports its changes to nobody
+    after.setObjectTitle(f.title);
+    after.setDescription(f.description);
+    after.setProgramCodeVerbatim(f.program);
+    after.setInputSocketCount(f.inputs);
+    after.setOutputSocketCount(f.outputs);
+    for (const QString& name : model.getProperties().keys())
+        after.removeProperty(name);
+    for (const QString& name : model.getStates().keys())
+        after.removeState(name);
+    for (const QString& name : model.getActions().keys())
+        after.removeAction(name);
+    for (const QString& name : model.getObjects().keys())
+        after.removeObject(name);
+    for (const QStringList& t : f.properties)
+        after.addProperty(t[0], t[1], t[2]);
+    for (const QStringList& t : f.states)
+        after.addState(t[1], t[2]);
+    for (const QStringList& t : f.actions)
+        after.addAction(t[1], t[2]);
+    for (const QStringList& t : f.objects)
+        after.addObject(t[0], t[1], t[2]);
+    return after.toJson() != model.toJson();
+}
+
 bool NodeEditDialog::applyDialogChanges(bool silent)
 {
     if (!m_content)
         return false;
+    const Fields f = readFields();
+    if (fieldsChangeNode(f) && !writeFields(f, silent))
+        return false;
+    m_history.setApplied(captureCurrentState());
+    if (!silent)
+        m_history.clearStacks();
+    updateUndoRedoButtonState();
+    return true;
+}
+
+// Checks the program's jump and condition targets, then writes the fields
+// into the content and the node; false, with nothing written, on a refusal
+// (said unless `silent`).
+bool NodeEditDialog::writeFields(const Fields& f, bool silent)
+{
     const auto n = node();
-    const QString program = m_programEdit->toPlainText();
+    const QString& program = f.program;
     InstructionEncoder encoder;
     encoder.setNodeContentWidget(m_content);
     encoder.setNodeSource(std::make_shared<CheckedProgramSource>(m_content->getNode(), program));
@@ -888,24 +972,19 @@ bool NodeEditDialog::applyDialogChanges(bool silent)
         return false;
     }
 
-    m_content->setObjectTitle(m_titleEdit->text());
-    m_content->setDescription(m_descriptionEdit->toPlainText());
-    if (n) {
-        const QString shown = m_nodeTypeCombo->currentText();
-        if (shown != Node::displayTextForType(n->nodeType)) {
-            const QString type = typeForDisplayText(shown);
-            n->setNodeType(type);
-            spdlog::info("节点类型已更改为: {} ({})", u8(shown), u8(type));
-        }
+    m_content->setObjectTitle(f.title);
+    m_content->setDescription(f.description);
+    if (n && f.typeShown != Node::displayTextForType(n->nodeType)) {
+        const QString type = typeForDisplayText(f.typeShown);
+        n->setNodeType(type);
+        spdlog::info("节点类型已更改为: {} ({})", u8(f.typeShown), u8(type));
     }
     m_content->model().setProgramCodeVerbatim(program);
 
-    const int inputs = std::max(0, m_inputCount->value());
-    const int outputs = std::max(0, m_outputCount->value());
-    m_content->setInputSocketCount(inputs);
-    m_content->setOutputSocketCount(outputs);
-    if (n && (inputs != n->getConfigurableInputSocketCount() || outputs != int(n->getOutputs().size()))) {
-        n->updateSockets(inputs, outputs);
+    m_content->setInputSocketCount(f.inputs);
+    m_content->setOutputSocketCount(f.outputs);
+    if (n && (f.inputs != n->getConfigurableInputSocketCount() || f.outputs != int(n->getOutputs().size()))) {
+        n->updateSockets(f.inputs, f.outputs);
         m_content->updateSocketCountDisplay();
     }
 
@@ -917,28 +996,16 @@ bool NodeEditDialog::applyDialogChanges(bool silent)
         m_content->removeAction(name);
     for (const QString& name : m_content->getObjects().keys())
         m_content->removeObject(name);
-    // Each table row as its trimmed texts; rows without a name are dropped.
-    const auto rowsOf = [](QTreeWidget* table, int nameColumn, const std::function<void(const QStringList&)>& add) {
-        for (int i = 0; i < table->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* item = table->topLevelItem(i);
-            QStringList texts;
-            for (int c = 0; c < table->columnCount(); ++c)
-                texts << trimmedText(item, c);
-            if (!texts.at(nameColumn).isEmpty())
-                add(texts);
-        }
-    };
-    rowsOf(m_propertiesTable, 0, [this](const QStringList& t) { m_content->addProperty(t[0], t[1], t[2]); });
-    rowsOf(m_statesTable, 1, [this](const QStringList& t) { m_content->addState(t[1], t[2]); });
+    for (const QStringList& t : f.properties)
+        m_content->addProperty(t[0], t[1], t[2]);
+    for (const QStringList& t : f.states)
+        m_content->addState(t[1], t[2]);
     emit m_content->statesChanged();
-    rowsOf(m_actionsTable, 1, [this](const QStringList& t) { m_content->addAction(t[1], t[2]); });
+    for (const QStringList& t : f.actions)
+        m_content->addAction(t[1], t[2]);
     emit m_content->actionsChanged();
-    rowsOf(m_objectsTable, 0, [this](const QStringList& t) { m_content->addObject(t[0], t[1], t[2]); });
-
-    m_history.setApplied(captureCurrentState());
-    if (!silent)
-        m_history.clearStacks();
-    updateUndoRedoButtonState();
+    for (const QStringList& t : f.objects)
+        m_content->addObject(t[0], t[1], t[2]);
     return true;
 }
 

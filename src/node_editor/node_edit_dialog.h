@@ -258,6 +258,21 @@ private:
     void fillActionTable(bool withTriggers);
     void fillObjectTable();
     void renumber(QTreeWidget* table);
+
+    // What the write-back hands to the content: the fields and the named
+    // rows of the four tables, trimmed.
+    struct Fields {
+        QString program;
+        QString title;
+        QString description;
+        QString typeShown;
+        int inputs = 0;
+        int outputs = 0;
+        QList<QStringList> properties, states, actions, objects;
+    };
+    Fields readFields() const;
+    bool fieldsChangeNode(const Fields& fields) const;
+    bool writeFields(const Fields& fields, bool silent);
     void beginNewRow(QTreeWidget* table, QTreeWidgetItem* item, int editColumn);
     void writeRelationCell(const QString& state, const QStringList& mutex);
 

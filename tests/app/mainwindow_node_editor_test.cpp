@@ -11,6 +11,7 @@
 #include "instruction_editor/instruction_editor.h"
 #include "node_editor/node_edit_dialog.h"
 #include "support/scripted_user_dialogs.h"
+#include "support/test_paths.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,11 +19,15 @@
 #include <QtTest/QTest>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QTemporaryDir>
 #include <QTextEdit>
+#include <QFile>
 
 namespace {
 
@@ -194,5 +199,65 @@ TEST_F(MainWindowNodeEditorTest, MultiLineSelectionShowsInTheEncodingStatus)
     content->getSequentialEditor()->forceParseInstructionAtCursor();
     EXPECT_EQ(pane->statusLabel()->text(), S("多行选择: 已选择 3 行，正在编辑第一行"));
 }
+
+struct LookCase {
+    const char* what;
+    void (*edit)(NodeEditDialog&);   // null: the user only looks
+    bool ok;                         // OK rather than Cancel
+    bool modified;
+};
+
+class NodeEditorLookTest : public MainWindowNodeEditorTest, public ::testing::WithParamInterface<LookCase> {};
+
+// Opening a node of an opened project, waiting for the dialog's write-back
+// and leaving it leaves the project unmodified and its file as it was,
+// unless the user changed something.
+TEST_P(NodeEditorLookTest, OnlyARealChangeMarksTheProject)
+{
+    const LookCase& c = GetParam();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(S("conveyor.json"));
+    ASSERT_TRUE(QFile::copy(testsupport::sourceDir() + S("/examples/conveyor.json"), path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    dialogs->openAnswers = {path};
+    {
+        testsupport::LogCapture quiet;
+        window->openProject();
+    }
+    ASSERT_FALSE(window->isProjectModified());
+
+    for (const std::shared_ptr<Node>& node : window->getScene()->getNodes()) {
+        testsupport::LogCapture quiet;
+        NodeEditDialog* dialog = openDialog(QDMNodeContentWidget::of(*node));
+        ASSERT_NE(dialog, nullptr);
+        QCoreApplication::processEvents();
+        if (c.edit)
+            c.edit(*dialog);
+        dialog->onAutoSaveTriggered();   // the write-back 800 ms after the last change
+        QCoreApplication::processEvents();
+        (c.ok ? dialog->okButton() : dialog->cancelButton())->click();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(window->isProjectModified(), c.modified) << c.what;
+    EXPECT_EQ(window->windowTitle().endsWith(S(" *")), c.modified) << c.what;
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, NodeEditorLookTest,
+    ::testing::Values(LookCase{"open and cancel", nullptr, false, false}, LookCase{"open and OK", nullptr, true, false},
+                      LookCase{"a renamed object, then cancel",
+                               [](NodeEditDialog& d) { d.titleEdit()->setText(d.titleEdit()->text() + S("2")); }, false,
+                               true},
+                      LookCase{"a program line, then OK",
+                               [](NodeEditDialog& d) {
+                                   d.programEdit()->setPlainText(d.programEdit()->toPlainText() +
+                                                                 S("\nL1_9[停止_时序停止]-->"));
+                               },
+                               true, true}));
 
 } // namespace
