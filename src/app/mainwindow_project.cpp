@@ -301,18 +301,11 @@ void MainWindow::saveProjectAs()
 
 void MainWindow::exitApplication()
 {
-    if (projectModified) {
-        const auto answer =
-            dialogs().askSaveChanges(this, QStringLiteral("保存更改"), QStringLiteral("项目已被修改，是否保存更改？"));
-        if (answer == QMessageBox::Save) {
-            saveProject();
-            if (projectModified)
-                return;
-        } else if (answer != QMessageBox::Discard) {
-            return;
-        }
-    }
-    QCoreApplication::quit();
+    // Closing the window asks about unsaved changes (closeEvent); quitting
+    // afterwards finds the window closed and asks nothing more. Asking here
+    // as well would put the same question twice.
+    if (close())
+        QCoreApplication::quit();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -21,6 +21,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QGraphicsView>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -394,6 +396,61 @@ TEST_F(MainWindowTest, SavingAnUntitledProjectThatIsCancelledAbandonsTheCommand)
     EXPECT_TRUE(window->askSaveChanges());
     EXPECT_TRUE(QFile::exists(path("kept.json")));
 }
+
+struct QuitCase {
+    const char* what;
+    bool titled;                                // saved once before the change
+    bool modified;                              // a node added after that
+    std::deque<QMessageBox::StandardButton> answers;
+    bool quits;
+    bool fileHoldsTheNewNode;
+};
+
+class QuitTest : public MainWindowTest, public ::testing::WithParamInterface<QuitCase> {};
+
+// File > Exit with the application's own event loop running: the question
+// comes once, whatever it is answered, and the application ends only when
+// the window agreed to close.
+TEST_P(QuitTest, AsksOncePerQuit)
+{
+    const QuitCase& c = GetParam();
+    window->show();
+    if (c.titled)
+        saveAs(path("p.json"));
+    if (c.modified)
+        window->addNode();
+    const int nodes = int(window->getScene()->getNodes().size());
+    dialogs->asked.clear();
+    dialogs->saveChangesAnswers = c.answers;
+
+    QTimer giveUp;   // ends the loop when nothing else does; never outlives the test
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    QTimer::singleShot(0, window.get(), [&] {
+        window->exitApplication();
+        giveUp.start(200);
+    });
+    int result = 0;
+    {
+        testsupport::LogCapture quiet;
+        result = QApplication::exec();
+    }
+    const QStringList expected = c.modified ? QStringList{S("question|保存更改|项目已被修改，是否保存更改？")} : QStringList();
+    EXPECT_EQ(dialogs->askedOf("question"), expected) << c.what;
+    EXPECT_EQ(result == 0, c.quits) << c.what;
+    EXPECT_EQ(window->isVisible(), !c.quits) << c.what;
+    if (c.titled)
+        EXPECT_EQ(readJson(path("p.json")).value("nodes").toArray().size() == nodes, c.fileHoldsTheNewNode) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exit, QuitTest,
+    ::testing::Values(QuitCase{"nothing to save", true, false, {}, true, true},
+                      QuitCase{"discard", true, true, {QMessageBox::Discard}, true, false},
+                      QuitCase{"save", true, true, {QMessageBox::Save}, true, true},
+                      QuitCase{"cancel", true, true, {QMessageBox::Cancel}, false, false},
+                      // Save on an untitled project asks for a name; none given.
+                      QuitCase{"save without a name", false, true, {QMessageBox::Save}, false, false}));
 
 TEST_F(MainWindowTest, ClosingStoresTheWindowAndTheFolders)
 {
