@@ -19,6 +19,14 @@ FamilyResult checkSlowPressLine(const Context& ctx)
                 {ctx.line});
 }
 
+QString moduleTypeProblem(const QString& type)
+{
+    // The controller runs the slow press alone.
+    if (type.trimmed() == QStringLiteral("慢压指令"))
+        return QString();
+    return fill(QStringLiteral("模块指令格式错误：未知的模块指令类型\"%1\""), {type.trimmed()});
+}
+
 FamilyResult checkModuleLine(const Context& ctx)
 {
     static const QRegularExpression moduleHead(QStringLiteral("^模块(\\d+)_(\\d+)\\[([^_\\]]+)(?:_([^\\]]*))?\\]-->$"));
@@ -34,8 +42,8 @@ FamilyResult checkModuleLine(const Context& ctx)
         return QStringLiteral("模块指令格式错误：应为 模块<线程号>_<帧号>[<指令类型>_<参数...>]-->");
     const QString type = m.captured(3).trimmed();
     const QString params = m.captured(4);
-    if (type != QStringLiteral("慢压指令"))
-        return fill(QStringLiteral("模块指令格式错误：未知的模块指令类型\"%1\""), {type});
+    if (const QString unknown = moduleTypeProblem(type); !unknown.isEmpty())
+        return unknown;
 
     if (slowPressRegex.match(params).hasMatch())
         return QString();

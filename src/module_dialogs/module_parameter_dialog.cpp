@@ -15,6 +15,7 @@
 #include "instruction_editor/instruction_editor.h"
 #include "module_dialogs/register_picker.h"
 #include "project/parameter_library.h"
+#include "project_tree/module_draft.h"
 #include "variable_dialogs/typed_variable_dialog.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
@@ -43,8 +44,9 @@ ModuleParameterDialog::ModuleParameterDialog(const QString& moduleId, Instructio
     : QDialog(nullptr), m_moduleId(moduleId), m_editor(editor), m_dialogs(std::move(dialogs))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    const ParameterModule* found = module();
-    const ParameterModule shown = found ? *found : ParameterModule();
+    if (const ParameterModule* found = module())
+        m_draft = *found;
+    const ParameterModule& shown = m_draft;
     setWindowTitle(QStringLiteral("填入参数 - %1").arg(shown.name));
     resize(680, 480);
 
@@ -137,7 +139,7 @@ void ModuleParameterDialog::buildRows(const ParameterModule& shown)
             cellLayout->addWidget(edit, 1);
             row.edit = edit;
             if (shown.isBoundValueRow(i)) {
-                connect(edit, &QLineEdit::editingFinished, this, [this, i] { writeBackBoundValue(i); });
+                connect(edit, &QLineEdit::editingFinished, this, [this, i] { checkBoundValue(i); });
             } else {
                 edit->setText(def.defaultValue);
                 if (!pickerTypesFor(def).isEmpty()) {
@@ -176,35 +178,30 @@ QString ModuleParameterDialog::currentValue(int row) const
     const Row& r = m_rows.at(row);
     if (r.combo || r.edit)
         return rowValue(row);
-    const ParameterModule* m = module();
-    return m && row < m->params.size() ? m->params.at(row).defaultValue.trimmed() : QString();
+    return row < m_draft.params.size() ? m_draft.params.at(row).defaultValue.trimmed() : QString();
 }
 
 void ModuleParameterDialog::updateVisibility()
 {
-    const ParameterModule* m = module();
-    if (!m)
-        return;
-    for (int row = 0; row < m_rows.size() && row < m->params.size(); ++row)
-        m_table->setRowHidden(row, !isRowShown(*m, row, [this](int j) { return currentValue(j); }));
+    for (int row = 0; row < m_rows.size() && row < m_draft.params.size(); ++row)
+        m_table->setRowHidden(row, !isRowShown(m_draft, row, [this](int j) { return currentValue(j); }));
 }
 
 ComposedLine ModuleParameterDialog::composeLine() const
 {
-    const ParameterModule* m = module();
-    if (!m) {
+    if (!module()) {
         ComposedLine refused;
         refused.error = QStringLiteral("该模块已不在指令库中，无法插入。");
         return refused;
     }
     QStringList values;
     QList<bool> included;
-    for (int row = 0; row < m->params.size(); ++row) {
+    for (int row = 0; row < m_draft.params.size(); ++row) {
         values << (row < m_rows.size() ? rowValue(row) : QString());
-        included << (row < m_rows.size() && !m_table->isRowHidden(row) && !m->isBoundValueRow(row));
+        included << (row < m_rows.size() && !m_table->isRowHidden(row) && !m_draft.isBoundValueRow(row));
     }
     const int thread = m_editor ? m_editor->getSectionThreadNumber() : 0;
-    return composeModuleLine(*m, values, included, thread);
+    return composeModuleLine(m_draft, values, included, thread);
 }
 
 bool ModuleParameterDialog::insertLine()
@@ -219,18 +216,70 @@ bool ModuleParameterDialog::insertLine()
         m_dialogs->warning(this, QStringLiteral("输入错误"), composed.error);
         return false;
     }
+    // Every bound value is converted before anything is written: a value
+    // its register cannot hold refuses the whole insert.
+    QList<PendingWrite> writes;
+    QString refusal;
+    if (!boundWrites(&writes, &refusal)) {
+        m_dialogs->warning(this, QStringLiteral("写回失败"), refusal);
+        return false;
+    }
     if (!m_editor->insertComposedLine(composed.line, false))
         return false;
+    if (ParameterModule* target = module())
+        commitDraft(*target);
+    TypedVariableManager* store = TypedVariableManager::getInstance();
+    for (const PendingWrite& write : std::as_const(writes)) {
+        TypedVariableTable* table = store->getTable(write.registerName.left(1));
+        if (!table || !table->setValueByName(write.registerName, write.value))
+            spdlog::warn("写回寄存器 '{}' 失败（可能只读或不存在）", write.registerName.toStdString());
+    }
     accept();
     return true;
 }
 
+bool ModuleParameterDialog::boundWrites(QList<PendingWrite>* writes, QString* refusal) const
+{
+    TypedVariableManager* store = TypedVariableManager::getInstance();
+    for (int row = 0; row < m_rows.size() && row < m_draft.params.size(); ++row) {
+        const QLineEdit* edit = m_rows.at(row).edit;
+        const QString name = m_draft.params.at(row).defaultValue;
+        if (!m_typedRows.contains(row) || !edit || name.isEmpty() || !m_draft.isBoundValueRow(row))
+            continue;
+        const VariableEntry* entry = store->findVariable(name);
+        if (entry && edit->text().trimmed() == boundValueText(entry->value))
+            continue;
+        const RegisterValue converted = convertForRegister(name, name.left(1), edit->text());
+        if (!converted.ok()) {
+            *refusal = converted.error;
+            return false;
+        }
+        writes->append({name, converted.value});
+    }
+    return true;
+}
+
+// The library's module takes the form's index register bindings: the
+// index row's text, the registers of the rows after it and their aliases.
+void ModuleParameterDialog::commitDraft(ParameterModule& target) const
+{
+    for (int row = 0; row < m_draft.params.size() && row < target.params.size(); ++row) {
+        const QString text = m_draft.params.at(row).defaultValue;
+        if (!named(m_draft.params.at(row), kIndexRegisterRow) || !isIndexRegisterText(text) ||
+            target.params.at(row).defaultValue == text)
+            continue;
+        target.params[row].defaultValue = text;
+        // The library keeps the bindings in memory; they reach a file with
+        // the project, so there is nothing to save here.
+        ParameterLibrary::getInstance()->syncBoundRegisterBindings(&target, row, text);
+    }
+}
+
 void ModuleParameterDialog::pickRegisterFor(int row)
 {
-    const ParameterModule* m = module();
-    if (!m || row >= m->params.size())
+    if (row < 0 || row >= m_draft.params.size())
         return;
-    const ParameterDef def = m->params.at(row);
+    const ParameterDef def = m_draft.params.at(row);
     const QString name = pickGlobalRegister(this, pickerTypesFor(def), *m_dialogs);
     if (name.isEmpty() || !m_rows.at(row).edit)
         return;
@@ -241,34 +290,28 @@ void ModuleParameterDialog::pickRegisterFor(int row)
 
 void ModuleParameterDialog::bindIndexRegister(int row, const QString& text)
 {
-    ParameterModule* m = module();
     const QString registerText = text.trimmed();
-    if (!m || row >= m->params.size() || !isIndexRegisterText(registerText))
+    if (row < 0 || row >= m_draft.params.size() || !isIndexRegisterText(registerText))
         return;
-    m->params[row].defaultValue = registerText;
-    // The library keeps the bindings in memory; they reach a file with the
-    // project, so there is nothing to save here.
-    ParameterLibrary::getInstance()->syncBoundRegisterBindings(m, row, registerText);
-    refreshBoundValues(row);
+    m_draft.params[row].defaultValue = registerText;
+    moduledraft::bindFollowingRows(m_draft, row, registerText);
+    refreshBoundValues(row, false);
 }
 
-void ModuleParameterDialog::refreshBoundValues(int afterRow)
+void ModuleParameterDialog::refreshBoundValues(int afterRow, bool keepTyped)
 {
-    const ParameterModule* m = module();
-    if (!m)
-        return;
-    for (int row = afterRow + 1; row < m_rows.size() && row < m->params.size(); ++row)
-        if (m->isBoundValueRow(row))
+    for (int row = afterRow + 1; row < m_rows.size() && row < m_draft.params.size(); ++row)
+        if (m_draft.isBoundValueRow(row) && !(keepTyped && m_typedRows.contains(row)))
             showBoundValue(row);
 }
 
 void ModuleParameterDialog::showBoundValue(int row)
 {
-    const ParameterModule* m = module();
-    QLineEdit* edit = m_rows.at(row).edit;
-    if (!m || !edit || row >= m->params.size())
+    QLineEdit* edit = row >= 0 && row < m_rows.size() ? m_rows.at(row).edit : nullptr;
+    if (!edit || row >= m_draft.params.size())
         return;
-    const QString name = m->params.at(row).defaultValue;
+    m_typedRows.remove(row);
+    const QString name = m_draft.params.at(row).defaultValue;
     const VariableEntry* entry = name.isEmpty() ? nullptr : TypedVariableManager::getInstance()->findVariable(name);
     const QSignalBlocker block(edit);
     edit->setText(entry ? boundValueText(entry->value) : QString());
@@ -276,17 +319,13 @@ void ModuleParameterDialog::showBoundValue(int row)
     edit->setToolTip(boundValueTooltip(name));
 }
 
-void ModuleParameterDialog::writeBackBoundValue(int row)
+void ModuleParameterDialog::checkBoundValue(int row)
 {
-    const ParameterModule* m = module();
-    QLineEdit* edit = m_rows.at(row).edit;
-    if (!m || !edit || row >= m->params.size() || m_reporting)
+    QLineEdit* edit = row >= 0 && row < m_rows.size() ? m_rows.at(row).edit : nullptr;
+    if (!edit || row >= m_draft.params.size() || m_reporting)
         return;
-    const QString name = m->params.at(row).defaultValue;
-    if (name.isEmpty())
-        return;
-    TypedVariableTable* table = TypedVariableManager::getInstance()->getTable(name.left(1));
-    if (!table)
+    const QString name = m_draft.params.at(row).defaultValue;
+    if (name.isEmpty() || !TypedVariableManager::getInstance()->getTable(name.left(1)))
         return;
     const RegisterValue converted = convertForRegister(name, name.left(1), edit->text());
     if (!converted.ok()) {
@@ -297,17 +336,13 @@ void ModuleParameterDialog::writeBackBoundValue(int row)
         showBoundValue(row);
         return;
     }
-    if (!table->setValueByName(name, converted.value))
-        spdlog::warn("写回寄存器 '{}' 失败（可能只读或不存在）", name.toStdString());
+    m_typedRows.insert(row);
 }
 
 void ModuleParameterDialog::attachSelection(TargetSelection which, const char* selectionName, const char* targetName)
 {
-    const ParameterModule* m = module();
-    if (!m)
-        return;
-    const int selectionRow = lastRowNamed(*m, selectionName);
-    const int targetRow = lastRowNamed(*m, targetName);
+    const int selectionRow = lastRowNamed(m_draft, selectionName);
+    const int targetRow = lastRowNamed(m_draft, targetName);
     if (selectionRow < 0 || targetRow < 0)
         return;
     applySelection(which, selectionRow, targetRow);
@@ -345,5 +380,5 @@ void ModuleParameterDialog::manageVariables()
     manager.setSizeGripEnabled(true);
     manager.setUserDialogs(m_dialogs);
     m_dialogs->exec(manager);
-    refreshBoundValues(-1);
+    refreshBoundValues(-1, true);
 }

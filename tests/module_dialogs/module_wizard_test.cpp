@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -111,9 +113,12 @@ protected:
         cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
         program.setTextCursor(cursor);
     }
-    // Runs the wizard, choosing the module of this id in step 1.
+    // Runs the wizard, choosing the module of this id in step 1 (and going
+    // on when it says the controller cannot run a user module).
     ModuleParameterDialog* openForm(const QString& id)
     {
+        if (id != QString::fromLatin1(ParameterLibrary::kBuiltinSlowPressId))
+            dialogs->questionAnswers.push_back(QMessageBox::Yes);
         dialogs->dialogAnswers.push_back([id](QDialog& dialog) {
             auto& chooser = dynamic_cast<ModuleChooserDialog&>(dialog);
             for (int i = 0; i < chooser.moduleList->topLevelItemCount(); ++i)
@@ -241,15 +246,17 @@ TEST_F(WizardTest, IndexRegisterBindsTheFollowingRowsAndShowsTheirValues)
 
     for (const char* ignored : {"100", "W", "W-1"})
         type(edit(form, 0), QString::fromUtf8(ignored));
-    const ParameterModule* bound = ParameterLibrary::getInstance()->findById(QStringLiteral("bind"));
-    EXPECT_EQ(bound->params.at(1).defaultValue, QString());
+    EXPECT_EQ(form->draft().params.at(1).defaultValue, QString());
 
     type(edit(form, 0), QStringLiteral("w100"));
-    EXPECT_EQ(bound->params.at(0).defaultValue, QStringLiteral("w100"));
-    EXPECT_EQ(bound->params.at(1).defaultValue, QStringLiteral("W100"));
-    EXPECT_EQ(bound->params.at(3).defaultValue, QStringLiteral("W102"));
-    EXPECT_EQ(store->findVariable(QStringLiteral("W100"))->alias, QStringLiteral("A"));
-    EXPECT_EQ(other->alias, QString());
+    EXPECT_EQ(form->draft().params.at(0).defaultValue, QStringLiteral("w100"));
+    EXPECT_EQ(form->draft().params.at(1).defaultValue, QStringLiteral("W100"));
+    EXPECT_EQ(form->draft().params.at(3).defaultValue, QStringLiteral("W102"));
+    // The library and the aliases wait for 插入.
+    const ParameterModule* bound = ParameterLibrary::getInstance()->findById(QStringLiteral("bind"));
+    EXPECT_EQ(bound->params.at(1).defaultValue, QString());
+    EXPECT_EQ(store->findVariable(QStringLiteral("W100"))->alias, QString());
+    EXPECT_EQ(other->alias, QStringLiteral("A"));
     EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("7"));
     EXPECT_EQ(edit(form, 2)->text(), QStringLiteral("8"));
     EXPECT_EQ(edit(form, 3)->text(), QString());
@@ -257,6 +264,12 @@ TEST_F(WizardTest, IndexRegisterBindsTheFollowingRowsAndShowsTheirValues)
     EXPECT_EQ(edit(form, 2)->toolTip(), QStringLiteral("绑定寄存器: W101（编辑后写回该寄存器；指令文本使用寄存器名）"));
     // Bound rows are not part of the line.
     EXPECT_EQ(form->composeLine().line, QStringLiteral("模块1_1[绑定_索引寄存器选择=w100]-->"));
+
+    ASSERT_TRUE(form->insertLine());
+    EXPECT_EQ(bound->params.at(0).defaultValue, QStringLiteral("w100"));
+    EXPECT_EQ(bound->params.at(3).defaultValue, QStringLiteral("W102"));
+    EXPECT_EQ(store->findVariable(QStringLiteral("W100"))->alias, QStringLiteral("A"));
+    EXPECT_EQ(other->alias, QString());
 }
 
 TEST_F(WizardTest, WriteBackConvertsByTheRegistersTypeOrRefuses)
@@ -267,16 +280,19 @@ TEST_F(WizardTest, WriteBackConvertsByTheRegistersTypeOrRefuses)
     ASSERT_NE(form, nullptr);
     type(edit(form, 0), QStringLiteral("W100"));
 
-    type(edit(form, 1), QStringLiteral(" 12 "));
     const VariableEntry* w100 = store->findVariable(QStringLiteral("W100"));
-    EXPECT_EQ(w100->value.typeId(), QMetaType::Int);
-    EXPECT_EQ(w100->value.toInt(), 12);
-
     type(edit(form, 1), QStringLiteral("abc"));
     EXPECT_EQ(dialogs->askedOf(QStringLiteral("warning")),
               QStringList({QStringLiteral("warning|写回失败|寄存器W100只能写入 0 到 4294967295 的整数，“abc”未写入。")}));
+    EXPECT_EQ(w100->value.toInt(), 7);
+    EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("7"));
+
+    // A value the register holds waits for 插入.
+    type(edit(form, 1), QStringLiteral(" 12 "));
+    EXPECT_EQ(w100->value.toInt(), 7);
+    ASSERT_TRUE(form->insertLine());
+    EXPECT_EQ(w100->value.typeId(), QMetaType::Int);
     EXPECT_EQ(w100->value.toInt(), 12);
-    EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("12"));
 }
 
 TEST_F(WizardTest, PositionSelectionSwitchesTheTarget)
@@ -388,5 +404,110 @@ TEST_F(WizardTest, BuiltInModuleWritesItsValuesWithTheSectionsThread)
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->composeLine().line.startsWith(QStringLiteral("模块1_1[")));
 }
+
+} // namespace
+
+namespace {
+
+// A user module the controller cannot run is said when it is chosen; the
+// form opens only when the user goes on.
+TEST_F(WizardTest, AModuleTheControllerCannotRunIsSaidWhenChosen)
+{
+    attach(QString(), 0, 0);
+    const QString asked = QStringLiteral("ask|模块指令|控制器无法执行模块“送料”的指令：模块指令格式错误：未知的模块指令类型\"送料\"\n"
+                                         "插入后该行无法通过编译检查。是否仍要填写参数？");
+    const struct {
+        QMessageBox::StandardButton answer;
+        bool opens;
+    } cases[] = {{QMessageBox::No, false}, {QMessageBox::Yes, true}};
+    for (const auto& c : cases) {
+        dialogs->asked.clear();
+        dialogs->questionAnswers = {c.answer};
+        dialogs->dialogAnswers.push_back([](QDialog& dialog) {
+            auto& chooser = dynamic_cast<ModuleChooserDialog&>(dialog);
+            chooser.moduleList->setCurrentItem(chooser.moduleList->topLevelItem(1));   // 送料
+            return int(QDialog::Accepted);
+        });
+        QPointer<ModuleParameterDialog> form = runModuleInstructionWizard(editor.get(), dialogs);
+        EXPECT_EQ(dialogs->askedOf(QStringLiteral("ask")), QStringList{asked});
+        EXPECT_EQ(!form.isNull(), c.opens);
+        if (form)
+            form->close();
+    }
+    // The built-in module runs: no question.
+    dialogs->asked.clear();
+    ASSERT_NE(openForm(QString::fromLatin1(ParameterLibrary::kBuiltinSlowPressId)), nullptr);
+    EXPECT_TRUE(dialogs->askedOf(QStringLiteral("ask")).isEmpty());
+}
+
+struct LeaveCase {
+    const char* what;
+    void (*leave)(ModuleParameterDialog&);
+    bool inserted;
+};
+
+class WizardLeaveTest : public WizardTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+// The built-in module bound to W5 before: typing w100 into its index row and
+// a value into its first bound row changes the library, the aliases and the
+// registers only when the line is inserted.
+TEST_P(WizardLeaveTest, OnlyInsertChangesTheLibraryAndTheStore)
+{
+    const LeaveCase& c = GetParam();
+    for (int index : {5, 6, 7, 8, 9, 10, 11, 100, 101})
+        addW(index, index);
+    ParameterLibrary* library = ParameterLibrary::getInstance();
+    ParameterModule* builtin = library->findById(QString::fromLatin1(ParameterLibrary::kBuiltinSlowPressId));
+    builtin->params[2].defaultValue = QStringLiteral("W5");
+    library->syncBoundRegisterBindings(builtin, 2, QStringLiteral("W5"));
+    ASSERT_EQ(store->findVariable(QStringLiteral("W5"))->alias, QStringLiteral("调整压力"));
+    const QJsonObject libraryBefore = library->serialize();
+
+    attach(QStringLiteral("L1_1[延时_100]-->"), 0, 0);
+    QPointer<ModuleParameterDialog> form = openForm(QString::fromLatin1(ParameterLibrary::kBuiltinSlowPressId));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(edit(form, 3)->text(), QStringLiteral("5"));
+    type(edit(form, 2), QStringLiteral("w100"));
+    EXPECT_EQ(edit(form, 3)->text(), QStringLiteral("100"));
+    type(edit(form, 3), QStringLiteral("12"));
+    c.leave(*form);
+    flushDeletes();
+    EXPECT_FALSE(form) << c.what;
+
+    const auto alias = [this](const char* name) { return store->findVariable(QString::fromUtf8(name))->alias; };
+    const auto value = [this](const char* name) { return store->findVariable(QString::fromUtf8(name))->value.toInt(); };
+    if (c.inserted) {
+        EXPECT_EQ(builtin->params.at(2).defaultValue, QStringLiteral("w100"));
+        EXPECT_EQ(builtin->params.at(3).defaultValue, QStringLiteral("W100"));
+        EXPECT_EQ(alias("W100"), QStringLiteral("调整压力"));
+        EXPECT_EQ(alias("W5"), QString());
+        EXPECT_EQ(value("W100"), 12);
+        EXPECT_EQ(program.toPlainText().split(QLatin1Char('\n')).size(), 2);
+    } else {
+        EXPECT_EQ(library->serialize(), libraryBefore) << c.what;
+        EXPECT_EQ(alias("W5"), QStringLiteral("调整压力")) << c.what;
+        EXPECT_EQ(alias("W100"), QString()) << c.what;
+        EXPECT_EQ(value("W100"), 100) << c.what;
+        EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_1[延时_100]-->")) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leave, WizardLeaveTest,
+    ::testing::Values(LeaveCase{"the window closed", [](ModuleParameterDialog& f) { f.close(); }, false},
+                      LeaveCase{"取消",
+                                [](ModuleParameterDialog& f) {
+                                    for (QPushButton* button : f.findChildren<QPushButton*>())
+                                        if (button->text() == QStringLiteral("取消"))
+                                            button->click();
+                                },
+                                false},
+                      LeaveCase{"插入",
+                                [](ModuleParameterDialog& f) {
+                                    for (QPushButton* button : f.findChildren<QPushButton*>())
+                                        if (button->text() == QStringLiteral("插入"))
+                                            button->click();
+                                },
+                                true}));
 
 } // namespace
