@@ -325,6 +325,9 @@ private:
     bool loadSceneFile(const QString& path);
     void clearWorkbenchForOpen();
     QString withLoadError(const QString& text) const;
+    // After a load that dropped or repaired parts of its file: one message
+    // listing them, and the project counts as modified.
+    void reportLoadRepairs();
     bool openProjectFile(const QString& path);
     void showStatus(const QString& text);
     UserDialogs& dialogs() { return userDialogs.get(); }

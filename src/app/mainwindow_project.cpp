@@ -178,7 +178,32 @@ bool MainWindow::openProjectFile(const QString& path)
     projectModified = false;
     updateWindowTitle();
     spdlog::info("项目加载成功: {}", utf8(path));
+    reportLoadRepairs();
     return true;
+}
+
+// The loaded project differs from its file where the load dropped or
+// repaired something; saving it silently would write the repaired form over
+// the original, so the user is told what changed and the project counts as
+// modified until the user saves (or discards) it.
+void MainWindow::reportLoadRepairs()
+{
+    const QStringList repairs = scene ? scene->loadRepairs() : QStringList();
+    if (repairs.isEmpty())
+        return;
+    constexpr int kListed = 20;
+    QStringList lines;
+    for (const QString& repair : repairs.mid(0, kListed))
+        lines << QStringLiteral("· ") + repair;
+    if (repairs.size() > kListed)
+        lines << QStringLiteral("……另有 %1 项").arg(repairs.size() - kListed);
+    projectModified = true;
+    updateWindowTitle();
+    spdlog::warn("项目加载时有 {} 处内容被丢弃或修复", repairs.size());
+    dialogs().warning(this, QStringLiteral("项目已修复"),
+                      QStringLiteral("项目文件中有以下内容无法按原样读取，已丢弃或修复：\n%1\n\n"
+                                     "项目已标记为已修改：保存后，文件将以修复后的内容写入。")
+                          .arg(lines.join(QLatin1Char('\n'))));
 }
 
 void MainWindow::recentFilesClicked()
@@ -204,6 +229,7 @@ void MainWindow::recentFilesClicked()
 
     centralStack->setCurrentIndex(0);
     updateStatusBar();
+    reportLoadRepairs();
 }
 
 bool MainWindow::loadProjectForDump(const QString& path)

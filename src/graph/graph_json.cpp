@@ -13,6 +13,17 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* key)
     return it == object.MemberEnd() ? nullptr : &it->value;
 }
 
+QStringList mistypedSections(const rapidjson::Value& object, std::initializer_list<TypedSection> sections)
+{
+    QStringList texts;
+    for (const TypedSection& section : sections) {
+        const rapidjson::Value* value = member(object, section.key);
+        if (value && value->GetType() != section.type)
+            texts << QString::fromUtf8(section.text);
+    }
+    return texts;
+}
+
 bool readUint(const rapidjson::Value& object, const char* key, quint32& out)
 {
     const rapidjson::Value* value = member(object, key);

@@ -4,8 +4,10 @@
 
 #include <QJsonDocument>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
+#include <initializer_list>
 #include <optional>
 
 // Checked readers for the project JSON: a member that is missing or holds
@@ -21,6 +23,16 @@ bool readDouble(const rapidjson::Value& object, const char* key, double& out);
 bool readString(const rapidjson::Value& object, const char* key, QString& out);
 const rapidjson::Value* arrayMember(const rapidjson::Value& object, const char* key);
 const rapidjson::Value* objectMember(const rapidjson::Value& object, const char* key);
+// A member the readers take only in its own JSON type (an array or object)
+// and the text that tells the user it held another, which the readers then
+// took for absent.
+struct TypedSection {
+    const char* key;
+    rapidjson::Type type;
+    const char* text;   // UTF-8
+};
+// The texts of the sections that `object` holds in another JSON type.
+QStringList mistypedSections(const rapidjson::Value& object, std::initializer_list<TypedSection> sections);
 
 // An object or array of the project document as Qt's JSON classes hold it,
 // converted through compact text; nothing for any other value.

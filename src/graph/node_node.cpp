@@ -487,8 +487,20 @@ void Node::deserializePre(const rapidjson::Value& value)
     }
 }
 
-void Node::deserializePost(const rapidjson::Value& value)
+void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs)
 {
+    const QString shown = QStringLiteral("#%1「%2」").arg(id).arg(m_title);
+    const auto note = [repairs](const QString& text) {
+        if (repairs)
+            repairs->append(text);
+    };
+    const QStringList mistyped = graphjson::mistypedSections(
+        value, {{"inputs", rapidjson::kArrayType, "节点 %1的输入连接点列表“inputs”不是数组，未读取"},
+                {"outputs", rapidjson::kArrayType, "节点 %1的输出连接点列表“outputs”不是数组，未读取"},
+                {"Content", rapidjson::kObjectType, "节点 %1的内容“Content”不是JSON对象，已按空内容读取"}});
+    for (const QString& text : mistyped)
+        note(text.arg(shown));
+
     double x = 0;
     double y = 0;
     graphjson::readDouble(value, "pos_x", x);
@@ -509,39 +521,49 @@ void Node::deserializePost(const rapidjson::Value& value)
 
     if (const rapidjson::Value* inputs = graphjson::arrayMember(value, "inputs")) {
         QSet<quint32> seen;
+        int position = 0;
         for (const rapidjson::Value& element : inputs->GetArray()) {
-            if (!element.IsObject())
+            ++position;
+            if (!element.IsObject()) {
+                note(QStringLiteral("节点 %1的第 %2 个输入连接点不是JSON对象，已丢弃").arg(shown).arg(position));
                 continue;
+            }
             quint32 socketId = 0;
             graphjson::readUint(element, "id", socketId);
-            if (seen.contains(socketId))
+            if (seen.contains(socketId)) {
+                note(QStringLiteral("节点 %1的输入连接点ID %2 重复，已丢弃重复的连接点").arg(shown).arg(socketId));
                 continue;
+            }
             seen.insert(socketId);
-            int position = 0;
+            int socketPosition = 0;
             int type = 0;
-            graphjson::readInt(element, "position", position);
+            graphjson::readInt(element, "position", socketPosition);
             graphjson::readInt(element, "socket_Type", type);
             const int index = int(m_inputs.size());
             if (type == int(SOCKETTYPE::INPUT))
-                position = index < 2 ? int(SOCKETPOS::LEFT_TOP) : int(SOCKETPOS::LEFT_BOTTOM);
-            auto socket = makeSocket(index, static_cast<SOCKETPOS>(position), static_cast<SOCKETTYPE>(type));
+                socketPosition = index < 2 ? int(SOCKETPOS::LEFT_TOP) : int(SOCKETPOS::LEFT_BOTTOM);
+            auto socket = makeSocket(index, static_cast<SOCKETPOS>(socketPosition), static_cast<SOCKETTYPE>(type));
             socket->deserialize(element);
             if (type == int(SOCKETTYPE::INPUT))
-                socket->setPosition(static_cast<SOCKETPOS>(position));
+                socket->setPosition(static_cast<SOCKETPOS>(socketPosition));
             m_inputs.append(socket);
         }
     }
     if (const rapidjson::Value* outputs = graphjson::arrayMember(value, "outputs")) {
+        int position = 0;
         for (const rapidjson::Value& element : outputs->GetArray()) {
-            if (!element.IsObject())
+            ++position;
+            if (!element.IsObject()) {
+                note(QStringLiteral("节点 %1的第 %2 个输出连接点不是JSON对象，已丢弃").arg(shown).arg(position));
                 continue;
+            }
             int index = 0;
-            int position = 0;
+            int socketPosition = 0;
             int type = 0;
             graphjson::readInt(element, "index", index);
-            graphjson::readInt(element, "position", position);
+            graphjson::readInt(element, "position", socketPosition);
             graphjson::readInt(element, "socket_Type", type);
-            auto socket = makeSocket(index, static_cast<SOCKETPOS>(position), static_cast<SOCKETTYPE>(type));
+            auto socket = makeSocket(index, static_cast<SOCKETPOS>(socketPosition), static_cast<SOCKETTYPE>(type));
             socket->deserialize(element);
             m_outputs.append(socket);
         }

@@ -41,7 +41,10 @@ public:
     void writeJson(rapidjson::Value& out, rapidjson::Document::AllocatorType& allocator);
     void deserialize(const rapidjson::Value& value) override;  // does nothing
     void deserializePre(const rapidjson::Value& value);
-    void deserializePost(const rapidjson::Value& value);
+    // What could not be read as it stands (a section of the wrong JSON
+    // type, a socket that is no object or repeats an input's id) is
+    // appended to `repairs`, when given, in the user's words.
+    void deserializePost(const rapidjson::Value& value, QStringList* repairs = nullptr);
 
     void initUi(QList<int> inputs, QList<int> outputs);
 

@@ -416,8 +416,10 @@ void Scene::deduplicateSocketIds()
         toRenumber += group.end - group.begin - 1;
     spdlog::warn("[deduplicateSocketIds] 检测到 {} 组重复Socket ID，共 {} 个Socket需要重新分配新ID！", groups.size(),
                  toRenumber);
-    for (const Group& group : groups)
+    for (const Group& group : groups) {
         spdlog::warn("  - ID={} 出现了{}次，保留第1个，其余重分配", group.id, group.end - group.begin);
+        noteRepair(QStringLiteral("连接点ID %1 出现了 %2 次，其余连接点已改用新ID").arg(group.id).arg(group.end - group.begin));
+    }
 
     QSet<quint32> handedOut;
     auto used = [&](quint32 id) {
@@ -459,9 +461,15 @@ void Scene::repairNodeIds()
             spdlog::warn("[Scene] 节点ID={} 重复: 节点 #{}「{}」保留该ID，节点 #{}「{}」改用新ID={}", change.oldId,
                          change.keptBy, keeper.getTitle().toStdString(), change.position, node.getTitle().toStdString(),
                          change.newId);
+            noteRepair(QStringLiteral("节点「%1」的ID %2 与节点「%3」重复，已改为 %4")
+                           .arg(node.getTitle(), QString::number(change.oldId), keeper.getTitle(),
+                                QString::number(change.newId)));
         } else {
             spdlog::warn("[Scene] 节点 #{}「{}」的ID={} 超出上限 {}，改用新ID={}", change.position,
                          node.getTitle().toStdString(), change.oldId, kLargestNodeId, change.newId);
+            noteRepair(QStringLiteral("节点「%1」的ID %2 超出上限 %3，已改为 %4")
+                           .arg(node.getTitle(), QString::number(change.oldId), QString::number(kLargestNodeId),
+                                QString::number(change.newId)));
             moved.insert(QString::number(change.oldId), QString::number(change.newId));
         }
     }
@@ -492,6 +500,7 @@ void Scene::replaceOutOfRangeSocketIds()
         while (inUse.contains(candidate))
             ++candidate;
         spdlog::warn("[Scene] Socket ID={} 超出上限，改用新ID={}", socket->id, candidate);
+        noteRepair(QStringLiteral("连接点ID %1 超出上限，已改为 %2").arg(socket->id).arg(candidate));
         // Edges of the file still name the old id; the first socket that
         // had it answers for it.
         if (!m_replacedSocketIds.contains(socket->id))
@@ -508,8 +517,13 @@ void Scene::repairEdgeIds()
     ids.reserve(size_t(m_edges.size()));
     for (const std::shared_ptr<Edge>& edge : m_edges.items())
         ids.push_back(&edge->id);
-    for (const IdChange& change : repairIds(ids, Edge::kLargestId))
+    for (const IdChange& change : repairIds(ids, Edge::kLargestId)) {
         spdlog::warn("[Scene] 连线 #{} 的ID={} 重复或超出上限，改用新ID={}", change.position, change.oldId, change.newId);
+        noteRepair(QStringLiteral("第 %1 条连线的ID %2 重复或超出上限，已改为 %3")
+                       .arg(change.position + 1)
+                       .arg(change.oldId)
+                       .arg(change.newId));
+    }
 }
 
 rapidjson::Document Scene::serialize()
@@ -634,6 +648,7 @@ bool Scene::loadDocument(const rapidjson::Value& root)
         m_fcScene->update();   // one repaint for the whole load
     // A load is no edit: the document it leaves is the file's.
     m_loading = true;
+    m_loadRepairs.clear();
     m_loadDone = 0;
     m_loadTotal = 0;
     for (const char* list : {"nodes", "edges"}) {
@@ -646,6 +661,7 @@ bool Scene::loadDocument(const rapidjson::Value& root)
     // memory together. A load starts from a menu, a key or a dialog, never
     // from a handler of one of those cards.
     itemretirement::freeRetired();
+    noteMistypedSections(root);
     readStores(root);
     readNodes(root);
     repairNodeIds();
@@ -679,6 +695,27 @@ void Scene::deserialize(const rapidjson::Value& root)
     loadDocument(root);
 }
 
+void Scene::noteRepair(const QString& text)
+{
+    if (m_loading)
+        m_loadRepairs.append(text);
+}
+
+// A section the load reads only in its own JSON type counts as missing in
+// any other; the user is told, for its content is lost on the next save.
+void Scene::noteMistypedSections(const rapidjson::Value& root)
+{
+    const QStringList mistyped = graphjson::mistypedSections(
+        root, {{"edges", rapidjson::kArrayType, "连线列表“edges”不是数组，其中的连线未读取"},
+               {"resources", rapidjson::kObjectType, "设备资源“resources”不是JSON对象，未读取"},
+               {"variables", rapidjson::kObjectType, "变量数据“variables”不是JSON对象，未读取，变量表已清空"},
+               {"parameter_modules", rapidjson::kObjectType, "参数指令库“parameter_modules”不是JSON对象，已改用内置模块"},
+               {"coordinates", rapidjson::kObjectType, "坐标数据“coordinates”不是JSON对象，坐标已清空"},
+               {"systemParams", rapidjson::kObjectType, "系统参数“systemParams”不是JSON对象，已使用默认值"}});
+    for (const QString& text : mistyped)
+        noteRepair(text);
+}
+
 void Scene::readStores(const rapidjson::Value& root)
 {
     if (const rapidjson::Value* resources = graphjson::objectMember(root, "resources")) {
@@ -694,7 +731,7 @@ void Scene::readStores(const rapidjson::Value& root)
         QJsonObject project;
         if (variablesDoc)
             project.insert(QLatin1String(ProjectVariableKeys::kVariablesKey), variablesDoc->object());
-        ProjectVariableKeys::readVariables(project);
+        ProjectVariableKeys::readVariables(project, &m_loadRepairs);
         if (variablesDoc)
             spdlog::info("变量管理器已从场景反序列化");
     }
@@ -752,7 +789,7 @@ void Scene::readNodes(const rapidjson::Value& root)
         spdlog::info("[deserialize] #{}: deserializePre 完成，准备 initUi", i);
         node->initUi({}, {});
         spdlog::info("[deserialize] #{}: initUi 完成，准备 deserializePost", i);
-        node->deserializePost(element);
+        node->deserializePost(element, &m_loadRepairs);
         if (node->getGrNode())
             cards.push_back(node->getGrNode());
         spdlog::info("[deserialize] #{}: deserializePost 完成", i);
@@ -815,6 +852,7 @@ void Scene::readEdges(const rapidjson::Value& root)
         if (edge->getStartSocket().expired() || edge->getEndSocket().expired()) {
             // Half an edge would hang from one socket and could not be saved.
             spdlog::warn("[deserialize] edge #{} 端点不完整，已丢弃", i);
+            noteRepair(QStringLiteral("第 %1 条连线（ID %2）的端点连接点不存在，已丢弃").arg(i + 1).arg(edge->id));
         } else {
             edge->initUi();
             spdlog::info("[deserialize] edge #{} 完成", i);

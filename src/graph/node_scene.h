@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -77,6 +78,12 @@ public:
     // Why the last saveToFile or loadFromFile failed (Chinese, for the
     // user); empty after a success.
     QString getLastError() const { return m_lastError; }
+    // What the last successful load dropped or repaired to read the file,
+    // one line each in the user's words (sections of the wrong type, edges
+    // whose sockets are missing, ids given anew, variables refused); empty
+    // when the file was read as it is. The document then differs from its
+    // file.
+    const QStringList& loadRepairs() const { return m_loadRepairs; }
 
     // Told during a load how many of the file's nodes and edges are built
     // (`done` of `total`): every few items and once at the end. A higher
@@ -121,11 +128,14 @@ private:
     void replaceOutOfRangeSocketIds();
     void removeAllNodes();
     void takeItemsOffCanvas();
+    void noteMistypedSections(const rapidjson::Value& root);
     void readStores(const rapidjson::Value& root);
     void readNodes(const rapidjson::Value& root);
     void readSystemParams(const rapidjson::Value& root);
     void readEdges(const rapidjson::Value& root);
     void resetIdCounters();
+    // Adds a line to the load's repairs (only while a load runs).
+    void noteRepair(const QString& text);
     void startLoadingItem();
     void countNodeIds();
     void forgetNodeId(const Node& node);
@@ -149,6 +159,7 @@ private:
     // for the edges of the same load.
     QHash<quint32, std::weak_ptr<Socket>> m_replacedSocketIds;
     QString m_lastError;
+    QStringList m_loadRepairs;
     LoadProgress m_loadProgress;
     int m_loadTotal = 0;
     int m_loadDone = 0;

@@ -787,6 +787,79 @@ TEST_F(MainWindowTest, RecentFilesReopenAndKeepMissingEntries)
     EXPECT_EQ(QSettings().value("recentFiles").toStringList().size(), 2);
 }
 
+struct RepairedOpenCase {
+    const char* what;
+    const char* find;      // in the bundled example's text
+    const char* replace;
+    const char* listed;    // the message's list; empty for a file read as it is
+};
+
+class RepairedOpenTest : public MainWindowTest, public ::testing::WithParamInterface<RepairedOpenCase> {};
+
+// A project read only with parts dropped or repaired is said in one message
+// and counts as modified, through Open and through the recent list; the file
+// stays as it was until the user saves.
+TEST_P(RepairedOpenTest, TellsWhatWasRepairedAndLeavesTheSaveToTheUser)
+{
+    const RepairedOpenCase& c = GetParam();
+    QFile example(testsupport::sourceDir() + S("/examples/conveyor.json"));
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    QByteArray bytes = example.readAll();
+    ASSERT_TRUE(*c.find == '\0' || bytes.contains(c.find)) << c.what;
+    if (*c.find)
+        bytes.replace(c.find, c.replace);
+    writeText(path("p.json"), bytes);
+    saveAs(path("other.json"));   // puts other.json first in the recent list
+
+    for (int viaRecent = 0; viaRecent < 2; ++viaRecent) {
+        dialogs->asked.clear();
+        {
+            testsupport::LogCapture quiet;
+            if (viaRecent) {
+                for (QAction* entry : window->getRecentFilesMenu()->actions())
+                    if (entry->data().toString() == path("p.json"))
+                        entry->trigger();
+            } else {
+                dialogs->openAnswers = {path("p.json")};
+                window->openProject();
+            }
+        }
+        QStringList expected = viaRecent ? QStringList() : QStringList{dialogs->askedOf("open").value(0)};
+        if (*c.listed)
+            expected << S("warning|项目已修复|项目文件中有以下内容无法按原样读取，已丢弃或修复：\n%1\n\n"
+                          "项目已标记为已修改：保存后，文件将以修复后的内容写入。")
+                            .arg(QString::fromUtf8(c.listed));
+        EXPECT_EQ(dialogs->asked, expected) << c.what << viaRecent;
+        EXPECT_EQ(window->getCurrentProjectPath(), path("p.json"));
+        EXPECT_EQ(window->isProjectModified(), *c.listed != '\0') << c.what << viaRecent;
+        EXPECT_EQ(window->windowTitle(), *c.listed ? S("Orvanta - p *") : S("Orvanta - p")) << c.what << viaRecent;
+        QFile file(path("p.json"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes) << c.what << viaRecent;
+        // Leaving the repaired project asks about it; Discard writes nothing.
+        dialogs->saveChangesAnswers = {QMessageBox::Discard};
+        dialogs->openAnswers = {path("other.json")};
+        {
+            testsupport::LogCapture quiet;
+            window->openProject();
+        }
+        EXPECT_EQ(dialogs->askedOf("question").size(), *c.listed ? 1 : 0) << c.what << viaRecent;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RepairedOpenTest,
+    ::testing::Values(RepairedOpenCase{"a sound file", "", "", ""},
+                      RepairedOpenCase{"an edge to a missing socket", "\"end\": 300007", "\"end\": 399999",
+                                       "· 第 1 条连线（ID 20001）的端点连接点不存在，已丢弃"},
+                      RepairedOpenCase{"edges as an object",
+                                       "\"edges\": [\n    {\n      \"id\": 20001,\n      \"edge_type\": 1,\n"
+                                       "      \"strat\": 300004,\n      \"end\": 300007\n    }\n  ]",
+                                       "\"edges\": {\"id\": 20001}", "· 连线列表“edges”不是数组，其中的连线未读取"},
+                      RepairedOpenCase{"a node id twice", "\"id\": 2,",
+                                       "\"id\": 1,",
+                                       "· 节点「分拣气缸」的ID 1 与节点「传送带」重复，已改为 2"}));
+
 TEST_F(MainWindowTest, DumpLoaderReadsWithoutDialogs)
 {
     saveAs(path("dump.json"));
