@@ -1,5 +1,6 @@
 #include "variable_dialogs/value_editor_widget.h"
 
+#include "variables/register_value_conversion.h"
 #include "variables/variable_type_codes.h"
 
 #include <QDoubleSpinBox>
@@ -9,6 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -61,11 +63,9 @@ ValueEditorWidget::ValueEditorWidget(const QString& typeCode, CoordinateLayout l
         return;
     }
     case Kind::Integer: {
+        // The register's own range, as far as a spin box reaches.
         m_intBox = new QSpinBox(this);
-        if (typeCode == QLatin1String("G"))
-            m_intBox->setRange(0, 65535);
-        else
-            m_intBox->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        m_intBox->setRange(0, int(std::min<qint64>(largestRegisterInteger(typeCode), std::numeric_limits<int>::max())));
         break;
     }
     case Kind::Decimal:

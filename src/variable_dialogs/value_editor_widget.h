@@ -12,7 +12,8 @@ class QSpinBox;
 
 // The editor of one value, chosen by the type code: four decimal boxes
 // X, Y, Z, U for a coordinate K ("kCoordX" ... "kCoordU"), an integer box
-// for G (0..65535) and W, V, T, C (signed 32-bit), a decimal box with four
+// over the register's range for G, W, V, T, C (0..65535 for two bytes, up
+// to the largest int for four), a decimal box with four
 // decimals for the float types, a line edit for everything else.
 class ValueEditorWidget : public QWidget {
     Q_OBJECT

@@ -5,16 +5,15 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-// The largest value an integer register of `bytes` holds; integer
-// registers are unsigned, as the controller reads them.
-qint64 largestInteger(int bytes)
+qint64 largestRegisterInteger(const QString& typeCode)
 {
+    // Integer registers are unsigned, as the controller reads them.
+    const VariableTypeCodes::Type type = VariableTypeCodes::codeToType(typeCode);
+    if (!VariableTypeCodes::isIntegerType(type))
+        return 0;
+    const int bytes = VariableTypeCodes::getTypeInfo(type).size;
     return bytes >= 8 ? std::numeric_limits<qint64>::max() : (qint64(1) << (8 * bytes)) - 1;
 }
-
-} // namespace
 
 RegisterValue convertForRegister(const QString& registerName, const QString& typeCode, const QString& text)
 {
@@ -24,7 +23,7 @@ RegisterValue convertForRegister(const QString& registerName, const QString& typ
     bool ok = false;
     // One pass of arg() each: a typed "%2" stays text.
     if (VariableTypeCodes::isIntegerType(type)) {
-        const qint64 high = largestInteger(VariableTypeCodes::getTypeInfo(type).size);
+        const qint64 high = largestRegisterInteger(typeCode);
         const qint64 number = typed.toLongLong(&ok);
         ok = ok && number >= 0 && number <= high;
         if (ok)

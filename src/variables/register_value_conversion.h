@@ -16,3 +16,7 @@ struct RegisterValue {
 };
 
 RegisterValue convertForRegister(const QString& registerName, const QString& typeCode, const QString& text);
+
+// The largest value an integer register of the type holds (the least is 0);
+// 0 for a type that holds no integer.
+qint64 largestRegisterInteger(const QString& typeCode);

@@ -142,7 +142,9 @@ TEST_P(ValueEditorTest, ReturnsWhatItsEditorHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ValueEditorTest,
-                         ::testing::Values(ValueCase{"G", 70000, 65535}, ValueCase{"W", -5, -5},
+                         ::testing::Values(ValueCase{"G", 70000, 65535}, ValueCase{"W", -5, 0},
+                                           ValueCase{"W", 70000, 70000}, ValueCase{"T", 70000, 65535},
+                                           ValueCase{"C", -1, 0}, ValueCase{"V", 500, 500},
                                            ValueCase{"Ax", 1.5, 1.5}, ValueCase{"B", 1, QStringLiteral("1")},
                                            ValueCase{"Ai", QStringLiteral("x"), QStringLiteral("x")},
                                            ValueCase{"k", 3, QStringLiteral("3")}));
