@@ -20,16 +20,113 @@
 
 namespace {
 
-void widenPopupToItems(QComboBox* combo)
+// The drop-down list is as wide as its widest text. The plain ids of a
+// list are measured once per font; only the texts that show an alias are
+// measured each time.
+void widenPopupToItems(QComboBox* combo, const QStringList& texts, const QStringList& ids)
 {
     QAbstractItemView* view = combo->view();
     if (!view)
         return;
-    const QFontMetrics metrics(view->font());
-    int widest = 0;
-    for (int i = 0; i < combo->count(); ++i)
-        widest = qMax(widest, metrics.horizontalAdvance(combo->itemText(i)));
+    const QFont font = view->font();
+    const QFontMetrics metrics(font);
+    static QHash<QString, int> idWidths;
+    const QString key = font.key() + QLatin1Char('|') + ids.value(0) + QLatin1Char('|') + QString::number(ids.size());
+    auto known = idWidths.constFind(key);
+    if (known == idWidths.cend()) {
+        int widest = 0;
+        for (const QString& id : ids)
+            widest = qMax(widest, metrics.horizontalAdvance(id));
+        known = idWidths.insert(key, widest);
+    }
+    int widest = known.value();
+    for (int i = 0; i < texts.size(); ++i)
+        if (texts.at(i) != ids.at(i))
+            widest = qMax(widest, metrics.horizontalAdvance(texts.at(i)));
     view->setMinimumWidth(widest + 24);
+}
+
+// The id lists a combo was last given (property names of the combo).
+const char* const kHeldTexts = "_orvantaItemTexts";
+const char* const kHeldIds = "_orvantaItemIds";
+
+// The ids of the list the combo was given, while it holds exactly that
+// list (any other change of its rows forgets it); empty otherwise.
+QStringList heldIds(const QComboBox* combo)
+{
+    const QStringList ids = combo->property(kHeldIds).toStringList();
+    return ids.size() == combo->count() ? ids : QStringList();
+}
+
+void forgetHeldItems(QComboBox* combo)
+{
+    combo->setProperty(kHeldTexts, QVariant());
+    combo->setProperty(kHeldIds, QVariant());
+}
+
+void watchHeldItems(QComboBox* combo)
+{
+    if (combo->property("_orvantaItemsWatched").isValid())
+        return;
+    combo->setProperty("_orvantaItemsWatched", true);
+    QAbstractItemModel* model = combo->model();
+    QPointer<QComboBox> guarded(combo);
+    auto forget = [guarded] {
+        if (guarded)
+            forgetHeldItems(guarded);
+    };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, combo, forget);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, combo, forget);
+    QObject::connect(model, &QAbstractItemModel::modelReset, combo, forget);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, combo, forget);
+}
+
+// Gives a combo exactly these items (shown text, id as item data). A combo
+// that holds them already keeps them; otherwise they replace its items in
+// one change of its model: item by item, each insertion made the combo and
+// its view react to a new row, which cost milliseconds for the 1,000 flags.
+void setIdItems(QComboBox* combo, const QStringList& texts, const QStringList& ids)
+{
+    if (combo->count() == texts.size() && combo->property(kHeldIds).toStringList() == ids &&
+        combo->property(kHeldTexts).toStringList() == texts)
+        return;
+    watchHeldItems(combo);
+    combo->clear();
+    if (auto* model = qobject_cast<QStandardItemModel*>(combo->model())) {
+        QList<QStandardItem*> items;
+        items.reserve(texts.size());
+        for (int i = 0; i < texts.size(); ++i) {
+            auto* item = new QStandardItem(texts.at(i));
+            item->setData(ids.at(i), Qt::UserRole);
+            items.append(item);
+        }
+        model->invisibleRootItem()->appendRows(items);
+    } else {
+        for (int i = 0; i < texts.size(); ++i)
+            combo->addItem(texts.at(i), ids.at(i));
+    }
+    combo->setProperty(kHeldTexts, texts);
+    combo->setProperty(kHeldIds, ids);
+    widenPopupToItems(combo, texts, ids);
+}
+
+const QStringList& ioIds(const QString& prefix)
+{
+    static const QStringList inputs = ioPointIds(QStringLiteral("DI"));
+    static const QStringList outputs = ioPointIds(QStringLiteral("DO"));
+    return prefix == QLatin1String("DI") ? inputs : outputs;
+}
+
+const QStringList& flagIds()
+{
+    static const QStringList ids = [] {
+        QStringList out;
+        out.reserve(kFlagRegisterCount);
+        for (int n = 0; n < kFlagRegisterCount; ++n)
+            out << flagRegisterId(n);
+        return out;
+    }();
+    return ids;
 }
 
 void populateIo(QComboBox* combo, const DeviceLookup* devices, const QString& prefix)
@@ -39,9 +136,14 @@ void populateIo(QComboBox* combo, const DeviceLookup* devices, const QString& pr
     QHash<QString, QString> aliases;
     if (devices)
         aliases = ioAliases(prefix == QLatin1String("DI") ? devices->sensors() : devices->actuators(), prefix);
-    for (const QString& id : ioPointIds(prefix))
-        combo->addItem(ioPointDisplay(id, aliases.value(id)), id);
-    widenPopupToItems(combo);
+    const QStringList& ids = ioIds(prefix);
+    QStringList texts = ids;
+    for (auto it = aliases.cbegin(); it != aliases.cend(); ++it) {
+        const int index = int(ids.indexOf(it.key()));
+        if (index >= 0)
+            texts[index] = ioPointDisplay(it.key(), it.value());
+    }
+    setIdItems(combo, texts, ids);
 }
 
 void cursorToStart(QComboBox* combo)
@@ -111,17 +213,19 @@ void populateFlagComboWithAliases(QComboBox* combo, const QString& nodeId, const
 {
     if (!combo)
         return;
-    QHash<int, SignalAlias> aliases;
-    if (variables)
-        for (const SignalAlias& a : variables->flagAliases(nodeId))
-            if (!a.local || !nodeId.isEmpty())
-                aliases.insert(a.id.mid(1).toInt(), a);
-    for (int n = 0; n < kFlagRegisterCount; ++n) {
-        const QString id = flagRegisterId(n);
-        const auto it = aliases.constFind(n);
-        combo->addItem(it == aliases.constEnd() ? id : flagDisplay(id, it->alias, it->local), id);
+    const QStringList& ids = flagIds();
+    QStringList texts = ids;
+    if (variables) {
+        // A node-local alias replaces the global one of the same flag.
+        for (const SignalAlias& a : variables->flagAliases(nodeId)) {
+            if (a.local && nodeId.isEmpty())
+                continue;
+            const int n = a.id.mid(1).toInt();
+            if (n >= 0 && n < texts.size())
+                texts[n] = flagDisplay(ids.at(n), a.alias, a.local);
+        }
     }
-    widenPopupToItems(combo);
+    setIdItems(combo, texts, ids);
 }
 
 QString canonicalFromDiCombo(QComboBox* combo)
@@ -179,15 +283,22 @@ void setSignalIdPreferData(QComboBox* combo, const QString& text)
     if (!combo)
         return;
     const QString flag = selectableFlagId(text);
-    const int byData = combo->findData(flag.isEmpty() ? text : flag, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QString id = flag.isEmpty() ? text : flag;
+    // An id list the combo was given is searched as a list, not through
+    // the model's item data.
+    const QStringList ids = heldIds(combo);
+    const QStringList texts = ids.isEmpty() ? QStringList() : combo->property(kHeldTexts).toStringList();
+    const int byData = ids.isEmpty() ? combo->findData(id, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive)
+                                     : int(ids.indexOf(id));
     if (byData >= 0) {
         combo->setCurrentIndex(byData);
     } else if (!flag.isEmpty() || text.isEmpty()) {
         combo->setCurrentText(text);
     } else {
+        const QString aliasStart = text + QLatin1Char('(');
         int byAlias = -1;
         for (int i = 0; i < combo->count() && byAlias < 0; ++i)
-            if (combo->itemText(i).startsWith(text + QLatin1Char('(')))
+            if ((texts.isEmpty() ? combo->itemText(i) : texts.at(i)).startsWith(aliasStart))
                 byAlias = i;
         if (byAlias >= 0)
             combo->setCurrentIndex(byAlias);

@@ -78,6 +78,12 @@ void refill(QComboBox* combo, const QStringList& items, const QString& placehold
     combo->setCurrentIndex(0);
 }
 
+// The types whose signal lists are the IO points or the flags.
+bool isIdListType(const QString& type)
+{
+    return type == kInput || type == kOutput || type == kFlag;
+}
+
 void makeFixedList(QComboBox* combo)
 {
     if (combo->isEditable())
@@ -267,7 +273,6 @@ void WaitPage::updateSignalOptions()
     {
         const QString flag = warningFlagCombo->currentText();
         const QSignalBlocker blocker(warningFlagCombo);
-        warningFlagCombo->clear();
         populateFlagComboWithAliases(warningFlagCombo, nodeId, context()->variables());
         setComboEditableNoValidator(warningFlagCombo);
         if (!flag.isEmpty())
@@ -278,7 +283,9 @@ void WaitPage::updateSignalOptions()
 
     const QString t = objectTypeCombo->currentText();
     const QSignalBlocker blocker(signalCombo);
-    signalCombo->clear();
+    // The id lists replace the items themselves (and keep them when unchanged).
+    if (!isIdListType(t))
+        signalCombo->clear();
     auto onOff = [this](const QString& preferred) {
         const QSignalBlocker stateBlocker(stateCombo);
         stateCombo->clear();
@@ -509,7 +516,8 @@ void TriggerPage::updateObjectOptions()
     const QString t = objectTypeCombo->currentText();
     {
         const QSignalBlocker blocker(objectCombo);
-        objectCombo->clear();
+        if (!isIdListType(t))
+            objectCombo->clear();
         if (t == kOutput) {
             installPrefixValidator(objectCombo, QStringLiteral("DO"), outputPattern());
             populateDoComboWithAliases(objectCombo, context()->devices());
@@ -560,7 +568,8 @@ void TriggerPage::updateMultiPortObjectOptions()
     const QString nodeId = SignalChoices(context()->node(), context()->devices()).nodeId();
     for (QComboBox* combo : {startObjectCombo, endObjectCombo}) {
         const QSignalBlocker blocker(combo);
-        combo->clear();
+        if (!isIdListType(t))
+            combo->clear();
         if (t == kFlag) {
             installPrefixValidator(combo, QStringLiteral("B"), flagPattern());
             populateFlagComboWithAliases(combo, nodeId, context()->variables());
@@ -599,10 +608,16 @@ InstructionRecord TriggerPage::record() const
 void TriggerPage::apply(const InstructionRecord& record)
 {
     applyBasics(record);
-    if (record.has(QStringLiteral("objectType")))
-        selectOrKeepText(objectTypeCombo, record.value(QStringLiteral("objectType")));
-    if (record.has(QStringLiteral("portMode")))
-        selectOrKeepText(portModeCombo, record.value(QStringLiteral("portMode")));
+    {
+        // Type and port mode first, then the lists of that type and mode once.
+        const QSignalBlocker typeBlocker(objectTypeCombo);
+        const QSignalBlocker modeBlocker(portModeCombo);
+        if (record.has(QStringLiteral("objectType")))
+            selectOrKeepText(objectTypeCombo, record.value(QStringLiteral("objectType")));
+        if (record.has(QStringLiteral("portMode")))
+            selectOrKeepText(portModeCombo, record.value(QStringLiteral("portMode")));
+    }
+    onObjectTypeChanged();
     const QString t = objectTypeCombo->currentText();
     if (record.has(QStringLiteral("object")))
         setSignalValue(t, objectCombo, record.value(QStringLiteral("object")));
@@ -829,7 +844,8 @@ void ConditionPage::updateSignalOptions()
                                   ? previousState
                                   : QStringLiteral("断");
     const QSignalBlocker blocker(signalCombo);
-    signalCombo->clear();
+    if (!isIdListType(t))
+        signalCombo->clear();
     if (fillIdSignals(t, previous, false)) {
         fillStates(onOffStates(), keptState);
     } else if (t == kSensor) {
@@ -931,7 +947,8 @@ void IfPage::updateSignalOptions()
     const QStringList allStates = words({"通", "断", "上升沿", "下降沿"});
     const QString t = objectTypeCombo->currentText();
     const QSignalBlocker blocker(signalCombo);
-    signalCombo->clear();
+    if (!isIdListType(t))
+        signalCombo->clear();
     // The if page starts every type from its defaults.
     if (fillIdSignals(t, QString(), true)) {
         fillStates(allStates, QStringLiteral("断"));

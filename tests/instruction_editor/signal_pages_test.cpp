@@ -750,6 +750,47 @@ TEST(PageHelpers, CanonicalFormsOfTheCombos)
     EXPECT_EQ(flags.currentIndex(), 0);
 }
 
+// The id lists are given to a combo whole: a list it holds already stays
+// (no row is inserted again, the choice stays), a changed alias or a list
+// changed by other code gives the combo the list anew.
+TEST(PageHelpers, IdListsAreFilledOnlyWhenWhatTheyShowChanges)
+{
+    FlagVariables variables;
+    variables.aliases = {{S("B12"), S("启动标志"), false}};
+    QComboBox flags;
+    populateFlagComboWithAliases(&flags, QString(), &variables);
+    setComboEditableNoValidator(&flags);
+    ASSERT_EQ(flags.count(), 1000);
+    EXPECT_EQ(flags.itemText(12), S("启动标志(全局B12)"));
+    EXPECT_EQ(flags.itemData(999).toString(), S("B999"));
+    setSignalIdPreferData(&flags, S("B40"));
+
+    QSignalSpy inserted(flags.model(), &QAbstractItemModel::rowsInserted);
+    populateFlagComboWithAliases(&flags, QString(), &variables);
+    EXPECT_EQ(inserted.count(), 0) << "the same list is not filled again";
+    EXPECT_EQ(flags.currentText(), S("B40"));
+
+    variables.aliases = {{S("B12"), S("急停"), false}};
+    populateFlagComboWithAliases(&flags, QString(), &variables);
+    EXPECT_EQ(inserted.count(), 1) << "a changed alias refills the list in one step";
+    EXPECT_EQ(flags.itemText(12), S("急停(全局B12)"));
+    setSignalIdPreferData(&flags, S("急停"));
+    EXPECT_EQ(flags.currentData().toString(), S("B12"));
+
+    flags.removeItem(999);
+    setSignalIdPreferData(&flags, S("B998"));
+    EXPECT_EQ(flags.currentIndex(), 998) << "a list changed elsewhere is searched as it stands";
+    populateFlagComboWithAliases(&flags, QString(), &variables);
+    EXPECT_EQ(flags.count(), 1000);
+    flags.clear();
+    FakeDevices none;
+    populateDoComboWithAliases(&flags, &none);
+    EXPECT_EQ(flags.count(), 256);
+    EXPECT_EQ(flags.currentText(), S("DO0.0"));
+    setSignalIdPreferData(&flags, S("DO31.7"));
+    EXPECT_EQ(flags.currentIndex(), 255);
+}
+
 TEST(PageHelpers, ProjectTextsAreShownAsTyped)
 {
     QLabel label;
