@@ -297,8 +297,9 @@ void PlcExecutor::stepSequential(plc_thread_state_t& t, uint32_t tick)
         return;
     case 5: {
         uint32_t ticks = 0;
-        if (plc_instr_delay_execute(pc, t, &ticks) == 0) {
-            plc_executor_log("L%u_%u[延时_%u]-->", t.node_id, ln, ticks);
+        const uint32_t result = plc_instr_delay_execute(pc, t, &ticks);
+        traceDelay(*r, t.node_id, ln, ticks);
+        if (result == 0) {
             t.deadline = tick + ticks;
             t.delay_wait = 1;
             return;
@@ -360,6 +361,7 @@ void PlcExecutor::stepSequential(plc_thread_state_t& t, uint32_t tick)
         plc_executor_log("L%u_%u[停止_时序停止]-->", t.node_id, ln);
         return;
     case 13:
+        traceFrameLoop(*r, t.node_id, ln);
         if (plc_instr_thread_execute(pc, t) == 0)
             next();
         return;
@@ -380,6 +382,43 @@ void PlcExecutor::stepSequential(plc_thread_state_t& t, uint32_t tick)
         ++t.pc;
         return;
     default: ++t.pc; return;
+    }
+}
+
+// One text per delay mode; `ticks` is the delay the line asks for.
+void PlcExecutor::traceDelay(const plc_wk_instruction_t& r, uint16_t nodeId, uint16_t ln, uint32_t ticks)
+{
+    switch (r.f(3)) {
+    case 1: plc_executor_log("L%u_%u[延时_数值模式_%u]-->", nodeId, ln, ticks); return;
+    case 2:
+        plc_executor_log("L%u_%u[延时_数值时分模式_%u:%u:%u:%u]-->", nodeId, ln, unsigned(r.f(4)), unsigned(r.f(5)),
+                         unsigned(r.f(6)), unsigned(r.f(7)));
+        return;
+    case 3: plc_executor_log("L%u_%u[延时_单寄存器模式_G%u(=%u)]-->", nodeId, ln, unsigned(r.f(5)), ticks); return;
+    case 4:
+        // The controller splits the tick count itself into these four parts.
+        plc_executor_log("L%u_%u[延时_寄存器时分模式_G%u_%u:%u:%u:%u]-->", nodeId, ln, unsigned(uint16_t(r.f(5))),
+                         ticks / 3600000, ticks % 3600000 / 60000, ticks % 60000 / 1000, ticks % 1000);
+        return;
+    default: plc_executor_log("L%u_%u[延时_%u]-->", nodeId, ln, ticks); return;
+    }
+}
+
+// The frame-loop line as the sequential step announces it, before it runs.
+void PlcExecutor::traceFrameLoop(const plc_wk_instruction_t& r, uint16_t nodeId, uint16_t ln)
+{
+    auto operation = [](int32_t op) { return op == 0 ? "暂停" : (op == 2 ? "停止" : "运行"); };
+    switch (r.f(3)) {
+    case 0: plc_executor_log("L%u_%u[帧环_等待_%u_%u]-->", nodeId, ln, unsigned(r.f(4)), unsigned(r.f(5))); return;
+    case 1: plc_executor_log("L%u_%u[帧环_跳转_%u_%u]-->", nodeId, ln, unsigned(r.f(4)), unsigned(r.f(5))); return;
+    case 2:
+        if (r.f(4) == 1)
+            plc_executor_log("L%u_%u[帧环_控制_多线程操作_%u_%u_%s]-->", nodeId, ln, unsigned(r.f(5)), unsigned(r.f(6)),
+                             operation(r.f(7)));
+        else
+            plc_executor_log("L%u_%u[帧环_控制_单线程操作_%u_%s]-->", nodeId, ln, unsigned(r.f(5)), operation(r.f(6)));
+        return;
+    default: return;
     }
 }
 

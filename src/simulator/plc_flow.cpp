@@ -91,20 +91,25 @@ void PlcExecutor::triggerApply(Bit bank, Bit hold, uint32_t n, uint8_t mode)
     }
 }
 
+// Every trigger line is traced once it has been looked at, also when its
+// operands are refused.
 uint32_t PlcExecutor::plc_instr_trigger_execute(uint16_t pc, const plc_thread_state_t& t, const uint8_t* condition)
+{
+    const uint32_t result = applyTrigger(pc, condition);
+    traceTrigger(pc, t, condition);
+    return result;
+}
+
+uint32_t PlcExecutor::applyTrigger(uint16_t pc, const uint8_t* condition)
 {
     const plc_wk_instruction_t* r = record(pc);
     if (!r)
         return 1;
     const int32_t obj = r->f(3), range = r->f(4);
-    if (obj == 4 || obj == 5 || obj == 6) {
-        traceTrigger(pc, t, condition);
+    if (obj == 4 || obj == 5 || obj == 6)
         return 0;
-    }
-    if (obj != 2 && obj != 3) {
-        traceTrigger(pc, t, condition);
+    if (obj != 2 && obj != 3)
         return 3;
-    }
     if (range != 0 && range != 1)
         return 3;
     const bool output = obj == 2;
@@ -128,7 +133,6 @@ uint32_t PlcExecutor::plc_instr_trigger_execute(uint16_t pc, const plc_thread_st
         else
             triggerApply(Bit::M, Bit::MH, uint32_t(n), mode);
     }
-    traceTrigger(pc, t, condition);
     return 0;
 }
 
@@ -499,18 +503,10 @@ uint32_t PlcExecutor::plc_instr_thread_execute(uint16_t pc, const plc_thread_sta
     const plc_wk_instruction_t* r = record(pc);
     if (!r)
         return 0;
-    const uint16_t ln = line(pc, t);
     switch (r->f(3)) {
-    case 0:
-        plc_executor_log("L%u_%u[帧环_等待_%u_%u]-->", t.node_id, ln, unsigned(r->f(4)), unsigned(r->f(5)));
-        return frameReached(t, uint16_t(r->f(4)), uint16_t(r->f(5))) ? 0 : 1;
-    case 1:
-        plc_executor_log("L%u_%u[帧环_跳转_%u_%u]-->", t.node_id, ln, unsigned(r->f(4)), unsigned(r->f(5)));
-        return frameJump(t, uint16_t(r->f(4)), uint16_t(r->f(5))) ? 1 : 0;
-    case 2:
-        plc_executor_log("L%u_%u[帧环_控制]-->", t.node_id, ln);
-        frameControl(t, *r);
-        return 0;
+    case 0: return frameReached(t, uint16_t(r->f(4)), uint16_t(r->f(5))) ? 0 : 1;
+    case 1: return frameJump(t, uint16_t(r->f(4)), uint16_t(r->f(5))) ? 1 : 0;
+    case 2: frameControl(t, *r); return 0;
     default: return 0;
     }
 }

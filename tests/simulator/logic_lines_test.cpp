@@ -52,8 +52,9 @@ TEST_F(LogicLines, OperatorsStoreTheirResult)
         SCOPED_TRACE(c.line);
         runLine(QString::fromUtf8(c.line));
         EXPECT_EQ(banks().word(c.bank, c.index), c.value) << logText();
-        if (c.trace)
+        if (c.trace) {
             EXPECT_TRUE(sim().log().contains(QString::fromUtf8(c.trace))) << logText();
+        }
     }
 }
 

@@ -144,3 +144,64 @@ TEST_F(RecordTrace, EachCombinationalRecordIsTracedBeforeItRuns)
 }
 
 } // namespace
+
+namespace {
+
+using namespace simtest;
+
+// Each line's trace, word for word as the engineer reads it beside the
+// program: constants as their numbers, one text per delay mode, the
+// frame-loop control with its thread and operation, and a trigger whose
+// range is refused still names its line.
+class LineTraces : public SimulatorTest {};
+
+TEST_F(LineTraces, EachLineIsTracedInItsOwnWords)
+{
+    struct Case {
+        QStringList lines;   // of node 1; a C line makes a combinational thread
+        std::vector<std::pair<uint32_t, uint16_t>> g;   // G words set before the run
+        const char* trace;
+    };
+    const Case cases[] = {
+        {{"L1_1[逻辑_逻辑比较__G1_>=_100]-->"}, {{1, 150}}, "L1_1[逻辑_逻辑比较__G1_>=_100]--> 150 >= 100 = 1"},
+        {{"L1_1[逻辑_逻辑比较__G1_>=_100_标志映射_B2]-->"}, {{1, 7}},
+         "L1_1[逻辑_逻辑比较__G1_>=_100]--> 7 >= 100 = 0"},
+        {{"L1_1[逻辑_赋值运算_运算_G300_=_G1_*_1000]-->"}, {{1, 2}},
+         "L1_1[逻辑_赋值运算_运算_G300_=_G1_*_1000]--> G300=2000"},
+        {{"L1_1[逻辑_赋值运算_运算_G1_=_5_+_7]-->"}, {}, "L1_1[逻辑_赋值运算_运算_G1_=_5_+_7]--> G1=12"},
+        {{"L1_1[逻辑_赋值运算_运算_G1_=_G2_/_0]-->"}, {}, "L1_1[逻辑_赋值运算_运算_G1_=_G2_/_0]--> 失败：除数为0"},
+        {{"L1_1[逻辑_逻辑比较__G1_==_D4]-->"}, {}, "L1_1[逻辑_逻辑比较__G1_==_D4]--> 失败：参数2不支持的寄存器类型 D(1)"},
+        {{"C1_1[运算_逻辑比较__G1_<_250_与]-->", "C1_2[触发_标志_B1_线网]-->"}, {{1, 9}},
+         "C1_1[运算_逻辑比较__G1_<_250]--> 9 < 250 = 1"},
+        {{"C1_1[运算_赋值运算_运算_W3_=_300_-_G1]-->"}, {{1, 1}}, "C1_1[运算_赋值运算_运算_W3_=_300_-_G1]--> W3=299"},
+        {{"L1_1[延时_数值模式_5]-->"}, {}, "L1_1[延时_数值模式_5]-->"},
+        {{"L1_1[延时_数值时分模式_0:0:1:50]-->"}, {}, "L1_1[延时_数值时分模式_0:0:1:50]-->"},
+        {{"L1_1[延时_单寄存器模式_G300]-->"}, {{300, 25}}, "L1_1[延时_单寄存器模式_G300(=25)]-->"},
+        // The register time is traced as the split of its tick count (150).
+        {{"L1_1[延时_寄存器时分模式_G10_0:0:1:50]-->"}, {{12, 1}, {13, 50}}, "L1_1[延时_寄存器时分模式_G10_0:0:0:150]-->"},
+        {{"L1_1[帧环_控制_单线程操作_2_暂停]-->"}, {}, "L1_1[帧环_控制_单线程操作_2_暂停]-->"},
+        {{"L1_1[帧环_控制_单线程操作_2_运行]-->"}, {}, "L1_1[帧环_控制_单线程操作_2_运行]-->"},
+        {{"L1_1[帧环_控制_多线程操作_2_4_停止]-->"}, {}, "L1_1[帧环_控制_多线程操作_2_4_停止]-->"},
+        {{"L1_1[帧环_跳转_2_7]-->"}, {}, "L1_1[帧环_跳转_2_7]-->"},
+        {{"L1_1[帧环_等待_2_3]-->"}, {}, "L1_1[帧环_等待_2_3]-->"},
+        {{"L1_1[触发_标志_B10~B300_取反]-->"}, {}, "L1_1[触发_标志_B10~B300_取反]-->"},
+        {{"C1_1[触发_标志_B250~B260_通]-->"}, {}, "C1_1[触发_标志_B250~B260_通]-->"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.join(QLatin1Char(' ')).toStdString());
+        const bool combinational = c.lines.first().startsWith(QLatin1Char('C'));
+        // A second sequential thread for the frame-loop lines to name.
+        const QString code = combinational ? rungs(c.lines)
+                                           : joined({program(c.lines), program({QStringLiteral("L2_1[停止]-->")}, 2)});
+        Project project;
+        project.addNode(1, QStringLiteral("节点"), code);
+        load(project);
+        for (const auto& [index, value] : c.g)
+            banks().mb_set_Greg(index, value);
+        scans(2);
+        EXPECT_TRUE(sim().log().contains(QString::fromUtf8(c.trace))) << c.trace << "\n" << logText();
+    }
+    EXPECT_EQ(banks().mb_get_Mreg(250), 0) << "the refused range changed nothing";
+}
+
+} // namespace
