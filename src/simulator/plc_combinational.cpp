@@ -178,7 +178,8 @@ void PlcExecutor::runCombinational(plc_thread_state_t& t)
         case 23:
             if (obj == 0) {
                 if (s.run) {
-                    const bool reached = frameReached(t, uint16_t(r->f(4)), uint16_t(r->f(5)));
+                    const bool reached =
+                        m_frameLoopRecordsReached && frameReached(t, uint16_t(r->f(4)), uint16_t(r->f(5)));
                     plc_executor_log("C%u_%u[帧环_检测_%s]--> %u", t.node_id, ln, reached ? "满足" : "等待",
                                      reached ? 1u : 0u);
                     // The line's own relation (与 or 或) joins it to the chain.
@@ -188,13 +189,15 @@ void PlcExecutor::runCombinational(plc_thread_state_t& t)
                 s.close();
                 if (s.run) {
                     plc_executor_log("C%u_%u[帧环_跳转]-->", t.node_id, ln);
-                    frameJump(t, uint16_t(r->f(4)), uint16_t(r->f(5)));
+                    if (m_frameLoopRecordsReached)
+                        frameJump(t, uint16_t(r->f(4)), uint16_t(r->f(5)));
                 }
             } else if (obj == 2) {
                 s.close();
                 if (s.run) {
                     plc_executor_log("C%u_%u[帧环_控制]-->", t.node_id, ln);
-                    frameControl(t, *r);
+                    if (m_frameLoopRecordsReached)
+                        frameControl(t, *r);
                 }
             }
             break;

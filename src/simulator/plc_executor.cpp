@@ -45,6 +45,7 @@ void PlcExecutor::plc_executor_init()
         f.full = 0;
     m_fifoEntries = {};
     m_follow = {};
+    m_frameLoopRecordsReached = false;
 }
 
 void PlcExecutor::plc_executor_reset_states()
@@ -362,6 +363,9 @@ void PlcExecutor::stepSequential(plc_thread_state_t& t, uint32_t tick)
         return;
     case 13:
         traceFrameLoop(*r, t.node_id, ln);
+        // From here on the frame-loop forms of the combinational threads
+        // reach the records too.
+        m_frameLoopRecordsReached = true;
         if (plc_instr_thread_execute(pc, t) == 0)
             next();
         return;

@@ -135,6 +135,11 @@ private:
     std::array<uint32_t, kMaxNodes> m_stateMasks{};
     std::array<uint8_t, RegisterBanks::kBits> m_inputsD1{};
     std::array<uint16_t, RegisterBanks::kBitWords> m_outputsD1{}, m_flagsD1{};
+    // The controller reaches the records of frame-loop lines through a
+    // pointer that only a sequential frame-loop line sets. Until one has
+    // run, a combinational entry check finds no thread at its frame and a
+    // combinational frame jump or control does nothing.
+    bool m_frameLoopRecordsReached = false;
 
     // Motion instruction state.
     std::array<int32_t, AxisMotion::kAxes> m_recoveryPosition{};

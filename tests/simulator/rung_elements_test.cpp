@@ -87,3 +87,86 @@ TEST_F(RungElements, ACounterOnATrueRungGivesTrueEveryFifthScan)
 }
 
 } // namespace
+
+namespace {
+
+using namespace simtest;
+
+// The combinational frame-loop lines reach their records through what a
+// sequential frame-loop line leaves behind: until one has run, the entry
+// check finds no thread at its frame and jump and control do nothing. Thread
+// 2 stands at frame 1 (its wait never passes); thread 3, where there is one,
+// runs a frame-loop line on the first scan.
+class CombinationalFrameLoop : public SimulatorTest {};
+
+TEST_F(CombinationalFrameLoop, ActsOnlyOnceASequentialFrameLoopLineHasRun)
+{
+    enum class Effect { FlagB5, ThreadJumped, ThreadStopped };
+    struct Case {
+        QStringList rungs;
+        bool sequentialFrameLoopLine;
+        Effect effect;
+        bool effective;
+        const char* trace;
+    };
+    const QStringList check{QStringLiteral("C1_1[帧环_检测_2_1_与]-->"), QStringLiteral("C1_2[触发_标志_B5_线网]-->")};
+    const QStringList jump{QStringLiteral("C1_1[帧环_跳转_2_2]-->")};
+    const QStringList stop{QStringLiteral("C1_1[帧环_控制_单线程操作_2_停止]-->")};
+    const Case cases[] = {
+        {check, false, Effect::FlagB5, false, "C1_1[帧环_检测_等待]--> 0"},
+        {check, true, Effect::FlagB5, true, "C1_1[帧环_检测_满足]--> 1"},
+        {jump, false, Effect::ThreadJumped, false, "C1_1[帧环_跳转]-->"},
+        {jump, true, Effect::ThreadJumped, true, "C1_1[帧环_跳转]-->"},
+        {stop, false, Effect::ThreadStopped, false, "C1_1[帧环_控制]-->"},
+        {stop, true, Effect::ThreadStopped, true, "C1_1[帧环_控制]-->"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rungs.first().toStdString() + (c.sequentialFrameLoopLine ? " with" : " without"));
+        QStringList threads{rungs(c.rungs),
+                            program({QStringLiteral("L2_1[等待_标志_B200_通_0]-->"),
+                                     QStringLiteral("L2_2[逻辑_赋值运算_运算_G1_=_G1_+_1]-->"),
+                                     QStringLiteral("L2_3[等待_标志_B200_通_0]-->")},
+                                    2)};
+        if (c.sequentialFrameLoopLine)
+            threads << program({QStringLiteral("L3_1[帧环_等待_2_1]-->"), QStringLiteral("L3_2[停止]-->")}, 3);
+        Project project;
+        project.addNode(1, QStringLiteral("节点"), joined(threads));
+        load(project);
+        scans(4);
+        switch (c.effect) {
+        case Effect::FlagB5: EXPECT_EQ(banks().mb_get_Mreg(5), c.effective ? 1 : 0) << logText(); break;
+        case Effect::ThreadJumped: EXPECT_EQ(banks().mb_get_Greg(1) > 0, c.effective) << logText(); break;
+        case Effect::ThreadStopped: EXPECT_EQ(sim().executor().thread(1).active == 0, c.effective) << logText(); break;
+        }
+        EXPECT_TRUE(sim().log().contains(QString::fromUtf8(c.trace))) << logText();
+        if (c.effect == Effect::FlagB5)
+            EXPECT_EQ(sim().log().contains(QStringLiteral("C1_1[帧环_检测_满足]--> 1")), c.effective) << logText();
+    }
+}
+
+// Every run starts as the controller does after a start: the first scan of
+// a second run finds the frame as the first scan of the first run did.
+TEST_F(CombinationalFrameLoop, EachRunStartsWithoutTheRecordsOfTheLastOne)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("节点"),
+                    joined({rungs({QStringLiteral("C1_1[帧环_检测_2_1_与]-->"), QStringLiteral("C1_2[触发_标志_B5_线网]-->")}),
+                            program({QStringLiteral("L2_1[等待_标志_B200_通_0]-->")}, 2),
+                            program({QStringLiteral("L3_1[帧环_等待_2_1]-->"), QStringLiteral("L3_2[停止]-->")}, 3)}));
+    load(project);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        if (run == 2)
+            ASSERT_TRUE(sim().start());
+        // Scan 1 passes the heads, scan 2 runs thread 3's frame-loop line
+        // after the rungs, scan 3's rungs find thread 2 at its frame.
+        sim().clearLog();
+        scans(2);
+        EXPECT_TRUE(sim().log().contains(QStringLiteral("C1_1[帧环_检测_等待]--> 0"))) << logText();
+        EXPECT_FALSE(sim().log().contains(QStringLiteral("C1_1[帧环_检测_满足]--> 1"))) << logText();
+        sim().scan();
+        EXPECT_TRUE(sim().log().contains(QStringLiteral("C1_1[帧环_检测_满足]--> 1"))) << logText();
+    }
+}
+
+} // namespace
