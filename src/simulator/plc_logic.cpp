@@ -3,7 +3,6 @@
 #include "simulator/plc_executor.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace Tessary {
@@ -45,17 +44,12 @@ bool oneBasedBank(uint8_t kind, WB* bank)
     }
 }
 
-// How a trace shows an operand: a constant as its number, a register as its
-// bank name and index ("G12").
+// How a trace shows an operand, as "%s%u": a register as its bank name and
+// index ("G12"), a constant as its number alone.
 struct OperandText {
-    char text[24];
-    OperandText(uint8_t kind, uint16_t index)
-    {
-        if (kind == 0)
-            std::snprintf(text, sizeof text, "%u", unsigned(index));
-        else
-            std::snprintf(text, sizeof text, "%s%u", PlcExecutor::logic_reg_type_name(kind), unsigned(index));
-    }
+    const char* name;
+    unsigned index;
+    OperandText(uint8_t kind, uint16_t i) : name(kind == 0 ? "" : PlcExecutor::logic_reg_type_name(kind)), index(i) {}
 };
 
 const char* const kOperators[] = {"+", "-", "*", "/", "%", "&", "#"};
@@ -133,15 +127,15 @@ uint32_t PlcExecutor::plc_instr_logic_execute(uint16_t pc, plc_thread_state_t& t
         const OperandText target(tk, ti), first(k1, i1), second(k2, i2);
         int64_t a = 0, b = 0;
         if (!logic_read_operand(k1, i1, &a)) {
-            plc_executor_log("%s%u_%u[%s_赋值运算_运算_%s_=_%s_%s_%s]--> 失败：参数1不支持的寄存器类型 %s(%u)", head,
-                             t.node_id, ln, cat, target.text, first.text, opText, second.text,
-                             logic_reg_type_name(k1), k1);
+            plc_executor_log("%s%u_%u[%s_赋值运算_运算_%s%u_=_%s%u_%s_%s%u]--> 失败：参数1不支持的寄存器类型 %s(%u)", head,
+                             t.node_id, ln, cat, target.name, target.index, first.name, first.index, opText, second.name,
+                             second.index, logic_reg_type_name(k1), k1);
             return 3;
         }
         if (!logic_read_operand(k2, i2, &b)) {
-            plc_executor_log("%s%u_%u[%s_赋值运算_运算_%s_=_%s_%s_%s]--> 失败：参数2不支持的寄存器类型 %s(%u)", head,
-                             t.node_id, ln, cat, target.text, first.text, opText, second.text,
-                             logic_reg_type_name(k2), k2);
+            plc_executor_log("%s%u_%u[%s_赋值运算_运算_%s%u_=_%s%u_%s_%s%u]--> 失败：参数2不支持的寄存器类型 %s(%u)", head,
+                             t.node_id, ln, cat, target.name, target.index, first.name, first.index, opText, second.name,
+                             second.index, logic_reg_type_name(k2), k2);
             return 3;
         }
         const bool isFloat = k1 == 5 || k2 == 5;
@@ -156,8 +150,8 @@ uint32_t PlcExecutor::plc_instr_logic_execute(uint16_t pc, plc_thread_state_t& t
         case 2: result = a * b; break;
         case 3:
             if (b == 0) {
-                plc_executor_log("%s%u_%u[%s_赋值运算_运算_%s_=_%s_/_%s]--> 失败：除数为0", head, t.node_id, ln, cat,
-                                 target.text, first.text, second.text);
+                plc_executor_log("%s%u_%u[%s_赋值运算_运算_%s%u_=_%s%u_/_%s%u]--> 失败：除数为0", head, t.node_id, ln, cat,
+                                 target.name, target.index, first.name, first.index, second.name, second.index);
                 return 3;
             }
             quotient = float(a) / float(b);
@@ -165,8 +159,8 @@ uint32_t PlcExecutor::plc_instr_logic_execute(uint16_t pc, plc_thread_state_t& t
             break;
         case 4:
             if (b == 0) {
-                plc_executor_log("%s%u_%u[%s_赋值运算_运算_%s_=_%s_%%_%s]--> 失败：模数为0", head, t.node_id, ln, cat,
-                                 target.text, first.text, second.text);
+                plc_executor_log("%s%u_%u[%s_赋值运算_运算_%s%u_=_%s%u_%%_%s%u]--> 失败：模数为0", head, t.node_id, ln, cat,
+                                 target.name, target.index, first.name, first.index, second.name, second.index);
                 return 3;
             }
             result = a % b;
@@ -186,8 +180,8 @@ uint32_t PlcExecutor::plc_instr_logic_execute(uint16_t pc, plc_thread_state_t& t
             break;
         }
         default:
-            plc_executor_log("%s%u_%u[%s_赋值运算_运算_%s]--> 失败：无效的运算操作码 %u", head, t.node_id, ln, cat,
-                             target.text, unsigned(op));
+            plc_executor_log("%s%u_%u[%s_赋值运算_运算_%s%u]--> 失败：无效的运算操作码 %u", head, t.node_id, ln, cat,
+                             target.name, target.index, unsigned(op));
             return 3;
         }
         if (isFloat && op <= 2)
@@ -208,13 +202,14 @@ uint32_t PlcExecutor::plc_instr_logic_execute(uint16_t pc, plc_thread_state_t& t
             written = logic_write_operand(tk, targetIndex, result);
         }
         if (!written) {
-            plc_executor_log("%s%u_%u[%s_赋值运算_运算_%s_=_%s_%s_%s]--> 失败：赋值目标不支持的寄存器类型 %s(%u)", head,
-                             t.node_id, ln, cat, target.text, first.text, opText, second.text, logic_reg_type_name(tk), tk);
+            plc_executor_log("%s%u_%u[%s_赋值运算_运算_%s%u_=_%s%u_%s_%s%u]--> 失败：赋值目标不支持的寄存器类型 %s(%u)", head,
+                             t.node_id, ln, cat, target.name, target.index, first.name, first.index, opText, second.name,
+                             second.index, logic_reg_type_name(tk), tk);
             return 3;
         }
-        plc_executor_log("%s%u_%u[%s_赋值运算_运算_%s_=_%s_%s_%s]--> %s%u=%lld", head, t.node_id, ln, cat, target.text,
-                         first.text, opText, second.text, logic_reg_type_name(tk), targetIndex,
-                         static_cast<long long>(result));
+        plc_executor_log("%s%u_%u[%s_赋值运算_运算_%s%u_=_%s%u_%s_%s%u]--> %s%u=%lld", head, t.node_id, ln, cat,
+                         target.name, target.index, first.name, first.index, opText, second.name, second.index,
+                         logic_reg_type_name(tk), targetIndex, static_cast<long long>(result));
         return 0;
     }
 
@@ -226,18 +221,18 @@ uint32_t PlcExecutor::plc_instr_logic_execute(uint16_t pc, plc_thread_state_t& t
         const char* cmpText = cmp >= 0 && cmp <= 5 ? kComparators[cmp] : "?";
         int64_t a = 0, b = 0;
         if (!logic_read_operand(k1, i1, &a)) {
-            plc_executor_log("%s%u_%u[%s_逻辑比较__%s_%s_%s]--> 失败：参数1不支持的寄存器类型 %s(%u)", head, t.node_id, ln,
-                             cat, first.text, cmpText, second.text, logic_reg_type_name(k1), k1);
+            plc_executor_log("%s%u_%u[%s_逻辑比较__%s%u_%s_%s%u]--> 失败：参数1不支持的寄存器类型 %s(%u)", head, t.node_id, ln,
+                             cat, first.name, first.index, cmpText, second.name, second.index, logic_reg_type_name(k1), k1);
             return 3;
         }
         if (!logic_read_operand(k2, i2, &b)) {
-            plc_executor_log("%s%u_%u[%s_逻辑比较__%s_%s_%s]--> 失败：参数2不支持的寄存器类型 %s(%u)", head, t.node_id, ln,
-                             cat, first.text, cmpText, second.text, logic_reg_type_name(k2), k2);
+            plc_executor_log("%s%u_%u[%s_逻辑比较__%s%u_%s_%s%u]--> 失败：参数2不支持的寄存器类型 %s(%u)", head, t.node_id, ln,
+                             cat, first.name, first.index, cmpText, second.name, second.index, logic_reg_type_name(k2), k2);
             return 3;
         }
         if (cmp < 0 || cmp > 5) {
-            plc_executor_log("%s%u_%u[%s_逻辑比较__%s_?_%s]--> 失败：无效的比较操作码 %u", head, t.node_id, ln, cat,
-                             first.text, second.text, unsigned(cmp));
+            plc_executor_log("%s%u_%u[%s_逻辑比较__%s%u_?_%s%u]--> 失败：无效的比较操作码 %u", head, t.node_id, ln, cat,
+                             first.name, first.index, second.name, second.index, unsigned(cmp));
             return 3;
         }
         bool holds = false;
@@ -249,9 +244,9 @@ uint32_t PlcExecutor::plc_instr_logic_execute(uint16_t pc, plc_thread_state_t& t
             const bool table[] = {a == b, a != b, a > b, a < b, a >= b, a <= b};
             holds = table[cmp];
         }
-        plc_executor_log("%s%u_%u[%s_逻辑比较__%s_%s_%s]--> %lld %s %lld = %u", head, t.node_id, ln, cat, first.text,
-                         cmpText, second.text, static_cast<long long>(a), cmpText, static_cast<long long>(b),
-                         holds ? 1u : 0u);
+        plc_executor_log("%s%u_%u[%s_逻辑比较__%s%u_%s_%s%u]--> %lld %s %lld = %u", head, t.node_id, ln, cat,
+                         first.name, first.index, cmpText, second.name, second.index, static_cast<long long>(a), cmpText,
+                         static_cast<long long>(b), holds ? 1u : 0u);
         if (conditionOnly)
             return holds ? 0 : 4;
         switch (r->f(9)) {
