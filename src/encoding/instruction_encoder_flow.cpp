@@ -4,6 +4,8 @@
 
 #include "encoding/family_support.h"
 #include "encoding/signal_operands.h"
+#include "language/family_delay.h"
+#include "language/parsed_line.h"
 
 #include <QRegularExpression>
 
@@ -18,7 +20,6 @@ constexpr int kFrameLoopType = 13;
 constexpr int kCombinationalFrameLoopType = 23;
 constexpr int kPipeType = 19;
 constexpr int kCombinationalPipeType = 20;
-constexpr int kDelayType = 5;
 constexpr int kCountType = 7;
 constexpr int kCombinationalCountType = 16;
 constexpr int kJumpType = 8;
@@ -26,7 +27,6 @@ constexpr int kHoldType = 10;
 constexpr int kControlType = 24;
 constexpr int kClockType = 25;
 constexpr int kCounters = 10;   // counters 0..9 per thread
-constexpr int kMaxDelayCount = 65535;
 
 const std::initializer_list<Word> kFrameLoopActions{{u"暂停", 0}, {u"运行", 1}, {u"停止", 2}};
 const std::initializer_list<Word> kFrameLoopOperations{{u"单线程操作", 0}, {u"多线程操作", 1}};
@@ -38,9 +38,6 @@ const std::initializer_list<Word> kPipeRegisters{
 };
 const std::initializer_list<Word> kPipeInputRegisters{
     {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"Pa", 9}, {u"Pe", 12}, {u"Se", 13},
-};
-const std::initializer_list<Word> kDelayRegisters{
-    {u"B", 1}, {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"F", 5}, {u"T", 6}, {u"C", 7}, {u"Pa", 9}, {u"Ai", 10}, {u"Pe", 12}, {u"Se", 13},
 };
 const std::initializer_list<Word> kCountRegisters{
     {u"B", 1}, {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"F", 5}, {u"T", 6}, {u"C", 7}, {u"Pa", 9},
@@ -232,42 +229,49 @@ QString InstructionEncoder::encodePipeBranch(const QString& line)
 
 QString InstructionEncoder::encodeDelayInstruction(const QString& line)
 {
-    static const QRegularExpression patterns[] = {
-        QRegularExpression(QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[延时_数值模式_(\\d+)\\]-->")),
-        QRegularExpression(QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[延时_数值时分模式_(\\d+):(\\d+):(\\d+):(\\d+)\\]-->")),
-        QRegularExpression(QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[延时_单寄存器模式_([A-Za-z]+)(\\d+)\\]-->")),
-        QRegularExpression(QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[延时_寄存器时分模式_([A-Za-z]+)(\\d+)_(\\d+):(\\d+):(\\d+):(\\d+)\\]-->")),
-    };
-    for (int mode = 1; mode <= 4; ++mode) {
-        const QRegularExpressionMatch m = patterns[mode - 1].match(line);
-        if (!m.hasMatch())
-            continue;
-        QString error;
-        const auto head = readHead(m, &error);
-        if (!head)
-            return refuse(error);
-        QStringList fields{number(head->thread), number(head->frame), number(kDelayType), number(mode)};
-        if (mode == 1) {
-            const auto count = readDecimalInt(m.capturedView(4));
-            if (!count)
-                return refuse(QStringLiteral("延时计数「%1」超出范围").arg(m.captured(4)));
-            fields << number(std::min(*count, kMaxDelayCount));
-        } else if (mode == 2) {
-            for (int g = 4; g <= 7; ++g) {
-                const auto v = readDecimalInt(m.capturedView(g));
-                if (!v)
-                    return refuse(QStringLiteral("延时时间「%1」超出范围").arg(m.captured(g)));
-                fields << number(*v);
-            }
-        } else {
-            const auto reg = registerCode(kDelayRegisters, m.captured(4) + m.captured(5), &error);
-            if (!reg)
-                return refuse(error);
-            fields << number(reg->type) << number(reg->index);
+    return encodeDelayLine(ParsedLine(line));
+}
+
+QString InstructionEncoder::encodeDelayLine(const ParsedLine& line)
+{
+    const DelayFamily& d = delayFamily();
+    if (line.family() != &d || !line.form())
+        return refuse(QStringLiteral("延时指令格式无法识别"));
+    QString error;
+    const auto head = readHead(line, &error);
+    if (!head)
+        return refuse(error);
+    QStringList fields{number(head->thread), number(head->frame), number(d.recordType()),
+                       number(*d.modes.codeOf(line.form()->name))};
+    if (line.is(d.value)) {
+        const QStringView text = line.field(QStringLiteral("value"));
+        const auto count = readDecimalInt(text);
+        if (!count)
+            return refuse(QStringLiteral("延时计数「%1」超出范围").arg(text));
+        // A longer delay is written as the longest one.
+        fields << number(int(std::min<qint64>(*count, d.steps.maximum)));
+    } else if (line.is(d.time)) {
+        for (const char* key : {"hours", "minutes", "seconds", "subsecond"}) {
+            const QStringView text = line.field(QString::fromLatin1(key));
+            const auto v = readDecimalInt(text);
+            if (!v)
+                return refuse(QStringLiteral("延时时间「%1」超出范围").arg(text));
+            fields << number(*v);
         }
-        return join(fields);
+    } else {
+        // The register-time mode's times are not part of the record.
+        const QString text = line.fieldText(QStringLiteral("register"));
+        const auto reg = readRegisterText(text);
+        if (!reg)
+            return refuse(QStringLiteral("延时指令格式无法识别"));
+        const auto type = d.registers.codeOf(reg->letters);
+        if (!type)
+            return refuse(QStringLiteral("寄存器「%1」的类型「%2」不能用在此指令中").arg(text, reg->letters));
+        if (!reg->index)
+            return refuse(QStringLiteral("寄存器「%1」的编号超出范围").arg(text));
+        fields << number(*type) << number(*reg->index);
     }
-    return refuse(QStringLiteral("延时指令格式无法识别"));
+    return join(fields);
 }
 
 // ---------------------------------------------------------------------------

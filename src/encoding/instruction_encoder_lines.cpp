@@ -70,7 +70,6 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
         {QStringLiteral("动作"), &InstructionEncoder::encodeActionLine},
         {QStringLiteral("等待"), &InstructionEncoder::encodeWaitInstruction},
         {QStringLiteral("触发"), &InstructionEncoder::encodeTriggerInstruction},
-        {QStringLiteral("延时"), &InstructionEncoder::encodeDelayInstruction},
         {QStringLiteral("条件"), &InstructionEncoder::encodeConditionInstruction},
         {QStringLiteral("计数"), &InstructionEncoder::encodeCountInstruction},
         {QStringLiteral("跳转"), &InstructionEncoder::encodeJumpInstruction},
@@ -105,6 +104,7 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
     using FamilyBranch = QString (InstructionEncoder::*)(const ParsedLine&);
     static const QHash<QString, FamilyBranch> familyBranches{
         {QStringLiteral("运动"), &InstructionEncoder::encodeMotionLine},
+        {QStringLiteral("延时"), &InstructionEncoder::encodeDelayLine},
     };
     if (const auto family = familyBranches.constFind(typeName); family != familyBranches.cend()) {
         code = (this->*family.value())(ParsedLine(trimmed));

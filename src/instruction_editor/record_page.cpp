@@ -2,6 +2,7 @@
 
 #include "instruction_editor/jump_target_chooser.h"
 #include "instruction_editor/page_helpers.h"
+#include "language/field_rules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,11 +34,11 @@ RecordPage::RecordPage(int type, QWidget* parent) : QWidget(parent), m_type(type
     }
     basic->addWidget(new QLabel(QStringLiteral("线程号:"), this));
     m_threadSpin = new QSpinBox(this);
-    m_threadSpin->setRange(1, 99);
+    m_threadSpin->setRange(int(kThreadNumbers.minimum), int(kThreadNumbers.maximum));
     basic->addWidget(m_threadSpin);
     basic->addWidget(new QLabel(QStringLiteral("帧号:"), this));
     m_frameSpin = new QSpinBox(this);
-    m_frameSpin->setRange(1, 999);
+    m_frameSpin->setRange(int(kFrameNumbers.minimum), int(kFrameNumbers.maximum));
     basic->addWidget(m_frameSpin);
     basic->addStretch();
     outer->addLayout(basic);
@@ -197,10 +198,12 @@ void RecordPage::buildBaseRow(QVBoxLayout* pageLayout, const QString& head, int 
     }
     first->addStretch();
     second->addWidget(new QLabel(QStringLiteral("线程号:"), group));
-    m_threadSpin = spin(1, 99, 1);
+    // Thread and frame hold what a line's label may carry, 0 included, so
+    // that reading a line and writing it back keeps both.
+    m_threadSpin = spin(int(kThreadNumbers.minimum), int(kThreadNumbers.maximum), 1);
     second->addWidget(m_threadSpin);
     second->addWidget(new QLabel(QStringLiteral("帧号:"), group));
-    m_frameSpin = spin(1, 999, frame);
+    m_frameSpin = spin(int(kFrameNumbers.minimum), int(kFrameNumbers.maximum), frame);
     second->addWidget(m_frameSpin);
     second->addStretch();
     rows->addLayout(first);

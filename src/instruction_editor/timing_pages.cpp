@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <array>
 #include <vector>
 
 #include "instruction_editor/editor_hooks.h"
@@ -18,6 +19,7 @@
 #include "instruction_editor/page_pickers.h"
 #include "instruction_editor/register_pickers.h"
 #include "instruction_editor/register_field_check.h"
+#include "language/family_delay.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
 
@@ -77,11 +79,10 @@ QPushButton* pickerButton(QWidget* parent)
     return button;
 }
 
-// Four spin boxes "h : m : s : last" without step buttons.
-QList<QSpinBox*> timeSpinRow(QBoxLayout* into, QWidget* parent, QList<QSpinBox*>* spins)
+// Four spin boxes "h : m : s : last" without step buttons, up to these maxima.
+QList<QSpinBox*> timeSpinRow(QBoxLayout* into, QWidget* parent, const std::array<int, 4>& maxima, QList<QSpinBox*>* spins)
 {
     auto* row = addLabelledRow(into, QStringLiteral("延时时间:"), nullptr);
-    const int maxima[] = {23, 59, 59, 99};
     const int widths[] = {60, 60, 60, 70};
     for (int k = 0; k < 4; ++k) {
         if (k > 0)
@@ -171,14 +172,17 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
     QBoxLayout* l = nullptr;
     valueRow = modeContainer(group, &l, false);
     valueLabel = new QLabel(QStringLiteral("延时值(10ms):"), valueRow);
-    valueSpin = rangeSpin(valueRow, 0, 65535, 10);
+    const DelayFamily& family = delayFamily();
+    valueSpin = rangeSpin(valueRow, int(family.steps.minimum), int(family.steps.maximum), 10);
     l->addWidget(valueLabel);
     l->addWidget(valueSpin);
     l->addStretch();
     rows->addWidget(valueRow);
 
     timeRow = modeContainer(group, &l, true);
-    timeSpinRow(l, timeRow, &timeSpins);
+    // A time's parts are durations as long as the line may carry.
+    const int part = int(family.timeParts.maximum);
+    timeSpinRow(l, timeRow, {part, part, part, part}, &timeSpins);
     timeFormatLabel = new QLabel(QStringLiteral("格式：时：分：秒：10毫秒"), timeRow);
     timeFormatLabel->setStyleSheet(QStringLiteral("QLabel { font-size: 11px; }"));
     l->addWidget(timeFormatLabel);
@@ -192,20 +196,26 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
     QHBoxLayout* singleRow = addLabelledRow(l, QStringLiteral("变量:"), regDisplayEdit, 96);
     singleRow->addWidget(regSelectButton);
     singleRow->addWidget(regManageButton);
-    makeHiddenSelection(this, QStringLiteral("G"), &regTypeCombo, &regIndexSpin);
+    makeHiddenSelection(this, family.registers.letters().constFirst(), &regTypeCombo, &regIndexSpin);
     rows->addWidget(regRow);
 
     regTimeRow = modeContainer(group, &l, true);
     regTimeDisplayEdit = newRegisterEdit(regTimeRow);
     regTimeSelectButton = pickerButton(regTimeRow);
     addLabelledRow(l, QStringLiteral("变量:"), regTimeDisplayEdit, 96)->addWidget(regTimeSelectButton);
-    timeSpinRow(l, regTimeRow, &regTimeSpins);
+    // The register times show what the registers hold, as a time of day.
+    const PageSchema& schema = pageSchema(Delay);
+    std::array<int, 4> shown{};
+    const char* const displays[] = {"dispHours", "dispMinutes", "dispSeconds", "dispHundredths"};
+    for (int k = 0; k < 4; ++k)
+        shown[k] = int(schema.field(QString::fromLatin1(displays[k]))->maximum);
+    timeSpinRow(l, regTimeRow, shown, &regTimeSpins);
     for (QSpinBox* spin : regTimeSpins)
         spin->setEnabled(false);
     auto* regTimeFormat = new QLabel(QStringLiteral("格式：时：分：秒：10毫秒"), regTimeRow);
     regTimeFormat->setStyleSheet(QStringLiteral("QLabel { font-size: 11px; }"));
     l->addWidget(regTimeFormat);
-    makeHiddenSelection(this, QStringLiteral("G"), &regTimeTypeCombo, &regTimeIndexSpin);
+    makeHiddenSelection(this, family.registers.letters().constFirst(), &regTimeTypeCombo, &regTimeIndexSpin);
     rows->addWidget(regTimeRow);
 
 
@@ -245,7 +255,7 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
     const RegisterFieldHost host{context, [this] { emit fieldEdited(); }};
     RegisterFieldRule single;
     single.style = RegisterFieldStyle::Selection;
-    single.allowedTypes = {QStringLiteral("G")};
+    single.allowedTypes = family.registers.letters();
     single.label = QStringLiteral("单寄存器变量");
     single.apply = [this](const QString& type, int index) { selectQuietly(regTypeCombo, regIndexSpin, type, index); };
     single.reset = [this] { resetQuietly(regTypeCombo, regIndexSpin); };
@@ -254,7 +264,7 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
 
     RegisterFieldRule block;
     block.style = RegisterFieldStyle::TimeBlock;
-    block.allowedTypes = {QStringLiteral("G")};
+    block.allowedTypes = family.registers.letters();
     block.label = QStringLiteral("寄存器时分变量");
     block.apply = [this](const QString& type, int index) { selectTimeBlock(type, index); };
     auto disableTimes = [this] {
@@ -438,13 +448,16 @@ void DelayPage::clearFields()
 
 void DelayPage::setDelayUnit(int unitMs)
 {
-    m_unitMs = unitMs == 1 ? 1 : 10;
+    m_unitMs = unitMs == 1 ? 1 : DelayFamily::kStepMs;
     const bool fine = m_unitMs == 1;
+    // A line counts steps of 10 ms; in milliseconds the page holds ten times as much.
+    const DelayFamily& family = delayFamily();
+    const int perStep = DelayFamily::kStepMs / m_unitMs;
     valueLabel->setText(QStringLiteral("延时值(%1ms):").arg(m_unitMs));
-    timeSpins.at(3)->setRange(0, fine ? 999 : 99);
+    timeSpins.at(3)->setRange(int(family.timeParts.minimum), int(family.timeParts.maximum) * perStep);
     timeFormatLabel->setText(fine ? QStringLiteral("格式：时：分：秒：毫秒（1ms，不足 10ms 的尾数向下取整）")
                                   : QStringLiteral("格式：时：分：秒：10毫秒"));
-    valueSpin->setRange(0, fine ? 655350 : 65535);
+    valueSpin->setRange(int(family.steps.minimum), int(family.steps.maximum) * perStep);
 }
 
 // ---- count -------------------------------------------------------------------

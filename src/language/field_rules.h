@@ -56,6 +56,12 @@ struct NumberRange {
     qint64 clamped(qint64 n) const { return n < minimum ? minimum : n > maximum ? maximum : n; }
 };
 
+// The thread and frame numbers of an instruction line's label, as its
+// record carries them (two bytes each). Every page's base row holds these,
+// so that a line read into its page keeps its thread and frame.
+inline constexpr NumberRange kThreadNumbers{0, 65535};
+inline constexpr NumberRange kFrameNumbers{0, 65535};
+
 // The registers a field may name: type letters, each with the type code the
 // record carries, and the index range.
 class RegisterChoice {

@@ -1,12 +1,13 @@
 #include "language/instruction_family.h"
 
+#include "language/family_delay.h"
 #include "language/family_motion.h"
 
 #include <QHash>
 
 QList<const InstructionFamily*> instructionFamilies()
 {
-    static const QList<const InstructionFamily*> families{&motionFamily()};
+    static const QList<const InstructionFamily*> families{&motionFamily(), &delayFamily()};
     return families;
 }
 

@@ -1,6 +1,8 @@
 // Delay, state and action, condition, stop, count and jump lines.
 #include "language/instruction_line_checker_context.h"
 
+#include "language/family_delay.h"
+
 #include "node_model/node_content.h"
 #include "resources/base_sensor.h"
 #include "resources/resource_manager.h"
@@ -76,12 +78,6 @@ QString jumpTargetCheck(const Context& ctx, const QString& target, const JumpTar
     return message;
 }
 
-int numberOrZero(const QString& digits)
-{
-    int n = 0;
-    return readInt(digits, &n) ? n : 0;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -89,26 +85,23 @@ int numberOrZero(const QString& digits)
 
 FamilyResult checkDelayLine(const Context& ctx)
 {
-    static const QRegularExpression valueRegex(QStringLiteral("^L\\d+_\\d+\\[延时_数值模式_\\d+\\]-->"));
-    static const QRegularExpression clockValueRegex(
-        QStringLiteral("^L\\d+_\\d+\\[延时_数值时分模式_\\d+:\\d+:\\d+:\\d+\\]-->"));
-    static const QRegularExpression singleRegex(
-        QStringLiteral("^L\\d+_\\d+\\[延时_单寄存器模式_([A-Za-z]+)(\\d+)\\]-->"));
-    static const QRegularExpression clockRegisterRegex(
-        QStringLiteral("^L\\d+_\\d+\\[延时_寄存器时分模式_([A-Za-z]+)(\\d+)_\\d+:\\d+:\\d+:\\d+\\]-->"));
-    static const QStringList singleRegisterTypes{QStringLiteral("G")};
-    static const QStringList clockRegisterTypes{QStringLiteral("G")};
-    static const QStringList fieldLabels{QStringLiteral("时"), QStringLiteral("分"), QStringLiteral("秒"),
-                                         QStringLiteral("毫秒")};
-
-    if (valueRegex.match(ctx.line).hasMatch() || clockValueRegex.match(ctx.line).hasMatch())
+    const DelayFamily& d = delayFamily();
+    const ParsedLine& line = ctx.parsed;
+    // Delay lines stand in sequential sections (head "L"); what follows the
+    // arrow is not looked at.
+    if (line.family() != &d || line.prefix() != u"L" || !line.form())
+        return std::nullopt;
+    // Neither the steps nor the time parts are bounded here.
+    if (line.is(d.value) || line.is(d.time))
         return QString();
+    const auto reg = readRegisterText(line.field(QStringLiteral("register")));
+    if (!reg)
+        return std::nullopt;
+    const QString& type = reg->letters;
+    const int index = reg->index.value_or(0);
 
-    QRegularExpressionMatch m = singleRegex.match(ctx.line);
-    if (m.hasMatch()) {
-        const QString type = m.captured(1);
-        const int index = numberOrZero(m.captured(2));
-        if (!singleRegisterTypes.contains(type))
+    if (line.is(d.singleRegister)) {
+        if (!d.registers.offers(type))
             return fill(QStringLiteral("延时_单寄存器模式格式错误：寄存器类型\"%1\"无效"), {type});
         const QString message = ctx.existenceCheck(type, index, QStringLiteral("延时_单寄存器模式"));
         if (!message.isEmpty()) {
@@ -119,25 +112,21 @@ FamilyResult checkDelayLine(const Context& ctx)
         return QString();
     }
 
-    m = clockRegisterRegex.match(ctx.line);
-    if (m.hasMatch()) {
-        const QString type = m.captured(1);
-        const int index = numberOrZero(m.captured(2));
-        if (!clockRegisterTypes.contains(type))
-            return fill(QStringLiteral("延时_寄存器时分模式格式错误：寄存器类型\"%1\"无效"), {type});
-        // Hours, minutes, seconds and milliseconds in four consecutive registers.
-        QStringList messages;
-        for (int k = 0; k < 4; ++k) {
-            const QString label = QStringLiteral("延时_寄存器时分模式_") + fieldLabels.at(k);
-            const QString message = ctx.existenceCheck(type, qint64(index) + k, label);
-            if (!message.isEmpty())
-                messages.append(message);
-        }
-        if (!messages.isEmpty())
-            return fill(QStringLiteral("延时_寄存器时分模式校验失败：%1"), {messages.join(QStringLiteral("；"))});
-        return QString();
+    static const QStringList fieldLabels{QStringLiteral("时"), QStringLiteral("分"), QStringLiteral("秒"),
+                                         QStringLiteral("毫秒")};
+    if (!d.registers.offers(type))
+        return fill(QStringLiteral("延时_寄存器时分模式格式错误：寄存器类型\"%1\"无效"), {type});
+    // Hours, minutes, seconds and milliseconds in four consecutive registers.
+    QStringList messages;
+    for (int k = 0; k < DelayFamily::kTimeRegisters; ++k) {
+        const QString label = QStringLiteral("延时_寄存器时分模式_") + fieldLabels.at(k);
+        const QString message = ctx.existenceCheck(type, qint64(index) + k, label);
+        if (!message.isEmpty())
+            messages.append(message);
     }
-    return std::nullopt;
+    if (!messages.isEmpty())
+        return fill(QStringLiteral("延时_寄存器时分模式校验失败：%1"), {messages.join(QStringLiteral("；"))});
+    return QString();
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "language/variable_lookup.h"
 #include "language/instruction_line_frame.h"
 #include "language/page_rules.h"
+#include "language/family_delay.h"
 #include "language/family_motion.h"
 #include "language/parsed_line.h"
 #include "language/record_io.h"
@@ -32,18 +33,6 @@ bool startsWithOutputPort(const QString& s)
 {
     return s.startsWith(QLatin1Char('Y')) || s.startsWith(QLatin1String("DO"), Qt::CaseInsensitive) ||
            s.startsWith(QLatin1Char('Q'));
-}
-
-// The register display of a register field: the variable's alias or name.
-void registerDisplay(RecordFiller& f, const ReadContext& ctx, const QString& key, const QString& type, int index)
-{
-    if (!ctx.variables || !ctx.variables->hasTable(type))
-        return;
-    VariableLookup::Variable var;
-    if (ctx.variables->variable(type, index, &var) && !var.name.isEmpty())
-        f.text(key, var.alias.isEmpty() ? var.name : var.alias);
-    else
-        f.text(key, QString());
 }
 
 // Target of count and jump lines: only a frame "F<n>" selects "选其他帧号:";
@@ -197,52 +186,6 @@ Outcome readTrigger(const Match& m, const ReadContext&, ReadResult& r)
     return f.done(1);
 }
 
-Outcome readDelay(const Match& m, const ReadContext& ctx, ReadResult& r, int mode)
-{
-    static const QStringList kModes = {QStringLiteral("数值模式"), QStringLiteral("数值时分模式"),
-                                       QStringLiteral("单寄存器模式"), QStringLiteral("寄存器时分模式")};
-    RecordFiller f(r, Delay);
-    f.basics(m, false);
-    f.item(QStringLiteral("mode"), kModes.at(mode));
-    const int scale = ctx.delayUnit == 1 ? 10 : 1;
-    switch (mode) {
-    case 0:
-        f.clamped(QStringLiteral("value"), qint64(parseIntOrZero(m.captured(4))) * scale);
-        break;
-    case 1:
-        f.number(QStringLiteral("hours"), m.captured(4));
-        f.number(QStringLiteral("minutes"), m.captured(5));
-        f.number(QStringLiteral("seconds"), m.captured(6));
-        f.clamped(QStringLiteral("subsecond"), qint64(parseIntOrZero(m.captured(7))) * scale);
-        break;
-    case 2: {
-        const int index = parseIntOrZero(m.captured(5));
-        f.text(QStringLiteral("regType"), m.captured(4));
-        f.clamped(QStringLiteral("regIndex"), index);
-        registerDisplay(f, ctx, QStringLiteral("regDisplay"), m.captured(4), index);
-        break;
-    }
-    default: {
-        const QString type = m.captured(4);
-        const int index = parseIntOrZero(m.captured(5));
-        f.text(QStringLiteral("hmRegType"), type);
-        f.clamped(QStringLiteral("hmRegIndex"), index);
-        // The displays show what the registers hold, not the times written
-        // into the line when it was made.
-        if (ctx.variables && ctx.variables->hasTable(type)) {
-            const char* keys[] = {"dispHours", "dispMinutes", "dispSeconds", "dispHundredths"};
-            for (int i = 0; i < 4; ++i) {
-                VariableLookup::Variable var;
-                const qint64 value = ctx.variables->variable(type, index + i, &var) ? var.value : 0;
-                f.clamped(QString::fromLatin1(keys[i]), value);
-            }
-        }
-        break;
-    }
-    }
-    return f.done();
-}
-
 Outcome readCount(const Match& m, const ReadContext& ctx, ReadResult& r, bool registerMode, bool withTarget)
 {
     const int type = countType(ctx, withTarget ? Count : CombCount);
@@ -265,7 +208,7 @@ Outcome readCount(const Match& m, const ReadContext& ctx, ReadResult& r, bool re
     const int index = parseIntOrZero(m.captured(5));
     f.text(QStringLiteral("regType"), m.captured(4));
     f.clamped(QStringLiteral("regIndex"), index);
-    registerDisplay(f, ctx, QStringLiteral("regDisplay"), m.captured(4), index);
+    readRegisterDisplay(f, ctx, QStringLiteral("regDisplay"), m.captured(4), index);
     if (withTarget) {
         frameTarget(f, m.captured(6));
     } else {
@@ -722,14 +665,6 @@ const std::vector<ReadForm>& forms()
         WAIT_FORM("waitState3", R"(^([^\[]+?)(\d+)_(\d+)\[等待_状态_([^_]+)_(\d+)\]-->)",
                   (WaitShape{"状态", 4, 0, 5, 0, 0, WaitShape::Hidden}), 0),
         {"triggerRegex", "[触发_", R"(^([^\[]+?)(\d+)_(\d+)\[触发_([^\]]+)\]-->)", readTrigger},
-        {"delayRegex1", "[延时_", R"(^([^[]+?)(\d+)_(\d+)\[延时_数值模式_(\d+)\]-->)",
-         [](const Match& m, const ReadContext& c, ReadResult& r) { return readDelay(m, c, r, 0); }},
-        {"delayRegex2", "[延时_", R"(^([^[]+?)(\d+)_(\d+)\[延时_数值时分模式_(\d+):(\d+):(\d+):(\d+)\]-->)",
-         [](const Match& m, const ReadContext& c, ReadResult& r) { return readDelay(m, c, r, 1); }},
-        {"delayRegex3", "[延时_", R"(^([^[]+?)(\d+)_(\d+)\[延时_单寄存器模式_([A-Za-z]+)(\d+)\]-->)",
-         [](const Match& m, const ReadContext& c, ReadResult& r) { return readDelay(m, c, r, 2); }},
-        {"delayRegex4", "[延时_", R"(^([^[]+?)(\d+)_(\d+)\[延时_寄存器时分模式_([A-Za-z]+)(\d+)_(\d+):(\d+):(\d+):(\d+)\]-->)",
-         [](const Match& m, const ReadContext& c, ReadResult& r) { return readDelay(m, c, r, 3); }},
         {"newJumpRegex", "[跳转]", R"(^([^\[\d]+)(\d+)_(\d+)\[跳转\]-->([^\s]+))",
          [](const Match& m, const ReadContext&, ReadResult& r) {
              RecordFiller f(r, Jump);
@@ -839,6 +774,7 @@ ReadResult readInstructionLine(const QString& line, const ReadContext& context)
     using FamilyReader = ReadResult::Outcome (*)(const ParsedLine&, const ReadContext&, ReadResult&);
     static const QHash<const InstructionFamily*, FamilyReader> familyReaders{
         {&motionFamily(), readMotionRecord},
+        {&delayFamily(), readDelayRecord},
     };
     const ParsedLine parsed(line);
     if (const FamilyReader reader = familyReaders.value(parsed.family()); reader && parsed.form()) {

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "language/instruction_line_frame.h"
+#include "language/family_delay.h"
 #include "language/family_motion.h"
 #include "language/record_io.h"
 
@@ -119,55 +120,6 @@ QString wholeNumberOperands(const InstructionRecord& r, std::initializer_list<st
 
 const std::initializer_list<std::pair<const char*, const char*>> kLogicOperands{
     {"param1", "参数1"}, {"param2", "参数2"}, {"base", "基准值"}, {"compare", "比较值"}};
-
-WriteResult writeDelay(const InstructionRecord& r, LineValues& v, const WriteContext& ctx)
-{
-    const QString mode = r.value(QStringLiteral("mode"));
-    // Delay lines carry 10 ms steps; a millisecond page value must be a whole step.
-    auto steps = [&](const QString& key, const QString& label, QString* out) {
-        const int ms = r.number(key);
-        if (ctx.delayUnit == 1) {
-            if (ms % 10 != 0) {
-                *out = fillTemplate(QStringLiteral("%1必须是10ms的整数倍（当前为%2ms），延时指令以10ms为单位"),
-                                    {label, QString::number(ms)});
-                return false;
-            }
-            v.put(key, QString::number(ms / 10));
-        } else {
-            v.put(key, QString::number(ms));
-        }
-        return true;
-    };
-    QString error;
-    if (mode == QStringLiteral("数值模式")) {
-        if (!steps(QStringLiteral("value"), QStringLiteral("延时值"), &error))
-            return refuse(kInputError, error);
-        return lineFrom(v, QStringLiteral("{label}[延时_数值模式_{value}]-->"));
-    }
-    if (mode == QStringLiteral("数值时分模式")) {
-        if (!steps(QStringLiteral("subsecond"), QStringLiteral("毫秒值"), &error))
-            return refuse(kInputError, error);
-        for (const char* key : {"hours", "minutes", "seconds"})
-            v.field(QString::fromLatin1(key));
-        return lineFrom(v, QStringLiteral("{label}[延时_数值时分模式_{hours}:{minutes}:{seconds}:{subsecond}]-->"));
-    }
-    if (mode == QStringLiteral("单寄存器模式")) {
-        if (!(error = gRegisterOnly(r, QStringLiteral("regType"), QStringLiteral("寄存器类型"))).isEmpty())
-            return refuse(kInputError, error);
-        v.field(QStringLiteral("regType"));
-        v.field(QStringLiteral("regIndex"));
-        return lineFrom(v, QStringLiteral("{label}[延时_单寄存器模式_{regType}{regIndex}]-->"));
-    }
-    if (mode == QStringLiteral("寄存器时分模式")) {
-        if (!(error = gRegisterOnly(r, QStringLiteral("hmRegType"), QStringLiteral("时分寄存器类型"))).isEmpty())
-            return refuse(kInputError, error);
-        for (const char* key : {"hmRegType", "hmRegIndex", "dispHours", "dispMinutes", "dispSeconds", "dispHundredths"})
-            v.field(QString::fromLatin1(key));
-        return lineFrom(v, QStringLiteral("{label}[延时_寄存器时分模式_{hmRegType}{hmRegIndex}_"
-                                      "{dispHours}:{dispMinutes}:{dispSeconds}:{dispHundredths}]-->"));
-    }
-    return WriteResult();
-}
 
 WriteResult writeCount(const InstructionRecord& r, LineValues& v)
 {
@@ -495,7 +447,7 @@ WriteResult writeInstructionLine(const InstructionRecord& r, const WriteContext&
     case Trigger:
         return writeTrigger(r, v);
     case Delay:
-        return writeDelay(r, v, ctx);
+        return writeDelayLine(r, v, ctx);
     case Condition: {
         // The condition record knows only 通 and 断; an edge would be
         // encoded as 通.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "language/family_delay.h"
 #include "language/family_motion.h"
 #include "language/instruction_line_frame.h"
 
@@ -136,22 +137,7 @@ std::array<PageSchema, kInstructionTypeCount> buildSchemas()
         // A range takes every operation of the page (线网 in combinational sections).
         choice("rangeSignal", "信号:", S({"通", "断", "取反", "存入", "取出", "线网"}))};
 
-    s[Delay].fields = {
-        choice("mode", "模式:", S({"数值模式", "数值时分模式", "单寄存器模式", "寄存器时分模式"})),
-        number("value", "延时值:", 0, 655350, 10),
-        number("hours", "时:", 0, 23, 0),
-        number("minutes", "分:", 0, 59, 0),
-        number("seconds", "秒:", 0, 59, 0),
-        number("subsecond", "毫秒:", 0, 999, 0),
-        choice("regType", "寄存器类型:", S({"G", "V", "W", "T", "C"}), FieldKind::Editable),
-        number("regIndex", "寄存器序号:", 0, 9999, 0),
-        text("regDisplay", "变量名或寄存器"),
-        choice("hmRegType", "时分寄存器类型:", S({"G"}), FieldKind::Editable),
-        number("hmRegIndex", "时分寄存器序号:", 0, 9999, 0),
-        number("dispHours", "时(寄存器):", 0, 23, 0),
-        number("dispMinutes", "分(寄存器):", 0, 59, 0),
-        number("dispSeconds", "秒(寄存器):", 0, 59, 0),
-        number("dispHundredths", "百分秒(寄存器):", 0, 99, 0)};
+    s[Delay].fields = delayPageFields();
 
     s[Condition].fields = {
         choice("objectType", "对象类型:", S({"输入", "输出", "标志", "传感器", "对象"})),

@@ -1,5 +1,18 @@
 #include "language/record_io.h"
 
+#include "language/variable_lookup.h"
+
+void readRegisterDisplay(RecordFiller& f, const ReadContext& ctx, const QString& key, const QString& type, int index)
+{
+    if (!ctx.variables || !ctx.variables->hasTable(type))
+        return;
+    VariableLookup::Variable var;
+    if (ctx.variables->variable(type, index, &var) && !var.name.isEmpty())
+        f.text(key, var.alias.isEmpty() ? var.name : var.alias);
+    else
+        f.text(key, QString());
+}
+
 WriteResult lineOfForm(LineValues& values, const InstructionForm& form)
 {
     QString tmpl = QStringLiteral("{label}[");
@@ -13,4 +26,12 @@ WriteResult lineOfForm(LineValues& values, const InstructionForm& form)
         tmpl += QLatin1Char('{') + piece.text + QLatin1Char('}');
     }
     return lineFrom(values, tmpl);
+}
+
+QString unofferedRegister(const InstructionRecord& r, const QString& key, const QString& label, const RegisterChoice& registers)
+{
+    const QString type = r.value(key).trimmed();
+    if (registers.offers(type))
+        return QString();
+    return fillTemplate(QStringLiteral("“%1”只能为%2：%3"), {label, registers.listed(QChar(u'、')), type});
 }

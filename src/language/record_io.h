@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 
+#include "language/field_rules.h"
 #include "language/instruction_line_frame.h"
 #include "language/instruction_line_reader.h"
 #include "language/instruction_line_writer.h"
@@ -74,6 +75,18 @@ private:
     ReadResult& m_result;
     const PageSchema& m_schema;
 };
+
+// The register display of a register field: the variable's alias or name,
+// empty for a register the store does not hold; unchanged when the store
+// has no table of these letters.
+void readRegisterDisplay(RecordFiller& filler, const ReadContext& context, const QString& key, const QString& type,
+                         int index);
+
+// Empty when the register letters of a record field are ones the field
+// offers; otherwise the refusal naming the field and the letters it takes
+// (a line with other letters would reach the controller as another register).
+QString unofferedRegister(const InstructionRecord& record, const QString& key, const QString& label,
+                          const RegisterChoice& registers);
 
 // Values of one line by placeholder name, with the page label of each value
 // so that a refusal can name the field.

@@ -12,12 +12,16 @@
 namespace pagecorpus {
 
 QStringList motionLines();
+// Timing and flow: delay, count, jump, stop, hold, control, clock, frame
+// loop, section lines and the node's state and action lines.
+QStringList flowLines();
 
 // Every generator's lines.
 inline QStringList allLines()
 {
     QStringList lines;
     lines << motionLines();
+    lines << flowLines();
     return lines;
 }
 

@@ -131,11 +131,12 @@ TEST_F(EditorTest, RefusalsAreShownAndGiveNoLine)
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[1].text, QStringLiteral("请填写入管寄存器"));
 
+    // A millisecond delay is no refusal: its rest below 10 ms is rounded down.
     editor.setDelayUnit(1);
     selectType(Delay);
     editor.page(Delay)->setFieldText(QStringLiteral("value"), QStringLiteral("15"));
-    EXPECT_EQ(editor.generateCurrentInstruction(), QString());
-    EXPECT_EQ(warnings.back().title, QStringLiteral("输入错误"));
+    EXPECT_TRUE(editor.generateCurrentInstruction().endsWith(QStringLiteral("[延时_数值模式_1]-->")));
+    EXPECT_EQ(warnings.size(), 2u);
 }
 
 TEST_F(EditorTest, ReadsALineIntoItsPage)

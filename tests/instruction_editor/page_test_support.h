@@ -98,6 +98,18 @@ protected:
         QApplication::processEvents();
     }
 
+    // A line read into a fresh editor of its section kind and written back
+    // without touching a field comes back as it was (`written` when the
+    // page writes an equivalent text of its own).
+    void expectKept(const char* line, bool combinational, const char* written = nullptr, int delayUnit = 10) const
+    {
+        SCOPED_TRACE(line);
+        std::unique_ptr<InstructionEditor> editor = makeEditor(combinational);
+        editor->setDelayUnit(delayUnit);
+        ASSERT_TRUE(editor->parseInstructionString(S(line)));
+        EXPECT_EQ(editor->generateCurrentInstruction(), S(written ? written : line));
+    }
+
     TypedVariableManager* store = nullptr;
     std::shared_ptr<ScriptedUserDialogs> dialogs;
     NodeHooks hooks;

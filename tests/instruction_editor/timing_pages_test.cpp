@@ -94,6 +94,32 @@ TEST_F(TimingPagesTest, EveryModeRoundTripsThroughWriterAndReader)
     EXPECT_TRUE(dialogs->asked.isEmpty()) << dialogs->asked.join("\n").toStdString();
 }
 
+// Lines at the edges of what the checker and the encoder take keep every
+// value through their page: thread and frame 0 and above the base row's
+// old limits, times beyond a clock's hours and minutes, sub-second steps
+// above 99, with either delay unit.
+TEST_F(TimingPagesTest, LinesAtTheEdgesOfTheirFieldsComeBackUnchanged)
+{
+    struct Case {
+        const char* line;
+        int unit;
+    };
+    const Case cases[] = {
+        {"L1_7[延时_数值时分模式_1:30:5:200]-->", 10},
+        {"L1_7[延时_数值时分模式_1:30:5:200]-->", 1},
+        {"L1_2[延时_数值时分模式_0:75:0:0]-->", 10},
+        {"L1_1[延时_数值时分模式_99:99:99:999]-->", 1},
+        {"L1_1[延时_数值时分模式_65535:65535:65535:65535]-->", 10},
+        {"L0_0[延时_数值模式_10]-->", 10},
+        {"L100_1000[延时_数值模式_65535]-->", 1},
+        {"L65535_65535[延时_单寄存器模式_G5]-->", 10},
+    };
+    for (const Case& c : cases)
+        expectKept(c.line, false, nullptr, c.unit);
+    // The register times are what the registers hold now.
+    expectKept("L0_1[延时_寄存器时分模式_G10_0:0:0:0]-->", false, "L0_1[延时_寄存器时分模式_G10_1:2:3:4]-->");
+}
+
 TEST_F(TimingPagesTest, ReadLinesShowTheirRegisters)
 {
     std::unique_ptr<InstructionEditor> editor = makeEditor(false);
@@ -159,15 +185,19 @@ TEST_F(TimingPagesTest, DelayUnitOfOneMillisecond)
     DelayPage* d = open<DelayPage>(*editor, Delay);
     EXPECT_EQ(d->valueLabel->text(), S("延时值(1ms):"));
     EXPECT_EQ(d->valueSpin->maximum(), 655350);
-    EXPECT_EQ(d->timeSpins.at(3)->maximum(), 999);
+    // The last time part holds as many milliseconds as a line's steps.
+    EXPECT_EQ(d->timeSpins.at(3)->maximum(), 655350);
     EXPECT_EQ(d->timeFormatLabel->text(), S("格式：时：分：秒：毫秒（1ms，不足 10ms 的尾数向下取整）"));
     d->valueSpin->setValue(1230);
+    EXPECT_TRUE(editor->generateCurrentInstruction().endsWith(S("[延时_数值模式_123]-->")));
+    // The rest below a step is rounded down, as the hint says.
+    d->valueSpin->setValue(1234);
     EXPECT_TRUE(editor->generateCurrentInstruction().endsWith(S("[延时_数值模式_123]-->")));
 
     editor->setDelayUnit(10);
     EXPECT_EQ(d->valueLabel->text(), S("延时值(10ms):"));
     EXPECT_EQ(d->valueSpin->maximum(), 65535);
-    EXPECT_EQ(d->timeSpins.at(3)->maximum(), 99);
+    EXPECT_EQ(d->timeSpins.at(3)->maximum(), 65535);
     EXPECT_EQ(d->timeFormatLabel->text(), S("格式：时：分：秒：10毫秒"));
 }
 
@@ -179,7 +209,7 @@ TEST_F(TimingPagesTest, DelayUnitComesFromTheProjectAtEachSwitch)
     std::unique_ptr<InstructionEditor> editor = makeEditor(false);
     DelayPage* d = open<DelayPage>(*editor, Delay);
     EXPECT_EQ(d->valueLabel->text(), S("延时值(1ms):"));
-    EXPECT_EQ(d->timeSpins.at(3)->maximum(), 999);
+    EXPECT_EQ(d->timeSpins.at(3)->maximum(), 655350);
     ASSERT_TRUE(editor->parseInstructionString(S("L1_1[延时_数值模式_123]-->")));
     EXPECT_EQ(d->valueSpin->value(), 1230);
     EXPECT_TRUE(editor->generateCurrentInstruction().endsWith(S("[延时_数值模式_123]-->")));

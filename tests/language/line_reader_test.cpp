@@ -135,10 +135,10 @@ TEST(LineReader, VariablesFeedDisplaysAndAliases)
     ReadContext c = sequential();
     c.variables = &vars;
 
-    check({"register clock from variables", "L1_2[延时_寄存器时分模式_G3_1:2:3:4]-->", "delayRegex4", Delay, "L", 1, 2,
+    check({"register clock from variables", "L1_2[延时_寄存器时分模式_G3_1:2:3:4]-->", "寄存器时分模式", Delay, "L", 1, 2,
            {{"dispHours", "7"}, {"dispMinutes", "0"}, {"dispSeconds", "42"}, {"dispHundredths", "0"}}},
           c);
-    check({"register display shows the alias", "L1_3[延时_单寄存器模式_G12]-->", "delayRegex3", Delay, "L", 1, 3,
+    check({"register display shows the alias", "L1_3[延时_单寄存器模式_G12]-->", "单寄存器模式", Delay, "L", 1, 3,
            {{"regDisplay", "等待时长"}}},
           c);
     check({"undefined register clears the display", "L1_3[计数_寄存器模式_G_4]-->|A1|", "newCountRegRegex", Count, "L", 1, 3,
@@ -158,7 +158,7 @@ TEST(LineReader, VariablesFeedDisplaysAndAliases)
            Motion, "L", 1, 2, {{"ecPosReg", "W4"}, {"ecPosRegDisplay", "目标位置"}}},
           c);
     // Without a store the displays keep what they show.
-    check({"no store", "L1_2[延时_寄存器时分模式_G3_1:2:3:4]-->", "delayRegex4", Delay, "L", 1, 2, {{"hmRegIndex", "3"}},
+    check({"no store", "L1_2[延时_寄存器时分模式_G3_1:2:3:4]-->", "寄存器时分模式", Delay, "L", 1, 2, {{"hmRegIndex", "3"}},
            "dispHours dispMinutes"},
           sequential());
 }
@@ -167,7 +167,7 @@ TEST(LineReader, FieldDetails)
 {
     ReadContext ms = sequential();
     ms.delayUnit = 1;
-    check({"delay in ms", "L1_3[延时_数值模式_1]-->", "delayRegex1", Delay, "L", 1, 3, {{"value", "10"}}}, ms);
+    check({"delay in ms", "L1_3[延时_数值模式_1]-->", "数值模式", Delay, "L", 1, 3, {{"value", "10"}}}, ms);
     const Expect cases[] = {
         {"condition with non-numeric F target", "L1_2[条件_S1]-->|通|Fx-->", "newConditionRegex", Condition, "L", 1, 2,
          {{"objectType", "传感器"}, {"target", "Fx"}, {"otherFrame", "0"}}},

@@ -35,10 +35,6 @@ const Refusal kRefusals[] = {
     {"empty pipe-out id", Pipe, "L", {{"mode", "数据出管"}, {"outRegister", "W1"}, {"outPipeId", ""}}, 10, "输入错误",
      "管道ID必须为大于0的整数"},
     {"empty hold register", Hold, "C", {{"register", ""}}, 10, "输入错误", "请填写保持寄存器"},
-    {"delay not a whole 10 ms step", Delay, "L", {{"mode", "数值模式"}, {"value", "15"}}, 1, "输入错误",
-     "延时值必须是10ms的整数倍（当前为15ms），延时指令以10ms为单位"},
-    {"delay sub-second not a whole step", Delay, "L", {{"mode", "数值时分模式"}, {"subsecond", "123"}}, 1, "输入错误",
-     "毫秒值必须是10ms的整数倍（当前为123ms），延时指令以10ms为单位"},
     {"control without object", Control, "L", {{"object", "没有检测到对象"}}, 10, "输入错误", "请先选择控制对象"},
     {"axis list with ASCII comma", Motion, "L", {{"mode", "速度控制"}, {"axes", "1,3"}}, 10, "输入错误",
      "轴号必须在1-4之间，多个轴号用中文逗号分隔"},
@@ -135,17 +131,31 @@ TEST(LineWriter, FillsValuesInOnePass)
         EXPECT_EQ(writeInstructionLine(c.record, WriteContext()).line, QString::fromUtf8(c.line));
 }
 
-TEST(LineWriter, DelayUnitConvertsWholeStepsOnly)
+// A millisecond page writes whole 10 ms steps, the rest rounded down as
+// its hint says; a 10 ms page writes its value as it is.
+TEST(LineWriter, DelayUnitWritesWholeStepsRoundedDown)
 {
-    WriteContext ms;
-    ms.delayUnit = 1;
-    EXPECT_EQ(writeInstructionLine(makeRecord(Delay, "L", 1, 3, {{"mode", "数值模式"}, {"value", "150"}}), ms).line,
-              QStringLiteral("L1_3[延时_数值模式_15]-->"));
-    EXPECT_EQ(writeInstructionLine(makeRecord(Delay, "L", 1, 3, {{"mode", "数值时分模式"}, {"hours", "1"}, {"subsecond", "990"}}), ms).line,
-              QStringLiteral("L1_3[延时_数值时分模式_1:0:0:99]-->"));
-    // With 10 ms steps the page value is written as it is.
-    EXPECT_EQ(writeInstructionLine(makeRecord(Delay, "L", 1, 3, {{"mode", "数值模式"}, {"value", "15"}}), WriteContext()).line,
-              QStringLiteral("L1_3[延时_数值模式_15]-->"));
+    struct Case {
+        int unit;
+        FieldList fields;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, {{"mode", "数值模式"}, {"value", "150"}}, "L1_3[延时_数值模式_15]-->"},
+        {1, {{"mode", "数值模式"}, {"value", "1234"}}, "L1_3[延时_数值模式_123]-->"},
+        {1, {{"mode", "数值模式"}, {"value", "9"}}, "L1_3[延时_数值模式_0]-->"},
+        {1, {{"mode", "数值模式"}, {"value", "655350"}}, "L1_3[延时_数值模式_65535]-->"},
+        {1, {{"mode", "数值时分模式"}, {"hours", "1"}, {"subsecond", "990"}}, "L1_3[延时_数值时分模式_1:0:0:99]-->"},
+        {1, {{"mode", "数值时分模式"}, {"subsecond", "123"}}, "L1_3[延时_数值时分模式_0:0:0:12]-->"},
+        {1, {{"mode", "数值时分模式"}, {"minutes", "75"}, {"subsecond", "2009"}}, "L1_3[延时_数值时分模式_0:75:0:200]-->"},
+        {10, {{"mode", "数值模式"}, {"value", "15"}}, "L1_3[延时_数值模式_15]-->"},
+        {10, {{"mode", "数值时分模式"}, {"hours", "99"}, {"subsecond", "200"}}, "L1_3[延时_数值时分模式_99:0:0:200]-->"},
+    };
+    for (const Case& c : cases) {
+        WriteContext context;
+        context.delayUnit = c.unit;
+        EXPECT_EQ(writeInstructionLine(makeRecord(Delay, "L", 1, 3, c.fields), context).line, QString::fromUtf8(c.line));
+    }
 }
 
 TEST(LineWriter, SelectorTextsLoseTheirBrackets)
