@@ -28,7 +28,8 @@ endfunction()
 
 # Fails the configuration when a core library reaches Qt Widgets or a
 # library that is not part of the core, directly or through its
-# dependencies. Called once every library is declared.
+# dependencies (its own libraries and any other target of the build).
+# Called once every library is declared.
 function(orvanta_check_core_libraries)
   get_property(core GLOBAL PROPERTY ORVANTA_CORE_LIBRARIES)
   get_property(all GLOBAL PROPERTY ORVANTA_LIBRARIES)
@@ -56,23 +57,35 @@ function(orvanta_check_core_libraries)
                                 "which is not a core library.")
           endif()
           list(APPEND pending ${link})
+        elseif(TARGET ${link})
+          get_target_property(imported ${link} IMPORTED)
+          if(NOT imported)
+            list(APPEND pending ${link})
+          endif()
         endif()
       endforeach()
     endwhile()
   endforeach()
 endfunction()
 
-# orvanta_add_test(<name> SOURCES ... [LIBS ...])
-# Every test program shares one main (tests/support) that sets up an
-# offscreen QApplication and a private HOME.
+# orvanta_add_test(<name> [CORE] SOURCES ... [LIBS ...])
+# Every test program shares one main (tests/support) that sets up a private
+# HOME and the application object: an offscreen QApplication, or for the
+# tests of the core (CORE) a QCoreApplication without any platform plugin
+# or display, so that a widget made by core code fails the test.
 function(orvanta_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "CORE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ORVANTA_WARNINGS})
-  target_link_libraries(${name} PRIVATE orvanta_test_support ${ARG_LIBS})
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_BINARY_DIR=${PROJECT_BINARY_DIR};ORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(ARG_CORE)
+    target_link_libraries(${name} PRIVATE orvanta_test_support_core ${ARG_LIBS})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  else()
+    target_link_libraries(${name} PRIVATE orvanta_test_support ${ARG_LIBS})
+    gtest_discover_tests(${name}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()
 
 # orvanta_add_benchmark(<name> SOURCES ... [LIBS ...])

@@ -6,8 +6,6 @@
 
 #include "encoding/global_data_encoder.h"
 #include "encoding/instruction_encoder.h"
-#include "graph/node_node.h"
-#include "graph/node_scene.h"
 #include "resources/resource_manager.h"
 #include "variables/typed_variable_manager.h"
 
@@ -32,34 +30,41 @@ QString programOf(int lines)
     return out.join(QLatin1Char('\n'));
 }
 
-struct GeneratedProject {
-    std::shared_ptr<Scene> scene = std::make_shared<Scene>();
-    QHash<const Node*, std::shared_ptr<benchsupport::BenchNode>> contents;
+// One node of the generated project: its id, title and plain content.
+struct GeneratedNode : encoding::EncodableNode {
+    int id = 0;
+    QString title;
+    std::shared_ptr<benchsupport::BenchNode> content;
 
-    explicit GeneratedProject(int nodes)
+    int encoderNodeId() const override { return id; }
+    QString encoderNodeTitle() const override { return title; }
+    std::shared_ptr<const encoding::EncoderNodeSource> encoderSource() const override { return content; }
+};
+
+struct GeneratedProject : encoding::EncodableProject {
+    QList<encoding::EncodableNodePtr> nodes;
+
+    explicit GeneratedProject(int count)
     {
         const QString program = programOf(40);
-        for (int n = 1; n <= nodes; ++n) {
-            auto node = std::make_shared<Node>(scene, QStringLiteral("节点%1").arg(n));
-            node->id = quint32(n);
-            scene->addNode(node);
+        for (int n = 1; n <= count; ++n) {
+            auto node = std::make_shared<GeneratedNode>();
+            node->id = n;
+            node->title = QStringLiteral("节点%1").arg(n);
             auto content = std::make_shared<benchsupport::BenchNode>();
-            content->owner = {n, node->getTitle()};
+            content->owner = {n, node->title};
             content->stateList = {{QStringLiteral("空闲"), QString()}, {QStringLiteral("运行"), QString()}};
             content->actionMap = {{QStringLiteral("启动"), QString()}, {QStringLiteral("停止"), QString()}};
             content->stateFlags = {{QStringLiteral("运行"), true}};
             content->actionFlags = {{QStringLiteral("启动"), true}};
             content->program = program;
-            contents.insert(node.get(), content);
+            node->content = content;
+            nodes.append(node);
         }
     }
 
-    encoding::NodeSourceLocator locator() const
-    {
-        return [map = contents](const std::shared_ptr<Node>& node) -> std::shared_ptr<const encoding::EncoderNodeSource> {
-            return map.value(node.get());
-        };
-    }
+    QList<encoding::EncodableNodePtr> encodableNodes() const override { return nodes; }
+    int powerOnRestoreRegister() const override { return -1; }
 };
 
 void BM_BuildProgramImage(benchmark::State& state)
@@ -68,13 +73,12 @@ void BM_BuildProgramImage(benchmark::State& state)
     TypedVariableManager::getInstance();
     ResourceManager::getInstance();
     const int nodes = int(state.range(0));
-    GeneratedProject project(nodes);
+    const auto project = std::make_shared<GeneratedProject>(nodes);
     qint64 bytes = 0;
     int errors = 0;
     for (auto _ : state) {
         GlobalDataEncoder encoder;
-        encoder.setScene(project.scene);
-        encoder.setContentLocator(project.locator());
+        encoder.setScene(project);
         encoder.generateGlobalEncoding();
         const QByteArray image = encoder.getStructuredArrayData();
         bytes = image.size();

@@ -1,6 +1,6 @@
 #include "app/comm_interface_row_tables.h"
 
-#include "app/comm_interface_encoding.h"
+#include "encoding/comm_interface_encoding.h"
 #include "app/comm_interface_rows.h"
 #include "app/wheel_guard.h"
 

@@ -2,7 +2,7 @@
 
 #include "language/instruction_line_checker.h"
 #include "language/instruction_line_checker_context.h"
-#include "encoding/node_model_source.h"
+#include "graph/node_node.h"
 #include "encoding/instruction_encoder.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -51,7 +51,7 @@ int numberOrZero(const QString& digits)
 QHash<int, QString> encoderRefusals(const std::shared_ptr<Node>& node, const QString& program)
 {
     InstructionEncoder encoder;
-    encoder.setNodeSource(encoding::sourceForNode(node));
+    encoder.setNode(node);
     encoder.setCommitFpgaVariables(false);
     QHash<int, QString> reasons;
     for (const encoding::RefusedLine& refused : encoder.encodeProgram(program).refused)

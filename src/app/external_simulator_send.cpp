@@ -2,6 +2,7 @@
 
 #include "app/simulation_client.h"
 #include "encoding/global_data_encoder.h"
+#include "graph/node_scene.h"
 
 #include <spdlog/spdlog.h>
 

@@ -2,6 +2,7 @@
 
 #include "dialogs/user_dialogs.h"
 #include "encoding/global_data_encoder.h"
+#include "graph/node_scene.h"
 #include "resources/base_actuator.h"
 #include "resources/base_sensor.h"
 #include "resources/resource_manager.h"

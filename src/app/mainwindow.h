@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/comm_interface_list.h"
+#include "encoding/comm_interface_list.h"
 #include "dialogs/user_dialogs.h"
 
 #include <QByteArray>

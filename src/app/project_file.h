@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/comm_interface_list.h"
+#include "encoding/comm_interface_list.h"
 
 #include <rapidjson/document.h>
 

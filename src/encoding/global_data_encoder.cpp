@@ -1,10 +1,7 @@
 #include "encoding/global_data_encoder.h"
 
 #include "encoding/instruction_encoder.h"
-#include "encoding/node_model_source.h"
 #include "encoding/program_image.h"
-#include "graph/node_node.h"
-#include "graph/node_scene.h"
 
 #include <spdlog/spdlog.h>
 
@@ -13,8 +10,17 @@
 
 namespace img = encoding::image;
 
+namespace {
+
+std::shared_ptr<const encoding::EncoderNodeSource> nodesOwnSource(const encoding::EncodableNodePtr& node)
+{
+    return node ? node->encoderSource() : nullptr;
+}
+
+} // namespace
+
 GlobalDataEncoder::GlobalDataEncoder(QObject* parent)
-    : QObject(parent), contentLocator(&encoding::sourceForNode)
+    : QObject(parent), contentLocator(&nodesOwnSource)
 {
     spdlog::debug("GlobalDataEncoder created");
 }
@@ -24,17 +30,17 @@ GlobalDataEncoder::~GlobalDataEncoder()
     spdlog::debug("GlobalDataEncoder destroyed");
 }
 
-void GlobalDataEncoder::setScene(std::weak_ptr<Scene> newScene)
+void GlobalDataEncoder::setScene(std::weak_ptr<const encoding::EncodableProject> newScene)
 {
     scene = std::move(newScene);
 }
 
 void GlobalDataEncoder::setContentLocator(encoding::NodeSourceLocator locator)
 {
-    contentLocator = locator ? std::move(locator) : encoding::NodeSourceLocator(&encoding::sourceForNode);
+    contentLocator = locator ? std::move(locator) : encoding::NodeSourceLocator(&nodesOwnSource);
 }
 
-std::shared_ptr<Scene> GlobalDataEncoder::lockedScene() const
+std::shared_ptr<const encoding::EncodableProject> GlobalDataEncoder::lockedScene() const
 {
     return scene.lock();
 }
@@ -77,12 +83,12 @@ bool GlobalDataEncoder::beginGlobalEncoding()
     m_runNodes.clear();
     m_runNext = 0;
     m_runEncoded = 0;
-    const std::shared_ptr<Scene> current = lockedScene();
+    const std::shared_ptr<const encoding::EncodableProject> current = lockedScene();
     if (!current) {
         emit errorOccurred(QStringLiteral("Scene does not exist"));
         return false;
     }
-    m_runNodes = current->getNodes();
+    m_runNodes = current->encodableNodes();
     return true;
 }
 
@@ -90,7 +96,7 @@ bool GlobalDataEncoder::encodeNextNodes(int count)
 {
     const int total = int(m_runNodes.size());
     for (; count > 0 && m_runNext < total; --count) {
-        const std::shared_ptr<Node>& node = m_runNodes[m_runNext++];
+        const encoding::EncodableNodePtr& node = m_runNodes[m_runNext++];
         if (!node)
             continue;
         emit progressUpdated(m_runEncoded, total);
@@ -121,14 +127,14 @@ bool GlobalDataEncoder::finishGlobalEncoding()
     return false;
 }
 
-bool GlobalDataEncoder::encodeNode(const std::shared_ptr<Node>& node)
+bool GlobalDataEncoder::encodeNode(const encoding::EncodableNodePtr& node)
 {
     if (!node) {
         validationErrors.append(QStringLiteral("内部错误：节点指针为空"));
         return false;
     }
-    const int id = int(node->id);
-    const QString title = node->getTitle();
+    const int id = node->encoderNodeId();
+    const QString title = node->encoderNodeTitle();
     const std::shared_ptr<const encoding::EncoderNodeSource> content = contentLocator ? contentLocator(node) : nullptr;
     if (!content) {
         validationErrors.append(QStringLiteral("节点 %1 (%2): 没有内容组件").arg(id).arg(title));
@@ -231,7 +237,7 @@ void GlobalDataEncoder::calculateStatistics()
     }
 }
 
-QString GlobalDataEncoder::getNodeProgramCode(const std::shared_ptr<Node>& node) const
+QString GlobalDataEncoder::getNodeProgramCode(const encoding::EncodableNodePtr& node) const
 {
     if (!node || !contentLocator)
         return QString();
@@ -482,12 +488,12 @@ QByteArray GlobalDataEncoder::buildImage(QStringList* problems) const
     }
 
     QList<img::ActionNodeContent> sceneNodes;
-    if (const std::shared_ptr<Scene> current = lockedScene()) {
-        for (const std::shared_ptr<Node>& node : current->getNodes()) {
+    if (const std::shared_ptr<const encoding::EncodableProject> current = lockedScene()) {
+        for (const encoding::EncodableNodePtr& node : current->encodableNodes()) {
             if (!node)
                 continue;
             img::ActionNodeContent entry;
-            entry.nodeId = int(node->id);
+            entry.nodeId = node->encoderNodeId();
             if (threads.value(entry.nodeId).isEmpty())
                 continue;   // not encoded or without threads: no entries
             const auto content = contentLocator ? contentLocator(node) : nullptr;

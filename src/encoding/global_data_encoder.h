@@ -13,9 +13,6 @@
 #include <memory>
 #include <utility>
 
-class Node;
-class Scene;
-
 // The encoded form of one node.
 struct NodeEncodingData {
     int nodeId = 0;
@@ -67,8 +64,10 @@ public:
     explicit GlobalDataEncoder(QObject* parent = nullptr);
     ~GlobalDataEncoder() override;
 
-    void setScene(std::weak_ptr<Scene> scene);
-    // Where node contents come from; the nodes' content models by default.
+    // The project (the graph's Scene or any other EncodableProject), held
+    // weakly: the encoder never keeps it alive.
+    void setScene(std::weak_ptr<const encoding::EncodableProject> scene);
+    // Where node contents come from; each node's own source by default.
     void setContentLocator(encoding::NodeSourceLocator locator);
 
     bool generateGlobalEncoding();
@@ -82,7 +81,7 @@ public:
     bool encodeNextNodes(int count);
     bool finishGlobalEncoding();
     void clear();
-    bool encodeNode(const std::shared_ptr<Node>& node);
+    bool encodeNode(const encoding::EncodableNodePtr& node);
     void calculateStatistics();
 
     // --- queries -------------------------------------------------------------
@@ -98,7 +97,7 @@ public:
     GlobalThreadInfo getThreadInfo(ThreadKey threadKey) const { return threadInfos.value(threadKey); }
     int getNodeByThread(ThreadKey threadKey) const { return threadInfos.value(threadKey).nodeId; }
     QList<GlobalThreadInfo> getAllThreadInfos() const { return threadInfos.values(); }
-    QString getNodeProgramCode(const std::shared_ptr<Node>& node) const;
+    QString getNodeProgramCode(const encoding::EncodableNodePtr& node) const;
     int getSensorCount() const { return sensorCount; }
     int getActuatorCount() const { return actuatorCount; }
     int getTotalResourceBytes() const { return totalResourceBytes; }
@@ -188,7 +187,7 @@ private:
     bool m_commitFpgaVariables = true;
     // The image; `problems` receives the fields that do not fit.
     QByteArray buildImage(QStringList* problems) const;
-    std::shared_ptr<Scene> lockedScene() const;
+    std::shared_ptr<const encoding::EncodableProject> lockedScene() const;
 
     // The records of every node's instruction lines as the instruction encoder
     // wrote them; the pointer table, the range checks and the image use them.
@@ -199,9 +198,9 @@ private:
     };
     const NodeRecords& recordsOf(int nodeId, const NodeEncodingData& data) const;
 
-    std::weak_ptr<Scene> scene;
+    std::weak_ptr<const encoding::EncodableProject> scene;
     encoding::NodeSourceLocator contentLocator;
-    QList<std::shared_ptr<Node>> m_runNodes;   // the nodes of a run in steps
+    QList<encoding::EncodableNodePtr> m_runNodes;   // the nodes of a run in steps
     int m_runNext = 0;
     int m_runEncoded = 0;
     mutable QMap<int, NodeRecords> nodeRecords;

@@ -6,7 +6,6 @@
 #include "encoding/image_crc32.h"
 #include "encoding/pipeline_record.h"
 #include "encoding/variable_type_mapping.h"
-#include "graph/node_scene.h"
 #include "resources/base_actuator.h"
 #include "resources/base_component.h"
 #include "resources/base_sensor.h"
@@ -225,9 +224,9 @@ void GlobalDataEncoder::generateVariableTypeModbusMapping()
 QByteArray GlobalDataEncoder::encodeSystemParameterModule() const
 {
     QByteArray out;
-    const std::shared_ptr<Scene> current = scene.lock();
-    if (current && static_cast<unsigned>(current->powerOnRestoreM) <= 999u) {
-        img::writeUInt16BE(out, current->powerOnRestoreM);
+    const std::shared_ptr<const encoding::EncodableProject> current = scene.lock();
+    if (current && static_cast<unsigned>(current->powerOnRestoreRegister()) <= 999u) {
+        img::writeUInt16BE(out, current->powerOnRestoreRegister());
         return out;
     }
     out.append(char(0xFF));

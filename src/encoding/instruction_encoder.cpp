@@ -55,6 +55,24 @@ void InstructionEncoder::setNodeSource(std::shared_ptr<const EncoderNodeSource> 
     spdlog::debug("设置节点内容组件: {}", m_nodeSource ? "有效" : "null");
 }
 
+void InstructionEncoder::setNode(const EncodableNodePtr& node)
+{
+    setNodeSource(node ? node->encoderSource() : nullptr);
+}
+
+void InstructionEncoder::setNodeContentWidget(QObject* widget)
+{
+    // The widget is a view of a node's content; the encoder reads the node.
+    m_nodeContentWidget = widget;
+    const auto* view = dynamic_cast<const EncodableNodeView*>(widget);
+    setNode(view ? view->viewedNode() : nullptr);
+}
+
+QObject* InstructionEncoder::nodeContentWidget() const
+{
+    return m_nodeContentWidget.data();
+}
+
 void InstructionEncoder::setFlagAliasResolver(FlagAliasResolver resolver)
 {
     m_flagResolver = std::move(resolver);

@@ -19,9 +19,7 @@
 #include <optional>
 #include <utility>
 
-class Node;
 class ParsedLine;
-class QWidget;
 
 namespace encoding::family {
 struct Head;
@@ -46,11 +44,12 @@ public:
     // Links the encoder to a node: it reads the node's content model and
     // the nodes wired to it. The node is held weakly: once it is gone the
     // encoder sees no content and no node.
-    void setNode(const std::shared_ptr<Node>& node);
+    void setNode(const encoding::EncodableNodePtr& node);
     // The same link through a view of the node's content (the widget a
-    // higher layer shows); a widget that is no such view links no node.
-    void setNodeContentWidget(QWidget* widget);
-    QWidget* nodeContentWidget() const;
+    // higher layer shows, an EncodableNodeView); any other object links no
+    // node.
+    void setNodeContentWidget(QObject* widget);
+    QObject* nodeContentWidget() const;
     // The same link over any source of node data (tests hold plain data).
     void setNodeSource(std::shared_ptr<const encoding::EncoderNodeSource> source);
     // How flag aliases are resolved; the typed variable store by default.
@@ -229,7 +228,7 @@ private:
     // forgotten when the text is not the one it was learned from.
     QString frameLookupProgram();
 
-    QPointer<QWidget> m_nodeContentWidget;
+    QPointer<QObject> m_nodeContentWidget;
     std::shared_ptr<const encoding::EncoderNodeSource> m_nodeSource;
     encoding::FlagAliasResolver m_flagResolver;
     const encoding::CodeTables& m_tables;

@@ -10,12 +10,10 @@
 #include <memory>
 #include <optional>
 
-// What the encoder and the image builder read of the node they encode and
-// of the nodes connected to it. They never walk widgets or sockets
-// themselves: the node's content model and the graph answer these questions
-// (sourceForNode), and a test can answer them with plain data.
-class Node;
-
+// What the encoder and the image builder read of the node they encode, of
+// the nodes connected to it and of the project. They never walk widgets,
+// sockets or edges themselves: the graph, a layer above, implements these
+// interfaces, and a test can answer them with plain data.
 namespace encoding {
 
 class EncoderNodeSource;
@@ -66,8 +64,41 @@ public:
     virtual QList<ConnectedNode> connectedNodes() const = 0;
 };
 
+// One node of the project as the image builder reads it: its id, its title
+// and the source of its content.
+class EncodableNode {
+public:
+    virtual ~EncodableNode() = default;
+    virtual int encoderNodeId() const = 0;
+    virtual QString encoderNodeTitle() const = 0;
+    // The node's content and the graph around it, holding the node weakly;
+    // null when the node has no content.
+    virtual std::shared_ptr<const EncoderNodeSource> encoderSource() const = 0;
+};
+
+using EncodableNodePtr = std::shared_ptr<const EncodableNode>;
+
+// A view of a node's content that a higher layer shows (the content
+// widget): an encoder linked to the view reads the node it shows.
+class EncodableNodeView {
+public:
+    virtual ~EncodableNodeView() = default;
+    // Null once the node is gone.
+    virtual EncodableNodePtr viewedNode() const = 0;
+};
+
+// The project as the image builder reads it.
+class EncodableProject {
+public:
+    virtual ~EncodableProject() = default;
+    // Every node in the document's order.
+    virtual QList<EncodableNodePtr> encodableNodes() const = 0;
+    // The power-on restore register: -1 when off, 0..999 for M0..M999.
+    virtual int powerOnRestoreRegister() const = 0;
+};
+
 // Where the image builder finds a node's source; null for a node without
-// content.
-using NodeSourceLocator = std::function<std::shared_ptr<const EncoderNodeSource>(const std::shared_ptr<Node>&)>;
+// content. By default the node's own (EncodableNode::encoderSource).
+using NodeSourceLocator = std::function<std::shared_ptr<const EncoderNodeSource>(const EncodableNodePtr&)>;
 
 } // namespace encoding

@@ -1,7 +1,7 @@
 #include "encoding_pane/encoding_dump.h"
 
 #include "encoding/instruction_encoder.h"
-#include "encoding/node_model_source.h"
+#include "graph/node_encoder_source.h"
 #include "graph/node_node.h"
 #include "language/instruction_line_frame.h"
 #include "language/state_diagram_program.h"
@@ -14,19 +14,6 @@ namespace {
 
 const QString kRule = QStringLiteral("// ========================================");
 
-// The encoder resolves names against the program being shown, which is
-// the edited text, not the text the node last stored.
-class ShownProgramSource : public encoding::NodeModelSource {
-public:
-    ShownProgramSource(std::weak_ptr<Node> node, QString program)
-        : NodeModelSource(std::move(node)), m_program(std::move(program))
-    {
-    }
-    QString programCode() const override { return m_program; }
-
-private:
-    QString m_program;
-};
 
 // The numeric line a row shows, or empty for a part that gives no row.
 QString cleanedNumericLine(const QString& part)
@@ -42,7 +29,7 @@ QString cleanedNumericLine(const QString& part)
 QString EncodingDumpBuilder::numericCode(const QString& program, const std::shared_ptr<Node>& node)
 {
     InstructionEncoder encoder;
-    encoder.setNodeSource(std::make_shared<ShownProgramSource>(node, program));
+    encoder.setNodeSource(std::make_shared<EditedProgramSource>(node, program));
     return encoder.encodeProgramToNumeric(program, &m_numericCache);
 }
 
@@ -88,7 +75,7 @@ EncodingDump EncodingDumpBuilder::build(const QString& programText, const std::s
         const QString program = node ? programToEncode(node->nodeType, programText) : programText;
 
         InstructionEncoder encoder;
-        encoder.setNodeSource(std::make_shared<ShownProgramSource>(node, program));
+        encoder.setNodeSource(std::make_shared<EditedProgramSource>(node, program));
         int nodeId = 0;
         if (node) {
             nodeId = int(node->id);

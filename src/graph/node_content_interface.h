@@ -1,5 +1,7 @@
 #pragma once
 
+#include "encoding/node_source.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,9 +15,9 @@ class Node;
 // a higher layer and is made only when the card is first shown on screen
 // or a higher layer asks for it (Node::getContentWidget). The node pushes
 // what changes on its side through these operations.
-class INodeContent {
+class INodeContent : public encoding::EncodableNodeView {
 public:
-    virtual ~INodeContent() = default;
+    ~INodeContent() override = default;
 
     // The widget embedded in the node's graphics item (through a proxy).
     // The item owns it once embedded; it may be deleted by Qt, which the
@@ -23,6 +25,8 @@ public:
     virtual QWidget* widget() = 0;
     // The node whose content this view shows; empty once it is gone.
     virtual std::weak_ptr<Node> contentNode() const = 0;
+    // The same node for an encoder linked to this view.
+    encoding::EncodableNodePtr viewedNode() const override;
 
     // Title, description and type pushed by the node.
     virtual void setObjectTitle(const QString& title) = 0;

@@ -4,6 +4,7 @@
 #include "graph/graph_json.h"
 #include "graph/item_retirement.h"
 #include "graph/node_edge.h"
+#include "graph/node_encoder_source.h"
 #include "graph/node_graphics_node.h"
 #include "graph/node_graphics_socket.h"
 #include "graph/node_scene.h"
@@ -81,6 +82,16 @@ void Node::setContentFactory(NodeContentFactory factory)
 const NodeContentFactory& Node::contentFactory()
 {
     return factoryStorage();
+}
+
+std::shared_ptr<const encoding::EncoderNodeSource> Node::encoderSource() const
+{
+    return std::make_shared<NodeEncoderSource>(weak_from_this());
+}
+
+encoding::EncodableNodePtr INodeContent::viewedNode() const
+{
+    return contentNode().lock();
 }
 
 QString Node::displayTextForType(const QString& type)

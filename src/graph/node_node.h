@@ -2,6 +2,7 @@
 
 #include "graph/Node_Serializable.h"
 #include "graph/node_content_interface.h"
+#include "encoding/node_source.h"
 #include "graph/node_socket.h"
 #include "language/checked_project.h"
 #include "node_model/node_content.h"
@@ -25,7 +26,8 @@ class QWidget;
 class Node : public QObject,
              public std::enable_shared_from_this<Node>,
              public Serializable,
-             public linecheck::CheckedNode {
+             public linecheck::CheckedNode,
+             public encoding::EncodableNode {
     Q_OBJECT
 
 public:
@@ -81,6 +83,10 @@ public:
     QString checkedTitle() const override { return getTitle(); }
     QString checkedNodeType() const override { return nodeType; }
     const NodeContent& checkedContent() const override { return *m_content; }
+    // What the encoder and the image builder read of the node.
+    int encoderNodeId() const override { return int(id); }
+    QString encoderNodeTitle() const override { return getTitle(); }
+    std::shared_ptr<const encoding::EncoderNodeSource> encoderSource() const override;
     // The same model, shared with the view that shows it.
     std::shared_ptr<NodeContent> sharedContent() const { return m_content; }
 

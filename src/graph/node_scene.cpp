@@ -953,14 +953,29 @@ bool Scene::loadFromFile(std::string path)
     return true;
 }
 
-QList<linecheck::CheckedNodePtr> Scene::checkedNodes() const
+namespace {
+
+// The nodes as the interface one reader of the project takes them.
+template <typename Pointer>
+QList<Pointer> nodesAs(const QList<std::shared_ptr<Node>>& all)
 {
-    QList<linecheck::CheckedNodePtr> nodes;
-    const QList<std::shared_ptr<Node>> all = getNodes();
+    QList<Pointer> nodes;
     nodes.reserve(all.size());
     for (const std::shared_ptr<Node>& node : all)
         nodes.append(node);
     return nodes;
+}
+
+} // namespace
+
+QList<encoding::EncodableNodePtr> Scene::encodableNodes() const
+{
+    return nodesAs<encoding::EncodableNodePtr>(getNodes());
+}
+
+QList<linecheck::CheckedNodePtr> Scene::checkedNodes() const
+{
+    return nodesAs<linecheck::CheckedNodePtr>(getNodes());
 }
 
 QList<linecheck::CheckedProject::Link> Scene::checkedLinks() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "encoding/node_source.h"
 #include "graph/Node_Serializable.h"
 #include "graph/ordered_item_list.h"
 #include "language/checked_project.h"
@@ -30,7 +31,8 @@ class QGraphicsItem;
 class Scene : public QObject,
               public std::enable_shared_from_this<Scene>,
               public Serializable,
-              public linecheck::CheckedProject {
+              public linecheck::CheckedProject,
+              public encoding::EncodableProject {
     Q_OBJECT
 
 public:
@@ -49,6 +51,9 @@ public:
     // What the line checker reads of the project.
     QList<linecheck::CheckedNodePtr> checkedNodes() const override;
     QList<Link> checkedLinks() const override;
+    // What the image builder reads of the project.
+    QList<encoding::EncodableNodePtr> encodableNodes() const override;
+    int powerOnRestoreRegister() const override { return powerOnRestoreM; }
     // The counts alone, without closing up the lists after removals.
     qsizetype nodeCount() const { return m_nodes.size(); }
     qsizetype edgeCount() const { return m_edges.size(); }

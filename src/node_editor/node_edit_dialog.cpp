@@ -2,7 +2,7 @@
 
 #include "dialogs/user_dialogs.h"
 #include "encoding/instruction_encoder.h"
-#include "encoding/node_model_source.h"
+#include "graph/node_encoder_source.h"
 #include "graph/node_editor_title_bar.h"
 #include "graph/node_node.h"
 #include "instruction_editor/instruction_editor.h"
@@ -156,19 +156,6 @@ void replaceModelContent(NodeContent& model, const EditorState& state)
     model.setAnnotations(state.annotations);
 }
 
-// The encoder of a check reads the program being checked, not the one the
-// node held before, so that targets named by head resolve in the new text.
-class CheckedProgramSource : public encoding::NodeModelSource {
-public:
-    CheckedProgramSource(std::weak_ptr<Node> node, QString program)
-        : NodeModelSource(std::move(node)), m_program(std::move(program))
-    {
-    }
-    QString programCode() const override { return m_program; }
-
-private:
-    QString m_program;
-};
 
 } // namespace
 
@@ -955,7 +942,7 @@ bool NodeEditDialog::writeFields(const Fields& f, bool silent)
     const QString& program = f.program;
     InstructionEncoder encoder;
     encoder.setNodeContentWidget(m_content);
-    encoder.setNodeSource(std::make_shared<CheckedProgramSource>(m_content->getNode(), program));
+    encoder.setNodeSource(std::make_shared<EditedProgramSource>(m_content->getNode(), program));
     const QString label = n ? QStringLiteral("#%1(%2)").arg(n->id).arg(n->getTitle()) : QStringLiteral("未知节点");
     struct Check {
         QStringList (*run)(const QString&, InstructionEncoder&, const QString&, bool);

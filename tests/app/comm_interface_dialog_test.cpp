@@ -2,7 +2,7 @@
 // tab's commands, with real widgets offscreen; the dialog's modal run is
 // answered through the UserDialogs seam.
 #include "app/comm_interface_dialog.h"
-#include "app/comm_interface_encoding.h"
+#include "encoding/comm_interface_encoding.h"
 #include "app/comm_interface_row_tables.h"
 #include "app/mainwindow.h"
 #include "app_fixture.h"

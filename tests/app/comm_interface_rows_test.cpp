@@ -1,7 +1,7 @@
 // The rules behind the interface dialog's configuration rows and the
 // encoding viewer's explanation, as plain functions.
-#include "app/comm_interface_encoding.h"
-#include "app/comm_interface_list.h"
+#include "encoding/comm_interface_encoding.h"
+#include "encoding/comm_interface_list.h"
 #include "app/comm_interface_rows.h"
 #include "app/comm_interface_viewer.h"
 

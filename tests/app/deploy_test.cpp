@@ -1,6 +1,6 @@
 // Deploy over a serial port to a pymodbus controller behind a socat pty
 // pair, the refusals before the download dialog, and the simulator hand-off.
-#include "app/comm_interface_list.h"
+#include "encoding/comm_interface_list.h"
 #include "app/communication_dialog.h"
 #include "app/simulator_dialog.h"
 #include "communication/peer_fixtures.h"

@@ -1,6 +1,6 @@
 // The download package: its bytes checked field by field and with a CRC-32
 // computed by Python's zlib, its listing, and the export command end to end.
-#include "app/comm_interface_list.h"
+#include "encoding/comm_interface_list.h"
 #include "app/communication_dialog.h"
 #include "app/download_package.h"
 #include "download_fixture.h"

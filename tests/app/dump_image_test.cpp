@@ -2,7 +2,7 @@
 // known (worked out by hand, or built in this process through the image
 // builder from the same file), checked against what the built executable
 // prints, with every CRC-32 and length of the printed image re-checked here.
-#include "app/comm_interface_list.h"
+#include "encoding/comm_interface_list.h"
 #include "app/default_devices.h"
 #include "communication/program_image_reader.h"
 #include "encoding/image_layout.h"

@@ -6,7 +6,6 @@
 
 #include "app/compile_driver.h"
 #include "language/instruction_line_checker.h"
-#include "encoding/node_model_source.h"
 #include "encoding/instruction_encoder.h"
 #include "graph/FlowChartScene.h"
 #include "graph/node_edge.h"
@@ -159,7 +158,7 @@ protected:
         const QString saved = content.programCode();
         content.setProgramCodeVerbatim(program);
         InstructionEncoder encoder;
-        encoder.setNodeSource(encoding::sourceForNode(node));
+        encoder.setNode(node);
         const QList<encoding::RefusedLine> refused = encoder.encodeProgram(program).refused;
         content.setProgramCodeVerbatim(saved);
         return refused;

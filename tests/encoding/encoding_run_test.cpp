@@ -137,7 +137,7 @@ TEST_F(ImageTest, LaterNodeWithTheSameIdWinsAndReRunsForgetDeletedNodes)
     auto e2 = two.encoder();
     ASSERT_TRUE(e2->generateGlobalEncoding());
     EXPECT_TRUE(e2->hasThread(2002));
-    two.scene->removeNode(two.scene->getNodes().last());
+    two.scene->nodes.removeLast();
     ASSERT_TRUE(e2->generateGlobalEncoding());
     EXPECT_FALSE(e2->hasNode(2));
     EXPECT_FALSE(e2->hasThread(2002));
@@ -348,12 +348,10 @@ private:
 TEST_F(ImageTest, ExceptionsOfANodeLeaveItOut)
 {
     Project project;
-    auto node = std::make_shared<Node>(project.scene, QStringLiteral("甲"));
-    node->id = 1;
-    project.scene->addNode(node);
+    project.addNode(1, QStringLiteral("甲"), QString(), false);
     auto content = std::make_shared<ThrowingContent>();
     content->node->program = stopThread(1, 1);
-    project.contents.insert(node.get(), content);
+    project.scene->nodes.first()->content = content;
     auto encoder = project.encoder();
     EXPECT_FALSE(encoder->generateGlobalEncoding());
     EXPECT_EQ(encoder->validationErrors.first(), QStringLiteral("节点 1 (甲): 生成触发标志头部时发生异常 - boom"));

@@ -1,18 +1,15 @@
 #pragma once
 
-// Small projects for the image builder: a real Scene with real Nodes whose
-// content is plain data, an empty variable store and device registry, and a
-// CRC-32 written independently of the code under test.
+// Small projects for the image builder: plain nodes with plain content in a
+// plain project, an empty variable store and device registry, and a CRC-32
+// written independently of the code under test.
 #include "encoding/global_data_encoder.h"
-#include "graph/node_node.h"
-#include "graph/node_scene.h"
 #include "node_fixture.h"
 #include "resources/resource_manager.h"
 #include "support/log_capture.h"
 #include "variables/typed_variable_manager.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QJsonObject>
 #include <QStringList>
 
@@ -86,31 +83,49 @@ public:
     QList<encoding::ConnectedNode> connectedNodes() const override { return node->connectedNodes(); }
 };
 
+// One node of a fixture project: its id and title, and its content unless
+// it has none.
+class ProjectNode : public encoding::EncodableNode {
+public:
+    int id = 0;
+    QString title;
+    std::shared_ptr<FixtureContent> content;
+
+    int encoderNodeId() const override { return id; }
+    QString encoderNodeTitle() const override { return title; }
+    std::shared_ptr<const encoding::EncoderNodeSource> encoderSource() const override { return content; }
+};
+
+// The project as the builder reads it: nodes in order and the power-on
+// restore register.
+class ProjectDocument : public encoding::EncodableProject {
+public:
+    QList<std::shared_ptr<ProjectNode>> nodes;
+    int powerOnRestoreM = -1;
+
+    QList<encoding::EncodableNodePtr> encodableNodes() const override
+    {
+        return QList<encoding::EncodableNodePtr>(nodes.cbegin(), nodes.cend());
+    }
+    int powerOnRestoreRegister() const override { return powerOnRestoreM; }
+};
+
 class Project {
 public:
-    Project() : scene(std::make_shared<Scene>()) {}
-
     // A node with the given id and title; without content unless asked.
     std::shared_ptr<FixtureContent> addNode(int id, const QString& title, const QString& program,
                                             bool withContent = true)
     {
-        auto node = std::make_shared<Node>(scene, title);
-        node->id = quint32(id);
-        scene->addNode(node);
+        auto node = std::make_shared<ProjectNode>();
+        node->id = id;
+        node->title = title;
+        scene->nodes.append(node);
         if (!withContent)
             return nullptr;
-        auto content = std::make_shared<FixtureContent>();
-        content->node->owner = {id, title};
-        content->node->program = program;
-        contents.insert(node.get(), content);
-        return content;
-    }
-
-    encoding::NodeSourceLocator locator() const
-    {
-        return [map = contents](const std::shared_ptr<Node>& node) -> std::shared_ptr<const encoding::EncoderNodeSource> {
-            return node ? map.value(node.get()) : nullptr;
-        };
+        node->content = std::make_shared<FixtureContent>();
+        node->content->node->owner = {id, title};
+        node->content->node->program = program;
+        return node->content;
     }
 
     // An encoder over this project, ready to run.
@@ -118,12 +133,10 @@ public:
     {
         auto e = std::make_unique<GlobalDataEncoder>();
         e->setScene(scene);
-        e->setContentLocator(locator());
         return e;
     }
 
-    std::shared_ptr<Scene> scene;
-    QHash<const Node*, std::shared_ptr<FixtureContent>> contents;
+    std::shared_ptr<ProjectDocument> scene = std::make_shared<ProjectDocument>();
 };
 
 // Every test starts with no variables and no devices.

@@ -2,7 +2,7 @@
 // the program image built from it, as the dump and the download do.
 #include "fuzz_support.h"
 
-#include "app/comm_interface_list.h"
+#include "encoding/comm_interface_list.h"
 #include "app/default_devices.h"
 #include "app/image_text.h"
 #include "app/project_file.h"

@@ -1,4 +1,4 @@
-#include "app/comm_interface_list.h"
+#include "encoding/comm_interface_list.h"
 
 #include <QJsonObject>
 #include <QVariantList>

@@ -9,11 +9,9 @@ class Node;
 // The encoder's view of a node: its content model (Node::content()) and the
 // graph around it. The node is held weakly, so a node that has gone away
 // reads as absent instead of being used.
-namespace encoding {
-
-class NodeModelSource : public EncoderNodeSource {
+class NodeEncoderSource : public encoding::EncoderNodeSource {
 public:
-    explicit NodeModelSource(std::weak_ptr<Node> node);
+    explicit NodeEncoderSource(std::weak_ptr<const Node> node);
 
     bool isAlive() const override;
     QList<QPair<QString, QString>> statesInOrder() const override;
@@ -25,14 +23,23 @@ public:
     QMap<QString, bool> actionPriorityTriggered() const override;
     QMap<QString, QPair<QString, QString>> objects() const override;
     QString programCode() const override;
-    std::optional<OwningNode> owningNode() const override;
-    QList<ConnectedNode> connectedNodes() const override;
+    std::optional<encoding::OwningNode> owningNode() const override;
+    QList<encoding::ConnectedNode> connectedNodes() const override;
 
 private:
-    std::weak_ptr<Node> m_node;
+    std::weak_ptr<const Node> m_node;
 };
 
-// The source of a node's content; null for no node.
-std::shared_ptr<const EncoderNodeSource> sourceForNode(const std::shared_ptr<Node>& node);
+// The same node with a program text other than the one it stores: the text
+// being edited or shown, against which heads and targets are resolved.
+class EditedProgramSource : public NodeEncoderSource {
+public:
+    EditedProgramSource(std::weak_ptr<const Node> node, QString program)
+        : NodeEncoderSource(std::move(node)), m_program(std::move(program))
+    {
+    }
+    QString programCode() const override { return m_program; }
 
-} // namespace encoding
+private:
+    QString m_program;
+};

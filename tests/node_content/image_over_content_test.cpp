@@ -1,6 +1,8 @@
 // The image builder over real content widgets, the way the main window,
 // the dump mode and deployment run it.
-#include "image_fixture.h"
+#include "encoding/image_fixture.h"
+#include "graph/node_node.h"
+#include "graph/node_scene.h"
 
 
 #include "node_content/node_content_widget.h"

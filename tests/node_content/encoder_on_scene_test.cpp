@@ -9,7 +9,6 @@
 #include "graph/node_scene.h"
 #include "graph/node_socket.h"
 #include "node_content/node_content_widget.h"
-#include "node_fixture.h"
 
 #include "support/content_scene_fixture.h"
 

@@ -1,11 +1,17 @@
-#include "app/comm_interface_list.h"
-#include "app_fixture.h"
+// The communication-interface records, their bytes and the project array.
+#include "encoding/comm_interface_list.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QVariantList>
 
+#include <gtest/gtest.h>
+
 namespace {
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QByteArray hexBytes(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 
 CommInterfaceConfig serialMaster(int rows)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/comm_interface_encoding.h"
+#include "encoding/comm_interface_encoding.h"
 
 #include <QByteArray>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "app/comm_interface_encoding.h"
+#include "encoding/comm_interface_encoding.h"
 
 #include <QRegularExpression>
 #include <QList>

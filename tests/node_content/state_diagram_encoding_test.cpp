@@ -2,7 +2,6 @@
 // for, by the image builder as by the panes that show it.
 #include "encoding/global_data_encoder.h"
 #include "encoding/instruction_encoder.h"
-#include "encoding/node_model_source.h"
 
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -39,7 +38,7 @@ TEST_F(StateDiagramNodeTest, TheImageBuilderEncodesTheConvertedProgram)
     ASSERT_FALSE(expected.isEmpty());
 
     auto node = makeNode(QStringLiteral("STATE_DIAGRAM"), kDiagram);
-    EXPECT_EQ(encoding::sourceForNode(node)->programCode(), kLine);
+    EXPECT_EQ(node->encoderSource()->programCode(), kLine);
     EXPECT_EQ(node->content().programCode(), kDiagram);   // the node keeps its diagram
 
     GlobalDataEncoder builder;
@@ -50,5 +49,5 @@ TEST_F(StateDiagramNodeTest, TheImageBuilderEncodesTheConvertedProgram)
 TEST_F(StateDiagramNodeTest, OtherNodesEncodeTheirStoredText)
 {
     auto node = makeNode(QStringLiteral("FLOWCHART"), kDiagram);
-    EXPECT_EQ(encoding::sourceForNode(node)->programCode(), kDiagram);
+    EXPECT_EQ(node->encoderSource()->programCode(), kDiagram);
 }
