@@ -68,24 +68,29 @@ function(orvanta_check_core_libraries)
   endforeach()
 endfunction()
 
-# orvanta_add_test(<name> [CORE] SOURCES ... [LIBS ...])
+# orvanta_add_test(<name> [CORE|GUI] SOURCES ... [LIBS ...])
 # Every test program shares one main (tests/support) that sets up a private
-# HOME and the application object: an offscreen QApplication, or for the
-# tests of the core (CORE) a QCoreApplication without any platform plugin
-# or display, so that a widget made by core code fails the test.
+# HOME and the application object: an offscreen QApplication; for the tests
+# of the core (CORE) a QCoreApplication without any platform plugin or
+# display, so that a widget made by core code fails the test; for core tests
+# that draw icons or images (GUI) an offscreen QGuiApplication.
 function(orvanta_add_test name)
-  cmake_parse_arguments(ARG "CORE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "CORE;GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ORVANTA_WARNINGS})
   if(ARG_CORE)
     target_link_libraries(${name} PRIVATE orvanta_test_support_core ${ARG_LIBS})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    return()
+  endif()
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE orvanta_test_support_gui ${ARG_LIBS})
   else()
     target_link_libraries(${name} PRIVATE orvanta_test_support ${ARG_LIBS})
-    gtest_discover_tests(${name}
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # orvanta_add_benchmark(<name> SOURCES ... [LIBS ...])

@@ -106,7 +106,7 @@ protected:
         e.line = line;
         e.finding = checker.validateInstructionFormat(line, node);
         InstructionEncoder encoder;
-        encoder.setNodeSource(encoding::sourceForNode(node));
+        encoder.setNode(node);
         const QString code = encoder.encodeInstructionToNumeric(line);
         if (code.isEmpty()) {
             e.code = QStringLiteral("!") + encoder.lastError();

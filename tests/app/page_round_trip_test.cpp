@@ -55,7 +55,7 @@ protected:
     QString codeOf(const QString& line) const
     {
         InstructionEncoder encoder;
-        encoder.setNodeSource(encoding::sourceForNode(node));
+        encoder.setNode(node);
         return encoder.encodeInstructionToNumeric(line);
     }
 
