@@ -69,6 +69,10 @@ public:
     explicit FlowChartView(std::shared_ptr<Scene> scene, QWidget* parent = nullptr);
     ~FlowChartView() override;
 
+    // How long a zoom must rest (kZoomRestMs unless a test holds it longer);
+    // a rest under way starts again with the new time.
+    void setZoomRestInterval(int ms) { m_zoomRest.setInterval(ms); }
+
     void setCustomSence(std::weak_ptr<Scene> scene);
     void init();
     void initUI();

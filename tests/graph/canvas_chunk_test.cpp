@@ -275,11 +275,15 @@ TEST_F(CanvasPictureTest, ContentPanelsBelowScaleOneAreDrawnFromPicturesThatFoll
 
     // Zooming close up the pictures stay while the zoom goes on; once it
     // rests the panels are drawn anew, sharp.
+    // The rest is held while the zooming state is looked at, so that a slow
+    // machine cannot let it pass unseen; then it runs its own time.
+    view->setZoomRestInterval(60000);
     showAt(2);
     EXPECT_TRUE(a->getGrNode()->contentDrawnFromPicture()) << "zooming";
     EXPECT_EQ(pixelAt(middle), QColor::fromString("#806020"));
     QElapsedTimer resting;
     resting.start();
+    view->setZoomRestInterval(FlowChartView::kZoomRestMs);
     while (a->getGrNode()->contentDrawnFromPicture() && resting.elapsed() < 5000)
         QTest::qWait(20);
     EXPECT_GE(resting.elapsed(), FlowChartView::kZoomRestMs - 30);
