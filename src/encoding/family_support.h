@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encoding/numeric_text.h"
+#include "language/field_rules.h"
 #include "language/parsed_line.h"
 
 #include <QRegularExpression>
@@ -126,6 +127,26 @@ inline std::optional<RegisterCode> registerCode(std::initializer_list<Word> lett
         return std::nullopt;
     }
     const auto type = lookupWord(letters, reg->letters);
+    if (!type) {
+        *error = QStringLiteral("寄存器「%1」的类型「%2」不能用在此指令中").arg(text, reg->letters);
+        return std::nullopt;
+    }
+    if (!reg->index) {
+        *error = QStringLiteral("寄存器「%1」的编号超出范围").arg(text);
+        return std::nullopt;
+    }
+    return RegisterCode{*type, *reg->index};
+}
+
+// The same from a family's register choice (its older letters included).
+inline std::optional<RegisterCode> registerCode(const RegisterChoice& letters, const QString& text, QString* error)
+{
+    const auto reg = readRegisterText(text);
+    if (!reg) {
+        *error = QStringLiteral("「%1」不是寄存器").arg(text);
+        return std::nullopt;
+    }
+    const auto type = letters.codeOf(reg->letters);
     if (!type) {
         *error = QStringLiteral("寄存器「%1」的类型「%2」不能用在此指令中").arg(text, reg->letters);
         return std::nullopt;

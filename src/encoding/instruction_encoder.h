@@ -212,6 +212,7 @@ private:
     QString encodePipeBranch(const QString& line);
     QString encodeMotionLine(const ParsedLine& line);
     QString encodeDelayLine(const ParsedLine& line);
+    QString encodeCountLine(const ParsedLine& line);
     QString encodeEncodeBranch(const QString& line);
     QString encodeSlowPressBranch(const QString& line);
     QString encodeInterpolationBranch(const QString& line);

@@ -4,6 +4,7 @@
 
 #include "encoding/family_support.h"
 #include "encoding/signal_operands.h"
+#include "language/family_count.h"
 #include "language/family_delay.h"
 #include "language/parsed_line.h"
 
@@ -20,13 +21,10 @@ constexpr int kFrameLoopType = 13;
 constexpr int kCombinationalFrameLoopType = 23;
 constexpr int kPipeType = 19;
 constexpr int kCombinationalPipeType = 20;
-constexpr int kCountType = 7;
-constexpr int kCombinationalCountType = 16;
 constexpr int kJumpType = 8;
 constexpr int kHoldType = 10;
 constexpr int kControlType = 24;
 constexpr int kClockType = 25;
-constexpr int kCounters = 10;   // counters 0..9 per thread
 
 const std::initializer_list<Word> kFrameLoopActions{{u"暂停", 0}, {u"运行", 1}, {u"停止", 2}};
 const std::initializer_list<Word> kFrameLoopOperations{{u"单线程操作", 0}, {u"多线程操作", 1}};
@@ -38,9 +36,6 @@ const std::initializer_list<Word> kPipeRegisters{
 };
 const std::initializer_list<Word> kPipeInputRegisters{
     {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"Pa", 9}, {u"Pe", 12}, {u"Se", 13},
-};
-const std::initializer_list<Word> kCountRegisters{
-    {u"B", 1}, {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"F", 5}, {u"T", 6}, {u"C", 7}, {u"Pa", 9},
 };
 const std::initializer_list<Word> kHoldRegisters{{u"G", 1}, {u"D", 3}, {u"F", 4}, {u"T", 6}};
 const std::initializer_list<Word> kControlActions{{u"暂停", 0}, {u"恢复", 1}, {u"停止", 2}, {u"运行", 3}};
@@ -261,15 +256,12 @@ QString InstructionEncoder::encodeDelayLine(const ParsedLine& line)
     } else {
         // The register-time mode's times are not part of the record.
         const QString text = line.fieldText(QStringLiteral("register"));
-        const auto reg = readRegisterText(text);
-        if (!reg)
+        if (!readRegisterText(text))
             return refuse(QStringLiteral("延时指令格式无法识别"));
-        const auto type = d.registers.codeOf(reg->letters);
-        if (!type)
-            return refuse(QStringLiteral("寄存器「%1」的类型「%2」不能用在此指令中").arg(text, reg->letters));
-        if (!reg->index)
-            return refuse(QStringLiteral("寄存器「%1」的编号超出范围").arg(text));
-        fields << number(*type) << number(*reg->index);
+        const auto reg = registerCode(d.registers, text, &error);
+        if (!reg)
+            return refuse(error);
+        fields << number(reg->type) << number(reg->index);
     }
     return join(fields);
 }
@@ -343,70 +335,76 @@ std::optional<int> InstructionEncoder::resolveFrameTarget(int thread, const QStr
 
 QString InstructionEncoder::encodeCountInstruction(const QString& line)
 {
-    struct CountForm {
-        QRegularExpression pattern;
-        bool registerMode;
-        bool withTarget;
-    };
-    static const CountForm forms[] = {
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[计数_寄存器模式_([^_]+)_(\\d+)\\]-->\\|([^\\s\\|]*)\\|")), true, true},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[计数_寄存器模式_([^_]+)_(\\d+)\\]-->")), true, false},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[计数_数值模式_(\\d+)\\]-->\\|([^|\\s]*)\\|")), false, true},
-        {QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[计数_数值模式_(\\d+)\\]-->")), false, false},
-    };
-    for (const CountForm& form : forms) {
-        const QRegularExpressionMatch m = form.pattern.match(line);
-        if (!m.hasMatch())
-            continue;
-        // A target part that the target forms did not accept is a broken
-        // target, not a count without one.
-        if (!form.withTarget && line.mid(m.capturedEnd(0)).trimmed().startsWith(QLatin1Char('|')))
-            return refuse(QStringLiteral("计数目标「%1」格式无法识别").arg(line.mid(m.capturedEnd(0)).trimmed()));
-        QString error;
-        const auto head = readHead(m, &error);
-        if (!head)
-            return refuse(error);
-        const int type = form.withTarget && !head->prefix.startsWith(QLatin1Char('C')) ? kCountType
-                                                                                         : kCombinationalCountType;
-        // A frame encoded again keeps the counter it was given.
-        const bool known = m_countInstructionCache.value(head->thread).contains(head->frame);
-        const int counter = known ? m_countNumbers.value(head->thread).value(head->frame)
-                                  : countExistingCountInstructions(head->thread);
-        if (counter >= kCounters)
-            return refuse(QStringLiteral("线程 %1 的计数指令超过 %2 个计数器").arg(head->thread).arg(kCounters));
+    return encodeCountLine(ParsedLine(line));
+}
 
-        QStringList fields{QString::asprintf("%02d", head->thread), number(head->frame), number(type),
-                           number(counter)};
-        if (form.registerMode) {
-            // The controller compares a combinational count with C[n].
-            if (type == kCombinationalCountType && m.captured(4) != QLatin1String("C"))
-                return refuse(QStringLiteral("组合计数的寄存器「%1」必须是 C 寄存器").arg(m.captured(4) + m.captured(5)));
-            const auto reg = registerCode(kCountRegisters, m.captured(4) + m.captured(5), &error);
-            if (!reg)
-                return refuse(error);
-            fields << QStringLiteral("2") << number(reg->type) << number(reg->index);
-        } else {
-            const auto preset = readDecimalInt(m.capturedView(4));
-            if (!preset)
-                return refuse(QStringLiteral("计数预设值「%1」超出范围").arg(m.captured(4)));
-            fields << QStringLiteral("1") << number(*preset);
-        }
-        if (form.withTarget) {
-            const QString target = m.captured(form.registerMode ? 6 : 5);
-            int frame = 0;
-            if (!target.isEmpty()) {
-                const auto resolved = resolveFrameTarget(head->thread, target, &error);
-                if (!resolved)
-                    return refuse(error);
-                frame = *resolved;
-            }
-            fields << number(frame);
-        }
-        m_countInstructionCache[head->thread].insert(head->frame, line);
-        m_countNumbers[head->thread].insert(head->frame, counter);
-        return join(fields);
+QString InstructionEncoder::encodeCountLine(const ParsedLine& line)
+{
+    const CountFamily& c = countFamily();
+    const auto unknown = [this] { return refuse(QStringLiteral("计数指令格式无法识别")); };
+    if (line.family() != &c || !line.form())
+        return unknown();
+    const bool registerMode = line.is(c.registerWithTarget) || line.is(c.registerOnly);
+    const QString regType = line.fieldText(QStringLiteral("regType"));
+    const QStringView amount = line.field(registerMode ? QStringLiteral("regIndex") : QStringLiteral("value"));
+    if (!onlyDigits(amount) || (registerMode && regType.isEmpty()))
+        return unknown();
+    // A target part that is no "|<target without blanks>|" right after the
+    // arrow is a broken target, not a count without one.
+    bool withTarget = c.hasTarget(line.form());
+    if (withTarget && hasGrammarBlank(line.field(QStringLiteral("target"))))
+        withTarget = false;
+    if (!withTarget) {
+        ParsedLine without = line;
+        without.matchForm(registerMode ? c.registerOnly : c.valueOnly);
+        const QString after = without.rest().trimmed().toString();
+        if (after.startsWith(QLatin1Char('|')))
+            return refuse(QStringLiteral("计数目标「%1」格式无法识别").arg(after));
     }
-    return refuse(QStringLiteral("计数指令格式无法识别"));
+    QString error;
+    const auto head = readHead(line, &error);
+    if (!head)
+        return refuse(error);
+    const int type = withTarget && !head->prefix.startsWith(QLatin1Char('C')) ? c.recordType()
+                                                                                : CountFamily::kCombinationalRecordType;
+    // A frame encoded again keeps the counter it was given.
+    const bool known = m_countInstructionCache.value(head->thread).contains(head->frame);
+    const int counter = known ? m_countNumbers.value(head->thread).value(head->frame)
+                              : countExistingCountInstructions(head->thread);
+    if (counter >= CountFamily::kCounters)
+        return refuse(QStringLiteral("线程 %1 的计数指令超过 %2 个计数器").arg(head->thread).arg(CountFamily::kCounters));
+
+    QStringList fields{QString::asprintf("%02d", head->thread), number(head->frame), number(type), number(counter),
+                       number(*c.modes.codeOf(c.modeOf(line.form())))};
+    if (registerMode) {
+        const QString text = regType + amount.toString();
+        // The controller compares a combinational count with C[n].
+        if (type == CountFamily::kCombinationalRecordType && !c.combinationalRegisters.accepts(regType))
+            return refuse(QStringLiteral("组合计数的寄存器「%1」必须是 C 寄存器").arg(text));
+        const auto reg = registerCode(c.sequentialRegisters, text, &error);
+        if (!reg)
+            return refuse(error);
+        fields << number(reg->type) << number(reg->index);
+    } else {
+        const auto preset = readDecimalInt(amount);
+        if (!preset)
+            return refuse(QStringLiteral("计数预设值「%1」超出范围").arg(amount));
+        fields << number(*preset);
+    }
+    if (withTarget) {
+        const QString target = line.fieldText(QStringLiteral("target"));
+        int frame = 0;
+        if (!target.isEmpty()) {
+            const auto resolved = resolveFrameTarget(head->thread, target, &error);
+            if (!resolved)
+                return refuse(error);
+            frame = *resolved;
+        }
+        fields << number(frame);
+    }
+    m_countInstructionCache[head->thread].insert(head->frame, line.text());
+    m_countNumbers[head->thread].insert(head->frame, counter);
+    return join(fields);
 }
 
 // ---------------------------------------------------------------------------

@@ -71,7 +71,6 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
         {QStringLiteral("等待"), &InstructionEncoder::encodeWaitInstruction},
         {QStringLiteral("触发"), &InstructionEncoder::encodeTriggerInstruction},
         {QStringLiteral("条件"), &InstructionEncoder::encodeConditionInstruction},
-        {QStringLiteral("计数"), &InstructionEncoder::encodeCountInstruction},
         {QStringLiteral("跳转"), &InstructionEncoder::encodeJumpInstruction},
         {QStringLiteral("停止"), &InstructionEncoder::encodeStopLine},
         {QStringLiteral("如果"), &InstructionEncoder::encodeIfInstruction},
@@ -105,6 +104,7 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
     static const QHash<QString, FamilyBranch> familyBranches{
         {QStringLiteral("运动"), &InstructionEncoder::encodeMotionLine},
         {QStringLiteral("延时"), &InstructionEncoder::encodeDelayLine},
+        {QStringLiteral("计数"), &InstructionEncoder::encodeCountLine},
     };
     if (const auto family = familyBranches.constFind(typeName); family != familyBranches.cend()) {
         code = (this->*family.value())(ParsedLine(trimmed));

@@ -19,6 +19,7 @@
 #include "instruction_editor/page_pickers.h"
 #include "instruction_editor/register_pickers.h"
 #include "instruction_editor/register_field_check.h"
+#include "language/family_count.h"
 #include "language/family_delay.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
@@ -52,11 +53,11 @@ QSpinBox* rangeSpin(QWidget* parent, int lo, int hi, int value)
 
 // The hidden selection a register field resolves into: never shown, only
 // the writer, the check and the pickers use it.
-void makeHiddenSelection(QWidget* parent, const QString& type, QComboBox** combo, QSpinBox** spin)
+void makeHiddenSelection(QWidget* parent, const RegisterChoice& registers, QComboBox** combo, QSpinBox** spin)
 {
     *combo = new QComboBox(parent);
-    (*combo)->addItem(type);
-    *spin = rangeSpin(parent, 0, 9999, 0);
+    (*combo)->addItem(registers.letters().constFirst());
+    *spin = rangeSpin(parent, int(registers.indexes().minimum), int(registers.indexes().maximum), 0);
     for (QWidget* w : {static_cast<QWidget*>(*combo), static_cast<QWidget*>(*spin)}) {
         w->setEnabled(false);
         w->hide();
@@ -196,7 +197,7 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
     QHBoxLayout* singleRow = addLabelledRow(l, QStringLiteral("变量:"), regDisplayEdit, 96);
     singleRow->addWidget(regSelectButton);
     singleRow->addWidget(regManageButton);
-    makeHiddenSelection(this, family.registers.letters().constFirst(), &regTypeCombo, &regIndexSpin);
+    makeHiddenSelection(this, family.registers, &regTypeCombo, &regIndexSpin);
     rows->addWidget(regRow);
 
     regTimeRow = modeContainer(group, &l, true);
@@ -215,7 +216,7 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
     auto* regTimeFormat = new QLabel(QStringLiteral("格式：时：分：秒：10毫秒"), regTimeRow);
     regTimeFormat->setStyleSheet(QStringLiteral("QLabel { font-size: 11px; }"));
     l->addWidget(regTimeFormat);
-    makeHiddenSelection(this, family.registers.letters().constFirst(), &regTimeTypeCombo, &regTimeIndexSpin);
+    makeHiddenSelection(this, family.registers, &regTimeTypeCombo, &regTimeIndexSpin);
     rows->addWidget(regTimeRow);
 
 
@@ -474,7 +475,8 @@ CountPage::CountPage(PageContext* context, QWidget* parent) : RecordPage(Count, 
 
     QBoxLayout* l = nullptr;
     valueRow = modeContainer(group, &l, false);
-    valueSpin = rangeSpin(valueRow, 1, 65535, 10);
+    const CountFamily& family = countFamily();
+    valueSpin = rangeSpin(valueRow, int(family.presets.minimum), int(family.presets.maximum), 10);
     valueSpin->setProperty("class", QStringLiteral("darkStyle"));
     l->addWidget(new QLabel(QStringLiteral("计数值:"), valueRow));
     l->addWidget(valueSpin);
@@ -485,7 +487,7 @@ CountPage::CountPage(PageContext* context, QWidget* parent) : RecordPage(Count, 
     regDisplayEdit = newRegisterEdit(regRow);
     regSelectButton = pickerButton(regRow);
     addLabelledRow(l, QStringLiteral("变量:"), regDisplayEdit, 96)->addWidget(regSelectButton);
-    makeHiddenSelection(regRow, QStringLiteral("G"), &regTypeCombo, &regIndexSpin);
+    makeHiddenSelection(regRow, family.sequentialRegisters, &regTypeCombo, &regIndexSpin);
     rows->addWidget(regRow);
 
     const JumpTargetFields target = addJumpTargetRows(*context, group, rows);
@@ -508,7 +510,7 @@ CountPage::CountPage(PageContext* context, QWidget* parent) : RecordPage(Count, 
 
     RegisterFieldRule rule;
     rule.style = RegisterFieldStyle::Selection;
-    rule.allowedTypes = {QStringLiteral("G")};
+    rule.allowedTypes = family.sequentialRegisters.letters();
     rule.label = QStringLiteral("计数寄存器变量");
     rule.apply = [this](const QString& type, int index) { selectQuietly(regTypeCombo, regIndexSpin, type, index); };
     rule.reset = [this] { resetQuietly(regTypeCombo, regIndexSpin); };
@@ -576,7 +578,8 @@ CombCountPage::CombCountPage(PageContext* context, QWidget* parent) : RecordPage
     regDisplayEdit = newRegisterEdit(regRow);
     regSelectButton = pickerButton(regRow);
     addLabelledRow(l, QStringLiteral("寄存器:"), regDisplayEdit, 96)->addWidget(regSelectButton);
-    makeHiddenSelection(this, QStringLiteral("C"), &regTypeCombo, &regIndexSpin);
+    const RegisterChoice& registers = countFamily().combinationalRegisters;
+    makeHiddenSelection(this, registers, &regTypeCombo, &regIndexSpin);
     rows->addWidget(regRow);
     layout->addWidget(group);
     layout->addStretch();
@@ -591,10 +594,10 @@ CombCountPage::CombCountPage(PageContext* context, QWidget* parent) : RecordPage
 
     RegisterFieldRule rule;
     rule.style = RegisterFieldStyle::TypeList;
-    rule.allowedTypes = {QStringLiteral("C")};
+    rule.allowedTypes = registers.letters();
     rule.label = QStringLiteral("组合逻辑计数寄存器");
     rule.apply = [this](const QString& type, int index) { selectQuietly(regTypeCombo, regIndexSpin, type, index); };
-    rule.reset = [this] { selectQuietly(regTypeCombo, regIndexSpin, QStringLiteral("C"), 0); };
+    rule.reset = [this, first = registers.letters().constFirst()] { selectQuietly(regTypeCombo, regIndexSpin, first, 0); };
     rule.cleared = rule.reset;
     rule.largestIndex = regIndexSpin->maximum();
     bindRegisterField(RegisterFieldHost{context, [this] { emit fieldEdited(); }}, regDisplayEdit, rule);

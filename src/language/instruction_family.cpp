@@ -1,5 +1,6 @@
 #include "language/instruction_family.h"
 
+#include "language/family_count.h"
 #include "language/family_delay.h"
 #include "language/family_motion.h"
 
@@ -7,7 +8,7 @@
 
 QList<const InstructionFamily*> instructionFamilies()
 {
-    static const QList<const InstructionFamily*> families{&motionFamily(), &delayFamily()};
+    static const QList<const InstructionFamily*> families{&motionFamily(), &delayFamily(), &countFamily()};
     return families;
 }
 

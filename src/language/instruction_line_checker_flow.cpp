@@ -1,6 +1,7 @@
 // Delay, state and action, condition, stop, count and jump lines.
 #include "language/instruction_line_checker_context.h"
 
+#include "language/family_count.h"
 #include "language/family_delay.h"
 
 #include "node_model/node_content.h"
@@ -297,12 +298,6 @@ FamilyResult checkStopLine(const Context& ctx)
 
 FamilyResult checkCountLine(const Context& ctx)
 {
-    static const QRegularExpression valueRegex(
-        QStringLiteral("^L(\\d+)_(\\d+)\\[计数_数值模式_([^\\]]+)\\]-->\\|([^|]*)\\|\\s*$"));
-    static const QRegularExpression registerRegex(QStringLiteral(
-        "^([CL])(\\d+)_(\\d+)\\[计数_寄存器模式_([^_\\]]+)_([^\\]]+)\\]-->(\\|([^|]*)\\|)?\\s*$"));
-    static const QStringList seqRegTypes{QStringLiteral("G")};
-    static const QStringList combRegTypes{QStringLiteral("C")};
     static const JumpTargetMessages valueMessages{
         "计数_数值模式格式错误：跳转目标\"%1\"含有非法字符（[、]、|）",
         "计数_数值模式错误：跳转目标\"%1\"在节点\"%2\"的状态表与动作表中均不存在，",
@@ -311,39 +306,48 @@ FamilyResult checkCountLine(const Context& ctx)
         "计数_寄存器模式格式错误：跳转目标\"%1\"含有非法字符（[、]、|）",
         "计数_寄存器模式错误：跳转目标\"%1\"在节点\"%2\"的状态表与动作表中均不存在，",
         "计数_寄存器模式错误：跳转目标\"%1\"在节点\"%2\"的线程%3中没有对应的状态行或动作行"};
+    const CountFamily& c = countFamily();
+    const ParsedLine& line = ctx.parsed;
+    if (line.family() != &c || !line.form())
+        return std::nullopt;
+    // Only blanks may follow a count line's tail.
+    const bool whole = onlyGrammarBlanks(line.rest());
 
-    QRegularExpressionMatch m = valueRegex.match(ctx.line);
-    if (m.hasMatch()) {
-        const QString valueText = m.captured(3).trimmed();
-        const QString target = m.captured(4).trimmed();
+    // Value mode: sequential, always with its target block.
+    if (line.is(c.valueWithTarget) && line.prefix() == u"L" && whole && !line.field(QStringLiteral("value")).isEmpty()) {
+        const QString valueText = line.trimmedField(QStringLiteral("value"));
+        const QString target = line.trimmedField(QStringLiteral("target"));
         int value = 0;
         if (!readInt(valueText, &value))
             return fill(QStringLiteral("计数_数值模式格式错误：计数值\"%1\"应为整数"), {valueText});
-        if (value < 1 || value > 65535)
+        if (!c.presets.contains(value))
             return fill(QStringLiteral("计数_数值模式格式错误：计数值%1超出范围（应为 1~65535）"), {num(value)});
         if (target.isEmpty())
             return QStringLiteral("计数_数值模式格式错误：跳转目标为空（应为 |跳转目标|）");
         return jumpTargetCheck(ctx, target, valueMessages);
     }
 
-    m = registerRegex.match(ctx.line);
-    if (!m.hasMatch())
+    // Register mode: a sequential count with its target block, a
+    // combinational one without.
+    const bool hasBlock = line.is(c.registerWithTarget);
+    if (!(hasBlock || line.is(c.registerOnly)) || !whole || (line.prefix() != u"L" && line.prefix() != u"C") ||
+        line.field(QStringLiteral("regType")).isEmpty() || line.field(QStringLiteral("regIndex")).isEmpty())
         return std::nullopt;
-    const bool sequential = m.capturedView(1) == QLatin1String("L");
-    const QString type = m.captured(4).trimmed();
-    const QString indexText = m.captured(5).trimmed();
-    const bool hasBlock = m.hasCaptured(6);
-    const QString target = m.captured(7).trimmed();
+    const bool sequential = line.prefix() == u"L";
+    const QString type = line.trimmedField(QStringLiteral("regType"));
+    const QString indexText = line.trimmedField(QStringLiteral("regIndex"));
+    const QString target = line.trimmedField(QStringLiteral("target"));
     if (sequential && !hasBlock)
         return QStringLiteral("计数_寄存器模式格式错误：时序计数缺少跳转目标块（应为 -->|跳转目标|）");
     if (!sequential && hasBlock)
         return QStringLiteral("计数_寄存器模式格式错误：组合计数不应有跳转目标块（应以 --> 结尾）");
-    if (!(sequential ? seqRegTypes : combRegTypes).contains(type))
+    const RegisterChoice& registers = sequential ? c.sequentialRegisters : c.combinationalRegisters;
+    if (!registers.offers(type))
         return fill(QStringLiteral("计数_寄存器模式格式错误：寄存器类型\"%1\"无效"), {type});
     int index = 0;
     if (!readInt(indexText, &index))
         return fill(QStringLiteral("计数_寄存器模式格式错误：寄存器序号\"%1\"应为整数"), {indexText});
-    if (index < 0 || index > 9999)
+    if (!registers.indexes().contains(index))
         return fill(QStringLiteral("计数_寄存器模式格式错误：寄存器序号%1超出范围（应为 0~9999）"), {num(index)});
     const QString message = ctx.existenceCheck(type, index, QStringLiteral("计数_寄存器模式_寄存器"));
     if (!message.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "language/variable_lookup.h"
 #include "language/instruction_line_frame.h"
 #include "language/page_rules.h"
+#include "language/family_count.h"
 #include "language/family_delay.h"
 #include "language/family_motion.h"
 #include "language/parsed_line.h"
@@ -35,29 +36,6 @@ bool startsWithOutputPort(const QString& s)
            s.startsWith(QLatin1Char('Q'));
 }
 
-// Target of count and jump lines: only a frame "F<n>" selects "选其他帧号:";
-// a state or action whose name begins with F (Fault) stays a name.
-void frameTarget(RecordFiller& f, const QString& target)
-{
-    const int n = frameTargetNumber(target);
-    f.onOff(QStringLiteral("otherFrame"), n > 0);
-    if (n > 0)
-        f.clamped(QStringLiteral("otherFrameNumber"), n);
-    f.text(QStringLiteral("target"), target);
-}
-
-// Which count page a line goes to: the preferred one when the editor offers
-// it, else the other count page when offered, else the plain count page.
-int countType(const ReadContext& ctx, int preferred)
-{
-    const int other = preferred == Count ? CombCount : Count;
-    if (ctx.offeredTypes.contains(preferred))
-        return preferred;
-    if (ctx.offeredTypes.contains(other))
-        return other;
-    return Count;
-}
-
 // ---- the forms ------------------------------------------------------------
 
 Outcome readCondition(const Match& m, const ReadContext& ctx, ReadResult& r)
@@ -81,7 +59,7 @@ Outcome readCondition(const Match& m, const ReadContext& ctx, ReadResult& r)
     f.text(QStringLiteral("signal"), signal.startsWith(QLatin1Char('B')) || alias ? signal : signal.trimmed());
     f.text(QStringLiteral("state"), m.captured(5));
     const QString target = m.captured(6);
-    frameTarget(f, target);
+    readFrameTarget(f, target);
     if (ctx.hasNode && !target.isEmpty())
         r.navigateTarget = target;
     return f.done();
@@ -184,38 +162,6 @@ Outcome readTrigger(const Match& m, const ReadContext&, ReadResult& r)
     f.text(QStringLiteral("rangeEnd"), trim ? end.trimmed() : end);
     f.item(QStringLiteral("rangeSignal"), signal);
     return f.done(1);
-}
-
-Outcome readCount(const Match& m, const ReadContext& ctx, ReadResult& r, bool registerMode, bool withTarget)
-{
-    const int type = countType(ctx, withTarget ? Count : CombCount);
-    RecordFiller f(r, type);
-    f.basics(m, false);
-    if (type == CombCount) {
-        if (!registerMode)
-            return f.done();  // a numeric count has no place on the combinational page
-        f.text(QStringLiteral("regType"), m.captured(4));
-        f.number(QStringLiteral("regIndex"), m.captured(5));
-        return f.done();
-    }
-    if (!registerMode) {
-        f.item(QStringLiteral("mode"), QStringLiteral("数值模式"));
-        f.number(QStringLiteral("value"), m.captured(4));
-        frameTarget(f, m.captured(5));
-        return f.done();
-    }
-    f.item(QStringLiteral("mode"), QStringLiteral("寄存器模式"));
-    const int index = parseIntOrZero(m.captured(5));
-    f.text(QStringLiteral("regType"), m.captured(4));
-    f.clamped(QStringLiteral("regIndex"), index);
-    readRegisterDisplay(f, ctx, QStringLiteral("regDisplay"), m.captured(4), index);
-    if (withTarget) {
-        frameTarget(f, m.captured(6));
-    } else {
-        f.onOff(QStringLiteral("otherFrame"), false);
-        f.text(QStringLiteral("target"), QString());
-    }
-    return f.done();
 }
 
 Outcome readOldTrigger(const Match& m, ReadResult& r, const QString& object, int signalGroup, bool objectIsHead)
@@ -669,15 +615,9 @@ const std::vector<ReadForm>& forms()
          [](const Match& m, const ReadContext&, ReadResult& r) {
              RecordFiller f(r, Jump);
              f.basics(m, false);
-             frameTarget(f, m.captured(4));
+             readFrameTarget(f, m.captured(4));
              return f.done();
          }},
-        {"newCountRegex", "[计数_", R"(^([^\[\d]+)(\d+)_(\d+)\[计数_数值模式_(\d+)\]-->\|([^\s\|]*)\|)",
-         [](const Match& m, const ReadContext& c, ReadResult& r) { return readCount(m, c, r, false, true); }},
-        {"newCountRegRegex", "[计数_", R"(^([^\[\d]+)(\d+)_(\d+)\[计数_寄存器模式_([^_]+)_(\d+)\]-->\|([^\s\|]*)\|)",
-         [](const Match& m, const ReadContext& c, ReadResult& r) { return readCount(m, c, r, true, true); }},
-        {"combCountRegRegex", "[计数_", R"(^([^\[\d]+)(\d+)_(\d+)\[计数_寄存器模式_([^_]+)_(\d+)\]-->\s*$)",
-         [](const Match& m, const ReadContext& c, ReadResult& r) { return readCount(m, c, r, true, false); }},
         {"stateRegex", "_触发_状态_", R"(^([A-Za-z]\d*)>(\d+)_(\d+)_(\d+)_触发_状态_([^\]]+)\]-->([A-Za-z]\d*))",
          [](const Match& m, const ReadContext&, ReadResult& r) { return readOldTrigger(m, r, QString(), 5, true); }},
         {"calcRegex", "_运算", R"(^([A-Za-z]\d*)\[(\d+)_(\d+)_(\d+)_运算([^\]]+)\]-->)",
@@ -775,6 +715,7 @@ ReadResult readInstructionLine(const QString& line, const ReadContext& context)
     static const QHash<const InstructionFamily*, FamilyReader> familyReaders{
         {&motionFamily(), readMotionRecord},
         {&delayFamily(), readDelayRecord},
+        {&countFamily(), readCountRecord},
     };
     const ParsedLine parsed(line);
     if (const FamilyReader reader = familyReaders.value(parsed.family()); reader && parsed.form()) {

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "language/instruction_line_frame.h"
+#include "language/family_count.h"
 #include "language/family_delay.h"
 #include "language/family_motion.h"
 #include "language/record_io.h"
@@ -84,24 +85,6 @@ WriteResult writeTrigger(const InstructionRecord& r, LineValues& v)
     return lineFrom(v, QStringLiteral("{label}[触发_{objectType}_{object}_{signal}]-->"));
 }
 
-// Delay registers and the register preset of a sequential count are read
-// by the controller as G registers whatever type the line names, so any
-// other type would silently use the wrong register.
-// The one register letter a field may hold (the delay and sequential count
-// registers are G, the combinational count compares with C).
-QString registerOnly(const InstructionRecord& r, const QString& key, const QString& label, const QString& letter)
-{
-    const QString type = r.value(key).trimmed();
-    if (type == letter)
-        return QString();
-    return fillTemplate(QStringLiteral("“%1”只能为%2：%3"), {label, letter, type});
-}
-
-QString gRegisterOnly(const InstructionRecord& r, const QString& key, const QString& label)
-{
-    return registerOnly(r, key, label, QStringLiteral("G"));
-}
-
 // Logic operands are registers or whole numbers: the controller keeps a
 // constant in one 16-bit word, so a fraction cannot reach it.
 QString wholeNumberOperands(const InstructionRecord& r, std::initializer_list<std::pair<const char*, const char*>> fields)
@@ -120,24 +103,6 @@ QString wholeNumberOperands(const InstructionRecord& r, std::initializer_list<st
 
 const std::initializer_list<std::pair<const char*, const char*>> kLogicOperands{
     {"param1", "参数1"}, {"param2", "参数2"}, {"base", "基准值"}, {"compare", "比较值"}};
-
-WriteResult writeCount(const InstructionRecord& r, LineValues& v)
-{
-    const QString mode = r.value(QStringLiteral("mode"));
-    v.put(QStringLiteral("target"), frameTarget(r), QStringLiteral("跳转目标"));
-    v.field(QStringLiteral("value"));
-    v.field(QStringLiteral("regType"));
-    v.field(QStringLiteral("regIndex"));
-    if (mode == QStringLiteral("数值模式"))
-        return lineFrom(v, QStringLiteral("{label}[计数_数值模式_{value}]-->|{target}|"));
-    if (mode == QStringLiteral("寄存器模式")) {
-        const QString error = gRegisterOnly(r, QStringLiteral("regType"), QStringLiteral("寄存器类型"));
-        if (!error.isEmpty())
-            return refuse(kInputError, error);
-        return lineFrom(v, QStringLiteral("{label}[计数_寄存器模式_{regType}_{regIndex}]-->|{target}|"));
-    }
-    return WriteResult();
-}
 
 WriteResult writeLogic(const InstructionRecord& r, LineValues& v)
 {
@@ -460,15 +425,8 @@ WriteResult writeInstructionLine(const InstructionRecord& r, const WriteContext&
         return lineFrom(v, QStringLiteral("{label}[条件_{signal}]-->|{state}|{target}-->"));
     }
     case Count:
-        return writeCount(r, v);
-    case CombCount: {
-        const QString error = registerOnly(r, QStringLiteral("regType"), QStringLiteral("寄存器类型"), QStringLiteral("C"));
-        if (!error.isEmpty())
-            return refuse(kInputError, error);
-        v.field(QStringLiteral("regType"));
-        v.field(QStringLiteral("regIndex"));
-        return lineFrom(v, QStringLiteral("{label}[计数_寄存器模式_{regType}_{regIndex}]-->"));
-    }
+    case CombCount:
+        return writeCountLine(r, v);
     case Jump:
         if (!r.head.startsWith(QLatin1Char('C'), Qt::CaseInsensitive) && ctx.isThreadOwnedByCombinational &&
             ctx.isThreadOwnedByCombinational(r.thread))

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "language/family_count.h"
 #include "language/family_delay.h"
 #include "language/family_motion.h"
 #include "language/instruction_line_frame.h"
@@ -147,20 +148,10 @@ std::array<PageSchema, kInstructionTypeCount> buildSchemas()
         onOff("otherFrame", "选其他帧号:", false),
         number("otherFrameNumber", "帧号:", 1, 999, 1)};
 
-    s[Count].fields = {
-        choice("mode", "模式:", S({"数值模式", "寄存器模式"})),
-        number("value", "计数值:", 1, 65535, 10),
-        choice("regType", "寄存器类型:", S({"G", "V", "W", "C"}), FieldKind::Editable),
-        number("regIndex", "寄存器序号:", 0, 9999, 0),
-        text("regDisplay", "变量名或寄存器"),
-        text("target", "跳转目标:", "A1"),
-        onOff("otherFrame", "选其他帧号:", false),
-        number("otherFrameNumber", "帧号:", 1, 999, 1)};
+    s[Count].fields = countPageFields();
 
     s[CombCount].defaultHead = QStringLiteral("C");
-    s[CombCount].fields = {
-        choice("regType", "寄存器类型:", S({"C"}), FieldKind::Editable),
-        number("regIndex", "寄存器序号:", 0, 9999, 0)};
+    s[CombCount].fields = combinationalCountPageFields();
 
     s[Jump].fields = {
         text("target", "跳转目标:", "A1"),

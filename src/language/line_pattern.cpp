@@ -1,12 +1,29 @@
 #include "language/line_pattern.h"
 
-namespace {
+#include <algorithm>
 
-bool isBlank(QChar c)
+bool isGrammarBlank(QChar c)
 {
     const ushort u = c.unicode();
     return u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r';
 }
+
+bool onlyGrammarBlanks(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), isGrammarBlank);
+}
+
+bool hasGrammarBlank(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), isGrammarBlank);
+}
+
+bool onlyDigits(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+namespace {
 
 bool allowed(LinePattern::SlotClass slotClass, QChar c)
 {
@@ -18,7 +35,7 @@ bool allowed(LinePattern::SlotClass slotClass, QChar c)
     case LinePattern::SlotClass::Digits:
         return c >= u'0' && c <= u'9';
     case LinePattern::SlotClass::NonBlank:
-        return !isBlank(c);
+        return !isGrammarBlank(c);
     case LinePattern::SlotClass::Label:
         return c != u'|';
     }

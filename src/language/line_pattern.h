@@ -25,6 +25,14 @@
 // expression does, and backtracks when what follows does not fit. A pattern
 // must match the start of the text; what stands after it is the rest, which
 // each reader judges for itself (some forms allow text after the arrow).
+// The blanks of the line grammar (what a pattern's \s took): space, tab and
+// line and page breaks, no other Unicode spaces.
+bool isGrammarBlank(QChar c);
+bool onlyGrammarBlanks(QStringView text);
+bool hasGrammarBlank(QStringView text);
+// One or more decimal digits and nothing else.
+bool onlyDigits(QStringView text);
+
 class LinePattern {
 public:
     enum class SlotClass { Field, Rest, Digits, NonBlank, Label };

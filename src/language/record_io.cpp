@@ -1,6 +1,17 @@
 #include "language/record_io.h"
 
+#include "language/page_rules.h"
 #include "language/variable_lookup.h"
+
+void readFrameTarget(RecordFiller& f, const QString& target)
+{
+    const int n = frameTargetNumber(target);
+    const bool frame = n > 0 && f.holds(QStringLiteral("otherFrameNumber"), n);
+    f.onOff(QStringLiteral("otherFrame"), frame);
+    if (frame)
+        f.clamped(QStringLiteral("otherFrameNumber"), n);
+    f.text(QStringLiteral("target"), target);
+}
 
 void readRegisterDisplay(RecordFiller& f, const ReadContext& ctx, const QString& key, const QString& type, int index)
 {

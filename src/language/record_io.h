@@ -64,6 +64,12 @@ public:
         m_result.record.setNumber(key, n);
     }
     void onOff(const QString& key, bool on) { m_result.record.setFlag(key, on); }
+    // True when a number field of the page holds n (a field of another kind holds anything).
+    bool holds(const QString& key, qint64 n) const
+    {
+        const FieldDef* def = m_schema.field(key);
+        return !def || def->kind != FieldKind::Number || (n >= def->minimum && n <= def->maximum);
+    }
 
     ReadResult::Outcome done(int selectorPosition = -1)
     {
@@ -81,6 +87,12 @@ private:
 // has no table of these letters.
 void readRegisterDisplay(RecordFiller& filler, const ReadContext& context, const QString& key, const QString& type,
                          int index);
+
+// A jump target of count, jump and condition lines into "跳转目标:" and
+// "选其他帧号:": a frame "F<n>" the frame box holds checks the box; a name,
+// even one beginning with F, or a frame the box cannot hold stays text, so
+// that the line keeps its target.
+void readFrameTarget(RecordFiller& filler, const QString& target);
 
 // Empty when the register letters of a record field are ones the field
 // offers; otherwise the refusal naming the field and the letters it takes

@@ -1,5 +1,6 @@
 #include "page_corpus.h"
 
+#include "language/family_count.h"
 #include "language/family_delay.h"
 
 namespace pagecorpus {
@@ -70,12 +71,42 @@ QStringList delayLines()
     return lines;
 }
 
+// The names the targets below take, declared as the node's own state and
+// action (the context declares every name a line declares).
+const QStringList kDeclarations{QStringLiteral("就绪[1_5_状态]-->"), QStringLiteral("夹紧[1_6_动作]-->")};
+const QStringList kTargets{QStringLiteral("F1"),   QStringLiteral("F12"), QStringLiteral("F999"), QStringLiteral("F1000"),
+                           QStringLiteral("F0"),   QStringLiteral("就绪"), QStringLiteral("夹紧"), QStringLiteral("Fault")};
+
+QStringList countLines()
+{
+    const CountFamily& c = countFamily();
+    QStringList lines;
+    for (const QString& label : labels(SequentialSection)) {
+        for (const QString& value : endsOf(c.presets, 10) + QStringList{QStringLiteral("0"), QStringLiteral("65536")})
+            for (const QString& target : kTargets)
+                lines << label + QStringLiteral("[计数_数值模式_%1]-->|%2|").arg(value, target);
+        for (const QString& reg : registersOf(c.sequentialRegisters)) {
+            const auto text = readRegisterText(reg);
+            for (const QString& target : kTargets)
+                lines << label + QStringLiteral("[计数_寄存器模式_%1_%2]-->|%3|").arg(text->letters, text->digits, target);
+        }
+        lines << label + QStringLiteral("[计数_数值模式_10]-->|F1|  ") << label + QStringLiteral("[计数_数值模式_10]-->||");
+    }
+    for (const QString& label : labels(CombinationalSection))
+        for (const QString& reg : registersOf(c.combinationalRegisters)) {
+            const auto text = readRegisterText(reg);
+            lines << label + QStringLiteral("[计数_寄存器模式_%1_%2]-->").arg(text->letters, text->digits)
+                  << label + QStringLiteral("[计数_寄存器模式_%1_%2]-->  ").arg(text->letters, text->digits);
+        }
+    return lines;
+}
+
 }  // namespace
 
 QStringList flowLines()
 {
     QStringList lines;
-    lines << delayLines();
+    lines << kDeclarations << delayLines() << countLines();
     return lines;
 }
 

@@ -116,6 +116,11 @@ TEST_F(TimingPagesTest, LinesAtTheEdgesOfTheirFieldsComeBackUnchanged)
     };
     for (const Case& c : cases)
         expectKept(c.line, false, nullptr, c.unit);
+    // Targets the frame box cannot hold stay the text they were.
+    for (const char* line : {"L0_0[计数_数值模式_65535]-->|F1000|", "L1_2[计数_寄存器模式_G_3]-->|F0|",
+                             "L1_2[计数_数值模式_1]-->|F999|", "L1_2[计数_数值模式_1]-->|Fault|"})
+        expectKept(line, false);
+    expectKept("C0_65535[计数_寄存器模式_C_2]-->", true);
     // The register times are what the registers hold now.
     expectKept("L0_1[延时_寄存器时分模式_G10_0:0:0:0]-->", false, "L0_1[延时_寄存器时分模式_G10_1:2:3:4]-->");
 }

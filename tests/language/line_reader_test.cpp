@@ -110,16 +110,16 @@ TEST(LineReader, LinesThatNoFormReads)
 TEST(LineReader, CountLinesGoToThePageTheEditorOffers)
 {
     // A combinational editor reads a sequential register count into its own page and drops the target.
-    check({"register count in combinational editor", "L1_2[计数_寄存器模式_G_1]-->|A1|", "newCountRegRegex", CombCount, "L", 1, 2,
+    check({"register count in combinational editor", "L1_2[计数_寄存器模式_G_1]-->|A1|", "寄存器模式", CombCount, "L", 1, 2,
            {{"regType", "G"}, {"regIndex", "1"}}, "target"},
           combinational());
-    check({"numeric count in combinational editor", "L1_2[计数_数值模式_5]-->|A1|", "newCountRegex", CombCount, "L", 1, 2, {},
+    check({"numeric count in combinational editor", "L1_2[计数_数值模式_5]-->|A1|", "数值模式", CombCount, "L", 1, 2, {},
            "regType regIndex value"},
           combinational());
-    check({"combinational count in sequential editor", "C1_2[计数_寄存器模式_C_4]-->", "combCountRegRegex", Count, "C", 1, 2,
+    check({"combinational count in sequential editor", "C1_2[计数_寄存器模式_C_4]-->", "寄存器模式（无目标）", Count, "C", 1, 2,
            {{"mode", "寄存器模式"}, {"regType", "C"}, {"regIndex", "4"}, {"otherFrame", "0"}, {"target", ""}}},
           sequential());
-    check({"empty count target", "L1_3[计数_数值模式_10]-->||", "newCountRegex", Count, "L", 1, 3, {{"target", ""}, {"otherFrame", "0"}}},
+    check({"empty count target", "L1_3[计数_数值模式_10]-->||", "数值模式", Count, "L", 1, 3, {{"target", ""}, {"otherFrame", "0"}}},
           sequential());
 }
 
@@ -141,7 +141,7 @@ TEST(LineReader, VariablesFeedDisplaysAndAliases)
     check({"register display shows the alias", "L1_3[延时_单寄存器模式_G12]-->", "单寄存器模式", Delay, "L", 1, 3,
            {{"regDisplay", "等待时长"}}},
           c);
-    check({"undefined register clears the display", "L1_3[计数_寄存器模式_G_4]-->|A1|", "newCountRegRegex", Count, "L", 1, 3,
+    check({"undefined register clears the display", "L1_3[计数_寄存器模式_G_4]-->|A1|", "寄存器模式", Count, "L", 1, 3,
            {{"regDisplay", ""}}},
           c);
     check({"flag alias in a condition", "L1_2[条件_急停]-->|通|A1-->", "newConditionRegex", Condition, "L", 1, 2,
