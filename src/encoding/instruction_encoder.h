@@ -204,21 +204,23 @@ private:
     QString encodeSectionLine(const QString& line, bool* matched);
     QString encodeStateLine(const QString& line);
     QString encodeActionLine(const QString& line);
-    QString encodeStopLine(const QString& line);
+    QString encodeStopLine(const ParsedLine& line);
 
     // The dispatcher's branches, one per instruction family.
     QString encodeLogicBranch(const QString& line);
-    QString encodeFrameLoopBranch(const QString& line);
     QString encodePipeBranch(const QString& line);
     QString encodeMotionLine(const ParsedLine& line);
     QString encodeDelayLine(const ParsedLine& line);
     QString encodeCountLine(const ParsedLine& line);
+    QString encodeJumpLine(const ParsedLine& line);
+    QString encodeHoldLine(const ParsedLine& line);
+    QString encodeControlLine(const ParsedLine& line);
+    QString encodeClockLine(const ParsedLine& line);
+    QString encodeFrameLoopLine(const ParsedLine& line);
     QString encodeEncodeBranch(const QString& line);
     QString encodeSlowPressBranch(const QString& line);
     QString encodeInterpolationBranch(const QString& line);
     QString encodeFpgaBranch(const QString& line);
-    QString encodeControlBranch(const QString& line);
-    QString encodeClockBranch(const QString& line);
     QString encodeCustomOperation(const encoding::family::Head& head, const QString& expression);
     // The frame of a jump, count or condition target: F<n> or the name of a
     // state or action line of the thread; empty (with the reason) otherwise.

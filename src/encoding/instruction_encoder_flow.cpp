@@ -4,8 +4,13 @@
 
 #include "encoding/family_support.h"
 #include "encoding/signal_operands.h"
+#include "language/family_clock.h"
+#include "language/family_control.h"
 #include "language/family_count.h"
 #include "language/family_delay.h"
+#include "language/family_frame_loop.h"
+#include "language/family_hold.h"
+#include "language/family_jump.h"
 #include "language/parsed_line.h"
 
 #include <QRegularExpression>
@@ -17,18 +22,9 @@ using namespace encoding::family;
 
 namespace {
 
-constexpr int kFrameLoopType = 13;
-constexpr int kCombinationalFrameLoopType = 23;
 constexpr int kPipeType = 19;
 constexpr int kCombinationalPipeType = 20;
-constexpr int kJumpType = 8;
-constexpr int kHoldType = 10;
-constexpr int kControlType = 24;
-constexpr int kClockType = 25;
 
-const std::initializer_list<Word> kFrameLoopActions{{u"暂停", 0}, {u"运行", 1}, {u"停止", 2}};
-const std::initializer_list<Word> kFrameLoopOperations{{u"单线程操作", 0}, {u"多线程操作", 1}};
-const std::initializer_list<Word> kRelations{{u"与", 1}, {u"与关系", 1}, {u"或", 2}, {u"或关系", 2}};
 const std::initializer_list<Word> kShiftDirections{{u"左移", 0}, {u"右移", 1}};
 // 数据转位 / 数据出管 registers; 数据入管 knows fewer.
 const std::initializer_list<Word> kPipeRegisters{
@@ -37,8 +33,6 @@ const std::initializer_list<Word> kPipeRegisters{
 const std::initializer_list<Word> kPipeInputRegisters{
     {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"Pa", 9}, {u"Pe", 12}, {u"Se", 13},
 };
-const std::initializer_list<Word> kHoldRegisters{{u"G", 1}, {u"D", 3}, {u"F", 4}, {u"T", 6}};
-const std::initializer_list<Word> kControlActions{{u"暂停", 0}, {u"恢复", 1}, {u"停止", 2}, {u"运行", 3}};
 
 QString join(const QStringList& fields) { return fields.join(QLatin1Char(',')); }
 
@@ -58,20 +52,29 @@ std::optional<int> bitNumber(const QString& text, Qt::CaseSensitivity cs)
 // ---------------------------------------------------------------------------
 // 帧环
 
-QString InstructionEncoder::encodeFrameLoopBranch(const QString& line)
+QString InstructionEncoder::encodeFrameLoopLine(const ParsedLine& line)
 {
-    static const QRegularExpression newFrameLoopRegex(
-        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[帧环_(等待|检测|跳转|控制)_(.*)\\]-->"));
-    const QRegularExpressionMatch m = newFrameLoopRegex.match(line);
+    const FrameLoopFamily& l = frameLoopFamily();
+    ParsedLine whole = line;
+    const auto kind = line.family() == &l && whole.matchForm(l.anyParameters)
+                          ? l.kinds.codeOf(whole.field(QStringLiteral("kind")))
+                          : std::nullopt;
+    if (!kind)
+        return refuse(QStringLiteral("帧环指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, QStringLiteral("帧环指令格式无法识别"), &error);
+    const auto head = readHead(line, &error);
     if (!head)
         return refuse(error);
-    const QString mode = m.captured(4);
-    const QStringList parts = m.captured(5).trimmed().split(QLatin1Char('_'));
+    // The parameters run to the line's last "]-->".
+    QString parameters = whole.fieldText(QStringLiteral("parameters"));
+    if (const qsizetype last = whole.rest().lastIndexOf(u"]-->"); last >= 0)
+        parameters += QStringLiteral("]-->") + whole.rest().left(last).toString();
+    const QString kindWord = whole.fieldText(QStringLiteral("kind"));
+    const QStringList parts = parameters.trimmed().split(QLatin1Char('_'));
     const bool combinational = head->prefix.startsWith(QLatin1Char('C'));
     QStringList fields{number(head->thread), number(head->frame),
-                       number(combinational ? kCombinationalFrameLoopType : kFrameLoopType)};
+                       number(combinational ? FrameLoopFamily::kCombinationalRecordType : l.recordType()),
+                       number(*kind)};
     auto numberAt = [&](int i) -> std::optional<int> {
         const auto v = i < parts.size() ? readTrimmedDecimalInt(parts[i]) : std::nullopt;
         if (!v)
@@ -79,17 +82,17 @@ QString InstructionEncoder::encodeFrameLoopBranch(const QString& line)
         return v;
     };
 
-    if (mode != QStringLiteral("控制")) {
-        fields << (mode == QStringLiteral("跳转") ? QStringLiteral("1") : QStringLiteral("0"));
+    if (kindWord != QStringLiteral("控制")) {
         const auto thread = numberAt(0);
         const auto frame = thread ? numberAt(1) : std::nullopt;
         if (!thread || !frame)
             return refuse(error);
         fields << number(*thread) << number(*frame);
-        if (mode == QStringLiteral("检测")) {
-            int relation = 1;
+        if (kindWord == QStringLiteral("检测")) {
+            // A detection without a relation joins with 与.
+            int relation = *l.relations.codeOf(QStringLiteral("与"));
             if (parts.size() >= 3) {
-                const auto code = lookupWord(kRelations, parts[2]);
+                const auto code = l.relations.codeOf(parts[2]);
                 if (!code)
                     return refuse(QStringLiteral("未知的逻辑关系「%1」").arg(parts[2]));
                 relation = *code;
@@ -99,8 +102,7 @@ QString InstructionEncoder::encodeFrameLoopBranch(const QString& line)
         return join(fields);
     }
 
-    fields << QStringLiteral("2");
-    const auto operation = lookupWord(kFrameLoopOperations, parts[0]);
+    const auto operation = l.operations.codeOf(parts[0]);
     if (!operation)
         return refuse(QStringLiteral("未知的线程操作「%1」").arg(parts[0]));
     const int threadCount = *operation == 0 ? 1 : 2;
@@ -113,7 +115,7 @@ QString InstructionEncoder::encodeFrameLoopBranch(const QString& line)
             return refuse(error);
         fields << number(*thread);
     }
-    const auto action = lookupWord(kFrameLoopActions, parts[1 + threadCount]);
+    const auto action = l.actions.codeOf(parts[1 + threadCount]);
     if (!action)
         return refuse(QStringLiteral("未知的线程动作「%1」").arg(parts[1 + threadCount]));
     fields << number(*action);
@@ -412,56 +414,73 @@ QString InstructionEncoder::encodeCountLine(const ParsedLine& line)
 
 QString InstructionEncoder::encodeJumpInstruction(const QString& line)
 {
-    static const QRegularExpression newRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[跳转\\]-->(.+)"));
-    const QRegularExpressionMatch m = newRegex.match(line);
+    return encodeJumpLine(ParsedLine(line));
+}
+
+QString InstructionEncoder::encodeJumpLine(const ParsedLine& line)
+{
+    const JumpFamily& j = jumpFamily();
+    // The target is everything after the arrow, blanks included.
+    ParsedLine bare = line;
+    if (line.family() != &j || !bare.matchForm(j.bare) || bare.rest().isEmpty())
+        return refuse(QStringLiteral("跳转指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, QStringLiteral("跳转指令格式无法识别"), &error);
+    const auto head = readHead(line, &error);
     if (!head)
         return refuse(error);
-    const auto frame = resolveFrameTarget(head->thread, m.captured(4), &error);
+    const auto frame = resolveFrameTarget(head->thread, bare.rest().toString(), &error);
     if (!frame)
         return refuse(error);
-    return join({number(head->thread), number(head->frame), number(kJumpType), number(head->frame), number(*frame)});
+    return join({number(head->thread), number(head->frame), number(j.recordType()), number(head->frame), number(*frame)});
 }
 
 QString InstructionEncoder::encodeHoldInstruction(const QString& line)
 {
-    static const QRegularExpression newRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[保持_保持时间_([^\\]]+)\\]-->"));
-    static const QRegularExpression registerRegex(QStringLiteral("^([A-Za-z])(\\d+)$"));
-    const QRegularExpressionMatch m = newRegex.match(line);
+    return encodeHoldLine(ParsedLine(line));
+}
+
+QString InstructionEncoder::encodeHoldLine(const ParsedLine& line)
+{
+    const HoldFamily& h = holdFamily();
+    if (line.family() != &h || !line.is(h.holdTime) || line.field(QStringLiteral("register")).isEmpty())
+        return refuse(QStringLiteral("保持指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, QStringLiteral("保持指令格式无法识别"), &error);
+    const auto head = readHead(line, &error);
     if (!head)
         return refuse(error);
-    const QString text = m.captured(4);
-    if (!registerRegex.match(text).hasMatch())
+    // One letter and its index, as written (not trimmed).
+    const QString text = line.fieldText(QStringLiteral("register"));
+    const auto written = readRegisterText(text);
+    if (!written || written->letters.size() != 1)
         return refuse(QStringLiteral("保持时间寄存器「%1」必须是一个字母加编号").arg(text));
-    const auto reg = registerCode(kHoldRegisters, text, &error);
+    const auto reg = registerCode(h.registers, text, &error);
     if (!reg)
         return refuse(error);
-    return join({number(head->thread), number(head->frame), number(kHoldType), number(reg->type),
-                 number(reg->index)});
+    return join({number(head->thread), number(head->frame), number(h.recordType()), number(reg->type), number(reg->index)});
 }
 
 // ---------------------------------------------------------------------------
 // 控制, 时钟
 
-QString InstructionEncoder::encodeControlBranch(const QString& line)
+QString InstructionEncoder::encodeControlLine(const ParsedLine& line)
 {
-    static const QRegularExpression controlRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[控制_([^_]+)_([^\\]]+)\\]-->"));
-    const QRegularExpressionMatch m = controlRegex.match(line);
+    const ControlFamily& c = controlFamily();
+    if (line.family() != &c || !line.is(c.objectControl) || line.field(QStringLiteral("object")).isEmpty() ||
+        line.field(QStringLiteral("control")).isEmpty())
+        return refuse(QStringLiteral("控制指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, QStringLiteral("控制指令格式无法识别"), &error);
+    const auto head = readHead(line, &error);
     if (!head)
         return refuse(error);
-    const QString name = m.captured(4).trimmed();
+    const QString name = line.trimmedField(QStringLiteral("object"));
     const int objectId = getObjectId(name);
     if (objectId < 1)
         return refuse(QStringLiteral("找不到对象「%1」").arg(name));
-    const auto action = lookupWord(kControlActions, m.captured(5).trimmed());
+    const QString word = line.trimmedField(QStringLiteral("control"));
+    const auto action = c.controls.codeOf(word);
     if (!action)
-        return refuse(QStringLiteral("未知的控制动作「%1」").arg(m.captured(5).trimmed()));
-    return join({number(head->thread), number(head->frame), number(kControlType), number(objectId), number(*action)});
+        return refuse(QStringLiteral("未知的控制动作「%1」").arg(word));
+    return join({number(head->thread), number(head->frame), number(c.recordType()), number(objectId), number(*action)});
 }
 
 std::optional<QStringList> InstructionEncoder::readCronField(const QString& field)
@@ -506,22 +525,26 @@ QStringList InstructionEncoder::encodeCronField(const QString& field) const
     return readCronField(field).value_or(QStringList{QStringLiteral("0")});
 }
 
-QString InstructionEncoder::encodeClockBranch(const QString& line)
+QString InstructionEncoder::encodeClockLine(const ParsedLine& line)
 {
-    static const QRegularExpression clockRegex(QStringLiteral(
-        "^([^\\[\\d]+)(\\d+)_(\\d+)\\[时钟_([\\d*,\\-/]+)_([\\d*,\\-/]+)_([\\d*,\\-/]+)_([\\d*,\\-/]+)_([\\d*,\\-/]+)_([\\d*,\\-/]+)\\]-->"));
-    const QRegularExpressionMatch m = clockRegex.match(line);
+    const ClockFamily& c = clockFamily();
+    bool readable = line.family() == &c && line.is(c.schedule);
+    for (int i = 0; readable && i < ClockFamily::kFieldCount; ++i)
+        readable = ClockFamily::isFieldText(line.field(QString::fromLatin1(c.fields[i].key)));
+    if (!readable)
+        return refuse(QStringLiteral("时钟指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, QStringLiteral("时钟指令格式无法识别"), &error);
+    const auto head = readHead(line, &error);
     if (!head)
         return refuse(error);
     static const char16_t* const names[] = {u"秒", u"分", u"时", u"日", u"月", u"星期"};
-    QStringList fields{number(head->thread), number(head->frame), number(kClockType)};
-    for (int g = 4; g <= 9; ++g) {
+    QStringList fields{number(head->thread), number(head->frame), number(c.recordType())};
+    for (int i = 0; i < ClockFamily::kFieldCount; ++i) {
         // An unreadable field would otherwise mean "any value" and fire the clock every time.
-        const auto group = readCronField(m.captured(g));
+        const QString text = line.fieldText(QString::fromLatin1(c.fields[i].key));
+        const auto group = readCronField(text);
         if (!group)
-            return refuse(QStringLiteral("时钟的%1字段「%2」无法识别").arg(QString::fromUtf16(names[g - 4]), m.captured(g)));
+            return refuse(QStringLiteral("时钟的%1字段「%2」无法识别").arg(QString::fromUtf16(names[i]), text));
         fields << *group;
     }
     return join(fields);

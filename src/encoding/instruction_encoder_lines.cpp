@@ -3,6 +3,7 @@
 #include "encoding/instruction_encoder.h"
 
 #include "encoding/numeric_text.h"
+#include "language/family_stop.h"
 #include "language/parsed_line.h"
 
 #include <QHash>
@@ -17,7 +18,6 @@ namespace {
 
 // A node's state mask is one 32-bit word on the controller.
 constexpr int kMaxMaskStates = 32;
-constexpr int kStopOperand = 234;
 
 QString joinFields(std::initializer_list<QString> fields)
 {
@@ -71,17 +71,11 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
         {QStringLiteral("等待"), &InstructionEncoder::encodeWaitInstruction},
         {QStringLiteral("触发"), &InstructionEncoder::encodeTriggerInstruction},
         {QStringLiteral("条件"), &InstructionEncoder::encodeConditionInstruction},
-        {QStringLiteral("跳转"), &InstructionEncoder::encodeJumpInstruction},
-        {QStringLiteral("停止"), &InstructionEncoder::encodeStopLine},
         {QStringLiteral("如果"), &InstructionEncoder::encodeIfInstruction},
-        {QStringLiteral("保持"), &InstructionEncoder::encodeHoldInstruction},
         {QStringLiteral("插补"), &InstructionEncoder::encodeInterpolationBranch},
         {QStringLiteral("FPGA"), &InstructionEncoder::encodeFpgaBranch},
-        {QStringLiteral("控制"), &InstructionEncoder::encodeControlBranch},
         {QStringLiteral("编码"), &InstructionEncoder::encodeEncodeBranch},
         {QStringLiteral("慢压指令"), &InstructionEncoder::encodeSlowPressBranch},
-        {QStringLiteral("时钟"), &InstructionEncoder::encodeClockBranch},
-        {QStringLiteral("帧环"), &InstructionEncoder::encodeFrameLoopBranch},
         {QStringLiteral("管道"), &InstructionEncoder::encodePipeBranch},
         {QStringLiteral("逻辑"), &InstructionEncoder::encodeLogicBranch},
         {QStringLiteral("运算"), &InstructionEncoder::encodeLogicBranch},
@@ -105,12 +99,21 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
         {QStringLiteral("运动"), &InstructionEncoder::encodeMotionLine},
         {QStringLiteral("延时"), &InstructionEncoder::encodeDelayLine},
         {QStringLiteral("计数"), &InstructionEncoder::encodeCountLine},
+        {QStringLiteral("跳转"), &InstructionEncoder::encodeJumpLine},
+        {QStringLiteral("停止"), &InstructionEncoder::encodeStopLine},
+        {QStringLiteral("保持"), &InstructionEncoder::encodeHoldLine},
+        {QStringLiteral("控制"), &InstructionEncoder::encodeControlLine},
+        {QStringLiteral("时钟"), &InstructionEncoder::encodeClockLine},
+        {QStringLiteral("帧环"), &InstructionEncoder::encodeFrameLoopLine},
     };
     if (const auto family = familyBranches.constFind(typeName); family != familyBranches.cend()) {
         code = (this->*family.value())(ParsedLine(trimmed));
         if (code.isEmpty() && m_lastError.isEmpty())
             m_lastError = QStringLiteral("「%1」指令格式无法识别").arg(typeName);
-        m_lastCodeContextFree = false;
+        // Only stop lines (besides section lines) follow from their text alone;
+        // every other family reads the node, its neighbours, the variable store
+        // or the encoder's state, so its code must not be cached.
+        m_lastCodeContextFree = !code.isEmpty() && family.value() == &InstructionEncoder::encodeStopLine;
         return code;
     }
 
@@ -120,10 +123,7 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
     code = (this->*it.value())(trimmed);
     if (code.isEmpty() && m_lastError.isEmpty())
         m_lastError = QStringLiteral("「%1」指令格式无法识别").arg(typeName);
-    // Only stop lines (besides section lines) follow from their text alone;
-    // every other family reads the node, its neighbours, the variable store
-    // or the encoder's state, so its code must not be cached.
-    m_lastCodeContextFree = !code.isEmpty() && it.value() == &InstructionEncoder::encodeStopLine;
+    m_lastCodeContextFree = false;
     return code;
 }
 
@@ -229,30 +229,26 @@ QString InstructionEncoder::encodeActionLine(const QString& line)
                        QString::number(position + 1)});
 }
 
-QString InstructionEncoder::encodeStopLine(const QString& line)
+QString InstructionEncoder::encodeStopLine(const ParsedLine& line)
 {
-    static const QRegularExpression newRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[停止.*\\]-->"));
-    const QString type = QString::number(m_tables.instructionTypes.codes.value(QStringLiteral("停止")));
-    const QRegularExpressionMatch m = newRegex.match(line);
-    if (m.hasMatch()) {
-        const auto thread = readDecimalInt(m.capturedView(2));
-        const auto frame = readDecimalInt(m.capturedView(3));
+    const StopFamily& stop = stopFamily();
+    const QString type = QString::number(stop.recordType());
+    if (stop.encodesAsStop(line)) {
+        const auto thread = readDecimalInt(line.threadText());
+        const auto frame = readDecimalInt(line.frameText());
         if (!thread || !frame)
             return refuse(QStringLiteral("线程号或帧号超出范围"));
-        return joinFields({QString::number(*thread), QString::number(*frame), type, QString::number(kStopOperand)});
+        return joinFields({QString::number(*thread), QString::number(*frame), type, QString::number(StopFamily::kOperand)});
     }
-    // Bracket form of state and action lines: <name>[<thread>_<frame>_停止...].
-    const qsizetype open = line.indexOf(QLatin1Char('['));
-    const qsizetype close = line.indexOf(QLatin1Char(']'));
-    if (open < 0 || close < 0)
+    // The bracket form of state and action lines: <name>[<thread>_<frame>_停止...].
+    if (!line.text().contains(QLatin1Char('[')) || !line.text().contains(QLatin1Char(']')))
         return refuse(QStringLiteral("停止行格式无法识别"));
-    const QString inner = close > open ? line.mid(open + 1, close - open - 1) : line.mid(open + 1);
-    const QStringList parts = inner.split(QLatin1Char('_'));
+    const QList<QStringView> parts = line.body().split(u'_');
     if (parts.size() < 3)
         return refuse(QStringLiteral("停止行格式无法识别"));
     const auto thread = readTrimmedDecimalInt(parts[0]);
     const auto frame = readTrimmedDecimalInt(parts[1]);
     if (!thread || !frame)
         return refuse(QStringLiteral("停止行格式无法识别"));
-    return joinFields({QString::number(*thread), QString::number(*frame), type, QString::number(kStopOperand)});
+    return joinFields({QString::number(*thread), QString::number(*frame), type, QString::number(StopFamily::kOperand)});
 }

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "language/clock_schedule.h"
+#include "language/family_frame_loop.h"
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/register_field_check.h"
 #include "instruction_editor/register_pickers.h"
@@ -88,7 +89,10 @@ FrameLoopPage::FrameLoopPage(PageContext* context, QWidget* parent) : RecordPage
     auto* group = new QGroupBox(QStringLiteral("帧环参数"), this);
     auto* rows = new QVBoxLayout(group);
 
-    modeCombo = pageChoiceCombo(nullptr, {QStringLiteral("帧环等待"), QStringLiteral("帧环跳转"), QStringLiteral("帧环控制")});
+    // The first mode waits or detects: it is named after the kind it writes.
+    const FrameLoopFamily& family = frameLoopFamily();
+    modeCombo = pageChoiceCombo(nullptr, {family.modeOfKind(QStringLiteral("等待")), family.modeOfKind(QStringLiteral("跳转")),
+                                          family.modeOfKind(QStringLiteral("控制"))});
     rows->addWidget(rowWidget(group, QStringLiteral("帧环模式:"), modeCombo));
     QVBoxLayout* area = nullptr;
     QWidget* modeArea = part(group, &area);
@@ -97,8 +101,8 @@ FrameLoopPage::FrameLoopPage(PageContext* context, QWidget* parent) : RecordPage
     targetRow = new QWidget(modeArea);
     auto* target = new QHBoxLayout(targetRow);
     target->setContentsMargins(0, 0, 0, 0);
-    targetThreadSpin = spinBox(targetRow, 1, 99);
-    targetFrameSpin = spinBox(targetRow, 1, 999);
+    targetThreadSpin = spinBox(targetRow, int(family.threads.minimum), int(family.threads.maximum));
+    targetFrameSpin = spinBox(targetRow, int(family.frames.minimum), int(family.frames.maximum));
     auto* threadLabel = new QLabel(QStringLiteral("线程号:"), targetRow);
     threadLabel->setMinimumWidth(80);
     target->addWidget(threadLabel);
@@ -108,27 +112,27 @@ FrameLoopPage::FrameLoopPage(PageContext* context, QWidget* parent) : RecordPage
     target->addStretch();
     area->addWidget(targetRow);
 
-    relationCombo = pageChoiceCombo(nullptr, {QStringLiteral("与"), QStringLiteral("或")});
+    relationCombo = pageChoiceCombo(nullptr, family.relations.texts());
     relationRow = rowWidget(modeArea, QStringLiteral("逻辑关系:"), relationCombo);
     area->addWidget(relationRow);
 
     QVBoxLayout* control = nullptr;
     controlPart = part(modeArea, &control);
     operationCombo = pageChoiceCombo(nullptr, {});
-    operationCombo->addItem(QStringLiteral("单线程操作"), 0);
-    operationCombo->addItem(QStringLiteral("多线程操作"), 1);
+    for (const QString& operation : family.operations.texts())
+        operationCombo->addItem(operation, *family.operations.codeOf(operation));
     control->addWidget(rowWidget(controlPart, QStringLiteral("操作模式:"), operationCombo));
-    singleThreadSpin = spinBox(nullptr, 1, 99);
+    singleThreadSpin = spinBox(nullptr, int(family.threads.minimum), int(family.threads.maximum));
     singleThreadRow = rowWidget(controlPart, QStringLiteral("线程号:"), singleThreadSpin);
     control->addWidget(singleThreadRow);
     QVBoxLayout* multi = nullptr;
     multiThreadPart = part(controlPart, &multi);
-    startThreadSpin = spinBox(nullptr, 1, 99);
-    endThreadSpin = spinBox(nullptr, 1, 99);
+    startThreadSpin = spinBox(nullptr, int(family.threads.minimum), int(family.threads.maximum));
+    endThreadSpin = spinBox(nullptr, int(family.threads.minimum), int(family.threads.maximum));
     multi->addWidget(rowWidget(multiThreadPart, QStringLiteral("起始线程号:"), startThreadSpin));
     multi->addWidget(rowWidget(multiThreadPart, QStringLiteral("结束线程号:"), endThreadSpin));
     control->addWidget(multiThreadPart);
-    controlModeCombo = pageChoiceCombo(nullptr, {QStringLiteral("暂停"), QStringLiteral("运行"), QStringLiteral("停止")});
+    controlModeCombo = pageChoiceCombo(nullptr, family.actions.texts());
     controlModeRow = rowWidget(controlPart, QStringLiteral("控制模式:"), controlModeCombo);
     control->addWidget(controlModeRow);
     area->addWidget(controlPart);
@@ -146,7 +150,9 @@ FrameLoopPage::FrameLoopPage(PageContext* context, QWidget* parent) : RecordPage
     registerField(QStringLiteral("control"), controlModeCombo);
     connect(modeCombo, &QComboBox::currentIndexChanged, this, &FrameLoopPage::showMode);
     connect(operationCombo, &QComboBox::currentIndexChanged, this, &FrameLoopPage::showOperation);
-    connect(headEdit(), &QLineEdit::textChanged, this, &FrameLoopPage::updateRelationRow);
+    // A head typed with C detects, any other waits (a read line names the
+    // mode after its own kind afterwards).
+    connect(headEdit(), &QLineEdit::textChanged, this, &FrameLoopPage::followHead);
 
     relationRow->hide();
     controlPart->hide();
@@ -157,8 +163,9 @@ FrameLoopPage::FrameLoopPage(PageContext* context, QWidget* parent) : RecordPage
 
 void FrameLoopPage::updateRelationRow()
 {
-    relationRow->setVisible(headEdit()->text().startsWith(QLatin1Char('C'), Qt::CaseInsensitive) &&
-                            modeCombo->currentIndex() == 0);
+    // Only a detection is joined to its rung by a relation.
+    relationRow->setVisible(modeCombo->currentIndex() == 0 &&
+                            modeCombo->itemText(0) == frameLoopFamily().modeOfKind(QStringLiteral("检测")));
 }
 
 void FrameLoopPage::showMode(int index)
@@ -182,20 +189,36 @@ void FrameLoopPage::showOperation(int index)
 
 void FrameLoopPage::setCombinational(bool combinational)
 {
-    const QString first = combinational ? QStringLiteral("帧环检测") : QStringLiteral("帧环等待");
-    if (modeCombo->itemText(0) != first)
-        modeCombo->setItemText(0, first);
+    nameFirstMode(frameLoopFamily().modeOfKind(combinational ? QStringLiteral("检测") : QStringLiteral("等待")));
+}
+
+void FrameLoopPage::followHead()
+{
+    setCombinational(headEdit()->text().startsWith(QLatin1Char('C'), Qt::CaseInsensitive));
+}
+
+void FrameLoopPage::nameFirstMode(const QString& mode)
+{
+    if (modeCombo->itemText(0) != mode)
+        modeCombo->setItemText(0, mode);
     updateRelationRow();
 }
 
 void FrameLoopPage::apply(const InstructionRecord& record)
 {
-    InstructionRecord shown = record;
-    // Waiting and detecting are both the first mode, named after the section kind.
+    // Waiting and detecting are both the first mode, named after the kind a
+    // line read carries, so that it keeps its kind in either section.
     const QString mode = record.value(QStringLiteral("mode"));
-    if (mode == QStringLiteral("帧环等待") || mode == QStringLiteral("帧环检测"))
-        shown.set(QStringLiteral("mode"), modeCombo->itemText(0));
-    RecordPage::apply(shown);
+    const FrameLoopFamily& family = frameLoopFamily();
+    const bool first = mode == family.modeOfKind(QStringLiteral("等待")) || mode == family.modeOfKind(QStringLiteral("检测"));
+    InstructionRecord rest = record;
+    if (first)
+        rest.fields.remove(QStringLiteral("mode"));
+    RecordPage::apply(rest);
+    if (first) {
+        nameFirstMode(mode);
+        modeCombo->setCurrentIndex(0);
+    }
     showMode(modeCombo->currentIndex());
 }
 
@@ -205,7 +228,7 @@ void FrameLoopPage::applySwitchDefaults()
         const QSignalBlocker blocker(spin);
         spin->setValue(1);
     }
-    setCombinational(context()->headPrefix() == QLatin1String("C"));
+    followHead();
     modeCombo->setCurrentIndex(0);
     showMode(0);
     targetThreadSpin->setValue(1);

@@ -21,8 +21,11 @@ public:
     // The first mode waits in a sequential editor and detects in a
     // combinational one.
     void setCombinational(bool combinational);
-    // The relation joins a detection to the rung: shown only for a "C"
-    // head with the first mode.
+    // The first mode named after the kind the page's head writes: a head
+    // beginning with C detects, any other waits.
+    void followHead();
+    // The relation joins a detection to the rung: shown only while the
+    // first mode detects.
     void updateRelationRow();
 
     QComboBox* modeCombo = nullptr;
@@ -42,6 +45,8 @@ public:
     QComboBox* controlModeCombo = nullptr;
 
 private:
+    // The first mode's name: the kind it writes.
+    void nameFirstMode(const QString& mode);
     void showMode(int index);
     void showOperation(int index);
 };

@@ -15,6 +15,8 @@
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/register_field_check.h"
 #include "instruction_editor/signal_choices.h"
+#include "language/family_control.h"
+#include "language/family_hold.h"
 
 namespace {
 
@@ -104,7 +106,7 @@ HoldPage::HoldPage(PageContext* context, QWidget* parent) : RecordPage(Hold, con
     // The hold time lives in a timer register; the field text is the register.
     RegisterFieldRule rule;
     rule.style = RegisterFieldStyle::TypeList;
-    rule.allowedTypes = {QStringLiteral("T")};
+    rule.allowedTypes = holdFamily().registers.letters();
     rule.label = QStringLiteral("保持寄存器");
     bindRegisterField(RegisterFieldHost{context, [this] { emit fieldEdited(); }}, registerEdit, rule);
 }
@@ -119,7 +121,7 @@ ControlPage::ControlPage(PageContext* context, QWidget* parent) : RecordPage(Con
     auto* rows = new QVBoxLayout(group);
     objectCombo = new QComboBox(group);
     modeCombo = new QComboBox(group);
-    modeCombo->addItems({QStringLiteral("暂停"), QStringLiteral("恢复"), QStringLiteral("停止"), QStringLiteral("运行")});
+    modeCombo->addItems(controlFamily().controls.texts());
     for (QComboBox* combo : {objectCombo, modeCombo})
         combo->setStyleSheet(QString::fromUtf8(kControlComboStyle));
     labelledRow(rows, QStringLiteral("控制对象:"), objectCombo, 80);
@@ -141,7 +143,7 @@ void ControlPage::populateObjects()
     const QStringList titles = node.linkedNodes || !node.connectedObjectTitles
                                    ? SignalChoices(node, context()->devices()).controlledNodeTitles()
                                    : node.connectedObjectTitles();
-    objectCombo->addItems(titles.isEmpty() ? QStringList{QStringLiteral("没有检测到对象")} : titles);
+    objectCombo->addItems(titles.isEmpty() ? QStringList{controlFamily().noObject} : titles);
     const int kept = objectCombo->findText(previous, Qt::MatchExactly | Qt::MatchCaseSensitive);
     objectCombo->setCurrentIndex(kept >= 0 ? kept : 0);
 }

@@ -330,7 +330,9 @@ void InstructionEditor::setSectionHeaderFormat(const QString& format)
             const QSignalBlocker blocker(head);
             head->setText(headPrefix);
         }
-        updateFrameLoopRelationRow(frameLoop);
+        // The first mode writes what the head (kept or rewritten) says.
+        if (auto* page = qobject_cast<FrameLoopPage*>(frameLoop))
+            page->followHead();
     }
     if (headPrefix != previous && pages.at(Pipe))
         applyPipeModes(pages.at(Pipe));

@@ -118,11 +118,7 @@ WriteResult writeCountLine(const InstructionRecord& r, LineValues& v)
         return lineOfForm(v, c.registerOnly);
     }
     const QString mode = r.value(QStringLiteral("mode"));
-    // The target: F<n> when "选其他帧号:" is on, else the target field as typed.
-    v.put(QStringLiteral("target"),
-          r.flag(QStringLiteral("otherFrame")) ? QStringLiteral("F") + r.value(QStringLiteral("otherFrameNumber"))
-                                               : r.value(QStringLiteral("target")),
-          QStringLiteral("跳转目标"));
+    v.put(QStringLiteral("target"), frameTargetOf(r), QStringLiteral("跳转目标"));
     if (mode == c.modes.textOf(1)) {
         v.field(QStringLiteral("value"));
         return lineOfForm(v, c.valueWithTarget);

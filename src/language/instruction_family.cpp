@@ -1,14 +1,21 @@
 #include "language/instruction_family.h"
 
+#include "language/family_clock.h"
+#include "language/family_control.h"
 #include "language/family_count.h"
 #include "language/family_delay.h"
+#include "language/family_frame_loop.h"
+#include "language/family_hold.h"
+#include "language/family_jump.h"
+#include "language/family_stop.h"
 #include "language/family_motion.h"
 
 #include <QHash>
 
 QList<const InstructionFamily*> instructionFamilies()
 {
-    static const QList<const InstructionFamily*> families{&motionFamily(), &delayFamily(), &countFamily()};
+    static const QList<const InstructionFamily*> families{&motionFamily(), &delayFamily(), &countFamily(), &jumpFamily(), &stopFamily(), &holdFamily(),
+                                                                  &controlFamily(), &clockFamily(), &frameLoopFamily()};
     return families;
 }
 

@@ -1,6 +1,8 @@
 // Control lines and frame-loop lines.
 #include "language/instruction_line_checker_context.h"
 
+#include "language/family_control.h"
+#include "language/family_frame_loop.h"
 #include "node_model/node_content.h"
 
 #include <map>
@@ -29,12 +31,16 @@ bool isControllableObject(const Context& ctx, const QString& object)
 
 FamilyResult checkControlLine(const Context& ctx)
 {
-    static const QRegularExpression controlRegex(
-        QStringLiteral("^L(\\d+)_(\\d+)\\[控制_([^_\\]]+)_([^_\\]]+)\\]-->\\s*$"));
-    static const QStringList kControlModes{QStringLiteral("暂停"), QStringLiteral("恢复"), QStringLiteral("停止"),
-                                           QStringLiteral("运行")};
-    const QRegularExpressionMatch m = controlRegex.match(ctx.line);
-    if (!m.hasMatch()) {
+    const ControlFamily& c = controlFamily();
+    const ParsedLine& line = ctx.parsed;
+    const QStringView objectField = line.field(QStringLiteral("object"));
+    const QStringView modeField = line.field(QStringLiteral("control"));
+    // Sequential, both fields present, no "_" in the control word, nothing
+    // but blanks after the arrow.
+    const bool whole = line.family() == &c && line.is(c.objectControl) && line.prefix() == u"L" &&
+                       !objectField.isEmpty() && !modeField.isEmpty() && !modeField.contains(u'_') &&
+                       onlyGrammarBlanks(line.rest());
+    if (!whole) {
         if (!ctx.line.contains(QStringLiteral("[控制_")) && !ctx.line.contains(QStringLiteral("[控制]")))
             return std::nullopt;
         const QString message = QStringLiteral(
@@ -42,19 +48,19 @@ FamilyResult checkControlLine(const Context& ctx)
         logError(message);
         return message;
     }
-    const QString object = m.captured(3).trimmed();
-    const QString mode = m.captured(4).trimmed();
+    const QString object = objectField.trimmed().toString();
+    const QString mode = modeField.trimmed().toString();
     QStringList errors;
     if (object.isEmpty())
         errors.append(QStringLiteral("对象为空"));
-    else if (object == QStringLiteral("没有检测到对象"))
+    else if (object == c.noObject)
         errors.append(QStringLiteral("对象未指定（当前节点输出未连接到其他节点的暂停输入端口）"));
     else if (ctx.node && !isControllableObject(ctx, object))
         errors.append(fill(QStringLiteral("对象\"%1\"不是本节点，也未与本节点连接"), {object}));
     if (mode.isEmpty())
         errors.append(QStringLiteral("控制模式为空"));
-    else if (!kControlModes.contains(mode))
-        errors.append(fill(QStringLiteral("控制模式\"%1\"无效（应为 暂停/恢复/停止/运行）"), {mode}));
+    else if (!c.controls.offers(mode))
+        errors.append(fill(QStringLiteral("控制模式\"%1\"无效（应为 %2）"), {mode, c.controls.listed()}));
     if (errors.isEmpty())
         return QString();
     const QString message = fill(QStringLiteral("控制指令格式错误：%1"), {errors.join(QStringLiteral("；"))});
@@ -118,13 +124,14 @@ const ThreadFrameIndex& threadFrameIndexOf(const Context& ctx)
     return *program.threadFrames;
 }
 
-// 1..99, else an error and -1.
+// A thread the family names (1..99), else an error and -1.
 int threadNumberCheck(const QString& label, const QString& text, QStringList& errors)
 {
+    const NumberRange& threads = frameLoopFamily().threads;
     int n = 0;
-    if (readInt(text, &n) && n >= 1 && n <= 99)
+    if (readInt(text, &n) && threads.contains(n))
         return n;
-    errors.append(fill(QStringLiteral("%1\"%2\"应为 1~99 的整数"), {label, text}));
+    errors.append(fill(QStringLiteral("%1\"%2\"应为 %3~%4 的整数"), {label, text, num(threads.minimum), num(threads.maximum)}));
     return -1;
 }
 
@@ -139,11 +146,11 @@ int threadField(const QString& emptyMessage, const QString& label, const QString
 
 void actionCheck(const QString& action, QStringList& errors)
 {
-    static const QStringList kCtrlActions{QStringLiteral("暂停"), QStringLiteral("运行"), QStringLiteral("停止")};
+    const WordChoice& actions = frameLoopFamily().actions;
     if (action.isEmpty())
         errors.append(QStringLiteral("动作为空"));
-    else if (!kCtrlActions.contains(action))
-        errors.append(fill(QStringLiteral("动作\"%1\"无效（应为 %2）"), {action, kCtrlActions.join(QLatin1Char('/'))}));
+    else if (!actions.offers(action))
+        errors.append(fill(QStringLiteral("动作\"%1\"无效（应为 %2）"), {action, actions.listed()}));
 }
 
 // Each error wrapped by the form's words, joined, logged.
@@ -163,36 +170,34 @@ QString frameLoopResult(const QStringList& errors, const QString& words)
 
 FamilyResult checkFrameLoopLine(const Context& ctx)
 {
-    static const QRegularExpression frameRegex(
-        QStringLiteral("^[LC](\\d+)_(\\d+)\\[帧环_(等待|检测|跳转)_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$"));
+    const FrameLoopFamily& l = frameLoopFamily();
+    const ParsedLine& line = ctx.parsed;
+    // The forms are whole with head L or C and nothing but blanks after the
+    // arrow; any other frame-loop text gets the family's format message.
+    const bool whole = line.family() == &l && (line.prefix() == u"L" || line.prefix() == u"C") &&
+                       onlyGrammarBlanks(line.rest());
     // A detect line of a combinational section may carry its relation (与/或);
     // the encoder writes it into the record.
-    static const QRegularExpression detectWithRelationRegex(
-        QStringLiteral("^[LC](\\d+)_(\\d+)\\[帧环_(检测)_([^_\\]]*)_([^_\\]]*)_(?:与|或)\\]-->\\s*$"));
-    static const QRegularExpression singleRegex(
-        QStringLiteral("^[LC](\\d+)_(\\d+)\\[帧环_控制_单线程操作_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$"));
-    static const QRegularExpression multiRegex(
-        QStringLiteral("^[LC](\\d+)_(\\d+)\\[帧环_控制_多线程操作_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$"));
+    const bool targetForm = line.is(l.wait) || line.is(l.detect) || line.is(l.jump) ||
+                            (line.is(l.detectWithRelation) && l.relations.offers(line.field(QStringLiteral("relation"))));
 
     // Existence is proved only for sequential lines of a node; the index is
     // built only for a line that needs it.
-    const bool combinational = ctx.line.startsWith(QLatin1Char('C'));
+    const bool combinational = line.prefix() == u"C";
     const bool proveExistence = ctx.node && !combinational;
     QStringList errors;
 
-    QRegularExpressionMatch m = frameRegex.match(ctx.line);
-    if (!m.hasMatch())
-        m = detectWithRelationRegex.match(ctx.line);
-    if (m.hasMatch()) {
-        const QString kind = m.captured(3);
-        const QString threadText = m.captured(4).trimmed();
-        const QString frameText = m.captured(5).trimmed();
+    if (whole && targetForm) {
+        const QString kind = line.is(l.detectWithRelation) ? l.detect.name : line.form()->name;
+        const QString threadText = line.trimmedField(QStringLiteral("thread"));
+        const QString frameText = line.trimmedField(QStringLiteral("frame"));
         const int thread = threadField(QStringLiteral("目标线程号为空"), QStringLiteral("目标线程号"), threadText, errors);
         int frame = -1;
         if (frameText.isEmpty()) {
             errors.append(QStringLiteral("目标帧号为空"));
-        } else if (!readInt(frameText, &frame) || frame < 1 || frame > 999) {
-            errors.append(fill(QStringLiteral("%1\"%2\"应为 1~999 的整数"), {QStringLiteral("目标帧号"), frameText}));
+        } else if (!readInt(frameText, &frame) || !l.frames.contains(frame)) {
+            errors.append(fill(QStringLiteral("%1\"%2\"应为 %3~%4 的整数"),
+                               {QStringLiteral("目标帧号"), frameText, num(l.frames.minimum), num(l.frames.maximum)}));
             frame = -1;
         }
         if (proveExistence && thread > 0) {
@@ -208,11 +213,10 @@ FamilyResult checkFrameLoopLine(const Context& ctx)
         return frameLoopResult(errors, QStringLiteral("帧环_") + kind + QStringLiteral("错误：%1"));
     }
 
-    m = singleRegex.match(ctx.line);
-    if (m.hasMatch()) {
+    if (whole && line.is(l.singleThread)) {
         const int thread = threadField(QStringLiteral("目标线程号为空"), QStringLiteral("目标线程号"),
-                                       m.captured(3).trimmed(), errors);
-        actionCheck(m.captured(4).trimmed(), errors);
+                                       line.trimmedField(QStringLiteral("thread")), errors);
+        actionCheck(line.trimmedField(QStringLiteral("control")), errors);
         if (proveExistence && thread > 0) {
             const ThreadFrameIndex& index = threadFrameIndexOf(ctx);
             if (!index.count(thread))
@@ -222,15 +226,14 @@ FamilyResult checkFrameLoopLine(const Context& ctx)
         return frameLoopResult(errors, QStringLiteral("帧环_控制_单线程操作错误：%1"));
     }
 
-    m = multiRegex.match(ctx.line);
-    if (m.hasMatch()) {
+    if (whole && line.is(l.multiThread)) {
         const int start = threadField(QStringLiteral("起始线程号为空"), QStringLiteral("起始线程号"),
-                                      m.captured(3).trimmed(), errors);
+                                      line.trimmedField(QStringLiteral("start")), errors);
         const int end = threadField(QStringLiteral("结束线程号为空"), QStringLiteral("结束线程号"),
-                                    m.captured(4).trimmed(), errors);
+                                    line.trimmedField(QStringLiteral("end")), errors);
         if (start > 0 && end > 0 && end < start)
             errors.append(fill(QStringLiteral("起始线程号(%1)不能大于结束线程号(%2)"), {num(start), num(end)}));
-        actionCheck(m.captured(5).trimmed(), errors);
+        actionCheck(line.trimmedField(QStringLiteral("control")), errors);
         if (proveExistence && start > 0 && end > 0 && end >= start) {
             const ThreadFrameIndex& index = threadFrameIndexOf(ctx);
             QStringList absent;

@@ -3,6 +3,8 @@
 
 #include "language/family_count.h"
 #include "language/family_delay.h"
+#include "language/family_jump.h"
+#include "language/family_stop.h"
 
 #include "node_model/node_content.h"
 #include "resources/base_sensor.h"
@@ -285,8 +287,9 @@ FamilyResult checkConditionLine(const Context& ctx)
 
 FamilyResult checkStopLine(const Context& ctx)
 {
-    static const QRegularExpression stopRegex(QStringLiteral("^L\\d+_\\d+\\[停止_时序停止\\]-->\\s*$"));
-    if (stopRegex.match(ctx.line).hasMatch())
+    const ParsedLine& line = ctx.parsed;
+    if (line.family() == &stopFamily() && line.is(stopFamily().sequentialStop) && line.prefix() == u"L" &&
+        onlyGrammarBlanks(line.rest()))
         return QString();
     if (ctx.line.contains(QStringLiteral("[停止_")))
         return QStringLiteral("停止指令格式错误：合法形式为 L<x>_<y>[停止_时序停止]-->");
@@ -367,19 +370,20 @@ FamilyResult checkCountLine(const Context& ctx)
 
 FamilyResult checkJumpLine(const Context& ctx)
 {
-    static const QRegularExpression jumpRegex(QStringLiteral("^([CL])(\\d+)_(\\d+)\\[跳转\\]-->(\\S+)\\s*$"));
-    static const QRegularExpression customFrameRegex(QStringLiteral("^F(\\d+)$"));
-    const QRegularExpressionMatch m = jumpRegex.match(ctx.line);
-    if (!m.hasMatch())
+    const ParsedLine& line = ctx.parsed;
+    // A jump of either head, its target the one run of non-blanks after the arrow.
+    if (line.family() != &jumpFamily() || !line.is(jumpFamily().withTarget) ||
+        (line.prefix() != u"C" && line.prefix() != u"L") || !onlyGrammarBlanks(line.rest()))
         return std::nullopt;
-    const QString kind = m.captured(1);
-    const QString thread = m.captured(2);
-    const QString target = m.captured(4).trimmed();
+    const QString kind = line.prefix().toString();
+    const QString thread = line.threadText().toString();
+    const QString target = line.trimmedField(QStringLiteral("target"));
     if (target.isEmpty())
         return QStringLiteral("跳转指令格式错误：跳转目标为空（应为 -->跳转目标）");
     if (invalidJumpChars().match(target).hasMatch())
         return fill(QStringLiteral("跳转指令格式错误：跳转目标\"%1\"含有非法字符（[、]、|）"), {target});
 
+    static const QRegularExpression customFrameRegex(QStringLiteral("^F(\\d+)$"));
     const QRegularExpressionMatch frame = customFrameRegex.match(target);
     if (frame.hasMatch()) {
         if (!ctx.node)

@@ -1,6 +1,8 @@
 // Pipe, if and hold lines.
 #include "language/instruction_line_checker_context.h"
 
+#include "language/family_hold.h"
+
 #include "node_model/node_content.h"
 
 namespace linecheck {
@@ -279,10 +281,12 @@ FamilyResult checkIfLine(const Context& ctx)
 
 FamilyResult checkHoldLine(const Context& ctx)
 {
-    static const QRegularExpression holdStrictRegex(QStringLiteral("^C(\\d+)_(\\d+)\\[保持_保持时间_([^_\\]]*)\\]-->\\s*$"));
-    static const QRegularExpression tRegex(QStringLiteral("^T(\\d+)$"));
-    const QRegularExpressionMatch m = holdStrictRegex.match(ctx.line);
-    if (!m.hasMatch()) {
+    const HoldFamily& h = holdFamily();
+    const ParsedLine& line = ctx.parsed;
+    const QStringView reg = line.field(QStringLiteral("register"));
+    // Combinational, one register field, nothing but blanks after the arrow.
+    if (line.family() != &h || !line.is(h.holdTime) || line.prefix() != u"C" || reg.contains(u'_') ||
+        !onlyGrammarBlanks(line.rest())) {
         if (!ctx.line.contains(QStringLiteral("[保持_")))
             return std::nullopt;
         const QString message = QStringLiteral(
@@ -290,18 +294,17 @@ FamilyResult checkHoldLine(const Context& ctx)
         logError(message);
         return message;
     }
-    const QString value = m.captured(3).trimmed();
+    const QString value = reg.trimmed().toString();
     RegisterFindings f;
-    const QRegularExpressionMatch t = tRegex.match(value);
-    int index = 0;
+    const auto text = readRegisterText(value);
     if (value.isEmpty())
         f.addError(QStringLiteral("时间寄存器为空（应为 T<序号>）"));
-    else if (!t.hasMatch())
+    else if (!text || !h.registers.offers(text->letters))
         f.addError(fill(QStringLiteral("时间寄存器\"%1\"格式无效（应为 T<序号>，例如 T0）"), {value}));
-    else if (!readInt(t.captured(1), &index))
+    else if (!text->index)
         f.addError(fill(QStringLiteral("时间寄存器\"%1\"序号无效"), {value}));
     else
-        ctx.lookupRegister(QStringLiteral("T"), index, QStringLiteral("时间寄存器"), f);
+        ctx.lookupRegister(text->letters, *text->index, QStringLiteral("时间寄存器"), f);
     return collectedReport(f, QStringLiteral("保持"), QStringLiteral("时间寄存器"));
 }
 

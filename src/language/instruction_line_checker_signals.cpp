@@ -1,6 +1,7 @@
 // Clock, wait and trigger lines.
 #include "language/instruction_line_checker_context.h"
 
+#include "language/family_clock.h"
 #include "node_model/node_content.h"
 
 #include <QMap>
@@ -12,22 +13,13 @@ namespace linecheck {
 
 namespace {
 
-struct ClockField {
-    const char* name;
-    int minimum;
-    int maximum;
-};
-
-const ClockField kClockFields[] = {
-    {"秒(second)", 0, 59}, {"分(minute)", 0, 59}, {"时(hour)", 0, 23},
-    {"日(day)", 1, 31},    {"月(month)", 1, 12},  {"周(week)", 1, 7},
-};
+using ClockField = ClockFamily::Field;
 
 QString clockRangeCheck(const ClockField& field, int n, const QString& text)
 {
-    if (n < field.minimum || n > field.maximum)
+    if (!field.values.contains(n))
         return fill(QStringLiteral("%1的值%2=%3超出合法范围[%4,%5]"),
-                    {QString::fromUtf8(field.name), text, num(n), num(field.minimum), num(field.maximum)});
+                    {QString::fromUtf8(field.name), text, num(n), num(field.values.minimum), num(field.values.maximum)});
     return QString();
 }
 
@@ -190,15 +182,17 @@ bool isOnOffState(const QString& state)
 
 FamilyResult checkClockLine(const Context& ctx)
 {
-    static const QRegularExpression clockFormatRegex(QStringLiteral(
-        "^[^\\[\\d]*[CL]\\d+_\\d+\\[时钟_([\\d*,\\-/]+)_([\\d*,\\-/]+)_([\\d*,\\-/]+)_([\\d*,\\-/]+)_"
-        "([\\d*,\\-/]+)_([\\d*,\\-/]+)\\]-->"));
-    const QRegularExpressionMatch m = clockFormatRegex.match(ctx.line);
-    if (!m.hasMatch())
+    const ClockFamily& c = clockFamily();
+    const ParsedLine& line = ctx.parsed;
+    // Any head that ends in C or L; each field only of digits and "*,-/".
+    if (line.family() != &c || !line.is(c.schedule) || !(line.prefix().endsWith(u'C') || line.prefix().endsWith(u'L')))
         return std::nullopt;
-    for (int i = 0; i < 6; ++i) {
-        const QString text = m.captured(i + 1);
-        const QString message = clockFieldCheck(text, kClockFields[i]);
+    for (const ClockField& field : c.fields)
+        if (!ClockFamily::isFieldText(line.field(QString::fromLatin1(field.key))))
+            return std::nullopt;
+    for (const ClockField& field : c.fields) {
+        const QString text = line.fieldText(QString::fromLatin1(field.key));
+        const QString message = clockFieldCheck(text, field);
         if (!message.isEmpty())
             return fill(QStringLiteral("时钟指令格式错误：%1 [原始字段值=\"%2\"]"), {message, text});
     }

@@ -7,8 +7,14 @@
 #include "language/variable_lookup.h"
 #include "language/instruction_line_frame.h"
 #include "language/page_rules.h"
+#include "language/family_clock.h"
+#include "language/family_control.h"
 #include "language/family_count.h"
 #include "language/family_delay.h"
+#include "language/family_frame_loop.h"
+#include "language/family_hold.h"
+#include "language/family_jump.h"
+#include "language/family_stop.h"
 #include "language/family_motion.h"
 #include "language/parsed_line.h"
 #include "language/record_io.h"
@@ -276,19 +282,6 @@ Outcome readIfOld(const Match& m, const ReadContext&, ReadResult& r)
     return f.done();
 }
 
-Outcome readHold(const Match& m, const ReadContext&, ReadResult& r)
-{
-    RecordFiller f(r, Hold);
-    f.basics(m, false);
-    const QString body = m.captured(4);
-    const QStringList parts = body.split(QLatin1Char('_'));
-    if (parts.size() >= 2 && parts.at(0) == QStringLiteral("保持时间"))
-        f.text(QStringLiteral("register"), parts.at(1));
-    else
-        f.text(QStringLiteral("register"), body);
-    return f.done();
-}
-
 Outcome readAssignFunction(const Match& m, ReadResult& r, int type)
 {
     RecordFiller f(r, type);
@@ -368,55 +361,6 @@ Outcome readLogicCompare(const Match& m, const ReadContext&, ReadResult& r)
     } else {
         f.item(QStringLiteral("enableMode"), QStringLiteral("不启用"));
     }
-    return f.done();
-}
-
-Outcome readFrameLoop(const Match& m, const ReadContext&, ReadResult& r)
-{
-    RecordFiller f(r, FrameLoop);
-    f.basics(m, false);
-    const QString kind = m.captured(4);
-    const QStringList parts = m.captured(5).split(QLatin1Char('_'), Qt::SkipEmptyParts);
-    if (kind == QStringLiteral("等待") || kind == QStringLiteral("检测")) {
-        // The first mode is "帧环等待" or, in a combinational editor, "帧环检测".
-        f.text(QStringLiteral("mode"), kind == QStringLiteral("检测") ? QStringLiteral("帧环检测") : QStringLiteral("帧环等待"));
-        if (parts.size() >= 2) {
-            f.number(QStringLiteral("targetThread"), parts.at(0));
-            f.number(QStringLiteral("targetFrame"), parts.at(1));
-        }
-        if (kind == QStringLiteral("检测"))
-            f.item(QStringLiteral("relation"), parts.size() >= 3 ? parts.at(2) : QStringLiteral("与"));
-    } else if (kind == QStringLiteral("跳转")) {
-        f.item(QStringLiteral("mode"), QStringLiteral("帧环跳转"));
-        if (parts.size() >= 2) {
-            f.number(QStringLiteral("targetThread"), parts.at(0));
-            f.number(QStringLiteral("targetFrame"), parts.at(1));
-        }
-    } else {
-        f.item(QStringLiteral("mode"), QStringLiteral("帧环控制"));
-        const QString op = parts.value(0);
-        if (op == QStringLiteral("单线程操作")) {
-            f.item(QStringLiteral("opMode"), op);
-            if (parts.size() >= 3) {
-                f.number(QStringLiteral("opThread"), parts.at(1));
-                f.item(QStringLiteral("control"), parts.at(2));
-            }
-        } else if (op == QStringLiteral("多线程操作")) {
-            f.item(QStringLiteral("opMode"), op);
-            if (parts.size() >= 4) {
-                f.number(QStringLiteral("startThread"), parts.at(1));
-                f.number(QStringLiteral("endThread"), parts.at(2));
-                f.item(QStringLiteral("control"), parts.at(3));
-            }
-        }
-    }
-    return f.done();
-}
-
-Outcome readStop(const Match& m, const ReadContext&, ReadResult& r)
-{
-    RecordFiller f(r, Stop);
-    f.basics(m, true);
     return f.done();
 }
 
@@ -552,25 +496,6 @@ Outcome readFpga(const Match& m, const ReadContext&, ReadResult& r)
     return f.done();
 }
 
-Outcome readControl(const Match& m, const ReadContext&, ReadResult& r)
-{
-    RecordFiller f(r, Control);
-    f.basics(m, true);
-    f.text(QStringLiteral("object"), m.captured(4));
-    f.item(QStringLiteral("control"), m.captured(5));
-    return f.done();
-}
-
-Outcome readClock(const Match& m, const ReadContext&, ReadResult& r)
-{
-    RecordFiller f(r, Clock);
-    f.basics(m, true);
-    const char* keys[] = {"second", "minute", "hour", "day", "month", "week"};
-    for (int i = 0; i < 6; ++i)
-        f.text(QString::fromLatin1(keys[i]), m.captured(4 + i));
-    return f.done();
-}
-
 // ---- the cascade table ----------------------------------------------------
 
 using Handler = Outcome (*)(const Match&, const ReadContext&, ReadResult&);
@@ -611,13 +536,6 @@ const std::vector<ReadForm>& forms()
         WAIT_FORM("waitState3", R"(^([^\[]+?)(\d+)_(\d+)\[等待_状态_([^_]+)_(\d+)\]-->)",
                   (WaitShape{"状态", 4, 0, 5, 0, 0, WaitShape::Hidden}), 0),
         {"triggerRegex", "[触发_", R"(^([^\[]+?)(\d+)_(\d+)\[触发_([^\]]+)\]-->)", readTrigger},
-        {"newJumpRegex", "[跳转]", R"(^([^\[\d]+)(\d+)_(\d+)\[跳转\]-->([^\s]+))",
-         [](const Match& m, const ReadContext&, ReadResult& r) {
-             RecordFiller f(r, Jump);
-             f.basics(m, false);
-             readFrameTarget(f, m.captured(4));
-             return f.done();
-         }},
         {"stateRegex", "_触发_状态_", R"(^([A-Za-z]\d*)>(\d+)_(\d+)_(\d+)_触发_状态_([^\]]+)\]-->([A-Za-z]\d*))",
          [](const Match& m, const ReadContext&, ReadResult& r) { return readOldTrigger(m, r, QString(), 5, true); }},
         {"calcRegex", "_运算", R"(^([A-Za-z]\d*)\[(\d+)_(\d+)_(\d+)_运算([^\]]+)\]-->)",
@@ -652,7 +570,6 @@ const std::vector<ReadForm>& forms()
         {"ifNewRegex", "_如果_",
          R"(^([^\[]+)\[(\d+)_(\d+)_如果_([^\]]+)\]\s*\\n\s*([^\[]+)-->\|真\|([^\s]+)\s*\\n\s*([^\[]+)-->\|假\|([^\s]+)\s*\\n\s*([^\[]+)-->)",
          readIfOld},
-        {"holdRegex", "[保持_", R"(^([^\[\d]+)(\d+)_(\d+)\[保持_([^\]]+)\]-->)", readHold},
         {"newLogicAssignFuncRegex", "[逻辑_赋值运算_函数_",
          R"(^([^\[\d]+)(\d+)_(\d+)\[逻辑_赋值运算_函数_([^_]+)_=_([^*]+)\*([^\(]+)\(([^\)]+)\)\]-->)",
          [](const Match& m, const ReadContext&, ReadResult& r) { return readAssignFunction(m, r, Logic); }},
@@ -668,17 +585,12 @@ const std::vector<ReadForm>& forms()
         {"combCustomRegex", "[运算_自定义运算_", R"(^([^\[\d]+)(\d+)_(\d+)\[运算_自定义运算_([^\]]+)\]-->)", readCombCustom},
         {"newLogicCompareRegex", "[逻辑_逻辑比较__",
          R"(^([^\[\d]+)(\d+)_(\d+)\[逻辑_逻辑比较__([^_]+)_([^_]+)_([^_]+)(?:_([^_]+)_([^\]]+))?\]-->)", readLogicCompare},
-        {"newFrameLoopRegex", "[帧环_", R"(^([^\[\d]+)(\d+)_(\d+)\[帧环_(等待|检测|跳转|控制)_([^\]]+)\]-->)", readFrameLoop},
-        {"newStopRegex", "[停止_", R"(^([^\[\d]+)(\d+)_(\d+)\[停止_时序停止\]-->)", readStop},
         {"newPipeRegex", "[管道_", R"(^([^\[\d]+)(\d+)_(\d+)\[管道_([^\]]+)\]-->)", readPipe},
         {"coordSwitchInterpolationRegex", "[插补_", R"(^([^\[\d]+)(\d+)_(\d+)\[插补_坐标切换_([^_\]]+)\]-->)", readCoordSwitch},
         {"newInterpolationRegex", "[插补_", R"(^([^\[\d]+)(\d+)_(\d+)\[插补_([^_]+)_([^_]+)_([^_]+)_([^_]+)_([^\]]+)\]-->)",
          readInterpolation},
         {"newEncodeRegex", "[编码_", R"(^([^\[\d]+)(\d+)_(\d+)\[编码_([^_]+)_(\d+)_([^_]+)_([^_]+)_([^\]]+)\]-->)", readEncode},
         {"fpgaRegex", "[FPGA_", R"(^([^\[\d]+)(\d+)_(\d+)\[FPGA_([^_]+)_([^\]]+)\]-->)", readFpga},
-        {"controlRegex", "[控制_", R"(^([^\[\d]+)(\d+)_(\d+)\[控制_([^_\]]+)_([^_\]]+)\]-->)", readControl},
-        {"clockRegex", "[时钟_",
-         R"(^([^\[\d]+)(\d+)_(\d+)\[时钟_([^_\]]*)_([^_\]]*)_([^_\]]*)_([^_\]]*)_([^_\]]*)_([^_\]]*)\]-->)", readClock},
     };
     return table;
 }
@@ -716,6 +628,12 @@ ReadResult readInstructionLine(const QString& line, const ReadContext& context)
         {&motionFamily(), readMotionRecord},
         {&delayFamily(), readDelayRecord},
         {&countFamily(), readCountRecord},
+        {&jumpFamily(), readJumpRecord},
+        {&stopFamily(), readStopRecord},
+        {&holdFamily(), readHoldRecord},
+        {&controlFamily(), readControlRecord},
+        {&clockFamily(), readClockRecord},
+        {&frameLoopFamily(), readFrameLoopRecord},
     };
     const ParsedLine parsed(line);
     if (const FamilyReader reader = familyReaders.value(parsed.family()); reader && parsed.form()) {

@@ -5,28 +5,18 @@
 
 #include "language/instruction_line_frame.h"
 #include "language/family_count.h"
+#include "language/family_clock.h"
+#include "language/family_control.h"
 #include "language/family_delay.h"
+#include "language/family_frame_loop.h"
+#include "language/family_hold.h"
+#include "language/family_jump.h"
+#include "language/family_stop.h"
 #include "language/family_motion.h"
 #include "language/record_io.h"
 
 namespace {
 
-
-QString combThreadRefusal(int thread, const QString& role)
-{
-    return fillTemplate(QStringLiteral("当前为时序逻辑帧环指令，%1使用的线程号 %2 属于组合逻辑段，\n"
-                                       "不允许在时序逻辑帧环中操作属于组合逻辑的线程号。\n"
-                                       "请更换正确的线程号后再生成指令。"),
-                        {role, QString::number(thread)});
-}
-
-// The frame target of count and jump lines: F<n> when "选其他帧号:" is on.
-QString frameTarget(const InstructionRecord& r)
-{
-    if (r.flag(QStringLiteral("otherFrame")))
-        return QStringLiteral("F") + r.value(QStringLiteral("otherFrameNumber"));
-    return r.value(QStringLiteral("target"));
-}
 
 WriteResult writeWait(const InstructionRecord& r, LineValues& v)
 {
@@ -178,61 +168,6 @@ WriteResult writeCombLogic(const InstructionRecord& r, LineValues& v)
         return lineFrom(v, QStringLiteral("{label}[运算_自定义运算_{expression}]-->"));
     }
     return lineFrom(v, QStringLiteral("{label}[运算_{mode}__{base}_{cmpOperator}_{compare}_{relation}]-->"));
-}
-
-WriteResult writeFrameLoop(const InstructionRecord& r, LineValues& v, const WriteContext& ctx)
-{
-    const bool combinational = r.head.startsWith(QLatin1Char('C'), Qt::CaseInsensitive);
-    const QString mode = r.value(QStringLiteral("mode"));
-    const QString control = r.value(QStringLiteral("control"));
-    const bool single = r.value(QStringLiteral("opMode")) != QStringLiteral("多线程操作");
-    const int targetThread = r.number(QStringLiteral("targetThread"));
-    auto owned = [&](int thread) { return ctx.isThreadOwnedByCombinational && ctx.isThreadOwnedByCombinational(thread); };
-
-    enum { Waiting, Jumping, Controlling } kind = Waiting;
-    if (mode == QStringLiteral("帧环跳转"))
-        kind = Jumping;
-    else if (mode == QStringLiteral("帧环控制"))
-        kind = Controlling;
-
-    if (!combinational) {
-        if (owned(r.thread))
-            return refuse(kGenerateFailed, combThreadRefusal(r.thread, QStringLiteral("自身线程号")));
-        if (kind != Controlling && owned(targetThread))
-            return refuse(kGenerateFailed, combThreadRefusal(targetThread, kind == Waiting ? QStringLiteral("等待/检测模式")
-                                                                                           : QStringLiteral("跳转模式")));
-        if (kind == Controlling && single && owned(r.number(QStringLiteral("opThread"))))
-            return refuse(kGenerateFailed,
-                          combThreadRefusal(r.number(QStringLiteral("opThread")), QStringLiteral("控制-单线程模式")));
-        if (kind == Controlling && !single) {
-            const int start = r.number(QStringLiteral("startThread"));
-            const int end = r.number(QStringLiteral("endThread"));
-            for (int t = qMin(start, end); t <= qMax(start, end); ++t) {
-                if (owned(t))
-                    return refuse(kGenerateFailed,
-                                  fillTemplate(QStringLiteral("当前为时序逻辑帧环控制-多线程模式，\n线程区间 [%1, %2] 内的线程号 %3 属于组合逻辑段，\n"
-                                                              "不允许在时序逻辑中操作属于组合逻辑的线程号。\n请调整起始/结束线程号的范围后再生成指令。"),
-                                               {QString::number(start), QString::number(end), QString::number(t)}));
-            }
-        }
-    }
-    for (const char* key : {"targetThread", "targetFrame", "relation", "opThread", "startThread", "endThread", "control"})
-        v.field(QString::fromLatin1(key));
-    switch (kind) {
-    case Waiting:
-        if (combinational)
-            return lineFrom(v, QStringLiteral("{label}[帧环_检测_{targetThread}_{targetFrame}_{relation}]-->"));
-        return lineFrom(v, QStringLiteral("{label}[帧环_等待_{targetThread}_{targetFrame}]-->"));
-    case Jumping:
-        return lineFrom(v, QStringLiteral("{label}[帧环_跳转_{targetThread}_{targetFrame}]-->"));
-    case Controlling:
-        if (control.isEmpty())
-            v.put(QStringLiteral("control"), QStringLiteral("运行"));
-        if (single)
-            return lineFrom(v, QStringLiteral("{label}[帧环_控制_单线程操作_{opThread}_{control}]-->"));
-        return lineFrom(v, QStringLiteral("{label}[帧环_控制_多线程操作_{startThread}_{endThread}_{control}]-->"));
-    }
-    return WriteResult();
 }
 
 WriteResult writePipe(const InstructionRecord& r, LineValues& v)
@@ -421,23 +356,16 @@ WriteResult writeInstructionLine(const InstructionRecord& r, const WriteContext&
             return refuse(kInputError, fillTemplate(QStringLiteral("条件指令的“信号状态”只能为通或断：%1"), {state}));
         v.field(QStringLiteral("signal"));
         v.field(QStringLiteral("state"));
-        v.put(QStringLiteral("target"), frameTarget(r), QStringLiteral("跳转目标"));
+        v.put(QStringLiteral("target"), frameTargetOf(r), QStringLiteral("跳转目标"));
         return lineFrom(v, QStringLiteral("{label}[条件_{signal}]-->|{state}|{target}-->"));
     }
     case Count:
     case CombCount:
         return writeCountLine(r, v);
     case Jump:
-        if (!r.head.startsWith(QLatin1Char('C'), Qt::CaseInsensitive) && ctx.isThreadOwnedByCombinational &&
-            ctx.isThreadOwnedByCombinational(r.thread))
-            return refuse(kGenerateFailed,
-                          fillTemplate(QStringLiteral("当前为时序逻辑跳转指令，其线程号 %1 属于组合逻辑段，\n"
-                                                      "不允许跳转/操作属于组合逻辑的线程号。\n请更换正确的线程号后再生成指令。"),
-                                       {QString::number(r.thread)}));
-        v.put(QStringLiteral("target"), frameTarget(r), QStringLiteral("跳转目标"));
-        return lineFrom(v, QStringLiteral("{label}[跳转]-->{target}"));
+        return writeJumpLine(r, v, ctx);
     case Stop:
-        return lineFrom(v, QStringLiteral("{label}[停止_时序停止]-->"));
+        return writeStopLine(v);
     case If:
         v.field(QStringLiteral("objectType"));
         v.fieldNoBrackets(QStringLiteral("signal"));
@@ -445,17 +373,13 @@ WriteResult writeInstructionLine(const InstructionRecord& r, const WriteContext&
         v.field(QStringLiteral("relation"));
         return lineFrom(v, QStringLiteral("{label}[如果_{objectType}_{signal}_{state}_{relation}]-->"));
     case Hold:
-        if (r.value(QStringLiteral("register")).trimmed().isEmpty())
-            return refuse(kInputError, QStringLiteral("请填写保持寄存器"));
-        // The field keeps blanks typed around a register; the line does not.
-        v.put(QStringLiteral("register"), r.value(QStringLiteral("register")).trimmed());
-        return lineFrom(v, QStringLiteral("{label}[保持_保持时间_{register}]-->"));
+        return writeHoldLine(r, v);
     case Logic:
         return writeLogic(r, v);
     case CombLogic:
         return writeCombLogic(r, v);
     case FrameLoop:
-        return writeFrameLoop(r, v, ctx);
+        return writeFrameLoopLine(r, v, ctx);
     case Pipe:
         return writePipe(r, v);
     case Motion:
@@ -464,20 +388,10 @@ WriteResult writeInstructionLine(const InstructionRecord& r, const WriteContext&
         return writeInterpolation(r, v);
     case Encode:
         return writeEncode(r, v);
-    case Control: {
-        const QString object = r.value(QStringLiteral("object"));
-        if (object.isEmpty() || object == QStringLiteral("没有检测到对象"))
-            return refuse(kInputError, QStringLiteral("请先选择控制对象"));
-        v.field(QStringLiteral("object"));
-        v.field(QStringLiteral("control"));
-        return lineFrom(v, QStringLiteral("{label}[控制_{object}_{control}]-->"));
-    }
+    case Control:
+        return writeControlLine(r, v);
     case Clock:
-        for (const char* key : {"second", "minute", "hour", "day", "month", "week"}) {
-            const QString t = r.value(QString::fromLatin1(key)).trimmed();
-            v.put(QString::fromLatin1(key), t.isEmpty() ? QStringLiteral("*") : t);
-        }
-        return lineFrom(v, QStringLiteral("{label}[时钟_{second}_{minute}_{hour}_{day}_{month}_{week}]-->"));
+        return writeClockLine(r, v);
     case Fpga:
         return writeFpga(r, v);
     }

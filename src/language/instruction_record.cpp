@@ -3,7 +3,12 @@
 #include <array>
 
 #include "language/family_count.h"
+#include "language/family_clock.h"
+#include "language/family_control.h"
 #include "language/family_delay.h"
+#include "language/family_frame_loop.h"
+#include "language/family_hold.h"
+#include "language/family_jump.h"
 #include "language/family_motion.h"
 #include "language/instruction_line_frame.h"
 
@@ -153,10 +158,7 @@ std::array<PageSchema, kInstructionTypeCount> buildSchemas()
     s[CombCount].defaultHead = QStringLiteral("C");
     s[CombCount].fields = combinationalCountPageFields();
 
-    s[Jump].fields = {
-        text("target", "跳转目标:", "A1"),
-        onOff("otherFrame", "选其他帧号:", false),
-        number("otherFrameNumber", "帧号:", 1, 999, 1)};
+    s[Jump].fields = jumpPageFields();
 
     s[If].defaultHead = QStringLiteral("C");
     s[If].fields = {
@@ -166,7 +168,7 @@ std::array<PageSchema, kInstructionTypeCount> buildSchemas()
         choice("relation", "逻辑关系:", S({"与", "或"}))};
 
     s[Hold].defaultHead = QStringLiteral("C");
-    s[Hold].fields = {text("register", "保持寄存器:")};
+    s[Hold].fields = holdPageFields();
 
     const QStringList assignOps = S({"+", "-", "*", "/", "%", "&", "#"});
     const QStringList cmpOps = S({"==", "!=", ">", "<", ">=", "<="});
@@ -207,16 +209,7 @@ std::array<PageSchema, kInstructionTypeCount> buildSchemas()
         choice("relation", "逻辑关系:", S({"与", "或"})),
         text("expression", "自定义运算:")};
 
-    s[FrameLoop].fields = {
-        choice("mode", "帧环模式:", S({"帧环等待", "帧环跳转", "帧环控制"})),
-        number("targetThread", "目标线程号:", 1, 99, 1),
-        number("targetFrame", "目标帧号:", 1, 999, 1),
-        choice("relation", "逻辑关系:", S({"与", "或"})),
-        choice("opMode", "操作模式:", S({"单线程操作", "多线程操作"})),
-        number("opThread", "操作线程号:", 1, 99, 1),
-        number("startThread", "起始线程号:", 1, 99, 1),
-        number("endThread", "结束线程号:", 1, 99, 1),
-        choice("control", "控制模式:", S({"暂停", "运行", "停止"}))};
+    s[FrameLoop].fields = frameLoopPageFields();
 
     const QStringList bits = flagItems(10);
     s[Pipe].fields = {
@@ -252,13 +245,10 @@ std::array<PageSchema, kInstructionTypeCount> buildSchemas()
         text("encoderRatio", "编码器速度比:")};
 
     s[Control].hasSequence = false;
-    s[Control].fields = {
-        choice("object", "控制对象:", S({"没有检测到对象"}), FieldKind::Editable),
-        choice("control", "控制模式:", S({"暂停", "恢复", "停止", "运行"}))};
+    s[Control].fields = controlPageFields();
 
     s[Clock].defaultHead = QStringLiteral("C");
-    s[Clock].fields = {text("second", "秒:", "0"), text("minute", "分:"), text("hour", "时:"),
-                       text("day", "日:"), text("month", "月:"), text("week", "周:")};
+    s[Clock].fields = clockPageFields();
 
     s[Fpga].fields = fpgaFields();
     return s;

@@ -46,3 +46,10 @@ QString unofferedRegister(const InstructionRecord& r, const QString& key, const 
         return QString();
     return fillTemplate(QStringLiteral("“%1”只能为%2：%3"), {label, registers.listed(QChar(u'、')), type});
 }
+
+QString frameTargetOf(const InstructionRecord& r)
+{
+    if (r.flag(QStringLiteral("otherFrame")))
+        return QStringLiteral("F") + r.value(QStringLiteral("otherFrameNumber"));
+    return r.value(QStringLiteral("target"));
+}

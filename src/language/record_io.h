@@ -94,6 +94,10 @@ void readRegisterDisplay(RecordFiller& filler, const ReadContext& context, const
 // that the line keeps its target.
 void readFrameTarget(RecordFiller& filler, const QString& target);
 
+// The jump target a count, jump or condition page writes: "F<n>" while
+// "选其他帧号:" is on, else the target field as typed.
+QString frameTargetOf(const InstructionRecord& record);
+
 // Empty when the register letters of a record field are ones the field
 // offers; otherwise the refusal naming the field and the letters it takes
 // (a line with other letters would reach the controller as another register).

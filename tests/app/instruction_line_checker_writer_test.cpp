@@ -172,8 +172,8 @@ TEST_F(WrittenLineTest, EncodableFormsThatOnceFailedTheCheck)
 {
     addGlobal(QStringLiteral("W"), 0);
     expectWrittenLinesPass({
-        {FrameLoop, "C", {{"mode", "帧环等待"}, {"targetThread", "1"}, {"targetFrame", "2"}, {"relation", "与"}}},
-        {FrameLoop, "C", {{"mode", "帧环等待"}, {"targetThread", "4"}, {"targetFrame", "7"}, {"relation", "或"}}},
+        {FrameLoop, "C", {{"mode", "帧环检测"}, {"targetThread", "1"}, {"targetFrame", "2"}, {"relation", "与"}}},
+        {FrameLoop, "C", {{"mode", "帧环检测"}, {"targetThread", "4"}, {"targetFrame", "7"}, {"relation", "或"}}},
         {Motion, "", {{"mode", "单轴操作"}, {"opAxes", "1，2"}, {"operation", "回零"}, {"homingMode", "机械回零"},
                       {"side", "正侧"}}},
         {Motion, "", {{"mode", "单轴操作"}, {"opAxes", "3"}, {"operation", "回零"}, {"homingMode", "机械回零"},
@@ -282,7 +282,8 @@ namespace {
 // passed to fail in the encoder.
 TEST_F(WrittenLineTest, PageDefaultsPassAndEncode)
 {
-    const QList<int> startEmpty{Wait, Trigger, Condition, If, Hold, Logic, CombLogic, Motion, Interpolation, Encode, Control};
+    // An empty hold register is T0, which the project holds here.
+    const QList<int> startEmpty{Wait, Trigger, Condition, If, Logic, CombLogic, Motion, Interpolation, Encode, Control};
     addGlobal(QStringLiteral("C"), 0);
     WriteContext context;
     context.motionAxisCount = 6;

@@ -131,4 +131,34 @@ TEST_F(PageLinesTest, SignalAndFlowPagesComposeLinesTheCheckerAccepts)
                                   S("C1_7[如果_输入_DI0.0_下降沿_与]-->"), S("C1_8[保持_保持时间_T4]-->")}));
 }
 
+// What the timing and flow pages of both editors show when they are
+// switched to is a line compile accepts: it passes the checker and encodes,
+// in a program whose thread 1 has the frame the targets default to and a
+// project that holds the registers the defaults name (T0, C0).
+TEST_F(PageLinesTest, TimingAndFlowPageDefaultsPassAndEncode)
+{
+    node->content().setProgramCodeVerbatim(
+        S("L1_T1([时序逻辑_段头])-->\nL1_1[延时_数值模式_10]-->\n夹紧[1_9_动作]-->\nE1_T1([时序逻辑_段尾])"));
+    addGlobal(S("T"), 0);
+    addGlobal(S("C"), 0);
+    const struct {
+        bool combinational;
+        QList<int> types;
+    } editors[] = {{false, {Delay, Count, Jump, Stop, Control, FrameLoop}}, {true, {Hold, CombCount, Clock, FrameLoop}}};
+    for (const auto& e : editors) {
+        InstructionEditor* ed = editor(e.combinational);
+        for (int type : e.types) {
+            SCOPED_TRACE(instructionTypeName(type).toStdString());
+            ed->typeCombo->setCurrentIndex(ed->typeCombo->findData(type));
+            ASSERT_EQ(ed->currentInstructionType(), type);
+            const QString line = ed->generateCurrentInstruction();
+            ASSERT_FALSE(line.isEmpty());
+            EXPECT_EQ(check(line, node).toStdString(), "") << line.toStdString();
+            const QList<encoding::RefusedLine> refused = encoderRefusals(sectionProgram(line), node);
+            EXPECT_TRUE(refused.isEmpty()) << line.toStdString() << ": "
+                                           << (refused.isEmpty() ? std::string() : refused.first().reason.toStdString());
+        }
+    }
+}
+
 }  // namespace

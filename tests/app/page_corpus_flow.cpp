@@ -1,7 +1,11 @@
 #include "page_corpus.h"
 
+#include "language/family_clock.h"
+#include "language/family_control.h"
 #include "language/family_count.h"
 #include "language/family_delay.h"
+#include "language/family_frame_loop.h"
+#include "language/family_hold.h"
 
 namespace pagecorpus {
 
@@ -101,12 +105,91 @@ QStringList countLines()
     return lines;
 }
 
+QStringList jumpAndStopLines()
+{
+    QStringList lines;
+    for (const QString& label : labels(AnySection)) {
+        for (const QString& target : kTargets + QStringList{QStringLiteral("F2"), QStringLiteral("F1  ")})
+            lines << label + QStringLiteral("[跳转]-->") + target;
+        lines << label + QStringLiteral("[停止_时序停止]-->") << label + QStringLiteral("[停止_时序停止]-->  ");
+    }
+    return lines;
+}
+
+QStringList holdLines()
+{
+    const HoldFamily& h = holdFamily();
+    QStringList lines;
+    for (const QString& label : labels(AnySection, QStringLiteral("C")))
+        for (const QString& reg : registersOf(h.registers) + QStringList{h.defaultRegister})
+            lines << label + QStringLiteral("[保持_保持时间_%1]-->").arg(reg);
+    return lines;
+}
+
+// The context wires the node 工位 to 传送带 and 气缸 to it.
+QStringList controlLines()
+{
+    const ControlFamily& c = controlFamily();
+    QStringList lines;
+    for (const QString& label : labels(AnySection))
+        for (const QString& object : {QStringLiteral("传送带"), QStringLiteral("工位"), QStringLiteral("S2")})
+            for (const QString& control : c.controls.texts())
+                lines << label + QStringLiteral("[控制_%1_%2]-->").arg(object, control);
+    return lines;
+}
+
+QStringList clockLines()
+{
+    const ClockFamily& c = clockFamily();
+    QStringList lines;
+    const QStringList forms{QStringLiteral("*"), QStringLiteral("*/5"), QStringLiteral("1,3"), QStringLiteral("1-3")};
+    for (const QString& label : labels(AnySection, QStringLiteral("C"))) {
+        for (int i = 0; i < ClockFamily::kFieldCount; ++i) {
+            const NumberRange& values = c.fields[i].values;
+            QStringList texts = forms;
+            texts << n(values.minimum) << n(values.maximum) << n(values.minimum) + QLatin1Char('-') + n(values.maximum);
+            for (const QString& text : texts) {
+                QStringList fields{QStringLiteral("0"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("*"),
+                                   QStringLiteral("*"), QStringLiteral("1-5")};
+                fields[i] = text;
+                lines << label + QStringLiteral("[时钟_%1]-->").arg(fields.join(QLatin1Char('_')));
+            }
+        }
+    }
+    return lines;
+}
+
+// The context's program has threads 1 to 3 with frames 1 and 2.
+QStringList frameLoopLines()
+{
+    const FrameLoopFamily& l = frameLoopFamily();
+    QStringList lines;
+    const QStringList targets{QStringLiteral("1_1"), QStringLiteral("2_2"), QStringLiteral("3_1"),
+                              n(l.threads.maximum) + QLatin1Char('_') + n(l.frames.maximum)};
+    for (const QString& label : labels(AnySection)) {
+        for (const QString& target : targets) {
+            lines << label + QStringLiteral("[帧环_等待_%1]-->").arg(target) << label + QStringLiteral("[帧环_检测_%1]-->").arg(target)
+                  << label + QStringLiteral("[帧环_跳转_%1]-->").arg(target);
+            for (const QString& relation : l.relations.allTexts())
+                lines << label + QStringLiteral("[帧环_检测_%1_%2]-->").arg(target, relation);
+        }
+        for (const QString& action : l.actions.texts()) {
+            for (const QString& thread : {QStringLiteral("1"), QStringLiteral("3"), n(l.threads.maximum)})
+                lines << label + QStringLiteral("[帧环_控制_单线程操作_%1_%2]-->").arg(thread, action);
+            lines << label + QStringLiteral("[帧环_控制_多线程操作_1_3_%1]-->").arg(action)
+                  << label + QStringLiteral("[帧环_控制_多线程操作_2_2_%1]-->").arg(action);
+        }
+    }
+    return lines;
+}
+
 }  // namespace
 
 QStringList flowLines()
 {
     QStringList lines;
-    lines << kDeclarations << delayLines() << countLines();
+    lines << kDeclarations << delayLines() << countLines() << jumpAndStopLines() << holdLines() << controlLines()
+          << clockLines() << frameLoopLines();
     return lines;
 }
 

@@ -174,6 +174,45 @@ TEST_F(DataPagesTest, FrameLoopRowsFollowModeAndHead)
     EXPECT_EQ(edited.count(), 4);
 }
 
+// A frame-loop line keeps its kind in either section: a detection read by
+// the sequential editor detects again, a wait read by the combinational one
+// waits again; every thread, frame and action comes back.
+TEST_F(DataPagesTest, FrameLoopAndClockLinesComeBackUnchanged)
+{
+    struct Case {
+        const char* line;
+        bool combinational;
+        const char* written;  // null: the line itself
+    };
+    const Case cases[] = {
+        {"L1_3[帧环_检测_3_1]-->", false, "L1_3[帧环_检测_3_1_与]-->"},
+        {"L1_3[帧环_检测_3_1_或]-->", false, nullptr},
+        {"L2_3[帧环_等待_99_999]-->", false, nullptr},
+        {"C1_2[帧环_等待_2_5]-->", true, nullptr},
+        {"C1_2[帧环_检测_2_5_或]-->", true, nullptr},
+        {"C0_0[帧环_控制_单线程操作_4_停止]-->", true, nullptr},
+        {"L100_1000[帧环_跳转_1_1]-->", false, nullptr},
+        {"L1_6[帧环_控制_多线程操作_1_3_暂停]-->", false, nullptr},
+        {"C65535_65535[时钟_*/5_0,30_8-17_1_1_7]-->", true, nullptr},
+        {"C1_1[时钟_59_59_23_31_12_7]-->", true, nullptr},
+    };
+    for (const Case& c : cases)
+        expectKept(c.line, c.combinational, c.written);
+
+    // The first mode is named after the kind it writes, until the page is
+    // switched to again.
+    std::unique_ptr<InstructionEditor> seq = makeEditor(false);
+    ASSERT_TRUE(seq->parseInstructionString(S("L1_3[帧环_检测_3_1]-->")));
+    FrameLoopPage* p = loop(seq->page(FrameLoop));
+    EXPECT_EQ(p->modeCombo->currentText(), S("帧环检测"));
+    EXPECT_TRUE(p->relationRow->isVisibleTo(p));
+    open<RecordPage>(*seq, Wait);
+    open<FrameLoopPage>(*seq, FrameLoop);
+    EXPECT_EQ(p->modeCombo->itemText(0), S("帧环等待"));
+    EXPECT_FALSE(p->relationRow->isVisibleTo(p));
+    EXPECT_EQ(p->modeCombo->count(), 3);
+}
+
 TEST_F(DataPagesTest, PipeModesAndDefaults)
 {
     std::unique_ptr<InstructionEditor> editor = makeEditor(false);

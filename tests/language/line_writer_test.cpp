@@ -34,7 +34,6 @@ const Refusal kRefusals[] = {
      "管道ID必须为大于0的整数"},
     {"empty pipe-out id", Pipe, "L", {{"mode", "数据出管"}, {"outRegister", "W1"}, {"outPipeId", ""}}, 10, "输入错误",
      "管道ID必须为大于0的整数"},
-    {"empty hold register", Hold, "C", {{"register", ""}}, 10, "输入错误", "请填写保持寄存器"},
     {"control without object", Control, "L", {{"object", "没有检测到对象"}}, 10, "输入错误", "请先选择控制对象"},
     {"axis list with ASCII comma", Motion, "L", {{"mode", "速度控制"}, {"axes", "1,3"}}, 10, "输入错误",
      "轴号必须在1-4之间，多个轴号用中文逗号分隔"},
@@ -109,7 +108,10 @@ TEST(LineWriter, CombinationalThreadsAreRefusedInSequentialLines)
                              context);
     EXPECT_EQ(r.errorText, QStringLiteral("当前为时序逻辑帧环控制-多线程模式，\n线程区间 [5, 2] 内的线程号 3 属于组合逻辑段，\n不允许在时序逻辑中操作属于组合逻辑的线程号。\n请调整起始/结束线程号的范围后再生成指令。"));
     // Combinational lines may name any thread; "c1" counts as combinational.
-    r = writeInstructionLine(makeRecord(FrameLoop, "c1", 3, 1, {{"mode", "帧环等待"}, {"targetThread", "3"}, {"targetFrame", "2"}}), context);
+    r = writeInstructionLine(makeRecord(FrameLoop, "c1", 3, 1, {{"mode", "帧环检测"}, {"targetThread", "3"}, {"targetFrame", "2"}}), context);
+    EXPECT_EQ(r.line, QStringLiteral("c13_1[帧环_检测_3_2_与]-->"));
+    // Without a mode word the head says which kind the first mode is.
+    r = writeInstructionLine(makeRecord(FrameLoop, "c1", 3, 1, {{"mode", ""}, {"targetThread", "3"}, {"targetFrame", "2"}}), context);
     EXPECT_EQ(r.line, QStringLiteral("c13_1[帧环_检测_3_2_与]-->"));
 }
 
@@ -184,6 +186,15 @@ TEST(LineWriter, OtherForms)
         {"unknown delay mode", makeRecord(Delay, "L", 1, 2, {{"mode", "其他"}}), ""},
         {"unknown pipe mode", makeRecord(Pipe, "L", 1, 2, {{"mode", "其他"}}), "L1_2[管道_其他]-->"},
         {"clock defaults", makeRecord(Clock, "C", 1, 1, {{"second", ""}, {"minute", " 5 "}}), "C1_1[时钟_*_5_*_*_*_*]-->"},
+        // An empty hold register holds for what T0 holds.
+        {"empty hold register", makeRecord(Hold, "C", 2, 8, {{"register", ""}}), "C2_8[保持_保持时间_T0]-->"},
+        {"blank hold register", makeRecord(Hold, "C", 2, 8, {{"register", "  "}}), "C2_8[保持_保持时间_T0]-->"},
+        {"hold register with blanks", makeRecord(Hold, "C", 2, 8, {{"register", " T5 "}}), "C2_8[保持_保持时间_T5]-->"},
+        // The first frame-loop mode writes the kind it is named after, in either section.
+        {"detect in a sequential line", makeRecord(FrameLoop, "L", 1, 3, {{"mode", "帧环检测"}, {"targetThread", "3"}, {"targetFrame", "1"}, {"relation", "或"}}),
+         "L1_3[帧环_检测_3_1_或]-->"},
+        {"wait in a combinational line", makeRecord(FrameLoop, "C", 1, 3, {{"mode", "帧环等待"}, {"targetThread", "2"}, {"targetFrame", "5"}}),
+         "C1_3[帧环_等待_2_5]-->"},
         {"axis list with two commas", makeRecord(Motion, "L", 1, 2, {{"mode", "单轴等待"}, {"waitAxes", "1，，3"}, {"axisState", "运行状态"}}),
          "L1_2[运动_单轴等待_1  3_运行状态]-->"},
         {"empty logic place", makeRecord(Logic, "L", 1, 1, {{"mode", "赋值运算"}, {"subMode", "运算"}, {"assign", ""}, {"param1", "G2"}, {"param2", "G3"}}),
