@@ -28,29 +28,78 @@ void LayoutEngine::layout(FlowchartModel& model)
     qCDebug(lcDiagrams) << "Layout complete!";
 }
 
+namespace {
+
+// The ids of the nodes of each scope (the empty id: the top level), in the
+// model's node order.
+using ScopeMembers = QHash<QString, QStringList>;
+
+ScopeMembers membersByScope(const FlowchartModel& model)
+{
+    ScopeMembers members;
+    for (const FlowchartNode& node : model.nodes)
+        members[node.parentId].append(node.id);
+    return members;
+}
+
+// The edges inside each scope (both ends members of it), in model order;
+// edges across a scope's border and edges to a missing node take no part.
+using ScopeEdges = QHash<QString, QList<const FlowchartEdge*>>;
+
+ScopeEdges edgesByScope(const FlowchartModel& model)
+{
+    ScopeEdges edges;
+    for (const FlowchartEdge& edge : model.edges) {
+        const FlowchartNode* from = model.getFlowchartNode(edge.fromId);
+        const FlowchartNode* to = model.getFlowchartNode(edge.toId);
+        if (from && to && from->parentId == to->parentId)
+            edges[from->parentId].append(&edge);
+    }
+    return edges;
+}
+
+bool isComposite(const FlowchartModel& model, const QString& id)
+{
+    const FlowchartNode* node = model.getFlowchartNode(id);
+    return node && node->shape == FlowchartNodeShape::Composite;
+}
+
+} // namespace
+
 void LayoutEngine::layoutScope(FlowchartModel& model, const QString& scopeId)
 {
-    QStringList members;
-    for (const FlowchartNode& node : std::as_const(model.nodes)) {
-        if (node.parentId == scopeId)
-            members.append(node.id);
+    // The composites nested in the scope, each after the scope that holds
+    // it. A scope is entered once: a chain of parents that comes back to
+    // itself (a node inside itself) is not followed round again.
+    const ScopeMembers members = membersByScope(model);
+    QStringList scopes{scopeId};
+    QSet<QString> entered{scopeId};
+    for (qsizetype next = 0; next < scopes.size(); ++next) {
+        for (const QString& id : members.value(scopes.at(next))) {
+            if (isComposite(model, id) && !entered.contains(id)) {
+                entered.insert(id);
+                scopes.append(id);
+            }
+        }
     }
+    // Inner scopes first, so that every composite has its size before the
+    // scope around it places it.
+    const ScopeEdges edges = edgesByScope(model);
+    for (auto scope = scopes.crbegin(); scope != scopes.crend(); ++scope)
+        placeMembers(model, *scope, members.value(*scope), edges.value(*scope));
+}
+
+void LayoutEngine::placeMembers(FlowchartModel& model, const QString& scopeId, const QStringList& members,
+                                const QList<const FlowchartEdge*>& edges)
+{
     if (members.isEmpty())
         return;
 
-    for (const QString& id : std::as_const(members)) {
-        if (model.nodes.value(id).shape == FlowchartNodeShape::Composite)
-            layoutScope(model, id);
-    }
-
-    const QSet<QString> memberSet(members.cbegin(), members.cend());
     QHash<QString, QStringList> children;
     QHash<QString, int> parentCount;
-    for (const FlowchartEdge& edge : std::as_const(model.edges)) {
-        if (!memberSet.contains(edge.fromId) || !memberSet.contains(edge.toId))
-            continue;
-        children[edge.fromId].append(edge.toId);
-        ++parentCount[edge.toId];
+    for (const FlowchartEdge* edge : edges) {
+        children[edge->fromId].append(edge->toId);
+        ++parentCount[edge->toId];
     }
 
     QHash<QString, int> layer;
@@ -136,15 +185,22 @@ void LayoutEngine::layoutScope(FlowchartModel& model, const QString& scopeId)
 
 void LayoutEngine::finalizeAbsolute(FlowchartModel& model, const QString& scopeId, const QPointF& offset)
 {
-    for (auto it = model.nodes.begin(); it != model.nodes.end(); ++it) {
-        FlowchartNode& node = it.value();
-        if (node.parentId != scopeId)
-            continue;
-        node.pos += offset;
-        if (node.shape == FlowchartNodeShape::Composite) {
+    // Scope by scope from the outside in; each scope is moved once, as in
+    // the layout.
+    const ScopeMembers members = membersByScope(model);
+    QList<QPair<QString, QPointF>> scopes{{scopeId, offset}};
+    QSet<QString> entered{scopeId};
+    for (qsizetype next = 0; next < scopes.size(); ++next) {
+        const auto [scope, shift] = scopes.at(next);
+        for (const QString& id : members.value(scope)) {
+            FlowchartNode& node = *model.getFlowchartNode(id);
+            node.pos += shift;
+            if (node.shape != FlowchartNodeShape::Composite || entered.contains(id))
+                continue;
+            entered.insert(id);
             const QPointF contentOrigin = node.pos - QPointF(node.size.width() / 2, node.size.height() / 2)
                                           + QPointF(kCompositeLeftMargin, kCompositeTopMargin);
-            finalizeAbsolute(model, node.id, contentOrigin);
+            scopes.append({id, contentOrigin});
         }
     }
 }

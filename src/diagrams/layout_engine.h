@@ -13,6 +13,9 @@ public:
     LayoutEngine() = default;
 
     void layout(FlowchartModel& model);
+    // Lays out the scope and every composite nested in it. A composite met
+    // again through a cycle of parents is placed where it is met but not
+    // entered twice.
     void layoutScope(FlowchartModel& model, const QString& scopeId);
     void finalizeAbsolute(FlowchartModel& model, const QString& scopeId, const QPointF& offset);
 
@@ -27,4 +30,10 @@ public:
 
     // The size a node takes in the layout, which is also its painted size.
     static QSizeF nodeExtent(const FlowchartNode& node);
+
+private:
+    // One scope's members in layers by the edges between them; the
+    // composites among them are sized already.
+    static void placeMembers(FlowchartModel& model, const QString& scopeId, const QStringList& members,
+                             const QList<const FlowchartEdge*>& edges);
 };

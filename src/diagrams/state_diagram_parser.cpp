@@ -68,6 +68,7 @@ bool StateDiagramParser::parse(const QString& text, FlowchartModel& model)
     QList<Section> sections;
     int current = -1;   // index into sections, -1 outside any section
     QStringList scopes;
+    int anonymousCounter = 0;   // composites opened without a name
 
     const auto scopedAdd = [&](const QString& id, const QString& nodeText, FlowchartNodeShape shape) {
         if (model.nodes.contains(id))
@@ -113,11 +114,15 @@ bool StateDiagramParser::parse(const QString& text, FlowchartModel& model)
             continue;
         }
         if (const QRegularExpressionMatch open = rx.compOpen.match(line); open.hasMatch()) {
-            const QString name = open.captured(1).trimmed();
+            // A composite without a name ("state  {") gets one of its own:
+            // the empty name is the top level, which no state may be inside.
+            const QString written = open.captured(1).trimmed();
+            const QString name =
+                written.isEmpty() ? QStringLiteral("__COMPOSITE_%1__").arg(++anonymousCounter) : written;
             if (FlowchartNode* existing = model.getFlowchartNode(name)) {
                 existing->shape = FlowchartNodeShape::Composite;
             } else {
-                FlowchartNode composite(name, name, FlowchartNodeShape::Composite);
+                FlowchartNode composite(name, written, FlowchartNodeShape::Composite);
                 composite.parentId = scopes.isEmpty() ? QString() : scopes.last();
                 model.addFlowchartNode(composite);
             }

@@ -177,6 +177,23 @@ TEST_F(LayoutFixture, EmptyCompositeAndOrphanKeepTheirDefaults)
     EXPECT_EQ(pos("orphan"), QPointF(0, 0));
 }
 
+TEST_F(LayoutFixture, ACycleOfParentsIsNotFollowedRound)
+{
+    // A composite whose id is the top level's sits inside itself; X and Y
+    // sit inside each other, out of reach of the top level.
+    box("");
+    marker("a");
+    container("X", "Y");
+    container("Y", "X");
+    marker("in", "X");
+    engine.layout(model);
+    EXPECT_EQ(pos(""), QPointF(50, 20));
+    EXPECT_EQ(pos("a"), QPointF(100 + 200 + 12, 20));
+    EXPECT_EQ(size(""), QSizeF(100, 40));
+    EXPECT_EQ(pos("in"), QPointF(0, 0));
+    EXPECT_EQ(size("X"), QSizeF(-1, -1));
+}
+
 TEST_F(LayoutFixture, RunningTwiceGivesTheSameResult)
 {
     container("P");

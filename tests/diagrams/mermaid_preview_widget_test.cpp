@@ -77,6 +77,11 @@ TEST_F(PreviewFixture, StateDiagramIsDrawnOrReportedEmpty)
     EXPECT_EQ(completed.count(), 1);
     EXPECT_EQ(shownNodes(), 5);
 
+    // An unnamed composite is drawn as a frame around its states.
+    preview.updateStateDiagramCode(QStringLiteral("stateDiagram-v2\nstate  {\n[*] --> A\n}"));
+    EXPECT_EQ(completed.count(), 2);
+    EXPECT_EQ(shownNodes(), 3);
+
     preview.updateStateDiagramCode(QStringLiteral("stateDiagram-v2\n%% nothing"));
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.first().first().toString(), QStringLiteral("empty model"));

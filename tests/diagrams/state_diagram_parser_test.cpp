@@ -50,6 +50,14 @@ const StateCase kCases[] = {
     {"IgnoredLines",
      "stateDiagram\n%% comment\n// remark\n}\nnote right of A : x\ndirection LR\nA --> B --> C\nstate Lone",
      {}, {}},
+    // Unnamed composites ("state", blanks or a tab, "{") are scopes of their
+    // own, never the top level that holds them.
+    {"AnonymousCompositesGetIdsOfTheirOwn", "state  {\n[*] --> A\n}\nstate \t{\nB --> C\n}",
+     {"A|1|A|^__COMPOSITE_1__", "B|1|B|^__COMPOSITE_2__", "C|1|C|^__COMPOSITE_2__", "__COMPOSITE_1__|13|",
+      "__COMPOSITE_2__|13|", "__START____COMPOSITE_1___1__|11||^__COMPOSITE_1__"},
+     {"__START____COMPOSITE_1___1__>A|0|", "B>C|0|"}},
+    {"AnonymousCompositeInsideANamedOne", "state Run {\nstate  {\nX --> Y\n}\n}",
+     {"Run|13|Run", "X|1|X|^__COMPOSITE_1__", "Y|1|Y|^__COMPOSITE_1__", "__COMPOSITE_1__|13||^Run"}, {"X>Y|0|"}},
     {"ChineseStateNames", "[*] --> 等待\n等待 --> 运行 : 启动_信号",
      {"__START_1__|11|", "等待|1|等待", "运行|1|运行"}, {"__START_1__>等待|0|", "等待>运行|0|启动 信号"}},
 };
