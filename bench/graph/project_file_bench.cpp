@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -27,6 +28,12 @@ struct Fixture {
         projectgen::ProjectShape shape;
         shape.nodes = nodes;
         shape.edges = nodes * 3 / 2;
+        write(shape);
+    }
+    explicit Fixture(const projectgen::ProjectShape& shape) { write(shape); }
+
+    void write(const projectgen::ProjectShape& shape)
+    {
         path = dir.filePath(QStringLiteral("project.json")).toStdString();
         QFile file(QString::fromStdString(path));
         file.open(QIODevice::WriteOnly);
@@ -61,8 +68,46 @@ void BM_SaveProject(benchmark::State& state)
     state.counters["bytes"] = double(QFileInfo(QString::fromStdString(out)).size());
 }
 
+// The same nodes (ten outputs and ten user inputs each, two program lines)
+// with N edges, either each on sockets of its own or all between the same
+// two sockets: loading the second should cost about what the first does.
+projectgen::ProjectShape edgeHeavyShape(int edges, projectgen::EdgePlan plan)
+{
+    projectgen::ProjectShape shape;
+    shape.userInputs = 10;
+    shape.outputs = 10;
+    shape.nodes = std::max(2, edges / 10);
+    shape.linesPerNode = 2;
+    shape.edges = edges;
+    shape.edgePlan = plan;
+    return shape;
+}
+
+void loadEdgeHeavy(benchmark::State& state, projectgen::EdgePlan plan)
+{
+    Fixture fixture(edgeHeavyShape(int(state.range(0)), plan));
+    for (auto _ : state) {
+        if (!fixture.scene->loadFromFile(fixture.path))
+            state.SkipWithError("load failed");
+        QCoreApplication::processEvents();
+    }
+    state.counters["edges"] = double(fixture.scene->getEdges().size());
+}
+
+void BM_LoadEdgesOnDistinctSockets(benchmark::State& state)
+{
+    loadEdgeHeavy(state, projectgen::EdgePlan::Distinct);
+}
+
+void BM_LoadEdgesOnSharedSockets(benchmark::State& state)
+{
+    loadEdgeHeavy(state, projectgen::EdgePlan::Shared);
+}
+
 BENCHMARK(BM_LoadProject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveProject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadEdgesOnDistinctSockets)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadEdgesOnSharedSockets)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

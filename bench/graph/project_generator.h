@@ -5,10 +5,18 @@
 // edges from output sockets to user input sockets of other nodes. The same
 // sizes always give the same text.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 namespace projectgen {
+
+// Which sockets the edges join.
+enum class EdgePlan {
+    Random,     // an output of one node to a user input of another, drawn at random
+    Distinct,   // every edge its own output and input: node k's outputs to node k + 1's inputs
+    Shared,     // every edge from node 1's first output to node 2's first user input
+};
 
 struct ProjectShape {
     int nodes = 1000;
@@ -16,6 +24,7 @@ struct ProjectShape {
     int edges = 1500;
     int userInputs = 2;   // per node, besides the two fixed inputs
     int outputs = 2;
+    EdgePlan edgePlan = EdgePlan::Random;
 };
 
 namespace detail {
@@ -106,13 +115,23 @@ inline std::string generateProject(const ProjectShape& shape)
     for (int e = 0; e < shape.edges; ++e) {
         if (e)
             out += ',';
-        const int from = int(next(std::uint32_t(shape.nodes)));
-        int to = int(next(std::uint32_t(shape.nodes)));
-        if (shape.nodes > 1 && to == from)
-            to = (to + 1) % shape.nodes;
-        const std::uint32_t start =
-            socketBase(from) + std::uint32_t(2 + shape.userInputs) + next(std::uint32_t(shape.outputs));
-        const std::uint32_t end = socketBase(to) + 2 + next(std::uint32_t(shape.userInputs));
+        std::uint32_t start = socketBase(0) + std::uint32_t(2 + shape.userInputs);
+        std::uint32_t end = socketBase(shape.nodes > 1 ? 1 : 0) + 2;
+        if (shape.edgePlan == EdgePlan::Random) {
+            const int from = int(next(std::uint32_t(shape.nodes)));
+            int to = int(next(std::uint32_t(shape.nodes)));
+            if (shape.nodes > 1 && to == from)
+                to = (to + 1) % shape.nodes;
+            start = socketBase(from) + std::uint32_t(2 + shape.userInputs) + next(std::uint32_t(shape.outputs));
+            end = socketBase(to) + 2 + next(std::uint32_t(shape.userInputs));
+        } else if (shape.edgePlan == EdgePlan::Distinct) {
+            // Needs nodes * min(outputs, userInputs) >= edges.
+            const int perNode = std::min(shape.outputs, shape.userInputs);
+            const int from = (e / perNode) % shape.nodes;
+            const int socket = e % perNode;
+            start = socketBase(from) + std::uint32_t(2 + shape.userInputs + socket);
+            end = socketBase((from + 1) % shape.nodes) + std::uint32_t(2 + socket);
+        }
         out += "{\"id\":" + std::to_string(20001 + e) + ",\"edge_type\":3,\"strat\":" + std::to_string(start) +
                ",\"end\":" + std::to_string(end) + "}";
     }

@@ -8,6 +8,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 quint32 Socket::m_count = 300000;
 
 namespace {
@@ -112,23 +114,53 @@ void Socket::attachEdge(const std::weak_ptr<Edge>& edge)
     const std::shared_ptr<Edge> wanted = edge.lock();
     if (!wanted)
         return;
-    bool present = false;
-    m_attached.removeIf([&](const std::weak_ptr<Edge>& weak) {
-        const std::shared_ptr<Edge> held = weak.lock();
-        if (held == wanted)
-            present = true;
-        return !held;
-    });
-    if (!present)
-        m_attached.append(edge);
+    const auto known = m_slotOf.constFind(wanted.get());
+    if (known != m_slotOf.constEnd()) {
+        if (m_attached[size_t(known.value())].lock() == wanted)
+            return;
+        // An edge that died without being detached left its address behind,
+        // and the new edge lives there now: the old slot goes.
+        forgetSlot(wanted.get(), known.value());
+    }
+    m_slotOf.insert(wanted.get(), qsizetype(m_attached.size()));
+    m_attached.push_back(edge);
+    if (qsizetype(m_attached.size()) >= m_sweepAt)
+        compactAttached();
 }
 
 void Socket::detachEdge(const Edge* edge)
 {
-    m_attached.removeIf([edge](const std::weak_ptr<Edge>& weak) {
-        const std::shared_ptr<Edge> held = weak.lock();
-        return !held || held.get() == edge;
-    });
+    const auto known = m_slotOf.constFind(edge);
+    if (known == m_slotOf.constEnd())
+        return;
+    forgetSlot(edge, known.value());
+    if (m_emptySlots * 2 >= qsizetype(m_attached.size()) && qsizetype(m_attached.size()) >= kFirstSweep)
+        compactAttached();
+}
+
+void Socket::forgetSlot(const Edge* edge, qsizetype slot)
+{
+    m_slotOf.remove(edge);
+    m_attached[size_t(slot)].reset();
+    ++m_emptySlots;
+}
+
+void Socket::compactAttached()
+{
+    // Edges that expired without being detached are swept out with the
+    // empty slots; the map is rebuilt from the edges that live.
+    std::vector<std::weak_ptr<Edge>> kept;
+    kept.reserve(m_attached.size() - size_t(m_emptySlots));
+    m_slotOf.clear();
+    for (std::weak_ptr<Edge>& weak : m_attached) {
+        if (const std::shared_ptr<Edge> edge = weak.lock()) {
+            m_slotOf.insert(edge.get(), qsizetype(kept.size()));
+            kept.push_back(std::move(weak));
+        }
+    }
+    m_attached = std::move(kept);
+    m_emptySlots = 0;
+    m_sweepAt = std::max(kFirstSweep, 2 * qsizetype(m_attached.size()));
 }
 
 rapidjson::Document Socket::serialize()

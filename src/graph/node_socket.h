@@ -2,11 +2,13 @@
 
 #include "graph/Node_Serializable.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QtGlobal>
 
 #include <memory>
+#include <vector>
 
 class Node;
 class Edge;
@@ -61,6 +63,8 @@ public:
     // were attached. The single "connected edge" above is what the rest of
     // the system follows; this list is the bookkeeping that lets a node or
     // a disappearing socket take all of its edges with it.
+    // Attaching and detaching take constant time (amortised), so a socket
+    // that carries many edges loads as fast as many sockets with one each.
     QList<std::shared_ptr<Edge>> getAttachedEdges() const;
     void attachEdge(const std::weak_ptr<Edge>& edge);
     void detachEdge(const Edge* edge);
@@ -76,7 +80,18 @@ private:
     QDMGraphicsSocket* m_grSocket = nullptr;
     std::weak_ptr<Node> m_node;
     std::weak_ptr<Edge> m_edge;
-    QList<std::weak_ptr<Edge>> m_attached;
+    void forgetSlot(const Edge* edge, qsizetype slot);
+    void compactAttached();
+
+    // The attached edges in attach order. A detached edge leaves an empty
+    // slot behind. Empty slots and edges that expired unattached are swept
+    // out when the list has doubled since the last sweep or is half empty,
+    // so a sweep costs no more than the attaches or detaches before it.
+    static constexpr qsizetype kFirstSweep = 8;
+    std::vector<std::weak_ptr<Edge>> m_attached;
+    QHash<const Edge*, qsizetype> m_slotOf;   // edge -> its slot in m_attached
+    qsizetype m_emptySlots = 0;
+    qsizetype m_sweepAt = kFirstSweep;        // list size that calls for the next sweep
 
 public:
     int index;

@@ -144,6 +144,54 @@ TEST_F(SocketEdgeTest, RemoveDetachesAndKeepsALaterEdgesClaim)
     EXPECT_FALSE(b->getInputs()[2]->hasEdge());
 }
 
+TEST_F(SocketEdgeTest, AttachedEdgesKeepTheOrderTheyWereAttachedIn)
+{
+    auto node = makeNode(QStringLiteral("A"), 0, 1);
+    const std::shared_ptr<Socket> socket = node->getOutputs()[0];
+    QList<std::shared_ptr<Edge>> edges;
+    for (int i = 0; i < 40; ++i) {
+        edges.append(std::make_shared<Edge>(scene, EDGEPATHTYPE::DIRECT));
+        socket->attachEdge(edges.last());
+    }
+    QList<std::shared_ptr<Edge>> expected = edges;
+    EXPECT_EQ(socket->getAttachedEdges(), expected);
+
+    // Attaching an edge again keeps its place; detaching one that is not
+    // attached changes nothing.
+    socket->attachEdge(edges[3]);
+    socket->detachEdge(nullptr);
+    EXPECT_EQ(socket->getAttachedEdges(), expected);
+
+    // Every other edge detached, and two edges that end without being
+    // detached: the rest keep their order.
+    for (int i = 0; i < 40; i += 2) {
+        socket->detachEdge(edges[i].get());
+        expected.removeOne(edges[i]);
+    }
+    expected.removeOne(edges[5]);
+    expected.removeOne(edges[7]);
+    edges[5].reset();
+    edges[7].reset();
+    EXPECT_EQ(socket->getAttachedEdges(), expected);
+
+    // New edges go to the end, also one that may be built where an ended
+    // edge lived; a detached edge attached again goes to the end as well.
+    auto later = std::make_shared<Edge>(scene, EDGEPATHTYPE::DIRECT);
+    socket->attachEdge(later);
+    socket->attachEdge(edges[0]);
+    expected << later << edges[0];
+    EXPECT_EQ(socket->getAttachedEdges(), expected);
+    for (int i = 0; i < 100; ++i) {
+        edges.append(std::make_shared<Edge>(scene, EDGEPATHTYPE::DIRECT));
+        socket->attachEdge(edges.last());
+        expected << edges.last();
+    }
+    EXPECT_EQ(socket->getAttachedEdges(), expected);
+    for (const std::shared_ptr<Edge>& edge : std::as_const(expected))
+        socket->detachEdge(edge.get());
+    EXPECT_TRUE(socket->getAttachedEdges().isEmpty());
+}
+
 TEST_F(SocketEdgeTest, SettingAnEndSignalsTheChange)
 {
     auto a = makeNode(QStringLiteral("A"), 0, 1);
