@@ -810,8 +810,8 @@ void NodeEditDialog::fillStateTable(bool withTriggers)
         auto* box = new QCheckBox;
         box->setStyleSheet(kTriggerBoxStyle);
         box->setChecked(m_content->isStateTriggered(name));
-        connect(box, &QCheckBox::toggled, this, [this, name](bool on) {
-            m_content->setStateTriggered(name, on);
+        connect(box, &QCheckBox::toggled, this, [this, state = name](bool on) {
+            m_content->setStateTriggered(state, on);
             notifyPanes(&Pane::triggersChanged);
         });
         m_statesTable->setItemWidget(item, 4, box);
