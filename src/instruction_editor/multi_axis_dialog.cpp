@@ -128,7 +128,7 @@ void MultiAxisMotionDialog::rebuildRows()
         rows->addLayout(line);
         valueEdits << value;
     }
-    m_mainLayout->replaceWidget(m_rows, fresh);
+    delete m_mainLayout->replaceWidget(m_rows, fresh);   // the old rows' layout item
     m_rows->hide();
     m_rows->deleteLater();
     m_rows = fresh;

@@ -231,7 +231,7 @@ void TypedVariableEditDialog::updateValueEditor()
     if (!m_formLayout || !m_valueEditor)
         return;
     auto* editor = new ValueEditorWidget(m_typeCode, ValueEditorWidget::CoordinateLayout::Grid, this);
-    m_formLayout->replaceWidget(m_valueEditor, editor);
+    delete m_formLayout->replaceWidget(m_valueEditor, editor);   // the old editor's layout item
     m_valueEditor->deleteLater();
     m_valueEditor = editor;
     m_valueLabel->setVisible(!hidesInitialValue(m_typeCode));
