@@ -24,12 +24,6 @@ std::string utf8(const QString& text)
     return text.toStdString();
 }
 
-// The answer text of a reply object's first choice ("" when missing).
-QString firstChoiceContent(const QJsonArray& choices)
-{
-    return choices.first().toObject().value(QStringLiteral("message")).toObject().value(QStringLiteral("content")).toString();
-}
-
 } // namespace
 
 AIChatManager::AIChatManager(QObject* parent) : QObject(parent)
@@ -404,38 +398,33 @@ void AIChatManager::onDeepSeekFinished(QNetworkReply* reply)
 
     if (code == QNetworkReply::NoError) {
         spdlog::debug("DeepSeek API响应原始数据长度: {} 字节", data.size());
-        const QJsonDocument document = QJsonDocument::fromJson(data);
-        if (document.isNull()) {
+        const chat_completion::Reply answer = chat_completion::readReply(data);
+        if (!answer.json) {
             spdlog::error("DeepSeek API响应JSON解析失败");
             spdlog::debug("响应内容: {}", utf8(bodyText));
             onApiError(QStringLiteral("DeepSeek API响应格式错误：无法解析JSON"));
             return;
         }
-        const QJsonObject object = document.object();
-        spdlog::debug("DeepSeek API响应JSON对象键: {}", utf8(object.keys().join(QStringLiteral(", "))));
-        if (object.contains(QStringLiteral("error"))) {
-            const QJsonObject error = object.value(QStringLiteral("error")).toObject();
-            const QString type = error.value(QStringLiteral("type")).toString();
-            const QString text = error.value(QStringLiteral("message")).toString();
-            spdlog::error("DeepSeek API返回错误: type={}, message={}", utf8(safe(type)), utf8(safe(text)));
-            onApiError(QStringLiteral("DeepSeek API错误 [%1]: %2").arg(type, text));
+        spdlog::debug("DeepSeek API响应JSON对象键: {}", utf8(answer.object.keys().join(QStringLiteral(", "))));
+        if (answer.hasError) {
+            spdlog::error("DeepSeek API返回错误: type={}, message={}", utf8(safe(answer.errorType)),
+                          utf8(safe(answer.errorMessage)));
+            onApiError(QStringLiteral("DeepSeek API错误 [%1]: %2").arg(answer.errorType, answer.errorMessage));
             return;
         }
-        if (object.contains(QStringLiteral("choices"))) {
-            const QJsonArray choices = object.value(QStringLiteral("choices")).toArray();
-            if (choices.isEmpty()) {
+        if (answer.hasChoices) {
+            if (!answer.hasChoice) {
                 spdlog::error("DeepSeek API返回的choices数组为空");
                 onApiError(QStringLiteral("DeepSeek API返回空响应"));
                 return;
             }
-            const QString content = firstChoiceContent(choices);
-            if (content.isEmpty()) {
+            if (answer.content.isEmpty()) {
                 spdlog::warn("DeepSeek API返回空内容");
                 onApiError(QStringLiteral("DeepSeek API返回空内容"));
                 return;
             }
-            spdlog::info("DeepSeek API成功返回，内容长度: {} 字符", content.length());
-            onApiResponse(content);
+            spdlog::info("DeepSeek API成功返回，内容长度: {} 字符", answer.content.length());
+            onApiResponse(answer.content);
             return;
         }
         spdlog::error("DeepSeek API响应中缺少choices字段");
@@ -456,13 +445,11 @@ void AIChatManager::onDeepSeekFinished(QNetworkReply* reply)
         spdlog::error("HTTP状态码: {}", status.toInt());
     if (!data.isEmpty()) {
         spdlog::error("DeepSeek API错误响应: {}", utf8(bodyText));
-        const QJsonDocument document = QJsonDocument::fromJson(data);
-        if (document.isObject() && document.object().contains(QStringLiteral("error"))) {
-            const QJsonObject error = document.object().value(QStringLiteral("error")).toObject();
-            const QString type = error.value(QStringLiteral("type")).toString();
-            const QString text = error.value(QStringLiteral("message")).toString();
-            spdlog::error("DeepSeek API错误详情: type={}, message={}", utf8(safe(type)), utf8(safe(text)));
-            onApiError(QStringLiteral("DeepSeek API错误 [%1]: %2").arg(type, text));
+        const chat_completion::Reply answer = chat_completion::readReply(data);
+        if (answer.hasError) {
+            spdlog::error("DeepSeek API错误详情: type={}, message={}", utf8(safe(answer.errorType)),
+                          utf8(safe(answer.errorMessage)));
+            onApiError(QStringLiteral("DeepSeek API错误 [%1]: %2").arg(answer.errorType, answer.errorMessage));
             return;
         }
         onApiError(QStringLiteral("网络错误: %1 (代码: %2)\n响应: %3")
@@ -520,10 +507,10 @@ void AIChatManager::onOpenAIFinished(QNetworkReply* reply)
         onApiError(errorText);
         return;
     }
-    const QJsonArray choices = QJsonDocument::fromJson(data).object().value(QStringLiteral("choices")).toArray();
-    if (choices.isEmpty()) {
+    const chat_completion::Reply answer = chat_completion::readReply(data);
+    if (!answer.hasChoice) {
         onApiError(QStringLiteral("OpenAI API响应格式错误：缺少有效的choices字段"));
         return;
     }
-    onApiResponse(firstChoiceContent(choices));
+    onApiResponse(answer.content);
 }

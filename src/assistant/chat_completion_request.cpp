@@ -5,6 +5,27 @@
 
 namespace chat_completion {
 
+Reply readReply(const QByteArray& body)
+{
+    Reply reply;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    reply.json = error.error == QJsonParseError::NoError;
+    reply.object = document.object();
+    reply.hasChoices = reply.object.contains(QStringLiteral("choices"));
+    const QJsonArray choices = reply.object.value(QStringLiteral("choices")).toArray();
+    reply.hasChoice = !choices.isEmpty();
+    if (reply.hasChoice)
+        reply.firstChoice = choices.first().toObject();
+    reply.content =
+        reply.firstChoice.value(QStringLiteral("message")).toObject().value(QStringLiteral("content")).toString();
+    reply.hasError = reply.object.contains(QStringLiteral("error"));
+    const QJsonObject failure = reply.object.value(QStringLiteral("error")).toObject();
+    reply.errorType = failure.value(QStringLiteral("type")).toString();
+    reply.errorMessage = failure.value(QStringLiteral("message")).toString();
+    return reply;
+}
+
 QJsonObject message(const QString& role, const QString& content)
 {
     QJsonObject object;

@@ -14,6 +14,22 @@
 // answered by {"choices": [{"message": {"content": ...}}]} or {"error": {...}}.
 namespace chat_completion {
 
+// What a reply body holds, read the one way every sender reads it; each
+// sender decides on its own what of it counts as an answer or a failure.
+struct Reply {
+    bool json = false;          // the body parsed as JSON (of any kind)
+    QJsonObject object;         // its top-level object; empty when it is none
+    bool hasChoices = false;    // the object has "choices"
+    bool hasChoice = false;     // ... an array with a first element
+    QJsonObject firstChoice;    // that element when it is an object
+    QString content;            // "content" of the first choice's "message"; empty unless a string
+    bool hasError = false;      // the object has "error"
+    QString errorType;          // its "type" and "message" strings; empty when missing
+    QString errorMessage;
+};
+
+Reply readReply(const QByteArray& body);
+
 // {"role": role, "content": content}.
 QJsonObject message(const QString& role, const QString& content);
 

@@ -49,17 +49,13 @@ QString truncationStatus()
 Answer parseAnswer(const QByteArray& data)
 {
     Answer answer;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const chat_completion::Reply reply = chat_completion::readReply(data);
+    if (!reply.hasChoice)
         return answer;
-    const QJsonArray choices = document.object().value(QStringLiteral("choices")).toArray();
-    if (choices.isEmpty())
-        return answer;
-    const QJsonObject choice = choices.first().toObject();
+    const QJsonObject& choice = reply.firstChoice;
     QString text;
     if (choice.contains(QStringLiteral("message")))
-        text = choice.value(QStringLiteral("message")).toObject().value(QStringLiteral("content")).toString();
+        text = reply.content;
     else if (choice.contains(QStringLiteral("delta")))
         text = choice.value(QStringLiteral("delta")).toObject().value(QStringLiteral("content")).toString();
     answer.text = text.trimmed();

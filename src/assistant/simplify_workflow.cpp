@@ -1,5 +1,6 @@
 #include "assistant/simplify_workflow.h"
 
+#include "assistant/chat_completion_request.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
@@ -150,16 +151,7 @@ QString wholeMermaidPart(const QString& reply)
 
 QString parseAnswer(const QByteArray& body)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return QString();
-    const QJsonArray choices = document.object().value(QStringLiteral("choices")).toArray();
-    if (choices.isEmpty())
-        return QString();
-    const QJsonValue content =
-        choices.first().toObject().value(QStringLiteral("message")).toObject().value(QStringLiteral("content"));
-    return content.isString() ? content.toString().trimmed() : QString();
+    return chat_completion::readReply(body).content.trimmed();
 }
 
 QString mockReply()

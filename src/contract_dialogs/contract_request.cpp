@@ -18,19 +18,6 @@ constexpr int kExitFinished = 0;
 constexpr int kExitTimedOut = 1;
 constexpr int kExitAborted = 2;
 
-QString replyContent(const QByteArray& body)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isObject())
-        return QString();
-    const QJsonArray choices = document.object().value(QStringLiteral("choices")).toArray();
-    if (choices.isEmpty())
-        return QString();
-    const QJsonValue content =
-        choices.at(0).toObject().value(QStringLiteral("message")).toObject().value(QStringLiteral("content"));
-    return content.isString() ? content.toString().trimmed() : QString();
-}
-
 } // namespace
 
 QString ContractRequest::defaultEndpoint()
@@ -111,7 +98,7 @@ ContractRequest::Outcome ContractRequest::send(const Settings& settings, const Q
         outcome.boxText = text;
         return outcome;
     }
-    outcome.text = replyContent(answer);
+    outcome.text = chat_completion::readReply(answer).content.trimmed();
     return outcome;
 }
 

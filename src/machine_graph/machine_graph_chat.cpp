@@ -80,17 +80,7 @@ MachineGraphChat::Outcome MachineGraphChat::ask(const QString& prompt, const QSt
     } else if (reply->error() != QNetworkReply::NoError) {
         outcome.failure = line(QStringLiteral("请求失败：") + chat_completion::redacted(reply->errorString(), settings.apiKey));
     } else {
-        QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &error);
-        const QJsonArray choices = document.object().value(QStringLiteral("choices")).toArray();
-        if (error.error == QJsonParseError::NoError && !choices.isEmpty())
-            outcome.reply = choices.first()
-                                .toObject()
-                                .value(QStringLiteral("message"))
-                                .toObject()
-                                .value(QStringLiteral("content"))
-                                .toString()
-                                .trimmed();
+        outcome.reply = chat_completion::readReply(reply->readAll()).content.trimmed();
         if (outcome.reply.isEmpty())
             outcome.failure = line(QStringLiteral("返回里没有内容。"));
     }

@@ -2,6 +2,7 @@
 // on this machine: what is sent, how every kind of answer ends the turn,
 // the time-out, and where the key may go.
 #include "assistant/ai_chat_manager.h"
+#include "assistant/chat_completion_request.h"
 #include "chat_server.h"
 #include "support/log_capture.h"
 
@@ -71,6 +72,42 @@ void useDeepSeek(AIChatManager& service, const ChatServer& server, const QString
     service.setBackend(AIChatManager::DeepSeek);
     service.setApiKey(key);
     service.setEndpoint(server.url());
+}
+
+TEST(ChatRequests, EveryReplyBodyIsReadTheOneWay)
+{
+    struct Case {
+        const char* body;
+        bool json, hasChoices, hasChoice;
+        const char* content;
+        bool hasError;
+        const char* errorType;
+        const char* errorMessage;
+    };
+    const Case cases[] = {
+        {R"({"choices":[{"message":{"content":" 答 "}},{"message":{"content":"2"}}]})", true, true, true, " 答 ", false, "", ""},
+        {R"({"choices":[]})", true, true, false, "", false, "", ""},
+        {R"({"choices":"x"})", true, true, false, "", false, "", ""},
+        {R"({"choices":[7]})", true, true, true, "", false, "", ""},
+        {R"({"choices":[{"message":{"content":5}}]})", true, true, true, "", false, "", ""},
+        {R"({"choices":[{"delta":{"content":"片"}}]})", true, true, true, "", false, "", ""},
+        {R"({"error":{"type":"t","message":"m"},"choices":[{"message":{"content":"c"}}]})", true, true, true, "c",
+         true, "t", "m"},
+        {R"({"error":"down"})", true, false, false, "", true, "", ""},
+        {R"([{"choices":[]}])", true, false, false, "", false, "", ""},
+        {"not json", false, false, false, "", false, "", ""},
+        {"", false, false, false, "", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        const chat_completion::Reply reply = chat_completion::readReply(QByteArray(c.body));
+        EXPECT_EQ(reply.json, c.json) << c.body;
+        EXPECT_EQ(reply.hasChoices, c.hasChoices) << c.body;
+        EXPECT_EQ(reply.hasChoice, c.hasChoice) << c.body;
+        EXPECT_EQ(reply.content, S(c.content)) << c.body;
+        EXPECT_EQ(reply.hasError, c.hasError) << c.body;
+        EXPECT_EQ(reply.errorType, S(c.errorType)) << c.body;
+        EXPECT_EQ(reply.errorMessage, S(c.errorMessage)) << c.body;
+    }
 }
 
 TEST(ChatRequests, DeepSeekPostsTheConversationWithTheTrimmedKey)
