@@ -3,7 +3,9 @@
 # and UndefinedBehaviorSanitizer in its own tree and runs it for SECONDS.
 #
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-#   TARGET: migration line project image modbus slave
+#   TARGET: one of tests/fuzz/TARGET_fuzz.cpp (migration, line, project,
+#   image, modbus, slave, plc_image, flowchart, state_diagram, chat_reply,
+#   answers, node_templates, chat_history)
 #
 # The tree is build-fuzz/ (ORVANTA_FUZZ_BUILD_DIR overrides it). The seed
 # corpus tests/fuzz/corpus/TARGET/ is only read; inputs the fuzzer finds go
@@ -24,10 +26,10 @@ fi
 target="$1"
 seconds="$2"
 shift 2
-case "$target" in
-  migration|line|project|image|modbus|slave) ;;
-  *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
-esac
+if [ ! -f "$root/tests/fuzz/${target}_fuzz.cpp" ]; then
+  echo "unknown fuzz target: $target (one of: $(cd "$root/tests/fuzz" && ls -- *_fuzz.cpp | sed 's/_fuzz\.cpp$//' | tr '\n' ' '))" >&2
+  exit 2
+fi
 case "$seconds" in
   ''|*[!0-9]*) echo "SECONDS must be a whole number: $seconds" >&2; exit 2 ;;
 esac
@@ -52,15 +54,17 @@ work="$build/corpus/$target"
 artifacts="$build/artifacts/$target"
 mkdir -p "$work" "$artifacts"
 
-export UBSAN_OPTIONS="suppressions=$root/tests/fuzz/ubsan.supp:print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp"
+export UBSAN_OPTIONS="suppressions=$root/tests/sanitizers/ubsan.supp:print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
-# The program-text dictionary lets mutations build whole tokens of the
-# instruction language.
+# The dictionaries let mutations build whole tokens of the instruction
+# language, of Mermaid and of the JSON documents the readers expect.
 dict=()
 case "$target" in
   migration|line) dict=(-dict="$root/tests/fuzz/program_text.dict") ;;
+  flowchart|state_diagram) dict=(-dict="$root/tests/fuzz/mermaid.dict") ;;
+  project|chat_reply|answers|node_templates|chat_history) dict=(-dict="$root/tests/fuzz/json.dict") ;;
 esac
 cd "$build"
 exec "$build/tests/fuzz/fuzz_$target" "${dict[@]}" \
