@@ -3,6 +3,7 @@
 // and the assembly of the result.
 #include "assistant/simplify_prompts.h"
 #include "assistant/simplify_workflow.h"
+#include "simplify_source.h"
 #include "support/test_paths.h"
 
 #include <QFile>
@@ -100,20 +101,7 @@ TEST(SimplifyReplies, AnswerIsAStringContentOfTheFirstChoice)
     EXPECT_EQ(simplify::mockReply(), S("[\n  {\"范围\": \"N1 L1_11~L1_18\", \"标签\": \"批量赋值（示例）\"}\n]"));
 }
 
-const char* kSource = "flowchart TD\n"
-                      "前言[开头]\n"
-                      "N1L1_T1([段头])-->\n"
-                      "    N1L1_1[等待_标志_B1_通]-->\n"
-                      "\n"
-                      "N1L1_E1([段尾])\n"
-                      "N1L2_T1([段头])-->\n"
-                      "N1L2_1[触发_对象_甲]-->\n"
-                      "N2C1_T3([段头])-->\n"
-                      "N2C1_1[逻辑]-->\n"
-                      "%% 节点间连线\n"
-                      "N1L2_1-->N2C1_1\n"
-                      "%% 标志连线\n"
-                      "N1L1_1-.->|B1通|N1L1_12\n";
+using simplifytest::kSource;
 
 TEST(SimplifyFirstLevel, SplitsTheSourceIntoThreadBlocks)
 {

@@ -6,6 +6,7 @@
 #include "fuzz_support.h"
 
 #include "../contract_dialogs/contract_fixture.h"
+#include "../contracts/gripper_program.h"
 
 #include "contract_dialogs/action_flow.h"
 #include "contract_dialogs/contract_json.h"
@@ -18,17 +19,6 @@
 namespace {
 
 using contractfixture::S;
-
-const MgProgram& gripperProgram()
-{
-    static const MgProgram program = machine_graph_builder().parseScene({
-        {S("主控"), S("L1_T1([时序逻辑_段头])-->\nL1_1[等待_输入_DI0.1_通_0]-->\nL1_2[触发_对象_夹爪_夹紧]-->\n"
-                    "L1_3[等待_对象_夹爪_夹紧]-->\nL1_4[触发_标志_B5_通]-->\nL1_5[跳转]-->L1_1\nE1_T1([时序逻辑_段尾])")},
-        {S("夹爪"), S("夹紧[1_1_动作]-->\nL1_T1([时序逻辑_段头])-->\nL1_1[等待_动作]-->\nL1_2[触发_输出_DO1.0_通]-->\n"
-                    "E1_T1([时序逻辑_段尾])\nL2_T1([时序逻辑_段头])-->\nL2_1[等待_标志_B5_通_0]-->\nL2_2[触发_标志_B5_断]-->")},
-    });
-    return program;
-}
 
 void contractChecks(const QString& answer)
 {

@@ -4,21 +4,13 @@
 
 #include "assistant/chat_history_file.h"
 
-#include <QFile>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::initProcess();
     if (size > 256 * 1024)
         return 0;
-    static const QString path = fuzzsupport::scratchPath(QStringLiteral("history.json"));
+    const QString path = fuzzsupport::writeScratchFile(QStringLiteral("history.json"), data, size);
     static const QString written = fuzzsupport::scratchPath(QStringLiteral("history_written.json"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            fuzzsupport::fail(QStringLiteral("cannot write %1").arg(path));
-        file.write(fuzzsupport::bytes(data, size));
-    }
     QString error;
     const std::optional<QList<ChatMessage>> messages = chat_history::read(path, &error);
     if (!messages) {

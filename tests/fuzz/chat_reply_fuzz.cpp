@@ -5,30 +5,17 @@
 // itself, as a service that answers with bare text would have it read.
 #include "fuzz_support.h"
 
+#include "../assistant/simplify_source.h"
+
 #include "assistant/chat_completion_request.h"
 #include "assistant/requirement_generation.h"
 #include "assistant/simplify_workflow.h"
 
 namespace {
 
-// A program-code export of two nodes with a flag link, as the
-// simplification sends it.
-const char* const kSource = "flowchart TD\n"
-                            "N1L1_T1([段头])-->\n"
-                            "N1L1_1[等待_标志_B1_通]-->\n"
-                            "N1L1_E1([段尾])\n"
-                            "N1L2_T1([段头])-->\n"
-                            "N1L2_1[触发_对象_甲]-->\n"
-                            "N2C1_T3([段头])-->\n"
-                            "N2C1_1[逻辑]-->\n"
-                            "%% 节点间连线\n"
-                            "N1L2_1-->N2C1_1\n"
-                            "%% 标志连线\n"
-                            "N1L1_1-.->|B1通|N1L1_12\n";
-
 void readAnswer(const QString& answer)
 {
-    static const simplify::SourceParts parts = simplify::splitSource(QString::fromUtf8(kSource));
+    static const simplify::SourceParts parts = simplify::splitSource(QString::fromUtf8(simplifytest::kSource));
     static const simplify::ThreadBlocks blocks = simplify::threadBlocks(parts.nodePart);
     simplify::cleanReply(answer);
     simplify::wholeMermaidPart(answer);

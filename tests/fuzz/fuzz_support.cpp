@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <spdlog/sinks/null_sink.h>
@@ -45,6 +46,15 @@ void initProcess()
 QString scratchPath(const QString& name)
 {
     return scratch().filePath(name);
+}
+
+QString writeScratchFile(const QString& name, const uint8_t* data, size_t size)
+{
+    const QString path = scratchPath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes(data, size)) != qint64(size))
+        fail(QStringLiteral("cannot write %1").arg(path));
+    return path;
 }
 
 void fail(const QString& what)

@@ -20,6 +20,8 @@ inline QByteArray bytes(const uint8_t* data, size_t size)
 
 // A file of this process's own scratch folder, for readers that take a path.
 QString scratchPath(const QString& name);
+// Writes the input into that file (replacing what it held); its path.
+QString writeScratchFile(const QString& name, const uint8_t* data, size_t size);
 
 // Stops the process with the given text on standard error; for entries that
 // check a property beyond "does not crash", so the fuzzer keeps the input.

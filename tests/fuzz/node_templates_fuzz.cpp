@@ -12,14 +12,6 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fuzzsupport::fail(QStringLiteral("cannot write %1").arg(path));
-    file.write(bytes);
-}
-
 MainWindow& window()
 {
     static MainWindow* instance = new MainWindow;   // lives as long as the process
@@ -33,9 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzsupport::initProcess();
     if (size > 256 * 1024)
         return 0;
-    static const QString path = fuzzsupport::scratchPath(QStringLiteral("node_templates.json"));
+    const QString path = fuzzsupport::writeScratchFile(QStringLiteral("node_templates.json"), data, size);
     static const QString written = fuzzsupport::scratchPath(QStringLiteral("node_templates_written.json"));
-    writeFile(path, fuzzsupport::bytes(data, size));
 
     NodeTemplateLibrary library;
     library.loadUserFile(path);

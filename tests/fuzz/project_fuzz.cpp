@@ -10,8 +10,6 @@
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
 
-#include <QFile>
-
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -26,12 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 256 * 1024)
         return 0;
 
-    static const QString path = fuzzsupport::scratchPath(QStringLiteral("project.json"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fuzzsupport::fail(QStringLiteral("cannot write %1").arg(path));
-    file.write(fuzzsupport::bytes(data, size));
-    file.close();
+    const QString path = fuzzsupport::writeScratchFile(QStringLiteral("project.json"), data, size);
 
     // Read once, as the window opens a project: the document, then its
     // interfaces from the same parsed text, then the scene.

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "contracts/machine_graph_builder.h"
+
+#include <QString>
+
+// A controller calls the gripper's 夹紧 and waits for it; the gripper hands
+// the flag B5 back to a second thread.
+inline const MgProgram& gripperProgram()
+{
+    const auto s = [](const char* utf8) { return QString::fromUtf8(utf8); };
+    static const MgProgram program = machine_graph_builder().parseScene({
+        {s("主控"), s("L1_T1([时序逻辑_段头])-->\nL1_1[等待_输入_DI0.1_通_0]-->\nL1_2[触发_对象_夹爪_夹紧]-->\n"
+                    "L1_3[等待_对象_夹爪_夹紧]-->\nL1_4[触发_标志_B5_通]-->\nL1_5[跳转]-->L1_1\nE1_T1([时序逻辑_段尾])")},
+        {s("夹爪"), s("夹紧[1_1_动作]-->\nL1_T1([时序逻辑_段头])-->\nL1_1[等待_动作]-->\nL1_2[触发_输出_DO1.0_通]-->\n"
+                    "E1_T1([时序逻辑_段尾])\nL2_T1([时序逻辑_段头])-->\nL2_1[等待_标志_B5_通_0]-->\nL2_2[触发_标志_B5_断]-->")},
+    });
+    return program;
+}
