@@ -553,8 +553,8 @@ namespace {
 class RecordDecoder {
 public:
     RecordDecoder(const QByteArray& record, int fieldCount, const RecordFieldFilter& accept,
-                  const RecordPrefixFilter& acceptPrefix)
-        : m_record(record), m_values(fieldCount, 0), m_accept(accept), m_acceptPrefix(acceptPrefix)
+                  const RecordPrefixFilter& acceptPrefix, RecordReadBudget& budget)
+        : m_record(record), m_values(fieldCount, 0), m_accept(accept), m_acceptPrefix(acceptPrefix), m_budget(budget)
     {
     }
 
@@ -574,11 +574,18 @@ private:
 
     bool walk(int field, int at)
     {
+        if (!m_budget.take())
+            return false;
         const int n = int(m_values.size());
         if (field == n)
             return at == m_record.size() && writeRecord(fields(), nullptr) == m_record && (!m_accept || m_accept(values()));
         const int left = int(m_record.size()) - at;
         if (left < n - field)
+            return false;
+        // No field takes more than two bytes but the four-byte values of
+        // motion records (type code 14).
+        const int widest = field > 2 && m_values[2] != 14 ? 2 : 4;
+        if (left > widest * (n - field))
             return false;
         const FieldWidth width = widthsOf(fields()).at(field);
         auto tryWidth = [&](int size, bool wide) {
@@ -607,25 +614,28 @@ private:
     QVarLengthArray<qint32, 24> m_values;
     const RecordFieldFilter& m_accept;
     const RecordPrefixFilter& m_acceptPrefix;
+    RecordReadBudget& m_budget;
 };
 
 } // namespace
 
 QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount, const RecordFieldFilter& accept,
-                                 const RecordPrefixFilter& acceptPrefix)
+                                 const RecordPrefixFilter& acceptPrefix, RecordReadBudget* budget)
 {
     if (record.isEmpty())
         return {};
+    RecordReadBudget own(record.size());
+    RecordReadBudget& steps = budget ? *budget : own;
     if (fieldCount > 0) {
-        RecordDecoder decoder(record, fieldCount, accept, acceptPrefix);
+        RecordDecoder decoder(record, fieldCount, accept, acceptPrefix, steps);
         return decoder.run() ? decoder.values() : QList<qint32>();
     }
     // Without a count, the reading with the fewest values of 256 or more
     // wins (ties: more fields): a wide value is the exception in a record.
     QList<qint32> best;
     int bestWide = std::numeric_limits<int>::max();
-    for (int n = int(record.size()); n >= 1; --n) {
-        RecordDecoder decoder(record, n, accept, acceptPrefix);
+    for (int n = int(record.size()); n >= 1 && !steps.spent(); --n) {
+        RecordDecoder decoder(record, n, accept, acceptPrefix, steps);
         if (!decoder.run())
             continue;
         const QList<qint32> values = decoder.values();
@@ -635,7 +645,7 @@ QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount, const
             bestWide = wide;
         }
     }
-    return best;
+    return steps.spent() ? QList<qint32>() : best;
 }
 
 } // namespace encoding::image

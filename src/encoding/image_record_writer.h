@@ -61,9 +61,38 @@ QStringList instructionLines(const QString& numericCode);
 // far (their number the second argument) each time a field has been read,
 // so that a reading the record's form rules out ends at once; a refused one
 // does not count.
+//
+// The search over the field boundaries draws on a budget of steps (one per
+// field tried at a place) that grows with the record's size; a reader that
+// tries several readings of one record passes one budget to all of them.
+// Once it is spent no reading is found, so bytes that fall badly cost time
+// in proportion to their size, never more. The records the encoder writes
+// take a small part of it.
+class RecordReadBudget {
+public:
+    static constexpr qint64 kStepsPerByte = 256;
+    static constexpr qint64 kBaseSteps = 1024;
+
+    explicit RecordReadBudget(qsizetype recordSize) : m_left(kBaseSteps + kStepsPerByte * recordSize) {}
+    // One step; false once the budget is spent.
+    bool take()
+    {
+        if (m_left <= 0)
+            return false;
+        --m_left;
+        return true;
+    }
+    bool spent() const { return m_left <= 0; }
+    qint64 left() const { return m_left; }
+
+private:
+    qint64 m_left;
+};
+
 using RecordFieldFilter = std::function<bool(const QList<qint32>& values)>;
 using RecordPrefixFilter = std::function<bool(const qint32* values, int count)>;
+// Without `budget`, the call has one of its own for the record.
 QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount = 0, const RecordFieldFilter& accept = {},
-                                 const RecordPrefixFilter& acceptPrefix = {});
+                                 const RecordPrefixFilter& acceptPrefix = {}, RecordReadBudget* budget = nullptr);
 
 } // namespace encoding::image

@@ -401,9 +401,11 @@ bool PlcWkParser::readNodeHeaders(const uint8_t* at, const uint8_t* end)
             return fail("Too many nodes");
         bool found = false;
         const uint32_t left = uint32_t(end - at);
+        // One budget for the header's every length, as for a record.
+        img::RecordReadBudget budget(std::min<uint32_t>(left, 80));
         for (uint32_t len = 5; len <= left && len <= 80 && !found; ++len) {
             const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(at), int(len));
-            const QList<qint32> f = img::decodeRecordFields(bytes);
+            const QList<qint32> f = img::decodeRecordFields(bytes, 0, {}, {}, &budget);
             if (f.size() < 5)
                 continue;
             const int s = f[1];

@@ -184,10 +184,15 @@ bool fitsRecordShape(const QList<qint32>& fields)
     return counts.isEmpty() || counts.contains(int(fields.size()));
 }
 
-std::vector<int32_t> recordFields(const uint8_t* p, uint32_t n, int expectedLine)
+std::vector<int32_t> recordFields(const uint8_t* p, uint32_t n, int expectedLine,
+                                  encoding::image::RecordReadBudget* given)
 {
     namespace img = encoding::image;
     const QByteArray record = QByteArray::fromRawData(reinterpret_cast<const char*>(p), int(n));
+    // One budget for every reading tried, so that no record costs more than
+    // its size allows.
+    img::RecordReadBudget own(record.size());
+    img::RecordReadBudget& budget = given ? *given : own;
     auto best = [&](bool lineMustMatch) {
         const img::RecordFieldFilter accept = [&](const QList<qint32>& v) {
             return fitsRecordShape(v) && (!lineMustMatch || v[1] == expectedLine);
@@ -199,7 +204,7 @@ std::vector<int32_t> recordFields(const uint8_t* p, uint32_t n, int expectedLine
         int chosenWide = std::numeric_limits<int>::max();
         // Ties go to more fields, so a reading without wide values ends the search.
         for (int count = int(n); count >= 4 && chosenWide > 0; --count) {
-            const QList<qint32> v = img::decodeRecordFields(record, count, accept, acceptPrefix);
+            const QList<qint32> v = img::decodeRecordFields(record, count, accept, acceptPrefix, &budget);
             if (!v.isEmpty() && wideValues(v) < chosenWide) {
                 chosen = v;
                 chosenWide = wideValues(v);
@@ -210,6 +215,8 @@ std::vector<int32_t> recordFields(const uint8_t* p, uint32_t n, int expectedLine
     QList<qint32> fields = expectedLine >= 0 ? best(true) : QList<qint32>();
     if (fields.isEmpty())
         fields = best(false);
+    if (budget.spent())
+        return {};
     return std::vector<int32_t>(fields.begin(), fields.end());
 }
 

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace encoding::image {
+class RecordReadBudget;
+}
+
 namespace Tessary {
 
 // Whether a reading of a record has as many fields as the encoder writes
@@ -27,6 +31,9 @@ bool fitsRecordPrefix(const qint32* values, int count);
 // fixed byte: a reading whose line number is `expectedLine` (the record's
 // place in its thread, -1 when unknown) is preferred; then the one with the
 // fewest values of 256 or more, then the one with more fields.
-std::vector<int32_t> recordFields(const uint8_t* record, uint32_t size, int expectedLine = -1);
+// Every reading tried draws on `budget` (one of its own for the record when
+// none is given); a record whose search spends it has no reading.
+std::vector<int32_t> recordFields(const uint8_t* record, uint32_t size, int expectedLine = -1,
+                                  encoding::image::RecordReadBudget* budget = nullptr);
 
 } // namespace Tessary
