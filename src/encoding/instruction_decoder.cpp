@@ -177,11 +177,8 @@ QString InstructionEncoder::decodeNumericToInstruction(const QString& numericLin
         for (const Section& s : sections) {
             if (f.number(4) != s.marker)
                 continue;
-            // The encoder writes 0,<n> for a section without thread part and
-            // <n>,<thread> for one with it.
-            const QString id = f.number(1) == 0
-                                   ? QStringLiteral("%1%2").arg(QString::fromUtf16(s.prefix)).arg(f.number(2))
-                                   : QStringLiteral("%1%2_T%3").arg(QString::fromUtf16(s.prefix)).arg(f.number(1)).arg(f.number(2));
+            // The decoder's own form: the letter and the first field.
+            const QString id = QString::fromUtf16(s.prefix) + QString::number(f.number(1));
             return QStringLiteral("%1(%2)-->").arg(id, QString::fromUtf16(s.label));
         }
     }

@@ -52,11 +52,15 @@ protected:
 TEST_F(DecoderWorld, SectionStateActionAndStopLines)
 {
     expectRoundTrips({
-        {"L1_T1([段头])-->", "1,1,0,255", "L1_T1(时序逻辑)-->"},
-        {"E1_T1([段尾])", "1,1,0,254", "L1_T1(时序逻辑尾)-->"},
-        {"C2_T1((组合))-->", "2,1,0,253", "C2_T1(组合逻辑)-->"},
-        {"F2_T1((组合尾))", "2,1,0,252", "C2_T1(组合逻辑尾)-->"},
-        {"L3([段头])-->", "0,3,0,255", "L3(时序逻辑)-->"},
+        // Section lines come out in the decoder's own form: the letter and the
+        // record's first field, the label of the marker.
+        {"L1_T1([段头])-->", "1,1,0,255", "L1(时序逻辑)-->"},
+        {"E1_T1([段尾])", "1,1,0,254", "L1(时序逻辑尾)-->"},
+        {"C2_T1((组合))-->", "2,1,0,253", "C2(组合逻辑)-->"},
+        {"F2_T1((组合尾))", "2,1,0,252", "C2(组合逻辑尾)-->"},
+        {"L3_T7([段头])-->", "3,7,0,255", "L3(时序逻辑)-->"},
+        {"L3([段头])-->", "0,3,0,255", "L0(时序逻辑)-->"},
+        {"C4((组合))-->", "0,4,0,253", "C0(组合逻辑)-->"},
         {"运行[1_9_状态]-->", "1,9,1,2,01,0", "运行[1_9_状态]-->"},
         {"启动[1_3_动作]-->", "1,3,2,1", "启动[1_3_动作]-->"},   // 启 sorts before 复
         {"复位[1_3_动作]-->", "1,3,2,2", "复位[1_3_动作]-->"},
@@ -212,8 +216,8 @@ TEST_F(DecoderWorld, ProgramDecodingKeepsTheLinesThatDecodeAndLearnsHeadCodes)
     const QString numeric = encoder.encodeProgramToNumeric(QStringLiteral(
         "L1_T1([段头])-->\n运行[1_9_状态]-->\n// 注释\nL1_10[延时_数值模式_5]-->\nL1_11[插补_坐标切换_K1]-->\nE1_T1([段尾])"));
     EXPECT_EQ(encoder.decodeNumericToProgram(numeric + QStringLiteral("\n1,12,26,0,1,0,0,1,10\n 1, 3 ,9,5,4,1,5,6\n")),
-              QStringLiteral("L1_T1(时序逻辑)-->\n运行[1_9_状态]-->\nN1_10[延时_数值模式_5]-->\nL1_11[插补_坐标切换_K1]-->\n"
-                             "L1_T1(时序逻辑尾)-->\n"
+              QStringLiteral("L1(时序逻辑)-->\n运行[1_9_状态]-->\nN1_10[延时_数值模式_5]-->\nL1_11[插补_坐标切换_K1]-->\n"
+                             "L1(时序逻辑尾)-->\n"
                              "3[1_3_如果_对象_4_通]\n3-->|真|5\n3-->|假|A6\n3-->"));
     // Codes seen in field 4 name themselves; others keep the A form.
     EXPECT_EQ(encoder.getNodeHeadFromCode(5), QStringLiteral("5"));
