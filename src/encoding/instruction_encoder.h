@@ -201,9 +201,9 @@ private:
 
     // The dispatcher for a trimmed line whose type name is known.
     QString encodeLine(const QString& trimmed, const QString& typeName);
-    QString encodeSectionLine(const QString& line, bool* matched);
-    QString encodeStateLine(const QString& line);
-    QString encodeActionLine(const QString& line);
+    QString encodeSectionLine(const ParsedLine& line);
+    QString encodeStateLine(const ParsedLine& line);
+    QString encodeActionLine(const ParsedLine& line);
     QString encodeStopLine(const ParsedLine& line);
 
     // The dispatcher's branches, one per instruction family.

@@ -3,11 +3,12 @@
 #include "encoding/instruction_encoder.h"
 
 #include "encoding/numeric_text.h"
+#include "language/family_declarations.h"
 #include "language/family_stop.h"
+#include "language/line_pattern.h"
 #include "language/parsed_line.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -30,8 +31,7 @@ QString joinFields(std::initializer_list<QString> fields)
     return out;
 }
 
-// The name, thread and frame of a state or action line
-// ("name[thread_frame_状态]-->"); when the pattern did not match,
+// The name, thread and frame of a state or action line; when it is none,
 // `unknownForm` says why.
 struct NamedHead {
     QString name;
@@ -39,19 +39,19 @@ struct NamedHead {
     int frame = 0;
 };
 
-std::optional<NamedHead> readNamedHead(const QRegularExpressionMatch& m, const QString& unknownForm, QString* error)
+std::optional<NamedHead> readNamedHead(const std::optional<Declaration>& d, const QString& unknownForm, QString* error)
 {
-    if (!m.hasMatch()) {
+    if (!d) {
         *error = unknownForm;
         return std::nullopt;
     }
-    const auto thread = readDecimalInt(m.capturedView(2));
-    const auto frame = readDecimalInt(m.capturedView(3));
+    const auto thread = readDecimalInt(d->thread);
+    const auto frame = readDecimalInt(d->frame);
     if (!thread || !frame) {
         *error = QStringLiteral("线程号或帧号超出范围");
         return std::nullopt;
     }
-    return NamedHead{m.captured(1).trimmed(), *thread, *frame};
+    return NamedHead{d->name.trimmed().toString(), *thread, *frame};
 }
 
 } // namespace
@@ -66,8 +66,6 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
 {
     using Branch = QString (InstructionEncoder::*)(const QString&);
     static const QHash<QString, Branch> branches{
-        {QStringLiteral("状态"), &InstructionEncoder::encodeStateLine},
-        {QStringLiteral("动作"), &InstructionEncoder::encodeActionLine},
         {QStringLiteral("等待"), &InstructionEncoder::encodeWaitInstruction},
         {QStringLiteral("触发"), &InstructionEncoder::encodeTriggerInstruction},
         {QStringLiteral("条件"), &InstructionEncoder::encodeConditionInstruction},
@@ -86,9 +84,10 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
     if (trimmed.isEmpty())
         return refuse(QStringLiteral("空行"));
 
-    bool section = false;
-    QString code = encodeSectionLine(trimmed, &section);
-    if (section) {
+    const ParsedLine parsed(trimmed);
+    QString code;
+    if (parsed.kind() == ParsedLine::Kind::Section) {
+        code = encodeSectionLine(parsed);
         m_lastCodeContextFree = !code.isEmpty();
         return code;
     }
@@ -97,6 +96,8 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
     using FamilyBranch = QString (InstructionEncoder::*)(const ParsedLine&);
     static const QHash<QString, FamilyBranch> familyBranches{
         {QStringLiteral("运动"), &InstructionEncoder::encodeMotionLine},
+        {QStringLiteral("状态"), &InstructionEncoder::encodeStateLine},
+        {QStringLiteral("动作"), &InstructionEncoder::encodeActionLine},
         {QStringLiteral("延时"), &InstructionEncoder::encodeDelayLine},
         {QStringLiteral("计数"), &InstructionEncoder::encodeCountLine},
         {QStringLiteral("跳转"), &InstructionEncoder::encodeJumpLine},
@@ -107,7 +108,7 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
         {QStringLiteral("帧环"), &InstructionEncoder::encodeFrameLoopLine},
     };
     if (const auto family = familyBranches.constFind(typeName); family != familyBranches.cend()) {
-        code = (this->*family.value())(ParsedLine(trimmed));
+        code = (this->*family.value())(parsed);
         if (code.isEmpty() && m_lastError.isEmpty())
             m_lastError = QStringLiteral("「%1」指令格式无法识别").arg(typeName);
         // Only stop lines (besides section lines) follow from their text alone;
@@ -127,49 +128,33 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
     return code;
 }
 
-QString InstructionEncoder::encodeSectionLine(const QString& line, bool* matched)
+QString InstructionEncoder::encodeSectionLine(const ParsedLine& line)
 {
-    struct SectionForm {
-        QRegularExpression pattern;
-        int marker;
-    };
-    static const SectionForm forms[] = {
-        {QRegularExpression(QStringLiteral("^L(\\d+)(?:_T(\\d+))?\\(\\[.+\\]\\)-->")), kSequentialHeaderMarker},
-        {QRegularExpression(QStringLiteral("^E(\\d+)(?:_T(\\d+))?\\(\\[.+\\]\\)$")), kSequentialFooterMarker},
-        {QRegularExpression(QStringLiteral("^C(\\d+)(?:_T(\\d+))?\\(\\(.+\\)\\)-->")), kCombinationalHeaderMarker},
-        {QRegularExpression(QStringLiteral("^F(\\d+)(?:_T(\\d+))?\\(\\(.+\\)\\)$")), kCombinationalFooterMarker},
-    };
-    *matched = false;
-    // Every section line has a parenthesis after its number; instruction lines a bracket.
-    if (!line.contains(QLatin1Char('(')))
-        return QString();
-    for (const SectionForm& form : forms) {
-        const QRegularExpressionMatch m = form.pattern.match(line);
-        if (!m.hasMatch())
-            continue;
-        *matched = true;
-        const auto a = readDecimalInt(m.capturedView(1));
-        if (!a)
-            return refuse(QStringLiteral("段号「%1」超出范围").arg(m.captured(1)));
-        if (m.capturedLength(2) > 0) {
-            const auto b = readDecimalInt(m.capturedView(2));
-            if (!b)
-                return refuse(QStringLiteral("段号「%1」超出范围").arg(m.captured(2)));
-            return joinFields({QString::number(*a), QString::number(*b), QStringLiteral("0"),
-                               QString::number(form.marker)});
-        }
-        return joinFields({QStringLiteral("0"), QString::number(*a), QStringLiteral("0"),
-                           QString::number(form.marker)});
+    // Sequential header and footer, combinational header and footer.
+    const bool sequential = line.sectionSequential();
+    const int marker = sequential ? (line.sectionHeader() ? kSequentialHeaderMarker : kSequentialFooterMarker)
+                                  : (line.sectionHeader() ? kCombinationalHeaderMarker : kCombinationalFooterMarker);
+    const auto a = readDecimalInt(line.sectionFirst());
+    if (!a)
+        return refuse(QStringLiteral("段号「%1」超出范围").arg(line.sectionFirst()));
+    // With "_T" the line carries its thread first; without, the section alone.
+    if (!line.sectionSecond().isEmpty()) {
+        const auto b = readDecimalInt(line.sectionSecond());
+        if (!b)
+            return refuse(QStringLiteral("段号「%1」超出范围").arg(line.sectionSecond()));
+        return joinFields({QString::number(*a), QString::number(*b), QStringLiteral("0"), QString::number(marker)});
     }
-    return QString();
+    return joinFields({QStringLiteral("0"), QString::number(*a), QStringLiteral("0"), QString::number(marker)});
 }
 
-QString InstructionEncoder::encodeStateLine(const QString& line)
+QString InstructionEncoder::encodeStateLine(const ParsedLine& line)
 {
-    static const QRegularExpression regex(QStringLiteral("^([^\\[]+)\\[(\\d+)_(\\d+)_状态\\]-->"));
-    const QRegularExpressionMatch m = regex.match(line);
+    const DeclarationLines& lines = declarationLines();
+    std::optional<Declaration> d = lines.read(line);
+    if (d && (d->word != lines.stateWord || !d->more.isNull()))
+        d.reset();
     QString error;
-    const auto head = readNamedHead(m, QStringLiteral("状态行格式无法识别"), &error);
+    const auto head = readNamedHead(d, QStringLiteral("状态行格式无法识别"), &error);
     if (!head)
         return refuse(error);
     const QString& name = head->name;
@@ -203,16 +188,19 @@ QString InstructionEncoder::encodeStateLine(const QString& line)
         }
     }
     return joinFields({QString::number(head->thread), QString::number(head->frame),
-                       QString::number(m_tables.instructionTypes.codes.value(QStringLiteral("状态"))),
+                       QString::number(DeclarationLines::kStateRecordType),
                        QString::number(index), QString::asprintf("%02d", maskBytes), QString::number(qint32(mask))});
 }
 
-QString InstructionEncoder::encodeActionLine(const QString& line)
+QString InstructionEncoder::encodeActionLine(const ParsedLine& line)
 {
-    static const QRegularExpression regex(QStringLiteral("^([^\\[\\s]+)\\[(\\d+)_(\\d+)_动作(?:_([^\\]]+))?\\]-->"));
-    const QRegularExpressionMatch m = regex.match(line);
+    // What follows the word of an action line is not encoded.
+    const DeclarationLines& lines = declarationLines();
+    std::optional<Declaration> d = lines.read(line);
+    if (d && (d->word != lines.actionWord || hasGrammarBlank(d->name)))
+        d.reset();
     QString error;
-    const auto head = readNamedHead(m, QStringLiteral("动作行格式无法识别"), &error);
+    const auto head = readNamedHead(d, QStringLiteral("动作行格式无法识别"), &error);
     if (!head)
         return refuse(error);
     const QString& name = head->name;
@@ -225,7 +213,7 @@ QString InstructionEncoder::encodeActionLine(const QString& line)
     if (position < 0)
         return refuse(QStringLiteral("节点没有动作「%1」").arg(name));
     return joinFields({QString::number(head->thread), QString::number(head->frame),
-                       QString::number(m_tables.instructionTypes.codes.value(QStringLiteral("动作"))),
+                       QString::number(DeclarationLines::kActionRecordType),
                        QString::number(position + 1)});
 }
 

@@ -2,6 +2,7 @@
 
 #include "language/instruction_line_checker_context.h"
 #include "node_model/node_content.h"
+#include "language/section_lines.h"
 #include "language/state_diagram_program.h"
 #include "resources/resource_manager.h"
 #include "variables/typed_variable_manager.h"
@@ -348,15 +349,9 @@ QStringList framesOfThread(const QStringList& programLines, const QString& head,
 
 FamilyResult checkSectionLine(const Context& ctx)
 {
-    static const QRegularExpression sectionRegexes[] = {
-        QRegularExpression(QStringLiteral("L\\d+_T\\d+\\(\\[.*段头\\]\\)-->")),
-        QRegularExpression(QStringLiteral("E\\d+_T\\d+\\(\\[.*段尾\\]\\)")),
-        QRegularExpression(QStringLiteral("C\\d+_T\\d+\\(\\(.*段头\\)\\)-->")),
-        QRegularExpression(QStringLiteral("F\\d+_T\\d+\\(\\(.*段尾\\)\\)")),
-    };
-    for (const QRegularExpression& re : sectionRegexes)
-        if (re.match(ctx.line).hasMatch())
-            return QString();
+    // A header or footer with its thread part, anywhere in the line.
+    if (containsThreadSectionLine(ctx.line))
+        return QString();
     return std::nullopt;
 }
 

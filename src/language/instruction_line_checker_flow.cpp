@@ -2,6 +2,7 @@
 #include "language/instruction_line_checker_context.h"
 
 #include "language/family_count.h"
+#include "language/family_declarations.h"
 #include "language/family_delay.h"
 #include "language/family_jump.h"
 #include "language/family_stop.h"
@@ -137,12 +138,15 @@ FamilyResult checkDelayLine(const Context& ctx)
 
 namespace {
 
-FamilyResult declarationLine(const Context& ctx, const QRegularExpression& re, bool state)
+// A state or action line whose name holds no blank and whose bracket holds
+// nothing after its word.
+FamilyResult declarationLine(const Context& ctx, bool state)
 {
-    const QRegularExpressionMatch m = re.match(ctx.line);
-    if (!m.hasMatch())
+    const DeclarationLines& lines = declarationLines();
+    const auto d = lines.read(ctx.parsed);
+    if (!d || d->word != (state ? lines.stateWord : lines.actionWord) || !d->more.isNull() || hasGrammarBlank(d->name))
         return std::nullopt;
-    const QString name = m.captured(1).trimmed();
+    const QString name = d->name.trimmed().toString();
     if (!ctx.node)
         return QString();
     if ((state ? ctx.stateNames() : ctx.actionNames()).contains(name))
@@ -159,14 +163,12 @@ FamilyResult declarationLine(const Context& ctx, const QRegularExpression& re, b
 
 FamilyResult checkStateLine(const Context& ctx)
 {
-    static const QRegularExpression stateRegex(QStringLiteral("^([^\\[\\s]+)\\[\\d+_\\d+_状态\\]-->"));
-    return declarationLine(ctx, stateRegex, true);
+    return declarationLine(ctx, true);
 }
 
 FamilyResult checkActionLine(const Context& ctx)
 {
-    static const QRegularExpression actionRegex(QStringLiteral("^([^\\[\\s]+)\\[\\d+_\\d+_动作\\]-->"));
-    return declarationLine(ctx, actionRegex, false);
+    return declarationLine(ctx, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "language/parsed_line.h"
 
+#include "language/section_lines.h"
+
 namespace {
 
 bool isDigit(QChar c)
@@ -14,6 +16,23 @@ ParsedLine::ParsedLine(const QString& line) : m_text(line.trimmed())
     if (m_text.isEmpty())
         return;
     m_kind = Kind::Other;
+    readLabelOrDeclaration();
+    // A section line is one, whatever its brackets hold ("E1([1_2_计数]-->])").
+    if (const auto section = readSectionLine(m_text)) {
+        const auto span = [this](QStringView part) {
+            return part.isNull() ? Span() : Span{int(part.data() - m_text.constData()), int(part.size())};
+        };
+        m_kind = Kind::Section;
+        m_sectionSequential = section->kind == &sequentialSection();
+        m_sectionHeader = section->header;
+        m_sectionFirst = span(section->first);
+        m_sectionSecond = span(section->second);
+        m_sectionText = span(section->text);
+    }
+}
+
+void ParsedLine::readLabelOrDeclaration()
+{
     const int open = int(m_text.indexOf(u'['));
     if (open < 0)
         return;

@@ -23,7 +23,8 @@ public:
         Blank,
         Instruction,
         Declaration,
-        Other   // section lines, comments and text the grammar does not know
+        Section,   // a section header or footer (section_lines.h)
+        Other      // comments and text the grammar does not know
     };
 
     ParsedLine() = default;
@@ -38,8 +39,18 @@ public:
     QStringView prefix() const { return view(m_prefix); }
     QStringView threadText() const { return view(m_thread); }
     QStringView frameText() const { return view(m_frame); }
+    // A section line's kind and numbers: the digits after its letter, those
+    // after "_T" (null without), and the text between its brackets.
+    bool sectionSequential() const { return m_sectionSequential; }
+    bool sectionHeader() const { return m_sectionHeader; }
+    QStringView sectionFirst() const { return view(m_sectionFirst); }
+    QStringView sectionSecond() const { return view(m_sectionSecond); }
+    QStringView sectionText() const { return view(m_sectionText); }
+
     // The name before the "[" of a declaration line.
     QStringView name() const { return view(m_prefix); }
+    // Before the first "[" (whatever kind of line it is).
+    QStringView beforeBody() const { return m_body.length < 0 ? QStringView() : QStringView(m_text).left(m_body.start - 1); }
     // Between the "[" and the first "]" after it (to the end without one).
     QStringView body() const { return view(m_body); }
     bool bodyClosed() const { return m_closed; }
@@ -64,6 +75,8 @@ public:
     bool matchForm(const InstructionForm& form);
 
 private:
+    void readLabelOrDeclaration();
+
     struct Span {
         int start = 0;
         int length = -1;   // -1: absent
@@ -76,7 +89,10 @@ private:
     QString m_text;
     Kind m_kind = Kind::Blank;
     Span m_prefix, m_thread, m_frame, m_body, m_after, m_word;
+    Span m_sectionFirst, m_sectionSecond, m_sectionText;
     bool m_closed = false;
+    bool m_sectionSequential = false;
+    bool m_sectionHeader = false;
     const InstructionFamily* m_family = nullptr;
     const InstructionForm* m_form = nullptr;
     std::optional<LinePattern::Match> m_match;

@@ -4,13 +4,106 @@
 
 #include "language/composed_line.h"
 
+const SectionKind& sequentialSection()
+{
+    static const SectionKind kind{QStringLiteral("L"), QStringLiteral("E"), QStringLiteral("时序逻辑"), QStringLiteral("(["),
+                                  QStringLiteral("])")};
+    return kind;
+}
+
+const SectionKind& combinationalSection()
+{
+    static const SectionKind kind{QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("组合逻辑"), QStringLiteral("(("),
+                                  QStringLiteral("))")};
+    return kind;
+}
+
 const SectionKind& sectionKindFor(const QString& headPrefix)
 {
-    static const SectionKind sequential{QStringLiteral("L"), QStringLiteral("E"), QStringLiteral("时序逻辑"),
-                                        QStringLiteral("(["), QStringLiteral("])")};
-    static const SectionKind combinational{QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("组合逻辑"),
-                                           QStringLiteral("(("), QStringLiteral("))")};
-    return headPrefix == QLatin1String("L") ? sequential : combinational;
+    return headPrefix == QLatin1String("L") ? sequentialSection() : combinationalSection();
+}
+
+namespace {
+
+const QString kArrow = QStringLiteral("-->");
+
+int digitsAt(QStringView text, int at)
+{
+    int end = at;
+    while (end < text.size() && text[end] >= u'0' && text[end] <= u'9')
+        ++end;
+    return end - at;
+}
+
+// "<letter><n>[_T<m>]<open>" at the start of the text: its numbers and
+// where the bracket text begins; false when the text does not open so.
+bool readOpening(QStringView text, const QString& letter, const QString& open, SectionLine* out, int* textStart)
+{
+    if (!text.startsWith(letter))
+        return false;
+    int at = int(letter.size());
+    const int first = digitsAt(text, at);
+    if (first == 0)
+        return false;
+    out->first = text.mid(at, first);
+    at += first;
+    out->second = QStringView();
+    if (text.mid(at).startsWith(u"_T")) {
+        const int second = digitsAt(text, at + 2);
+        if (second > 0) {
+            out->second = text.mid(at + 2, second);
+            at += 2 + second;
+        }
+    }
+    if (!text.mid(at).startsWith(open))
+        return false;
+    *textStart = at + int(open.size());
+    return true;
+}
+
+}  // namespace
+
+std::optional<SectionLine> readSectionLine(QStringView line)
+{
+    for (const SectionKind* kind : {&sequentialSection(), &combinationalSection()}) {
+        for (const bool header : {true, false}) {
+            SectionLine out;
+            int start = 0;
+            if (!readOpening(line, header ? kind->headLetter : kind->footerLetter, kind->open, &out, &start))
+                continue;
+            int end = -1;
+            if (header)
+                end = int(line.lastIndexOf(QString(kind->close + kArrow)));
+            else if (line.endsWith(kind->close))
+                end = int(line.size() - kind->close.size());
+            if (end <= start)
+                continue;
+            out.kind = kind;
+            out.header = header;
+            out.text = line.mid(start, end - start);
+            return out;
+        }
+    }
+    return std::nullopt;
+}
+
+bool containsThreadSectionLine(QStringView line)
+{
+    for (int at = 0; at < line.size(); ++at) {
+        for (const SectionKind* kind : {&sequentialSection(), &combinationalSection()}) {
+            for (const bool header : {true, false}) {
+                SectionLine opening;
+                int start = 0;
+                if (!readOpening(line.mid(at), header ? kind->headLetter : kind->footerLetter, kind->open, &opening, &start) ||
+                    opening.second.isNull())
+                    continue;
+                const QString end = (header ? kSectionHeaderWord : kSectionFooterWord) + kind->close + (header ? kArrow : QString());
+                if (line.mid(at + start).contains(end))
+                    return true;
+            }
+        }
+    }
+    return false;
 }
 
 QString sectionIdentifier(const QString& letter, int section, int thread)
@@ -28,8 +121,7 @@ SectionPair sectionPair(const QString& headPrefix, int section, int thread, cons
     const auto line = [&](const QString& letter, const QString& end) {
         return sectionIdentifier(letter, section, thread) + kind.open + body + end + kind.close;
     };
-    return {line(headPrefix, QStringLiteral("_段头")) + QStringLiteral("-->"),
-            line(kind.footerLetter, QStringLiteral("_段尾"))};
+    return {line(headPrefix, u'_' + kSectionHeaderWord) + QStringLiteral("-->"), line(kind.footerLetter, u'_' + kSectionFooterWord)};
 }
 
 int stateDiagramThreadSuggestion(const QStringList& lines, int cursorLine)

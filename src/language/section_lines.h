@@ -3,6 +3,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <optional>
 
 // The text of section header and footer lines, the number ranges of a
 // section, and the checks that the header dialog and the insert command
@@ -22,6 +25,34 @@ struct SectionKind {
     QString close;         // "])" / "))"
 };
 const SectionKind& sectionKindFor(const QString& headPrefix);
+// Both kinds, sequential first.
+const SectionKind& sequentialSection();
+const SectionKind& combinationalSection();
+
+// The words that end the text of a header and of a footer as the commands
+// write them ("时序逻辑_段头").
+inline const QString kSectionHeaderWord = QStringLiteral("段头");
+inline const QString kSectionFooterWord = QStringLiteral("段尾");
+
+// One section line read from the start of its text. A header is
+// "<letter><n>[_T<m>]<open><text><close>-->" and may go on after its arrow;
+// a footer is "<letter><n>[_T<m>]<open><text><close>" with nothing after
+// it. The text between the brackets is not empty and runs to the last
+// closing brackets that fit. With "_T" the first number is the thread and
+// the second the section; without it the first is the section.
+struct SectionLine {
+    const SectionKind* kind = nullptr;
+    bool header = false;
+    QStringView first;
+    QStringView second;  // null without "_T"
+    QStringView text;
+};
+std::optional<SectionLine> readSectionLine(QStringView line);
+
+// Whether a header or footer with a thread part whose text ends in its word
+// ("…_T<m>([…段头])-->", "…_T<m>([…段尾])") stands anywhere in the line:
+// the program check takes such a line as it is.
+bool containsThreadSectionLine(QStringView line);
 
 // The identifier before the opening bracket: letter + section, or with a
 // thread (>= 1) letter + thread + "_T" + section.
