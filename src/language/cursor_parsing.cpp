@@ -2,7 +2,12 @@
 
 #include <QRegularExpression>
 
+#include "language/family_count.h"
+#include "language/family_frame_loop.h"
+#include "language/family_jump.h"
 #include "language/instruction_line_frame.h"
+#include "language/line_pattern.h"
+#include "language/parsed_line.h"
 #include "language/instruction_types.h"
 
 QString cutLineForReading(const QString& cleaned, bool selection)
@@ -32,15 +37,8 @@ JumpSource jumpSourceOfLine(const QString& line)
 {
     static const QRegularExpression conditionRegex(
         QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s]+)-->"));
-    static const QRegularExpression countNumericRegex(
-        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[计数_数值模式_(\\d+)\\]-->\\|([^|\\s]*)\\|"));
-    static const QRegularExpression countRegisterRegex(
-        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[计数_寄存器模式_([^_]+)_(\\d+)\\]-->\\|([^\\s\\|]*)\\|"));
-    static const QRegularExpression jumpRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[跳转\\]-->(.+)"));
     static const QRegularExpression logicCompareFrameJumpRegex(QStringLiteral(
         "^([^\\[\\d]+)(\\d+)_(\\d+)\\[逻辑_逻辑比较__[^_]+_[^_]+_[^_]+_帧号跳转_([^\\]]+)\\]-->"));
-    static const QRegularExpression frameLoopJumpRegex(
-        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[帧环_跳转_(\\d+)_(\\d+)\\]-->"));
 
     // A comment behind the line would otherwise become part of a jump's target.
     const QString t = stripInlineUserComment(line.trimmed()).trimmed();
@@ -51,22 +49,33 @@ JumpSource jumpSourceOfLine(const QString& line)
         source.thread = parseIntOrZero(m.captured(threadGroup));
         source.target = target;
     };
+    // Count, jump and frame-loop lines from the one parse of the line.
+    const ParsedLine parsed(t);
+    const auto takeParsed = [&](const char* word, QStringView thread, const QString& target) {
+        source.valid = true;
+        source.kindWord = QString::fromUtf8(word);
+        source.thread = parseIntOrZero(thread.toString());
+        source.target = target;
+    };
     const bool logicPair = t.contains(QStringLiteral("[逻辑_逻辑比较_")) && t.contains(QStringLiteral("_帧号跳转_"));
     if (t.contains(QStringLiteral("[条件_"))) {
         const QRegularExpressionMatch m = conditionRegex.match(t);
         if (m.hasMatch())
             take("条件指令", m, 2, m.captured(6).trimmed());
     } else if (t.contains(QStringLiteral("[计数_"))) {
-        QRegularExpressionMatch m = countNumericRegex.match(t);
-        if (m.hasMatch()) {
-            take("计数指令", m, 2, m.captured(5).trimmed());
-        } else if ((m = countRegisterRegex.match(t)).hasMatch()) {
-            take("计数指令", m, 2, m.captured(6).trimmed());
-        }
+        // A count with its target between bars, a whole-number preset or index.
+        const CountFamily& count = countFamily();
+        const bool registerMode = parsed.is(count.registerWithTarget);
+        if ((parsed.is(count.valueWithTarget) || registerMode) &&
+            onlyDigits(parsed.field(registerMode ? QStringLiteral("regIndex") : QStringLiteral("value"))) &&
+            !(registerMode && parsed.field(QStringLiteral("regType")).isEmpty()) &&
+            !hasGrammarBlank(parsed.field(QStringLiteral("target"))))
+            takeParsed("计数指令", parsed.threadText(), parsed.trimmedField(QStringLiteral("target")));
     } else if (t.contains(QStringLiteral("[跳转]"))) {
-        const QRegularExpressionMatch m = jumpRegex.match(t);
-        if (m.hasMatch())
-            take("跳转指令", m, 2, m.captured(4).trimmed());
+        // Everything after the arrow is the target.
+        ParsedLine bare = parsed;
+        if (parsed.family() == &jumpFamily() && bare.matchForm(jumpFamily().bare) && !bare.rest().isEmpty())
+            takeParsed("跳转指令", parsed.threadText(), bare.rest().trimmed().toString());
     } else if (logicPair) {
         const QRegularExpressionMatch m = logicCompareFrameJumpRegex.match(t);
         if (m.hasMatch()) {
@@ -77,9 +86,11 @@ JumpSource jumpSourceOfLine(const QString& line)
             take("逻辑比较指令", m, 2, QStringLiteral("F") + frame);
         }
     } else if (t.contains(QStringLiteral("[帧环_跳转_"))) {
-        const QRegularExpressionMatch m = frameLoopJumpRegex.match(t);
-        if (m.hasMatch())
-            take("帧环跳转指令", m, 4, QStringLiteral("F") + m.captured(5));
+        // The target thread and frame are numbers.
+        const QStringView thread = parsed.field(QStringLiteral("thread"));
+        const QStringView frame = parsed.field(QStringLiteral("frame"));
+        if (parsed.is(frameLoopFamily().jump) && onlyDigits(thread) && onlyDigits(frame))
+            takeParsed("帧环跳转指令", thread, QStringLiteral("F") + frame.toString());
     }
     return source;
 }

@@ -11,27 +11,6 @@ namespace SectionSyntax {
 
 namespace {
 
-const QRegularExpression& sequentialPattern()
-{
-    static const QRegularExpression p(QStringLiteral("^L\\d+(?:_T\\d+)?\\(\\[.+\\]\\)-->"));
-    return p;
-}
-const QRegularExpression& combinationalPattern()
-{
-    static const QRegularExpression p(QStringLiteral("^C\\d+(?:_T\\d+)?\\(\\(.+\\)\\)-->"));
-    return p;
-}
-const QRegularExpression& sequentialFooterPattern()
-{
-    static const QRegularExpression p(QStringLiteral("^E\\d+(?:_T\\d+)?\\(\\[.+\\]\\)$"));
-    return p;
-}
-const QRegularExpression& combinationalFooterPattern()
-{
-    static const QRegularExpression p(QStringLiteral("^F\\d+(?:_T\\d+)?\\(\\(.+\\)\\)$"));
-    return p;
-}
-
 int toIntOrZero(const QString& digits)
 {
     bool ok = false;
@@ -43,32 +22,28 @@ int toIntOrZero(const QString& digits)
 
 bool isSectionHeader(const QString& line)
 {
-    const QString code = codePartOfLine(line);
-    return sequentialPattern().match(code).hasMatch() || combinationalPattern().match(code).hasMatch();
+    const auto section = readSectionLine(codePartOfLine(line));
+    return section && section->header;
 }
 
 bool isSectionFooter(const QString& line)
 {
-    const QString code = codePartOfLine(line);
-    return sequentialFooterPattern().match(code).hasMatch() || combinationalFooterPattern().match(code).hasMatch();
+    const auto section = readSectionLine(codePartOfLine(line));
+    return section && !section->header;
 }
 
 bool extractSectionInfo(const QString& line, int& section, int& thread, QString& kind)
 {
-    static const QRegularExpression sequentialInfo(QStringLiteral("^(L)(\\d+)(?:_T(\\d+))?\\(\\[.+\\]\\)-->"));
-    static const QRegularExpression combinationalInfo(QStringLiteral("^(C)(\\d+)(?:_T(\\d+))?\\(\\(.+\\)\\)-->"));
-    const QString t = line.trimmed();
-    QRegularExpressionMatch m = sequentialInfo.match(t);
-    if (!m.hasMatch())
-        m = combinationalInfo.match(t);
-    if (!m.hasMatch())
+    // The whole trimmed line: a comment cut in its bracket text still counts.
+    const auto read = readSectionLine(line.trimmed());
+    if (!read || !read->header)
         return false;
-    kind = m.captured(1);
-    if (!m.captured(3).isEmpty()) {
-        thread = toIntOrZero(m.captured(2));
-        section = toIntOrZero(m.captured(3));
+    kind = read->kind->headLetter;
+    if (!read->second.isEmpty()) {
+        thread = toIntOrZero(read->first.toString());
+        section = toIntOrZero(read->second.toString());
     } else {
-        section = toIntOrZero(m.captured(2));
+        section = toIntOrZero(read->first.toString());
         thread = -1;
     }
     return true;
@@ -82,8 +57,7 @@ int detectInstructionCategory(const QString& line)
     const QString code = codePartOfLine(line);
     if (code.isEmpty())
         return 0;
-    if (sequentialPattern().match(code).hasMatch() || sequentialFooterPattern().match(code).hasMatch() ||
-        combinationalPattern().match(code).hasMatch() || combinationalFooterPattern().match(code).hasMatch())
+    if (readSectionLine(code))
         return 0;
     if (seqInstrPrefix.match(code).hasMatch())
         return 1;
