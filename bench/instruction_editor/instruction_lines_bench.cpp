@@ -76,7 +76,6 @@ void BM_WriteLines(benchmark::State& state)
         records.push_back(page);
     }
     WriteContext writeContext;
-    writeContext.motionAxisCount = 8;
     for (auto _ : state) {
         for (const InstructionRecord& record : records) {
             const WriteResult w = writeInstructionLine(record, writeContext);

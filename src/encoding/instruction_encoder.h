@@ -218,7 +218,7 @@ private:
     QString encodeClockLine(const ParsedLine& line);
     QString encodeFrameLoopLine(const ParsedLine& line);
     QString encodeEncodeBranch(const QString& line);
-    QString encodeSlowPressBranch(const QString& line);
+    QString encodeSlowPressLine(const ParsedLine& line);
     QString encodeInterpolationBranch(const QString& line);
     QString encodeFpgaBranch(const QString& line);
     QString encodeCustomOperation(const encoding::family::Head& head, const QString& expression);

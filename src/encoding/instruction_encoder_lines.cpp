@@ -73,7 +73,6 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
         {QStringLiteral("插补"), &InstructionEncoder::encodeInterpolationBranch},
         {QStringLiteral("FPGA"), &InstructionEncoder::encodeFpgaBranch},
         {QStringLiteral("编码"), &InstructionEncoder::encodeEncodeBranch},
-        {QStringLiteral("慢压指令"), &InstructionEncoder::encodeSlowPressBranch},
         {QStringLiteral("管道"), &InstructionEncoder::encodePipeBranch},
         {QStringLiteral("逻辑"), &InstructionEncoder::encodeLogicBranch},
         {QStringLiteral("运算"), &InstructionEncoder::encodeLogicBranch},
@@ -106,6 +105,7 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
         {QStringLiteral("控制"), &InstructionEncoder::encodeControlLine},
         {QStringLiteral("时钟"), &InstructionEncoder::encodeClockLine},
         {QStringLiteral("帧环"), &InstructionEncoder::encodeFrameLoopLine},
+        {QStringLiteral("慢压指令"), &InstructionEncoder::encodeSlowPressLine},
     };
     if (const auto family = familyBranches.constFind(typeName); family != familyBranches.cend()) {
         code = (this->*family.value())(parsed);

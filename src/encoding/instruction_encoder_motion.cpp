@@ -5,6 +5,7 @@
 
 #include "encoding/family_support.h"
 #include "language/family_motion.h"
+#include "language/family_slow_press.h"
 #include "language/parsed_line.h"
 
 #include <QRegularExpression>
@@ -18,13 +19,11 @@ using namespace encoding::family;
 namespace {
 
 constexpr int kEncodeType = 21;
-constexpr int kSlowPressType = 22;
 constexpr int kInterpolationType = 15;
 constexpr int kCoordinateVariableType = 8;   // K variables
 
 const std::initializer_list<Word> kEncodeRatioRegisters{{u"G", 2}, {u"V", 4}};
 constexpr int kEncodeRatioConstant = 1;   // the ratio source of constant ratios
-const std::initializer_list<Word> kSlowPressRegisters{{u"D", 1}, {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"F", 5}};
 
 
 const std::initializer_list<Word> kInterpolationModes{{u"线性插补", 0}, {u"顺圆插补", 1}, {u"逆圆插补", 2}, {u"坐标切换", 3}};
@@ -312,28 +311,32 @@ QString InstructionEncoder::encodeEncodeBranch(const QString& line)
     return fields.join(QLatin1Char(','));
 }
 
-QString InstructionEncoder::encodeSlowPressBranch(const QString& line)
+QString InstructionEncoder::encodeSlowPressLine(const ParsedLine& line)
 {
-    static const QRegularExpression slowPressPositionalRegex(
-        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[慢压指令_(\\d+)_([^_]+)_([^_\\]]+)\\]-->"));
-    static const QRegularExpression slowPressRegex(QStringLiteral(
-        "^([^\\[\\d]+)(\\d+)_(\\d+)\\[慢压指令_轴号=(\\d+)_方向=(.+?)_索引寄存器选择=([^_\\]]+)(?:_.*)?\\]-->"));
-    QRegularExpressionMatch m = slowPressPositionalRegex.match(line);
-    if (!m.hasMatch())
-        m = slowPressRegex.match(line);
+    const SlowPressFamily& s = slowPressFamily();
+    // Every form names an axis, a direction and an index register.
+    if (line.family() != &s || !line.form() || line.field(QStringLiteral("direction")).isEmpty() ||
+        line.field(QStringLiteral("register")).isEmpty())
+        return refuse(QStringLiteral("慢压指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, QStringLiteral("慢压指令格式无法识别"), &error);
+    const auto head = readHead(line, &error);
     if (!head)
         return refuse(error);
-    const auto axis = readDecimalInt(m.capturedView(4));
+    const auto axis = readDecimalInt(line.field(QStringLiteral("axis")));
     if (!axis)
-        return refuse(QStringLiteral("轴号「%1」超出范围").arg(m.captured(4)));
-    const auto reg = registerCode(kSlowPressRegisters, m.captured(6).trimmed(), &error);
+        return refuse(QStringLiteral("轴号「%1」超出范围").arg(line.fieldText(QStringLiteral("axis"))));
+    const QString registerText = line.trimmedField(QStringLiteral("register"));
+    const auto reg = readRegisterText(registerText);
     if (!reg)
-        return refuse(error);
-    return QStringList{number(head->thread), number(head->frame), number(kSlowPressType), QStringLiteral("1"),
-                       number(*axis), number(m.captured(5).trimmed() == QStringLiteral("正向") ? 1 : 0),
-                       number(reg->type), number(reg->index)}
+        return refuse(QStringLiteral("「%1」不是寄存器").arg(registerText));
+    const auto type = s.registers.codeOf(reg->letters);
+    if (!type)
+        return refuse(QStringLiteral("寄存器「%1」的类型「%2」不能用在此指令中").arg(registerText, reg->letters));
+    if (!reg->index)
+        return refuse(QStringLiteral("寄存器「%1」的编号超出范围").arg(registerText));
+    const int direction = s.directions.codeOf(line.trimmedField(QStringLiteral("direction"))).value_or(0);
+    return QStringList{number(head->thread), number(head->frame), number(s.recordType()), QStringLiteral("1"),
+                       number(*axis), number(direction), number(*type), number(*reg->index)}
         .join(QLatin1Char(','));
 }
 

@@ -563,7 +563,6 @@ QString InstructionEditor::generateCurrentInstruction()
 
     WriteContext context;
     context.delayUnit = delayUnit;
-    context.motionAxisCount = getAvailableMotionAxisCount();
     context.isThreadOwnedByCombinational = [this](int thread) { return isThreadOwnedByCombinational(thread); };
     const WriteResult result = writeInstructionLine(record, context);
     if (!result.errorText.isEmpty()) {

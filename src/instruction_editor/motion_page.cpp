@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 #include "dialogs/user_dialogs.h"
 #include "instruction_editor/editor_hooks.h"
 #include "instruction_editor/motion_pickers.h"
@@ -18,10 +20,12 @@
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/page_pickers.h"
 #include "instruction_editor/register_field_check.h"
+#include "instruction_editor/schema_widgets.h"
+#include "language/family_motion.h"
+#include "language/family_slow_press.h"
 
 namespace {
 
-constexpr int kPositionMax = 2147483647;
 const char* const kComboStyle =
     "QComboBox {   border: 1px solid #ccc;   border-radius: 3px;   padding: 4px 8px;   min-width: 120px;}"
     "QComboBox:focus {   border-color: #3498db;}";
@@ -32,28 +36,25 @@ const char* const kGreenButtonStyle =
     "QPushButton { background-color: #27ae60; color: white; border: none; border-radius: 3px; padding: 6px 16px; }"
     "QPushButton:hover { background-color: #2ecc71; }";
 
-QComboBox* standardCombo(QWidget* parent, const QStringList& items)
+// A combo of the page's description: its items, its default selected.
+QComboBox* describedCombo(QWidget* parent, const char* key)
 {
-    auto* combo = new QComboBox(parent);
-    combo->addItems(items);
+    QComboBox* combo = describedComboBox(Motion, QString::fromLatin1(key), parent);
     combo->setStyleSheet(QString::fromUtf8(kComboStyle));
     combo->setFocusPolicy(Qt::StrongFocus);
     return combo;
 }
 
-QComboBox* darkCombo(QWidget* parent, const QStringList& items)
+QComboBox* darkCombo(QWidget* parent, const char* key)
 {
-    auto* combo = new QComboBox(parent);
-    combo->addItems(items);
+    QComboBox* combo = describedComboBox(Motion, QString::fromLatin1(key), parent);
     combo->setProperty("class", QStringLiteral("darkStyle"));
     return combo;
 }
 
-QSpinBox* spinBox(QWidget* parent, int lo, int hi, int value)
+QSpinBox* spinBox(QWidget* parent, const char* key)
 {
-    auto* spin = new QSpinBox(parent);
-    spin->setRange(lo, hi);
-    spin->setValue(value);
+    QSpinBox* spin = describedSpinBox(Motion, QString::fromLatin1(key), parent);
     spin->setFocusPolicy(Qt::StrongFocus);
     return spin;
 }
@@ -93,6 +94,7 @@ QWidget* modeWidget(QWidget* parent, const char* name, QVBoxLayout** layout)
     return w;
 }
 
+// The holders keep every letter a line may carry for the row.
 RegisterRow registerRow(QWidget* parent, const QStringList& types, bool withManageButton = false)
 {
     RegisterRow r;
@@ -105,7 +107,7 @@ RegisterRow registerRow(QWidget* parent, const QStringList& types, bool withMana
     r.typeHolder->setEnabled(false);
     r.typeHolder->hide();
     r.indexHolder = new QSpinBox(r.container);
-    r.indexHolder->setRange(0, 9999);
+    r.indexHolder->setRange(int(motionFamily().registers.indexes().minimum), int(motionFamily().registers.indexes().maximum));
     r.indexHolder->setEnabled(false);
     r.indexHolder->hide();
     auto* line = new QHBoxLayout;
@@ -125,16 +127,6 @@ RegisterRow registerRow(QWidget* parent, const QStringList& types, bool withMana
     }
     layout->addLayout(line);
     return r;
-}
-
-// The homing direction is the controller's direction word; older pages wrote the side.
-QString homingDirection(const QString& text)
-{
-    if (text == QStringLiteral("正侧"))
-        return QStringLiteral("正向");
-    if (text == QStringLiteral("负侧"))
-        return QStringLiteral("反向");
-    return text;
 }
 
 }  // namespace
@@ -161,6 +153,7 @@ void RegisterRow::reset() const
 MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWidget* parent)
     : RecordPage(Motion, context, parent), m_axisLimit(std::move(axisLimit))
 {
+    const MotionFamily& m = motionFamily();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(8);
@@ -169,8 +162,7 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
     auto* rows = new QVBoxLayout(group);
     rows->setContentsMargins(10, 10, 10, 10);
     rows->setSpacing(8);
-    modeCombo = standardCombo(group, {QStringLiteral("速度控制"), QStringLiteral("单轴运动"), QStringLiteral("单轴等待"),
-                                      QStringLiteral("单轴操作"), QStringLiteral("多轴运动"), QStringLiteral("EtherCAT运动")});
+    modeCombo = describedCombo(group, "mode");
     row(rows, QStringLiteral("运动模式:"), modeCombo);
     const QString listHint = QStringLiteral("输入轴号，如1，2，3");
 
@@ -179,69 +171,67 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
     modeWidgets[0] = modeWidget(group, "motionSpeedControlWidget", &l);
     speedAxisEdit = axisEdit(modeWidgets[0], listHint);
     row(l, QStringLiteral("单/多轴轴号:"), speedAxisEdit);
-    speedTypeCombo = darkCombo(modeWidgets[0], {QStringLiteral("插补速度"), QStringLiteral("DMA速度")});
+    speedTypeCombo = darkCombo(modeWidgets[0], "speedType");
     row(l, QStringLiteral("速度类型:"), speedTypeCombo);
-    ratioSourceCombo = darkCombo(modeWidgets[0], {QStringLiteral("常数值"), QStringLiteral("寄存器模式")});
+    ratioSourceCombo = darkCombo(modeWidgets[0], "ratioMode");
     row(l, QStringLiteral("速度倍率:"), ratioSourceCombo);
     ratioConstantContainer = new QWidget(modeWidgets[0]);
     auto* ratioLine = new QHBoxLayout(ratioConstantContainer);
     ratioLine->setContentsMargins(0, 0, 0, 0);
     ratioLabel = rowLabel(QStringLiteral("轴1常数值:"));
-    ratioValueSpin = spinBox(ratioConstantContainer, 0, 10000, 50);
+    ratioValueSpin = spinBox(ratioConstantContainer, "ratioValue");
     ratioLine->addWidget(ratioLabel);
     ratioLine->addWidget(ratioValueSpin);
     ratioLine->addStretch();
     l->addWidget(ratioConstantContainer);
-    ratioRegister = registerRow(modeWidgets[0], {QStringLiteral("G"), QStringLiteral("V")}, true);
+    ratioRegister = registerRow(modeWidgets[0], m.ratioRegisters.allLetters(), true);
     l->addWidget(ratioRegister.container);
 
     // 单轴运动
     modeWidgets[1] = modeWidget(group, "motionSingleAxisMotionWidget", &l);
     singleAxisEdit = axisEdit(modeWidgets[1], QStringLiteral("输入轴号，如1"));
     row(l, QStringLiteral("轴号:"), singleAxisEdit);
-    mannerCombo = standardCombo(modeWidgets[1], {QStringLiteral("DMA增量"), QStringLiteral("DMA绝对")});
+    mannerCombo = describedCombo(modeWidgets[1], "manner");
     row(l, QStringLiteral("运动方式:"), mannerCombo);
-    directionCombo = standardCombo(modeWidgets[1], {QStringLiteral("正向"), QStringLiteral("反向")});
+    directionCombo = describedCombo(modeWidgets[1], "direction");
     row(l, QStringLiteral("运动方向:"), directionCombo);
-    dispSourceCombo = standardCombo(modeWidgets[1], {QStringLiteral("常数值"), QStringLiteral("寄存器")});
+    dispSourceCombo = describedCombo(modeWidgets[1], "dispMode");
     row(l, QStringLiteral("位移:"), dispSourceCombo);
     dispConstantContainer = new QWidget(modeWidgets[1]);
     auto* dispLine = new QHBoxLayout(dispConstantContainer);
     dispLine->setContentsMargins(0, 0, 0, 0);
-    dispValueSpin = spinBox(dispConstantContainer, 0, 2100000000, 1000);
+    dispValueSpin = spinBox(dispConstantContainer, "dispValue");
     dispLine->addWidget(rowLabel(QStringLiteral("位移值:")));
     dispLine->addWidget(dispValueSpin);
     dispLine->addStretch();
     l->addWidget(dispConstantContainer);
-    dispRegister = registerRow(modeWidgets[1], {QStringLiteral("V"), QStringLiteral("W")});
+    dispRegister = registerRow(modeWidgets[1], m.displacementRegisters.allLetters());
     l->addWidget(dispRegister.container);
 
     // 单轴等待
     modeWidgets[2] = modeWidget(group, "motionSingleAxisWaitWidget", &l);
     waitAxisEdit = axisEdit(modeWidgets[2], listHint);
     row(l, QStringLiteral("单/多轴轴号:"), waitAxisEdit);
-    axisStateCombo = standardCombo(modeWidgets[2], {QStringLiteral("运行状态"), QStringLiteral("停止状态"),
-                                                    QStringLiteral("正转状态"), QStringLiteral("反转状态")});
+    axisStateCombo = describedCombo(modeWidgets[2], "axisState");
     row(l, QStringLiteral("等待轴状态:"), axisStateCombo);
 
     // 单轴操作
     modeWidgets[3] = modeWidget(group, "motionSingleAxisOperationWidget", &l);
     operationAxisEdit = axisEdit(modeWidgets[3], listHint);
     row(l, QStringLiteral("单/多轴轴号:"), operationAxisEdit);
-    operationCombo = standardCombo(modeWidgets[3], {QStringLiteral("减速停止"), QStringLiteral("紧急停止"), QStringLiteral("回零"),
-                                                    QStringLiteral("恢复运行"), QStringLiteral("暂停运行")});
+    operationCombo = describedCombo(modeWidgets[3], "operation");
     operationCombo->setMaximumWidth(180);
     row(l, QStringLiteral("操作:"), operationCombo);
     homingContainer = new QWidget(modeWidgets[3]);
     auto* homing = new QVBoxLayout(homingContainer);
     homing->setContentsMargins(0, 0, 0, 0);
     homing->setSpacing(8);
-    homingModeCombo = standardCombo(homingContainer, {QStringLiteral("机械回零"), QStringLiteral("以当前位置为原点")});
+    homingModeCombo = describedCombo(homingContainer, "homingMode");
     row(homing, QStringLiteral("操作模式:"), homingModeCombo);
     homingDirectionRow = new QWidget(homingContainer);
     auto* directionLine = new QHBoxLayout(homingDirectionRow);
     directionLine->setContentsMargins(0, 0, 0, 0);
-    homingDirectionCombo = standardCombo(homingDirectionRow, {QStringLiteral("正向"), QStringLiteral("反向")});
+    homingDirectionCombo = describedCombo(homingDirectionRow, "side");
     directionLine->addWidget(rowLabel(QStringLiteral("方向:")));
     directionLine->addWidget(homingDirectionCombo);
     directionLine->addStretch();
@@ -271,21 +261,21 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
     ppEdit->setReadOnly(true);
     ppEdit->setFixedWidth(130);
     row(l, QStringLiteral("电机控制模式:"), ppEdit);
-    ecAxisSpin = spinBox(modeWidgets[5], 1, 12, 1);
+    ecAxisSpin = spinBox(modeWidgets[5], "ecAxis");
     ecAxisSpin->setFixedWidth(130);
     row(l, QStringLiteral("轴号:"), ecAxisSpin);
-    ecControlCombo = standardCombo(modeWidgets[5], {QStringLiteral("速度控制"), QStringLiteral("位置控制")});
+    ecControlCombo = describedCombo(modeWidgets[5], "ecControlMode");
     row(l, QStringLiteral("控制模式:"), ecControlCombo);
     QVBoxLayout* speedRows = nullptr;
     ecSpeedControlWidget = modeWidget(modeWidgets[5], "motionEthercatSpeedControlWidget", &speedRows);
-    ecSpeedSourceCombo = standardCombo(ecSpeedControlWidget, {QStringLiteral("常数值"), QStringLiteral("寄存器")});
+    ecSpeedSourceCombo = describedCombo(ecSpeedControlWidget, "ecSpeedSource");
     row(speedRows, QStringLiteral("速度选择:"), ecSpeedSourceCombo);
     QVBoxLayout* speedValueRows = nullptr;
     ecSpeedValueWidget = modeWidget(ecSpeedControlWidget, "motionEthercatSpeedValueWidget", &speedValueRows);
-    ecSpeedSpin = spinBox(ecSpeedValueWidget, 0, kPositionMax, 1000);
+    ecSpeedSpin = spinBox(ecSpeedValueWidget, "ecSpeed");
     row(speedValueRows, QStringLiteral("目标速度:"), ecSpeedSpin);
     speedRows->addWidget(ecSpeedValueWidget);
-    ecSpeedRegister = registerRow(ecSpeedControlWidget, {QStringLiteral("G"), QStringLiteral("W")});
+    ecSpeedRegister = registerRow(ecSpeedControlWidget, m.ethercatSpeedRegisters.allLetters());
     ecSpeedRegister.container->setObjectName(QStringLiteral("motionEthercatSpeedRegisterWidget"));
     ecSpeedRegister.typeHolder->setObjectName(QStringLiteral("ecSpeedRegType"));
     ecSpeedRegister.indexHolder->setObjectName(QStringLiteral("ecSpeedRegIndex"));
@@ -293,20 +283,20 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
     l->addWidget(ecSpeedControlWidget);
     QVBoxLayout* posRows = nullptr;
     ecPositionControlWidget = modeWidget(modeWidgets[5], "motionEthercatPositionControlWidget", &posRows);
-    ecUpdateCombo = standardCombo(ecPositionControlWidget, {QStringLiteral("非立即"), QStringLiteral("立即")});
+    ecUpdateCombo = describedCombo(ecPositionControlWidget, "ecUpdateMode");
     row(posRows, QStringLiteral("更新模式:"), ecUpdateCombo);
-    ecPosCommandCombo = standardCombo(ecPositionControlWidget, {QStringLiteral("绝对位置"), QStringLiteral("相对位置")});
+    ecPosCommandCombo = describedCombo(ecPositionControlWidget, "ecPosCommand");
     row(posRows, QStringLiteral("位置指令:"), ecPosCommandCombo);
-    ecDirectionCombo = standardCombo(ecPositionControlWidget, {QStringLiteral("正向"), QStringLiteral("反向")});
+    ecDirectionCombo = describedCombo(ecPositionControlWidget, "ecDirection");
     row(posRows, QStringLiteral("运动方向:"), ecDirectionCombo);
-    ecPosSourceCombo = standardCombo(ecPositionControlWidget, {QStringLiteral("常数值"), QStringLiteral("寄存器")});
+    ecPosSourceCombo = describedCombo(ecPositionControlWidget, "ecPosSource");
     row(posRows, QStringLiteral("位置选择:"), ecPosSourceCombo);
     QVBoxLayout* posValueRows = nullptr;
     ecPositionValueWidget = modeWidget(ecPositionControlWidget, "motionEthercatPositionValueWidget", &posValueRows);
-    ecPositionSpin = spinBox(ecPositionValueWidget, 0, kPositionMax, 0);
+    ecPositionSpin = spinBox(ecPositionValueWidget, "ecPosition");
     row(posValueRows, QStringLiteral("目标位置:"), ecPositionSpin);
     posRows->addWidget(ecPositionValueWidget);
-    ecPosRegister = registerRow(ecPositionControlWidget, {QStringLiteral("W")});
+    ecPosRegister = registerRow(ecPositionControlWidget, m.ethercatPositionRegisters.allLetters());
     ecPosRegister.container->setObjectName(QStringLiteral("motionEthercatPositionRegisterWidget"));
     ecPosRegister.typeHolder->setObjectName(QStringLiteral("ecPosRegType"));
     ecPosRegister.indexHolder->setObjectName(QStringLiteral("ecPosRegIndex"));
@@ -318,8 +308,28 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
     ecPosRegEdit = new QLineEdit(QStringLiteral("W0"), modeWidgets[5]);
     ecPosRegEdit->hide();
 
+    // 慢压指令: a pressing move whose target lies in an index register.
+    modeWidgets[6] = modeWidget(group, "motionSlowPressWidget", &l);
+    slowPressAxisSpin = spinBox(modeWidgets[6], "spAxis");
+    row(l, QStringLiteral("轴号:"), slowPressAxisSpin);
+    slowPressDirectionCombo = describedCombo(modeWidgets[6], "spDirection");
+    row(l, QStringLiteral("方向:"), slowPressDirectionCombo);
+    slowPressRegTypeCombo = describedCombo(modeWidgets[6], "spRegType");
+    row(l, QStringLiteral("索引寄存器:"), slowPressRegTypeCombo);
+    slowPressRegIndexSpin = spinBox(modeWidgets[6], "spRegIndex");
+    row(l, QStringLiteral("寄存器序号:"), slowPressRegIndexSpin);
+    // A module line's labelled values after the index register, kept as read.
+    slowPressMoreEdit = new QLineEdit(modeWidgets[6]);
+    slowPressMoreEdit->hide();
+
     for (QWidget* w : modeWidgets)
         rows->addWidget(w);
+    // Axes a line names beyond the actuators configured today stay as the
+    // line says; the note tells the user.
+    axisNote = new QLabel(group);
+    axisNote->setStyleSheet(QStringLiteral("QLabel {   color: #c0392b;   font-size: 11px;}"));
+    axisNote->hide();
+    rows->addWidget(axisNote);
     layout->addWidget(group);
     layout->addStretch();
 
@@ -358,6 +368,11 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
         {"ecPosition", ecPositionSpin},
         {"ecPosReg", ecPosRegEdit},
         {"ecPosRegDisplay", ecPosRegister.field},
+        {"spAxis", slowPressAxisSpin},
+        {"spDirection", slowPressDirectionCombo},
+        {"spRegType", slowPressRegTypeCombo},
+        {"spRegIndex", slowPressRegIndexSpin},
+        {"spMore", slowPressMoreEdit},
     };
     for (const auto& [key, widget] : fields)
         registerField(QString::fromLatin1(key), widget);
@@ -416,13 +431,13 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
             emit fieldEdited();
         });
     };
-    bind(ratioRegister, {QStringLiteral("G"), QStringLiteral("V")}, QStringLiteral("速度倍率寄存器变量"), nullptr,
+    bind(ratioRegister, m.ratioRegisters.letters(), QStringLiteral("速度倍率寄存器变量"), nullptr,
          MotionRegister::Ratio);
-    bind(dispRegister, {QStringLiteral("V"), QStringLiteral("W")}, QStringLiteral("位移寄存器变量"), nullptr,
+    bind(dispRegister, m.displacementRegisters.letters(), QStringLiteral("位移寄存器变量"), nullptr,
          MotionRegister::Displacement);
-    bind(ecSpeedRegister, {QStringLiteral("G"), QStringLiteral("W")}, QStringLiteral("EtherCAT速度寄存器变量"), ecSpeedRegEdit,
+    bind(ecSpeedRegister, m.ethercatSpeedRegisters.letters(), QStringLiteral("EtherCAT速度寄存器变量"), ecSpeedRegEdit,
          MotionRegister::EthercatSpeed);
-    bind(ecPosRegister, {QStringLiteral("W")}, QStringLiteral("EtherCAT位置寄存器变量"), ecPosRegEdit,
+    bind(ecPosRegister, m.ethercatPositionRegisters.letters(), QStringLiteral("EtherCAT位置寄存器变量"), ecPosRegEdit,
          MotionRegister::EthercatPosition);
 
     // The node's variables, edited without leaving the page; an accepted
@@ -443,6 +458,17 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
         setPlainLabelText(ratioLabel, ratioLabelText(speedAxisEdit->text().trimmed()));
     });
 
+    // The note follows the axes the page holds.
+    for (QLineEdit* edit : {speedAxisEdit, singleAxisEdit, waitAxisEdit, operationAxisEdit})
+        connect(edit, &QLineEdit::textChanged, this, &MotionPage::updateAxisNote);
+    connect(ecAxisSpin, &QSpinBox::valueChanged, this, &MotionPage::updateAxisNote);
+    // A homing mode chosen anew starts from the forward side, which the
+    // homing at the current position does not show.
+    connect(homingModeCombo, &QComboBox::activated, this, [this] {
+        if (homingModeCombo->currentText() == QStringLiteral("以当前位置为原点"))
+            homingDirectionCombo->setCurrentIndex(0);
+    });
+
     // Visibility.
     for (QComboBox* c : {modeCombo, operationCombo, homingModeCombo, ratioSourceCombo, dispSourceCombo})
         connect(c, &QComboBox::currentTextChanged, this, &MotionPage::updateVisibility);
@@ -461,13 +487,9 @@ int MotionPage::axisLimit() const
 
 void MotionPage::updateVisibility()
 {
-    const QString mode = modeCombo->currentText();
-    for (QWidget* w : modeWidgets)
-        w->setVisible(w->objectName() ==
-                      QStringList{QStringLiteral("motionSpeedControlWidget"), QStringLiteral("motionSingleAxisMotionWidget"),
-                                  QStringLiteral("motionSingleAxisWaitWidget"), QStringLiteral("motionSingleAxisOperationWidget"),
-                                  QStringLiteral("motionMultiAxisMotionWidget"), QStringLiteral("motionEthercatMotionWidget")}
-                          .value(modeCombo->findText(mode)));
+    const int mode = modeCombo->currentIndex();
+    for (int i = 0; i < int(std::size(modeWidgets)); ++i)
+        modeWidgets[i]->setVisible(i == mode);
     homingContainer->setVisible(operationCombo->currentText() == QStringLiteral("回零"));
     const bool mechanical = homingModeCombo->currentText() == QStringLiteral("机械回零");
     homingDirectionRow->setVisible(mechanical);
@@ -487,10 +509,49 @@ void MotionPage::updateVisibility()
     const bool positionConstant = ecPosSourceCombo->currentText() == QStringLiteral("常数值");
     ecPositionValueWidget->setVisible(positionConstant);
     ecPosRegister.container->setVisible(!positionConstant);
+    updateAxisNote();
+}
+
+void MotionPage::updateAxisNote()
+{
+    const int limit = axisLimit();
+    // The largest axis the current mode names.
+    int largest = 0;
+    static const QRegularExpression separators(QStringLiteral("[，\\s]+"));
+    auto listed = [&largest](const QString& text) {
+        for (const QString& part : text.split(separators, Qt::SkipEmptyParts))
+            largest = qMax(largest, part.toInt());
+    };
+    switch (modeCombo->currentIndex()) {
+    case 0:
+        listed(speedAxisEdit->text());
+        break;
+    case 1:
+        listed(singleAxisEdit->text());
+        break;
+    case 2:
+        listed(waitAxisEdit->text());
+        break;
+    case 3:
+        listed(operationAxisEdit->text());
+        break;
+    case 5:
+        largest = ecAxisSpin->value();
+        break;
+    default:
+        break;
+    }
+    if (largest > limit)
+        axisNote->setText(QStringLiteral("注意：轴号%1超出当前已配置的运动轴数（%2），指令中的轴号保持不变")
+                              .arg(largest)
+                              .arg(limit));
+    axisNote->setVisible(largest > limit);
 }
 
 void MotionPage::checkAxisList(QLineEdit* field)
 {
+    if (m_applying)
+        return;
     const QString trimmed = field->text().trimmed();
     if (trimmed.isEmpty())
         return;
@@ -515,12 +576,14 @@ void MotionPage::onSpeedAxisTextChanged(const QString& text)
         ratioLabel->setText(QStringLiteral("常数值:"));
         return;
     }
-    if (axisListInRange(speedAxisEdit->text(), axisLimit()))
+    if (m_applying || axisListInRange(speedAxisEdit->text(), axisLimit()))
         setPlainLabelText(ratioLabel, ratioLabelText(speedAxisEdit->text().trimmed()));
 }
 
 void MotionPage::onSingleAxisTextChanged()
 {
+    if (m_applying)
+        return;
     const QString trimmed = singleAxisEdit->text().trimmed();
     if (trimmed.isEmpty())
         return;
@@ -553,6 +616,7 @@ void MotionPage::refreshAxisRange()
         if (field == speedAxisEdit)
             setPlainLabelText(ratioLabel, QStringLiteral("轴%1常数值:").arg(r.parts.join(QStringLiteral("，"))));
     }
+    updateAxisNote();
 }
 
 void MotionPage::applySwitchDefaults()
@@ -563,14 +627,22 @@ void MotionPage::applySwitchDefaults()
 
 void MotionPage::apply(const InstructionRecord& record)
 {
-    InstructionRecord shown = record;
-    if (shown.has(QStringLiteral("side")))
-        shown.set(QStringLiteral("side"), homingDirection(shown.value(QStringLiteral("side"))));
+    m_applying = true;
+    // An EtherCAT axis beyond the configured ones is held as the line says.
+    if (record.has(QStringLiteral("ecAxis"))) {
+        const FieldDef& axes = describedField(Motion, QStringLiteral("ecAxis"));
+        const int axis = int(qBound(axes.minimum, qint64(record.number(QStringLiteral("ecAxis"))), axes.maximum));
+        if (axis > ecAxisSpin->maximum()) {
+            const QSignalBlocker blocker(ecAxisSpin);
+            ecAxisSpin->setMaximum(axis);
+        }
+    }
     {
         // The reader sets the mode quietly; the switch defaults show its widgets.
         const QSignalBlocker blocker(modeCombo);
-        RecordPage::apply(shown);
+        RecordPage::apply(record);
     }
+    m_applying = false;
     // A register read from a line is shown in its field.
     auto showRegister = [&](const RegisterRow& r, const char* typeKey, const char* indexKey) {
         if (record.has(QString::fromLatin1(typeKey)) && record.has(QString::fromLatin1(indexKey))) {
@@ -585,10 +657,8 @@ void MotionPage::apply(const InstructionRecord& record)
     auto mirror = [](const RegisterRow& r, QLineEdit* state, const QString& key, const InstructionRecord& rec) {
         if (!rec.has(key))
             return;
-        static const QRegularExpression reg(QStringLiteral("^([A-Za-z]{1,2})(\\d+)$"));
-        const QRegularExpressionMatch m = reg.match(state->text());
-        if (m.hasMatch())
-            r.apply(m.captured(1), m.captured(2).toInt());
+        if (const auto reg = readRegisterText(state->text()); reg && reg->index)
+            r.apply(reg->letters, *reg->index);
         if (!rec.has(key + QStringLiteral("Display"))) {
             const QSignalBlocker blocker(r.field);
             r.field->setText(state->text());

@@ -25,7 +25,8 @@ struct RegisterRow {
 };
 
 // The motion page: speed control, single-axis move, wait and operation,
-// multi-axis move (composed in its dialog) and EtherCAT PP moves.
+// multi-axis move (composed in its dialog), EtherCAT PP moves and the slow
+// press (which the module wizard writes).
 class MotionPage : public RecordPage {
     Q_OBJECT
 public:
@@ -81,7 +82,14 @@ public:
     QSpinBox* ecPositionSpin = nullptr;
     RegisterRow ecPosRegister;
     QLineEdit* ecPosRegEdit = nullptr;
-    QWidget* modeWidgets[6] = {};
+    QSpinBox* slowPressAxisSpin = nullptr;
+    QComboBox* slowPressDirectionCombo = nullptr;
+    QComboBox* slowPressRegTypeCombo = nullptr;
+    QSpinBox* slowPressRegIndexSpin = nullptr;
+    QLineEdit* slowPressMoreEdit = nullptr;  // a module line's further values, hidden
+    // One per mode of the mode combo, in its order.
+    QWidget* modeWidgets[7] = {};
+    QLabel* axisNote = nullptr;
 
 signals:
     // The multi-axis dialog was asked for.
@@ -89,9 +97,14 @@ signals:
 
 private:
     int axisLimit() const;
+    // Shows the note when the current mode names an axis beyond the limit.
+    void updateAxisNote();
     void checkAxisList(QLineEdit* field);
     void onSpeedAxisTextChanged(const QString& text);
     void onSingleAxisTextChanged();
 
     std::function<int()> m_axisLimit;
+    // While a record is applied the typing corrections of the axis fields
+    // stay away: a line keeps the axes it names.
+    bool m_applying = false;
 };

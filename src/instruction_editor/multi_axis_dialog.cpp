@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/user_dialogs.h"
+#include "language/family_motion.h"
 #include "language/motion_rules.h"
 #include "instruction_editor/page_helpers.h"
 
@@ -47,11 +48,12 @@ MultiAxisMotionDialog::MultiAxisMotionDialog(std::function<int()> axisLimit, Use
     axisEdit->setText(limit >= 2 ? QStringLiteral("1，2") : QStringLiteral("1"));
     labelled(m_mainLayout, QStringLiteral("多轴轴号："), axisEdit);
     // The move kinds the controller codes (the older 增量/绝对 are the 普通 ones).
-    kindCombo = dark(this, {QStringLiteral("普通增量"), QStringLiteral("普通绝对"), QStringLiteral("DMA增量"), QStringLiteral("DMA绝对")});
+    const MotionFamily& m = motionFamily();
+    kindCombo = dark(this, m.manners.texts());
     labelled(m_mainLayout, QStringLiteral("运动方式："), kindCombo);
-    directionCombo = dark(this, {QStringLiteral("正向"), QStringLiteral("反向")});
+    directionCombo = dark(this, m.directions.texts());
     labelled(m_mainLayout, QStringLiteral("运动方向："), directionCombo);
-    dispModeCombo = dark(this, {QStringLiteral("常数值"), QStringLiteral("寄存器值")});
+    dispModeCombo = dark(this, {m.displacementModes.textOf(0), m.multiAxisRegisterWord});
     labelled(m_mainLayout, QStringLiteral("位移模式："), dispModeCombo);
     m_rows = new QWidget(this);
     m_mainLayout->addWidget(m_rows);
@@ -104,7 +106,7 @@ void MultiAxisMotionDialog::rebuildRows()
     auto* rows = new QVBoxLayout(fresh);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(8);
-    const bool registers = dispModeCombo->currentText() == QStringLiteral("寄存器值");
+    const bool registers = dispModeCombo->currentText() == motionFamily().multiAxisRegisterWord;
     for (const QString& part : trimmed.split(QStringLiteral("，"), Qt::SkipEmptyParts)) {
         auto* line = new QHBoxLayout;
         line->addWidget(new QLabel(QStringLiteral("轴") + part + (registers ? QStringLiteral("变量：") : QStringLiteral("常数值："))));

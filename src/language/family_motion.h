@@ -48,11 +48,15 @@ public:
     const InstructionForm modeOnly{"模式", "运动_{mode}]-->", Motion, SequentialSection};
     const InstructionForm modeWithOthers{"模式（其他）", "运动_{mode}_{more*}]-->", Motion, SequentialSection};
 
-    // The fields.
+    // The fields. The axis numbers are what the controller's axis lists
+    // hold; the page's actuator-based axis count limits what is typed, not
+    // what a line may say.
     const NumberRange axes{1, 6};             // axis numbers of the axis lists
     const NumberRange ethercatAxes{1, 64};
     const NumberRange speedConstants{0, 10000};
     const NumberRange displacementConstants{0, 2100000000};
+    // EtherCAT targets are signed 32-bit words.
+    const NumberRange ethercatConstants{-2147483647LL - 1, 2147483647};
     const WordChoice modes{{"速度控制", 0}, {"单轴运动", 1}, {"单轴等待", 2}, {"单轴操作", 3},
                            {"多轴运动", 4}, {"EtherCAT运动", 5}};
     // 单轴速度 is the older word for 轴速度.
@@ -68,6 +72,12 @@ public:
     const WordChoice axisStates{{"运行状态", 0}, {"停止状态", 1}, {"正转状态", 2}, {"反转状态", 3}};
     const WordChoice operations{{"减速停止", 0}, {"紧急停止", 1}, {"回零", 2}, {"恢复运行", 3}, {"暂停运行", 4}};
     const WordChoice homingModes{{"机械回零", 0}, {"以当前位置为原点", 1}};
+    // The homing side is written as a direction; older pages wrote the side.
+    const WordChoice homingSides = directions.withOlder({{"正侧", 0}, {"负侧", 1}});
+    // How the page gives a speed ratio and a single-axis displacement.
+    const WordChoice ratioSources{{"常数值", 0}, {"寄存器模式", 1}};
+    const WordChoice displacementSources{{"常数值", 0}, {"寄存器", 1}};
+    const WordChoice ethercatControlModes{{"速度控制", 0}, {"位置控制", 1}};
     const WordChoice ethercatSources{{"常数值", 0}, {"寄存器", 1}};
     const WordChoice ethercatUpdateModes{{"非立即", 0}, {"立即", 1}};
     const WordChoice ethercatPositionCommands{{"绝对位置", 0}, {"相对位置", 1}};
@@ -75,9 +85,16 @@ public:
     // record; the encoder still reads the device registers of older lines.
     const RegisterChoice registers = RegisterChoice{{"G", 2}, {"D", 1}, {"F", 5}, {"V", 4}, {"W", 3}}.withOlder(
         {{"Pa", 9}, {"Ai", 10}, {"Ao", 11}, {"Pe", 12}, {"Se", 13}});
+    // The register rows of the page offer these letters for new lines and
+    // hold every other letter a line may carry.
+    const RegisterChoice ratioRegisters = RegisterChoice{{"G", 2}, {"V", 4}}.withOlder({{"D", 1}, {"F", 5}, {"W", 3}});
+    const RegisterChoice displacementRegisters =
+        RegisterChoice{{"V", 4}, {"W", 3}}.withOlder({{"G", 2}, {"D", 1}, {"F", 5}});
     // A multi-axis value names its register by one letter, with codes of its own.
     const RegisterChoice multiAxisRegisters{{"W", 3}, {"V", 4}, {"D", 2}};
     const RegisterChoice ethercatRegisters{{"G", 2}, {"W", 3}};
+    const RegisterChoice ethercatSpeedRegisters = ethercatRegisters;
+    const RegisterChoice ethercatPositionRegisters = RegisterChoice{{"W", 3}}.withOlder({{"G", 2}});
 };
 
 const MotionFamily& motionFamily();

@@ -56,6 +56,19 @@ QString WordChoice::textOf(int code) const
     return QString();
 }
 
+QString WordChoice::offeredFor(QStringView text) const
+{
+    if (offers(text))
+        return text.toString();
+    const std::optional<int> code = codeOf(text);
+    if (!code)
+        return QString();
+    for (const Word& w : m_words)
+        if (!w.older && w.code == *code)
+            return w.text;
+    return QString();
+}
+
 RegisterChoice::RegisterChoice(std::initializer_list<std::pair<const char*, int>> letters, NumberRange indexes)
     : m_letters(letters), m_indexes(indexes)
 {

@@ -40,6 +40,9 @@ public:
     QStringList allTexts() const;
     // The first word of that code (the one a decoder writes).
     QString textOf(int code) const;
+    // How a page shows a word of a line: an offered word as it is, an older
+    // one as the offered word of its code; empty for any other text.
+    QString offeredFor(QStringView text) const;
     // "a/b/c": how a message lists the words.
     QString listed(QChar separator = QLatin1Char('/')) const { return texts().join(separator); }
 

@@ -9,13 +9,14 @@
 #include "language/family_jump.h"
 #include "language/family_stop.h"
 #include "language/family_motion.h"
+#include "language/family_slow_press.h"
 
 #include <QHash>
 
 QList<const InstructionFamily*> instructionFamilies()
 {
     static const QList<const InstructionFamily*> families{&motionFamily(), &delayFamily(), &countFamily(), &jumpFamily(), &stopFamily(), &holdFamily(),
-                                                                  &controlFamily(), &clockFamily(), &frameLoopFamily()};
+                                                                  &controlFamily(), &clockFamily(), &frameLoopFamily(), &slowPressFamily()};
     return families;
 }
 

@@ -4,15 +4,66 @@
 
 #include <limits>
 
+#include "language/family_slow_press.h"
+
 namespace linecheck {
+
+namespace {
+
+const SlowPressFamily& slowPress() { return slowPressFamily(); }
+
+bool allDigits(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// An index register of a slow press: one of its letters, then digits.
+bool slowPressRegister(QStringView text)
+{
+    return text.size() >= 2 && slowPress().registers.accepts(text.left(1)) && allDigits(text.mid(1));
+}
+
+// The axis, direction and index register of a slow-press form: digits, one
+// of the directions, one of the register letters with its digits.
+bool slowPressFieldsValid(const ParsedLine& line)
+{
+    return allDigits(line.field(QStringLiteral("axis"))) && slowPress().directions.contains(line.field(QStringLiteral("direction"))) &&
+           slowPressRegister(line.field(QStringLiteral("register")));
+}
+
+// The first non-empty text after "_<key>=" in a module line's labelled
+// parameters (with "_" in front), up to the next "_" or "]"; null when there
+// is none.
+QString labelledValue(const QString& parameters, const QString& key)
+{
+    const QString needle = QLatin1Char('_') + key + QLatin1Char('=');
+    const QString prefixed = QLatin1Char('_') + parameters;
+    for (int at = int(prefixed.indexOf(needle)); at >= 0; at = int(prefixed.indexOf(needle, at + 1))) {
+        const int from = at + int(needle.size());
+        int end = from;
+        while (end < prefixed.size() && prefixed.at(end) != u'_' && prefixed.at(end) != u']')
+            ++end;
+        if (end > from)
+            return prefixed.mid(from, end - from);
+    }
+    return QString();
+}
+
+} // namespace
 
 FamilyResult checkSlowPressLine(const Context& ctx)
 {
-    static const QRegularExpression newSlowPressRegex(
-        QStringLiteral("^L(\\d+)_(\\d+)\\[慢压指令_(\\d+)_(正向|负向)_([DGWVF])(\\d+)\\]-->$"));
     if (!ctx.line.contains(QStringLiteral("[慢压指令_")) || !ctx.line.startsWith(QLatin1Char('L')))
         return std::nullopt;
-    if (newSlowPressRegex.match(ctx.line).hasMatch())
+    // The form the module wizard writes, with nothing after its arrow.
+    const ParsedLine& line = ctx.parsed;
+    if (line.family() == &slowPress() && line.is(slowPress().positional) && line.prefix() == u"L" && line.rest().isEmpty() &&
+        slowPressFieldsValid(line))
         return QString();
     return fill(QStringLiteral("慢压指令格式错误：应为 L<线程号>_<帧号>[慢压指令_<轴号>_正向|负向_<D|G|W|V|F><序号>]-->"
                                "（当前指令: %1）"),
@@ -22,30 +73,27 @@ FamilyResult checkSlowPressLine(const Context& ctx)
 QString moduleTypeProblem(const QString& type)
 {
     // The controller runs the slow press alone.
-    if (type.trimmed() == QStringLiteral("慢压指令"))
+    if (type.trimmed() == slowPress().word())
         return QString();
     return fill(QStringLiteral("模块指令格式错误：未知的模块指令类型\"%1\""), {type.trimmed()});
 }
 
 FamilyResult checkModuleLine(const Context& ctx)
 {
-    static const QRegularExpression moduleHead(QStringLiteral("^模块(\\d+)_(\\d+)\\[([^_\\]]+)(?:_([^\\]]*))?\\]-->$"));
-    static const QRegularExpression slowPressRegex(
-        QStringLiteral("^轴号=(\\d+)_方向=(正向|负向)_索引寄存器选择=([DGWVF])(\\d+)(?:_.*)?$"));
-    static const QRegularExpression dirRegex(QStringLiteral("_方向=([^_\\]]+)"));
-    static const QRegularExpression regRegex(QStringLiteral("_索引寄存器选择=([^_\\]]+)"));
-    static const QRegularExpression regFmt(QStringLiteral("^([DGWVF])(\\d+)$"));
     if (!ctx.line.startsWith(QStringLiteral("模块")))
         return std::nullopt;
-    const QRegularExpressionMatch m = moduleHead.match(ctx.line);
-    if (!m.hasMatch())
+    // "模块<thread>_<frame>[<type>(_<parameters>)]-->" and nothing after it.
+    const ParsedLine& line = ctx.parsed;
+    const QStringView type = line.word();
+    if (!line.isInstruction() || line.prefix() != slowPress().moduleHead || !line.bodyClosed() || line.after() != u"-->" ||
+        type.isEmpty())
         return QStringLiteral("模块指令格式错误：应为 模块<线程号>_<帧号>[<指令类型>_<参数...>]-->");
-    const QString type = m.captured(3).trimmed();
-    const QString params = m.captured(4);
-    if (const QString unknown = moduleTypeProblem(type); !unknown.isEmpty())
+    if (const QString unknown = moduleTypeProblem(type.toString()); !unknown.isEmpty())
         return unknown;
+    const QString params = line.body().mid(type.size() + 1).toString();
 
-    if (slowPressRegex.match(params).hasMatch())
+    // The labelled values, further labelled values after the register allowed.
+    if ((line.is(slowPress().labelled) || line.is(slowPress().labelledWithMore)) && slowPressFieldsValid(line))
         return QString();
     if (!params.contains(QStringLiteral("轴号=")))
         return QStringLiteral("慢压指令格式错误：缺少 轴号=<整数>");
@@ -53,20 +101,13 @@ FamilyResult checkModuleLine(const Context& ctx)
         return QStringLiteral("慢压指令格式错误：缺少 方向=正向|负向");
     if (!params.contains(QStringLiteral("索引寄存器选择=")))
         return QStringLiteral("慢压指令格式错误：缺少 索引寄存器选择=<寄存器类型><序号>（寄存器类型 ∈ D/G/W/V/F）");
-    const QString prefixed = QLatin1Char('_') + params;
-    const QRegularExpressionMatch dir = dirRegex.match(prefixed);
-    if (dir.hasMatch()) {
-        const QString direction = dir.captured(1).trimmed();
-        if (direction != QStringLiteral("正向") && direction != QStringLiteral("负向"))
-            return fill(QStringLiteral("慢压指令格式错误：方向\"%1\"无效（应为 正向 或 负向）"), {direction});
-    }
-    const QRegularExpressionMatch reg = regRegex.match(prefixed);
-    if (reg.hasMatch()) {
-        const QString registerText = reg.captured(1).trimmed();
-        if (!regFmt.match(registerText).hasMatch())
-            return fill(QStringLiteral("慢压指令格式错误：索引寄存器\"%1\"格式不正确（应为 D/G/W/V/F + 序号，如 G1）"),
-                        {registerText});
-    }
+    const QString direction = labelledValue(params, QStringLiteral("方向")).trimmed();
+    if (!labelledValue(params, QStringLiteral("方向")).isNull() && !slowPress().directions.contains(direction))
+        return fill(QStringLiteral("慢压指令格式错误：方向\"%1\"无效（应为 正向 或 负向）"), {direction});
+    const QString registerText = labelledValue(params, QStringLiteral("索引寄存器选择")).trimmed();
+    if (!labelledValue(params, QStringLiteral("索引寄存器选择")).isNull() && !slowPressRegister(registerText))
+        return fill(QStringLiteral("慢压指令格式错误：索引寄存器\"%1\"格式不正确（应为 D/G/W/V/F + 序号，如 G1）"),
+                    {registerText});
     return fill(QStringLiteral("慢压指令格式错误：参数格式不正确，应为 轴号=<整数>_方向=正向|负向_索引寄存器选择=<D|G|W|V|F><序号>"
                                "（当前参数: %1）"),
                 {params});

@@ -1,5 +1,7 @@
 #include "language/instruction_line_frame.h"
 
+#include "language/family_slow_press.h"
+
 #include <QRegularExpression>
 
 QString fillTemplate(const QString& tmpl, const QStringList& args)
@@ -80,7 +82,8 @@ QString processNodeHead(const QString& headField, const QStringList* lines, int 
         }
         t = QString::number(m);
     }
-    if (!headPrefix.isEmpty()) {
+    // Module lines carry a head of their own, which no editor letter replaces.
+    if (!headPrefix.isEmpty() && t != slowPressFamily().moduleHead) {
         const QString other = headPrefix == QLatin1String("L") ? QStringLiteral("C") : QStringLiteral("L");
         if (t.startsWith(other))
             t.remove(0, 1);

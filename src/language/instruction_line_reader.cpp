@@ -16,6 +16,7 @@
 #include "language/family_jump.h"
 #include "language/family_stop.h"
 #include "language/family_motion.h"
+#include "language/family_slow_press.h"
 #include "language/parsed_line.h"
 #include "language/record_io.h"
 
@@ -634,6 +635,7 @@ ReadResult readInstructionLine(const QString& line, const ReadContext& context)
         {&controlFamily(), readControlRecord},
         {&clockFamily(), readClockRecord},
         {&frameLoopFamily(), readFrameLoopRecord},
+        {&slowPressFamily(), readSlowPressRecord},
     };
     const ParsedLine parsed(line);
     if (const FamilyReader reader = familyReaders.value(parsed.family()); reader && parsed.form()) {

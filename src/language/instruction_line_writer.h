@@ -8,7 +8,6 @@
 // Context of one write that does not live in the record.
 struct WriteContext {
     int delayUnit = 10;        // ms per step of the delay page (10 or 1)
-    int motionAxisCount = 1;   // largest axis number allowed on the motion page
     // True when a combinational section header carries this thread.
     std::function<bool(int)> isThreadOwnedByCombinational;
 };

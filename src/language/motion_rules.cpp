@@ -3,13 +3,13 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "language/family_motion.h"
 #include "resources/base_actuator.h"
 #include "resources/resource_manager.h"
 
 namespace {
 
 const QString kFullComma = QStringLiteral("，");
-constexpr int kMaxDisplacement = 2100000000;
 
 bool axisInRange(const QString& part, int limit)
 {
@@ -148,7 +148,8 @@ QString composeMultiAxisParameters(const MultiAxisMove& move, int limit, QString
     const QStringList parts = multiAxisParts(move.axes, limit, error);
     if (parts.isEmpty())
         return QString();
-    const bool registers = move.dispMode == QStringLiteral("寄存器值");
+    const MotionFamily& m = motionFamily();
+    const bool registers = move.dispMode == m.multiAxisRegisterWord;
     QStringList pieces;
     for (int i = 0; i < parts.size(); ++i) {
         const QString value = move.values.value(i).trimmed();
@@ -161,7 +162,7 @@ QString composeMultiAxisParameters(const MultiAxisMove& move, int limit, QString
             // A displacement is a distance: its direction is the line's own field.
             bool fits = false;
             const int constant = value.toInt(&fits, 10);
-            valid = constantPattern.match(value).hasMatch() && fits && constant >= 0 && constant <= kMaxDisplacement;
+            valid = constantPattern.match(value).hasMatch() && fits && m.displacementConstants.contains(constant);
         }
         if (!valid) {
             *error = registers ? QStringLiteral("轴%1的变量无效：%2\n请选择V或W寄存器").arg(parts.at(i), value)

@@ -54,7 +54,6 @@ protected:
     void expectWrittenLinesPass(std::initializer_list<WrittenCase> cases)
     {
         WriteContext context;
-        context.motionAxisCount = 6;
         for (const WrittenCase& c : cases) {
             const WriteResult written = writeInstructionLine(recordOf(c), context);
             ASSERT_TRUE(written.ok()) << "type " << c.type << ": " << written.errorText.toStdString();
@@ -228,7 +227,6 @@ TEST_F(WrittenLineTest, ChoicesWithoutAnEncodableFormAreRefused)
         {Fpga, "", {{"mode", "回零参数设置"}, {"p7", "238"}}},
     };
     WriteContext context;
-    context.motionAxisCount = 6;
     for (const WrittenCase& c : refused) {
         const WriteResult written = writeInstructionLine(recordOf(c), context);
         EXPECT_FALSE(written.ok()) << "type " << c.type << " wrote " << written.line.toStdString();
@@ -283,13 +281,18 @@ namespace {
 TEST_F(WrittenLineTest, PageDefaultsPassAndEncode)
 {
     // An empty hold register is T0, which the project holds here.
-    const QList<int> startEmpty{Wait, Trigger, Condition, If, Logic, CombLogic, Motion, Interpolation, Encode, Control};
+    const QList<int> startEmpty{Wait, Trigger, Condition, If, Logic, CombLogic, Interpolation, Encode, Control};
     addGlobal(QStringLiteral("C"), 0);
     WriteContext context;
-    context.motionAxisCount = 6;
     QList<InstructionRecord> records;
     for (int type = 0; type < kInstructionTypeCount; ++type)
         records << defaultRecord(type);
+    // Every motion mode but the multi-axis one, which its dialog composes.
+    for (const char* mode : {"单轴运动", "单轴等待", "单轴操作", "EtherCAT运动", "慢压指令"}) {
+        InstructionRecord r = defaultRecord(Motion);
+        r.set(QStringLiteral("mode"), QString::fromUtf8(mode));
+        records << r;
+    }
     for (const char* mode : {"运动控制参数设置", "直线插补参数设置", "圆弧插补参数设置"}) {
         InstructionRecord r = defaultRecord(Fpga);
         r.set(QStringLiteral("mode"), QString::fromUtf8(mode));

@@ -15,6 +15,7 @@ QStringList motionLines();
 // Timing and flow: delay, count, jump, stop, hold, control, clock, frame
 // loop, section lines and the node's state and action lines.
 QStringList flowLines();
+QStringList slowPressLines();
 
 // Every generator's lines.
 inline QStringList allLines()
@@ -22,6 +23,7 @@ inline QStringList allLines()
     QStringList lines;
     lines << motionLines();
     lines << flowLines();
+    lines << slowPressLines();
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #include "page_corpus.h"
 
 #include "language/family_motion.h"
+#include "language/family_slow_press.h"
 
 namespace pagecorpus {
 
@@ -11,12 +12,14 @@ QString n(qint64 v)
     return QString::number(v);
 }
 
-// Register texts of every letter, at both ends of the index range.
+// Register texts of every letter a line may carry, at both ends of the
+// index range.
 QStringList registersOf(const RegisterChoice& registers)
 {
     QStringList out;
-    for (const QString& letters : registers.letters())
-        out << letters + n(registers.indexes().minimum) << letters + QStringLiteral("12");
+    for (const QString& letters : registers.allLetters())
+        out << letters + n(registers.indexes().minimum) << letters + QStringLiteral("12")
+            << letters + n(registers.indexes().maximum);
     return out;
 }
 
@@ -42,7 +45,7 @@ QStringList motionLines()
     for (const QString& reg : registersOf(m.registers))
         displacements << m.singleAxisRegisterWord + QLatin1Char('_') + reg;
     for (const QString& axis : {n(m.axes.minimum), n(m.axes.maximum)})
-        for (const QString& manner : m.manners.texts())
+        for (const QString& manner : m.manners.allTexts())
             for (const QString& direction : m.directions.texts())
                 for (const QString& displacement : displacements)
                     lines << label + QStringLiteral("单轴运动_%1_%2_%3_%4]-->").arg(axis, manner, direction, displacement);
@@ -53,8 +56,9 @@ QStringList motionLines()
         for (const QString& operation : m.operations.texts())
             if (operation != QStringLiteral("回零"))
                 lines << label + QStringLiteral("单轴操作_%1_%2]-->").arg(axes, operation);
-        for (const QString& direction : m.directions.texts())
-            lines << label + QStringLiteral("单轴操作_%1_回零_机械回零_%2]-->").arg(axes, direction);
+        for (const QString& homingMode : m.homingModes.texts())
+            for (const QString& direction : m.directions.texts())
+                lines << label + QStringLiteral("单轴操作_%1_回零_%2_%3]-->").arg(axes, homingMode, direction);
         lines << label + QStringLiteral("单轴操作_%1_回零_以当前位置为原点]-->").arg(axes);
     }
 
@@ -65,7 +69,7 @@ QStringList motionLines()
         }
 
     QStringList ethercatValues;
-    for (qint64 v : {qint64(-2147483647), qint64(-1000), qint64(0), qint64(2147483647)})
+    for (qint64 v : {m.ethercatConstants.minimum, qint64(-1000), qint64(0), m.ethercatConstants.maximum})
         ethercatValues << QStringLiteral("常数值_") + n(v);
     for (const QString& reg : registersOf(m.ethercatRegisters))
         ethercatValues << QStringLiteral("寄存器_") + reg;
@@ -79,6 +83,25 @@ QStringList motionLines()
                         lines << label + QStringLiteral("EtherCAT运动_PP模式_%1_位置控制_%2_%3_%4_%5]-->")
                                              .arg(axis, update, command, direction, value);
     }
+    return lines;
+}
+
+QStringList slowPressLines()
+{
+    const SlowPressFamily& s = slowPressFamily();
+    QStringList registers;
+    for (const QString& letter : s.registers.letters())
+        for (qint64 index : {s.registers.indexes().minimum, qint64(100), s.registers.indexes().maximum})
+            registers << letter + n(index);
+    QStringList lines;
+    for (qint64 axis : {s.axes.minimum, qint64(1), s.axes.maximum})
+        for (const QString& direction : s.directions.texts())
+            for (const QString& reg : registers) {
+                lines << QStringLiteral("L2_3[慢压指令_%1_%2_%3]-->").arg(n(axis), direction, reg);
+                // The module wizard's labelled form, with and without further values.
+                const QString labelled = QStringLiteral("模块2_3[慢压指令_轴号=%1_方向=%2_索引寄存器选择=%3").arg(n(axis), direction, reg);
+                lines << labelled + QStringLiteral("]-->") << labelled + QStringLiteral("_调整压力=5_目标值=W3]-->");
+            }
     return lines;
 }
 

@@ -207,6 +207,70 @@ TEST_F(MotionPageTest, ReadRegistersShowInTheirFieldsAndOlderSidesAsDirections)
     EXPECT_EQ(page->ecPosRegister.indexHolder->value(), 5);
 }
 
+// Lines the program check and the encoder take, read into a fresh page and
+// written back without touching a field: every one says what it said. The
+// axis limit of the fixture is 4; axes beyond it stay, with the page's note.
+TEST_F(MotionPageTest, ValidLinesAreWrittenBackAsTheySay)
+{
+    struct Case {
+        const char* line;
+        const char* written;  // null: the line itself
+        bool beyondLimit;
+    };
+    const Case cases[] = {
+        {"L1_2[运动_速度控制_1 2 6_轴速度_100]-->", nullptr, true},
+        {"L1_2[运动_速度控制_1_单轴速度_10000]-->", "L1_2[运动_速度控制_1_轴速度_10000]-->", false},
+        {"L1_2[运动_速度控制_2_插补速度_D7]-->", nullptr, false},
+        {"L1_2[运动_速度控制_3_DMA速度_F9999]-->", nullptr, false},
+        {"L1_2[运动_单轴运动_5_普通绝对_反向_寄存器_G4999]-->", nullptr, true},
+        {"L1_2[运动_单轴运动_1_普通增量_正向_常数值_2100000000]-->", nullptr, false},
+        {"L1_2[运动_单轴运动_4_DMA绝对_正向_寄存器_D0]-->", nullptr, false},
+        {"L1_2[运动_单轴等待_6_反转状态]-->", nullptr, true},
+        {"L1_2[运动_单轴操作_1 5_回零_以当前位置为原点_反向]-->", nullptr, true},
+        {"L1_2[运动_单轴操作_2_回零_以当前位置为原点]-->", nullptr, false},
+        {"L1_2[运动_单轴操作_3_回零_机械回零_反向]-->", nullptr, false},
+        {"L1_2[运动_EtherCAT运动_PP模式_8_位置控制_立即_相对位置_反向_寄存器_G7]-->", nullptr, true},
+        {"L1_2[运动_EtherCAT运动_PP模式_1_速度控制_常数值_-2147483648]-->", nullptr, false},
+        {"L1_2[运动_EtherCAT运动_PP模式_64_位置控制_非立即_绝对位置_正向_常数值_-1000]-->", nullptr, true},
+        {"L3_1[慢压指令_1_正向_W100]-->", nullptr, false},
+        {"L1_1[慢压指令_0_负向_D2147483647]-->", nullptr, false},
+        {"模块1_5[慢压指令_轴号=2_方向=负向_索引寄存器选择=W10]-->", nullptr, false},
+        {"模块1_5[慢压指令_轴号=2_方向=负向_索引寄存器选择=W10_速度=3]-->", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::unique_ptr<InstructionEditor> other = reader();
+        other->show();
+        ASSERT_TRUE(other->parseInstructionString(S(c.line)));
+        EXPECT_EQ(other->generateCurrentInstruction(), S(c.written ? c.written : c.line));
+        EXPECT_EQ(motionPageOf(*other)->axisNote->isVisibleTo(motionPageOf(*other)), c.beyondLimit);
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+TEST_F(MotionPageTest, SlowPressIsComposedAsTheModuleWizardWritesIt)
+{
+    page->modeCombo->setCurrentText(S("慢压指令"));
+    EXPECT_TRUE(page->modeWidgets[6]->isVisibleTo(page));
+    page->slowPressAxisSpin->setValue(2);
+    page->slowPressDirectionCombo->setCurrentText(S("负向"));
+    page->slowPressRegTypeCombo->setCurrentText(S("W"));
+    page->slowPressRegIndexSpin->setValue(100);
+    EXPECT_EQ(editor->generateCurrentInstruction(), S("L1_1[慢压指令_2_负向_W100]-->"));
+    // Under the module head the values are labelled.
+    page->headEdit()->setText(S("模块"));
+    EXPECT_EQ(editor->generateCurrentInstruction(), S("模块1_1[慢压指令_轴号=2_方向=负向_索引寄存器选择=W100]-->"));
+}
+
+TEST_F(MotionPageTest, AHomingModeChosenAnewStartsFromTheForwardSide)
+{
+    ASSERT_TRUE(editor->parseInstructionString(S("L1_2[运动_单轴操作_1_回零_机械回零_反向]-->")));
+    page->homingModeCombo->setCurrentIndex(page->homingModeCombo->findText(S("以当前位置为原点")));
+    emit page->homingModeCombo->activated(page->homingModeCombo->currentIndex());
+    EXPECT_FALSE(page->homingDirectionRow->isVisibleTo(page));
+    EXPECT_EQ(editor->generateCurrentInstruction(), S("L1_2[运动_单轴操作_1_回零_以当前位置为原点]-->"));
+}
+
 TEST_F(MotionPageTest, AxisFieldsFollowTheAxisLimit)
 {
     // An ASCII comma becomes the full-width one without a range test.

@@ -14,7 +14,9 @@ TEST(LineFrame, NodeHeadFollowsTheEditorLetter)
         const char* head;
     };
     const Case cases[] = {
-        {"L", "L", "L"}, {"C", "L", "L"}, {"CX", "L", "LX"}, {"模块", "L", "L模块"}, {"  ", "L", ""},
+        {"L", "L", "L"}, {"C", "L", "L"}, {"CX", "L", "LX"}, {"模块X", "L", "L模块X"}, {"  ", "L", ""},
+        // Module lines carry a head of their own.
+        {"模块", "L", "模块"}, {"模块", "C", "模块"},
         {"L", "C", "C"}, {"LX", "C", "CX"}, {"X", "", "X"}, {"2147483648", "L", "L2147483648"}, {"3", "L", "L1"},
     };
     for (const Case& c : cases)

@@ -169,7 +169,7 @@ const Case kCases[] = {
     {"motion wait", Motion, "L", 1, 2, {{"mode", "单轴等待"}, {"waitAxes", "1，3"}, {"axisState", "停止状态"}},
      "L1_2[运动_单轴等待_1 3_停止状态]-->", "mode waitAxes axisState"},
     {"motion mechanical homing", Motion, "L", 1, 2,
-     {{"mode", "单轴操作"}, {"opAxes", "2"}, {"operation", "回零"}, {"homingMode", "机械回零"}, {"side", "负侧"}},
+     {{"mode", "单轴操作"}, {"opAxes", "2"}, {"operation", "回零"}, {"homingMode", "机械回零"}, {"side", "反向"}},
      "L1_2[运动_单轴操作_2_回零_机械回零_反向]-->", "mode opAxes operation homingMode side"},
     {"motion homing at position", Motion, "L", 1, 2,
      {{"mode", "单轴操作"}, {"opAxes", "2"}, {"operation", "回零"}, {"homingMode", "以当前位置为原点"}},
@@ -241,7 +241,6 @@ ReadContext contextFor(bool combinational)
 TEST(LineRoundTrip, EveryTypeWritesItsLineAndReadsItBack)
 {
     WriteContext writeContext;
-    writeContext.motionAxisCount = 4;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const InstructionRecord record = makeRecord(c.type, c.head, c.thread, c.frame, c.fields);
@@ -267,7 +266,6 @@ TEST(LineRoundTrip, ReadBackRecordWritesTheSameLineAgain)
     // A page filled from a line and written again gives that line: the
     // property the update command relies on.
     WriteContext writeContext;
-    writeContext.motionAxisCount = 4;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const ReadResult read = readInstructionLine(QString::fromUtf8(c.line), contextFor(c.combinationalEditor));

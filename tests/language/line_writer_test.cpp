@@ -35,11 +35,15 @@ const Refusal kRefusals[] = {
     {"empty pipe-out id", Pipe, "L", {{"mode", "数据出管"}, {"outRegister", "W1"}, {"outPipeId", ""}}, 10, "输入错误",
      "管道ID必须为大于0的整数"},
     {"control without object", Control, "L", {{"object", "没有检测到对象"}}, 10, "输入错误", "请先选择控制对象"},
+    // Axis numbers are those a line may name, whatever the actuators of today.
     {"axis list with ASCII comma", Motion, "L", {{"mode", "速度控制"}, {"axes", "1,3"}}, 10, "输入错误",
-     "轴号必须在1-4之间，多个轴号用中文逗号分隔"},
-    {"axis beyond the count", Motion, "L", {{"mode", "单轴等待"}, {"waitAxes", "1，5"}}, 10, "输入错误",
-     "轴号必须在1-4之间，多个轴号用中文逗号分隔"},
-    {"single axis beyond the count", Motion, "L", {{"mode", "单轴运动"}, {"axis", "9"}}, 10, "输入错误", "轴号必须在1-4之间"},
+     "轴号必须在1-6之间，多个轴号用中文逗号分隔"},
+    {"axis beyond the axes of a line", Motion, "L", {{"mode", "单轴等待"}, {"waitAxes", "1，7"}}, 10, "输入错误",
+     "轴号必须在1-6之间，多个轴号用中文逗号分隔"},
+    {"empty axis list", Motion, "L", {{"mode", "单轴操作"}, {"opAxes", "，"}}, 10, "输入错误",
+     "轴号必须在1-6之间，多个轴号用中文逗号分隔"},
+    {"single axis beyond the axes of a line", Motion, "L", {{"mode", "单轴运动"}, {"axis", "9"}}, 10, "输入错误",
+     "轴号必须在1-6之间"},
     {"interpolation without variable", Interpolation, "L", {{"coordVar", ""}}, 10, "输入错误", "坐标变量名称不能为空"},
     {"linear interpolation without end", Interpolation, "L", {{"mode", "线性插补"}, {"coordVar", "K1"}, {"endValue", ""}}, 10,
      "输入错误", "终止值不能为空"},
@@ -79,7 +83,6 @@ TEST(LineWriter, RefusesWithTheMessageOfItsField)
         SCOPED_TRACE(c.name);
         WriteContext context;
         context.delayUnit = c.delayUnit;
-        context.motionAxisCount = 4;
         const WriteResult r = writeInstructionLine(makeRecord(c.type, c.head, 1, 2, c.fields), context);
         EXPECT_EQ(r.line, QString());
         EXPECT_EQ(r.errorTitle, QString::fromUtf8(c.title));
@@ -202,7 +205,6 @@ TEST(LineWriter, OtherForms)
         {"type outside 0..19", [] { InstructionRecord r; r.type = 20; return r; }(), ""},
     };
     WriteContext context;
-    context.motionAxisCount = 4;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const WriteResult r = writeInstructionLine(c.record, context);
