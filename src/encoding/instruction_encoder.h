@@ -217,10 +217,10 @@ private:
     QString encodeControlLine(const ParsedLine& line);
     QString encodeClockLine(const ParsedLine& line);
     QString encodeFrameLoopLine(const ParsedLine& line);
-    QString encodeEncodeBranch(const QString& line);
+    QString encodeEncodeLine(const ParsedLine& line);
     QString encodeSlowPressLine(const ParsedLine& line);
-    QString encodeInterpolationBranch(const QString& line);
-    QString encodeFpgaBranch(const QString& line);
+    QString encodeInterpolationLine(const ParsedLine& line);
+    QString encodeFpgaLine(const ParsedLine& line);
     QString encodeCustomOperation(const encoding::family::Head& head, const QString& expression);
     // The frame of a jump, count or condition target: F<n> or the name of a
     // state or action line of the thread; empty (with the reason) otherwise.

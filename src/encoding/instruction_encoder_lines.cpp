@@ -70,9 +70,6 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
         {QStringLiteral("触发"), &InstructionEncoder::encodeTriggerInstruction},
         {QStringLiteral("条件"), &InstructionEncoder::encodeConditionInstruction},
         {QStringLiteral("如果"), &InstructionEncoder::encodeIfInstruction},
-        {QStringLiteral("插补"), &InstructionEncoder::encodeInterpolationBranch},
-        {QStringLiteral("FPGA"), &InstructionEncoder::encodeFpgaBranch},
-        {QStringLiteral("编码"), &InstructionEncoder::encodeEncodeBranch},
         {QStringLiteral("管道"), &InstructionEncoder::encodePipeBranch},
         {QStringLiteral("逻辑"), &InstructionEncoder::encodeLogicBranch},
         {QStringLiteral("运算"), &InstructionEncoder::encodeLogicBranch},
@@ -106,6 +103,9 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
         {QStringLiteral("时钟"), &InstructionEncoder::encodeClockLine},
         {QStringLiteral("帧环"), &InstructionEncoder::encodeFrameLoopLine},
         {QStringLiteral("慢压指令"), &InstructionEncoder::encodeSlowPressLine},
+        {QStringLiteral("插补"), &InstructionEncoder::encodeInterpolationLine},
+        {QStringLiteral("编码"), &InstructionEncoder::encodeEncodeLine},
+        {QStringLiteral("FPGA"), &InstructionEncoder::encodeFpgaLine},
     };
     if (const auto family = familyBranches.constFind(typeName); family != familyBranches.cend()) {
         code = (this->*family.value())(parsed);

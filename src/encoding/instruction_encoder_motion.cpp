@@ -4,6 +4,8 @@
 #include "encoding/instruction_encoder.h"
 
 #include "encoding/family_support.h"
+#include "language/family_encode.h"
+#include "language/family_interpolation.h"
 #include "language/family_motion.h"
 #include "language/family_slow_press.h"
 #include "language/parsed_line.h"
@@ -18,17 +20,9 @@ using namespace encoding::family;
 
 namespace {
 
-constexpr int kEncodeType = 21;
-constexpr int kInterpolationType = 15;
-constexpr int kCoordinateVariableType = 8;   // K variables
-
-const std::initializer_list<Word> kEncodeRatioRegisters{{u"G", 2}, {u"V", 4}};
-constexpr int kEncodeRatioConstant = 1;   // the ratio source of constant ratios
 
 
-const std::initializer_list<Word> kInterpolationModes{{u"线性插补", 0}, {u"顺圆插补", 1}, {u"逆圆插补", 2}, {u"坐标切换", 3}};
-const std::initializer_list<Word> kCoordinateForms{{u"绝对坐标", 0}, {u"相对坐标", 1}};
-const std::initializer_list<Word> kCircleForms{{u"IJ 相对起点", 0}, {u"Ra 半径+角度", 1}, {u"3P 3点作圆", 2}};
+
 
 int clampIndex(int v) { return std::clamp(v, 0, 65535); }
 
@@ -71,9 +65,9 @@ std::optional<int> integerValue(const QString& text, const QString& what, QStrin
     return v;
 }
 
-std::optional<int> keyword(std::initializer_list<Word> table, const QString& word, const QString& what, QString* error)
+std::optional<int> keyword(const WordChoice& words, const QString& word, const QString& what, QString* error)
 {
-    const auto code = lookupWord(table, word);
+    const auto code = words.codeOf(word);
     if (!code)
         *error = QStringLiteral("未知的%1「%2」").arg(what, word);
     return code;
@@ -266,19 +260,21 @@ QString InstructionEncoder::encodeMotionLine(const ParsedLine& line)
     return fields.join(QLatin1Char(','));
 }
 
-QString InstructionEncoder::encodeEncodeBranch(const QString& line)
+QString InstructionEncoder::encodeEncodeLine(const ParsedLine& line)
 {
-    static const QRegularExpression newRegex(
-        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[编码_([^_]+)_(\\d+)_([^_]+)_([^_]+)_([^\\]]+)\\]-->"));
-    const QRegularExpressionMatch m = newRegex.match(line);
+    const EncodeFamily& e = encodeFamily();
+    if (!line.is(e.follow) || line.field(QStringLiteral("mode")).isEmpty() || !allDigits(line.field(QStringLiteral("axis"))) ||
+        line.field(QStringLiteral("encoder")).isEmpty() || line.field(QStringLiteral("axisRatio")).isEmpty() ||
+        line.field(QStringLiteral("encoderRatio")).isEmpty())
+        return refuse(QStringLiteral("编码指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, QStringLiteral("编码指令格式无法识别"), &error);
+    const auto head = readHead(line, &error);
     if (!head)
         return refuse(error);
-    const auto axis = readDecimalInt(m.capturedView(5));
+    const auto axis = readDecimalInt(line.field(QStringLiteral("axis")));
     if (!axis)
-        return refuse(QStringLiteral("轴号「%1」超出范围").arg(m.captured(5)));
-    const QString encoder = m.captured(6).trimmed();
+        return refuse(QStringLiteral("轴号「%1」超出范围").arg(line.fieldText(QStringLiteral("axis"))));
+    const QString encoder = line.trimmedField(QStringLiteral("encoder"));
     int encoderNumber = 1;
     if (encoder.size() >= 2) {
         const auto n = readDecimalInt(QStringView(encoder).mid(1));
@@ -286,22 +282,22 @@ QString InstructionEncoder::encodeEncodeBranch(const QString& line)
             return refuse(QStringLiteral("编码器编号「%1」无法识别").arg(encoder));
         encoderNumber = *n;
     }
-    QStringList fields{number(head->thread), number(head->frame), number(kEncodeType),
-                       number(m.captured(4).trimmed() == QStringLiteral("位置跟随") ? 1 : 0), number(*axis),
-                       number(encoderNumber)};
+    QStringList fields{number(head->thread), number(head->frame), number(e.recordType()),
+                       number(e.modes.codeOf(line.trimmedField(QStringLiteral("mode"))).value_or(0) == 1 ? 1 : 0),
+                       number(*axis), number(encoderNumber)};
     // The controller reads one ratio source for both ratios (constants, G or
     // V registers), so the two must be of one kind.
     std::optional<int> source;
-    for (int g = 7; g <= 8; ++g) {
-        const QString ratio = m.captured(g).trimmed();
+    for (const char* key : {"axisRatio", "encoderRatio"}) {
+        const QString ratio = line.trimmedField(QString::fromLatin1(key));
         const auto constant = readDecimalInt(ratio);
-        const auto type = constant ? std::optional<int>(kEncodeRatioConstant)
+        const auto type = constant ? std::optional<int>(e.constantRatioSource)
                           : ratio.isEmpty() ? std::nullopt
-                                            : lookupWord(kEncodeRatioRegisters, ratio.left(1));
+                                            : e.ratioRegisters.codeOf(ratio.left(1));
         const auto index = constant ? constant : readDecimalInt(QStringView(ratio).mid(1));
         if (!type || !index)
             return refuse(QStringLiteral("速比「%1」必须是 1-65535 的整数或 G、V 寄存器").arg(ratio));
-        if (constant && (*constant < 1 || *constant > 65535))
+        if (constant && !e.ratioConstants.contains(*constant))
             return refuse(QStringLiteral("速比常数「%1」超出 1-65535").arg(ratio));
         if (source && *source != *type)
             return refuse(QStringLiteral("轴速度比与编码器速度比必须同为常数、G 寄存器或 V 寄存器"));
@@ -340,62 +336,61 @@ QString InstructionEncoder::encodeSlowPressLine(const ParsedLine& line)
         .join(QLatin1Char(','));
 }
 
-QString InstructionEncoder::encodeInterpolationBranch(const QString& line)
+QString InstructionEncoder::encodeInterpolationLine(const ParsedLine& line)
 {
-    static const QRegularExpression coordSwitchRegex(
-        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[插补_坐标切换_([^_\\]]+)\\]-->"));
-    static const QRegularExpression newRegex(
-        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[插补_([^_]+)_([^_]+)_([^_]+)_([^_]+)_([^\\]]+)\\]-->"));
+    const InterpolationFamily& ip = interpolationFamily();
     QString error;
-    auto coordinateIndex = [&error](const QString& variable) -> std::optional<int> {
-        const auto index = variable.startsWith(QLatin1Char('K')) ? readDecimalInt(QStringView(variable).mid(1))
-                                                                 : std::nullopt;
+    auto coordinateIndex = [&](const QString& variable) -> std::optional<int> {
+        const auto index = variable.startsWith(ip.coordinateLetter) ? readDecimalInt(QStringView(variable).mid(1))
+                                                                    : std::nullopt;
         if (!index || *index < 0)
             error = QStringLiteral("坐标变量「%1」必须写成 K<编号>").arg(variable);
         return index;
     };
     // The record holds whole numbers only: a real value would be lost there.
-    auto realField = [&error](const QString& text) -> std::optional<QString> {
+    auto realField = [&](const QString& text) -> std::optional<QString> {
         bool ok = false;
         const double value = text.trimmed().toDouble(&ok);
         if (!ok || !std::isfinite(value)) {
             error = QStringLiteral("插补数值「%1」不是数").arg(text.trimmed());
             return std::nullopt;
         }
-        if (value != std::floor(value) || value < -128 || value > 255) {
+        if (value != std::floor(value) || value < ip.values.minimum || value > ip.values.maximum) {
             error = QStringLiteral("插补数值「%1」无法写入记录（只能是 -128 到 255 的整数）").arg(text.trimmed());
             return std::nullopt;
         }
         return QString::number(value, 'g', 6);
     };
 
-    QRegularExpressionMatch m = coordSwitchRegex.match(line);
-    if (m.hasMatch()) {
-        const auto head = readHead(m, &error);
-        const auto index = head ? coordinateIndex(m.captured(4).trimmed()) : std::nullopt;
+    if (line.is(ip.coordinateSwitch) && !line.field(QStringLiteral("coordVar")).isEmpty()) {
+        const auto head = readHead(line, &error);
+        const auto index = head ? coordinateIndex(line.trimmedField(QStringLiteral("coordVar"))) : std::nullopt;
         if (!head || !index)
             return refuse(error);
-        return QStringList{number(head->thread), number(head->frame), number(kInterpolationType), QStringLiteral("3"),
-                           number(kCoordinateVariableType), number(*index)}
+        return QStringList{number(head->thread), number(head->frame), number(ip.recordType()), QStringLiteral("3"),
+                           number(ip.coordinateType), number(*index)}
             .join(QLatin1Char(','));
     }
-    m = newRegex.match(line);
-    if (!m.hasMatch())
+    if (!line.is(ip.full) || line.field(QStringLiteral("mode")).isEmpty() || line.field(QStringLiteral("coordForm")).isEmpty() ||
+        line.field(QStringLiteral("axisCount")).isEmpty() || line.field(QStringLiteral("coordVar")).isEmpty() ||
+        line.field(QStringLiteral("tail")).isEmpty())
         return refuse(QStringLiteral("插补指令格式无法识别"));
-    const auto head = readHead(m, &error);
+    const auto head = readHead(line, &error);
     if (!head)
         return refuse(error);
-    const QString modeWord = m.captured(4).trimmed();
-    const auto mode = keyword(kInterpolationModes, modeWord, QStringLiteral("插补方式"), &error);
-    const auto form = mode ? keyword(kCoordinateForms, m.captured(5).trimmed(), QStringLiteral("坐标形式"), &error)
+    const QString modeWord = line.trimmedField(QStringLiteral("mode"));
+    const auto mode = keyword(ip.modes, modeWord, QStringLiteral("插补方式"), &error);
+    const auto form = mode ? keyword(ip.coordinateForms, line.trimmedField(QStringLiteral("coordForm")),
+                                     QStringLiteral("坐标形式"), &error)
                            : std::nullopt;
-    const auto axes = form ? integerValue(m.captured(6), QStringLiteral("轴数"), &error) : std::nullopt;
-    const auto index = axes ? coordinateIndex(m.captured(7).trimmed()) : std::nullopt;
+    const auto axes = form ? integerValue(line.fieldText(QStringLiteral("axisCount")), QStringLiteral("轴数"), &error)
+                           : std::nullopt;
+    const auto index = axes ? coordinateIndex(line.trimmedField(QStringLiteral("coordVar"))) : std::nullopt;
     if (!index)
         return refuse(error);
-    QStringList fields{number(head->thread), number(head->frame), number(kInterpolationType), number(*mode),
-                       number(*form), number(*axes), number(kCoordinateVariableType), number(*index)};
-    const QString tail = m.captured(8).trimmed();
+    QStringList fields{number(head->thread), number(head->frame), number(ip.recordType()), number(*mode),
+                       number(*form), number(*axes), number(ip.coordinateType), number(*index)};
+    const QString tail = line.trimmedField(QStringLiteral("tail"));
     if (*mode == 0) {
         const auto value = realField(tail);
         if (!value)
@@ -403,9 +398,9 @@ QString InstructionEncoder::encodeInterpolationBranch(const QString& line)
         fields << *value;
     } else if (*mode == 3) {
         QStringList coordinates = tail.split(QLatin1Char(','));
-        if (coordinates.size() > 4)
+        if (coordinates.size() > ip.coordinateValueCount)
             return refuse(QStringLiteral("坐标切换最多四个坐标值（X, Y, Z, U）：「%1」").arg(tail));
-        while (coordinates.size() < 4)
+        while (coordinates.size() < ip.coordinateValueCount)
             coordinates << QStringLiteral("0");
         for (const QString& c : coordinates) {
             const auto value = realField(c.trimmed().isEmpty() ? QStringLiteral("0") : c);
@@ -414,7 +409,7 @@ QString InstructionEncoder::encodeInterpolationBranch(const QString& line)
             fields << *value;
         }
     } else {
-        const auto circle = keyword(kCircleForms, tail, QStringLiteral("圆弧形式"), &error);
+        const auto circle = keyword(ip.circleMethods, tail, QStringLiteral("圆弧形式"), &error);
         if (!circle)
             return refuse(error);
         fields << number(*circle);

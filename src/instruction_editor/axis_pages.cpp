@@ -22,6 +22,10 @@
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/page_pickers.h"
 #include "instruction_editor/register_field_check.h"
+#include "instruction_editor/schema_widgets.h"
+#include "language/family_encode.h"
+#include "language/family_fpga.h"
+#include "language/family_interpolation.h"
 
 namespace {
 
@@ -92,12 +96,12 @@ InterpolationPage::InterpolationPage(PageContext* context, QWidget* parent) : Re
     buildBaseRow(layout, QStringLiteral("L"), 1, 1);
     QVBoxLayout* rows = nullptr;
     QGroupBox* group = parameterGroup(this, layout, QStringLiteral("插补参数"), &rows);
-    modeCombo = combo(group, {QStringLiteral("线性插补"), QStringLiteral("顺圆插补"), QStringLiteral("逆圆插补"), QStringLiteral("坐标切换")});
+    modeCombo = combo(group, describedItems(Interpolation, QStringLiteral("mode")));
     row(rows, QStringLiteral("插补模式:"), modeCombo);
     formWidget = new QWidget(group);
     auto* formLine = new QHBoxLayout(formWidget);
     formLine->setContentsMargins(0, 0, 0, 0);
-    formCombo = combo(formWidget, {QStringLiteral("绝对坐标"), QStringLiteral("相对坐标")});
+    formCombo = combo(formWidget, describedItems(Interpolation, QStringLiteral("coordForm")));
     formLine->addWidget(new QLabel(QStringLiteral("坐标形式:")));
     formLine->addWidget(formCombo);
     formLine->addStretch();
@@ -105,9 +109,8 @@ InterpolationPage::InterpolationPage(PageContext* context, QWidget* parent) : Re
     axisCountWidget = new QWidget(group);
     auto* countLine = new QHBoxLayout(axisCountWidget);
     countLine->setContentsMargins(0, 0, 0, 0);
-    axisCountSpin = new QSpinBox(axisCountWidget);
-    axisCountSpin->setRange(2, 2);
-    axisCountSpin->setValue(2);
+    // The page composes two-axis moves; a line of another count keeps it.
+    axisCountSpin = describedSpinBox(Interpolation, QStringLiteral("axisCount"), axisCountWidget);
     axisCountSpin->setReadOnly(true);
     countLine->addWidget(new QLabel(QStringLiteral("插补轴数量:")));
     countLine->addWidget(axisCountSpin);
@@ -136,20 +139,23 @@ InterpolationPage::InterpolationPage(PageContext* context, QWidget* parent) : Re
     endValueEdit = new QLineEdit(QStringLiteral("0"), group);
     endValueEdit->setPlaceholderText(QStringLiteral("输入终止值"));
     endValueEdit->setMaximumWidth(130);
-    arcMethodCombo = combo(group, {QStringLiteral("IJ 相对起点"), QStringLiteral("Ra 半径+角度"), QStringLiteral("3P 3点作圆")});
+    arcMethodCombo = combo(group, describedItems(Interpolation, QStringLiteral("circleMethod")));
     arcMethodCombo->hide();
     endLine->addWidget(endValueLabel);
     endLine->addWidget(endValueEdit);
     endLine->addWidget(arcMethodCombo);
     endLine->addStretch();
     rows->addLayout(endLine);
+    // The coordinate values a switch line names, kept as the line gives them.
+    switchValuesEdit = new QLineEdit(group);
+    switchValuesEdit->hide();
     layout->addWidget(group);
     layout->addStretch();
 
     const std::pair<const char*, QWidget*> fields[] = {
         {"mode", modeCombo}, {"coordForm", formCombo}, {"axisCount", axisCountSpin}, {"coordVar", coordVarEdit},
         {"x", xEdit},        {"y", yEdit},             {"z", zEdit},                 {"u", uEdit},
-        {"endValue", endValueEdit}, {"circleMethod", arcMethodCombo}};
+        {"endValue", endValueEdit}, {"circleMethod", arcMethodCombo}, {"switchValues", switchValuesEdit}};
     for (const auto& [key, widget] : fields)
         registerField(QString::fromLatin1(key), widget);
 
@@ -179,6 +185,8 @@ InterpolationPage::InterpolationPage(PageContext* context, QWidget* parent) : Re
 
 void InterpolationPage::showCoordinate(int index)
 {
+    // The switch now goes to the coordinate the variable holds.
+    switchValuesEdit->clear();
     // Each K variable shows its own coordinate, whatever its index.
     const VariableLookup::Coordinate c = context()->variables()->coordinate(index);
     xEdit->setText(QString::number(c.x, 'f', 4));
@@ -189,17 +197,20 @@ void InterpolationPage::showCoordinate(int index)
 
 void InterpolationPage::onModeChanged(int index)
 {
+    const InterpolationFamily& family = interpolationFamily();
     const bool arc = index == 1 || index == 2;
     const bool coordinateSwitch = index == 3;
+    // A mode chosen anew names no coordinate values of its own.
+    switchValuesEdit->clear();
     {
         const QSignalBlocker blocker(formCombo);
         formCombo->clear();
         if (arc)
-            formCombo->addItem(QStringLiteral("相对坐标"));
+            formCombo->addItem(family.coordinateForms.textOf(1));
         else if (coordinateSwitch)
-            formCombo->addItem(QStringLiteral("绝对坐标"));
+            formCombo->addItem(family.coordinateForms.textOf(0));
         else
-            formCombo->addItems({QStringLiteral("绝对坐标"), QStringLiteral("相对坐标")});
+            formCombo->addItems(family.coordinateForms.texts());
         formCombo->setCurrentIndex(0);
         formCombo->setEnabled(!arc && !coordinateSwitch);
     }
@@ -228,11 +239,9 @@ EncodePage::EncodePage(PageContext* context, QWidget* parent) : RecordPage(Encod
     buildBaseRow(layout, QStringLiteral("L"), 1, 1);
     QVBoxLayout* rows = nullptr;
     QGroupBox* group = parameterGroup(this, layout, QStringLiteral("编码参数"), &rows);
-    modeCombo = combo(group, {QStringLiteral("速度跟随"), QStringLiteral("位置跟随")});
+    modeCombo = combo(group, describedItems(Encode, QStringLiteral("mode")));
     row(rows, QStringLiteral("模式:"), modeCombo);
-    axisSpin = new QSpinBox(group);
-    axisSpin->setRange(1, 64);
-    axisSpin->setValue(1);
+    axisSpin = describedSpinBox(Encode, QStringLiteral("axis"), group);
     axisSpin->setFixedWidth(100);
     row(rows, QStringLiteral("轴号:"), axisSpin);
     encoderEdit = new QLineEdit(QStringLiteral("E1"), group);
@@ -309,8 +318,7 @@ FpgaPage::FpgaPage(PageContext* context, QWidget* parent) : RecordPage(Fpga, con
     buildBaseRow(layout, QStringLiteral("L"), 1, 1);
     QVBoxLayout* rows = nullptr;
     QGroupBox* group = parameterGroup(this, layout, QStringLiteral("FPGA 参数"), &rows);
-    const QStringList modes{QStringLiteral("回零参数设置"), QStringLiteral("运动控制参数设置"), QStringLiteral("直线插补参数设置"),
-                            QStringLiteral("圆弧插补参数设置")};
+    const QStringList modes = fpgaFamily().modeWords();
     modeCombo = new QComboBox(group);
     modeCombo->addItems(modes);
     modeCombo->setFixedWidth(200);
@@ -327,7 +335,7 @@ FpgaPage::FpgaPage(PageContext* context, QWidget* parent) : RecordPage(Fpga, con
             if (p.kind == FieldKind::Number) {
                 auto* spin = new QSpinBox(form);
                 spin->setRange(int(p.minimum), int(p.maximum));
-                spin->setValue(int(qBound(p.minimum, qMax<qint64>(0, p.initial), p.maximum)));
+                spin->setValue(int(qBound(p.minimum, p.initial, p.maximum)));
                 if (p.name.contains(QStringLiteral("角度")))
                     spin->setSuffix(QStringLiteral(" °"));
                 else if (p.name.endsWith(QStringLiteral("速度")))

@@ -33,6 +33,7 @@ public:
     QLabel* endValueLabel = nullptr;
     QLineEdit* endValueEdit = nullptr;
     QComboBox* arcMethodCombo = nullptr;
+    QLineEdit* switchValuesEdit = nullptr;  // the values a switch line names, hidden
 };
 
 // The encode page: an axis following an encoder by speed or position.

@@ -563,6 +563,7 @@ QString InstructionEditor::generateCurrentInstruction()
 
     WriteContext context;
     context.delayUnit = delayUnit;
+    context.variables = variableLookup ? variableLookup : defaultVariableLookup();
     context.isThreadOwnedByCombinational = [this](int thread) { return isThreadOwnedByCombinational(thread); };
     const WriteResult result = writeInstructionLine(record, context);
     if (!result.errorText.isEmpty()) {

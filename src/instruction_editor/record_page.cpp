@@ -2,6 +2,7 @@
 
 #include "instruction_editor/jump_target_chooser.h"
 #include "instruction_editor/page_helpers.h"
+#include "language/family_fpga.h"
 #include "language/field_rules.h"
 
 #include <QCheckBox>

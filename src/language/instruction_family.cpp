@@ -4,8 +4,11 @@
 #include "language/family_control.h"
 #include "language/family_count.h"
 #include "language/family_delay.h"
+#include "language/family_encode.h"
+#include "language/family_fpga.h"
 #include "language/family_frame_loop.h"
 #include "language/family_hold.h"
+#include "language/family_interpolation.h"
 #include "language/family_jump.h"
 #include "language/family_stop.h"
 #include "language/family_motion.h"
@@ -16,7 +19,8 @@
 QList<const InstructionFamily*> instructionFamilies()
 {
     static const QList<const InstructionFamily*> families{&motionFamily(), &delayFamily(), &countFamily(), &jumpFamily(), &stopFamily(), &holdFamily(),
-                                                                  &controlFamily(), &clockFamily(), &frameLoopFamily(), &slowPressFamily()};
+                                                                  &controlFamily(), &clockFamily(), &frameLoopFamily(), &slowPressFamily(),
+                                                                  &interpolationFamily(), &encodeFamily(), &fpgaFamily()};
     return families;
 }
 

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "language/family_fpga.h"
 #include "language/family_slow_press.h"
 
 namespace linecheck {
@@ -113,84 +114,60 @@ FamilyResult checkModuleLine(const Context& ctx)
                 {params});
 }
 
-namespace {
-
-// One FPGA function: its parameter count, the start ids of its W register
-// runs and its 32-bit integer parameters (1-based positions).
-struct FpgaMode {
-    const char* name;
-    int parameters;
-    QList<QPair<int, int>> startIds;   // position, run length
-    QList<int> int32Positions;
-    bool motorMode;   // parameter 2 is the motor-mode word
-};
-
-const FpgaMode kFpgaModes[] = {
-    {"回零参数设置", 10, {{7, 3}}, {8, 9, 10}, true},
-    {"运动控制参数设置", 9, {{6, 3}}, {7, 8, 9}, true},
-    {"直线插补参数设置", 12, {{6, 2}, {9, 3}}, {7, 8, 10, 11, 12}, false},
-    {"圆弧插补参数设置", 13, {{7, 2}, {10, 3}}, {8, 9, 11, 12, 13}, false},
-};
-const QStringList kFpgaMotorModes{QStringLiteral("参数单个设置"), QStringLiteral("统一设置"), QStringLiteral("单个自动"),
-                                  QStringLiteral("统一自动")};
-
-// The W registers of the FPGA functions have ids 0..239.
-constexpr int kFpgaRegisterCount = 240;
-
-} // namespace
-
 FamilyResult checkFpgaLine(const Context& ctx)
 {
-    static const QRegularExpression fpgaRegex(
-        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[FPGA_([^_]+)_([^\\]]+)\\]-->"));
     if (!ctx.line.contains(QLatin1String("[FPGA_")))
         return std::nullopt;
-    const QRegularExpressionMatch m = fpgaRegex.match(ctx.line);
-    if (!m.hasMatch())
+    const FpgaFamily& fpga = fpgaFamily();
+    const ParsedLine& line = ctx.parsed;
+    // "<head><thread>_<frame>[FPGA_<mode>_<parameters>]-->", anything after it.
+    if (!line.is(fpga.parameters) || line.field(QStringLiteral("mode")).isEmpty() ||
+        line.field(QStringLiteral("parameters")).isEmpty())
         return fill(QStringLiteral("FPGA指令格式错误：应为 <节点头><线程号>_<帧号>[FPGA_<模式>_<参数...>]-->（当前指令: %1）"),
                     {ctx.line});
-    const QString modeName = m.captured(4).trimmed();
-    const QStringList params = m.captured(5).split(QLatin1Char('_'));
+    const QString modeName = line.trimmedField(QStringLiteral("mode"));
+    const QStringList params = line.fieldText(QStringLiteral("parameters")).split(QLatin1Char('_'));
 
-    const FpgaMode* mode = nullptr;
-    for (const FpgaMode& candidate : kFpgaModes)
-        if (modeName == QString::fromUtf8(candidate.name))
-            mode = &candidate;
+    const FpgaMode* mode = fpga.mode(modeName);
     if (!mode)
-        return fill(QStringLiteral("FPGA指令格式错误：未知模式\"%1\"（合法模式：回零参数设置、运动控制参数设置、直线插补参数设置、圆弧插补参数设置）"),
-                    {modeName});
-    if (params.size() < mode->parameters)
+        return fill(QStringLiteral("FPGA指令格式错误：未知模式\"%1\"（合法模式：%2）"), {modeName, fpga.modeWords().join(QStringLiteral("、"))});
+    if (params.size() < mode->parameters.size())
         return fill(QStringLiteral("FPGA指令格式错误：%1 需要%2个参数，实际只有%3个"),
-                    {modeName, num(mode->parameters), num(params.size())});
+                    {modeName, num(mode->parameters.size()), num(params.size())});
 
-    if (mode->motorMode && !kFpgaMotorModes.contains(params.at(1).trimmed()))
+    if (mode->motorMode && !fpga.motorModes.offers(params.at(1).trimmed()))
         return fill(QStringLiteral("FPGA指令格式错误：%1 的电机模式\"%2\"无效（应为 %3）"),
-                    {modeName, params.at(1).trimmed(), kFpgaMotorModes.join(QLatin1Char('/'))});
+                    {modeName, params.at(1).trimmed(), fpga.motorModes.listed()});
     // The W runs of one line must not share a register, or one parameter
     // would overwrite another.
     QList<QPair<int, int>> runs;   // first W, one past the last
-    for (const auto& [position, run] : mode->startIds) {
-        const QString& text = params.at(position - 1);
+    for (const FpgaBlock& block : mode->blocks) {
+        const int position = block.startParameter + 1;
+        const int run = int(block.values.size());
+        const QString& text = params.at(block.startParameter);
         int id = 0;
         if (!readInt(text.trimmed(), &id) || id < 0)
             return fill(QStringLiteral("FPGA指令格式错误：%1 的第%2个参数（起始寄存器ID）\"%3\"不是非负整数"),
                         {modeName, num(position), text});
-        if (qint64(id) + run > kFpgaRegisterCount)
-            return fill(QStringLiteral("FPGA指令格式错误：%1 的起始寄存器ID=%2 需要连续%3个W，超出 0~239"),
-                        {modeName, num(id), num(run)});
+        if (qint64(id) + run > FpgaFamily::kWRegisterCount)
+            return fill(QStringLiteral("FPGA指令格式错误：%1 的起始寄存器ID=%2 需要连续%3个W，超出 0~%4"),
+                        {modeName, num(id), num(run), num(FpgaFamily::kWRegisterCount - 1)});
         for (const auto& [first, end] : runs)
             if (id < end && first < id + run)
                 return fill(QStringLiteral("FPGA指令格式错误：%1 的两个起始寄存器ID使用了相同的W寄存器（W%2~W%3 与 W%4~W%5）"),
                             {modeName, num(first), num(end - 1), num(id), num(id + run - 1)});
         runs.append({id, id + run});
     }
-    for (int position : mode->int32Positions) {
-        const QString& text = params.at(position - 1);
-        bool ok = false;
-        const qint64 value = text.trimmed().toLongLong(&ok, 10);
-        if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
-            return fill(QStringLiteral("FPGA指令格式错误：%1 的第%2个参数\"%3\"不是 32 位有符号整数范围内的数值"),
-                        {modeName, num(position), text});
+    // The values of the W registers are 32-bit words.
+    for (const FpgaBlock& block : mode->blocks) {
+        for (const auto& [parameter, label] : block.values) {
+            const QString& text = params.at(parameter);
+            bool ok = false;
+            const qint64 value = text.trimmed().toLongLong(&ok, 10);
+            if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+                return fill(QStringLiteral("FPGA指令格式错误：%1 的第%2个参数\"%3\"不是 32 位有符号整数范围内的数值"),
+                            {modeName, num(parameter + 1), text});
+        }
     }
     return QString();
 }

@@ -3,6 +3,8 @@
 
 #include <QSet>
 
+#include "language/family_encode.h"
+#include "language/family_interpolation.h"
 #include "language/family_motion.h"
 #include "language/parsed_line.h"
 
@@ -350,118 +352,132 @@ namespace {
 // A whole number that one byte of the interpolation record holds.
 void interpolationValueCheck(const QString& label, const QString& text, MotionFindings& f)
 {
+    const NumberRange& values = interpolationFamily().values;
     int n = 0;
-    if (!readInt(text, &n) || n < -128 || n > 255)
-        f.error(fill(QStringLiteral("%1\"%2\"应为 -128~255 的整数"), {label, text}));
+    if (!readInt(text, &n) || !values.contains(n))
+        f.error(fill(QStringLiteral("%1\"%2\"应为 %3~%4 的整数"), {label, text, num(values.minimum), num(values.maximum)}));
 }
 
 void coordinateVariableCheck(const QString& text, MotionFindings& f)
 {
     int index = 0;
-    if (!text.startsWith(QLatin1Char('K')) || !readInt(text.mid(1), &index) || index < 0)
+    if (!text.startsWith(interpolationFamily().coordinateLetter) || !readInt(text.mid(1), &index) || index < 0)
         f.error(fill(QStringLiteral("坐标变量\"%1\"格式无效（应为 K<序号>）"), {text}));
 }
 
 void encodeRatioCheck(const Context& ctx, const QString& label, const QString& text, QChar* kind, MotionFindings& f)
 {
+    const EncodeFamily& e = encodeFamily();
+    const QString range = num(e.ratioConstants.minimum) + QLatin1Char('~') + num(e.ratioConstants.maximum);
     int n = 0;
     if (readInt(text, &n)) {
-        if (n < 1 || n > 65535)
-            f.error(fill(QStringLiteral("%1常数\"%2\"超出范围（应为 1~65535）"), {label, text}));
+        if (!e.ratioConstants.contains(n))
+            f.error(fill(QStringLiteral("%1常数\"%2\"超出范围（应为 %3）"), {label, text, range}));
         *kind = QLatin1Char('1');
         return;
     }
     QString type;
     int index = 0;
-    if (!oneLetterRegister(text, &type, &index) || (type != QLatin1String("G") && type != QLatin1String("V"))) {
-        f.error(fill(QStringLiteral("%1\"%2\"无效（应为 G/V 寄存器或 1~65535 的整数）"), {label, text}));
+    if (!oneLetterRegister(text, &type, &index) || !e.ratioRegisters.accepts(type)) {
+        f.error(fill(QStringLiteral("%1\"%2\"无效（应为 %3 寄存器或 %4 的整数）"), {label, text, e.ratioRegisters.listed(), range}));
         return;
     }
     *kind = type.at(0);
     ctx.lookupRegister(type, index, label, f.registers);
 }
 
+// Interpolation and encode lines stand in sequential sections: head "L",
+// a body "<word>_..." and the arrow after it.
+bool sequentialBodyOf(const ParsedLine& line, QStringView word)
+{
+    const QStringView body = line.body();
+    return line.isInstruction() && line.prefix() == u"L" && line.bodyClosed() && body.size() > word.size() + 1 &&
+           body.startsWith(word) && body.at(word.size()) == u'_' && line.after().startsWith(u"-->");
+}
+
+// Every named field of the line's form holds something.
+bool fieldsGiven(const ParsedLine& line, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (line.field(QString::fromLatin1(name)).isEmpty())
+            return false;
+    return true;
+}
+
 } // namespace
 
 FamilyResult checkInterpolationLine(const Context& ctx)
 {
-    static const QRegularExpression interpolationRegex(QStringLiteral("^L\\d+_\\d+\\[插补_[^\\]]+\\]-->"));
-    static const QRegularExpression switchRegex(QStringLiteral("^L\\d+_\\d+\\[插补_坐标切换_([^_\\]]+)\\]-->\\s*$"));
-    static const QRegularExpression fullRegex(QStringLiteral(
-        "^L\\d+_\\d+\\[插补_([^_\\]]+)_([^_\\]]+)_([^_\\]]+)_([^_\\]]+)_([^\\]]+)\\]-->\\s*$"));
-    static const QStringList kModes{QStringLiteral("线性插补"), QStringLiteral("顺圆插补"), QStringLiteral("逆圆插补"),
-                                    QStringLiteral("坐标切换")};
-    static const QStringList kForms{QStringLiteral("绝对坐标"), QStringLiteral("相对坐标")};
-    static const QStringList kCircles{QStringLiteral("IJ 相对起点"), QStringLiteral("Ra 半径+角度"),
-                                      QStringLiteral("3P 3点作圆")};
-    if (!interpolationRegex.match(ctx.line).hasMatch())
+    const InterpolationFamily& i = interpolationFamily();
+    const ParsedLine& line = ctx.parsed;
+    if (!sequentialBodyOf(line, i.word()))
         return std::nullopt;
     const QString label = QStringLiteral("插补");
     MotionFindings f;
-    QRegularExpressionMatch m = switchRegex.match(ctx.line);
-    if (m.hasMatch()) {
-        coordinateVariableCheck(m.captured(1).trimmed(), f);
+    const bool whole = line.rest().trimmed().isEmpty();
+    if (line.is(i.coordinateSwitch) && fieldsGiven(line, {"coordVar"}) && whole) {
+        coordinateVariableCheck(line.trimmedField(QStringLiteral("coordVar")), f);
         return motionResult(f, label);
     }
-    m = fullRegex.match(ctx.line);
-    if (!m.hasMatch()) {
+    if (!line.is(i.full) || !fieldsGiven(line, {"mode", "coordForm", "axisCount", "coordVar", "tail"}) || !whole) {
         const QString message = QStringLiteral(
             "插补指令格式错误：合法形式为 L<x>_<y>[插补_坐标切换_K<序号>]--> / "
             "L<x>_<y>[插补_<插补方式>_<坐标形式>_<轴数>_K<序号>_<终止值/圆弧方式/坐标值>]-->");
         logError(message);
         return message;
     }
-    const QString mode = m.captured(1).trimmed();
-    choiceCheck(mode, kModes, QStringLiteral("插补方式"), f);
-    choiceCheck(m.captured(2).trimmed(), kForms, QStringLiteral("坐标形式"), f);
-    if (!readInt(m.captured(3).trimmed()))
-        f.error(fill(QStringLiteral("轴数\"%1\"应为整数"), {m.captured(3).trimmed()}));
-    coordinateVariableCheck(m.captured(4).trimmed(), f);
-    const QString tail = m.captured(5).trimmed();
-    if (mode == QStringLiteral("线性插补")) {
+    const QString mode = line.trimmedField(QStringLiteral("mode"));
+    choiceCheck(mode, i.modes, QStringLiteral("插补方式"), f);
+    choiceCheck(line.trimmedField(QStringLiteral("coordForm")), i.coordinateForms, QStringLiteral("坐标形式"), f);
+    const QString axisCount = line.trimmedField(QStringLiteral("axisCount"));
+    if (!readInt(axisCount))
+        f.error(fill(QStringLiteral("轴数\"%1\"应为整数"), {axisCount}));
+    coordinateVariableCheck(line.trimmedField(QStringLiteral("coordVar")), f);
+    const QString tail = line.trimmedField(QStringLiteral("tail"));
+    if (mode == i.modes.textOf(0)) {
         interpolationValueCheck(QStringLiteral("终止值"), tail, f);
-    } else if (mode == QStringLiteral("坐标切换")) {
+    } else if (mode == i.modes.textOf(3)) {
         const QStringList values = tail.split(QLatin1Char(','));
-        if (values.size() > 4)
+        if (values.size() > i.coordinateValueCount)
             f.error(fill(QStringLiteral("坐标值\"%1\"最多四个（X, Y, Z, U）"), {tail}));
         for (const QString& v : values)
             if (!v.trimmed().isEmpty())
                 interpolationValueCheck(QStringLiteral("坐标值"), v.trimmed(), f);
-    } else if (kModes.contains(mode)) {
-        choiceCheck(tail, kCircles, QStringLiteral("圆弧方式"), f);
+    } else if (i.modes.offers(mode)) {
+        choiceCheck(tail, i.circleMethods, QStringLiteral("圆弧方式"), f);
     }
     return motionResult(f, label);
 }
 
 FamilyResult checkEncodeLine(const Context& ctx)
 {
-    static const QRegularExpression encodeRegex(QStringLiteral("^L\\d+_\\d+\\[编码_[^\\]]+\\]-->"));
-    static const QRegularExpression fieldsRegex(QStringLiteral(
-        "^L\\d+_\\d+\\[编码_([^_\\]]+)_([^_\\]]+)_([^_\\]]+)_([^_\\]]+)_([^_\\]]+)\\]-->\\s*$"));
-    static const QStringList kFollowModes{QStringLiteral("速度跟随"), QStringLiteral("位置跟随")};
-    if (!encodeRegex.match(ctx.line).hasMatch())
+    const EncodeFamily& e = encodeFamily();
+    const ParsedLine& line = ctx.parsed;
+    if (!sequentialBodyOf(line, e.word()))
         return std::nullopt;
-    const QRegularExpressionMatch m = fieldsRegex.match(ctx.line);
-    if (!m.hasMatch()) {
+    // Five fields, none holding "_", and nothing but blanks after the arrow.
+    if (!line.is(e.follow) || !fieldsGiven(line, {"mode", "axis", "encoder", "axisRatio", "encoderRatio"}) ||
+        line.field(QStringLiteral("encoderRatio")).contains(u'_') || !line.rest().trimmed().isEmpty()) {
         const QString message = QStringLiteral(
             "编码指令格式错误：合法形式为 L<x>_<y>[编码_<模式>_<轴号>_<编码器号>_<轴速度比>_<编码器速度比>]-->");
         logError(message);
         return message;
     }
     MotionFindings f;
-    choiceCheck(m.captured(1).trimmed(), kFollowModes, QStringLiteral("模式"), f);
+    choiceCheck(line.trimmedField(QStringLiteral("mode")), e.modes, QStringLiteral("模式"), f);
     int axis = 0;
-    if (!readInt(m.captured(2).trimmed(), &axis) || axis < 0)
-        f.error(fill(QStringLiteral("轴号\"%1\"应为整数"), {m.captured(2).trimmed()}));
+    const QString axisText = line.trimmedField(QStringLiteral("axis"));
+    if (!readInt(axisText, &axis) || !e.axes.contains(axis))
+        f.error(fill(QStringLiteral("轴号\"%1\"应为整数"), {axisText}));
     // E2 and 2 name encoder 2; a one-character text names encoder 1.
-    const QString encoder = m.captured(3).trimmed();
+    const QString encoder = line.trimmedField(QStringLiteral("encoder"));
     if (encoder.size() >= 2 && !readInt(encoder.mid(1)))
         f.error(fill(QStringLiteral("编码器号\"%1\"无效（应为 E<序号>）"), {encoder}));
     // The controller reads one ratio source for both ratios.
     QChar axisKind;
     QChar encoderKind;
-    encodeRatioCheck(ctx, QStringLiteral("轴速度比"), m.captured(4).trimmed(), &axisKind, f);
-    encodeRatioCheck(ctx, QStringLiteral("编码器速度比"), m.captured(5).trimmed(), &encoderKind, f);
+    encodeRatioCheck(ctx, QStringLiteral("轴速度比"), line.trimmedField(QStringLiteral("axisRatio")), &axisKind, f);
+    encodeRatioCheck(ctx, QStringLiteral("编码器速度比"), line.trimmedField(QStringLiteral("encoderRatio")), &encoderKind, f);
     if (!axisKind.isNull() && !encoderKind.isNull() && axisKind != encoderKind)
         f.error(QStringLiteral("轴速度比与编码器速度比必须同为常数、G 寄存器或 V 寄存器"));
     return motionResult(f, QStringLiteral("编码"));

@@ -11,8 +11,11 @@
 #include "language/family_control.h"
 #include "language/family_count.h"
 #include "language/family_delay.h"
+#include "language/family_encode.h"
+#include "language/family_fpga.h"
 #include "language/family_frame_loop.h"
 #include "language/family_hold.h"
+#include "language/family_interpolation.h"
 #include "language/family_jump.h"
 #include "language/family_stop.h"
 #include "language/family_motion.h"
@@ -413,90 +416,6 @@ Outcome readPipe(const Match& m, const ReadContext&, ReadResult& r)
     return f.done();
 }
 
-void coordinateDisplays(RecordFiller& f, const ReadContext& ctx, const QString& variable)
-{
-    if (!variable.startsWith(QLatin1Char('K'), Qt::CaseInsensitive) || !ctx.variables)
-        return;
-    bool ok = false;
-    const int n = variable.mid(1).toInt(&ok);
-    if (!ok)
-        return;
-    const VariableLookup::Coordinate c = ctx.variables->coordinate(n);
-    f.text(QStringLiteral("x"), QString::number(c.x, 'f', 4));
-    f.text(QStringLiteral("y"), QString::number(c.y, 'f', 4));
-    f.text(QStringLiteral("z"), QString::number(c.z, 'f', 4));
-    f.text(QStringLiteral("u"), QString::number(c.u, 'f', 4));
-}
-
-Outcome readCoordSwitch(const Match& m, const ReadContext& ctx, ReadResult& r)
-{
-    RecordFiller f(r, Interpolation);
-    f.basics(m, true);
-    f.item(QStringLiteral("mode"), QStringLiteral("坐标切换"));
-    const QString variable = m.captured(4).trimmed();
-    f.text(QStringLiteral("coordVar"), variable);
-    coordinateDisplays(f, ctx, variable);
-    return f.done();
-}
-
-Outcome readInterpolation(const Match& m, const ReadContext&, ReadResult& r)
-{
-    RecordFiller f(r, Interpolation);
-    f.basics(m, true);
-    const QString mode = m.captured(4).trimmed();
-    f.item(QStringLiteral("mode"), mode);
-    f.item(QStringLiteral("coordForm"), m.captured(5).trimmed());
-    f.number(QStringLiteral("axisCount"), m.captured(6));
-    f.text(QStringLiteral("coordVar"), m.captured(7).trimmed());
-    const QString value = m.captured(8).trimmed();
-    if (mode == QStringLiteral("线性插补")) {
-        f.text(QStringLiteral("endValue"), value);
-    } else if (mode == QStringLiteral("坐标切换")) {
-        const QStringList xyzu = value.split(QLatin1Char(','));
-        const char* keys[] = {"x", "y", "z", "u"};
-        for (int i = 0; i < 4; ++i)
-            f.text(QString::fromLatin1(keys[i]), i < xyzu.size() ? xyzu.at(i).trimmed() : QStringLiteral("0"));
-    } else {
-        f.item(QStringLiteral("circleMethod"), value);
-    }
-    return f.done();
-}
-
-Outcome readEncode(const Match& m, const ReadContext&, ReadResult& r)
-{
-    RecordFiller f(r, Encode);
-    f.basics(m, true);
-    f.item(QStringLiteral("mode"), m.captured(4).trimmed());
-    f.number(QStringLiteral("axis"), m.captured(5));
-    f.text(QStringLiteral("encoderNo"), m.captured(6).trimmed());
-    f.text(QStringLiteral("axisRatio"), m.captured(7).trimmed());
-    f.text(QStringLiteral("encoderRatio"), m.captured(8).trimmed());
-    return f.done();
-}
-
-Outcome readFpga(const Match& m, const ReadContext&, ReadResult& r)
-{
-    RecordFiller f(r, Fpga);
-    f.basics(m, true);
-    const QString mode = m.captured(4).trimmed();
-    f.item(QStringLiteral("mode"), mode);
-    const QStringList values = m.captured(5).split(QLatin1Char('_'));
-    const QList<FpgaParameter>& params = fpgaParameters(mode);
-    // A short list is not spread over the wrong places: only the mode is read.
-    if (values.size() < params.size())
-        return f.done();
-    for (int i = 0; i < params.size(); ++i) {
-        const QString key = QStringLiteral("p%1").arg(i + 1);
-        const QString v = values.at(i).trimmed();
-        const FpgaParameter& p = params.at(i);
-        if (p.kind == FieldKind::Number)
-            f.text(key, QString::number(qBound(p.minimum, qint64(parseIntOrZero(v)), p.maximum)));
-        else if (p.items.contains(v))
-            f.text(key, v);
-    }
-    return f.done();
-}
-
 // ---- the cascade table ----------------------------------------------------
 
 using Handler = Outcome (*)(const Match&, const ReadContext&, ReadResult&);
@@ -587,11 +506,6 @@ const std::vector<ReadForm>& forms()
         {"newLogicCompareRegex", "[逻辑_逻辑比较__",
          R"(^([^\[\d]+)(\d+)_(\d+)\[逻辑_逻辑比较__([^_]+)_([^_]+)_([^_]+)(?:_([^_]+)_([^\]]+))?\]-->)", readLogicCompare},
         {"newPipeRegex", "[管道_", R"(^([^\[\d]+)(\d+)_(\d+)\[管道_([^\]]+)\]-->)", readPipe},
-        {"coordSwitchInterpolationRegex", "[插补_", R"(^([^\[\d]+)(\d+)_(\d+)\[插补_坐标切换_([^_\]]+)\]-->)", readCoordSwitch},
-        {"newInterpolationRegex", "[插补_", R"(^([^\[\d]+)(\d+)_(\d+)\[插补_([^_]+)_([^_]+)_([^_]+)_([^_]+)_([^\]]+)\]-->)",
-         readInterpolation},
-        {"newEncodeRegex", "[编码_", R"(^([^\[\d]+)(\d+)_(\d+)\[编码_([^_]+)_(\d+)_([^_]+)_([^_]+)_([^\]]+)\]-->)", readEncode},
-        {"fpgaRegex", "[FPGA_", R"(^([^\[\d]+)(\d+)_(\d+)\[FPGA_([^_]+)_([^\]]+)\]-->)", readFpga},
     };
     return table;
 }
@@ -636,6 +550,9 @@ ReadResult readInstructionLine(const QString& line, const ReadContext& context)
         {&clockFamily(), readClockRecord},
         {&frameLoopFamily(), readFrameLoopRecord},
         {&slowPressFamily(), readSlowPressRecord},
+        {&interpolationFamily(), readInterpolationRecord},
+        {&encodeFamily(), readEncodeRecord},
+        {&fpgaFamily(), readFpgaRecord},
     };
     const ParsedLine parsed(line);
     if (const FamilyReader reader = familyReaders.value(parsed.family()); reader && parsed.form()) {

@@ -8,8 +8,11 @@
 #include "language/family_clock.h"
 #include "language/family_control.h"
 #include "language/family_delay.h"
+#include "language/family_encode.h"
+#include "language/family_fpga.h"
 #include "language/family_frame_loop.h"
 #include "language/family_hold.h"
+#include "language/family_interpolation.h"
 #include "language/family_jump.h"
 #include "language/family_stop.h"
 #include "language/family_motion.h"
@@ -221,112 +224,6 @@ WriteResult writePipe(const InstructionRecord& r, LineValues& v)
     return lineFrom(v, QStringLiteral("{label}[管道_{mode}]-->"));
 }
 
-WriteResult writeInterpolation(const InstructionRecord& r, LineValues& v)
-{
-    if (r.value(QStringLiteral("coordVar")).isEmpty())
-        return refuse(kInputError, QStringLiteral("坐标变量名称不能为空"));
-    for (const char* key : {"mode", "coordForm", "axisCount", "coordVar"})
-        v.field(QString::fromLatin1(key));
-    const QString mode = r.value(QStringLiteral("mode"));
-    if (mode == QStringLiteral("坐标切换"))
-        return lineFrom(v, QStringLiteral("{label}[插补_{mode}_{coordVar}]-->"));
-    if (mode == QStringLiteral("线性插补")) {
-        if (r.value(QStringLiteral("endValue")).isEmpty())
-            return refuse(kInputError, QStringLiteral("终止值不能为空"));
-        v.put(QStringLiteral("value"), r.value(QStringLiteral("endValue")), QStringLiteral("终止值"));
-    } else {
-        v.put(QStringLiteral("value"), r.value(QStringLiteral("circleMethod")), QStringLiteral("圆弧方式"));
-    }
-    return lineFrom(v, QStringLiteral("{label}[插补_{mode}_{coordForm}_{axisCount}_{coordVar}_{value}]-->"));
-}
-
-WriteResult writeEncode(const InstructionRecord& r, LineValues& v)
-{
-    if (r.value(QStringLiteral("encoderNo")).isEmpty())
-        return refuse(kInputError, QStringLiteral("编码器号不能为空"));
-    if (r.value(QStringLiteral("axisRatio")).isEmpty())
-        return refuse(kInputError, QStringLiteral("轴速度比不能为空"));
-    if (r.value(QStringLiteral("encoderRatio")).isEmpty())
-        return refuse(kInputError, QStringLiteral("编码器速度比不能为空"));
-    // Each ratio is a G or V register or a whole number 1-65535, and both are
-    // of one kind: the controller reads one ratio source for the pair.
-    auto ratioKind = [](const QString& text) -> QChar {
-        bool ok = false;
-        const int constant = text.toInt(&ok);
-        if (ok)
-            return constant >= 1 && constant <= 65535 ? QLatin1Char('1') : QChar();
-        static const QRegularExpression registerPattern(QStringLiteral("^[GV]\\d+$"));
-        return registerPattern.match(text).hasMatch() ? text.at(0) : QChar();
-    };
-    const QChar axisKind = ratioKind(r.value(QStringLiteral("axisRatio")).trimmed());
-    const QChar encoderKind = ratioKind(r.value(QStringLiteral("encoderRatio")).trimmed());
-    if (axisKind.isNull())
-        return refuse(kInputError, fillTemplate(QStringLiteral("“轴速度比”只能是G、V寄存器或1-65535的整数：%1"),
-                                                {r.value(QStringLiteral("axisRatio"))}));
-    if (encoderKind.isNull())
-        return refuse(kInputError, fillTemplate(QStringLiteral("“编码器速度比”只能是G、V寄存器或1-65535的整数：%1"),
-                                                {r.value(QStringLiteral("encoderRatio"))}));
-    if (axisKind != encoderKind)
-        return refuse(kInputError, QStringLiteral("“轴速度比”与“编码器速度比”必须同为常数、G寄存器或V寄存器"));
-    for (const char* key : {"mode", "axis", "encoderNo", "axisRatio", "encoderRatio"})
-        v.field(QString::fromLatin1(key));
-    return lineFrom(v, QStringLiteral("{label}[编码_{mode}_{axis}_{encoderNo}_{axisRatio}_{encoderRatio}]-->"));
-}
-
-// The W registers of an FPGA line: each register id field starts a block of
-// W registers within W0-W239, and the blocks of one line must not share a
-// register, or one parameter would overwrite another.
-QString fpgaRegisterBlockError(const InstructionRecord& r, const QString& mode, const QList<FpgaParameter>& params)
-{
-    constexpr int kWRegisterCount = 240;
-    struct Block {
-        int parameter;   // 0-based index of the register id field
-        int size;
-    };
-    QList<Block> blocks;
-    if (mode == QStringLiteral("回零参数设置"))
-        blocks = {{6, 3}};
-    else if (mode == QStringLiteral("运动控制参数设置"))
-        blocks = {{5, 3}};
-    else if (mode == QStringLiteral("直线插补参数设置"))
-        blocks = {{5, 2}, {8, 3}};
-    else
-        blocks = {{6, 2}, {9, 3}};
-    QList<std::pair<int, int>> ranges;   // first and one past the last W
-    for (const Block& b : blocks) {
-        const QString name = params.value(b.parameter).name;
-        bool ok = false;
-        const int start = r.value(QStringLiteral("p%1").arg(b.parameter + 1)).trimmed().toInt(&ok);
-        if (!ok || start < 0 || start + b.size > kWRegisterCount)
-            return fillTemplate(QStringLiteral("“%1”需要%2个W寄存器，起始ID必须在0-%3之间：%4"),
-                                {name, QString::number(b.size), QString::number(kWRegisterCount - b.size),
-                                 r.value(QStringLiteral("p%1").arg(b.parameter + 1))});
-        for (int i = 0; i < ranges.size(); ++i) {
-            if (start < ranges[i].second && ranges[i].first < start + b.size)
-                return fillTemplate(QStringLiteral("“%1”与“%2”的W寄存器重叠，请使用不同的起始ID"),
-                                    {params.value(blocks[i].parameter).name, name});
-        }
-        ranges.append({start, start + b.size});
-    }
-    return QString();
-}
-
-WriteResult writeFpga(const InstructionRecord& r, LineValues& v)
-{
-    const QString mode = r.value(QStringLiteral("mode"));
-    const QList<FpgaParameter>& params = fpgaParameters(mode);
-    if (const QString error = fpgaRegisterBlockError(r, mode, params); !error.isEmpty())
-        return refuse(kInputError, error);
-    v.field(QStringLiteral("mode"));
-    QString tmpl = QStringLiteral("{label}[FPGA_{mode}");
-    for (int i = 0; i < params.size(); ++i) {
-        const QString key = QStringLiteral("p%1").arg(i + 1);
-        v.put(key, r.value(key), params.at(i).name);
-        tmpl += QStringLiteral("_{") + key + QLatin1Char('}');
-    }
-    return lineFrom(v, tmpl + QStringLiteral("]-->"));
-}
-
 }  // namespace
 
 WriteResult writeInstructionLine(const InstructionRecord& r, const WriteContext& ctx)
@@ -385,15 +282,15 @@ WriteResult writeInstructionLine(const InstructionRecord& r, const WriteContext&
     case Motion:
         return writeMotionLine(r, v, ctx);
     case Interpolation:
-        return writeInterpolation(r, v);
+        return writeInterpolationLine(r, v);
     case Encode:
-        return writeEncode(r, v);
+        return writeEncodeLine(r, v);
     case Control:
         return writeControlLine(r, v);
     case Clock:
         return writeClockLine(r, v);
     case Fpga:
-        return writeFpga(r, v);
+        return writeFpgaLine(r, v, ctx);
     }
     return WriteResult();
 }

@@ -5,9 +5,14 @@
 
 #include "language/instruction_record.h"
 
+class VariableLookup;
+
 // Context of one write that does not live in the record.
 struct WriteContext {
     int delayUnit = 10;        // ms per step of the delay page (10 or 1)
+    // The variables the writer may not overwrite (the W registers of FPGA
+    // lines); null when there are none.
+    const VariableLookup* variables = nullptr;
     // True when a combinational section header carries this thread.
     std::function<bool(int)> isThreadOwnedByCombinational;
 };

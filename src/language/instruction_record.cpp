@@ -6,13 +6,14 @@
 #include "language/family_clock.h"
 #include "language/family_control.h"
 #include "language/family_delay.h"
+#include "language/family_encode.h"
+#include "language/family_fpga.h"
 #include "language/family_frame_loop.h"
 #include "language/family_hold.h"
+#include "language/family_interpolation.h"
 #include "language/family_jump.h"
 #include "language/family_motion.h"
 #include "language/instruction_line_frame.h"
-
-const QList<FpgaParameter>& fpgaParameters(const QString& mode);
 
 int InstructionRecord::number(const QString& key, int fallback) const
 {
@@ -94,24 +95,6 @@ QStringList S(std::initializer_list<const char*> words)
     for (const char* w : words)
         out << QString::fromUtf8(w);
     return out;
-}
-
-constexpr qint64 kPosMax = 2147483647;
-constexpr int kFpgaParameterFields = 13;   // the longest mode's parameter count
-
-QList<FieldDef> fpgaFields()
-{
-    // The FPGA page keeps one form per mode; the record numbers the
-    // parameters p1.. in the order of the mode's list (fpgaParameters).
-    QList<FieldDef> fields;
-    fields << choice("mode", "FPGA模式:", S({"回零参数设置", "运动控制参数设置", "直线插补参数设置", "圆弧插补参数设置"}));
-    for (int i = 1; i <= kFpgaParameterFields; ++i) {
-        FieldDef s = text("", "");
-        s.key = QStringLiteral("p%1").arg(i);
-        s.label = QStringLiteral("参数%1:").arg(i);
-        fields << s;
-    }
-    return fields;
 }
 
 std::array<PageSchema, kInstructionTypeCount> buildSchemas()
@@ -228,21 +211,8 @@ std::array<PageSchema, kInstructionTypeCount> buildSchemas()
 
     s[Motion].fields = motionPageFields();
 
-    s[Interpolation].fields = {
-        choice("mode", "插补模式:", S({"线性插补", "顺圆插补", "逆圆插补", "坐标切换"})),
-        choice("coordForm", "坐标形式:", S({"绝对坐标", "相对坐标"})),
-        number("axisCount", "插补轴数:", 2, 2, 2),
-        text("coordVar", "坐标变量:"),
-        text("x", "X:"), text("y", "Y:"), text("z", "Z:"), text("u", "U:"),
-        text("endValue", "终止值:"),
-        choice("circleMethod", "圆弧方式:", S({"IJ 相对起点", "Ra 半径+角度", "3P 3点作圆"}))};
-
-    s[Encode].fields = {
-        choice("mode", "编码模式:", S({"速度跟随", "位置跟随"})),
-        number("axis", "轴号:", 1, 64, 1),
-        text("encoderNo", "编码器号:"),
-        text("axisRatio", "轴速度比:"),
-        text("encoderRatio", "编码器速度比:")};
+    s[Interpolation].fields = interpolationPageFields();
+    s[Encode].fields = encodePageFields();
 
     s[Control].hasSequence = false;
     s[Control].fields = controlPageFields();
@@ -250,7 +220,7 @@ std::array<PageSchema, kInstructionTypeCount> buildSchemas()
     s[Clock].defaultHead = QStringLiteral("C");
     s[Clock].fields = clockPageFields();
 
-    s[Fpga].fields = fpgaFields();
+    s[Fpga].fields = fpgaPageFields();
     return s;
 }
 
@@ -276,72 +246,4 @@ InstructionRecord defaultRecord(int type)
     if (type == Fpga)
         applyFpgaModeDefaults(r);
     return r;
-}
-
-void applyFpgaModeDefaults(InstructionRecord& r)
-{
-    const QList<FpgaParameter>& params = fpgaParameters(r.value(QStringLiteral("mode")));
-    for (int i = 0; i < kFpgaParameterFields; ++i) {
-        QString value;
-        if (i < params.size()) {
-            const FpgaParameter& p = params.at(i);
-            value = p.kind == FieldKind::Number ? QString::number(qBound(p.minimum, qMax<qint64>(0, p.initial), p.maximum))
-                                                : p.items.value(0);
-        }
-        r.set(QStringLiteral("p%1").arg(i + 1), value);
-    }
-}
-
-const QList<FpgaParameter>& fpgaParameters(const QString& mode)
-{
-    auto num = [](const char* name, qint64 lo, qint64 hi) {
-        FpgaParameter p;
-        p.name = QString::fromUtf8(name);
-        p.kind = FieldKind::Number;
-        p.minimum = lo;
-        p.maximum = hi;
-        return p;
-    };
-    auto startingAt = [](FpgaParameter p, qint64 initial) {
-        p.initial = initial;
-        return p;
-    };
-    auto sel = [](const char* name, QStringList items) {
-        FpgaParameter p;
-        p.name = QString::fromUtf8(name);
-        p.kind = FieldKind::Choice;
-        p.items = std::move(items);
-        return p;
-    };
-    const QStringList motor = S({"参数单个设置", "统一设置", "单个自动", "统一自动"});
-    const QStringList noYes = S({"否", "是"});
-    const QStringList start = S({"无效", "启动"});
-    const QStringList posMode = S({"绝对坐标", "相对坐标"});
-    const QStringList paramMode = S({"参数设置", "参数自动设置"});
-    static const QList<FpgaParameter> homing = {
-        num("轴号", 7, 16), sel("电机模式", motor), sel("回零方向", S({"方向正", "方向负"})),
-        sel("信号有效侧", S({"有效侧正", "有效侧负"})), sel("是否等待结束", noYes), sel("统一启动", start),
-        num("原点检索寄存器ID", 0, 4095), num("第一速度", 0, 200000), num("第二速度(分频)", 0, 10000),
-        num("加减速等级", 0, 9)};
-    static const QList<FpgaParameter> motion = {
-        num("轴号", 7, 16), sel("电机模式", motor), sel("位置模式", posMode), sel("是否等待结束", noYes),
-        sel("统一启动", start), num("运动参数寄存器ID", 0, 4095), num("目标位置", -kPosMax, kPosMax),
-        num("目标速度", 0, 200000), num("加减速等级", 0, 9)};
-    static const QList<FpgaParameter> linear = {
-        num("轴号", 7, 14), sel("参数模式", paramMode), sel("是否等待结束", noYes), sel("位置模式", posMode),
-        sel("三轴掩码", S({"无效", "启用"})), num("插补寄存器ID", 0, 4095), num("目标速度", 0, 200000),
-        num("加减速等级", 0, 9), startingAt(num("三轴位置寄存器ID", 0, 4095), 2), num("X轴位置", -kPosMax, kPosMax),
-        num("Y轴位置", -kPosMax, kPosMax), num("Z轴位置", -kPosMax, kPosMax)};
-    static const QList<FpgaParameter> circular = {
-        num("轴号", 7, 14), sel("参数模式", paramMode), sel("是否等待结束", noYes), sel("统一启动", start),
-        sel("位置模式", posMode), sel("圆弧正逆", S({"逆圆", "正圆"})), num("插补速度寄存器ID", 0, 4095),
-        num("目标速度", 0, 200000), num("加减速等级", 0, 9), startingAt(num("圆弧参数寄存器ID", 0, 4095), 2),
-        num("半径", 0, 100000000), num("起始角度", 0, 360), num("结束角度", 0, 360)};
-    if (mode == QStringLiteral("回零参数设置"))
-        return homing;
-    if (mode == QStringLiteral("运动控制参数设置"))
-        return motion;
-    if (mode == QStringLiteral("直线插补参数设置"))
-        return linear;
-    return circular;
 }

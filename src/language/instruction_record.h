@@ -69,22 +69,3 @@ const PageSchema& pageSchema(int type);
 
 // A record with the page defaults of a type.
 InstructionRecord defaultRecord(int type);
-
-// The parameter list of an FPGA mode, in line order (record keys p1..pN):
-// a spin box (Number, with its range) or a selector (Choice, with its items).
-struct FpgaParameter {
-    QString name;
-    FieldKind kind = FieldKind::Number;
-    qint64 minimum = 0;
-    qint64 maximum = 0;
-    QStringList items;
-    // The number the page starts with: register ids start where the
-    // line's earlier W block ends, so that the defaults never overlap.
-    qint64 initial = 0;
-};
-// "回零参数设置" 10, "运动控制参数设置" 9, "直线插补参数设置" 12, any other
-// text (圆弧插补参数设置) 13 parameters.
-const QList<FpgaParameter>& fpgaParameters(const QString& mode);
-// Sets p1.. of an FPGA record to the starting values of its mode's
-// parameters and empties the ones the mode does not have.
-void applyFpgaModeDefaults(InstructionRecord& r);

@@ -3,7 +3,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "language/family_fpga.h"
 #include "language/family_motion.h"
+#include "language/parsed_line.h"
 #include "resources/base_actuator.h"
 #include "resources/resource_manager.h"
 
@@ -177,44 +179,30 @@ QString composeMultiAxisParameters(const MultiAxisMove& move, int limit, QString
 
 QList<int> fpgaOccupiedW(const QString& line)
 {
-    static const QRegularExpression rx(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[FPGA_([^_]+)_([^\\]]+)\\]-->"));
-    const QString trimmed = line.trimmed();
     // A commented-out FPGA line occupies nothing.
+    const QString trimmed = line.trimmed();
     if (trimmed.startsWith(QLatin1String("//")) || trimmed.startsWith(QLatin1Char('%')))
         return {};
-    const QRegularExpressionMatch m = rx.match(trimmed);
-    if (!m.hasMatch())
+    const ParsedLine parsed(trimmed);
+    const FpgaFamily& fpga = fpgaFamily();
+    if (!parsed.is(fpga.parameters) || parsed.field(QStringLiteral("mode")).isEmpty() ||
+        parsed.field(QStringLiteral("parameters")).isEmpty())
         return {};
-    const QString mode = m.captured(4).trimmed();
-    const QStringList params = m.captured(5).split(QLatin1Char('_'));
-    struct Block {
-        int parameter;
-        int size;
-    };
-    QList<Block> blocks;
-    int needed = 0;
-    if (mode == QStringLiteral("回零参数设置")) {
-        needed = 10;
-        blocks = {{6, 3}};
-    } else if (mode == QStringLiteral("运动控制参数设置")) {
-        needed = 9;
-        blocks = {{5, 3}};
-    } else if (mode == QStringLiteral("直线插补参数设置")) {
-        needed = 12;
-        blocks = {{5, 3}, {8, 3}};
-    } else if (mode == QStringLiteral("圆弧插补参数设置")) {
-        needed = 13;
-        blocks = {{6, 3}, {9, 3}};
-    }
+    const FpgaMode* mode = fpga.mode(parsed.trimmedField(QStringLiteral("mode")));
+    const QStringList params = parsed.fieldText(QStringLiteral("parameters")).split(QLatin1Char('_'));
     QList<int> occupied;
-    if (blocks.isEmpty() || params.size() < needed)
+    if (!mode || params.size() < mode->parameters.size())
         return occupied;
-    for (const Block& b : blocks) {
+    // Every block counts as three registers from its start id on, whatever
+    // the number of values it writes: the question the insert command asks
+    // errs on the side of a clash.
+    constexpr int kBlockRegisters = 3;
+    for (const FpgaBlock& block : mode->blocks) {
         bool ok = false;
-        const int start = params.at(b.parameter).trimmed().toInt(&ok);
+        const int start = params.at(block.startParameter).trimmed().toInt(&ok);
         if (!ok || start < 0)
             continue;
-        for (int i = 0; i < b.size; ++i)
+        for (int i = 0; i < kBlockRegisters; ++i)
             occupied << start + i;
     }
     return occupied;

@@ -24,7 +24,7 @@ void readRegisterDisplay(RecordFiller& f, const ReadContext& ctx, const QString&
         f.text(key, QString());
 }
 
-WriteResult lineOfForm(LineValues& values, const InstructionForm& form)
+WriteResult lineOfForm(LineValues& values, const InstructionForm& form, bool restIsOneField)
 {
     QString tmpl = QStringLiteral("{label}[");
     for (const LinePattern::Piece& piece : form.pattern.pieces()) {
@@ -32,7 +32,7 @@ WriteResult lineOfForm(LineValues& values, const InstructionForm& form)
             tmpl += piece.text;
             continue;
         }
-        if (piece.slotClass == LinePattern::SlotClass::Rest)
+        if (piece.slotClass == LinePattern::SlotClass::Rest && !restIsOneField)
             values.allowUnderscore(piece.text);
         tmpl += QLatin1Char('{') + piece.text + QLatin1Char('}');
     }

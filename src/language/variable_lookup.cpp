@@ -60,6 +60,18 @@ public:
         return out;
     }
 
+    QList<Holder> holdersOf(const QString& typeCode, int index) const override
+    {
+        QList<Holder> out;
+        TypedVariableTable* t = table(typeCode);
+        if (!t)
+            return out;
+        for (const VariableEntry* entry : t->getAllVariables())
+            if (entry && entry->index == index)
+                out << Holder{entry->isGlobal, entry->nodeId, entry->name, entry->alias, entry->description};
+        return out;
+    }
+
     Coordinate coordinate(int index) const override
     {
         const CoordinateTable::CoordinateData c = CoordinateTable::getCoordinate(index);

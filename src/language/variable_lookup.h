@@ -18,6 +18,15 @@ public:
     struct Coordinate {
         double x = 0, y = 0, z = 0, u = 0;
     };
+    // A variable that stands at a register index, as a writer of that
+    // register must know it.
+    struct Holder {
+        bool global = true;
+        QString nodeId;   // the node of a local variable
+        QString name;
+        QString alias;
+        QString description;
+    };
 
     virtual ~VariableLookup() = default;
 
@@ -30,6 +39,14 @@ public:
     virtual bool isFlagAlias(const QString& text, const QString& nodeId) const = 0;
     // x, y, z, u of a K coordinate; zeros when it is absent.
     virtual Coordinate coordinate(int index) const = 0;
+    // Every variable of the table at this index: global ones and the local
+    // ones of any node.
+    virtual QList<Holder> holdersOf(const QString& typeCode, int index) const
+    {
+        Q_UNUSED(typeCode);
+        Q_UNUSED(index);
+        return {};
+    }
     // The B variables that carry an alias: the global ones, then (for a
     // non-empty node id) that node's local ones. Trimmed aliases only.
     virtual QList<SignalAlias> flagAliases(const QString& nodeId) const

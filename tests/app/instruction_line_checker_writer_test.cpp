@@ -1,6 +1,7 @@
 // Lines written by the instruction editor's line writer from valid fields
 // pass the checker, for every instruction type.
 #include "instruction_line_checker_fixture.h"
+#include "language/family_fpga.h"
 
 #include "language/instruction_line_writer.h"
 #include "language/instruction_record.h"

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "instruction_editor/axis_pages.h"
 #include "instruction_editor/flow_pages.h"
+#include "instruction_editor/motion_page.h"
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/signal_pages.h"
@@ -158,6 +160,73 @@ TEST_F(PageLinesTest, TimingAndFlowPageDefaultsPassAndEncode)
             EXPECT_TRUE(refused.isEmpty()) << line.toStdString() << ": "
                                            << (refused.isEmpty() ? std::string() : refused.first().reason.toStdString());
         }
+    }
+}
+
+// What the motion, interpolation, encode and FPGA pages show when their type
+// and mode are switched to is a line compile accepts, or the page refuses it
+// with its warning (the multi-axis mode composes its line in its dialog; the
+// interpolation and encode pages start without the variable and ratios they
+// act on). Never a line the checker or the encoder refuses.
+TEST_F(PageLinesTest, MotionAndDevicePageDefaultsPassAndEncode)
+{
+    InstructionEditor* seq = editor(false);
+    QStringList warnings;
+    seq->setWarningPresenter([&warnings](const QString& title, const QString& text) { warnings << title + S("|") + text; });
+    struct Default {
+        int type;
+        int mode;   // the page's mode combo position
+        const char* refusal;   // the warning of a page that cannot write its default
+    };
+    const Default defaults[] = {
+        {Motion, 0, nullptr}, {Motion, 1, nullptr}, {Motion, 2, nullptr}, {Motion, 3, nullptr},
+        {Motion, 4, "输入错误|“多轴参数”不能为空，请在多轴运动对话框中设置轴号、运动方式、方向、位移和各轴的值"},
+        {Motion, 5, nullptr}, {Motion, 6, nullptr},
+        {Interpolation, 0, "输入错误|坐标变量名称不能为空"},
+        {Encode, 0, "输入错误|轴速度比不能为空"},
+        {Fpga, 0, nullptr}, {Fpga, 1, nullptr}, {Fpga, 2, nullptr}, {Fpga, 3, nullptr},
+    };
+    QStringList fpgaDefaults;
+    for (const Default& d : defaults) {
+        SCOPED_TRACE(instructionTypeName(d.type).toStdString() + " mode " + std::to_string(d.mode));
+        seq->typeCombo->setCurrentIndex(seq->typeCombo->findData(d.type));
+        ASSERT_EQ(seq->currentInstructionType(), d.type);
+        if (auto* motion = qobject_cast<MotionPage*>(seq->page(d.type)))
+            motion->modeCombo->setCurrentIndex(d.mode);
+        if (auto* fpga = qobject_cast<FpgaPage*>(seq->page(d.type)))
+            fpga->modeCombo->setCurrentIndex(d.mode);
+        warnings.clear();
+        const QString line = seq->generateCurrentInstruction();
+        if (d.refusal) {
+            EXPECT_EQ(line, QString());
+            EXPECT_EQ(warnings, QStringList{S(d.refusal)});
+            continue;
+        }
+        ASSERT_FALSE(line.isEmpty()) << warnings.join('\n').toStdString();
+        EXPECT_EQ(check(line, node).toStdString(), "") << line.toStdString();
+        const QList<encoding::RefusedLine> refused = encoderRefusals(sectionProgram(line), node);
+        EXPECT_TRUE(refused.isEmpty()) << line.toStdString() << ": "
+                                       << (refused.isEmpty() ? std::string() : refused.first().reason.toStdString());
+        if (d.type == Fpga)
+            fpgaDefaults << line;
+    }
+
+    // With W0 to W5 taken by variables of the user the FPGA defaults still
+    // pass the checker, the encoder refuses them, and the page says so in
+    // the encoder's words.
+    for (int index = 0; index <= 5; ++index)
+        addGlobal(S("W"), index, S("用户%1").arg(index));
+    auto* fpga = qobject_cast<FpgaPage*>(seq->page(Fpga));
+    ASSERT_EQ(fpgaDefaults.size(), 4);
+    for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(fpgaDefaults.at(mode).toStdString());
+        EXPECT_EQ(check(fpgaDefaults.at(mode), node).toStdString(), "");
+        const QList<encoding::RefusedLine> refused = encoderRefusals(sectionProgram(fpgaDefaults.at(mode)), node);
+        ASSERT_EQ(refused.size(), 1);
+        fpga->modeCombo->setCurrentIndex(mode);
+        warnings.clear();
+        EXPECT_EQ(seq->generateCurrentInstruction(), QString());
+        EXPECT_EQ(warnings, QStringList{S("生成失败|") + refused.first().reason});
     }
 }
 

@@ -16,6 +16,10 @@ QStringList motionLines();
 // loop, section lines and the node's state and action lines.
 QStringList flowLines();
 QStringList slowPressLines();
+// Interpolation, encoder following and the FPGA functions.
+QStringList interpolationLines();
+QStringList encodeLines();
+QStringList fpgaLines();
 
 // Every generator's lines.
 inline QStringList allLines()
@@ -24,6 +28,7 @@ inline QStringList allLines()
     lines << motionLines();
     lines << flowLines();
     lines << slowPressLines();
+    lines << interpolationLines() << encodeLines() << fpgaLines();
     return lines;
 }
 

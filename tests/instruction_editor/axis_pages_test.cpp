@@ -1,6 +1,7 @@
-// The interpolation and encode pages with real widgets: lines composed on the
-// page, written and read back; coordinates of the chosen K variable; the
-// checks of the ratio and encoder fields.
+// The interpolation, encode and FPGA pages with real widgets: lines composed
+// on the page, written and read back, valid lines kept as they say;
+// coordinates of the chosen K variable; the checks of the ratio and encoder
+// fields; the W registers of FPGA lines.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -256,6 +257,94 @@ TEST_F(AxisPagesTest, FpgaLinesOfEveryModeRoundTrip)
         std::unique_ptr<InstructionEditor> reader = makeEditor();
         ASSERT_TRUE(reader->parseInstructionString(line));
         EXPECT_EQ(reader->generateCurrentInstruction(), line);
+    }
+}
+
+// Lines the program check and the encoder take, read into a fresh page and
+// written back without touching a field, say what they said.
+TEST_F(AxisPagesTest, ValidLinesAreWrittenBackAsTheySay)
+{
+    const char* lines[] = {
+        // A switch that names its coordinate values keeps them, its form and count.
+        "L1_3[插补_坐标切换_绝对坐标_2_K7_1,2,3]-->",
+        "L1_3[插补_坐标切换_相对坐标_4_K2_15,,-128]-->",
+        "L1_3[插补_坐标切换_K7]-->",
+        // Any axis count, and the forms the page does not offer for the mode.
+        "L1_10[插补_线性插补_绝对坐标_3_K1_100]-->",
+        "L1_10[插补_线性插补_相对坐标_-3_K1_-128]-->",
+        "L1_1[插补_顺圆插补_绝对坐标_2_K5_Ra 半径+角度]-->",
+        "L1_1[插补_逆圆插补_相对坐标_2147483647_K40_3P 3点作圆]-->",
+        // Any axis from 0.
+        "L1_1[编码_位置跟随_1000_E2_10_4]-->",
+        "L1_1[编码_速度跟随_0_1_G1_G2]-->",
+        "L1_4[编码_速度跟随_1_12_V1_V3]-->",
+        // FPGA axes below the page's first FPGA axis, values of the whole 32-bit range.
+        "L1_1[FPGA_回零参数设置_0_统一设置_方向负_有效侧正_是_启动_10_1000_200_3]-->",
+        "L1_1[FPGA_运动控制参数设置_6_单个自动_相对坐标_是_启动_237_-2147483648_300000_15]-->",
+        "L1_1[FPGA_直线插补参数设置_-7_参数自动设置_是_相对坐标_启用_0_2147483647_-1_2_1_2_3]-->",
+        "L1_1[FPGA_圆弧插补参数设置_256_参数设置_否_无效_绝对坐标_正圆_50_0_0_60_2500_-90_720]-->",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        std::unique_ptr<InstructionEditor> reader = makeEditor();
+        ASSERT_TRUE(reader->parseInstructionString(S(line)));
+        EXPECT_EQ(reader->generateCurrentInstruction(), S(line));
+    }
+}
+
+TEST_F(AxisPagesTest, ASwitchNamingItsValuesShowsThemUntilAnotherVariableIsChosen)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor();
+    ASSERT_TRUE(editor->parseInstructionString(S("L1_3[插补_坐标切换_绝对坐标_2_K7_1,2,3]-->")));
+    auto* p = qobject_cast<InterpolationPage*>(editor->page(Interpolation));
+    EXPECT_EQ(QStringList({p->xEdit->text(), p->yEdit->text(), p->zEdit->text(), p->uEdit->text()}),
+              QStringList({S("1"), S("2"), S("3"), S("0")}));
+    // The variable's own coordinate replaces the named values.
+    finishEdit(p->coordVarEdit, S("K2"));
+    EXPECT_EQ(p->xEdit->text(), S("1.5000"));
+    EXPECT_EQ(editor->generateCurrentInstruction(), S("L1_3[插补_坐标切换_K2]-->"));
+}
+
+TEST_F(AxisPagesTest, FpgaPageWarnsAsTheEncoderWouldWhenItsRegistersAreTaken)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TypedVariableManager*)> take;
+        const char* warning;  // null: the line is written
+    };
+    const Case cases[] = {
+        {"a user variable", [](TypedVariableManager* s) { s->addVariable(S("W"), S("W1"), S("速度"), true, QString(), 1); },
+         "生成失败|W1 是用户变量「速度」，不能用作「FPGA 回零 · 第二速度」"},
+        {"a node's local variable",
+         [](TypedVariableManager* s) { s->addVariable(S("W"), S("W2"), QString(), false, S("9"), 2); },
+         "生成失败|W2 被节点 9 的局部变量占用，无法写入"},
+        {"another FPGA block",
+         [](TypedVariableManager* s) {
+             s->addVariable(S("W"), S("W0"), QString(), true, QString(), 0);
+             s->getTable(S("W"))->getVariableByIndex(0)->description = S("FPGA 运动控制 · 目标位置");
+         },
+         "生成失败|W0 已被「FPGA 运动控制 · 目标位置」使用，不能再用作「FPGA 回零 · 第一速度」"},
+        {"the line's own value", [](TypedVariableManager* s) {
+             s->addVariable(S("W"), S("W0"), QString(), true, QString(), 0);
+             s->getTable(S("W"))->getVariableByIndex(0)->description = S("FPGA 回零 · 第一速度");
+         }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->getTable(S("W"))->clear();
+        c.take(store);
+        std::unique_ptr<InstructionEditor> editor = makeEditor();
+        QStringList warnings;
+        editor->setWarningPresenter([&warnings](const QString& title, const QString& text) { warnings << title + "|" + text; });
+        open<FpgaPage>(*editor, Fpga);
+        const QString line = editor->generateCurrentInstruction();
+        if (c.warning) {
+            EXPECT_EQ(line, QString());
+            EXPECT_EQ(warnings, QStringList{S(c.warning)});
+        } else {
+            EXPECT_EQ(line, S("L1_1[FPGA_回零参数设置_7_参数单个设置_方向正_有效侧正_否_无效_0_0_0_0]-->"));
+            EXPECT_TRUE(warnings.isEmpty());
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 
+#include "language/family_fpga.h"
 #include "language/grammar_support.h"
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/record_page.h"
@@ -158,10 +159,11 @@ TEST_F(EditorTest, ReadsALineIntoItsPage)
     EXPECT_FALSE(editor.parseInstructionString(QStringLiteral("L1_2[逻辑_自定义运算_G1=G2]-->")));
     EXPECT_EQ(editor.pageStack->currentIndex(), int(Count));
 
-    // FPGA fields clamp to the axis range of the mode.
-    ASSERT_TRUE(editor.parseInstructionString(
-        QStringLiteral("L1_5[FPGA_回零参数设置_3_统一设置_方向正_有效侧正_否_无效_100_5000_10_3]-->")));
-    EXPECT_EQ(editor.page(Fpga)->fieldText(QStringLiteral("p1")), QStringLiteral("7"));
+    // An FPGA axis is held as the line names it, below the first FPGA axis too.
+    const QString fpga = QStringLiteral("L1_5[FPGA_回零参数设置_3_统一设置_方向正_有效侧正_否_无效_100_5000_10_3]-->");
+    ASSERT_TRUE(editor.parseInstructionString(fpga));
+    EXPECT_EQ(editor.page(Fpga)->fieldText(QStringLiteral("p1")), QStringLiteral("3"));
+    EXPECT_EQ(editor.generateCurrentInstruction(), fpga);
 }
 
 TEST_F(EditorTest, CombinationalEditorReadsIntoItsPages)

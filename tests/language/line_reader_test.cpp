@@ -147,10 +147,10 @@ TEST(LineReader, VariablesFeedDisplaysAndAliases)
     check({"flag alias in a condition", "L1_2[条件_急停]-->|通|A1-->", "newConditionRegex", Condition, "L", 1, 2,
            {{"objectType", "标志"}, {"signal", "急停"}}},
           c);
-    check({"coordinates of k7", "L1_3[插补_坐标切换_k7]-->", "coordSwitchInterpolationRegex", Interpolation, "L", 1, 3,
+    check({"coordinates of k7", "L1_3[插补_坐标切换_k7]-->", "坐标切换", Interpolation, "L", 1, 3,
            {{"x", "12.5000"}, {"y", "-1.0000"}, {"u", "3.2500"}}},
           c);
-    check({"coordinates only for K", "L1_3[插补_坐标切换_X7]-->", "coordSwitchInterpolationRegex", Interpolation, "L", 1, 3,
+    check({"coordinates only for K", "L1_3[插补_坐标切换_X7]-->", "坐标切换", Interpolation, "L", 1, 3,
            {{"coordVar", "X7"}}, "x y z u"},
           c);
     vars.tables[QStringLiteral("W")][4] = {QStringLiteral("目标位置"), QString(), 0};
@@ -205,14 +205,15 @@ TEST(LineReader, FieldDetails)
         {"older homing line with the side word", "L1_2[运动_单轴操作_2_回零_机械回零_负侧]-->", "回零", Motion, "L", 1, 2,
          {{"side", "反向"}}},
         {"multi-axis bare", "L1_1[运动_多轴运动]-->", "模式", Motion, "L", 1, 1, {{"mode", "多轴运动"}, {"multiAxis", ""}}},
-        {"coordinate list", "L1_3[插补_坐标切换_绝对坐标_2_K1_1,2]-->", "newInterpolationRegex", Interpolation, "L", 1, 3,
+        {"coordinate list", "L1_3[插补_坐标切换_绝对坐标_2_K1_1,2]-->", "插补", Interpolation, "L", 1, 3,
          {{"x", "1"}, {"y", "2"}, {"z", "0"}, {"u", "0"}}},
-        {"encode trims", "L1_4[编码_速度跟随_1_ 2 _ G1 _ 10 ]-->", "newEncodeRegex", Encode, "L", 1, 4,
+        {"encode trims", "L1_4[编码_速度跟随_1_ 2 _ G1 _ 10 ]-->", "编码", Encode, "L", 1, 4,
          {{"encoderNo", "2"}, {"axisRatio", "G1"}, {"encoderRatio", "10"}}},
-        {"fpga short list", "L1_5[FPGA_回零参数设置_7_统一设置]-->", "fpgaRegex", Fpga, "L", 1, 5, {{"mode", "回零参数设置"}}, "p1 p2"},
-        {"fpga clamps and trims", "L1_5[FPGA_回零参数设置_3_统一设置 _方向正_x_否_无效_100_5000_10_3_99]-->", "fpgaRegex", Fpga, "L", 1, 5,
-         {{"p1", "7"}, {"p2", "统一设置"}, {"p10", "3"}}, "p4 p11"},
-        {"fpga unknown mode reads as circular", "L1_5[FPGA_其他_7_参数设置_是_启动_相对坐标_正圆_4_300_1_5_100_0_360]-->", "fpgaRegex",
+        {"fpga short list", "L1_5[FPGA_回零参数设置_7_统一设置]-->", "FPGA", Fpga, "L", 1, 5, {{"mode", "回零参数设置"}}, "p1 p2"},
+        // An axis below the page's first FPGA axis is what the line names (the encoder codes it).
+        {"fpga keeps its axis and trims", "L1_5[FPGA_回零参数设置_3_统一设置 _方向正_x_否_无效_100_5000_10_3_99]-->", "FPGA", Fpga,
+         "L", 1, 5, {{"p1", "3"}, {"p2", "统一设置"}, {"p10", "3"}}, "p4 p11"},
+        {"fpga unknown mode reads as circular", "L1_5[FPGA_其他_7_参数设置_是_启动_相对坐标_正圆_4_300_1_5_100_0_360]-->", "FPGA",
          Fpga, "L", 1, 5, {{"p6", "正圆"}, {"p13", "360"}}, "mode"},
         {"text after the arrow", "L1_5[停止_时序停止]-->  x", "时序停止", Stop, "L", 1, 5, {}},
         {"number out of int range", "L99999999999_5[停止_时序停止]-->", "时序停止", Stop, "L", 0, 5, {}},
