@@ -1,6 +1,5 @@
 #include "language/motion_rules.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include "language/family_fpga.h"
@@ -145,8 +144,6 @@ QStringList multiAxisParts(const QString& axes, int limit, QString* error)
 
 QString composeMultiAxisParameters(const MultiAxisMove& move, int limit, QString* error)
 {
-    static const QRegularExpression constantPattern(QStringLiteral("^[+-]?\\d+$"));
-    static const QRegularExpression registerPattern(QStringLiteral("^[VW]\\d+$"));
     const QStringList parts = multiAxisParts(move.axes, limit, error);
     if (parts.isEmpty())
         return QString();
@@ -157,14 +154,14 @@ QString composeMultiAxisParameters(const MultiAxisMove& move, int limit, QString
         const QString value = move.values.value(i).trimmed();
         bool valid = false;
         if (registers) {
-            bool indexFits = false;
-            value.mid(1).toInt(&indexFits);
-            valid = registerPattern.match(value).hasMatch() && indexFits;
+            // The dialog offers the registers of a single-axis displacement.
+            const auto reg = readRegisterText(value);
+            valid = reg && reg->index && m.displacementRegisters.offers(reg->letters);
         } else {
             // A displacement is a distance: its direction is the line's own field.
             bool fits = false;
             const int constant = value.toInt(&fits, 10);
-            valid = constantPattern.match(value).hasMatch() && fits && m.displacementConstants.contains(constant);
+            valid = fits && m.displacementConstants.contains(constant);
         }
         if (!valid) {
             *error = registers ? QStringLiteral("轴%1的变量无效：%2\n请选择V或W寄存器").arg(parts.at(i), value)
