@@ -1,5 +1,7 @@
 #include "instruction_editor/jump_target_chooser.h"
 
+#include "language/family_jump.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -84,7 +86,8 @@ JumpTargetFields addJumpTargetRows(PageContext& context, QWidget* group, QVBoxLa
     auto* frameRow = new QHBoxLayout;
     f.otherFrame = new QCheckBox(QStringLiteral("选其他帧号:"), group);
     f.otherFrameNumber = new QSpinBox(group);
-    f.otherFrameNumber->setRange(1, 999);
+    const NumberRange& frames = jumpFamily().targetFrames;
+    f.otherFrameNumber->setRange(int(frames.minimum), int(frames.maximum));
     f.otherFrameNumber->setValue(1);
     f.otherFrameNumber->setEnabled(false);
     frameRow->addWidget(f.otherFrame);

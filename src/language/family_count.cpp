@@ -1,5 +1,6 @@
 #include "language/family_count.h"
 
+#include "language/family_jump.h"
 #include "language/instruction_line_frame.h"
 #include "language/parsed_line.h"
 #include "language/record_io.h"
@@ -49,7 +50,7 @@ QList<FieldDef> countPageFields()
         text("regDisplay", "变量名或寄存器"),
         text("target", "跳转目标:", "A1"),
         onOff("otherFrame", "选其他帧号:", false),
-        number("otherFrameNumber", "帧号:", 1, 999, 1)};
+        number("otherFrameNumber", "帧号:", jumpFamily().targetFrames.minimum, jumpFamily().targetFrames.maximum, 1)};
 }
 
 QList<FieldDef> combinationalCountPageFields()

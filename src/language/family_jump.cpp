@@ -20,8 +20,9 @@ const JumpFamily& jumpFamily()
 QList<FieldDef> jumpPageFields()
 {
     using namespace pagefield;
+    const NumberRange& frames = jumpFamily().targetFrames;
     return {text("target", "跳转目标:", "A1"), onOff("otherFrame", "选其他帧号:", false),
-            number("otherFrameNumber", "帧号:", 1, 999, 1)};
+            number("otherFrameNumber", "帧号:", frames.minimum, frames.maximum, 1)};
 }
 
 ReadResult::Outcome readJumpRecord(const ParsedLine& line, const ReadContext&, ReadResult& r)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/field_rules.h"
 #include "language/instruction_family.h"
 #include "language/instruction_line_reader.h"
 #include "language/instruction_record.h"
@@ -21,6 +22,10 @@ public:
     // Whatever follows the arrow, blanks first included (the encoder's
     // target is all of it).
     const InstructionForm bare{"跳转（目标不紧随箭头）", "跳转]-->", Jump, AnySection};
+
+    // The frames "选其他帧号:" offers for a jump or count target "F<n>";
+    // another frame is kept as the target's text.
+    const NumberRange targetFrames{1, 999};
 };
 
 const JumpFamily& jumpFamily();
