@@ -1,5 +1,7 @@
 #include "encoding/instruction_encoder.h"
 
+#include "language/parsed_line.h"
+
 #include "encoding/numeric_text.h"
 #include "encoding/record_writer.h"
 #include "encoding/trigger_header.h"
@@ -264,7 +266,8 @@ ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QH
             result.outputLines.append(QString());
         };
 
-        const QString typeName = parseInstructionType(line);
+        const ParsedLine parsed(line);
+        const QString typeName = instructionTypeName(parsed);
         if (!typeName.isEmpty() && !currentKind.isEmpty() && kindIt == sectionKind.cend()
             && !validateInstructionTypeForLogic(typeName, currentKind)) {
             refuseLine(QStringLiteral("「%1」指令不能出现在%2中").arg(typeName, sectionKindName(currentKind)));
@@ -276,7 +279,7 @@ ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QH
         if (cache && cached != cache->cend()) {
             code = cached.value();
         } else {
-            code = encodeLine(line, typeName);
+            code = encodeLine(parsed, typeName);
             if (code.isEmpty()) {
                 refuseLine(m_lastError);
                 continue;
@@ -301,6 +304,12 @@ ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QH
 
 QString InstructionEncoder::parseInstructionType(const QString& line) const
 {
+    return instructionTypeName(ParsedLine(line));
+}
+
+QString InstructionEncoder::instructionTypeName(const ParsedLine& parsed) const
+{
+    const QString& line = parsed.text();
     static const QRegularExpression stateRegex(QStringLiteral("\\[\\d+_\\d+_状态\\]"));
     static const QRegularExpression actionRegex(QStringLiteral("\\[\\d+_\\d+_动作(?:_[^\\]]+)?\\]"));
     static const QRegularExpression regex3(QStringLiteral("^[CL]\\d+_\\d+\\[([^_\\]]+)"));
@@ -330,6 +339,12 @@ QString InstructionEncoder::parseInstructionType(const QString& line) const
         return QStringLiteral("段头");
     if (kind == kCombinational)
         return QStringLiteral("组合段头");
+    // A line of a described family under an editor's head (or a module's)
+    // is that family's, whatever words of other families it carries after
+    // its body.
+    if (parsed.family() && parsed.form() &&
+        (parsed.prefix() == u"L" || parsed.prefix() == u"C" || parsed.prefix() == u"模块"))
+        return parsed.family()->word();
     for (const Keyword& k : before)
         if (line.contains(k.needle))
             return k.name;

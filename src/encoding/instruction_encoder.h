@@ -88,6 +88,9 @@ public:
     const QList<encoding::RefusedLine>& lastRefusedLines() const { return m_lastRefusedLines; }
 
     QString parseInstructionType(const QString& line) const;
+    // The type name of a line read once: the family its parse names, else
+    // what the older forms and keywords say.
+    QString instructionTypeName(const ParsedLine& line) const;
     QString identifyLogicType(const QString& line) const;
     bool validateInstructionTypeForLogic(const QString& typeName, const QString& logicType) const;
 
@@ -200,7 +203,7 @@ private:
     int objectStateNumber(const QString& objectName, const QString& stateWord, int lookupKind) const;
 
     // The dispatcher for a trimmed line whose type name is known.
-    QString encodeLine(const QString& trimmed, const QString& typeName);
+    QString encodeLine(const ParsedLine& line, const QString& typeName);
     QString encodeSectionLine(const ParsedLine& line);
     QString encodeStateLine(const ParsedLine& line);
     QString encodeActionLine(const ParsedLine& line);

@@ -58,12 +58,13 @@ std::optional<NamedHead> readNamedHead(const std::optional<Declaration>& d, cons
 
 QString InstructionEncoder::encodeInstructionToNumeric(const QString& line)
 {
-    const QString trimmed = line.trimmed();
-    return encodeLine(trimmed, parseInstructionType(trimmed));
+    const ParsedLine parsed(line);
+    return encodeLine(parsed, instructionTypeName(parsed));
 }
 
-QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& typeName)
+QString InstructionEncoder::encodeLine(const ParsedLine& parsed, const QString& typeName)
 {
+    const QString& trimmed = parsed.text();
     using Branch = QString (InstructionEncoder::*)(const QString&);
     static const QHash<QString, Branch> branches{
         {QStringLiteral("等待"), &InstructionEncoder::encodeWaitInstruction},
@@ -80,7 +81,6 @@ QString InstructionEncoder::encodeLine(const QString& trimmed, const QString& ty
     if (trimmed.isEmpty())
         return refuse(QStringLiteral("空行"));
 
-    const ParsedLine parsed(trimmed);
     QString code;
     if (parsed.kind() == ParsedLine::Kind::Section) {
         code = encodeSectionLine(parsed);

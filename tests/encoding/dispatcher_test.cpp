@@ -173,6 +173,12 @@ TEST(Dispatcher, InstructionTypeNames)
         {"L1_1[条件_停止]-->", "条件"},
         {"急停[3_4_停止]-->", "停止"},
         {"L1_1[延时_数值模式_10]-->", "延时"},
+        // A line of a described family is that family's, whatever follows its
+        // arrow; under another head the older rules decide.
+        {"L1_5[延时_数值模式_10]-->-----紧急停止后回到这里", "延时"},
+        {"C1_2[保持_保持时间_T0]-->停止", "保持"},
+        {"L1_2[帧环_跳转_1_1]-->[控制_x", "帧环"},
+        {"N1_10[延时_数值模式_5]-->", ""},
         {"模块2_3[送料_1]-->", "送料"},
         {"名字[1_2_启动状态A]-->", "状态"},
         {"名字[1_2 运行状态]-->", "状态"},
