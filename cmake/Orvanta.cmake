@@ -79,6 +79,16 @@ function(orvanta_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ORVANTA_WARNINGS})
   if(ARG_CORE)
+    # Its main has no GUI application: a widget library linked here would
+    # abort the program at its first widget, so configuring refuses it.
+    get_property(core GLOBAL PROPERTY ORVANTA_CORE_LIBRARIES)
+    get_property(all GLOBAL PROPERTY ORVANTA_LIBRARIES)
+    foreach(library ${ARG_LIBS})
+      if((library IN_LIST all AND NOT library IN_LIST core) OR library MATCHES "^Qt6?::Widgets$")
+        message(FATAL_ERROR "The core test ${name} links ${library}, which needs widgets; "
+                            "put the tests that need it in a test program without CORE.")
+      endif()
+    endforeach()
     target_link_libraries(${name} PRIVATE orvanta_test_support_core ${ARG_LIBS})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
     return()

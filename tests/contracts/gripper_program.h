@@ -2,7 +2,10 @@
 
 #include "contracts/machine_graph_builder.h"
 
+#include <QJsonArray>
 #include <QString>
+
+#include <gtest/gtest.h>
 
 // A controller calls the gripper's 夹紧 and waits for it; the gripper hands
 // the flag B5 back to a second thread.
@@ -16,4 +19,20 @@ inline const MgProgram& gripperProgram()
                     "E1_T1([时序逻辑_段尾])\nL2_T1([时序逻辑_段头])-->\nL2_1[等待_标志_B5_通_0]-->\nL2_2[触发_标志_B5_断]-->")},
     });
     return program;
+}
+
+// The state division of the gripper program as an assistant answers it.
+inline const char* const kGripperStatesAnswer = R"j(好的，划分如下：
+```json
+{"states":[{"name":"待机","desc":"等启动按钮","segments":["N1L1#s1"]},
+ {"name":" 夹紧 ","desc":"夹爪夹紧后交回","segments":["N1L1#s2","N2L1#s3"]},
+ {"name":"清标志","desc":"收到交回后清除","segments":[" N2L2#s4 "]}],"idle":"待机"}
+```
+以上。)j";
+
+inline QJsonArray acceptedGripperStates()
+{
+    QJsonArray accepted;
+    EXPECT_TRUE(machine_graph_builder::validateForms(QString::fromUtf8(kGripperStatesAnswer), gripperProgram(), accepted).isEmpty());
+    return accepted;
 }

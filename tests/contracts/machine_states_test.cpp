@@ -1,36 +1,10 @@
 // State division answers, transitions between the accepted states, edge
 // labels and the state diagram text.
 #include "contracts/machine_graph_builder.h"
-#include "diagrams/state_diagram_renderer.h"
 #include "gripper_program.h"
 #include "machine_graph_test_text.h"
-#include "support/log_capture.h"
-#include "support/test_paths.h"
-
-#include <QFileInfo>
-#include <QSettings>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-const char* const kAnswer = R"j(好的，划分如下：
-```json
-{"states":[{"name":"待机","desc":"等启动按钮","segments":["N1L1#s1"]},
- {"name":" 夹紧 ","desc":"夹爪夹紧后交回","segments":["N1L1#s2","N2L1#s3"]},
- {"name":"清标志","desc":"收到交回后清除","segments":[" N2L2#s4 "]}],"idle":"待机"}
-```
-以上。)j";
-
-QJsonArray acceptedGripperStates()
-{
-    QJsonArray accepted;
-    EXPECT_TRUE(machine_graph_builder::validateForms(S(kAnswer), gripperProgram(), accepted).isEmpty());
-    return accepted;
-}
-
-}  // namespace
 
 TEST(MachineStates, ProgramUnderTest)
 {
@@ -50,7 +24,7 @@ TEST(MachineStates, StateDivisionAnswers)
         const char* accepted;
     };
     const Case cases[] = {
-        {"fenced, with prose around it", kAnswer, {},
+        {"fenced, with prose around it", kGripperStatesAnswer, {},
          R"j([{"_idle":true,"desc":"等启动按钮","name":"待机","segments":["N1L1#s1"]},)j"
          R"j({"desc":"夹爪夹紧后交回","name":"夹紧","segments":["N1L1#s2","N2L1#s3"]},)j"
          R"j({"desc":"收到交回后清除","name":"清标志","segments":["N2L2#s4"]}])j"},
@@ -265,35 +239,6 @@ TEST(MachineStates, EdgeLabelAnswers)
             accepted << it.key() + QLatin1Char('=') + it.value();
         EXPECT_EQ(accepted, c.accepted) << c.name;
     }
-}
-
-// The state diagram parses with the real Mermaid tool, names with blanks,
-// colons and arrows included.
-TEST(MachineStates, DiagramParsesWithTheMermaidTool)
-{
-    const QString mmdc = testsupport::sourceDir() + QStringLiteral("/tools/mermaid/node_modules/.bin/mmdc");
-    if (!QFileInfo(mmdc).isExecutable())
-        GTEST_SKIP() << "the Mermaid tool is not installed (scripts/install-mermaid.sh installs it)";
-    if (StateDiagramRenderer::detectBrowserPath().isEmpty())
-        GTEST_SKIP() << "no Chromium-based browser is installed (Debian package chromium)";
-    testsupport::LogCapture quiet;
-    QSettings().setValue(QLatin1String(StateDiagramRenderer::kMmdcSetting), mmdc);
-
-    const QJsonArray states = acceptedGripperStates();
-    QStringList legend;
-    QString text = machine_graph_builder::edgesToMermaid(machine_graph_builder::buildEdges(gripperProgram(), states), states,
-                                                         legend, {{S("待机>夹紧"), S("按下启动后夹紧")}});
-    using Edge = machine_graph_builder::MgEdge;
-    text += machine_graph_builder::edgesToMermaid({{S("待 机"), S("A-->B"), S("条件"), {S("B1")}, S("通"), {}}},
-                                                  JA(R"j([{"name":"待 机"},{"name":"A-->B"}])j"), legend, {})
-                .mid(int(qstrlen("stateDiagram-v2\n")));
-    StateDiagramRenderer renderer;
-    QSignalSpy completed(&renderer, &StateDiagramRenderer::renderCompleted);
-    QSignalSpy failed(&renderer, &StateDiagramRenderer::renderFailed);
-    renderer.render(text);
-    ASSERT_TRUE(completed.wait(30000) || !failed.isEmpty());
-    EXPECT_TRUE(failed.isEmpty()) << renderer.statusText().toStdString() << "\n" << text.toStdString();
-    QSettings().remove(QLatin1String(StateDiagramRenderer::kMmdcSetting));
 }
 
 TEST(MachineStates, StateDivisionPrompts)
