@@ -1,5 +1,8 @@
 #include "app/compile_driver.h"
 
+#include "language/family_clock.h"
+#include "language/parsed_line.h"
+
 #include "language/instruction_line_checker.h"
 #include "language/instruction_line_checker_context.h"
 #include "graph/node_node.h"
@@ -143,7 +146,6 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
     static const QRegularExpression combTailRegex(QStringLiteral("^F\\d+_T\\d+\\(\\(.*段尾\\)\\)"));
     static const QRegularExpression seqLineRegex(QStringLiteral("(?:L|模块)\\d+_(\\d+)\\[.*\\]"));
     static const QRegularExpression combLineRegex(QStringLiteral("C\\d+_(\\d+)\\[.*\\]"));
-    static const QRegularExpression clockInstrPrefixRegex(QStringLiteral("^([LC])(\\d+)_\\d+\\[时钟_[^\\]]*\\]-->"));
 
     const QString code = programToEncode(node->nodeType, node->content().programCode());
     if (code.trimmed().isEmpty())
@@ -244,9 +246,11 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
             }
         }
 
-        m = clockInstrPrefixRegex.match(t);
-        if (m.hasMatch() && m.capturedView(1) == QLatin1String("L")) {
-            const QString thread = m.captured(2);
+        // The clock is combinational: a clock line under a sequential head is refused here.
+        const ParsedLine parsed(t);
+        if (parsed.family() == &clockFamily() && parsed.prefix() == u"L" && parsed.body().startsWith(u"时钟_") &&
+            parsed.bodyClosed() && parsed.after().startsWith(u"-->")) {
+            const QString thread = parsed.threadText().toString();
             const QString reason = fill(QStringLiteral("时钟指令使用了时序逻辑前缀\"L%1_...\"，但时钟是组合逻辑专用指令，"
                                                        "必须使用组合逻辑前缀\"C%1_...\""),
                                         {thread});
