@@ -210,8 +210,8 @@ private:
     QString encodeStopLine(const ParsedLine& line);
 
     // The dispatcher's branches, one per instruction family.
-    QString encodeLogicBranch(const QString& line);
-    QString encodePipeBranch(const QString& line);
+    QString encodeLogicLine(const ParsedLine& line);
+    QString encodePipeLine(const ParsedLine& line);
     QString encodeMotionLine(const ParsedLine& line);
     QString encodeDelayLine(const ParsedLine& line);
     QString encodeCountLine(const ParsedLine& line);

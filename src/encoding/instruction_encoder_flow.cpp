@@ -11,6 +11,7 @@
 #include "language/family_frame_loop.h"
 #include "language/family_hold.h"
 #include "language/family_jump.h"
+#include "language/family_pipe.h"
 #include "language/parsed_line.h"
 
 #include <QRegularExpression>
@@ -25,14 +26,6 @@ namespace {
 constexpr int kPipeType = 19;
 constexpr int kCombinationalPipeType = 20;
 
-const std::initializer_list<Word> kShiftDirections{{u"左移", 0}, {u"右移", 1}};
-// 数据转位 / 数据出管 registers; 数据入管 knows fewer.
-const std::initializer_list<Word> kPipeRegisters{
-    {u"D", 1}, {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"F", 5}, {u"Pa", 9}, {u"Ai", 10}, {u"Ao", 11}, {u"Pe", 12}, {u"Se", 13},
-};
-const std::initializer_list<Word> kPipeInputRegisters{
-    {u"G", 2}, {u"W", 3}, {u"V", 4}, {u"Pa", 9}, {u"Pe", 12}, {u"Se", 13},
-};
 
 QString join(const QStringList& fields) { return fields.join(QLatin1Char(',')); }
 
@@ -125,100 +118,129 @@ QString InstructionEncoder::encodeFrameLoopLine(const ParsedLine& line)
 // ---------------------------------------------------------------------------
 // 管道
 
-QString InstructionEncoder::encodePipeBranch(const QString& line)
+QString InstructionEncoder::encodePipeLine(const ParsedLine& line)
 {
+    const PipeFamily& p = pipeFamily();
     enum class Form { Shift = 0, ToBits = 1, In = 2, Out = 3 };
-    static const QRegularExpression nameRegex(QStringLiteral("^([^[]+)\\["));
-    static const QRegularExpression patterns[] = {
-        QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[管道_状态移位_([^_]+)_([^_]+)_([^\\]]+)\\]-->")),
-        QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[管道_数据转位_([^_]+)_=>_([^\\]]+)\\]-->")),
-        QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[管道_数据入管_([^=]+)=>P(\\d+)\\]-->")),
-        QRegularExpression(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[管道_数据出管_P(\\d+)=>([^\\]]+)\\]-->")),
+    // Whether each form's places hold what its record needs; the mode word
+    // of the form is its record's mode code.
+    auto fits = [&](Form form) {
+        auto present = [&line](std::initializer_list<const char*> names) {
+            for (const char* name : names)
+                if (line.field(QString::fromLatin1(name)).isEmpty())
+                    return false;
+            return true;
+        };
+        auto digits = [](QStringView text) {
+            return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        };
+        switch (form) {
+        case Form::Shift:
+            return line.is(p.shift) && present({"startBit", "direction", "endBit"});
+        case Form::ToBits:
+            return line.is(p.toBits) && present({"register", "range"});
+        case Form::In:
+            return line.is(p.into) && present({"register"}) && !line.field(QStringLiteral("register")).contains(u'=') &&
+                   digits(line.field(QStringLiteral("pipe")));
+        case Form::Out:
+            return line.is(p.outOf) && digits(line.field(QStringLiteral("pipe"))) && present({"register"});
+        }
+        return false;
     };
-    static const char16_t* const literals[] = {u"[管道_状态移位_", u"[管道_数据转位_", u"[管道_数据入管_", u"[管道_数据出管_"};
-    static const Form sequentialOrder[] = {Form::ToBits, Form::In, Form::Out, Form::Shift};
-    static const Form combinationalOrder[] = {Form::In, Form::Out, Form::Shift};
-
-    const QString prefix = nameRegex.match(line).captured(1).trimmed();
-    const bool combinational = prefix.startsWith(QLatin1Char('C'), Qt::CaseInsensitive);
+    // A combinational line has no data-to-bits record.
+    const bool combinational = line.isInstruction() && line.prefix().trimmed().startsWith(u'C', Qt::CaseInsensitive);
     const int type = combinational ? kCombinationalPipeType : kPipeType;
-    const Form* order = combinational ? combinationalOrder : sequentialOrder;
-    const int formCount = combinational ? 3 : 4;
+    const bool pipeLine = line.isInstruction() && line.family() == &p;
+    const Form forms[] = {Form::Shift, Form::ToBits, Form::In, Form::Out};
+    const auto form = std::find_if(std::begin(forms), std::end(forms), [&](Form f) { return pipeLine && fits(f); });
+    if (form == std::end(forms))
+        return refuse(QStringLiteral("管道指令格式无法识别"));
+    if (combinational && *form == Form::ToBits)
+        return refuse(QStringLiteral("数据转位不能用在组合段中"));
 
     QString error;
-    for (int i = 0; i < formCount; ++i) {
-        const Form form = order[i];
-        if (!line.contains(QStringView(literals[int(form)])))
-            continue;
-        const QRegularExpressionMatch m = patterns[int(form)].match(line);
-        if (!m.hasMatch())
-            continue;
-        const auto head = readHead(m, &error);
-        if (!head)
-            return refuse(error);
-        QStringList fields{number(head->thread), number(head->frame), number(type), number(int(form))};
-        switch (form) {
-        case Form::Shift: {
-            const auto start = bitNumber(m.captured(4).trimmed(), Qt::CaseSensitive);
-            const auto end = bitNumber(m.captured(6).trimmed(), Qt::CaseSensitive);
-            if (!start || !end)
-                return refuse(QStringLiteral("状态移位的起止位必须写成 B<编号>"));
-            const auto direction = lookupWord(kShiftDirections, m.captured(5).trimmed());
-            if (!direction)
-                return refuse(QStringLiteral("未知的移位方向「%1」").arg(m.captured(5).trimmed()));
-            fields << number(*direction) << number(*start) << number(*end);
-            break;
+    const auto head = readHead(line, &error);
+    if (!head)
+        return refuse(error);
+    QStringList fields{number(head->thread), number(head->frame), number(type), number(int(*form))};
+    auto registerFields = [&](const RegisterChoice& letters, QStringView text, QString* why) -> std::optional<RegisterCode> {
+        const QString name = text.trimmed().toString();
+        const auto reg = splitRegister(name);
+        if (!reg) {
+            *why = QStringLiteral("「%1」不是寄存器").arg(name);
+            return std::nullopt;
         }
-        case Form::ToBits: {
-            const auto reg = registerCode(kPipeRegisters, m.captured(4).trimmed(), &error);
-            if (!reg)
-                return refuse(error);
-            const QStringList range = m.captured(5).trimmed().split(QStringLiteral("->"));
-            const QString first = range[0].trimmed();
-            const QString last = range.size() > 1 ? range[1].trimmed() : first;
-            int stateType = 0;
-            int from = 0;
-            int to = 0;
-            if (first.startsWith(QLatin1String("DO"), Qt::CaseInsensitive)) {
-                stateType = 1;
-                from = parseDoIndex(first);
-                to = parseDoIndex(last);
-            } else if (first.startsWith(QLatin1Char('B'), Qt::CaseInsensitive)) {
-                stateType = 2;
-                from = bitNumber(first, Qt::CaseInsensitive).value_or(0);
-                to = bitNumber(last, Qt::CaseInsensitive).value_or(0);
-            }
-            if (stateType == 0 || from < 1 || to < 1 || from > to)
-                return refuse(QStringLiteral("数据转位的目标范围「%1」无效").arg(m.captured(5).trimmed()));
-            fields << number(reg->type) << number(reg->index) << number(stateType) << number(from) << number(to);
-            break;
+        const auto code = letters.codeOf(reg->letters);
+        if (!code) {
+            *why = QStringLiteral("寄存器「%1」的类型「%2」不能用在此指令中").arg(name, reg->letters);
+            return std::nullopt;
         }
-        case Form::In: {
-            const auto reg = registerCode(kPipeInputRegisters, m.captured(4).trimmed(), &error);
-            const auto pipe = readDecimalInt(m.capturedView(5));
-            if (!reg)
-                return refuse(error);
-            if (!pipe)
-                return refuse(QStringLiteral("管道号「P%1」超出范围").arg(m.captured(5)));
-            fields << number(reg->type) << number(reg->index) << number(*pipe);
-            break;
+        if (!reg->index) {
+            *why = QStringLiteral("寄存器「%1」的编号超出范围").arg(name);
+            return std::nullopt;
         }
-        case Form::Out: {
-            const auto pipe = readDecimalInt(m.capturedView(4));
-            const auto reg = registerCode(kPipeRegisters, m.captured(5).trimmed(), &error);
-            if (!pipe)
-                return refuse(QStringLiteral("管道号「P%1」超出范围").arg(m.captured(4)));
-            if (!reg)
-                return refuse(error);
-            fields << number(*pipe) << number(reg->type) << number(reg->index);
-            break;
-        }
-        }
-        return join(fields);
+        return RegisterCode{*code, *reg->index};
+    };
+    switch (*form) {
+    case Form::Shift: {
+        const auto start = bitNumber(line.trimmedField(QStringLiteral("startBit")), Qt::CaseSensitive);
+        const auto end = bitNumber(line.trimmedField(QStringLiteral("endBit")), Qt::CaseSensitive);
+        if (!start || !end)
+            return refuse(QStringLiteral("状态移位的起止位必须写成 B<编号>"));
+        const QString directionText = line.trimmedField(QStringLiteral("direction"));
+        const auto direction = p.directions.codeOf(directionText);
+        if (!direction)
+            return refuse(QStringLiteral("未知的移位方向「%1」").arg(directionText));
+        fields << number(*direction) << number(*start) << number(*end);
+        break;
     }
-    if (combinational && patterns[int(Form::ToBits)].match(line).hasMatch())
-        return refuse(QStringLiteral("数据转位不能用在组合段中"));
-    return refuse(QStringLiteral("管道指令格式无法识别"));
+    case Form::ToBits: {
+        const auto reg = registerFields(p.dataRegisters, line.field(QStringLiteral("register")), &error);
+        if (!reg)
+            return refuse(error);
+        const QString rangeText = line.trimmedField(QStringLiteral("range"));
+        const QStringList range = rangeText.split(QStringLiteral("->"));
+        const QString first = range[0].trimmed();
+        const QString last = range.size() > 1 ? range[1].trimmed() : first;
+        int stateType = 0;
+        int from = 0;
+        int to = 0;
+        if (first.startsWith(QLatin1String("DO"), Qt::CaseInsensitive)) {
+            stateType = *p.stateTypes.codeOf(u"输出");
+            from = parseDoIndex(first);
+            to = parseDoIndex(last);
+        } else if (first.startsWith(p.flagLetter, Qt::CaseInsensitive)) {
+            stateType = *p.stateTypes.codeOf(u"标志");
+            from = bitNumber(first, Qt::CaseInsensitive).value_or(0);
+            to = bitNumber(last, Qt::CaseInsensitive).value_or(0);
+        }
+        if (stateType == 0 || from < 1 || to < 1 || from > to)
+            return refuse(QStringLiteral("数据转位的目标范围「%1」无效").arg(rangeText));
+        fields << number(reg->type) << number(reg->index) << number(stateType) << number(from) << number(to);
+        break;
+    }
+    case Form::In: {
+        const auto reg = registerFields(p.inRegisters, line.field(QStringLiteral("register")), &error);
+        const auto pipe = readDecimalInt(line.field(QStringLiteral("pipe")));
+        if (!reg)
+            return refuse(error);
+        if (!pipe)
+            return refuse(QStringLiteral("管道号「P%1」超出范围").arg(line.fieldText(QStringLiteral("pipe"))));
+        fields << number(reg->type) << number(reg->index) << number(*pipe);
+        break;
+    }
+    case Form::Out: {
+        const auto pipe = readDecimalInt(line.field(QStringLiteral("pipe")));
+        const auto reg = registerFields(p.dataRegisters, line.field(QStringLiteral("register")), &error);
+        if (!pipe)
+            return refuse(QStringLiteral("管道号「P%1」超出范围").arg(line.fieldText(QStringLiteral("pipe"))));
+        if (!reg)
+            return refuse(error);
+        fields << number(*pipe) << number(reg->type) << number(reg->index);
+        break;
+    }
+    }
+    return join(fields);
 }
 
 // ---------------------------------------------------------------------------

@@ -71,9 +71,6 @@ QString InstructionEncoder::encodeLine(const ParsedLine& parsed, const QString& 
         {QStringLiteral("触发"), &InstructionEncoder::encodeTriggerInstruction},
         {QStringLiteral("条件"), &InstructionEncoder::encodeConditionInstruction},
         {QStringLiteral("如果"), &InstructionEncoder::encodeIfInstruction},
-        {QStringLiteral("管道"), &InstructionEncoder::encodePipeBranch},
-        {QStringLiteral("逻辑"), &InstructionEncoder::encodeLogicBranch},
-        {QStringLiteral("运算"), &InstructionEncoder::encodeLogicBranch},
     };
 
     m_lastError.clear();
@@ -106,6 +103,9 @@ QString InstructionEncoder::encodeLine(const ParsedLine& parsed, const QString& 
         {QStringLiteral("插补"), &InstructionEncoder::encodeInterpolationLine},
         {QStringLiteral("编码"), &InstructionEncoder::encodeEncodeLine},
         {QStringLiteral("FPGA"), &InstructionEncoder::encodeFpgaLine},
+        {QStringLiteral("管道"), &InstructionEncoder::encodePipeLine},
+        {QStringLiteral("逻辑"), &InstructionEncoder::encodeLogicLine},
+        {QStringLiteral("运算"), &InstructionEncoder::encodeLogicLine},
     };
     if (const auto family = familyBranches.constFind(typeName); family != familyBranches.cend()) {
         code = (this->*family.value())(parsed);

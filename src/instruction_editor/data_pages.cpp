@@ -17,6 +17,7 @@
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/register_field_check.h"
 #include "instruction_editor/register_pickers.h"
+#include "language/family_pipe.h"
 
 namespace {
 
@@ -51,12 +52,16 @@ QWidget* rowWidget(QWidget* parent, const QString& label, QWidget* field)
     return row;
 }
 
+// The flags the pipe page lists for shifted bits and flag ports.
 QStringList flagBits()
 {
-    QStringList bits;
-    for (int i = 0; i < 10; ++i)
-        bits << QStringLiteral("B%1").arg(i);
-    return bits;
+    return pageSchema(Pipe).field(QStringLiteral("startBit"))->items;
+}
+
+// The items of a pipe page field, from its family.
+QStringList pipeItems(const char* key)
+{
+    return pageSchema(Pipe).field(QString::fromLatin1(key))->items;
 }
 
 QComboBox* bitCombo(QWidget* parent, const QString& tip)
@@ -248,8 +253,7 @@ PipePage::PipePage(PageContext* context, QWidget* parent) : RecordPage(Pipe, con
     auto* rows = new QVBoxLayout(group);
     rows->setContentsMargins(10, 10, 10, 10);
     rows->setSpacing(8);
-    modeCombo = pageChoiceCombo(group, {QStringLiteral("状态移位"), QStringLiteral("数据转位"), QStringLiteral("数据入管"),
-                                        QStringLiteral("数据出管")});
+    modeCombo = pageChoiceCombo(group, pipeItems("mode"));
     addLabelledRow(rows, QStringLiteral("模式:"), modeCombo)->addStretch();
     auto modeGroup = [&](QVBoxLayout** l) {
         QWidget* w = part(group, l);
@@ -267,7 +271,7 @@ PipePage::PipePage(PageContext* context, QWidget* parent) : RecordPage(Pipe, con
 
     QVBoxLayout* l = nullptr;
     shiftGroup = modeGroup(&l);
-    shiftDirectionCombo = sized(pageChoiceCombo(shiftGroup, {QStringLiteral("左移"), QStringLiteral("右移")}));
+    shiftDirectionCombo = sized(pageChoiceCombo(shiftGroup, pipeItems("direction")));
     auxStartBitCombo = bitCombo(shiftGroup, QStringLiteral("设置辅助起始位，可以选择B0-B9或手动输入"));
     endStartBitCombo = bitCombo(shiftGroup, QStringLiteral("设置结束起始位，可以选择B0-B9或手动输入"));
     addLabelledRow(l, QStringLiteral("移位方向:"), shiftDirectionCombo)->addStretch();
@@ -283,7 +287,7 @@ PipePage::PipePage(PageContext* context, QWidget* parent) : RecordPage(Pipe, con
     QHBoxLayout* dataRow = addLabelledRow(l, QStringLiteral("数据寄存器:"), dataRegisterEdit);
     dataRow->addWidget(dataRegisterButton);
     dataRow->addStretch();
-    stateTypeCombo = sized(pageChoiceCombo(transferGroup, {QStringLiteral("输出"), QStringLiteral("标志")}));
+    stateTypeCombo = sized(pageChoiceCombo(transferGroup, pipeItems("stateType")));
     portStartCombo = bitCombo(transferGroup, QString());
     portEndCombo = bitCombo(transferGroup, QString());
     addLabelledRow(l, QStringLiteral("状态类型:"), stateTypeCombo)->addStretch();
@@ -363,10 +367,8 @@ PipePage::PipePage(PageContext* context, QWidget* parent) : RecordPage(Pipe, con
             rule.examples << t + QLatin1Char('5');
         bindRegisterField(host, field, rule);
     };
-    attach(inRegisterEdit, {QStringLiteral("V"), QStringLiteral("G"), QStringLiteral("W"), QStringLiteral("Pa")},
-           QStringLiteral("管道入管寄存器"));
-    attach(outRegisterEdit, {QStringLiteral("G"), QStringLiteral("W"), QStringLiteral("V"), QStringLiteral("Pa")},
-           QStringLiteral("管道出管寄存器"));
+    attach(inRegisterEdit, pipeFamily().inRegisters.letters(), QStringLiteral("管道入管寄存器"));
+    attach(outRegisterEdit, pipeFamily().dataRegisters.letters(), QStringLiteral("管道出管寄存器"));
     showModeGroup();
 }
 
@@ -425,9 +427,12 @@ void PipePage::apply(const InstructionRecord& record)
 void PipePage::setCombinational(bool combinational)
 {
     const QString previous = modeCombo->currentText();
-    QStringList modes{QStringLiteral("状态移位"), QStringLiteral("数据转位"), QStringLiteral("数据入管"), QStringLiteral("数据出管")};
-    if (combinational)
-        modes.removeAll(QStringLiteral("数据转位"));
+    // Each editor offers the modes whose forms stand in its sections.
+    const PipeFamily& pipe = pipeFamily();
+    QStringList modes;
+    for (const InstructionForm* form : {&pipe.shift, &pipe.toBits, &pipe.into, &pipe.outOf})
+        if (form->sections & (combinational ? CombinationalSection : SequentialSection))
+            modes << form->name;
     {
         const QSignalBlocker blocker(modeCombo);
         modeCombo->clear();

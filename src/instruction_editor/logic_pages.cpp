@@ -11,6 +11,7 @@
 #include "instruction_editor/operand_pickers.h"
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/register_field_check.h"
+#include "language/family_logic.h"
 
 namespace {
 
@@ -20,19 +21,6 @@ const char* const kComboStyle =
 const char* const kRegisterEditStyle =
     "QLineEdit {    background-color: %1;    color: #333;    border: 1px solid #ccc;    padding: 2px 4px; }"
     "QLineEdit[readOnly=\"true\"] {    background-color: #e0e0e0;    color: #333; }QLineEdit::placeholder {    color: #999; }";
-
-QStringList words(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* w : list)
-        out << QString::fromUtf8(w);
-    return out;
-}
-
-const QStringList kAllOperandTypes = words({"G", "F", "V", "W", "Pa", "Ai", "Ao", "Ax", "Ay", "Az", "Au", "Pe", "Se"});
-const QStringList kParameterTypes = words({"G", "F", "V", "W", "Pa", "Ai", "Ao", "Pe", "Se", "Ax", "Ay", "Az", "Au"});
-const QStringList kCompareTypes = words({"G", "F", "V", "W", "Pa", "Ai", "Ao", "Pe", "Se"});
-const QStringList kOperationCompareTypes = words({"G", "F", "V", "W", "Pa", "Ai", "Ao"});
 
 QWidget* container(QWidget* parent, QVBoxLayout** layout)
 {
@@ -63,16 +51,20 @@ QComboBox* combo(QWidget* parent, const QStringList& items, bool itemData = fals
     return c;
 }
 
-// The prompt of an operand picker; %1 is the node's title. The assignment
-// prompts name the types without the sensor-owned Pe and Se.
+// The prompt of an operand picker; %1 is the node's title.
 QString operandPrompt(bool combinational, const QStringList& types)
 {
-    const QString assignmentTypes = QStringLiteral("G、F、V、W、Pa、Ai、Ao、Ax、Ay、Az、Au");
-    if (combinational)
-        return QStringLiteral("当前节点: %1\n选择用于运算指令的寄存器变量（支持 %2 类型）")
-            .replace(QStringLiteral("%2"), types == kAllOperandTypes ? assignmentTypes : types.join(QStringLiteral("、")));
-    return QStringLiteral("当前节点: %1\n选择用于逻辑指令的寄存器变量（支持 %2 类型）\n（包括全局和当前节点的局部变量）")
-        .replace(QStringLiteral("%2"), types == kAllOperandTypes ? assignmentTypes : types.join(QStringLiteral("、")));
+    const QString prompt = combinational
+                               ? QStringLiteral("当前节点: %1\n选择用于运算指令的寄存器变量（支持 %2 类型）")
+                               : QStringLiteral("当前节点: %1\n选择用于逻辑指令的寄存器变量（支持 %2 类型）\n（包括全局和当前节点的局部变量）");
+    return QString(prompt).replace(QStringLiteral("%2"), types.join(QStringLiteral("、")));
+}
+
+// The items a field of this page's type offers, from its family.
+QStringList itemsOf(int type, const char* key)
+{
+    const FieldDef* field = pageSchema(type).field(QString::fromLatin1(key));
+    return field ? field->items : QStringList();
 }
 
 }  // namespace
@@ -99,18 +91,15 @@ LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPa
         return edit;
     };
 
-    modeCombo = combo(group, words({"赋值运算", "逻辑比较"}));
-    if (comb) {
-        // Custom operations are composed in their own dialog; a read one
-        // shows here with its expression.
-        modeCombo->addItem(QStringLiteral("自定义运算"));
-        setItemOffered(modeCombo, 2, false);
-    }
+    modeCombo = combo(group, itemsOf(type, "mode"));
+    // Custom operations are composed in their own dialog; a read one shows
+    // here with its expression.
+    setItemOffered(modeCombo, modeCombo->findText(QStringLiteral("自定义运算")), false);
     row(rows, QStringLiteral("逻辑模式:"), modeCombo);
 
     QVBoxLayout* assign = nullptr;
     m_assignContainer = container(group, &assign);
-    subModeCombo = combo(group, words({"运算", "函数"}));
+    subModeCombo = combo(group, itemsOf(type, "subMode"));
     row(assign, QStringLiteral("模式选择:"), subModeCombo);
     if (comb)
         assignEdit = registerEdit(assign, QStringLiteral("赋值寄存器:"), "assign");
@@ -119,7 +108,7 @@ LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPa
     if (!comb)
         assignEdit = registerEdit(operation, QStringLiteral("赋值寄存器:"), "assign");
     param1Edit = registerEdit(operation, QStringLiteral("参数1寄存器:"), "param1");
-    operatorCombo = combo(group, words({"+", "-", "*", "/", "%", "&", "#"}), true);
+    operatorCombo = combo(group, itemsOf(type, "operator"), true);
     row(operation, QStringLiteral("逻辑操作:"), operatorCombo);
     param2Edit = registerEdit(operation, QStringLiteral("参数2寄存器:"), "param2");
     auto* customLine = new QHBoxLayout;
@@ -142,10 +131,7 @@ LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPa
     if (comb)
         factorEdit->setStyleSheet(QString::fromUtf8(kRegisterEditStyle).arg(QStringLiteral("#f0f0f0")));
     row(function, comb ? QStringLiteral("倍率通道:") : QStringLiteral("倍率*/通道:"), factorEdit);
-    functionCombo = combo(group, comb ? words({"sinJ", "cosJ", "tanJ", "asinJ", "acosJ", "atanJ", "sqrtJ", "absJ", "expJ", "logJ",
-                                               "log10J", "ceilJ", "floorJ", "roundJ", "signJ", "powJ", "minJ", "maxJ"})
-                                      : words({"sinJ", "cosJ", "sin", "cos", "tan", "asin", "acos", "atan", "sqrt", "pow", "Spid",
-                                               "Rpid", "MAr1", "MAr2", "MAr3", "MAr4", "MAr5", "MAr6", "MAr7", "MAr8", "Rcir"}));
+    functionCombo = combo(group, itemsOf(type, "function"));
     row(function, QStringLiteral("函数名:"), functionCombo);
     funcParam2Edit = registerEdit(function, QStringLiteral("参数2寄存器:"), "funcParam2");
     assign->addWidget(m_functionContainer);
@@ -154,24 +140,24 @@ LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPa
     QVBoxLayout* compare = nullptr;
     m_compareContainer = container(group, &compare);
     baseEdit = registerEdit(compare, QStringLiteral("基础寄存器:"), "base");
-    cmpOperatorCombo = combo(group, words({"==", "!=", ">", "<", ">=", "<="}), true);
+    cmpOperatorCombo = combo(group, itemsOf(type, "cmpOperator"), true);
     row(compare, QStringLiteral("逻辑操作:"), cmpOperatorCombo);
     compareEdit = registerEdit(compare, QStringLiteral("比较寄存器:"), "compare");
     if (comb) {
-        relationCombo = combo(group, words({"与", "或"}));
+        relationCombo = combo(group, itemsOf(type, "relation"));
         row(compare, QStringLiteral("逻辑关系:"), relationCombo);
     } else {
-        enableCombo = combo(group, words({"不启用", "标志映射", "帧号跳转"}));
+        enableCombo = combo(group, itemsOf(type, "enableMode"));
         row(compare, QStringLiteral("启用模式:"), enableCombo);
         QVBoxLayout* flag = nullptr;
         m_flagRow = container(m_compareContainer, &flag);
-        flagCombo = combo(m_flagRow, words({"B0", "B1", "B2", "B3", "B4", "B5", "B6", "B7"}));
+        flagCombo = combo(m_flagRow, itemsOf(type, "flagMap"));
         flagCombo->setEditable(true);
         row(flag, QStringLiteral("标志映射:"), flagCombo);
         compare->addWidget(m_flagRow);
         QVBoxLayout* jump = nullptr;
         m_frameJumpRow = container(m_compareContainer, &jump);
-        frameJumpCombo = combo(m_frameJumpRow, words({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+        frameJumpCombo = combo(m_frameJumpRow, itemsOf(type, "frameJump"));
         frameJumpCombo->setEditable(true);
         installPositiveIntValidatorForComboBox(frameJumpCombo, 1);
         installComboBoxWheelFix(frameJumpCombo);
@@ -179,13 +165,11 @@ LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPa
         compare->addWidget(m_frameJumpRow);
     }
     rows->addWidget(m_compareContainer);
-    if (comb) {
-        QVBoxLayout* expression = nullptr;
-        m_expressionRow = container(group, &expression);
-        expressionEdit = new QLineEdit(m_expressionRow);
-        row(expression, QStringLiteral("自定义运算:"), expressionEdit);
-        rows->addWidget(m_expressionRow);
-    }
+    QVBoxLayout* expression = nullptr;
+    m_expressionRow = container(group, &expression);
+    expressionEdit = new QLineEdit(m_expressionRow);
+    row(expression, QStringLiteral("自定义运算:"), expressionEdit);
+    rows->addWidget(m_expressionRow);
     layout->addWidget(group);
     layout->addStretch();
 
@@ -201,45 +185,54 @@ LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPa
         if (widget)
             registerField(QString::fromLatin1(key), widget);
 
-    // Register checks and pickers, each field with the types it may name.
+    // Register checks and pickers, each field with the letters its family
+    // lets it name.
+    const LogicFamily& logic = logicFamily();
+    const OperationFamily& ops = operationFamily();
     const RegisterFieldHost host{context, [this] { emit fieldEdited(); }};
     struct Check {
         QLineEdit* field;
         const char* key;
-        const QStringList* types;
+        QStringList types;
         const char* label;
         const char* pickerTitle;
     };
     const QList<Check> checks =
-        comb ? QList<Check>{{assignEdit, "assign", &kAllOperandTypes, "运算指令-赋值寄存器 输入不合法", "选择赋值寄存器变量"},
-                            {param1Edit, "param1", &kAllOperandTypes, "运算指令-参数1寄存器 输入不合法", "选择参数1寄存器变量"},
-                            {param2Edit, "param2", &kAllOperandTypes, "运算指令-参数2寄存器 输入不合法", "选择参数2寄存器变量"},
-                            {funcParam2Edit, "funcParam2", &kAllOperandTypes, "运算指令-函数参数2寄存器 输入不合法",
+        comb ? QList<Check>{{assignEdit, "assign", ops.assignOperands.letters(), "运算指令-赋值寄存器 输入不合法",
+                             "选择赋值寄存器变量"},
+                            {param1Edit, "param1", ops.assignOperands.letters(), "运算指令-参数1寄存器 输入不合法",
+                             "选择参数1寄存器变量"},
+                            {param2Edit, "param2", ops.assignOperands.letters(), "运算指令-参数2寄存器 输入不合法",
                              "选择参数2寄存器变量"},
-                            {baseEdit, "base", &kOperationCompareTypes, "运算指令-基础寄存器 输入不合法", "选择基础寄存器变量"},
-                            {compareEdit, "compare", &kOperationCompareTypes, "运算指令-比较寄存器 输入不合法",
+                            {funcParam2Edit, "funcParam2", ops.assignOperands.letters(),
+                             "运算指令-函数参数2寄存器 输入不合法", "选择参数2寄存器变量"},
+                            {baseEdit, "base", ops.operands.letters(), "运算指令-基础寄存器 输入不合法",
+                             "选择基础寄存器变量"},
+                            {compareEdit, "compare", ops.operands.letters(), "运算指令-比较寄存器 输入不合法",
                              "选择比较寄存器变量"}}
-             : QList<Check>{{assignEdit, "assign", &kAllOperandTypes, "赋值寄存器", "选择赋值寄存器变量"},
-                            {param1Edit, "param1", &kParameterTypes, "参数1寄存器", "选择参数1寄存器变量"},
-                            {param2Edit, "param2", &kParameterTypes, "参数2寄存器", "选择参数2寄存器变量"},
-                            {funcAssignEdit, "funcAssign", &kAllOperandTypes, "赋值寄存器(函数)", "选择赋值寄存器变量"},
-                            {funcParam2Edit, "funcParam2", &kParameterTypes, "参数2寄存器(函数)", "选择参数2寄存器变量"},
-                            {baseEdit, "base", &kCompareTypes, "基础寄存器", "选择参数1寄存器变量"},
-                            {compareEdit, "compare", &kCompareTypes, "比较寄存器", "选择参数2寄存器变量"}};
+             : QList<Check>{{assignEdit, "assign", logic.assignTargets.letters(), "赋值寄存器", "选择赋值寄存器变量"},
+                            {param1Edit, "param1", logic.assignOperands.letters(), "参数1寄存器", "选择参数1寄存器变量"},
+                            {param2Edit, "param2", logic.assignOperands.letters(), "参数2寄存器", "选择参数2寄存器变量"},
+                            {funcAssignEdit, "funcAssign", logic.assignTargets.letters(), "赋值寄存器(函数)",
+                             "选择赋值寄存器变量"},
+                            {funcParam2Edit, "funcParam2", logic.assignOperands.letters(), "参数2寄存器(函数)",
+                             "选择参数2寄存器变量"},
+                            {baseEdit, "base", logic.compareOperands.letters(), "基础寄存器", "选择参数1寄存器变量"},
+                            {compareEdit, "compare", logic.compareOperands.letters(), "比较寄存器", "选择参数2寄存器变量"}};
     for (const Check& c : checks) {
         RegisterFieldRule rule;
         rule.style = comb ? RegisterFieldStyle::Operation : RegisterFieldStyle::Logic;
-        rule.allowedTypes = *c.types;
+        rule.allowedTypes = c.types;
         rule.label = QString::fromUtf8(c.label);
-        for (const QString& t : *c.types)
+        for (const QString& t : c.types)
             if (rule.examples.size() < 11 && !QStringList{QStringLiteral("Pe"), QStringLiteral("Se")}.contains(t))
                 rule.examples << t + QLatin1Char('5');
         bindRegisterField(host, c.field, rule);
         // The picker is bound to the field beside its button and offers
         // exactly the types that field's check accepts.
         connectOperandPicker(pickButtons.value(QString::fromLatin1(c.key)), c.field, context,
-                             operandPicker(QString::fromUtf8(c.pickerTitle), operandPrompt(comb, *c.types),
-                                           *c.types, rule.style));
+                             operandPicker(QString::fromUtf8(c.pickerTitle), operandPrompt(comb, c.types),
+                                           c.types, rule.style));
     }
 
     for (QComboBox* c : {modeCombo, subModeCombo, enableCombo})
@@ -253,8 +246,7 @@ void LogicPage::updateVisibility()
     const int mode = modeCombo->currentIndex();
     m_assignContainer->setVisible(mode == 0);
     m_compareContainer->setVisible(mode == 1);
-    if (m_expressionRow)
-        m_expressionRow->setVisible(mode == 2);
+    m_expressionRow->setVisible(mode == 2);
     m_operationContainer->setVisible(subModeCombo->currentIndex() == 0);
     m_functionContainer->setVisible(subModeCombo->currentIndex() == 1);
     if (enableCombo) {

@@ -37,7 +37,7 @@ public:
     QComboBox* flagCombo = nullptr;
     QComboBox* frameJumpCombo = nullptr;
     QComboBox* relationCombo = nullptr;   // combinational page only
-    QLineEdit* expressionEdit = nullptr;  // combinational page: a read custom operation
+    QLineEdit* expressionEdit = nullptr;  // a read custom operation
     // The "选择变量" button of each register field, by record key.
     QHash<QString, QPushButton*> pickButtons;
 

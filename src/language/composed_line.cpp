@@ -1,6 +1,6 @@
 #include "language/composed_line.h"
 
-
+#include "language/family_logic.h"
 #include "language/instruction_line_frame.h"
 
 const QStringList& lineBreakPieces()
@@ -49,9 +49,9 @@ ComposedLine composeCustomOperationLine(CustomOperationFamily family, const QStr
     result.error = structuralTextRefusal(QStringLiteral("自定义运算"), body, structuralPieces());
     if (!result.error.isEmpty())
         return result;
-    const QString word = family == CustomOperationFamily::Logic ? QStringLiteral("逻辑") : QStringLiteral("运算");
-    result.line = fillTemplate(QStringLiteral("%1%2_%3[%4_自定义运算_%5]-->"),
-                               {head, QString::number(thread), QString::number(frame), word, body});
+    const InstructionForm& form = family == CustomOperationFamily::Logic ? logicFamily().custom : operationFamily().custom;
+    result.line = head + QString::number(thread) + QLatin1Char('_') + QString::number(frame) + QLatin1Char('[') +
+                  form.pattern.write([&body](const QString&) { return body; });
     return result;
 }
 

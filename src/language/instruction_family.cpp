@@ -11,8 +11,10 @@
 #include "language/family_interpolation.h"
 #include "language/family_jump.h"
 #include "language/family_stop.h"
+#include "language/family_logic.h"
 #include "language/family_motion.h"
 #include "language/family_slow_press.h"
+#include "language/family_pipe.h"
 
 #include <QHash>
 
@@ -20,7 +22,8 @@ QList<const InstructionFamily*> instructionFamilies()
 {
     static const QList<const InstructionFamily*> families{&motionFamily(), &delayFamily(), &countFamily(), &jumpFamily(), &stopFamily(), &holdFamily(),
                                                                   &controlFamily(), &clockFamily(), &frameLoopFamily(), &slowPressFamily(),
-                                                                  &interpolationFamily(), &encodeFamily(), &fpgaFamily()};
+                                                                  &interpolationFamily(), &encodeFamily(), &fpgaFamily(),
+                                                                  &logicFamily(), &operationFamily(), &pipeFamily()};
     return families;
 }
 

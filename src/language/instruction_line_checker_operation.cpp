@@ -2,18 +2,21 @@
 // custom expressions.
 #include "language/instruction_line_checker_context.h"
 
+#include "language/family_logic.h"
+#include "language/parsed_line.h"
+
 #include <QSet>
 
 namespace linecheck {
 
 namespace {
 
-const QStringList kCalcRegTypes{"G", "F", "V", "W", "Pa", "Ai", "Ao", "Pe"};
-const QStringList kCalcAssignRegTypes{"G", "F", "V", "W", "Pa", "Ai", "Ao", "Pe", "Ax", "Ay", "Az", "Au"};
-
+// The operand check of this family: a constant where allowed, else a
+// register whose type is one of `allowed`.
 void operationOperandCheck(const Context& ctx, const QString& value, const QString& label,
-                           const QStringList& allowed, bool constantAllowed, RegisterFindings& f)
+                           const RegisterChoice& allowed, bool constantAllowed, RegisterFindings& f)
 {
+    // The type codes the family's messages name, two-letter ones first.
     static const QStringList multiChar{"Pa", "Ai", "Ao", "Pe", "Se", "Ax", "Ay", "Az", "Au"};
     static const QStringList singleChar{"G", "F", "V", "W", "T", "B"};
     if (value.isEmpty()) {
@@ -25,8 +28,13 @@ void operationOperandCheck(const Context& ctx, const QString& value, const QStri
         value.toDouble(&isNumber);
         if (isNumber) {
             // The controller keeps a constant in one 16-bit word.
-            if (!readInt(value))
+            const NumberRange& constants = calculationWords().constants;
+            int n = 0;
+            if (!readInt(value, &n))
                 f.addError(fill(QStringLiteral("%1\"%2\"不是整数，常量只能为整数"), {label, value}));
+            else if (!constants.contains(n))
+                f.addError(fill(QStringLiteral("%1\"%2\"超出范围（常量应为 %3~%4 的整数）"),
+                                {label, value, num(constants.minimum), num(constants.maximum)}));
             return;
         }
     }
@@ -42,21 +50,15 @@ void operationOperandCheck(const Context& ctx, const QString& value, const QStri
     int index = 0;
     if (type.isEmpty() || !readInt(value.mid(type.size()), &index)) {
         f.addError(fill(QStringLiteral("%1\"%2\"格式无效（应为 %3 + 序号%4）"),
-                        {label, value, allowed.join(QLatin1Char('/')),
+                        {label, value, allowed.listed(),
                          constantAllowed ? QStringLiteral("，或常量数值") : QString()}));
         return;
     }
-    if (!allowed.contains(type)) {
-        f.addError(fill(QStringLiteral("%1\"%2\"的类型\"%3\"不被允许（应为 %4）"),
-                        {label, value, type, allowed.join(QLatin1Char('/'))}));
+    if (!allowed.offers(type)) {
+        f.addError(fill(QStringLiteral("%1\"%2\"的类型\"%3\"不被允许（应为 %4）"), {label, value, type, allowed.listed()}));
         return;
     }
     ctx.lookupRegister(type, index, label, f);
-}
-
-QString operationResult(const RegisterFindings& f, const QString& mode)
-{
-    return collectedReport(f, QStringLiteral("运算_") + mode);
 }
 
 QString logged(const QString& message)
@@ -65,51 +67,87 @@ QString logged(const QString& message)
     return message;
 }
 
+// The line as one strict form of `family`: head `head`, nothing but blanks
+// after the form's arrow.
+bool strictForm(const ParsedLine& parsed, const InstructionFamily& family, QStringView head,
+                const InstructionForm& form, ParsedLine* line)
+{
+    if (parsed.family() != &family || parsed.prefix() != head)
+        return false;
+    *line = parsed;
+    return (line->is(form) || line->matchForm(form)) && line->rest().trimmed().isEmpty();
+}
+
+bool allPresent(const ParsedLine& line, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (line.field(QString::fromLatin1(name)).isEmpty())
+            return false;
+    return true;
+}
+
+// A custom expression assigns; each register it names is checked once.
+QString customExpressionResult(const Context& ctx, const ParsedLine& line, const QString& family)
+{
+    RegisterFindings f;
+    const QString expression = line.trimmedField(QStringLiteral("expression"));
+    if (expression.isEmpty()) {
+        f.addError(QStringLiteral("表达式为空"));
+    } else if (!expression.contains(QLatin1Char('='))) {
+        f.addError(fill(QStringLiteral("表达式\"%1\"缺少赋值符号 '='"), {expression}));
+    } else {
+        QSet<QStringView> seen;
+        for (const ExpressionToken& token : expressionTokens(expression)) {
+            if (token.kind != ExpressionToken::Register || seen.contains(token.text))
+                continue;
+            seen.insert(token.text);
+            operationOperandCheck(ctx, token.text.toString(), QStringLiteral("表达式中寄存器"), operationFamily().operands,
+                                  false, f);
+        }
+    }
+    return collectedReport(f, family + QStringLiteral("_自定义运算"));
+}
+
 } // namespace
 
 FamilyResult checkOperationLine(const Context& ctx)
 {
-    static const QRegularExpression assignRegex(QStringLiteral(
-        "^C(\\d+)_(\\d+)\\[运算_赋值运算_([^_\\]]+)_([^_\\]]+)_=_([^_\\]]+)_([^_\\]]+)_([^_\\]]+)\\]-->\\s*$"));
-    static const QRegularExpression assignFuncRegex(QStringLiteral(
-        "^C(\\d+)_(\\d+)\\[运算_赋值运算_函数_([^_\\]]+)_=_([^*]+)\\*([^\\(]+)\\(([^\\)]+)\\)\\]-->\\s*$"));
-    static const QRegularExpression cmpRegex(QStringLiteral(
-        "^C(\\d+)_(\\d+)\\[运算_逻辑比较__([^_\\]]*)_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$"));
-    static const QRegularExpression customRegex(QStringLiteral("^C(\\d+)_(\\d+)\\[运算_自定义运算_([^\\]]*)\\]-->\\s*$"));
-    static const QRegularExpression tokenRegex(QStringLiteral("[A-Za-z]+\\d+"));
-    static const QStringList kValidSubModes{QStringLiteral("运算"), QStringLiteral("函数")};
-    static const QStringList kAssignOps{"+", "-", "*", "/", "%", "&", "#"};
-    static const QStringList kValidFuncNames{"sinJ", "cosJ", "sin",  "cos",  "tan",  "asin", "acos",
-                                             "atan", "sqrt", "pow",  "Spid", "Rpid", "MAr1", "MAr2",
-                                             "MAr3", "MAr4", "MAr5", "MAr6", "MAr7", "MAr8", "Rcir"};
-    static const QStringList kCmpOps{"==", "!=", ">", "<", ">=", "<="};
-    static const QStringList kLogicRels{QStringLiteral("与"), QStringLiteral("或")};
-
+    const OperationFamily& o = operationFamily();
+    const CalculationWords& w = calculationWords();
+    const QStringView head = u"C";
+    ParsedLine line;
     RegisterFindings f;
-    QRegularExpressionMatch m = assignRegex.match(ctx.line);
-    if (m.hasMatch()) {
-        const QString subMode = m.captured(3).trimmed();
-        if (!kValidSubModes.contains(subMode))
+
+    if (strictForm(ctx.parsed, o, head, o.assignOperation, &line) &&
+        allPresent(line, {"subMode", "assign", "param1", "operator", "param2"})) {
+        const QString subMode = line.trimmedField(QStringLiteral("subMode"));
+        if (!w.subModes.offers(subMode))
             return logged(fill(QStringLiteral("运算_赋值运算格式错误：子模式\"%1\"无效（应为 运算 或 函数）"), {subMode}));
-        operationOperandCheck(ctx, m.captured(4).trimmed(), QStringLiteral("赋值寄存器"), kCalcAssignRegTypes, false, f);
-        operationOperandCheck(ctx, m.captured(5).trimmed(), QStringLiteral("参数1"), kCalcAssignRegTypes, true, f);
-        const QString op = m.captured(6).trimmed();
+        operationOperandCheck(ctx, line.trimmedField(QStringLiteral("assign")), QStringLiteral("赋值寄存器"),
+                              o.assignOperands, false, f);
+        operationOperandCheck(ctx, line.trimmedField(QStringLiteral("param1")), QStringLiteral("参数1"), o.assignOperands,
+                              true, f);
+        const QString op = line.trimmedField(QStringLiteral("operator"));
         if (op.isEmpty())
             f.addError(QStringLiteral("操作符为空"));
-        else if (!kAssignOps.contains(op))
-            f.addError(fill(QStringLiteral("操作符\"%1\"无效（应为 +、-、*、/、%、&、#）"), {op}));
-        operationOperandCheck(ctx, m.captured(7).trimmed(), QStringLiteral("参数2"), kCalcAssignRegTypes, true, f);
-        return operationResult(f, QStringLiteral("赋值运算"));
+        else if (!w.operators.offers(op))
+            f.addError(fill(QStringLiteral("操作符\"%1\"无效（应为 %2）"), {op, w.operators.listed(QChar(u'、'))}));
+        operationOperandCheck(ctx, line.trimmedField(QStringLiteral("param2")), QStringLiteral("参数2"), o.assignOperands,
+                              true, f);
+        return collectedReport(f, QStringLiteral("运算_赋值运算"));
     }
 
-    m = assignFuncRegex.match(ctx.line);
-    if (m.hasMatch()) {
-        const QString factor = m.captured(4).trimmed();
-        const QString function = m.captured(5).trimmed();
-        if (!kValidFuncNames.contains(function))
+    if (strictForm(ctx.parsed, o, head, o.assignFunction, &line) && functionPlacesFit(line)) {
+        const QString factor = line.trimmedField(QStringLiteral("factor"));
+        const QString function = line.trimmedField(QStringLiteral("function"));
+        int multiplier = 0;
+        if (!w.functions.offers(function))
             return logged(fill(QStringLiteral("运算_赋值运算(函数)格式错误：函数名\"%1\"无效"), {function}));
-        if (!readInt(factor))
+        if (!readInt(factor, &multiplier))
             return logged(fill(QStringLiteral("运算_赋值运算(函数)格式错误：倍率\"%1\"应为整数"), {factor}));
+        if (!w.words.contains(multiplier))
+            return logged(fill(QStringLiteral("运算_赋值运算(函数)格式错误：倍率\"%1\"超出范围（应为 %2~%3 的整数）"),
+                               {factor, num(w.words.minimum), num(w.words.maximum)}));
         return QString();
     }
 
@@ -118,53 +156,30 @@ FamilyResult checkOperationLine(const Context& ctx)
             "运算_赋值运算格式错误：应为 C<x>_<y>[运算_赋值运算_<子模式>_<赋值寄存器>_=_<参数1>_<操作符>_<参数2>]-->"
             "（子模式 ∈ 运算/函数，各字段不可为空）"));
 
-    m = cmpRegex.match(ctx.line);
-    if (m.hasMatch()) {
-        operationOperandCheck(ctx, m.captured(3).trimmed(), QStringLiteral("基础参数"), kCalcRegTypes, true, f);
-        const QString op = m.captured(4).trimmed();
+    if (strictForm(ctx.parsed, o, head, o.compare, &line)) {
+        operationOperandCheck(ctx, line.trimmedField(QStringLiteral("base")), QStringLiteral("基础参数"), o.operands, true,
+                              f);
+        const QString op = line.trimmedField(QStringLiteral("comparator"));
         if (op.isEmpty())
             f.addError(QStringLiteral("比较符为空"));
-        else if (!kCmpOps.contains(op))
-            f.addError(fill(QStringLiteral("比较符\"%1\"无效（应为 ==、!=、>、<、>=、<=）"), {op}));
-        operationOperandCheck(ctx, m.captured(5).trimmed(), QStringLiteral("比较参数"), kCalcRegTypes, true, f);
-        const QString relation = m.captured(6).trimmed();
+        else if (!w.comparators.offers(op))
+            f.addError(fill(QStringLiteral("比较符\"%1\"无效（应为 %2）"), {op, w.comparators.listed(QChar(u'、'))}));
+        operationOperandCheck(ctx, line.trimmedField(QStringLiteral("compare")), QStringLiteral("比较参数"), o.operands,
+                              true, f);
+        const QString relation = line.trimmedField(QStringLiteral("relation"));
         if (relation.isEmpty())
             f.addError(QStringLiteral("逻辑关系为空"));
-        else if (!kLogicRels.contains(relation))
-            f.addError(fill(QStringLiteral("逻辑关系\"%1\"无效（应为 与/或）"), {relation}));
-        return operationResult(f, QStringLiteral("逻辑比较"));
+        else if (!w.relations.offers(relation))
+            f.addError(fill(QStringLiteral("逻辑关系\"%1\"无效（应为 %2）"), {relation, w.relations.listed()}));
+        return collectedReport(f, QStringLiteral("运算_逻辑比较"));
     }
 
     // A custom expression is offered by the sequential logic page as well as
     // the operation page; the encoder writes both, so both are checked here.
-    static const QRegularExpression logicCustomRegex(
-        QStringLiteral("^L(\\d+)_(\\d+)\\[逻辑_自定义运算_([^\\]]*)\\]-->\\s*$"));
-    const struct {
-        const QRegularExpression& pattern;
-        QString family;
-    } customForms[] = {{customRegex, QStringLiteral("运算_")}, {logicCustomRegex, QStringLiteral("逻辑_")}};
-    for (const auto& form : customForms) {
-        m = form.pattern.match(ctx.line);
-        if (!m.hasMatch())
-            continue;
-        const QString expression = m.captured(3).trimmed();
-        if (expression.isEmpty()) {
-            f.addError(QStringLiteral("表达式为空"));
-        } else if (!expression.contains(QLatin1Char('='))) {
-            f.addError(fill(QStringLiteral("表达式\"%1\"缺少赋值符号 '='"), {expression}));
-        } else {
-            QSet<QString> seen;
-            QRegularExpressionMatchIterator it = tokenRegex.globalMatch(expression);
-            while (it.hasNext()) {
-                const QString token = it.next().captured(0);
-                if (seen.contains(token))
-                    continue;
-                seen.insert(token);
-                operationOperandCheck(ctx, token, QStringLiteral("表达式中寄存器"), kCalcRegTypes, false, f);
-            }
-        }
-        return collectedReport(f, form.family + QStringLiteral("自定义运算"));
-    }
+    if (strictForm(ctx.parsed, o, head, o.custom, &line))
+        return customExpressionResult(ctx, line, QStringLiteral("运算"));
+    if (strictForm(ctx.parsed, logicFamily(), u"L", logicFamily().custom, &line))
+        return customExpressionResult(ctx, line, QStringLiteral("逻辑"));
 
     if (ctx.line.contains(QStringLiteral("[运算_")))
         return logged(QStringLiteral(

@@ -2,33 +2,28 @@
 #include "language/instruction_line_checker_context.h"
 
 #include "language/family_hold.h"
-
+#include "language/family_pipe.h"
+#include "language/parsed_line.h"
 #include "node_model/node_content.h"
 
 namespace linecheck {
 
 namespace {
 
-const QRegularExpression& bitRegex()
-{
-    static const QRegularExpression re(QStringLiteral("^B(\\d+)$"));
-    return re;
-}
-
 void bitCheck(const QString& label, const QString& value, RegisterFindings& f)
 {
+    const std::optional<PipePort> bit = readPipePort(value);
     if (value.isEmpty())
         f.addError(fill(QStringLiteral("%1为空"), {label}));
-    else if (!bitRegex().match(value).hasMatch())
+    else if (!bit || bit->output)
         f.addError(fill(QStringLiteral("%1\"%2\"格式无效（应为 B<序号>）"), {label, value}));
 }
 
 void portCheck(const QString& label, const QString& value, RegisterFindings& f)
 {
-    static const QRegularExpression doPortRegex(QStringLiteral("^DO(\\d+)\\.([0-7])$"));
     if (value.isEmpty())
         f.addError(fill(QStringLiteral("%1为空"), {label}));
-    else if (!doPortRegex.match(value).hasMatch() && !bitRegex().match(value).hasMatch())
+    else if (!readPipePort(value))
         f.addError(fill(QStringLiteral("%1\"%2\"格式无效（应为 DO<组>.<位> 或 B<序号>）"), {label, value}));
 }
 
@@ -36,27 +31,23 @@ void portCheck(const QString& label, const QString& value, RegisterFindings& f)
 // as n: both ends of one kind, neither 0, the first not above the last.
 void portRangeCheck(const QString& first, const QString& last, RegisterFindings& f)
 {
-    static const QRegularExpression doPortRegex(QStringLiteral("^DO(\\d+)\\.([0-7])$"));
-    const auto number = [](const QString& port, bool* isOutput) {
-        const QRegularExpressionMatch d = doPortRegex.match(port);
-        *isOutput = d.hasMatch();
-        if (d.hasMatch())
-            return d.captured(1).toInt() * 8 + d.captured(2).toInt() + 1;
-        const QRegularExpressionMatch b = bitRegex().match(port);
-        return b.hasMatch() ? port.mid(1).toInt() : -1;
-    };
-    bool firstIsOutput = false;
-    bool lastIsOutput = false;
-    const int from = number(first, &firstIsOutput);
-    const int to = number(last, &lastIsOutput);
-    if (from < 0 || to < 0)
+    const std::optional<PipePort> from = readPipePort(first);
+    const std::optional<PipePort> to = readPipePort(last);
+    if (!from || !to)
         return;   // the port checks have reported it
-    if (firstIsOutput != lastIsOutput)
+    switch (portRangeProblem(*from, *to)) {
+    case PortRangeProblem::MixedKinds:
         f.addError(fill(QStringLiteral("端口起始位\"%1\"与端口结束位\"%2\"必须同为 DO 端口或同为 B 标志"), {first, last}));
-    else if (from == 0)
+        break;
+    case PortRangeProblem::FirstIsZero:
         f.addError(fill(QStringLiteral("端口起始位\"%1\"无效（B0 不能用作转位目标）"), {first}));
-    else if (from > to)
+        break;
+    case PortRangeProblem::Reversed:
         f.addError(fill(QStringLiteral("端口起始位\"%1\"不能在端口结束位\"%2\"之后"), {first, last}));
+        break;
+    case PortRangeProblem::None:
+        break;
+    }
 }
 
 void pipeIdCheck(const QString& value, RegisterFindings& f)
@@ -64,13 +55,14 @@ void pipeIdCheck(const QString& value, RegisterFindings& f)
     int id = 0;
     if (value.isEmpty())
         f.addError(QStringLiteral("管道ID为空"));
-    else if (!readInt(value, &id) || id <= 0)
+    else if (!readInt(value, &id) || !pipeFamily().pipeIds.contains(id))
         f.addError(fill(QStringLiteral("管道ID\"%1\"无效（应为正整数）"), {value}));
 }
 
-void pipeRegisterCheck(const Context& ctx, const QString& label, const QString& value, RegisterFindings& f)
+void pipeRegisterCheck(const Context& ctx, const QString& label, const QString& value, const RegisterChoice& allowed,
+                       RegisterFindings& f)
 {
-    static const QStringList kDataRegTypes{"G", "F", "V", "W", "Pa", "Ai", "Ao"};
+    // The two-letter type codes the split recognises before one-letter ones.
     static const QStringList multiCharTypes{"Pa", "Ai", "Ao", "Pe", "Se"};
     if (value.isEmpty()) {
         f.addError(fill(QStringLiteral("%1为空"), {label}));
@@ -82,7 +74,7 @@ void pipeRegisterCheck(const Context& ctx, const QString& label, const QString& 
         f.addError(fill(QStringLiteral("%1\"%2\"格式无效（应为 <类型><序号>）"), {label, value}));
         return;
     }
-    if (!kDataRegTypes.contains(type)) {
+    if (!allowed.offers(type)) {
         f.addError(fill(QStringLiteral("%1\"%2\"的类型\"%3\"不被允许"), {label, value, type}));
         return;
     }
@@ -98,50 +90,55 @@ QString pipeResult(const RegisterFindings& f, const QString& mode)
 
 FamilyResult checkPipeLine(const Context& ctx)
 {
-    static const QRegularExpression shiftRegex(
-        QStringLiteral("^[CL](\\d+)_(\\d+)\\[管道_状态移位_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$"));
-    static const QRegularExpression convertRegex(
-        QStringLiteral("^[CL](\\d+)_(\\d+)\\[管道_数据转位_([^_\\]]*)_=>_([^_\\]]*?)->([^_\\]]*?)\\]-->\\s*$"));
-    static const QRegularExpression inputRegex(
-        QStringLiteral("^[CL](\\d+)_(\\d+)\\[管道_数据入管_([^_\\]=]*)=>P([^_\\]]*)\\]-->\\s*$"));
-    static const QRegularExpression outputRegex(
-        QStringLiteral("^[CL](\\d+)_(\\d+)\\[管道_数据出管_P([^_\\]=]*)=>([^_\\]]*)\\]-->\\s*$"));
-    static const QStringList kDirs{QStringLiteral("左移"), QStringLiteral("右移")};
+    const PipeFamily& p = pipeFamily();
+    const ParsedLine& line = ctx.parsed;
+    // The strict forms stand under head "L" or "C" with nothing but blanks
+    // after their arrow; a field is one place (no "_").
+    const bool head = line.family() == &p && (line.prefix() == u"L" || line.prefix() == u"C");
+    auto strict = [&](const InstructionForm& form, std::initializer_list<const char*> places) {
+        if (!head || !line.is(form) || !line.rest().trimmed().isEmpty())
+            return false;
+        for (const char* place : places)
+            if (line.field(QString::fromLatin1(place)).contains(u'_'))
+                return false;
+        return true;
+    };
+    auto field = [&line](const char* name) { return line.trimmedField(QString::fromLatin1(name)); };
 
     RegisterFindings f;
-    QRegularExpressionMatch m = shiftRegex.match(ctx.line);
-    if (m.hasMatch()) {
-        const QString direction = m.captured(4).trimmed();
+    if (strict(p.shift, {"endBit"})) {
+        const QString direction = field("direction");
         if (direction.isEmpty())
             f.addError(QStringLiteral("移位方向为空"));
-        else if (!kDirs.contains(direction))
-            f.addError(fill(QStringLiteral("移位方向\"%1\"无效（应为 左移/右移）"), {direction}));
-        bitCheck(QStringLiteral("辅助起始位"), m.captured(3).trimmed(), f);
-        bitCheck(QStringLiteral("结束起始位"), m.captured(5).trimmed(), f);
-        return pipeResult(f, QStringLiteral("状态移位"));
+        else if (!p.directions.offers(direction))
+            f.addError(fill(QStringLiteral("移位方向\"%1\"无效（应为 %2）"), {direction, p.directions.listed()}));
+        bitCheck(QStringLiteral("辅助起始位"), field("startBit"), f);
+        bitCheck(QStringLiteral("结束起始位"), field("endBit"), f);
+        return pipeResult(f, p.modes.textOf(0));
     }
-    m = convertRegex.match(ctx.line);
-    if (m.hasMatch()) {
+    const QStringView range = line.field(QStringLiteral("range"));
+    const qsizetype arrow = range.indexOf(u"->");
+    if (strict(p.toBits, {"range"}) && arrow >= 0) {
         // Combinational sections have no data-to-bits record.
-        if (ctx.line.startsWith(QLatin1Char('C')))
+        if (line.prefix() == u"C")
             return QStringLiteral("管道_数据转位只能用在时序逻辑段中，组合逻辑段不能使用数据转位");
-        pipeRegisterCheck(ctx, QStringLiteral("数据寄存器"), m.captured(3).trimmed(), f);
-        portCheck(QStringLiteral("端口起始位"), m.captured(4).trimmed(), f);
-        portCheck(QStringLiteral("端口结束位"), m.captured(5).trimmed(), f);
-        portRangeCheck(m.captured(4).trimmed(), m.captured(5).trimmed(), f);
-        return pipeResult(f, QStringLiteral("数据转位"));
+        const QString first = range.left(arrow).trimmed().toString();
+        const QString last = range.mid(arrow + 2).trimmed().toString();
+        pipeRegisterCheck(ctx, QStringLiteral("数据寄存器"), field("register"), p.dataRegisters, f);
+        portCheck(QStringLiteral("端口起始位"), first, f);
+        portCheck(QStringLiteral("端口结束位"), last, f);
+        portRangeCheck(first, last, f);
+        return pipeResult(f, p.modes.textOf(1));
     }
-    m = inputRegex.match(ctx.line);
-    if (m.hasMatch()) {
-        pipeRegisterCheck(ctx, QStringLiteral("入管寄存器"), m.captured(3).trimmed(), f);
-        pipeIdCheck(m.captured(4).trimmed(), f);
-        return pipeResult(f, QStringLiteral("数据入管"));
+    if (strict(p.into, {"register"}) && !line.field(QStringLiteral("register")).contains(u'=')) {
+        pipeRegisterCheck(ctx, QStringLiteral("入管寄存器"), field("register"), p.inRegisters, f);
+        pipeIdCheck(field("pipe"), f);
+        return pipeResult(f, p.modes.textOf(2));
     }
-    m = outputRegex.match(ctx.line);
-    if (m.hasMatch()) {
-        pipeIdCheck(m.captured(3).trimmed(), f);
-        pipeRegisterCheck(ctx, QStringLiteral("出管寄存器"), m.captured(4).trimmed(), f);
-        return pipeResult(f, QStringLiteral("数据出管"));
+    if (strict(p.outOf, {"register"}) && !line.field(QStringLiteral("pipe")).contains(u'=')) {
+        pipeIdCheck(field("pipe"), f);
+        pipeRegisterCheck(ctx, QStringLiteral("出管寄存器"), field("register"), p.dataRegisters, f);
+        return pipeResult(f, p.modes.textOf(3));
     }
     if ((ctx.line.startsWith(QLatin1Char('L')) || ctx.line.startsWith(QLatin1Char('C'))) &&
         ctx.line.contains(QStringLiteral("[管道_"))) {

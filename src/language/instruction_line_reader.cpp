@@ -18,8 +18,10 @@
 #include "language/family_interpolation.h"
 #include "language/family_jump.h"
 #include "language/family_stop.h"
+#include "language/family_logic.h"
 #include "language/family_motion.h"
 #include "language/family_slow_press.h"
+#include "language/family_pipe.h"
 #include "language/parsed_line.h"
 #include "language/record_io.h"
 
@@ -286,136 +288,6 @@ Outcome readIfOld(const Match& m, const ReadContext&, ReadResult& r)
     return f.done();
 }
 
-Outcome readAssignFunction(const Match& m, ReadResult& r, int type)
-{
-    RecordFiller f(r, type);
-    f.basics(m, true);
-    f.item(QStringLiteral("mode"), QStringLiteral("赋值运算"));
-    f.item(QStringLiteral("subMode"), QStringLiteral("函数"));
-    f.text(type == Logic ? QStringLiteral("funcAssign") : QStringLiteral("assign"), m.captured(4).trimmed());
-    f.text(QStringLiteral("factor"), m.captured(5).trimmed());
-    f.item(QStringLiteral("function"), m.captured(6).trimmed());
-    f.text(QStringLiteral("funcParam2"), m.captured(7).trimmed());
-    return f.done();
-}
-
-Outcome readLogicAssign(const Match& m, const ReadContext&, ReadResult& r)
-{
-    RecordFiller f(r, Logic);
-    f.basics(m, true);
-    f.item(QStringLiteral("mode"), QStringLiteral("赋值运算"));
-    f.item(QStringLiteral("subMode"), m.captured(4).trimmed());
-    f.text(QStringLiteral("assign"), m.captured(5));
-    f.text(QStringLiteral("param1"), m.captured(6));
-    f.item(QStringLiteral("operator"), m.captured(7));
-    f.text(QStringLiteral("param2"), m.captured(8));
-    return f.done();
-}
-
-Outcome readCombAssign(const Match& m, const ReadContext&, ReadResult& r)
-{
-    RecordFiller f(r, CombLogic);
-    f.basics(m, true);
-    f.item(QStringLiteral("mode"), QStringLiteral("赋值运算"));
-    f.item(QStringLiteral("subMode"), QStringLiteral("运算"));
-    f.text(QStringLiteral("assign"), m.captured(4).trimmed());
-    f.text(QStringLiteral("param1"), m.captured(5).trimmed());
-    f.item(QStringLiteral("operator"), m.captured(6).trimmed());
-    f.text(QStringLiteral("param2"), m.captured(7).trimmed());
-    return f.done();
-}
-
-Outcome readCombCompare(const Match& m, const ReadContext&, ReadResult& r)
-{
-    RecordFiller f(r, CombLogic);
-    f.basics(m, true);
-    f.item(QStringLiteral("mode"), QStringLiteral("逻辑比较"));
-    f.text(QStringLiteral("base"), m.captured(4).trimmed());
-    f.item(QStringLiteral("cmpOperator"), m.captured(5).trimmed());
-    f.text(QStringLiteral("compare"), m.captured(6).trimmed());
-    f.item(QStringLiteral("relation"), m.captured(7).isEmpty() ? QStringLiteral("与") : m.captured(7));
-    return f.done();
-}
-
-Outcome readCombCustom(const Match& m, const ReadContext&, ReadResult& r)
-{
-    RecordFiller f(r, CombLogic);
-    f.basics(m, true);
-    f.item(QStringLiteral("mode"), QStringLiteral("自定义运算"));
-    f.text(QStringLiteral("expression"), m.captured(4));
-    return f.done();
-}
-
-Outcome readLogicCompare(const Match& m, const ReadContext&, ReadResult& r)
-{
-    RecordFiller f(r, Logic);
-    f.basics(m, true);
-    f.item(QStringLiteral("mode"), QStringLiteral("逻辑比较"));
-    f.text(QStringLiteral("assign"), QString());
-    f.text(QStringLiteral("base"), m.captured(4));
-    f.item(QStringLiteral("cmpOperator"), m.captured(5));
-    f.text(QStringLiteral("compare"), m.captured(6));
-    if (m.hasCaptured(7) && !m.captured(7).isEmpty()) {
-        const QString enable = m.captured(7);
-        f.item(QStringLiteral("enableMode"), enable);
-        if (enable == QStringLiteral("标志映射"))
-            f.item(QStringLiteral("flagMap"), m.captured(8));
-        else if (enable == QStringLiteral("帧号跳转"))
-            f.text(QStringLiteral("frameJump"), m.captured(8));
-    } else {
-        f.item(QStringLiteral("enableMode"), QStringLiteral("不启用"));
-    }
-    return f.done();
-}
-
-QString pipeId(const QString& chunk)
-{
-    const QString t = chunk.trimmed();
-    if (t.startsWith(QLatin1Char('P'))) {
-        bool ok = false;
-        const int n = t.mid(1).toInt(&ok);
-        if (ok && n > 0)
-            return QString::number(n);
-    }
-    return QStringLiteral("1");
-}
-
-Outcome readPipe(const Match& m, const ReadContext&, ReadResult& r)
-{
-    RecordFiller f(r, Pipe);
-    f.basics(m, true);
-    const QStringList parts = m.captured(4).split(QLatin1Char('_'), Qt::SkipEmptyParts);
-    const QString mode = parts.value(0);
-    f.item(QStringLiteral("mode"), mode);
-    if (mode == QStringLiteral("状态移位") && parts.size() >= 4) {
-        f.text(QStringLiteral("startBit"), parts.at(1));
-        f.item(QStringLiteral("direction"), parts.at(2));
-        f.text(QStringLiteral("endBit"), parts.at(3));
-    } else if (mode == QStringLiteral("数据转位") && parts.size() >= 4) {
-        f.text(QStringLiteral("dataRegister"), parts.at(1));
-        const QStringList ports = parts.at(3).split(QStringLiteral("->"), Qt::SkipEmptyParts);
-        const QString start = ports.isEmpty() ? QStringLiteral("DO0.0") : ports.at(0).trimmed();
-        const QString end = ports.size() > 1 ? ports.at(1).trimmed() : start;
-        if (start.startsWith(QLatin1String("DO"), Qt::CaseInsensitive))
-            f.item(QStringLiteral("stateType"), QStringLiteral("输出"));
-        else if (start.startsWith(QLatin1Char('B'), Qt::CaseInsensitive))
-            f.item(QStringLiteral("stateType"), QStringLiteral("标志"));
-        f.text(QStringLiteral("startPort"), start);
-        f.text(QStringLiteral("endPort"), end);
-    } else if (mode == QStringLiteral("数据入管") && parts.size() >= 2) {
-        const QStringList chunks = joined(parts, 1).split(QStringLiteral("=>"), Qt::SkipEmptyParts);
-        f.text(QStringLiteral("inRegister"), chunks.isEmpty() ? QStringLiteral("G0") : chunks.at(0).trimmed());
-        f.text(QStringLiteral("inPipeId"), chunks.size() > 1 ? pipeId(chunks.at(1)) : QStringLiteral("1"));
-    } else if (mode == QStringLiteral("数据出管") && parts.size() >= 2) {
-        const QStringList chunks = parts.at(1).split(QStringLiteral("=>"), Qt::SkipEmptyParts);
-        if (chunks.size() >= 2) {
-            f.text(QStringLiteral("outPipeId"), pipeId(chunks.at(0)));
-            f.text(QStringLiteral("outRegister"), chunks.at(1).trimmed());
-        }
-    }
-    return f.done();
-}
-
 // ---- the cascade table ----------------------------------------------------
 
 using Handler = Outcome (*)(const Match&, const ReadContext&, ReadResult&);
@@ -490,22 +362,6 @@ const std::vector<ReadForm>& forms()
         {"ifNewRegex", "_如果_",
          R"(^([^\[]+)\[(\d+)_(\d+)_如果_([^\]]+)\]\s*\\n\s*([^\[]+)-->\|真\|([^\s]+)\s*\\n\s*([^\[]+)-->\|假\|([^\s]+)\s*\\n\s*([^\[]+)-->)",
          readIfOld},
-        {"newLogicAssignFuncRegex", "[逻辑_赋值运算_函数_",
-         R"(^([^\[\d]+)(\d+)_(\d+)\[逻辑_赋值运算_函数_([^_]+)_=_([^*]+)\*([^\(]+)\(([^\)]+)\)\]-->)",
-         [](const Match& m, const ReadContext&, ReadResult& r) { return readAssignFunction(m, r, Logic); }},
-        {"newLogicAssignRegex", "[逻辑_赋值运算_",
-         R"(^([^\[\d]+)(\d+)_(\d+)\[逻辑_赋值运算_([^_]+)_([^_]+)_=_([^_]+)_([^_]+)_([^_]+)\]-->)", readLogicAssign},
-        {"combAssignFuncRegex", "[运算_赋值运算_函数_",
-         R"(^([^\[\d]+)(\d+)_(\d+)\[运算_赋值运算_函数_([^_]+)_=_([^*]+)\*([^\(]+)\(([^\)]+)\)\]-->)",
-         [](const Match& m, const ReadContext&, ReadResult& r) { return readAssignFunction(m, r, CombLogic); }},
-        {"combAssignOpRegex", "[运算_赋值运算_运算_",
-         R"(^([^\[\d]+)(\d+)_(\d+)\[运算_赋值运算_运算_([^_]+)_=_([^_]+)_([^_]+)_([^_]+)\]-->)", readCombAssign},
-        {"combCmpRegex", "[运算_逻辑比较__",
-         R"(^([^\[\d]+)(\d+)_(\d+)\[运算_逻辑比较__([^_]+)_([^_]+)_([^_]+)(?:_(与|或))?\]-->)", readCombCompare},
-        {"combCustomRegex", "[运算_自定义运算_", R"(^([^\[\d]+)(\d+)_(\d+)\[运算_自定义运算_([^\]]+)\]-->)", readCombCustom},
-        {"newLogicCompareRegex", "[逻辑_逻辑比较__",
-         R"(^([^\[\d]+)(\d+)_(\d+)\[逻辑_逻辑比较__([^_]+)_([^_]+)_([^_]+)(?:_([^_]+)_([^\]]+))?\]-->)", readLogicCompare},
-        {"newPipeRegex", "[管道_", R"(^([^\[\d]+)(\d+)_(\d+)\[管道_([^\]]+)\]-->)", readPipe},
     };
     return table;
 }
@@ -553,6 +409,9 @@ ReadResult readInstructionLine(const QString& line, const ReadContext& context)
         {&interpolationFamily(), readInterpolationRecord},
         {&encodeFamily(), readEncodeRecord},
         {&fpgaFamily(), readFpgaRecord},
+        {&logicFamily(), readLogicRecord},
+        {&operationFamily(), readOperationRecord},
+        {&pipeFamily(), readPipeRecord},
     };
     const ParsedLine parsed(line);
     if (const FamilyReader reader = familyReaders.value(parsed.family()); reader && parsed.form()) {

@@ -15,7 +15,9 @@
 #include "language/family_interpolation.h"
 #include "language/family_jump.h"
 #include "language/family_stop.h"
+#include "language/family_logic.h"
 #include "language/family_motion.h"
+#include "language/family_pipe.h"
 #include "language/record_io.h"
 
 namespace {
@@ -78,152 +80,6 @@ WriteResult writeTrigger(const InstructionRecord& r, LineValues& v)
     return lineFrom(v, QStringLiteral("{label}[触发_{objectType}_{object}_{signal}]-->"));
 }
 
-// Logic operands are registers or whole numbers: the controller keeps a
-// constant in one 16-bit word, so a fraction cannot reach it.
-QString wholeNumberOperands(const InstructionRecord& r, std::initializer_list<std::pair<const char*, const char*>> fields)
-{
-    for (const auto& [key, label] : fields) {
-        const QString text = r.value(QString::fromLatin1(key)).trimmed();
-        bool isNumber = false;
-        text.toDouble(&isNumber);
-        bool isInteger = false;
-        text.toInt(&isInteger);
-        if (isNumber && !isInteger)
-            return fillTemplate(QStringLiteral("“%1”只能是寄存器或整数常量：%2"), {QString::fromUtf8(label), text});
-    }
-    return QString();
-}
-
-const std::initializer_list<std::pair<const char*, const char*>> kLogicOperands{
-    {"param1", "参数1"}, {"param2", "参数2"}, {"base", "基准值"}, {"compare", "比较值"}};
-
-WriteResult writeLogic(const InstructionRecord& r, LineValues& v)
-{
-    if (const QString error = wholeNumberOperands(r, kLogicOperands); !error.isEmpty())
-        return refuse(kInputError, error);
-    for (const char* key : {"assign", "param1", "param2", "funcAssign", "funcParam2", "base", "compare"})
-        v.fieldNoBrackets(QString::fromLatin1(key));
-    for (const char* key : {"mode", "subMode", "operator", "cmpOperator", "function", "enableMode", "flagMap", "frameJump"})
-        v.field(QString::fromLatin1(key));
-    QString factor = r.value(QStringLiteral("factor")).trimmed();
-    v.put(QStringLiteral("factor"), factor.isEmpty() ? QStringLiteral("1") : factor, QStringLiteral("倍率*/通道"));
-    const QString mode = r.value(QStringLiteral("mode"));
-    if (mode == QStringLiteral("赋值运算")) {
-        if (r.value(QStringLiteral("subMode")) == QStringLiteral("函数"))
-            return lineFrom(v, QStringLiteral("{label}[逻辑_{mode}_{subMode}_{funcAssign}_=_{factor}*{function}({funcParam2})]-->"));
-        return lineFrom(v, QStringLiteral("{label}[逻辑_{mode}_{subMode}_{assign}_=_{param1}_{operator}_{param2}]-->"));
-    }
-    if (mode != QStringLiteral("逻辑比较")) {
-        // Only the two modes have a line; an unknown mode leaves its places empty.
-        v.put(QStringLiteral("base"), QString());
-        v.put(QStringLiteral("cmpOperator"), QString());
-        v.put(QStringLiteral("compare"), QString());
-    }
-    const QString enable = r.value(QStringLiteral("enableMode"));
-    if (enable == QStringLiteral("不启用"))
-        return lineFrom(v, QStringLiteral("{label}[逻辑_{mode}__{base}_{cmpOperator}_{compare}]-->"));
-    v.put(QStringLiteral("mapping"), enable == QStringLiteral("标志映射") ? r.value(QStringLiteral("flagMap"))
-                                                                         : r.value(QStringLiteral("frameJump")),
-          enable == QStringLiteral("标志映射") ? QStringLiteral("标志映射") : QStringLiteral("当前线程帧号"));
-    return lineFrom(v, QStringLiteral("{label}[逻辑_{mode}__{base}_{cmpOperator}_{compare}_{enableMode}_{mapping}]-->"));
-}
-
-WriteResult writeCombLogic(const InstructionRecord& r, LineValues& v)
-{
-    if (const QString error = wholeNumberOperands(r, kLogicOperands); !error.isEmpty())
-        return refuse(kInputError, error);
-    for (const char* key : {"assign", "param1", "param2", "funcParam2", "base", "compare"})
-        v.fieldNoBrackets(QString::fromLatin1(key));
-    for (const char* key : {"mode", "subMode", "operator", "cmpOperator", "function", "relation"})
-        v.field(QString::fromLatin1(key));
-    QString factor = r.value(QStringLiteral("factor")).trimmed();
-    v.put(QStringLiteral("factor"), factor.isEmpty() ? QStringLiteral("1") : factor, QStringLiteral("倍率通道"));
-    const QString mode = r.value(QStringLiteral("mode"));
-    if (mode == QStringLiteral("赋值运算")) {
-        if (r.value(QStringLiteral("subMode")) == QStringLiteral("函数")) {
-            // The encoder codes only these functions; any other name would
-            // reach the controller as function 0 (sinJ).
-            static const QStringList kEncodableFunctions{
-                QStringLiteral("sinJ"), QStringLiteral("cosJ"), QStringLiteral("sin"),  QStringLiteral("cos"),
-                QStringLiteral("tan"),  QStringLiteral("asin"), QStringLiteral("acos"), QStringLiteral("atan"),
-                QStringLiteral("sqrt"), QStringLiteral("pow"),  QStringLiteral("Spid"), QStringLiteral("Rpid"),
-                QStringLiteral("MAr1"), QStringLiteral("MAr2"), QStringLiteral("MAr3"), QStringLiteral("MAr4"),
-                QStringLiteral("MAr5"), QStringLiteral("MAr6"), QStringLiteral("MAr7"), QStringLiteral("MAr8"),
-                QStringLiteral("Rcir")};
-            const QString function = r.value(QStringLiteral("function"));
-            if (!kEncodableFunctions.contains(function))
-                return refuse(kInputError, fillTemplate(QStringLiteral("“函数名”%1无法编译，组合逻辑运算可用的函数为：%2"),
-                                                        {function, QStringLiteral("sinJ、cosJ")}));
-            return lineFrom(v, QStringLiteral("{label}[运算_{mode}_{subMode}_{assign}_=_{factor}*{function}({funcParam2})]-->"));
-        }
-        return lineFrom(v, QStringLiteral("{label}[运算_{mode}_{subMode}_{assign}_=_{param1}_{operator}_{param2}]-->"));
-    }
-    if (mode == QStringLiteral("自定义运算")) {
-        // The one custom-operation form the program check accepts: head "C",
-        // family word 运算, the expression up to the closing bracket.
-        const QString expression = r.value(QStringLiteral("expression")).trimmed();
-        if (expression.isEmpty())
-            return refuse(kInputError, QStringLiteral("自定义运算表达式不能为空"));
-        if (r.head != QLatin1String("C"))
-            return refuse(kInputError, QStringLiteral("自定义运算指令的节点头必须为C"));
-        v.put(QStringLiteral("expression"), expression, QStringLiteral("自定义运算"));
-        v.allowUnderscore(QStringLiteral("expression"));
-        return lineFrom(v, QStringLiteral("{label}[运算_自定义运算_{expression}]-->"));
-    }
-    return lineFrom(v, QStringLiteral("{label}[运算_{mode}__{base}_{cmpOperator}_{compare}_{relation}]-->"));
-}
-
-WriteResult writePipe(const InstructionRecord& r, LineValues& v)
-{
-    const QString mode = r.value(QStringLiteral("mode"));
-    v.field(QStringLiteral("mode"));
-    // Registers and pipe ids name real controller storage: an empty one is
-    // refused rather than silently replaced by G0 or pipe 1.
-    auto needRegister = [&](const QString& key, const QString& label) {
-        if (r.value(key).trimmed().isEmpty())
-            return fillTemplate(QStringLiteral("请填写%1"), {label});
-        v.put(key, r.value(key), label);
-        return QString();
-    };
-    auto needPipeId = [&](const QString& key) {
-        bool ok = false;
-        const int id = r.value(key).trimmed().toInt(&ok);
-        if (!ok || id <= 0)
-            return QStringLiteral("管道ID必须为大于0的整数");
-        v.put(key, QString::number(id));
-        return QString();
-    };
-    QString error;
-    if (mode == QStringLiteral("状态移位")) {
-        for (const char* key : {"startBit", "direction", "endBit"})
-            v.field(QString::fromLatin1(key));
-        return lineFrom(v, QStringLiteral("{label}[管道_{mode}_{startBit}_{direction}_{endBit}]-->"));
-    }
-    if (mode == QStringLiteral("数据转位")) {
-        // Combinational sections have no data-to-bits record.
-        if (r.head.startsWith(QLatin1Char('C'), Qt::CaseInsensitive))
-            return refuse(kInputError, QStringLiteral("组合逻辑管道指令的“模式”不能为数据转位"));
-        if (!(error = needRegister(QStringLiteral("dataRegister"), QStringLiteral("数据寄存器"))).isEmpty())
-            return refuse(kInputError, error);
-        v.field(QStringLiteral("startPort"));
-        v.field(QStringLiteral("endPort"));
-        return lineFrom(v, QStringLiteral("{label}[管道_{mode}_{dataRegister}_=>_{startPort}->{endPort}]-->"));
-    }
-    if (mode == QStringLiteral("数据入管")) {
-        if (!(error = needRegister(QStringLiteral("inRegister"), QStringLiteral("入管寄存器"))).isEmpty() ||
-            !(error = needPipeId(QStringLiteral("inPipeId"))).isEmpty())
-            return refuse(kInputError, error);
-        return lineFrom(v, QStringLiteral("{label}[管道_{mode}_{inRegister}=>P{inPipeId}]-->"));
-    }
-    if (mode == QStringLiteral("数据出管")) {
-        if (!(error = needPipeId(QStringLiteral("outPipeId"))).isEmpty() ||
-            !(error = needRegister(QStringLiteral("outRegister"), QStringLiteral("出管寄存器"))).isEmpty())
-            return refuse(kInputError, error);
-        return lineFrom(v, QStringLiteral("{label}[管道_{mode}_P{outPipeId}=>{outRegister}]-->"));
-    }
-    return lineFrom(v, QStringLiteral("{label}[管道_{mode}]-->"));
-}
-
 }  // namespace
 
 WriteResult writeInstructionLine(const InstructionRecord& r, const WriteContext& ctx)
@@ -272,13 +128,13 @@ WriteResult writeInstructionLine(const InstructionRecord& r, const WriteContext&
     case Hold:
         return writeHoldLine(r, v);
     case Logic:
-        return writeLogic(r, v);
+        return writeLogicLine(r, v);
     case CombLogic:
-        return writeCombLogic(r, v);
+        return writeOperationLine(r, v);
     case FrameLoop:
         return writeFrameLoopLine(r, v, ctx);
     case Pipe:
-        return writePipe(r, v);
+        return writePipeLine(r, v);
     case Motion:
         return writeMotionLine(r, v, ctx);
     case Interpolation:

@@ -12,7 +12,9 @@
 #include "language/family_hold.h"
 #include "language/family_interpolation.h"
 #include "language/family_jump.h"
+#include "language/family_logic.h"
 #include "language/family_motion.h"
+#include "language/family_pipe.h"
 #include "language/instruction_line_frame.h"
 
 int InstructionRecord::number(const QString& key, int fallback) const
@@ -81,14 +83,6 @@ namespace {
 
 using namespace pagefield;
 
-QStringList flagItems(int count)
-{
-    QStringList items;
-    for (int i = 0; i < count; ++i)
-        items << QStringLiteral("B%1").arg(i);
-    return items;
-}
-
 QStringList S(std::initializer_list<const char*> words)
 {
     QStringList out;
@@ -153,61 +147,14 @@ std::array<PageSchema, kInstructionTypeCount> buildSchemas()
     s[Hold].defaultHead = QStringLiteral("C");
     s[Hold].fields = holdPageFields();
 
-    const QStringList assignOps = S({"+", "-", "*", "/", "%", "&", "#"});
-    const QStringList cmpOps = S({"==", "!=", ">", "<", ">=", "<="});
-    s[Logic].fields = {
-        choice("mode", "逻辑模式:", S({"赋值运算", "逻辑比较"})),
-        choice("subMode", "模式选择:", S({"运算", "函数"})),
-        text("assign", "赋值寄存器:"),
-        text("param1", "参数1寄存器:"),
-        choice("operator", "逻辑操作:", assignOps),
-        text("param2", "参数2寄存器:"),
-        text("funcAssign", "赋值寄存器(函数):"),
-        text("factor", "倍率*/通道:"),
-        choice("function", "函数名:", S({"sinJ", "cosJ", "sin", "cos", "tan", "asin", "acos", "atan", "sqrt", "pow", "Spid", "Rpid",
-                                          "MAr1", "MAr2", "MAr3", "MAr4", "MAr5", "MAr6", "MAr7", "MAr8", "Rcir"})),
-        text("funcParam2", "参数2寄存器(函数):"),
-        text("base", "基础寄存器:"),
-        choice("cmpOperator", "比较操作:", cmpOps),
-        text("compare", "比较寄存器:"),
-        choice("enableMode", "启用模式:", S({"不启用", "标志映射", "帧号跳转"})),
-        choice("flagMap", "标志映射:", flagItems(8)),
-        choice("frameJump", "当前线程帧号:", S({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}), FieldKind::Editable)};
+    s[Logic].fields = logicPageFields();
 
     s[CombLogic].defaultHead = QStringLiteral("C");
-    s[CombLogic].fields = {
-        choice("mode", "逻辑模式:", S({"赋值运算", "逻辑比较", "自定义运算"})),
-        choice("subMode", "模式选择:", S({"运算", "函数"})),
-        text("assign", "赋值寄存器:"),
-        text("param1", "参数1寄存器:"),
-        choice("operator", "逻辑操作:", assignOps),
-        text("param2", "参数2寄存器:"),
-        text("factor", "倍率通道:"),
-        choice("function", "函数名:", S({"sinJ", "cosJ", "tanJ", "asinJ", "acosJ", "atanJ", "sqrtJ", "absJ", "expJ", "logJ", "log10J",
-                                          "ceilJ", "floorJ", "roundJ", "signJ", "powJ", "minJ", "maxJ"})),
-        text("funcParam2", "参数2寄存器(函数):"),
-        text("base", "基础寄存器:"),
-        choice("cmpOperator", "比较操作:", cmpOps),
-        text("compare", "比较寄存器:"),
-        choice("relation", "逻辑关系:", S({"与", "或"})),
-        text("expression", "自定义运算:")};
+    s[CombLogic].fields = operationPageFields();
 
     s[FrameLoop].fields = frameLoopPageFields();
 
-    const QStringList bits = flagItems(10);
-    s[Pipe].fields = {
-        choice("mode", "模式:", S({"状态移位", "数据转位", "数据入管", "数据出管"})),
-        choice("startBit", "辅助起始位:", bits, FieldKind::Editable),
-        choice("direction", "移位方向:", S({"左移", "右移"})),
-        choice("endBit", "结束起始位:", bits, FieldKind::Editable),
-        text("dataRegister", "数据寄存器:"),
-        choice("stateType", "状态类型:", S({"输出", "标志"})),
-        text("startPort", "端口起始位:", "DO0.0"),
-        text("endPort", "端口结束位:", "DO0.0"),
-        text("inRegister", "入管寄存器:"),
-        text("inPipeId", "管道ID:", "1"),
-        text("outRegister", "出管寄存器:"),
-        text("outPipeId", "管道ID(出管):", "1")};
+    s[Pipe].fields = pipePageFields();
 
     s[Motion].fields = motionPageFields();
 

@@ -19,7 +19,14 @@ TEST_F(LineCheckerTest, LogicAssignment)
     expectAll(node, {
         {"L1_2[逻辑_赋值运算_运算_G1_=_G2_+_5]-->", ""},
         {"L1_2[逻辑_赋值运算_运算_5_=_G2_+_G3]-->", ""},      // a constant target passes
-        {"L1_2[逻辑_赋值运算_函数_G1_=_G2_#_-1]-->", ""},   // 函数 with the operator shape
+        {"L1_2[逻辑_赋值运算_函数_G1_=_G2_#_1]-->", ""},   // 函数 with the operator shape
+        // ... and no negative constant, nor one beyond the word, nor a
+        // multiplier beyond it.
+        {"L1_2[逻辑_赋值运算_运算_G1_=_G2_#_-1]-->", "逻辑_赋值运算格式错误：参数2\"-1\"超出范围（常量应为 0~65535 的整数）"},
+        {"L1_2[逻辑_赋值运算_运算_G1_=_65536_#_65535]-->",
+         "逻辑_赋值运算格式错误：参数1\"65536\"超出范围（常量应为 0~65535 的整数）"},
+        {"L1_2[逻辑_赋值运算_函数_G1_=_-2*sinJ(G9)]-->",
+         "逻辑_赋值运算(函数)格式错误：倍率\"-2\"超出范围（应为 0~65535 的整数）"},
         // A constant is one 16-bit word of the controller: no fraction.
         {"L1_2[逻辑_赋值运算_函数_G1_=_G2_#_-1.5]-->", "逻辑_赋值运算格式错误：参数2\"-1.5\"不是整数，常量只能为整数"},
         {"L1_2[逻辑_赋值运算_运算_Pa0_=_Ax3_%_G1]-->", ""},

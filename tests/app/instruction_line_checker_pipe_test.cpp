@@ -11,6 +11,7 @@ TEST_F(LineCheckerTest, PipeLines)
     auto other = makeNode(QStringLiteral("压装"));
     addGlobal(QStringLiteral("V"), 1);
     addGlobal(QStringLiteral("Pa"), 3);
+    addGlobal(QStringLiteral("F"), 1);
     addLocal(QStringLiteral("G"), 12, other);
     const char* format =
         "管道指令格式错误，应为以下之一：[CL]<x>_<y>[管道_状态移位_<辅助起始位>_<左移/右移>_<结束起始位>]--> / "
@@ -44,6 +45,9 @@ TEST_F(LineCheckerTest, PipeLines)
         {"L1_1[管道_数据转位_12_=>_B1->B2]-->", "管道_数据转位格式错误：数据寄存器\"12\"格式无效（应为 <类型><序号>）"},
         {"C1_1[管道_数据入管_V1=>P1]-->", ""},
         {"C1_1[管道_数据入管_V1=>P0]-->", "管道_数据入管格式错误：管道ID\"0\"无效（应为正整数）"},
+        // Into a pipe go the registers the record can carry from there.
+        {"C1_1[管道_数据入管_F1=>P1]-->", "管道_数据入管格式错误：入管寄存器\"F1\"的类型\"F\"不被允许"},
+        {"L1_1[管道_数据出管_P1=>F1]-->", ""},
         {"C1_1[管道_数据入管_W4=>P]-->",
          "管道_数据入管错误：寄存器\"W4\"未在全局变量或局部变量中配置；管道_数据入管格式错误：管道ID为空"},
         {"L1_1[管道_数据出管_P2=>G12]-->",

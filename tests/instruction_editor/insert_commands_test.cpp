@@ -384,10 +384,10 @@ TEST_F(InsertCommandTest, GenerateShowsTheLineAndChangesNothing)
     // A field the writer refuses: its own message, no dialog.
     dialogs->asked.clear();
     editor.typeCombo->setCurrentIndex(editor.typeCombo->findData(Pipe));
-    editor.page(Pipe)->setFieldText(QStringLiteral("mode"), QStringLiteral("数据入管"));
-    editor.page(Pipe)->setFieldText(QStringLiteral("inRegister"), QString());
+    editor.page(Pipe)->setFieldText(QStringLiteral("mode"), QStringLiteral("状态移位"));
+    editor.page(Pipe)->setFieldText(QStringLiteral("startBit"), QStringLiteral("x"));
     editor.onGenerateInstruction();
-    EXPECT_EQ(dialogs->asked, QStringList{QStringLiteral("writer|输入错误|请填写入管寄存器")});
+    EXPECT_EQ(dialogs->asked, QStringList{QStringLiteral("writer|输入错误|“辅助起始位”只能为 B<序号>：x")});
 }
 
 }  // namespace

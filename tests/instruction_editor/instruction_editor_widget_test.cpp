@@ -126,11 +126,11 @@ TEST_F(EditorTest, RefusalsAreShownAndGiveNoLine)
     EXPECT_EQ(warnings[0].title, QStringLiteral("生成失败"));
 
     selectType(Pipe);
-    editor.page(Pipe)->setFieldText(QStringLiteral("mode"), QStringLiteral("数据入管"));
-    editor.page(Pipe)->setFieldText(QStringLiteral("inRegister"), QString());
+    editor.page(Pipe)->setFieldText(QStringLiteral("mode"), QStringLiteral("状态移位"));
+    editor.page(Pipe)->setFieldText(QStringLiteral("endBit"), QString());
     EXPECT_EQ(editor.generateCurrentInstruction(), QString());
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_EQ(warnings[1].text, QStringLiteral("请填写入管寄存器"));
+    EXPECT_EQ(warnings[1].text, QStringLiteral("请填写结束起始位"));
 
     // A millisecond delay is no refusal: its rest below 10 ms is rounded down.
     editor.setDelayUnit(1);
@@ -156,7 +156,7 @@ TEST_F(EditorTest, ReadsALineIntoItsPage)
     EXPECT_EQ(editor.generateCurrentInstruction(), QStringLiteral("L2_5[计数_寄存器模式_G_3]-->|F7|"));
 
     // A line no form reads changes nothing.
-    EXPECT_FALSE(editor.parseInstructionString(QStringLiteral("L1_2[逻辑_自定义运算_G1=G2]-->")));
+    EXPECT_FALSE(editor.parseInstructionString(QStringLiteral("L1_2[逻辑_自定义运算_]-->")));
     EXPECT_EQ(editor.pageStack->currentIndex(), int(Count));
 
     // An FPGA axis is held as the line names it, below the first FPGA axis too.

@@ -62,11 +62,20 @@ const LogicCase kLogicCases[] = {
          p->modeCombo->setCurrentText(S("逻辑比较"));
          finishEdit(p->baseEdit, S("G5"));
          p->cmpOperatorCombo->setCurrentText(S(">="));
-         finishEdit(p->compareEdit, S("-20"));
+         finishEdit(p->compareEdit, S("20"));
          p->enableCombo->setCurrentText(S("标志映射"));
          p->flagCombo->setCurrentText(S("B6"));
      },
-     "L1_9[逻辑_逻辑比较__G5_>=_-20_标志映射_B6]-->"},
+     "L1_9[逻辑_逻辑比较__G5_>=_20_标志映射_B6]-->"},
+    {"comparison mapped to a flag the list does not show", Logic,
+     [](LogicPage* p) {
+         p->modeCombo->setCurrentText(S("逻辑比较"));
+         finishEdit(p->baseEdit, S("G5"));
+         finishEdit(p->compareEdit, S("65535"));
+         p->enableCombo->setCurrentText(S("标志映射"));
+         p->flagCombo->setCurrentText(S("B999"));
+     },
+     "L1_9[逻辑_逻辑比较__G5_==_65535_标志映射_B999]-->"},
     {"comparison jumping to a frame", Logic,
      [](LogicPage* p) {
          p->modeCombo->setCurrentText(S("逻辑比较"));
@@ -100,6 +109,14 @@ const LogicCase kLogicCases[] = {
          finishEdit(p->funcParam2Edit, S("G5"));
      },
      "C1_9[运算_赋值运算_函数_G2_=_1*sinJ(G5)]-->"},
+    {"combinational function of the shared list", CombLogic,
+     [](LogicPage* p) {
+         p->subModeCombo->setCurrentText(S("函数"));
+         finishEdit(p->assignEdit, S("G2"));
+         p->functionCombo->setCurrentText(S("cos"));
+         finishEdit(p->funcParam2Edit, S("G5"));
+     },
+     "C1_9[运算_赋值运算_函数_G2_=_1*cos(G5)]-->"},
     {"combinational comparison", CombLogic,
      [](LogicPage* p) {
          p->modeCombo->setCurrentText(S("逻辑比较"));
@@ -180,8 +197,15 @@ TEST_F(LogicPagesTest, RegisterChecksOfEachPage)
          "（不支持小数，请清空后重新输入整数）"},
         {"a decimal on the operation page", CombLogic, "param2", "3.14", "3.14", ""},
         {"a name on the operation page", CombLogic, "base", "speed", "",
-         "warning|运算指令-基础寄存器 输入不合法|格式不正确！\n支持寄存器类型：G、F、V、W、Pa、Ai、Ao\n您可以输入以下任意一种格式：\n"
+         "warning|运算指令-基础寄存器 输入不合法|格式不正确！\n支持寄存器类型：G、F、V、W、Pa、Ai、Ao、Pe\n您可以输入以下任意一种格式：\n"
          "  1) 有符号数字常数（如 100、-50、3.14）\n  2) 寄存器类型+序号，例如：G5、F5、V5、W5、Pa5、Ai5、Ao5\n  3) 已定义的变量名或别名"},
+        // The letters each field takes are those the program check takes.
+        {"a sensor register is no operation target", CombLogic, "assign", "Se1", "",
+         "warning|运算指令-赋值寄存器 输入不合法|格式不正确！\n支持寄存器类型：G、F、V、W、Pa、Ai、Ao、Pe、Ax、Ay、Az、Au\n"
+         "您可以输入以下任意一种格式：\n  1) 有符号数字常数（如 100、-50、3.14）\n"
+         "  2) 寄存器类型+序号，例如：G5、F5、V5、W5、Pa5、Ai5、Ao5、Ax5、Ay5、Az5、Au5\n  3) 已定义的变量名或别名"},
+        {"a sensor register is no logic target", Logic, "assign", "Pe1", "",
+         "warning|赋值寄存器 输入不合法|不支持的寄存器类型：Pe\n当前上下文只允许使用：G、F、V、W、Pa、Ai、Ao、Ax、Ay、Az、Au\n请清空后重新输入。"},
         {"device register on the operation page", CombLogic, "assign", "Ao2", "",
          "warning|运算指令-赋值寄存器 输入不合法|Ao2 未在变量表中找到！\n\nAo 类型变量不能手动创建，\n请先到「全局资源管理 → 执行器」界面配置对应设备，\n"
          "配置完成后该变量才会出现在变量表中。"},
