@@ -290,6 +290,8 @@ void MainWindow::setupGlobalResourcePanel()
     connect(commInterfaceTree, &QTreeWidget::itemDoubleClicked, this, &MainWindow::editSelectedCommInterface);
     connect(commInterfaceTree, &QTreeWidget::itemSelectionChanged, this,
             &MainWindow::onCommInterfaceSelectionChanged);
+    connect(scene.get(), &Scene::commInterfacesChanged, this, &MainWindow::showCommInterfaces);
+    showCommInterfaces();
     resourceTabs->addTab(page, QStringLiteral("通信接口"));
     setupVariableOverviewTab();
     globalResourceDock->setWidget(resourceTabs);

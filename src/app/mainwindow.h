@@ -91,10 +91,13 @@ public:
     QJsonArray serializeCommInterfaces() const;
     void deserializeCommInterfaces(const QJsonArray& array);
     void createDefaultCommInterfaces();
+    // The document's interfaces (Scene::commInterfaces); the tree of the
+    // interface tab shows them.
     CommInterfaceList commInterfaces() const;
     void setCommInterfaces(const CommInterfaceList& list);
-    // The interface dialog: creates an item when `item` is null; true when
-    // the list changed. The viewer shows the bytes of one record.
+    // The interface dialog over the interface shown by `item`, or a new one
+    // at the end when `item` is null; true when the document's list
+    // changed. The viewer shows the bytes of one record.
     bool runCommInterfaceDialog(const QString& title, const QVariantMap& record, QTreeWidgetItem* item);
     void showCommInterfaceEncodingDialog(const QMap<QString, QVariant>& record);
     // The interface tab's buttons.
@@ -102,6 +105,8 @@ public:
     void editSelectedCommInterface();
     void removeSelectedCommInterface();
     void onCommInterfaceSelectionChanged();
+    // Brings the tree in line with the document's list.
+    void showCommInterfaces();
 
     // Default devices and the type names of device signals.
     void createDefaultActuators();

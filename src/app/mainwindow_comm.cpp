@@ -1,11 +1,13 @@
-// The communication-interface list of the main window: its tree shows the
-// entries and holds each record under Qt::UserRole of column 0.
+// The communication-interface list of the main window: the interfaces are
+// the document's (Scene::commInterfaces); the tree shows them, one row per
+// interface in list order, and the commands edit the document.
 #include "app/mainwindow.h"
 
 #include "app/comm_interface_dialog.h"
 #include "app/comm_interface_rows.h"
 #include "app/comm_interface_viewer.h"
 #include "dialogs/user_dialogs.h"
+#include "graph/node_scene.h"
 
 #include <QDialog>
 #include <QDockWidget>
@@ -22,46 +24,58 @@
 
 namespace {
 
-QTreeWidgetItem* makeItem(const CommInterfaceItem& entry)
+// Row `item` shows `entry`; unchanged texts are left alone.
+void showEntry(QTreeWidgetItem* item, const CommInterfaceItem& entry)
 {
-    auto* item = new QTreeWidgetItem(0);
-    item->setText(0, entry.name);
-    item->setText(1, entry.mode);
-    item->setText(2, entry.summary);
-    item->setData(0, Qt::UserRole, QVariant(QVariantMap(entry.config)));
-    return item;
+    const QString texts[] = {entry.name, entry.mode, entry.summary};
+    for (int column = 0; column < 3; ++column) {
+        if (item->text(column) != texts[column])
+            item->setText(column, texts[column]);
+    }
+    const QVariant record(QVariantMap(entry.config));
+    if (item->data(0, Qt::UserRole) != record)
+        item->setData(0, Qt::UserRole, record);
 }
 
-// The interface row the edit and remove commands act on.
-QTreeWidgetItem* firstSelectedRow(const QTreeWidget* tree)
+// The row the edit and remove commands act on, or -1.
+int firstSelectedRow(const QTreeWidget* tree)
 {
     if (!tree)
-        return nullptr;
+        return -1;
     const QList<QTreeWidgetItem*> selected = tree->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.first();
+    return selected.isEmpty() ? -1 : tree->indexOfTopLevelItem(selected.first());
 }
 
 } // namespace
 
 CommInterfaceList MainWindow::commInterfaces() const
 {
-    CommInterfaceList list;
-    if (!commInterfaceTree)
-        return list;
-    for (int i = 0; i < commInterfaceTree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = commInterfaceTree->topLevelItem(i);
-        list.append({item->text(0), item->text(1), item->text(2), item->data(0, Qt::UserRole).toMap()});
-    }
-    return list;
+    return scene ? scene->commInterfaces() : CommInterfaceList();
 }
 
 void MainWindow::setCommInterfaces(const CommInterfaceList& list)
 {
+    if (scene)
+        scene->setCommInterfaces(list);
+}
+
+// Row i shows interface i: rows are updated in place (an edited interface
+// keeps its row and selection), added at the end, or taken from the end.
+void MainWindow::showCommInterfaces()
+{
     if (!commInterfaceTree)
         return;
-    commInterfaceTree->clear();
-    for (const CommInterfaceItem& entry : list.items())
-        commInterfaceTree->addTopLevelItem(makeItem(entry));
+    const QList<CommInterfaceItem> entries = commInterfaces().items();
+    for (int i = 0; i < entries.size(); ++i) {
+        QTreeWidgetItem* item = commInterfaceTree->topLevelItem(i);
+        if (!item) {
+            item = new QTreeWidgetItem(0);
+            commInterfaceTree->addTopLevelItem(item);
+        }
+        showEntry(item, entries.at(i));
+    }
+    while (commInterfaceTree->topLevelItemCount() > entries.size())
+        delete commInterfaceTree->takeTopLevelItem(commInterfaceTree->topLevelItemCount() - 1);
 }
 
 QByteArray MainWindow::encodeCommInterfaceData(const QMap<QString, QVariant>& config) const
@@ -100,24 +114,23 @@ void MainWindow::deserializeCommInterfaces(const QJsonArray& array)
 
 void MainWindow::createDefaultCommInterfaces()
 {
-    if (!commInterfaceTree)
-        return;
     CommInterfaceList list = commInterfaces();
-    const int before = list.count();
     list.createDefaults();
-    const QList<CommInterfaceItem> items = list.items();
-    for (int i = before; i < items.size(); ++i)
-        commInterfaceTree->addTopLevelItem(makeItem(items.at(i)));
+    setCommInterfaces(list);
 }
 
 bool MainWindow::runCommInterfaceDialog(const QString& title, const QVariantMap& record, QTreeWidgetItem* item)
 {
-    if (!commInterfaceTree)
+    if (!scene)
         return false;
+    // The row stands for the interface at its place in the document's list.
+    const int row = item && commInterfaceTree ? commInterfaceTree->indexOfTopLevelItem(item) : -1;
+    CommInterfaceList list = commInterfaces();
+    QList<CommInterfaceItem> entries = list.items();
     QStringList otherNames;
-    for (int i = 0; i < commInterfaceTree->topLevelItemCount(); ++i) {
-        if (commInterfaceTree->topLevelItem(i) != item)
-            otherNames << commInterfaceTree->topLevelItem(i)->text(0);
+    for (int i = 0; i < entries.size(); ++i) {
+        if (i != row)
+            otherNames << entries.at(i).name;
     }
     CommInterfaceDialog dialog(title, record, otherNames, dialogs(), this);
     dialog.setEncodingViewer([this](const CommInterfaceConfig& shown) { showCommInterfaceEncodingDialog(shown); });
@@ -127,39 +140,40 @@ bool MainWindow::runCommInterfaceDialog(const QString& title, const QVariantMap&
     const CommInterfaceConfig written = dialog.record();
     const QString name = written.value(QStringLiteral("name")).toString();
     const bool can = dialog.isCan();
-    if (!item) {
-        item = new QTreeWidgetItem(0);
-        commInterfaceTree->addTopLevelItem(item);
-    }
-    item->setText(0, name);
-    item->setText(1, can ? QStringLiteral("CAN") : QStringLiteral("串口"));
-    item->setText(2, dialog.summary());
-    item->setData(0, Qt::UserRole, QVariant(QVariantMap(written)));
+    const CommInterfaceItem entry{name, can ? QStringLiteral("CAN") : QStringLiteral("串口"), dialog.summary(),
+                                  written};
+    if (row >= 0 && row < entries.size())
+        entries[row] = entry;
+    else
+        entries.append(entry);
 
-    if (can) {
+    if (!can) {
+        // One station number for every serial interface of the controller.
+        const int station = dialog.station();
+        for (CommInterfaceItem& other : entries) {
+            CommInterfaceConfig& otherRecord = other.config;
+            if (otherRecord.value(QStringLiteral("mode")).toString() == QStringLiteral("can"))
+                continue;
+            otherRecord.insert(QStringLiteral("station"), station);
+            other.summary = comminterface::serialSummary(
+                otherRecord.value(QStringLiteral("com")).toInt(), otherRecord.value(QStringLiteral("baud")).toInt(),
+                otherRecord.value(QStringLiteral("databits")).toInt(),
+                otherRecord.value(QStringLiteral("stopbits")).toInt(),
+                otherRecord.value(QStringLiteral("parity")).toString(),
+                otherRecord.value(QStringLiteral("devmode")).toString(), station);
+        }
+    }
+    list.clear();
+    for (const CommInterfaceItem& each : std::as_const(entries))
+        list.append(each);
+    setCommInterfaces(list);
+
+    if (can)
         spdlog::info("{}: {} (CAN {})", title.toStdString(), name.toStdString(),
                      written.value(QStringLiteral("canBaud")).toString().toStdString());
-        return true;
-    }
-    // One station number for every serial interface of the controller.
-    const int station = dialog.station();
-    for (int i = 0; i < commInterfaceTree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* other = commInterfaceTree->topLevelItem(i);
-        QVariantMap otherRecord = other->data(0, Qt::UserRole).toMap();
-        if (otherRecord.value(QStringLiteral("mode")).toString() == QStringLiteral("can"))
-            continue;
-        otherRecord.insert(QStringLiteral("station"), station);
-        other->setData(0, Qt::UserRole, otherRecord);
-        other->setText(2, comminterface::serialSummary(
-                              otherRecord.value(QStringLiteral("com")).toInt(),
-                              otherRecord.value(QStringLiteral("baud")).toInt(),
-                              otherRecord.value(QStringLiteral("databits")).toInt(),
-                              otherRecord.value(QStringLiteral("stopbits")).toInt(),
-                              otherRecord.value(QStringLiteral("parity")).toString(),
-                              otherRecord.value(QStringLiteral("devmode")).toString(), station));
-    }
-    spdlog::info("{}: {} (串口 COM{})", title.toStdString(), name.toStdString(),
-                 written.value(QStringLiteral("com")).toInt());
+    else
+        spdlog::info("{}: {} (串口 COM{})", title.toStdString(), name.toStdString(),
+                     written.value(QStringLiteral("com")).toInt());
     return true;
 }
 
@@ -217,24 +231,34 @@ void MainWindow::addNewCommInterface()
 
 void MainWindow::editSelectedCommInterface()
 {
-    QTreeWidgetItem* item = firstSelectedRow(commInterfaceTree);
-    if (!item)
+    const int row = firstSelectedRow(commInterfaceTree);
+    const QList<CommInterfaceItem> entries = commInterfaces().items();
+    if (row < 0 || row >= entries.size())
         return;
-    runCommInterfaceDialog(QStringLiteral("编辑通信接口"), item->data(0, Qt::UserRole).toMap(), item);
+    runCommInterfaceDialog(QStringLiteral("编辑通信接口"), QVariantMap(entries.at(row).config),
+                           commInterfaceTree->topLevelItem(row));
 }
 
 void MainWindow::removeSelectedCommInterface()
 {
-    QTreeWidgetItem* item = firstSelectedRow(commInterfaceTree);
-    if (!item)
+    const int row = firstSelectedRow(commInterfaceTree);
+    const QList<CommInterfaceItem> entries = commInterfaces().items();
+    if (row < 0 || row >= entries.size())
         return;
-    const QString name = item->text(0);
+    const QString name = entries.at(row).name;
     const QMessageBox::StandardButton answer =
         dialogs().question(this, QStringLiteral("确认"), QStringLiteral("确定要移除通信接口\"%1\"吗？").arg(name),
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
-    delete item;
+    // The row goes with its interface, so no other row takes its selection.
+    delete commInterfaceTree->takeTopLevelItem(row);
+    CommInterfaceList list;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (i != row)
+            list.append(entries.at(i));
+    }
+    setCommInterfaces(list);
     spdlog::info("移除通信接口: {}", name.toStdString());
 }
 

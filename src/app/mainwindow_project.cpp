@@ -83,8 +83,9 @@ void MainWindow::newProject()
     ProjectVariableKeys::resetForNewProject();
     ResourceManager::getInstance()->clear();
     createDefaultActuators();
-    setCommInterfaces(CommInterfaceList());
-    createDefaultCommInterfaces();
+    CommInterfaceList interfaces;
+    interfaces.createDefaults();
+    setCommInterfaces(interfaces);
     refreshGlobalVariableTree();
 
     currentProjectPath.clear();
@@ -100,29 +101,24 @@ void MainWindow::newProject()
     spdlog::info("创建新项目");
 }
 
-// Reads the file once. The open document, its stores and the interface
-// list are replaced together, and only once everything was read; a failure
-// leaves all of them as they were, with the reason in lastLoadError.
+// Reads the file once. The open document (its interfaces included) and its
+// stores are replaced together, and only once everything was read; a
+// failure leaves all of them as they were, with the reason in lastLoadError.
 bool MainWindow::loadSceneFile(const QString& path)
 {
     lastLoadError.clear();
     if (!scene)
         return false;
     rapidjson::Document document;
-    std::optional<CommInterfaceList> interfaces;
     QString error;
-    if (!Scene::readProjectFile(utf8(path), document, error)
-        || !projectfile::readCommInterfaces(document, interfaces, &error)) {
+    if (!Scene::readProjectFile(utf8(path), document, error)) {
         lastLoadError = error;
         return false;
     }
-    if (!scene->loadDocument(document)) {
+    if (!scene->loadProject(document)) {
         lastLoadError = scene->getLastError();
         return false;
     }
-    setCommInterfaces(interfaces.value_or(CommInterfaceList()));
-    if (!interfaces)
-        createDefaultCommInterfaces();
     if (projectManager)
         projectManager->refreshSystemParameterDisplay();
     refreshGlobalVariableTree();
@@ -246,7 +242,7 @@ bool MainWindow::loadProjectForDump(const QString& path)
 bool MainWindow::writeProjectFile(const QString& path)
 {
     QString error;
-    if (!scene || !projectfile::writeProject(*scene, path, serializeCommInterfaces(), &error)) {
+    if (!scene || !projectfile::writeProject(*scene, path, &error)) {
         spdlog::error("{}", utf8(error));
         return false;
     }

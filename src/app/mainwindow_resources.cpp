@@ -424,8 +424,15 @@ void MainWindow::runRemoveDevice(bool actuator)
     QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
     if (!item)
         return;
+    // The row names the device by id; what it is called is the registry's.
     const QString id = item->data(0, Qt::UserRole).toString();
-    const QString name = item->text(0);
+    DeviceRecord current;
+    if (!DeviceCommands::read(texts.deviceClass, id, &current)) {
+        dialogs().warning(this, QStringLiteral("错误"),
+                          actuator ? QStringLiteral("无法获取执行器信息") : QStringLiteral("无法获取传感器信息"));
+        return;
+    }
+    const QString name = current.name;
     const auto answer = dialogs().question(this, QStringLiteral("确认删除"),
                                            QString::fromUtf8(texts.removeQuestion).arg(name),
                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
@@ -533,7 +540,12 @@ void MainWindow::removeSelectedComponent()
     if (selected.isEmpty())
         return;
     const QString id = selected.first()->data(0, Qt::UserRole).toString();
-    const QString name = selected.first()->text(0);
+    const std::shared_ptr<BaseComponent> component = ResourceManager::getInstance()->getComponent(id);
+    if (!component) {
+        dialogs().warning(this, QStringLiteral("错误"), QStringLiteral("找不到指定的组件！"));
+        return;
+    }
+    const QString name = component->getName();
     const auto answer = dialogs().question(
         this, QStringLiteral("确认删除"),
         QStringLiteral("确定要删除组件 '%1' 吗？\n\n注意：这将同时删除组件中的所有执行器和传感器！").arg(name),

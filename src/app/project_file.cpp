@@ -1,6 +1,5 @@
 #include "app/project_file.h"
 
-#include "graph/graph_json.h"
 #include "graph/node_scene.h"
 
 #include <QDir>
@@ -16,7 +15,7 @@
 
 namespace projectfile {
 
-bool writeProject(Scene& scene, const QString& path, const QJsonArray& commInterfaces, QString* error)
+bool writeProject(Scene& scene, const QString& path, QString* error)
 {
     const auto fail = [&](const QString& reason) {
         if (error)
@@ -24,7 +23,7 @@ bool writeProject(Scene& scene, const QString& path, const QJsonArray& commInter
         return false;
     };
 
-    const rapidjson::Document document = scene.serialize();
+    const rapidjson::Document document = scene.serializeProject();
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     document.Accept(writer);
@@ -34,10 +33,7 @@ bool writeProject(Scene& scene, const QString& path, const QJsonArray& commInter
                                                  &parseError);
     if (parseError.error != QJsonParseError::NoError || !json.isObject())
         return fail(QStringLiteral("项目文档无法转换为JSON: %1").arg(parseError.errorString()));
-    QJsonObject root = json.object();
-    root.insert(QStringLiteral("commInterfaces"), commInterfaces);
-
-    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    const QByteArray bytes = json.toJson(QJsonDocument::Indented);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("无法打开文件进行写入: %1（%2）").arg(path, file.errorString()));
@@ -46,22 +42,6 @@ bool writeProject(Scene& scene, const QString& path, const QJsonArray& commInter
         file.cancelWriting();
         return fail(QStringLiteral("写入文件失败: %1（%2）").arg(path, reason));
     }
-    return true;
-}
-
-bool readCommInterfaces(const rapidjson::Value& root, std::optional<CommInterfaceList>& interfaces, QString* error)
-{
-    interfaces.reset();
-    const rapidjson::Value* array = graphjson::arrayMember(root, "commInterfaces");
-    if (!array)
-        return true;
-    const std::optional<QJsonDocument> document = graphjson::toQtDocument(*array);
-    if (!document || !document->isArray())
-        return true;
-    CommInterfaceList list;
-    if (!list.deserialize(document->array(), error))
-        return false;
-    interfaces = list;
     return true;
 }
 

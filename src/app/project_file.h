@@ -1,37 +1,23 @@
 #pragma once
 
-#include "encoding/comm_interface_list.h"
-
-#include <rapidjson/document.h>
-
 #include <QDateTime>
-#include <QJsonArray>
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 class Scene;
 
-// The project file as the main window writes and reads it beside the scene:
-// the "commInterfaces" key, the recent list, the title and the folders.
+// The project file as the main window writes it, the recent list, the title
+// and the folders.
 namespace projectfile {
 
 constexpr int kMaxRecentFiles = 10;
 inline const char* const kFileFilter = "项目文件 (*.json);;所有文件 (*.*)";
 
-// Writes the scene's whole document with "commInterfaces" set to the given
-// array, built in memory and written once through QSaveFile (indented, keys
-// sorted), so a failed write leaves the previous file whole. False with the
-// reason in `error` when the file could not be written.
-bool writeProject(Scene& scene, const QString& path, const QJsonArray& commInterfaces, QString* error = nullptr);
-
-// The communication interfaces of a parsed project document. True with
-// `interfaces` unset when the document has no array under
-// "commInterfaces" (the project gets the default interfaces); false with
-// the reason when a record of the array is refused.
-bool readCommInterfaces(const rapidjson::Value& root, std::optional<CommInterfaceList>& interfaces,
-                        QString* error = nullptr);
+// Writes the scene's whole document, its "commInterfaces" included, built
+// in memory and written once through QSaveFile (indented, keys sorted), so a
+// failed write leaves the previous file whole. False with the reason in
+// `error` when the file could not be written.
+bool writeProject(Scene& scene, const QString& path, QString* error = nullptr);
 
 // The recent list with `path` moved to the front, duplicates dropped, at
 // most kMaxRecentFiles entries.

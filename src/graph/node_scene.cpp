@@ -604,6 +604,20 @@ rapidjson::Document Scene::serialize()
     return doc;
 }
 
+rapidjson::Document Scene::serializeProject()
+{
+    rapidjson::Document doc = serialize();
+    auto& allocator = doc.GetAllocator();
+    rapidjson::Value interfaces(rapidjson::kArrayType);
+    for (const QJsonValue& record : m_commInterfaces.serialize()) {
+        rapidjson::Value converted;
+        if (toRapid(record.toObject(), allocator, converted))
+            interfaces.PushBack(converted, allocator);
+    }
+    doc.AddMember("commInterfaces", interfaces, allocator);
+    return doc;
+}
+
 QString Scene::problemOf(const rapidjson::Value& root)
 {
     if (!root.IsObject())
@@ -632,7 +646,48 @@ QString Scene::problemOf(const rapidjson::Value& root)
     return QString();
 }
 
+std::optional<CommInterfaceList> Scene::readCommInterfaces(const rapidjson::Value& root, QString* error)
+{
+    CommInterfaceList list;
+    const rapidjson::Value* array = graphjson::arrayMember(root, "commInterfaces");
+    const std::optional<QJsonDocument> document = array ? graphjson::toQtDocument(*array) : std::nullopt;
+    if (!document || !document->isArray()) {
+        list.createDefaults();
+        return list;
+    }
+    if (!list.deserialize(document->array(), error))
+        return std::nullopt;
+    return list;
+}
+
+void Scene::setCommInterfaces(const CommInterfaceList& interfaces)
+{
+    if (interfaces.items() == m_commInterfaces.items())
+        return;
+    m_commInterfaces = interfaces;
+    emit commInterfacesChanged();
+    announceChange();
+}
+
 bool Scene::loadDocument(const rapidjson::Value& root)
+{
+    return load(root, nullptr);
+}
+
+bool Scene::loadProject(const rapidjson::Value& root)
+{
+    QString error;
+    const std::optional<CommInterfaceList> interfaces = root.IsObject() ? readCommInterfaces(root, &error) : std::nullopt;
+    if (root.IsObject() && !interfaces) {
+        spdlog::error("[Scene::deserialize] {}", error.toStdString());
+        spdlog::info("反序列化失败 ");
+        m_lastError = error;
+        return false;
+    }
+    return load(root, interfaces ? &*interfaces : nullptr);
+}
+
+bool Scene::load(const rapidjson::Value& root, const CommInterfaceList* interfaces)
 {
     // Everything that can refuse the document is checked before anything is
     // replaced; what follows only tolerates and repairs.
@@ -671,6 +726,11 @@ bool Scene::loadDocument(const rapidjson::Value& root)
     readEdges(root);
     repairEdgeIds();
     resetIdCounters();
+    if (interfaces) {
+        if (graphjson::member(root, "commInterfaces") && !graphjson::arrayMember(root, "commInterfaces"))
+            noteRepair(QStringLiteral("通信接口“commInterfaces”不是数组，已改用默认通信接口"));
+        setCommInterfaces(*interfaces);
+    }
     m_lastError.clear();
     // The last report may turn the event loop (the progress dialog closes);
     // work waiting for the load to end must still wait through it, while

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "encoding/comm_interface_list.h"
 #include "encoding/node_source.h"
 #include "graph/Node_Serializable.h"
 #include "graph/ordered_item_list.h"
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,13 @@ public:
     // problemOf finds nothing; otherwise false with getLastError() set and
     // everything as it was.
     bool loadDocument(const rapidjson::Value& root);
+    // The project file's document: as loadDocument, and the communication
+    // interfaces with it, from "commInterfaces" (the default interfaces when
+    // the file has no such array; a record that is no object refuses the
+    // whole file). The scene file of loadDocument leaves them as they are.
+    bool loadProject(const rapidjson::Value& root);
+    // The project file's document: serialize() and "commInterfaces".
+    rapidjson::Document serializeProject();
     bool loadFromFile(std::string path);
     // Why the last saveToFile or loadFromFile failed (Chinese, for the
     // user); empty after a success.
@@ -105,6 +114,14 @@ public:
     // Whether a project file is being read into the document now.
     bool isLoading() const { return m_loading; }
 
+    // The controller's communication interfaces, part of the document: the
+    // project file holds them under "commInterfaces" (serializeProject,
+    // loadProject).
+    const CommInterfaceList& commInterfaces() const { return m_commInterfaces; }
+    // Replaces them; an edit of the document (documentChanged) unless a
+    // load is running. Nothing happens when the list is the same.
+    void setCommInterfaces(const CommInterfaceList& interfaces);
+
     double getWidth() const { return m_width; }
     double getHeight() const { return m_height; }
 
@@ -119,6 +136,8 @@ signals:
     void edgeChanged(std::shared_ptr<Edge> edge);
     void sceneChanged();
     void sceneCleared();
+    // The communication-interface list was replaced (an edit or a load).
+    void commInterfacesChanged();
     // Anything the project file holds has changed through an edit (not
     // emitted while a file is loaded).
     void documentChanged();
@@ -136,7 +155,12 @@ private:
     void noteMistypedSections(const rapidjson::Value& root);
     void readStores(const rapidjson::Value& root);
     void readNodes(const rapidjson::Value& root);
+    bool load(const rapidjson::Value& root, const CommInterfaceList* interfaces);
     void readSystemParams(const rapidjson::Value& root);
+    // The interfaces of "commInterfaces", the defaults when the document
+    // has no such array; nothing, with the reason, when a record of it is
+    // refused.
+    static std::optional<CommInterfaceList> readCommInterfaces(const rapidjson::Value& root, QString* error);
     void readEdges(const rapidjson::Value& root);
     void resetIdCounters();
     // Adds a line to the load's repairs (only while a load runs).
@@ -163,6 +187,7 @@ private:
     // Socket ids above the range, by the socket that now has another id,
     // for the edges of the same load.
     QHash<quint32, std::weak_ptr<Socket>> m_replacedSocketIds;
+    CommInterfaceList m_commInterfaces;
     QString m_lastError;
     QStringList m_loadRepairs;
     LoadProgress m_loadProgress;

@@ -520,11 +520,66 @@ TEST_F(MainWindowTest, InterfacesOfAFileWithoutUsableKey)
         else
             variant.insert("commInterfaces", c.value);
         writeText(path("case.json"), QJsonDocument(variant).toJson());
+        // Emptying the list is an edit of the project: the open asks first.
         window->setCommInterfaces(CommInterfaceList());
+        dialogs->saveChangesAnswers = {QMessageBox::Discard};
         dialogs->openAnswers = {path("case.json")};
         window->openProject();
         EXPECT_EQ(commNames(), c.names) << c.what;
+        // The tree shows the document's list, row by row.
+        QTreeWidget* tree = window->getCommInterfaceTree();
+        ASSERT_EQ(tree->topLevelItemCount(), c.names.size()) << c.what;
+        for (int i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(tree->topLevelItem(i)->text(0), c.names.at(i)) << c.what;
     }
+}
+
+// The interfaces are the document's: the tab's tree shows them, an edit
+// through the commands marks the project modified, and what is saved,
+// encoded and reloaded is the document's list whatever the tree holds.
+TEST_F(MainWindowTest, InterfacesAreTheDocumentsAndTheTreeShowsThem)
+{
+    const std::shared_ptr<Scene> scene = window->getScene();
+    QTreeWidget* tree = window->getCommInterfaceTree();
+    EXPECT_EQ(scene->commInterfaces().items(), window->commInterfaces().items());
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+
+    // A change of the document reaches the tree; an edited row keeps its place.
+    CommInterfaceList list = scene->commInterfaces();
+    list.append(CommInterfaceList::defaultInterface(3, 4800, S("Odd"), S("从机")));
+    QTreeWidgetItem* first = tree->topLevelItem(0);
+    scene->setCommInterfaces(list);
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->topLevelItem(0), first);
+    EXPECT_EQ(tree->topLevelItem(2)->text(0), S("A3B3"));
+    EXPECT_EQ(tree->topLevelItem(2)->data(0, Qt::UserRole).toMap(), QVariantMap(list.items().at(2).config));
+    EXPECT_TRUE(window->isProjectModified());
+
+    // Removing through the tab's command removes the document's entry.
+    tree->setCurrentItem(tree->topLevelItem(1));
+    dialogs->questionAnswers = {QMessageBox::Yes};
+    window->removeSelectedCommInterface();
+    EXPECT_EQ(commNames(), (QStringList{"A1B1", "A3B3"}));
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), S("A3B3"));
+
+    // A row's texts changed behind the document's back are not read back.
+    tree->topLevelItem(0)->setText(0, S("改过"));
+    tree->topLevelItem(0)->setData(0, Qt::UserRole, QVariantMap{{"mode", "can"}});
+    saveAs(path("doc.json"));
+    const QJsonArray saved = readJson(path("doc.json")).value("commInterfaces").toArray();
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ(saved.at(0).toObject().value("__col0").toString(), S("A1B1"));
+    EXPECT_EQ(*window->tryAssembleCommInterfaceEncodings(nullptr), *scene->commInterfaces().assemble());
+
+    // Opening a project replaces the document's list and the tree with it.
+    scene->setCommInterfaces(CommInterfaceList());
+    dialogs->saveChangesAnswers = {QMessageBox::Discard};
+    dialogs->openAnswers = {path("doc.json")};
+    window->openProject();
+    EXPECT_EQ(commNames(), (QStringList{"A1B1", "A3B3"}));
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), S("A1B1"));
+    EXPECT_FALSE(window->isProjectModified());
 }
 
 TEST_F(MainWindowTest, FailedOpenKeepsTheOpenProject)

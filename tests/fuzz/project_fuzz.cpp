@@ -2,10 +2,8 @@
 // the program image built from it, as the dump and the download do.
 #include "fuzz_support.h"
 
-#include "encoding/comm_interface_list.h"
 #include "app/default_devices.h"
 #include "app/image_text.h"
-#include "app/project_file.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
@@ -26,23 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QString path = fuzzsupport::writeScratchFile(QStringLiteral("project.json"), data, size);
 
-    // Read once, as the window opens a project: the document, then its
-    // interfaces from the same parsed text, then the scene.
+    // Read once, as the window opens a project: the document with its
+    // interfaces, then the image.
     rapidjson::Document document;
     QString error;
-    std::optional<CommInterfaceList> listed;
-    if (!Scene::readProjectFile(path.toStdString(), document, error)
-        || !projectfile::readCommInterfaces(document, listed, &error))
+    if (!Scene::readProjectFile(path.toStdString(), document, error))
         return 0;
     auto scene = std::make_shared<Scene>();
     Node::m_count = 0;
-    if (!scene->loadDocument(document))
+    if (!scene->loadProject(document))
         return 0;
-
-    CommInterfaceList interfaces = listed.value_or(CommInterfaceList());
-    if (!listed)
-        interfaces.createDefaults();
-    if (const std::optional<QByteArray> commBytes = interfaces.assemble())
+    if (const std::optional<QByteArray> commBytes = scene->commInterfaces().assemble())
         buildProgramImage(scene, *commBytes);
     return 0;
 }

@@ -246,6 +246,69 @@ TEST_F(ProjectFileTest, DamagedFilesAreRefusedAndTheOpenProjectStays)
     EXPECT_TRUE(Snapshot::of(*scene) == before);
 }
 
+// The communication interfaces belong to the project document: the project
+// file's form carries them, a scene file (the canvas's own) neither reads nor
+// writes them.
+TEST_F(ProjectFileTest, ProjectFileCarriesTheDocumentsInterfaces)
+{
+    const QString serial = QStringLiteral(R"({"name":"P1","mode":"serial","com":1,"__col0":"P1","__col2":"COM1"})");
+    struct Case {
+        const char* what;
+        QByteArray interfaces;     // the member, or empty for none
+        QStringList names;         // after loadProject
+        bool repaired;             // the load reports a section it could not read
+    };
+    const Case cases[] = {
+        {"no key", QByteArray(), {"A1B1", "A2B2"}, false},
+        {"not an array", R"("commInterfaces": {"name": "P1"},)", {"A1B1", "A2B2"}, true},
+        {"empty array", R"("commInterfaces": [],)", {}, false},
+        {"one record", R"("commInterfaces": [)" + serial.toUtf8() + "],", {"P1"}, false},
+    };
+    for (const Case& c : cases) {
+        const rapidjson::Document root = parse(("{" + c.interfaces + R"("nodes": [{"id": 1}]})").constData());
+        ASSERT_TRUE(scene->loadProject(root)) << c.what;
+        QStringList names;
+        for (const CommInterfaceItem& item : scene->commInterfaces().items())
+            names << item.name;
+        EXPECT_EQ(names, c.names) << c.what;
+        EXPECT_EQ(!scene->loadRepairs().filter(QStringLiteral("commInterfaces")).isEmpty(), c.repaired) << c.what;
+    }
+    EXPECT_EQ(scene->commInterfaces().items().first().summary, QStringLiteral("COM1"));
+    EXPECT_EQ(scene->commInterfaces().items().first().mode, QStringLiteral("串口"));
+
+    // Written back in the project's form only.
+    const rapidjson::Document project = scene->serializeProject();
+    ASSERT_TRUE(project.HasMember("commInterfaces") && project["commInterfaces"].IsArray());
+    EXPECT_EQ(project["commInterfaces"].Size(), 1u);
+    EXPECT_FALSE(scene->serialize().HasMember("commInterfaces"));
+
+    // A scene file keeps the interfaces the document has.
+    ASSERT_TRUE(loadFixture(QStringLiteral("full_project.json")));
+    EXPECT_EQ(scene->commInterfaces().items().size(), 1);
+
+    // A record that is no object refuses the whole project file: graph,
+    // stores and interfaces stay.
+    const Snapshot before = Snapshot::of(*scene);
+    const rapidjson::Document damaged =
+        parse((R"({"nodes": [], "commInterfaces": [)" + serial.toUtf8() + ", 7]}").constData());
+    {
+        testsupport::LogCapture log;
+        EXPECT_FALSE(scene->loadProject(damaged));
+    }
+    EXPECT_EQ(scene->getLastError(), QStringLiteral("项目文件格式错误：第 2 个通信接口不是JSON对象"));
+    EXPECT_TRUE(Snapshot::of(*scene) == before);
+    EXPECT_EQ(scene->commInterfaces().items().size(), 1);
+
+    // Replacing the list is an edit of the document, once per real change.
+    QSignalSpy changed(scene.get(), &Scene::commInterfacesChanged);
+    QSignalSpy edited(scene.get(), &Scene::documentChanged);
+    scene->setCommInterfaces(scene->commInterfaces());
+    EXPECT_EQ(changed.count(), 0);
+    scene->setCommInterfaces(CommInterfaceList());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(edited.count(), 1);
+}
+
 struct HostileCase { const char* name; const char* json; int nodes; int edges; int delay; };
 class HostileValuesTest : public ProjectFileTest, public ::testing::WithParamInterface<HostileCase> {};
 
