@@ -846,7 +846,7 @@ void FlowChartView::rememberSelectedPositions()
         return;
     for (const std::shared_ptr<Node>& node : scene->getNodes()) {
         if (const QDMGraphicsNode* card = node->getGrNode(); card && card->isSelected())
-            m_pressPositions.append({node, card->pos()});
+            m_pressPositions.append({node, node->getPos()});
     }
 }
 
@@ -858,7 +858,7 @@ void FlowChartView::announceMovedNodes()
         return;
     for (const auto& [weak, before] : pressed) {
         const std::shared_ptr<Node> node = weak.lock();
-        if (node && node->getGrNode() && node->getGrNode()->pos() != before)
+        if (node && node->getPos() != before)
             emit scene->nodeChanged(node);
     }
 }

@@ -205,10 +205,16 @@ QDMGraphicsNode::QDMGraphicsNode(std::weak_ptr<Node> nodeRef, QGraphicsItem* par
       m_penDefault(QColor::fromString("#7F000000")), m_penSelected(QColor::fromString("#FFFFA637")),
       m_brushTitle(QColor::fromString("#FF313131")), m_brushBackground(QColor::fromString("#E3212121"))
 {
+    // The card shows its node: the node's size and colours, and the kind's
+    // outline and title font.
     const std::shared_ptr<Node> owner = node.lock();
     const NodeStyle style = NodeStyleRegistry::instance().getStyle(owner ? owner->nodeType : QString());
-    m_brushBackground = QBrush(style.backgroundColor);
-    m_brushTitle = QBrush(style.titleColor);
+    m_brushBackground = QBrush(owner ? owner->getBackgroundColor() : style.backgroundColor);
+    m_brushTitle = QBrush(owner ? owner->getTitleColor() : style.titleColor);
+    if (owner) {
+        m_width = owner->getSize().width();
+        m_height = owner->getSize().height();
+    }
     m_penDefault = style.outlinePen;
     m_penSelected = style.selectedOutlinePen;
     m_titleFont = style.titleFont;
@@ -253,6 +259,9 @@ QVariant QDMGraphicsNode::itemChange(GraphicsItemChange change, const QVariant& 
             canvas->trackItem(this);
         break;
     case ItemPositionHasChanged:
+        // Dragged, or moved by the view's commands: the node keeps the place.
+        if (const std::shared_ptr<Node> owner = node.lock())
+            owner->followCardPosition(pos());
         if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
             canvas->trackedItemMoved(this);
         break;
@@ -343,6 +352,8 @@ void QDMGraphicsNode::updateTitle(const QString& title)
 
 void QDMGraphicsNode::setBackgroundColor(const QColor& color)
 {
+    if (m_brushBackground.color() == color)
+        return;
     m_brushBackground.setColor(color);
     FlowChartScene::itemLookChanged(this);
     update();
@@ -350,6 +361,8 @@ void QDMGraphicsNode::setBackgroundColor(const QColor& color)
 
 void QDMGraphicsNode::setTitleBackgroundColor(const QColor& color)
 {
+    if (m_brushTitle.color() == color)
+        return;
     m_brushTitle.setColor(color);
     FlowChartScene::itemLookChanged(this);
     update();

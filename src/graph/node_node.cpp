@@ -23,9 +23,7 @@ namespace {
 constexpr quint32 kNodeIdLimit = 19999;
 constexpr quint32 kLegacyNodeIdOffset = 10000;
 
-// Card geometry used when a node has no item (the item never changes size).
-constexpr double kCardWidth = 300;
-constexpr double kCardHeight = 400;
+// Card geometry used when a node has no item.
 constexpr double kCardRadius = 10;
 constexpr double kCardTitleHeight = 22;
 constexpr double kCardTitleInset = 5;
@@ -131,7 +129,10 @@ void Node::initUi(QList<int> inputs, QList<int> outputs)
     if (id > kNodeIdLimit)
         spdlog::critical("警告！节点ID超出上限");
     std::shared_ptr<Scene> scene = m_scene.lock();
+    // The card shows the node: its place, size and colours.
     m_grNode = new QDMGraphicsNode(weak_from_this());
+    m_grNode->setPos(m_pos);
+    applyColorsToItem();
     if (scene) {
         FlowChartScene* canvas = scene->getFcScene();
         if (canvas && !scene->isDeferringCanvasInsertion())
@@ -241,12 +242,21 @@ void Node::setupNodeContent(const QString& title, const QString& description, co
     }
 }
 
+namespace {
+
+const QColor& errorColor()
+{
+    static const QColor color = QColor::fromString("#E34A1A1A");
+    return color;
+}
+
+} // namespace
+
 void Node::applyColorsToItem()
 {
     if (!m_grNode)
         return;
-    if (!m_errorHighlighted)
-        m_grNode->setBackgroundColor(m_backgroundColor);
+    m_grNode->setBackgroundColor(m_errorHighlighted ? errorColor() : m_backgroundColor);
     m_grNode->setTitleBackgroundColor(m_titleColor);
 }
 
@@ -266,14 +276,13 @@ void Node::setTitleColor(const QColor& color)
 
 void Node::setErrorHighlight(bool on)
 {
-    static const QColor errorColor = QColor::fromString("#E34A1A1A");
     if (on) {
         if (!m_errorHighlighted) {
             m_savedColor = m_backgroundColor;
             m_errorHighlighted = true;
         }
         if (m_grNode)
-            m_grNode->setBackgroundColor(errorColor);
+            m_grNode->setBackgroundColor(errorColor());
     } else if (m_errorHighlighted) {
         m_errorHighlighted = false;
         if (m_grNode)
@@ -283,7 +292,8 @@ void Node::setErrorHighlight(bool on)
 
 void Node::setPos(QPointF pos)
 {
-    if (m_grNode)
+    m_pos = pos;
+    if (m_grNode && m_grNode->pos() != pos)
         m_grNode->setPos(pos);
 }
 
@@ -292,15 +302,10 @@ void Node::setPos(double x, double y)
     setPos(QPointF(x, y));
 }
 
-QPointF Node::getPos() const
-{
-    return m_grNode ? m_grNode->pos() : QPointF();
-}
-
 QPointF Node::getSocketPos(int index, SOCKETPOS position) const
 {
-    const double w = m_grNode ? m_grNode->width() : kCardWidth;
-    const double h = m_grNode ? m_grNode->height() : kCardHeight;
+    const double w = m_size.width();
+    const double h = m_size.height();
     const double r = m_grNode ? m_grNode->edgeSize() : kCardRadius;
     const double t = m_grNode ? m_grNode->titleHeight() : kCardTitleHeight;
     const double inset = m_grNode ? m_grNode->padding() : kCardTitleInset;
@@ -516,12 +521,8 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs)
     double y = 0;
     graphjson::readDouble(value, "pos_x", x);
     graphjson::readDouble(value, "pos_y", y);
-    if (m_grNode) {
-        m_grNode->setPos(x, y);
-        m_grNode->setBackgroundColor(m_backgroundColor);
-        m_grNode->setTitleBackgroundColor(m_titleColor);
-        m_grNode->update();
-    }
+    setPos(x, y);
+    applyColorsToItem();
 
     for (const auto& list : {m_inputs, m_outputs}) {
         for (const std::shared_ptr<Socket>& socket : list)

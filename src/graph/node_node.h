@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
@@ -64,9 +65,15 @@ public:
     void setErrorHighlight(bool on);
     bool isErrorHighlighted() const { return m_errorHighlighted; }
 
+    // The node's place on the canvas, held here and saved from here; the
+    // card shows it (and tells the node when the user drags the card).
     void setPos(QPointF pos);
     void setPos(double x, double y);
-    QPointF getPos() const;
+    QPointF getPos() const { return m_pos; }
+    // The card moved on the canvas: the node takes the place it shows.
+    void followCardPosition(QPointF pos) { m_pos = pos; }
+    // The card's size; cards never change it.
+    QSizeF getSize() const { return m_size; }
     QPointF getSocketPos(int index, SOCKETPOS position) const;
 
     QList<std::shared_ptr<Socket>> getInputs() const;
@@ -125,6 +132,8 @@ private:
     QString m_title;
     QDMGraphicsNode* m_grNode = nullptr;
     double m_socketSpacing = 25.0;
+    QPointF m_pos;
+    QSizeF m_size{300, 400};
     QColor m_backgroundColor;
     QColor m_titleColor;
     bool m_errorHighlighted = false;

@@ -179,6 +179,61 @@ TEST_F(NodeTest, ErrorHighlightRestoresTheColourOfTheFirstCall)
     EXPECT_FALSE(node->isErrorHighlighted());
 }
 
+// Where a node stands and how it looks is the node's: a node without a card
+// keeps and saves its place and colours, a card is built showing them, and a
+// card the user drags moves the node.
+TEST_F(NodeTest, PlaceSizeAndColoursAreTheNodesAndTheCardFollows)
+{
+    const QColor body = QColor::fromString("#FF1E3A5F");
+    const QColor title = QColor::fromString("#FF2B4A7F");
+    auto saved = [](Node& node) {
+        const rapidjson::Document doc = node.serialize();
+        return QStringList{QString::number(doc["pos_x"].GetDouble()), QString::number(doc["pos_y"].GetDouble()),
+                           QString::fromUtf8(doc["background_color"].GetString()),
+                           QString::fromUtf8(doc["title_color"].GetString())};
+    };
+    const QStringList expected{"120.5", "-80", "#1e3a5f", "#2b4a7f"};
+
+    // No card yet.
+    auto node = std::make_shared<Node>(scene, QStringLiteral("N"));
+    node->setPos(120.5, -80);
+    node->setBackgroundColor(body);
+    node->setTitleColor(title);
+    EXPECT_EQ(node->getPos(), QPointF(120.5, -80));
+    EXPECT_EQ(saved(*node), expected);
+    const QPointF socketWithoutCard = node->getSocketPos(2, SOCKETPOS::LEFT_BOTTOM);
+
+    // The card is built where the node stands, as large and as coloured.
+    node->initUi({0}, {0});
+    QDMGraphicsNode* card = node->getGrNode();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->pos(), QPointF(120.5, -80));
+    EXPECT_EQ(QSizeF(card->width(), card->height()), node->getSize());
+    EXPECT_EQ(card->getBackgroundColor(), body);
+    EXPECT_EQ(card->getTitleBackgroundColor(), title);
+    EXPECT_EQ(node->getSocketPos(2, SOCKETPOS::LEFT_BOTTOM), socketWithoutCard);
+    EXPECT_EQ(saved(*node), expected);
+
+    // The card moved on the canvas: the node takes the place it shows.
+    card->setPos(640, 360);
+    EXPECT_EQ(node->getPos(), QPointF(640, 360));
+    node->setPos(10, 20);
+    EXPECT_EQ(card->pos(), QPointF(10, 20));
+
+    // Without its card again the node still saves where it stood.
+    node->remove();
+    EXPECT_EQ(node->getGrNode(), nullptr);
+    EXPECT_EQ(saved(*node), (QStringList{"10", "20", "#1e3a5f", "#2b4a7f"}));
+
+    // Read without any card, the place is the file's.
+    auto read = std::make_shared<Node>(std::weak_ptr<Scene>(), QStringLiteral("R"));
+    const rapidjson::Document object = parse(R"({"pos_x": 7, "pos_y": 8.25, "background_color": "#123456"})");
+    read->deserializePre(object);
+    read->deserializePost(object);
+    EXPECT_EQ(read->getPos(), QPointF(7, 8.25));
+    EXPECT_EQ(read->getBackgroundColor(), QColor::fromString("#123456"));
+}
+
 TEST_F(NodeTest, SocketGeometry)
 {
     auto node = makeNode();
