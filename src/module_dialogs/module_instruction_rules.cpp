@@ -2,7 +2,10 @@
 
 #include <QRegularExpression>
 
+#include "language/family_slow_press.h"
+#include "language/field_rules.h"
 #include "language/instruction_line_frame.h"
+#include "language/instruction_line_writer.h"
 #include "variables/variable_entry.h"
 #include "variables/variable_type_codes.h"
 
@@ -32,6 +35,40 @@ QStringList moduleTextPieces()
     return pieces;
 }
 
+// The built-in slow-press module's line, written by the slow-press family:
+// its rows carry the labels of the family's labelled form (轴号, 方向,
+// 索引寄存器选择), and the wizard writes the values alone under the head "L".
+ComposedLine slowPressLine(const ParameterModule& module, const QStringList& rowValues, const QList<bool>& included,
+                           int thread)
+{
+    InstructionRecord record;
+    record.type = Motion;
+    record.head = QStringLiteral("L");
+    record.thread = thread;
+    record.frame = 1;
+    record.set(QStringLiteral("mode"), slowPressFamily().word());
+    const auto value = [&](const char* row) {
+        for (int i = 0; i < module.params.size(); ++i)
+            if (module.params.at(i).name == QString::fromUtf8(row) && i < included.size() && included.at(i))
+                return i < rowValues.size() ? rowValues.at(i).trimmed() : QString();
+        return QString();
+    };
+    record.set(QStringLiteral("spAxis"), value("轴号"));
+    record.set(QStringLiteral("spDirection"), value("方向"));
+    // The register as letters and number; any other text stays as typed,
+    // for the checker to name.
+    const QString reg = value(kIndexRegisterRow);
+    const std::optional<RegisterText> text = readRegisterText(reg);
+    record.set(QStringLiteral("spRegType"), text ? text->letters : reg);
+    record.set(QStringLiteral("spRegIndex"), text ? text->digits : QString());
+
+    const WriteResult written = writeInstructionLine(record, WriteContext());
+    ComposedLine result;
+    result.line = written.line;
+    result.error = written.errorText;
+    return result;
+}
+
 } // namespace
 
 ComposedLine composeModuleLine(const ParameterModule& module, const QStringList& rowValues,
@@ -39,7 +76,7 @@ ComposedLine composeModuleLine(const ParameterModule& module, const QStringList&
 {
     ComposedLine result;
     const QStringList pieces = moduleTextPieces();
-    const bool slowPress = module.name == QStringLiteral("慢压指令");
+    const bool slowPress = module.name == slowPressFamily().word();
     result.error = structuralTextRefusal(QStringLiteral("模块名称"), module.name, pieces);
     if (!result.error.isEmpty())
         return result;
@@ -57,12 +94,13 @@ ComposedLine composeModuleLine(const ParameterModule& module, const QStringList&
         result.error = structuralTextRefusal(def.name, value, pieces);
         if (!result.error.isEmpty())
             return result;
-        parts << (slowPress ? value : def.name + QLatin1Char('=') + value);
+        parts << def.name + QLatin1Char('=') + value;
     }
     const int thread = sectionThread > 0 ? sectionThread : 1;
-    const QString head = slowPress ? QStringLiteral("L") : QStringLiteral("模块");
+    if (slowPress)
+        return slowPressLine(module, rowValues, included, thread);
     result.line = fillTemplate(QStringLiteral("%1%2_1[%3_%4]-->"),
-                               {head, QString::number(thread), module.name, parts.join(QLatin1Char('_'))});
+                               {slowPressFamily().moduleHead, QString::number(thread), module.name, parts.join(QLatin1Char('_'))});
     return result;
 }
 

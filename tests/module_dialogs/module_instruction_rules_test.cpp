@@ -2,6 +2,8 @@
 // parameter form, as plain rules.
 #include <gtest/gtest.h>
 
+#include "language/family_slow_press.h"
+#include "language/parsed_line.h"
 #include "module_dialogs/module_instruction_rules.h"
 #include "variables/variable_entry.h"
 
@@ -39,6 +41,23 @@ TEST(ModuleLine, BuiltInModuleWritesValuesAloneUnderHeadL)
     EXPECT_EQ(line.line, QStringLiteral("L1_1[慢压指令_1_正向_W100]-->"));
     EXPECT_EQ(composeModuleLine(slowPress, {"1", "正向", "W100", ""}, {true, true, true, false}, 3).line,
               QStringLiteral("L3_1[慢压指令_1_正向_W100]-->"));
+}
+
+TEST(ModuleLine, BuiltInModuleLineIsTheSlowPressFamilysOwnForm)
+{
+    // The rows are taken by name, whatever their order, and the line reads
+    // back as the family's positional form with the values in their slots.
+    const ParameterModule slowPress = moduleOf(QStringLiteral("慢压指令"),
+                                               {param("方向", ParameterType::Enum), param("索引寄存器选择", ParameterType::String),
+                                                param("轴号")});
+    const ComposedLine line = composeModuleLine(slowPress, {"负向", "G12", "3"}, kAll, 2);
+    ASSERT_TRUE(line.ok()) << line.error.toStdString();
+    EXPECT_EQ(line.line, QStringLiteral("L2_1[慢压指令_3_负向_G12]-->"));
+    const ParsedLine parsed(line.line);
+    EXPECT_TRUE(parsed.is(slowPressFamily().positional));
+    EXPECT_EQ(parsed.fieldText(QStringLiteral("register")), QStringLiteral("G12"));
+    // A register row that names no register stays as typed, for the checker to name.
+    EXPECT_EQ(composeModuleLine(slowPress, {"正向", "甲", "1"}, kAll, 1).line, QStringLiteral("L1_1[慢压指令_1_正向_甲]-->"));
 }
 
 TEST(ModuleLine, OtherModulesWriteNameValuePiecesUnderHeadModule)
