@@ -1,9 +1,13 @@
 #include "node_editor/target_checks.h"
 
 #include "encoding/instruction_encoder.h"
+#include "language/family_jump.h"
 #include "language/instruction_line_frame.h"
+#include "language/parsed_line.h"
 
 #include <QRegularExpression>
+
+#include <optional>
 
 #include <spdlog/spdlog.h>
 
@@ -11,39 +15,69 @@ namespace targetchecks {
 
 namespace {
 
-// The two checks differ only in what they look for and what they say.
-struct TargetCheck {
-    const char* name;                               // for the log
-    QList<const QRegularExpression*> linePatterns;  // group 2 thread, group 3 frame
-    int minimumFields;
-    bool targetIsLastField;                         // else field 4
-    const char* message;                            // %1 thread, %2 frame
+// Where a checked line stands: its thread and frame.
+struct LinePlace {
+    int thread = 0;
+    int frame = 0;
 };
-
-const TargetCheck& jumpCheck()
-{
-    static const QRegularExpression jump(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[跳转\\]-->(.+)"));
-    static const TargetCheck check{"validateJumpInstructions", {&jump}, 5, false,
-                                   "线程 %1 中的跳转指令（帧号 %2）没有对应的跳转目标"};
-    return check;
-}
-
-const TargetCheck& conditionCheck()
-{
-    static const QRegularExpression current(
-        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s]+)-->"));
-    static const QRegularExpression older(QStringLiteral(
-        "^([^[]+)\\[(\\d+)_(\\d+)_条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s]+)\\s*\\\\n\\s*([^[]+)-->"));
-    static const TargetCheck check{"validateConditionInstructions", {&current, &older}, 1, true,
-                                   "线程 %1 内的条件指令（帧号 %2）没有对应的跳转目标"};
-    return check;
-}
 
 int intOrZero(const QString& text)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
     return ok ? value : 0;
+}
+
+// A jump line with something after its arrow, from the one parse of the line.
+std::optional<LinePlace> jumpLine(const QString& line)
+{
+    const ParsedLine parsed(line);
+    if (parsed.family() != &jumpFamily())
+        return std::nullopt;
+    ParsedLine bare = parsed;
+    if (!bare.matchForm(jumpFamily().bare) || bare.rest().isEmpty())
+        return std::nullopt;
+    return LinePlace{intOrZero(parsed.threadText().toString()), intOrZero(parsed.frameText().toString())};
+}
+
+// A condition line with its branch word and target.
+std::optional<LinePlace> conditionLine(const QString& line)
+{
+    static const QRegularExpression current(
+        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s]+)-->"));
+    // The older notation, the thread and frame inside the brackets and the
+    // other way out on a line of its own.
+    static const QRegularExpression older(QStringLiteral(
+        "^([^[]+)\\[(\\d+)_(\\d+)_条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s]+)\\s*\\\\n\\s*([^[]+)-->"));
+    for (const QRegularExpression* pattern : {&current, &older}) {
+        const QRegularExpressionMatch match = pattern->match(line);
+        if (match.hasMatch())
+            return LinePlace{intOrZero(match.captured(2)), intOrZero(match.captured(3))};
+    }
+    return std::nullopt;
+}
+
+// The two checks differ only in what they look for and what they say.
+struct TargetCheck {
+    const char* name;                                   // for the log
+    std::optional<LinePlace> (*lineOf)(const QString&); // the lines checked
+    int minimumFields;
+    bool targetIsLastField;                             // else field 4
+    const char* message;                                // %1 thread, %2 frame
+};
+
+const TargetCheck& jumpCheck()
+{
+    static const TargetCheck check{"validateJumpInstructions", &jumpLine, 5, false,
+                                   "线程 %1 中的跳转指令（帧号 %2）没有对应的跳转目标"};
+    return check;
+}
+
+const TargetCheck& conditionCheck()
+{
+    static const TargetCheck check{"validateConditionInstructions", &conditionLine, 1, true,
+                                   "线程 %1 内的条件指令（帧号 %2）没有对应的跳转目标"};
+    return check;
 }
 
 // A target leads somewhere only when the encoder resolved it to a frame
@@ -76,18 +110,11 @@ QStringList run(const TargetCheck& check, const QString& program, InstructionEnc
         const QString line = stripInlineUserComment(raw).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1String("//")) || line.startsWith(QLatin1String("-----")))
             continue;
-        QRegularExpressionMatch match;
-        for (const QRegularExpression* pattern : check.linePatterns) {
-            match = pattern->match(line);
-            if (match.hasMatch())
-                break;
-        }
-        if (!match.hasMatch())
+        const std::optional<LinePlace> place = check.lineOf(line);
+        if (!place)
             continue;
-        const int thread = intOrZero(match.captured(2));
-        const int frame = intOrZero(match.captured(3));
-        if (!leadsSomewhere(check, line, thread, encoder))
-            messages << QString::fromUtf8(check.message).arg(thread).arg(frame);
+        if (!leadsSomewhere(check, line, place->thread, encoder))
+            messages << QString::fromUtf8(check.message).arg(place->thread).arg(place->frame);
     }
     return messages;
 }

@@ -1,7 +1,8 @@
 #include "node_editor/variable_index.h"
 
+#include "language/parsed_line.h"
+
 #include <QMap>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -13,7 +14,6 @@ QList<ThreadResults> search(const QStringList& programTexts, const QString& keyw
     const QString key = keyword.trimmed();
     if (key.isEmpty())
         return {};
-    static const QRegularExpression instructionLine(QStringLiteral("^([CL])(\\d+)_(\\d+)\\["));
     QSet<QString> seen;
     QMap<int, QList<QPair<int, QString>>> byThread;
     for (const QString& text : programTexts) {
@@ -24,11 +24,12 @@ QList<ThreadResults> search(const QStringList& programTexts, const QString& keyw
             const QString trimmed = line.trimmed();
             if (trimmed.isEmpty() || !line.contains(key, Qt::CaseInsensitive))
                 continue;
-            const QRegularExpressionMatch match = instructionLine.match(trimmed);
-            if (!match.hasMatch())
+            // Instruction lines under an L or C head.
+            const ParsedLine parsed(trimmed);
+            if (!parsed.isInstruction() || (parsed.prefix() != u"L" && parsed.prefix() != u"C"))
                 continue;
             // toInt gives 0 for a number too large for an int.
-            byThread[match.captured(2).toInt()].append({match.captured(3).toInt(), line});
+            byThread[parsed.threadText().toInt()].append({parsed.frameText().toInt(), line});
         }
     }
     QList<ThreadResults> out;
