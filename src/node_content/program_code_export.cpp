@@ -4,6 +4,7 @@
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "language/instruction_line_fields.h"
+#include "language/section_lines.h"
 
 #include <QMap>
 #include <QSaveFile>
@@ -179,7 +180,8 @@ QString ProgramCodeExport::flowchart(const QList<ProgramCodeNode>& nodes)
             if (r.trimmed().isEmpty() || r.trimmed().startsWith(QLatin1String("//")))
                 continue;
             // A section header is named after the node: L1_T1([时序逻辑_段头]) of Press becomes L1_T1([PressL1]).
-            for (const QString& marker : {QStringLiteral("时序逻辑_段头"), QStringLiteral("组合逻辑_段头")}) {
+            for (const SectionKind* kind : {&sequentialSection(), &combinationalSection()}) {
+                const QString marker = kind->kindText + u'_' + kSectionHeaderWord;
                 if (!r.contains(marker))
                     continue;
                 const int p = int(r.indexOf(QLatin1Char('_')));

@@ -1,6 +1,8 @@
 #include "node_content/state_diagram_view.h"
 
+#include "language/family_declarations.h"
 #include "language/instruction_line_frame.h"
+#include "language/parsed_line.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -21,29 +23,39 @@ struct Item {
     QList<InnerNode> children;
 };
 
+bool hasBlank(QStringView text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+// "<name>[...]-->" with a name of one word: the lines the view draws.
+bool isBracketedLine(const ParsedLine& line)
+{
+    return !line.beforeBody().isEmpty() && !hasBlank(line.beforeBody()) && !line.body().isEmpty() && line.bodyClosed() &&
+           line.after().startsWith(u"-->");
+}
+
 QList<Item> readItems(const QString& program)
 {
-    static const QRegularExpression segHeadRx(
-        QStringLiteral("^[A-Z]\\w*\\(\\[.+\\]\\)-->$|^[A-Z]\\w*\\(\\(.+\\)\\)-->$"));
-    static const QRegularExpression segFootRx(QStringLiteral("^[A-Z]\\w*\\(\\[.+\\]\\)$|^[A-Z]\\w*\\(\\(.+\\)\\)$"));
-    static const QRegularExpression stateActionRx(QStringLiteral("^([^\\[\\s]+)\\[\\d+_\\d+_(状态|动作)\\]-->.*$"));
     static const QRegularExpression condBranchRx(
         QStringLiteral("^[^\\[\\s]+\\[条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s-]+).*$"));
-    static const QRegularExpression genericInstrRx(QStringLiteral("^[^\\[\\s]+\\[([^\\]]+)\\]-->.*$"));
 
+    const DeclarationLines& declarations = declarationLines();
     QList<Item> items;
     int currentAction = -1;
     for (const QString& part : program.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString line = stripInlineUserComment(part).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1String("//")) || line.startsWith(QLatin1String("%%")))
             continue;
-        if (segHeadRx.match(line).hasMatch() || segFootRx.match(line).hasMatch()) {
+        const ParsedLine parsed(line);
+        if (parsed.kind() == ParsedLine::Kind::Section) {
             currentAction = -1;
             continue;
         }
-        if (const auto m = stateActionRx.match(line); m.hasMatch()) {
-            const bool action = m.captured(2) == QStringLiteral("动作");
-            items.append(Item{action, m.captured(1), {}});
+        // A state or action line with nothing after its word.
+        if (const auto d = declarations.read(parsed); d && d->more.isNull() && !hasBlank(d->name)) {
+            const bool action = d->word == declarations.actionWord;
+            items.append(Item{action, d->name.toString(), {}});
             currentAction = action ? int(items.size()) - 1 : -1;
             continue;
         }
@@ -51,8 +63,8 @@ QList<Item> readItems(const QString& program)
             continue;
         if (const auto m = condBranchRx.match(line); m.hasMatch())
             items[currentAction].children.append({QStringLiteral("条件_") + m.captured(1), m.captured(2).trimmed()});
-        else if (const auto g = genericInstrRx.match(line); g.hasMatch())
-            items[currentAction].children.append({g.captured(1), QString()});
+        else if (isBracketedLine(parsed))
+            items[currentAction].children.append({parsed.body().toString(), QString()});
     }
     return items;
 }
@@ -96,11 +108,6 @@ QString programToStateDiagramView(const QString& program)
 
 QString wrapAsStateDiagram(const QString& program)
 {
-    static const QRegularExpression segHeadMermaid(
-        QStringLiteral("^[A-Z]\\d+(?:_T\\d+)?\\(\\[.+\\]\\)-->$|^[A-Z]\\d+(?:_T\\d+)?\\(\\(.+\\)\\)-->$"));
-    static const QRegularExpression segFootMermaid(
-        QStringLiteral("^[A-Z]\\d+(?:_T\\d+)?\\(\\[.+\\]\\)$|^[A-Z]\\d+(?:_T\\d+)?\\(\\(.+\\)\\)$"));
-
     const QString trimmed = program.trimmed();
     if (trimmed.startsWith(QLatin1String("stateDiagram"))) {
         spdlog::info("生成stateDiagram代码（原样返回）");
@@ -119,7 +126,7 @@ QString wrapAsStateDiagram(const QString& program)
             const QString code = stripInlineUserComment(raw).trimmed();
             if (code.isEmpty())
                 continue;
-            const bool section = segHeadMermaid.match(code).hasMatch() || segFootMermaid.match(code).hasMatch();
+            const bool section = ParsedLine(code).kind() == ParsedLine::Kind::Section;
             out += (section ? QStringLiteral("    %% ") : QStringLiteral("    ")) + code + QLatin1Char('\n');
         }
     }
