@@ -3,8 +3,10 @@
 #include <QRegularExpression>
 
 #include "language/family_count.h"
+#include "language/family_declarations.h"
 #include "language/family_frame_loop.h"
 #include "language/family_jump.h"
+#include "language/family_logic.h"
 #include "language/instruction_line_frame.h"
 #include "language/line_pattern.h"
 #include "language/parsed_line.h"
@@ -37,8 +39,6 @@ JumpSource jumpSourceOfLine(const QString& line)
 {
     static const QRegularExpression conditionRegex(
         QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s]+)-->"));
-    static const QRegularExpression logicCompareFrameJumpRegex(QStringLiteral(
-        "^([^\\[\\d]+)(\\d+)_(\\d+)\\[逻辑_逻辑比较__[^_]+_[^_]+_[^_]+_帧号跳转_([^\\]]+)\\]-->"));
 
     // A comment behind the line would otherwise become part of a jump's target.
     const QString t = stripInlineUserComment(line.trimmed()).trimmed();
@@ -49,7 +49,7 @@ JumpSource jumpSourceOfLine(const QString& line)
         source.thread = parseIntOrZero(m.captured(threadGroup));
         source.target = target;
     };
-    // Count, jump and frame-loop lines from the one parse of the line.
+    // Count, jump, comparison and frame-loop lines from the one parse of the line.
     const ParsedLine parsed(t);
     const auto takeParsed = [&](const char* word, QStringView thread, const QString& target) {
         source.valid = true;
@@ -57,12 +57,12 @@ JumpSource jumpSourceOfLine(const QString& line)
         source.thread = parseIntOrZero(thread.toString());
         source.target = target;
     };
-    const bool logicPair = t.contains(QStringLiteral("[逻辑_逻辑比较_")) && t.contains(QStringLiteral("_帧号跳转_"));
+    const InstructionFamily* family = parsed.family();
     if (t.contains(QStringLiteral("[条件_"))) {
         const QRegularExpressionMatch m = conditionRegex.match(t);
         if (m.hasMatch())
             take("条件指令", m, 2, m.captured(6).trimmed());
-    } else if (t.contains(QStringLiteral("[计数_"))) {
+    } else if (family == &countFamily()) {
         // A count with its target between bars, a whole-number preset or index.
         const CountFamily& count = countFamily();
         const bool registerMode = parsed.is(count.registerWithTarget);
@@ -71,21 +71,27 @@ JumpSource jumpSourceOfLine(const QString& line)
             !(registerMode && parsed.field(QStringLiteral("regType")).isEmpty()) &&
             !hasGrammarBlank(parsed.field(QStringLiteral("target"))))
             takeParsed("计数指令", parsed.threadText(), parsed.trimmedField(QStringLiteral("target")));
-    } else if (t.contains(QStringLiteral("[跳转]"))) {
+    } else if (family == &jumpFamily()) {
         // Everything after the arrow is the target.
         ParsedLine bare = parsed;
-        if (parsed.family() == &jumpFamily() && bare.matchForm(jumpFamily().bare) && !bare.rest().isEmpty())
+        if (bare.matchForm(jumpFamily().bare) && !bare.rest().isEmpty())
             takeParsed("跳转指令", parsed.threadText(), bare.rest().trimmed().toString());
-    } else if (logicPair) {
-        const QRegularExpressionMatch m = logicCompareFrameJumpRegex.match(t);
-        if (m.hasMatch()) {
+    } else if (family == &logicFamily()) {
+        // A comparison that jumps to a frame of its thread; every place of
+        // the comparison is filled.
+        const QStringView jumpWord = u"帧号跳转";
+        const bool filled = !parsed.field(QStringLiteral("base")).isEmpty() &&
+                            !parsed.field(QStringLiteral("comparator")).isEmpty() &&
+                            !parsed.field(QStringLiteral("compare")).isEmpty() &&
+                            !parsed.field(QStringLiteral("mapping")).isEmpty();
+        if (parsed.is(logicFamily().compareWithTail) && parsed.field(QStringLiteral("enableMode")) == jumpWord && filled) {
             // The writer may already carry the F of the target.
-            QString frame = m.captured(4).trimmed();
+            QString frame = parsed.trimmedField(QStringLiteral("mapping"));
             if (frame.startsWith(QLatin1Char('F')) || frame.startsWith(QLatin1Char('f')))
                 frame = frame.mid(1);
-            take("逻辑比较指令", m, 2, QStringLiteral("F") + frame);
+            takeParsed("逻辑比较指令", parsed.threadText(), QStringLiteral("F") + frame);
         }
-    } else if (t.contains(QStringLiteral("[帧环_跳转_"))) {
+    } else if (family == &frameLoopFamily()) {
         // The target thread and frame are numbers.
         const QStringView thread = parsed.field(QStringLiteral("thread"));
         const QStringView frame = parsed.field(QStringLiteral("frame"));
@@ -97,8 +103,6 @@ JumpSource jumpSourceOfLine(const QString& line)
 
 JumpTarget findJumpTarget(const QStringList& lines, int ownLine, const JumpSource& source)
 {
-    static const QRegularExpression stateActionRegex(QStringLiteral("^([^\\[]+?)\\[(\\d+)_(\\d+)_(状态|动作)\\]-->"));
-    static const QRegularExpression headedRegex(QStringLiteral("^[^\\[\\d]+(\\d+)_(\\d+)\\["));
     JumpTarget found;
     if (!source.valid)
         return found;
@@ -116,19 +120,25 @@ JumpTarget findJumpTarget(const QStringList& lines, int ownLine, const JumpSourc
         const QString t = lines.at(i).trimmed();
         if (t.isEmpty() || t.startsWith(QLatin1String("//")))
             continue;
-        const QRegularExpressionMatch own = stateActionRegex.match(t);
+        // A state or action line with nothing after its word, or any line
+        // with an instruction label.
+        const ParsedLine parsed(t);
+        std::optional<Declaration> own = declarationLines().read(parsed);
+        if (own && !own->more.isNull())
+            own.reset();
         if (byFrame) {
-            const QRegularExpressionMatch m = own.hasMatch() ? own : headedRegex.match(t);
-            const int group = own.hasMatch() ? 2 : 1;
-            if (m.hasMatch() && parseIntOrZero(m.captured(group)) == source.thread &&
-                parseIntOrZero(m.captured(group + 1)) == wantedFrame) {
+            const bool placed = own || parsed.isInstruction();
+            const QStringView thread = own ? own->thread : parsed.threadText();
+            const QStringView frame = own ? own->frame : parsed.frameText();
+            if (placed && parseIntOrZero(thread.toString()) == source.thread &&
+                parseIntOrZero(frame.toString()) == wantedFrame) {
                 found.line = i;
                 found.frame = wantedFrame;
                 return found;
             }
-        } else if (own.hasMatch() && parseIntOrZero(own.captured(2)) == source.thread &&
-                   own.captured(1).trimmed() == source.target) {
-            const int frame = parseIntOrZero(own.captured(3));
+        } else if (own && parseIntOrZero(own->thread.toString()) == source.thread &&
+                   own->name.trimmed() == source.target) {
+            const int frame = parseIntOrZero(own->frame.toString());
             if (frame >= 1) {
                 found.line = i;
                 found.frame = frame;

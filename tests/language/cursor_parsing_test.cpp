@@ -50,6 +50,8 @@ const QStringList& hintProgram()
         QStringLiteral("L2_11[计数_寄存器模式_G_4]-->|F9|"),             // 11
         QStringLiteral("L2_12[延时_数值模式_1]-->"),                     // 12
         QStringLiteral("// L2_9[停止_时序停止]-->"),                     // 13
+        QStringLiteral("L2_13[逻辑_逻辑比较__G1_<_G2_帧号跳转_F4]-->"),  // 14
+        QStringLiteral("L2_14[逻辑_逻辑比较__G1_<_G2_标志映射_B3]-->"),  // 15
     };
     return lines;
 }
@@ -70,6 +72,8 @@ const HintCase kHintCases[] = {
     {10, "逻辑比较指令跳转目标: F3  →  第 3 帧（文本第 2 行）"},
     {11, "计数指令跳转目标: F9  →  第 9 帧（文本第 10 行）"},
     {12, ""},
+    {14, "逻辑比较指令跳转目标: F4  →  第 4 帧（文本第 4 行）"},
+    {15, ""},
 };
 
 TEST(JumpHint, NamesTheFirstOtherLineOfTheTarget)
