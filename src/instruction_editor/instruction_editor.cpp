@@ -227,10 +227,7 @@ void InstructionEditor::setupUI()
 void InstructionEditor::connectSignals()
 {
     // The selector reports its position; the slot takes the type behind it.
-    connect(typeCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
-        const QVariant data = typeCombo->itemData(index);
-        onInstructionTypeChanged(data.isValid() ? data.toInt() : index);
-    });
+    connect(typeCombo, &QComboBox::currentIndexChanged, this, &InstructionEditor::onInstructionTypeChanged);
     connect(generateButton, &QPushButton::clicked, this, &InstructionEditor::onGenerateInstruction);
     connect(insertButton, &QPushButton::clicked, this, &InstructionEditor::onInsertInstruction);
     connect(updateButton, &QPushButton::clicked, this, &InstructionEditor::onUpdateInstruction);
@@ -589,42 +586,98 @@ bool InstructionEditor::parseInstructionString(const QString& line)
     const ReadResult result = readInstructionLine(line, context);
     if (result.outcome != ReadResult::Matched)
         return false;
-    applyRecord(result.record, result.selectorPosition);
+    applyRecord(result.record);
     if (!result.navigateTarget.isEmpty() && nodeHooks.navigateToJumpTarget)
         nodeHooks.navigateToJumpTarget(result.navigateTarget);
     return true;
 }
 
-void InstructionEditor::applyRecord(const InstructionRecord& record, int selectorPosition)
+void InstructionEditor::applyRecord(const InstructionRecord& record)
 {
-    {
-        const QSignalBlocker blocker(typeCombo);
-        if (selectorPosition >= 0 && selectorPosition < typeCombo->count()) {
-            typeCombo->setCurrentIndex(selectorPosition);
-        } else {
-            const int index = typeCombo->findData(record.type);
-            if (index >= 0)
-                typeCombo->setCurrentIndex(index);
-        }
-    }
-    onInstructionTypeChanged(record.type);
-    RecordPage* p = page(record.type);
-    if (!p)
-        return;
-    p->apply(record);
+    switchToType(record.type);
+    if (RecordPage* p = page(record.type); p && currentInstructionType() == record.type)
+        p->apply(record);
 }
 
-void InstructionEditor::onInstructionTypeChanged(int type)
+namespace {
+
+// Marks the selector item of a type the editor does not offer, made for a
+// line of that type that was read.
+constexpr int kReadOnlyItemRole = Qt::UserRole + 1;
+
+bool isReadOnlyItem(const QComboBox* combo, int index)
 {
-    if (type < 0 || type >= pageStack->count())
-        return;
-    page(type);
-    userCommentEdit->clear();
-    const int index = typeCombo->findData(type);
-    if (index >= 0 && index != typeCombo->currentIndex()) {
+    return combo->itemData(index, kReadOnlyItemRole).toBool();
+}
+
+}  // namespace
+
+int InstructionEditor::offeredItemOfType(int type) const
+{
+    for (int i = 0; i < typeCombo->count(); ++i)
+        if (!isReadOnlyItem(typeCombo, i) && typeCombo->itemData(i).isValid() && typeCombo->itemData(i).toInt() == type)
+            return i;
+    return -1;
+}
+
+void InstructionEditor::switchToType(int type)
+{
+    int index = offeredItemOfType(type);
+    if (index < 0) {
+        // A line of a type this editor does not offer is read into that
+        // type's page all the same, so that writing it back keeps it: the
+        // selector shows the type on an item the user cannot choose.
+        dropReadOnlyItems(-1);
+        const QSignalBlocker blocker(typeCombo);
+        typeCombo->addItem(instructionTypeName(InstructionType(type)), type);
+        index = typeCombo->count() - 1;
+        typeCombo->setItemData(index, true, kReadOnlyItemRole);
+        setItemOffered(typeCombo, index, false);
+    }
+    {
         const QSignalBlocker blocker(typeCombo);
         typeCombo->setCurrentIndex(index);
     }
+    onInstructionTypeChanged(index);
+}
+
+void InstructionEditor::dropReadOnlyItems(int keep)
+{
+    const QSignalBlocker blocker(typeCombo);
+    for (int i = typeCombo->count() - 1; i >= 0; --i)
+        if (i != keep && isReadOnlyItem(typeCombo, i))
+            typeCombo->removeItem(i);
+}
+
+void InstructionEditor::onInstructionTypeChanged(int indexOrType)
+{
+    // The selector reports its position; code asks for a type, which is
+    // looked up among the offered items, or else taken as a position. A
+    // type the editor does not offer and no position of the selector
+    // changes nothing.
+    int index = -1;
+    if (indexOrType == typeCombo->currentIndex()) {
+        index = indexOrType;
+    } else if (const int byType = offeredItemOfType(indexOrType); byType >= 0) {
+        spdlog::debug("代码调用，传入的是枚举值({}), 匹配到下拉框索引: {}", indexOrType, byType);
+        index = byType;
+    } else if (indexOrType >= 0 && indexOrType < typeCombo->count()) {
+        index = indexOrType;
+    }
+    if (index < 0)
+        return;
+    const QVariant data = typeCombo->itemData(index);
+    const int type = data.isValid() ? data.toInt() : index;
+    userCommentEdit->clear();
+    if (index != typeCombo->currentIndex()) {
+        const QSignalBlocker blocker(typeCombo);
+        typeCombo->setCurrentIndex(index);
+    }
+    // The item of a read line goes once another type is shown.
+    dropReadOnlyItems(typeCombo->currentIndex());
+    if (type < 0 || type >= pageStack->count())
+        return;
+    page(type);
     pageStack->setCurrentIndex(type);
     updateDefaultValues(type);
     if (type == Control)
@@ -1471,7 +1524,7 @@ bool InstructionEditor::insertMultiAxisLine(const QString& parameters)
     // cursor, like every other line the editor writes.
     const int previousType = currentInstructionType();
     if (previousType != Motion)
-        onInstructionTypeChanged(Motion);
+        switchToType(Motion);
     const QString line = generateCurrentInstruction();
     if (line.isEmpty() || !textEditor)
         return !line.isEmpty();

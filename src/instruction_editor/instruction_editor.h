@@ -163,7 +163,8 @@ signals:
     void instructionInserted();
 
 public slots:
-    void onInstructionTypeChanged(int index);
+    // Shows the page of a selector position or of a type the editor offers.
+    void onInstructionTypeChanged(int indexOrType);
     void onGenerateInstruction();
     void onInsertInstruction();
     void onUpdateInstruction();
@@ -206,7 +207,14 @@ private:
     QStringList documentLines() const;
     int cursorBlockNumber() const;
     void showWarning(const QString& title, const QString& text);
-    void applyRecord(const InstructionRecord& record, int selectorPosition);
+    void applyRecord(const InstructionRecord& record);
+    // The selector item of a type among those the editor offers; -1 for none.
+    int offeredItemOfType(int type) const;
+    // Shows the page of a type, on its offered item or on an item made for a
+    // read line of a type the editor does not offer.
+    void switchToType(int type);
+    // Removes the items made for read lines, but the one at `keep`.
+    void dropReadOnlyItems(int keep);
     void parseLineAt(const QTextCursor& cursor);
     void insertPasteLineBreak();
     void colourBlocks(const QList<int>& blocks);

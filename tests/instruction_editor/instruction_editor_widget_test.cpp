@@ -14,6 +14,7 @@
 #include "language/family_fpga.h"
 #include "language/grammar_support.h"
 #include "instruction_editor/instruction_editor.h"
+#include "instruction_editor/page_helpers.h"
 #include "instruction_editor/record_page.h"
 
 namespace {
@@ -181,6 +182,75 @@ TEST_F(EditorTest, CombinationalEditorReadsIntoItsPages)
     ASSERT_TRUE(editor.parseInstructionString(QStringLiteral("C3_1[运算_自定义运算_G1=G2+G3]-->")));
     EXPECT_EQ(editor.page(CombLogic)->fieldText(QStringLiteral("expression")), QStringLiteral("G1=G2+G3"));
     EXPECT_EQ(editor.generateCurrentInstruction(), QStringLiteral("C3_1[运算_自定义运算_G1=G2+G3]-->"));
+}
+
+// A line of a type the editor does not offer is read into that type's page
+// and written back as it was: the selector shows the type on an item the
+// user cannot choose, which goes once another type is shown.
+TEST_F(EditorTest, LinesOfTypesTheEditorDoesNotOfferAreReadIntoTheirPages)
+{
+    const struct {
+        bool combinational;
+        const char* line;
+        int type;
+    } cases[] = {
+        {false, "L1_1[时钟_0_0_8_*_*_*]-->", Clock},
+        {true, "C2_1[等待_标志_B1_断_0]-->", Wait},
+        {true, "C2_1[条件_DI0.1]-->|通|F3-->", Condition},
+        {true, "C3_12[等待_动作]-->", Wait},
+        {false, "L1_9[保持_保持时间_T4]-->", Hold},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        InstructionEditor e;
+        e.setInstructionTypeFilter(c.combinational ? combinationalInstructionTypes() : sequentialInstructionTypes());
+        e.setSectionHeaderFormat(c.combinational ? QStringLiteral("C1((组合逻辑))-->") : QStringLiteral("L1([时序逻辑])-->"));
+        const int offered = e.typeCombo->count();
+        ASSERT_TRUE(e.parseInstructionString(QString::fromUtf8(c.line)));
+        EXPECT_EQ(e.typeCombo->currentData().toInt(), c.type);
+        EXPECT_EQ(e.pageStack->currentIndex(), c.type);
+        EXPECT_EQ(e.generateCurrentInstruction(), QString::fromUtf8(c.line));
+        EXPECT_EQ(e.typeCombo->count(), offered + 1);
+        EXPECT_FALSE(isItemOffered(e.typeCombo, e.typeCombo->currentIndex()));
+
+        // Reading it again keeps one such item; choosing an offered type drops it.
+        ASSERT_TRUE(e.parseInstructionString(QString::fromUtf8(c.line)));
+        EXPECT_EQ(e.typeCombo->count(), offered + 1);
+        e.typeCombo->setCurrentIndex(1);
+        EXPECT_EQ(e.typeCombo->count(), offered);
+        EXPECT_EQ(e.pageStack->currentIndex(), int(Trigger));
+        EXPECT_EQ(e.typeCombo->findData(c.type), -1);
+    }
+}
+
+// The selector reports positions and code names types: a type is looked up
+// among the offered items, else taken as a position; anything else changes
+// nothing.
+TEST_F(EditorTest, TypeSwitchResolvesAPositionOrAnOfferedType)
+{
+    makeCombinational();
+    editor.onInstructionTypeChanged(Hold);
+    EXPECT_EQ(editor.typeCombo->currentData().toInt(), int(Hold));
+    EXPECT_EQ(editor.pageStack->currentIndex(), int(Hold));
+    // 等待 is not offered here: 0 is the position of 如果.
+    editor.onInstructionTypeChanged(Wait);
+    EXPECT_EQ(editor.typeCombo->currentIndex(), 0);
+    EXPECT_EQ(editor.pageStack->currentIndex(), int(If));
+    // 运动 is neither offered nor a position of the eight items.
+    editor.onInstructionTypeChanged(Motion);
+    EXPECT_EQ(editor.typeCombo->currentIndex(), 0);
+    EXPECT_EQ(editor.pageStack->currentIndex(), int(If));
+    // A position: the fifth item is 运算.
+    editor.onInstructionTypeChanged(4);
+    EXPECT_EQ(editor.pageStack->currentIndex(), int(CombLogic));
+
+    makeSequential();
+    selectType(Control);   // position 14
+    ASSERT_EQ(editor.typeCombo->currentIndex(), 14);
+    editor.onInstructionTypeChanged(14);
+    EXPECT_EQ(editor.pageStack->currentIndex(), int(Control)) << "the current position stays";
+    editor.onInstructionTypeChanged(Motion + 6);   // 20: no type, no position
+    EXPECT_EQ(editor.pageStack->currentIndex(), int(Control));
 }
 
 TEST_F(EditorTest, ConditionTargetIsShownInTheNodeDialog)
