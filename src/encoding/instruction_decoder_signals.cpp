@@ -177,8 +177,13 @@ QString InstructionEncoder::decodeConditionInstruction(const QString& line)
     } else {
         signal = QStringLiteral("O%1").arg(index);
     }
-    return QStringLiteral("N[%1_%2_条件_%3]-->|%4|%5-->")
-        .arg(n(thread), n(f.number(2)), signal, stateText, decodedFrameTarget(thread, f.number(7)));
+    // The target is the head of the line at that frame; "?" when the
+    // program has none there (or the record names no frame).
+    const int frame = f.number(7);
+    QString target = frame != 0 ? findNodeHeadByFrameNumber(thread, frame) : QString();
+    if (target.isEmpty())
+        target = QStringLiteral("?");
+    return QStringLiteral("N[%1_%2_条件_%3]-->|%4|%5-->").arg(n(thread), n(f.number(2)), signal, stateText, target);
 }
 
 QString InstructionEncoder::decodeIfInstruction(const QString& line)

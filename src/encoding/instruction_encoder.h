@@ -110,7 +110,6 @@ public:
     QString encodeConditionInstruction(const QString& line);
     QString encodeCountInstruction(const QString& line);
     QString encodeJumpInstruction(const QString& line);
-    QString encodeIfInstruction(const QString& line);
     QString encodeHoldInstruction(const QString& line);
     // Count lines of `thread` encoded since the count cache was last emptied.
     int countExistingCountInstructions(int thread) const;
@@ -224,6 +223,8 @@ private:
     QString encodeSlowPressLine(const ParsedLine& line);
     QString encodeInterpolationLine(const ParsedLine& line);
     QString encodeFpgaLine(const ParsedLine& line);
+    QString encodeConditionLine(const ParsedLine& line);
+    QString encodeIfLine(const ParsedLine& line);
     QString encodeCustomOperation(const encoding::family::Head& head, const QString& expression);
     // The frame of a jump, count or condition target: F<n> or the name of a
     // state or action line of the thread; empty (with the reason) otherwise.

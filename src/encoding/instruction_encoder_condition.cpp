@@ -4,6 +4,8 @@
 
 #include "encoding/family_support.h"
 #include "encoding/signal_operands.h"
+#include "language/family_condition.h"
+#include "language/family_if.h"
 
 #include <QRegularExpression>
 
@@ -12,14 +14,7 @@ using namespace encoding::family;
 
 namespace {
 
-constexpr int kConditionType = 6;
-constexpr int kIfType = 9;
 
-const std::initializer_list<Word> kIfObjectTypes{
-    {u"输入", 1}, {u"输出", 2}, {u"标志", 3}, {u"传感器", 4}, {u"对象", 5}, {u"状态", 6},
-};
-const std::initializer_list<Word> kIfStates{{u"断", 0}, {u"通", 1}, {u"上升沿", 2}, {u"下降沿", 3}};
-const std::initializer_list<Word> kIfRelations{{u"与", 1}, {u"或", 2}, {u"非", 3}};
 
 QString withoutBrackets(QString text)
 {
@@ -49,26 +44,32 @@ int objectStatePosition(const EncoderNodeSource& content, const QString& stateWo
 
 QString InstructionEncoder::encodeConditionInstruction(const QString& line)
 {
+    return encodeConditionLine(ParsedLine(line));
+}
+
+QString InstructionEncoder::encodeConditionLine(const ParsedLine& line)
+{
+    // The older two-line form stored on one line: name[thread_frame_条件_...].
     static const QRegularExpression oldMultiLineRegex(QStringLiteral(
         "^([^[]+)\\[(\\d+)_(\\d+)_条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s]+)\\s*\\\\n\\s*([^[]+)-->"));
-    static const QRegularExpression newFormatRegex(
-        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s]+)-->"));
 
-    // An eight-field numeric line whose last field is a registered head code.
-    const QStringList numeric = line.split(QLatin1Char(','));
-    if (numeric.size() == 8) {
-        const auto code = readDecimalInt(numeric[7]);
-        if (code && *code > 0 && m_nodeHeadNames.contains(*code)) {
-            QStringList fields;
-            for (int i = 0; i < 7; ++i)
-                fields << number(readDecimalInt(numeric[i]).value_or(0));
-            fields << number(findTargetFrameNumber(fields[0].toInt(), getNodeHeadFromCode(*code)));
-            return fields.join(QLatin1Char(','));
+    if (line.family() != &conditionFamily()) {
+        const QString& text = line.text();
+        // An eight-field numeric line whose last field is a registered head code.
+        const QStringList numeric = text.split(QLatin1Char(','));
+        if (numeric.size() == 8) {
+            const auto code = readDecimalInt(numeric[7]);
+            if (code && *code > 0 && m_nodeHeadNames.contains(*code)) {
+                QStringList fields;
+                for (int i = 0; i < 7; ++i)
+                    fields << number(readDecimalInt(numeric[i]).value_or(0));
+                fields << number(findTargetFrameNumber(fields[0].toInt(), getNodeHeadFromCode(*code)));
+                return fields.join(QLatin1Char(','));
+            }
         }
-    }
-
-    const QRegularExpressionMatch old = oldMultiLineRegex.match(line);
-    if (old.hasMatch()) {
+        const QRegularExpressionMatch old = oldMultiLineRegex.match(text);
+        if (!old.hasMatch())
+            return refuse(QStringLiteral("条件指令格式无法识别"));
         const QString head = old.captured(1);
         if (std::any_of(head.cbegin(), head.cend(), [](QChar c) { return c.isDigit(); }))
             return refuse(QStringLiteral("条件指令的名称「%1」含有数字，会与线程号连在一起").arg(head.trimmed()));
@@ -76,21 +77,23 @@ QString InstructionEncoder::encodeConditionInstruction(const QString& line)
         const auto frame = readDecimalInt(old.capturedView(3));
         if (!thread || !frame)
             return refuse(QStringLiteral("线程号或帧号超出范围"));
-        return encodeConditionInstruction(QStringLiteral("%1%2_%3[条件_%4]-->|%5|%6-->")
-                                              .arg(head)
-                                              .arg(*thread)
-                                              .arg(*frame)
-                                              .arg(old.captured(4), old.captured(5), old.captured(6)));
+        return encodeConditionLine(ParsedLine(QStringLiteral("%1%2_%3[条件_%4]-->|%5|%6-->")
+                                                  .arg(head)
+                                                  .arg(*thread)
+                                                  .arg(*frame)
+                                                  .arg(old.captured(4), old.captured(5), old.captured(6))));
     }
 
-    const QRegularExpressionMatch m = newFormatRegex.match(line);
+    const std::optional<ConditionTarget> tail = conditionTarget(line);
+    const QString signal = line.fieldText(QStringLiteral("signal"));
+    const QString stateWord = line.fieldText(QStringLiteral("state"));
+    if (!tail || signal.isEmpty() || stateWord.isEmpty())
+        return refuse(QStringLiteral("条件指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, QStringLiteral("条件指令格式无法识别"), &error);
+    const auto head = readHead(line, &error);
     if (!head)
         return refuse(error);
-    const QString signal = m.captured(4);
-    const QString stateWord = m.captured(5);
-    const QString target = m.captured(6);
+    const QString target = tail->target.toString();
     const QString nodeId = nodeIdText();
 
     QString kind;
@@ -154,19 +157,20 @@ QString InstructionEncoder::encodeConditionInstruction(const QString& line)
     } else if (kind == QStringLiteral("传感器") && index < 0) {
         return refuse(QStringLiteral("传感器「%1」的编号无法识别").arg(signal));
     }
+    const ConditionFamily& family = conditionFamily();
     if (stateCode < 0) {
-        const auto it = m_tables.signalStates.codes.constFind(stateWord);
-        if (it == m_tables.signalStates.codes.cend())
+        const auto code = family.states.codeOf(stateWord);
+        if (!code)
             return refuse(kind == QStringLiteral("对象")
                               ? QStringLiteral("对象「%1」没有状态「%2」").arg(withoutBrackets(signal), stateWord)
                               : QStringLiteral("未知的信号状态「%1」").arg(stateWord));
-        stateCode = it.value();
+        stateCode = *code;
     }
     const auto frame = resolveFrameTarget(head->thread, target, &error);
     if (!frame)
         return refuse(error);
-    return QStringList{number(head->thread), number(head->frame), number(kConditionType),
-                       number(m_tables.objectTypes.codes.value(kind)), number(index), number(stateCode), number(*frame)}
+    return QStringList{number(head->thread), number(head->frame), number(family.recordType()),
+                       number(family.objectTypes.codeOf(kind).value_or(0)), number(index), number(stateCode), number(*frame)}
         .join(QLatin1Char(','));
 }
 
@@ -198,49 +202,45 @@ QString InstructionEncoder::updateConditionTargetFrameNumbers(const QString& tex
     return text;
 }
 
-QString InstructionEncoder::encodeIfInstruction(const QString& line)
+QString InstructionEncoder::encodeIfLine(const ParsedLine& line)
 {
-    static const QRegularExpression newRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[如果_([^\\]]+)\\]-->"));
-    const QRegularExpressionMatch m = newRegex.match(line);
+    const IfFamily& f = ifFamily();
+    if (line.family() != &f || !line.form() || (line.is(f.other) && line.field(QStringLiteral("fields")).isEmpty()))
+        return refuse(QStringLiteral("如果指令格式无法识别"));
     QString error;
-    const auto head = readHead(m, QStringLiteral("如果指令格式无法识别"), &error);
+    const auto head = readHead(line, &error);
     if (!head)
         return refuse(error);
-    const QStringList parts = m.captured(4).split(QLatin1Char('_'));
-    if (parts.size() != 4)
+    if (!line.is(f.full))
         return refuse(QStringLiteral("如果指令需要对象类型、信号、状态和关系四项"));
-    const QString& objectType = parts[0];
-    const QString& signal = parts[1];
-    const QString& stateWord = parts[2];
-    const QString& relationWord = parts[3];
+    const QString objectType = line.fieldText(QStringLiteral("objectType"));
+    const QString signal = line.fieldText(QStringLiteral("signal"));
+    const QString stateWord = line.fieldText(QStringLiteral("state"));
+    const QString relationWord = line.fieldText(QStringLiteral("relation"));
 
-    const auto type = lookupWord(kIfObjectTypes, objectType);
+    const auto type = f.objectTypes.codeOf(objectType);
     if (!type)
         return refuse(QStringLiteral("未知的对象类型「%1」").arg(objectType));
     int relation = 0;
     if (!relationWord.isEmpty()) {
-        const auto code = lookupWord(kIfRelations, relationWord);
+        const auto code = f.relations.codeOf(relationWord);
         if (!code)
             return refuse(QStringLiteral("未知的逻辑关系「%1」").arg(relationWord));
         relation = *code;
     }
-    std::optional<int> state = lookupWord(kIfStates, stateWord);
+    std::optional<int> state = f.states.codeOf(stateWord);
+    // Inputs and outputs count from 0 here; sensors and states carry no index.
     int index = 0;
-    switch (*type) {
-    case 1:
-    case 2: {
-        const int i = *type == 1 ? parseDiIndex(signal) : parseDoIndex(signal);
+    if (objectType == u"输入" || objectType == u"输出") {
+        const int i = objectType == u"输入" ? parseDiIndex(signal) : parseDoIndex(signal);
         if (i < 1)
             return refuse(QStringLiteral("信号「%1」无法识别").arg(signal));
         index = i - 1;
-        break;
-    }
-    case 3:
+    } else if (objectType == u"标志") {
         index = parseFlagIndex(signal, nodeIdText(), m_flagResolver);
         if (index < 0)
             return refuse(QStringLiteral("找不到标志「%1」").arg(signal));
-        break;
-    case 5: {
+    } else if (objectType == u"对象") {
         const QString name = withoutBrackets(signal).trimmed();
         const EncoderNodeSource* content = source();
         const auto owner = content ? content->owningNode() : std::nullopt;
@@ -276,14 +276,10 @@ QString InstructionEncoder::encodeIfInstruction(const QString& line)
                 return refuse(QStringLiteral("对象「%1」没有状态「%2」").arg(name, stateWord));
             state = position;
         }
-        break;
-    }
-    default:   // 传感器 and 状态 carry no index
-        break;
     }
     if (!state)
         return refuse(QStringLiteral("未知的信号状态「%1」").arg(stateWord));
-    return QStringList{number(head->thread), number(head->frame), number(kIfType), number(*type), number(index),
+    return QStringList{number(head->thread), number(head->frame), number(f.recordType()), number(*type), number(index),
                        number(*state), number(relation)}
         .join(QLatin1Char(','));
 }

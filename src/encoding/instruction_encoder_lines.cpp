@@ -69,8 +69,6 @@ QString InstructionEncoder::encodeLine(const ParsedLine& parsed, const QString& 
     static const QHash<QString, Branch> branches{
         {QStringLiteral("等待"), &InstructionEncoder::encodeWaitInstruction},
         {QStringLiteral("触发"), &InstructionEncoder::encodeTriggerInstruction},
-        {QStringLiteral("条件"), &InstructionEncoder::encodeConditionInstruction},
-        {QStringLiteral("如果"), &InstructionEncoder::encodeIfInstruction},
     };
 
     m_lastError.clear();
@@ -106,6 +104,8 @@ QString InstructionEncoder::encodeLine(const ParsedLine& parsed, const QString& 
         {QStringLiteral("管道"), &InstructionEncoder::encodePipeLine},
         {QStringLiteral("逻辑"), &InstructionEncoder::encodeLogicLine},
         {QStringLiteral("运算"), &InstructionEncoder::encodeLogicLine},
+        {QStringLiteral("条件"), &InstructionEncoder::encodeConditionLine},
+        {QStringLiteral("如果"), &InstructionEncoder::encodeIfLine},
     };
     if (const auto family = familyBranches.constFind(typeName); family != familyBranches.cend()) {
         code = (this->*family.value())(parsed);

@@ -13,6 +13,8 @@
 #include "instruction_editor/editor_hooks.h"
 #include "instruction_editor/jump_target_chooser.h"
 #include "instruction_editor/page_helpers.h"
+#include "language/family_condition.h"
+#include "language/family_if.h"
 #include "language/page_rules.h"
 #include "instruction_editor/signal_choices.h"
 
@@ -790,14 +792,15 @@ ConditionPage::ConditionPage(PageContext* context, QWidget* parent) : SignalTest
     buildBaseRow(layout, QStringLiteral("L"), 4, 4);
     auto* group = new QGroupBox(QStringLiteral("条件参数"), this);
     auto* rows = new QVBoxLayout(group);
-    objectTypeCombo = styledCombo(group, words({"输入", "输出", "标志", "传感器", "对象"}));
+    const ConditionFamily& family = conditionFamily();
+    objectTypeCombo = styledCombo(group, family.objectTypes.texts());
     row(rows, new QLabel(QStringLiteral("对象类型:"), group), objectTypeCombo);
     signalLabel = new QLabel(QStringLiteral("信号序号:"), group);
     signalCombo = darkCombo(group);
     signalCombo->setEditable(true);
     row(rows, signalLabel, signalCombo);
     // Only 通 and 断: the controller cannot test an edge in a condition.
-    stateCombo = styledCombo(group, onOffStates());
+    stateCombo = styledCombo(group, family.states.texts());
     row(rows, new QLabel(QStringLiteral("信号状态:"), group), stateCombo);
     const JumpTargetFields target = buildTargetRows(group, rows, context);
     jumpTargetEdit = target.target;
@@ -847,7 +850,7 @@ void ConditionPage::updateSignalOptions()
     if (!isIdListType(t))
         signalCombo->clear();
     if (fillIdSignals(t, previous, false)) {
-        fillStates(onOffStates(), keptState);
+        fillStates(conditionFamily().states.texts(), keptState);
     } else if (t == kSensor) {
         makeFixedList(signalCombo);
         refill(signalCombo, choices.sensorNames(), kNoSensor);
@@ -908,15 +911,16 @@ IfPage::IfPage(PageContext* context, QWidget* parent) : SignalTestPage(If, conte
     buildBaseRow(layout, QStringLiteral("C"), 7, 7);
     auto* group = new QGroupBox(QStringLiteral("如果参数"), this);
     auto* rows = new QVBoxLayout(group);
-    objectTypeCombo = darkCombo(group, words({"输入", "输出", "标志", "传感器", "对象"}));
+    const IfFamily& family = ifFamily();
+    objectTypeCombo = darkCombo(group, family.objectTypes.texts());
     row(rows, new QLabel(QStringLiteral("对象类型:"), group), objectTypeCombo);
     signalLabel = new QLabel(QStringLiteral("信号序号:"), group);
     signalCombo = darkCombo(group);
     signalCombo->setEditable(true);
     row(rows, signalLabel, signalCombo);
-    stateCombo = darkCombo(group, words({"通", "断", "上升沿", "下降沿"}));
+    stateCombo = darkCombo(group, family.states.texts());
     row(rows, new QLabel(QStringLiteral("信号状态:"), group), stateCombo);
-    relationCombo = darkCombo(group, words({"与", "或"}));
+    relationCombo = darkCombo(group, family.relations.texts());
     row(rows, new QLabel(QStringLiteral("逻辑关系:"), group), relationCombo);
     layout->addWidget(group);
     layout->addStretch();
@@ -944,7 +948,7 @@ bool IfPage::sensorOffered(const QString& head) const
 void IfPage::updateSignalOptions()
 {
     const SignalChoices choices(context()->node(), context()->devices());
-    const QStringList allStates = words({"通", "断", "上升沿", "下降沿"});
+    const QStringList allStates = ifFamily().states.texts();
     const QString t = objectTypeCombo->currentText();
     const QSignalBlocker blocker(signalCombo);
     if (!isIdListType(t))
@@ -955,7 +959,7 @@ void IfPage::updateSignalOptions()
     } else if (t == kSensor) {
         makeFixedList(signalCombo);
         refill(signalCombo, choices.sensorNames(), kNoSensor);
-        fillStates(onOffStates(), QStringLiteral("断"));
+        fillStates(ifFamily().sensorStates.texts(), QStringLiteral("断"));
     } else if (t == kObject) {
         makeFixedList(signalCombo);
         refill(signalCombo, choices.objectTitles(true), objectPlaceholder());

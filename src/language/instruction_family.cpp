@@ -1,6 +1,7 @@
 #include "language/instruction_family.h"
 
 #include "language/family_clock.h"
+#include "language/family_condition.h"
 #include "language/family_control.h"
 #include "language/family_count.h"
 #include "language/family_delay.h"
@@ -8,6 +9,7 @@
 #include "language/family_fpga.h"
 #include "language/family_frame_loop.h"
 #include "language/family_hold.h"
+#include "language/family_if.h"
 #include "language/family_interpolation.h"
 #include "language/family_jump.h"
 #include "language/family_stop.h"
@@ -15,6 +17,7 @@
 #include "language/family_motion.h"
 #include "language/family_slow_press.h"
 #include "language/family_pipe.h"
+#include "language/family_stop.h"
 
 #include <QHash>
 
@@ -23,7 +26,8 @@ QList<const InstructionFamily*> instructionFamilies()
     static const QList<const InstructionFamily*> families{&motionFamily(), &delayFamily(), &countFamily(), &jumpFamily(), &stopFamily(), &holdFamily(),
                                                                   &controlFamily(), &clockFamily(), &frameLoopFamily(), &slowPressFamily(),
                                                                   &interpolationFamily(), &encodeFamily(), &fpgaFamily(),
-                                                                  &logicFamily(), &operationFamily(), &pipeFamily()};
+                                                                  &logicFamily(), &operationFamily(), &pipeFamily(),
+                                                                  &conditionFamily(), &ifFamily()};
     return families;
 }
 

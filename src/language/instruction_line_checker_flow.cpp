@@ -1,6 +1,7 @@
 // Delay, state and action, condition, stop, count and jump lines.
 #include "language/instruction_line_checker_context.h"
 
+#include "language/family_condition.h"
 #include "language/family_count.h"
 #include "language/family_declarations.h"
 #include "language/family_delay.h"
@@ -198,7 +199,7 @@ QString conditionSignalCheck(const Context& ctx, const QString& signal, const QS
     static const QRegularExpression diRegex(QStringLiteral("^DI(\\d+)\\.(\\d+)$"));
     static const QRegularExpression doRegex(QStringLiteral("^DO(\\d+)\\.(\\d+)$"));
     static const QRegularExpression flagRegex(QStringLiteral("^B(\\d+)$"));
-    static const QStringList onOffStates{QStringLiteral("通"), QStringLiteral("断")};
+    const QStringList onOffStates = conditionFamily().states.texts();
     const QRegularExpression* pointRegexes[] = {&diRegex, &doRegex};
 
     for (int i = 0; i < 2; ++i) {
@@ -260,18 +261,21 @@ QString conditionSignalCheck(const Context& ctx, const QString& signal, const QS
 
 FamilyResult checkConditionLine(const Context& ctx)
 {
-    static const QRegularExpression conditionRegex(
-        QStringLiteral("^[CL]\\d+_\\d+\\[条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s|]+)-->$"));
     static const JumpTargetMessages messages{
         "条件指令格式错误：跳转目标\"%1\"含有非法字符（[、]、|）",
         "条件指令错误：跳转目标\"%1\"在节点\"%2\"的状态表与动作表中均不存在，",
         "条件指令错误：跳转目标\"%1\"在节点\"%2\"的线程%3中没有对应的状态行或动作行"};
-    const QRegularExpressionMatch m = conditionRegex.match(ctx.line);
-    if (!m.hasMatch())
+    const ParsedLine& line = ctx.parsed;
+    // Head "C" or "L", the line ends at the target's arrow; a target holds
+    // no bar.
+    const std::optional<ConditionTarget> tail = conditionTarget(line);
+    if (!tail || (line.prefix() != u"L" && line.prefix() != u"C") || !tail->after.isEmpty() ||
+        tail->target.contains(u'|') || line.field(QStringLiteral("signal")).isEmpty() ||
+        line.field(QStringLiteral("state")).isEmpty())
         return std::nullopt;
-    const QString signal = m.captured(1).trimmed();
-    const QString state = m.captured(2).trimmed();
-    const QString target = m.captured(3).trimmed();
+    const QString signal = line.trimmedField(QStringLiteral("signal"));
+    const QString state = line.trimmedField(QStringLiteral("state"));
+    const QString target = tail->target.trimmed().toString();
     if (signal.isEmpty())
         return QStringLiteral("条件指令格式错误：信号ID为空");
     if (state.isEmpty())

@@ -2,6 +2,7 @@
 #include "language/instruction_line_checker_context.h"
 
 #include "language/family_hold.h"
+#include "language/family_if.h"
 #include "language/family_pipe.h"
 #include "language/parsed_line.h"
 #include "node_model/node_content.h"
@@ -175,40 +176,34 @@ CheckedNodePtr connectedNodeTitled(const Context& ctx, const QString& title)
 
 FamilyResult checkIfLine(const Context& ctx)
 {
-    static const QRegularExpression ifStrictRegex(
-        QStringLiteral("^C(\\d+)_(\\d+)\\[如果_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)_([^_\\]]*)\\]-->\\s*$"));
-    static const QStringList kObjectTypes{QStringLiteral("输入"), QStringLiteral("输出"), QStringLiteral("标志"),
-                                          QStringLiteral("传感器"), QStringLiteral("对象")};
-    static const QRegularExpression diRegex(QStringLiteral("^DI(\\d+)\\.([0-7])$"));
-    static const QRegularExpression doRegex(QStringLiteral("^DO(\\d+)\\.([0-7])$"));
-    static const QRegularExpression bRegex(QStringLiteral("^B(\\d+)$"));
-    static const QStringList kCommonStates{QStringLiteral("通"), QStringLiteral("断"), QStringLiteral("上升沿"),
-                                           QStringLiteral("下降沿")};
-    static const QStringList kSensorStates{QStringLiteral("通"), QStringLiteral("断")};
-    static const QStringList kLogicRel{QStringLiteral("与"), QStringLiteral("或")};
-
-    const QRegularExpressionMatch m = ifStrictRegex.match(ctx.line);
-    if (!m.hasMatch()) {
+    const IfFamily& f = ifFamily();
+    const ParsedLine& line = ctx.parsed;
+    // Head "C" itself, the four fields and nothing but blanks after the arrow.
+    if (!line.is(f.full) || line.prefix() != u"C" || !line.rest().trimmed().isEmpty()) {
         if (!ctx.line.contains(QStringLiteral("[如果_")))
             return std::nullopt;
-        const QString message = QStringLiteral(
-            "如果指令格式错误，应为：[CL]<x>_<y>[如果_<对象类型>_<信号序号>_<信号状态>_<逻辑关系>]-->，"
-            "对象类型 ∈ 输入/输出/标志/传感器/对象，逻辑关系 ∈ 与/或");
+        const QString message =
+            fill(QStringLiteral("如果指令格式错误，应为：[CL]<x>_<y>[如果_<对象类型>_<信号序号>_<信号状态>_<逻辑关系>]-->，"
+                                "对象类型 ∈ %1，逻辑关系 ∈ %2"),
+                 {f.objectTypes.listed(), f.relations.listed()});
         logError(message);
         return message;
     }
+    static const QRegularExpression diRegex(QStringLiteral("^DI(\\d+)\\.([0-7])$"));
+    static const QRegularExpression doRegex(QStringLiteral("^DO(\\d+)\\.([0-7])$"));
+    static const QRegularExpression bRegex(QStringLiteral("^B(\\d+)$"));
 
-    const QString type = m.captured(3).trimmed();
-    const QString signal = m.captured(4).trimmed();
-    const QString state = m.captured(5).trimmed();
-    const QString relation = m.captured(6).trimmed();
-    const bool known = kObjectTypes.contains(type);
+    const QString type = line.trimmedField(QStringLiteral("objectType"));
+    const QString signal = line.trimmedField(QStringLiteral("signal"));
+    const QString state = line.trimmedField(QStringLiteral("state"));
+    const QString relation = line.trimmedField(QStringLiteral("relation"));
+    const bool known = f.objectTypes.offers(type);
     QStringList errors;
 
     if (type.isEmpty())
         errors.append(QStringLiteral("对象类型为空"));
     else if (!known)
-        errors.append(fill(QStringLiteral("对象类型\"%1\"无效（应为 输入/输出/标志/传感器/对象）"), {type}));
+        errors.append(fill(QStringLiteral("对象类型\"%1\"无效（应为 %2）"), {type, f.objectTypes.listed()}));
 
     CheckedNodePtr objectNode;
     if (signal.isEmpty()) {
@@ -238,11 +233,11 @@ FamilyResult checkIfLine(const Context& ctx)
     if (state.isEmpty()) {
         errors.append(QStringLiteral("信号状态为空"));
     } else if (type == QStringLiteral("输入") || type == QStringLiteral("输出") || type == QStringLiteral("标志")) {
-        if (!kCommonStates.contains(state))
-            errors.append(fill(QStringLiteral("信号状态\"%1\"无效（应为 通/断/上升沿/下降沿）"), {state}));
+        if (!f.states.offers(state))
+            errors.append(fill(QStringLiteral("信号状态\"%1\"无效（应为 %2）"), {state, f.states.listed()}));
     } else if (type == QStringLiteral("传感器")) {
-        if (!kSensorStates.contains(state))
-            errors.append(fill(QStringLiteral("信号状态\"%1\"无效（传感器应为 通/断）"), {state}));
+        if (!f.sensorStates.offers(state))
+            errors.append(fill(QStringLiteral("信号状态\"%1\"无效（传感器应为 %2）"), {state, f.sensorStates.listed()}));
     } else if (type == QStringLiteral("对象") && objectNode) {
         QStringList allowed;
         for (QString name : Context::stateNamesOf(objectNode.get())) {
@@ -260,8 +255,8 @@ FamilyResult checkIfLine(const Context& ctx)
 
     if (relation.isEmpty())
         errors.append(QStringLiteral("逻辑关系为空"));
-    else if (!kLogicRel.contains(relation))
-        errors.append(fill(QStringLiteral("逻辑关系\"%1\"无效（应为 与/或）"), {relation}));
+    else if (!f.relations.offers(relation))
+        errors.append(fill(QStringLiteral("逻辑关系\"%1\"无效（应为 %2）"), {relation, f.relations.listed()}));
 
     if (errors.isEmpty())
         return QString();

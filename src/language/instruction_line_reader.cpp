@@ -8,6 +8,7 @@
 #include "language/instruction_line_frame.h"
 #include "language/page_rules.h"
 #include "language/family_clock.h"
+#include "language/family_condition.h"
 #include "language/family_control.h"
 #include "language/family_count.h"
 #include "language/family_delay.h"
@@ -15,6 +16,7 @@
 #include "language/family_fpga.h"
 #include "language/family_frame_loop.h"
 #include "language/family_hold.h"
+#include "language/family_if.h"
 #include "language/family_interpolation.h"
 #include "language/family_jump.h"
 #include "language/family_stop.h"
@@ -22,6 +24,7 @@
 #include "language/family_motion.h"
 #include "language/family_slow_press.h"
 #include "language/family_pipe.h"
+#include "language/family_stop.h"
 #include "language/parsed_line.h"
 #include "language/record_io.h"
 
@@ -49,33 +52,6 @@ bool startsWithOutputPort(const QString& s)
 }
 
 // ---- the forms ------------------------------------------------------------
-
-Outcome readCondition(const Match& m, const ReadContext& ctx, ReadResult& r)
-{
-    RecordFiller f(r, Condition);
-    f.basics(m, true);
-    const QString signal = m.captured(4);
-    bool alias = false;
-    if (ctx.variables && ctx.variables->hasTable(QStringLiteral("B")))
-        alias = ctx.variables->isFlagAlias(signal, ctx.hasNode ? ctx.nodeId : QString());
-    QString objectType = QStringLiteral("对象");
-    if (startsWithOutputPort(signal))
-        objectType = QStringLiteral("输出");
-    else if (signal.startsWith(QLatin1Char('X')) || signal.startsWith(QLatin1String("DI"), Qt::CaseInsensitive))
-        objectType = QStringLiteral("输入");
-    else if (signal.startsWith(QLatin1Char('B')) || alias)
-        objectType = QStringLiteral("标志");
-    else if (signal.startsWith(QLatin1Char('S')))
-        objectType = QStringLiteral("传感器");
-    f.item(QStringLiteral("objectType"), objectType);
-    f.text(QStringLiteral("signal"), signal.startsWith(QLatin1Char('B')) || alias ? signal : signal.trimmed());
-    f.text(QStringLiteral("state"), m.captured(5));
-    const QString target = m.captured(6);
-    readFrameTarget(f, target);
-    if (ctx.hasNode && !target.isEmpty())
-        r.navigateTarget = target;
-    return f.done();
-}
 
 // The wait forms share one filler: which groups hold what.
 struct WaitShape {
@@ -261,23 +237,6 @@ void ifFields(RecordFiller& f, const QStringList& parts)
     f.item(QStringLiteral("state"), parts.at(2));
 }
 
-Outcome readIfLatest(const Match& m, const ReadContext&, ReadResult& r)
-{
-    RecordFiller f(r, If);
-    f.record().head = QStringLiteral("C");
-    f.record().thread = parseIntOrZero(m.captured(1));
-    f.record().frame = parseIntOrZero(m.captured(2));
-    const QStringList parts = m.captured(3).split(QLatin1Char('_'));
-    if (parts.size() > 2) {
-        ifFields(f, parts);
-        if (parts.size() > 3 && !parts.at(3).isEmpty())
-            f.item(QStringLiteral("relation"), parts.at(3));
-        else
-            f.item(QStringLiteral("relation"), QStringLiteral("与"));
-    }
-    return f.done();
-}
-
 Outcome readIfOld(const Match& m, const ReadContext&, ReadResult& r)
 {
     RecordFiller f(r, If);
@@ -308,7 +267,6 @@ struct ReadForm {
 const std::vector<ReadForm>& forms()
 {
     static const std::vector<ReadForm> table = {
-        {"newConditionRegex", "[条件_", R"(^([^\[\d]+)(\d+)_(\d+)\[条件_([^\]]+)\]-->\|([^|]+)\|([^\s]+)-->)", readCondition},
         WAIT_FORM("waitActionWithLogic", R"(^([^\[]+?)(\d+)_(\d+)\[等待_动作_(\d+)_([^_]+)_([^\]]+)\]-->)",
                   (WaitShape{"动作", 0, 0, 4, 5, 6, WaitShape::Hidden}), -1),
         WAIT_FORM("waitActionMinimal", R"(^([^\[]+?)(\d+)_(\d+)\[等待_动作\]-->)",
@@ -358,7 +316,6 @@ const std::vector<ReadForm>& forms()
         {"oldWait5", "_等待_", R"(^([^\[]+)\[(\d+)_(\d+)_(\d+)_等待_([^_]+)_([^_]+)_([^_]+)_(\d+)\]-->)",
          [](const Match& m, const ReadContext&, ReadResult& r) { return readOldWait(m, r, 4); }},
         {"simpleNameRegex", "]-->", R"(^([^\[]+)\[(\d+)_(\d+)_([^_]+)(?:_([^\]]+))?\]-->)", readSimpleName},
-        {"ifLatestRegex", "[如果_", R"(^C(\d+)_(\d+)\[如果_([^\]]+)\]-->)", readIfLatest},
         {"ifNewRegex", "_如果_",
          R"(^([^\[]+)\[(\d+)_(\d+)_如果_([^\]]+)\]\s*\\n\s*([^\[]+)-->\|真\|([^\s]+)\s*\\n\s*([^\[]+)-->\|假\|([^\s]+)\s*\\n\s*([^\[]+)-->)",
          readIfOld},
@@ -412,6 +369,8 @@ ReadResult readInstructionLine(const QString& line, const ReadContext& context)
         {&logicFamily(), readLogicRecord},
         {&operationFamily(), readOperationRecord},
         {&pipeFamily(), readPipeRecord},
+        {&conditionFamily(), readConditionRecord},
+        {&ifFamily(), readIfRecord},
     };
     const ParsedLine parsed(line);
     if (const FamilyReader reader = familyReaders.value(parsed.family()); reader && parsed.form()) {

@@ -4,20 +4,23 @@
 #include <QSet>
 
 #include "language/instruction_line_frame.h"
-#include "language/family_count.h"
 #include "language/family_clock.h"
+#include "language/family_condition.h"
 #include "language/family_control.h"
+#include "language/family_count.h"
 #include "language/family_delay.h"
 #include "language/family_encode.h"
 #include "language/family_fpga.h"
 #include "language/family_frame_loop.h"
 #include "language/family_hold.h"
+#include "language/family_if.h"
 #include "language/family_interpolation.h"
 #include "language/family_jump.h"
 #include "language/family_stop.h"
 #include "language/family_logic.h"
 #include "language/family_motion.h"
 #include "language/family_pipe.h"
+#include "language/family_stop.h"
 #include "language/record_io.h"
 
 namespace {
@@ -101,17 +104,8 @@ WriteResult writeInstructionLine(const InstructionRecord& r, const WriteContext&
         return writeTrigger(r, v);
     case Delay:
         return writeDelayLine(r, v, ctx);
-    case Condition: {
-        // The condition record knows only 通 and 断; an edge would be
-        // encoded as 通.
-        const QString state = r.value(QStringLiteral("state"));
-        if (state == QStringLiteral("上升沿") || state == QStringLiteral("下降沿"))
-            return refuse(kInputError, fillTemplate(QStringLiteral("条件指令的“信号状态”只能为通或断：%1"), {state}));
-        v.field(QStringLiteral("signal"));
-        v.field(QStringLiteral("state"));
-        v.put(QStringLiteral("target"), frameTargetOf(r), QStringLiteral("跳转目标"));
-        return lineFrom(v, QStringLiteral("{label}[条件_{signal}]-->|{state}|{target}-->"));
-    }
+    case Condition:
+        return writeConditionLine(r, v);
     case Count:
     case CombCount:
         return writeCountLine(r, v);
@@ -120,11 +114,7 @@ WriteResult writeInstructionLine(const InstructionRecord& r, const WriteContext&
     case Stop:
         return writeStopLine(v);
     case If:
-        v.field(QStringLiteral("objectType"));
-        v.fieldNoBrackets(QStringLiteral("signal"));
-        v.fieldNoBrackets(QStringLiteral("state"));
-        v.field(QStringLiteral("relation"));
-        return lineFrom(v, QStringLiteral("{label}[如果_{objectType}_{signal}_{state}_{relation}]-->"));
+        return writeIfLine(r, v);
     case Hold:
         return writeHoldLine(r, v);
     case Logic:

@@ -2,14 +2,16 @@
 
 #include <array>
 
-#include "language/family_count.h"
 #include "language/family_clock.h"
+#include "language/family_condition.h"
 #include "language/family_control.h"
+#include "language/family_count.h"
 #include "language/family_delay.h"
 #include "language/family_encode.h"
 #include "language/family_fpga.h"
 #include "language/family_frame_loop.h"
 #include "language/family_hold.h"
+#include "language/family_if.h"
 #include "language/family_interpolation.h"
 #include "language/family_jump.h"
 #include "language/family_logic.h"
@@ -122,13 +124,7 @@ std::array<PageSchema, kInstructionTypeCount> buildSchemas()
 
     s[Delay].fields = delayPageFields();
 
-    s[Condition].fields = {
-        choice("objectType", "对象类型:", S({"输入", "输出", "标志", "传感器", "对象"})),
-        text("signal", "信号序号:"),
-        choice("state", "信号状态:", S({"通", "断", "上升沿", "下降沿"}), FieldKind::Editable),
-        text("target", "跳转目标:"),
-        onOff("otherFrame", "选其他帧号:", false),
-        number("otherFrameNumber", "帧号:", 1, 999, 1)};
+    s[Condition].fields = conditionPageFields();
 
     s[Count].fields = countPageFields();
 
@@ -138,11 +134,7 @@ std::array<PageSchema, kInstructionTypeCount> buildSchemas()
     s[Jump].fields = jumpPageFields();
 
     s[If].defaultHead = QStringLiteral("C");
-    s[If].fields = {
-        choice("objectType", "对象类型:", S({"输入", "输出", "标志", "传感器", "对象"})),
-        text("signal", "信号序号:"),
-        choice("state", "信号状态:", S({"通", "断", "上升沿", "下降沿"})),
-        choice("relation", "逻辑关系:", S({"与", "或"}))};
+    s[If].fields = ifPageFields();
 
     s[Hold].defaultHead = QStringLiteral("C");
     s[Hold].fields = holdPageFields();

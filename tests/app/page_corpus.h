@@ -20,6 +20,7 @@ QStringList slowPressLines();
 QStringList interpolationLines();
 QStringList encodeLines();
 QStringList fpgaLines();
+QStringList signalLines();
 
 // Every generator's lines.
 inline QStringList allLines()
@@ -29,6 +30,7 @@ inline QStringList allLines()
     lines << flowLines();
     lines << slowPressLines();
     lines << interpolationLines() << encodeLines() << fpgaLines();
+    lines << signalLines();
     return lines;
 }
 

@@ -144,7 +144,7 @@ TEST(LineReader, VariablesFeedDisplaysAndAliases)
     check({"undefined register clears the display", "L1_3[计数_寄存器模式_G_4]-->|A1|", "寄存器模式", Count, "L", 1, 3,
            {{"regDisplay", ""}}},
           c);
-    check({"flag alias in a condition", "L1_2[条件_急停]-->|通|A1-->", "newConditionRegex", Condition, "L", 1, 2,
+    check({"flag alias in a condition", "L1_2[条件_急停]-->|通|A1-->", "条件", Condition, "L", 1, 2,
            {{"objectType", "标志"}, {"signal", "急停"}}},
           c);
     check({"coordinates of k7", "L1_3[插补_坐标切换_k7]-->", "坐标切换", Interpolation, "L", 1, 3,
@@ -169,14 +169,14 @@ TEST(LineReader, FieldDetails)
     ms.delayUnit = 1;
     check({"delay in ms", "L1_3[延时_数值模式_1]-->", "数值模式", Delay, "L", 1, 3, {{"value", "10"}}}, ms);
     const Expect cases[] = {
-        {"condition with non-numeric F target", "L1_2[条件_S1]-->|通|Fx-->", "newConditionRegex", Condition, "L", 1, 2,
+        {"condition with non-numeric F target", "L1_2[条件_S1]-->|通|Fx-->", "条件", Condition, "L", 1, 2,
          {{"objectType", "传感器"}, {"target", "Fx"}, {"otherFrame", "0"}}},
-        {"condition output by Y", "L1_2[条件_Y3]-->|通|A1-->", "newConditionRegex", Condition, "L", 1, 2, {{"objectType", "输出"}}},
         {"jump to a name beginning with F stays a name", "L1_5[跳转]-->Fa", "跳转", Jump, "L", 1, 5, {{"target", "Fa"}, {"otherFrame", "0"}},
          "otherFrameNumber"},
+        {"condition output by Y", "L1_2[条件_Y3]-->|通|A1-->", "条件", Condition, "L", 1, 2, {{"objectType", "输出"}}},
         {"hold of three parts", "C1_2[保持_保持时间_T3_x]-->", "保持时间", Hold, "C", 1, 2, {{"register", "T3"}}},
         {"hold without the word", "C1_2[保持_T3]-->", "保持（其他）", Hold, "C", 1, 2, {{"register", "T3"}}},
-        {"if without relation", "C1_2[如果_输入_DI0.0_上升沿]-->", "ifLatestRegex", If, "C", 1, 2, {{"relation", "与"}}},
+        {"if without relation", "C1_2[如果_输入_DI0.0_上升沿]-->", "如果（无逻辑关系）", If, "C", 1, 2, {{"relation", "与"}}},
         {"trigger output alone", "L1_2[触发_DO0.0]-->", "triggerRegex", Trigger, "L", 1, 2,
          {{"objectType", "输出"}, {"object", "DO0.0"}, {"signal", ""}}},
         {"trigger output range with word", "L1_2[触发_输出_DO0.0~DO0.7_通]-->", "triggerRegex", Trigger, "L", 1, 2,
