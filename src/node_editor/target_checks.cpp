@@ -1,6 +1,7 @@
 #include "node_editor/target_checks.h"
 
 #include "encoding/instruction_encoder.h"
+#include "language/family_condition.h"
 #include "language/family_jump.h"
 #include "language/instruction_line_frame.h"
 #include "language/parsed_line.h"
@@ -40,20 +41,20 @@ std::optional<LinePlace> jumpLine(const QString& line)
     return LinePlace{intOrZero(parsed.threadText().toString()), intOrZero(parsed.frameText().toString())};
 }
 
-// A condition line with its branch word and target.
+// A condition line with its signal, branch word and target, from the
+// condition family; or one of the older notation, the thread and frame inside
+// the brackets and the other way out on a line of its own.
 std::optional<LinePlace> conditionLine(const QString& line)
 {
-    static const QRegularExpression current(
-        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s]+)-->"));
-    // The older notation, the thread and frame inside the brackets and the
-    // other way out on a line of its own.
+    const ParsedLine parsed(line);
+    if (conditionTarget(parsed) && !parsed.field(QStringLiteral("signal")).isEmpty() &&
+        !parsed.field(QStringLiteral("state")).isEmpty())
+        return LinePlace{intOrZero(parsed.threadText().toString()), intOrZero(parsed.frameText().toString())};
     static const QRegularExpression older(QStringLiteral(
         "^([^[]+)\\[(\\d+)_(\\d+)_条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s]+)\\s*\\\\n\\s*([^[]+)-->"));
-    for (const QRegularExpression* pattern : {&current, &older}) {
-        const QRegularExpressionMatch match = pattern->match(line);
-        if (match.hasMatch())
-            return LinePlace{intOrZero(match.captured(2)), intOrZero(match.captured(3))};
-    }
+    const QRegularExpressionMatch match = older.match(line);
+    if (match.hasMatch())
+        return LinePlace{intOrZero(match.captured(2)), intOrZero(match.captured(3))};
     return std::nullopt;
 }
 

@@ -68,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {conditionMessage(1, 6)}},
         TargetCase{"older condition form that resolves", "运行[1_9_状态]-->\nL[1_6_条件_DI0.3]-->|通|运行 \\n L1-->",
                    {}, {}},
+        TargetCase{"a condition without a branch word or without its closing arrow is not a condition line",
+                   "L1_5[条件_DI0.3]-->||F3-->\nL1_6[条件_DI0.3]-->|通|F3\nL1_7[条件_]-->|通|F3-->", {}, {}},
+        TargetCase{"a jump with blanks before its target", "L1_3[跳转]-->  F0", {jumpMessage(1, 3)}, {}},
         TargetCase{"other instruction types", "运行[1_9_状态]-->\nL1_2[计数_数值模式_10]-->|停止|", {}, {}}));
 
 TEST(TargetCheckLog, EmptyProgramLogsNothingAndOthersNameTheNode)
