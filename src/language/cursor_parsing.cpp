@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "language/family_condition.h"
 #include "language/family_count.h"
 #include "language/family_declarations.h"
 #include "language/family_frame_loop.h"
@@ -37,31 +38,23 @@ QString cutLineForReading(const QString& cleaned, bool selection)
 
 JumpSource jumpSourceOfLine(const QString& line)
 {
-    static const QRegularExpression conditionRegex(
-        QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\[条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s]+)-->"));
-
     // A comment behind the line would otherwise become part of a jump's target.
     const QString t = stripInlineUserComment(line.trimmed()).trimmed();
     JumpSource source;
-    const auto take = [&](const char* word, const QRegularExpressionMatch& m, int threadGroup, const QString& target) {
-        source.valid = true;
-        source.kindWord = QString::fromUtf8(word);
-        source.thread = parseIntOrZero(m.captured(threadGroup));
-        source.target = target;
-    };
-    // Count, jump, comparison and frame-loop lines from the one parse of the line.
+    // Condition, count, jump, comparison and frame-loop lines from the one parse of the line.
     const ParsedLine parsed(t);
-    const auto takeParsed = [&](const char* word, QStringView thread, const QString& target) {
+    const auto take = [&](const char* word, QStringView thread, const QString& target) {
         source.valid = true;
         source.kindWord = QString::fromUtf8(word);
         source.thread = parseIntOrZero(thread.toString());
         source.target = target;
     };
     const InstructionFamily* family = parsed.family();
-    if (t.contains(QStringLiteral("[条件_"))) {
-        const QRegularExpressionMatch m = conditionRegex.match(t);
-        if (m.hasMatch())
-            take("条件指令", m, 2, m.captured(6).trimmed());
+    if (family == &conditionFamily()) {
+        // A signal, a branch word and a target.
+        const std::optional<ConditionTarget> target = conditionTarget(parsed);
+        if (target && !parsed.field(QStringLiteral("signal")).isEmpty() && !parsed.field(QStringLiteral("state")).isEmpty())
+            take("条件指令", parsed.threadText(), target->target.trimmed().toString());
     } else if (family == &countFamily()) {
         // A count with its target between bars, a whole-number preset or index.
         const CountFamily& count = countFamily();
@@ -70,12 +63,12 @@ JumpSource jumpSourceOfLine(const QString& line)
             onlyDigits(parsed.field(registerMode ? QStringLiteral("regIndex") : QStringLiteral("value"))) &&
             !(registerMode && parsed.field(QStringLiteral("regType")).isEmpty()) &&
             !hasGrammarBlank(parsed.field(QStringLiteral("target"))))
-            takeParsed("计数指令", parsed.threadText(), parsed.trimmedField(QStringLiteral("target")));
+            take("计数指令", parsed.threadText(), parsed.trimmedField(QStringLiteral("target")));
     } else if (family == &jumpFamily()) {
         // Everything after the arrow is the target.
         ParsedLine bare = parsed;
         if (bare.matchForm(jumpFamily().bare) && !bare.rest().isEmpty())
-            takeParsed("跳转指令", parsed.threadText(), bare.rest().trimmed().toString());
+            take("跳转指令", parsed.threadText(), bare.rest().trimmed().toString());
     } else if (family == &logicFamily()) {
         // A comparison that jumps to a frame of its thread; every place of
         // the comparison is filled.
@@ -89,14 +82,14 @@ JumpSource jumpSourceOfLine(const QString& line)
             QString frame = parsed.trimmedField(QStringLiteral("mapping"));
             if (frame.startsWith(QLatin1Char('F')) || frame.startsWith(QLatin1Char('f')))
                 frame = frame.mid(1);
-            takeParsed("逻辑比较指令", parsed.threadText(), QStringLiteral("F") + frame);
+            take("逻辑比较指令", parsed.threadText(), QStringLiteral("F") + frame);
         }
     } else if (family == &frameLoopFamily()) {
         // The target thread and frame are numbers.
         const QStringView thread = parsed.field(QStringLiteral("thread"));
         const QStringView frame = parsed.field(QStringLiteral("frame"));
         if (parsed.is(frameLoopFamily().jump) && onlyDigits(thread) && onlyDigits(frame))
-            takeParsed("帧环跳转指令", thread, QStringLiteral("F") + frame.toString());
+            take("帧环跳转指令", thread, QStringLiteral("F") + frame.toString());
     }
     return source;
 }
