@@ -1,11 +1,11 @@
 #include "node_content/state_diagram_view.h"
 
+#include "language/family_condition.h"
 #include "language/family_declarations.h"
 #include "language/instruction_line_frame.h"
 #include "language/parsed_line.h"
 
 #include <QList>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <spdlog/spdlog.h>
@@ -35,11 +35,15 @@ bool isBracketedLine(const ParsedLine& line)
            line.after().startsWith(u"-->");
 }
 
+// A condition line with its signal, branch word and target.
+bool isDrawnCondition(const ParsedLine& line)
+{
+    return conditionTarget(line) && !line.field(QStringLiteral("signal")).isEmpty() &&
+           !line.field(QStringLiteral("state")).isEmpty();
+}
+
 QList<Item> readItems(const QString& program)
 {
-    static const QRegularExpression condBranchRx(
-        QStringLiteral("^[^\\[\\s]+\\[条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s-]+).*$"));
-
     const DeclarationLines& declarations = declarationLines();
     QList<Item> items;
     int currentAction = -1;
@@ -61,8 +65,9 @@ QList<Item> readItems(const QString& program)
         }
         if (currentAction < 0)
             continue;
-        if (const auto m = condBranchRx.match(line); m.hasMatch())
-            items[currentAction].children.append({QStringLiteral("条件_") + m.captured(1), m.captured(2).trimmed()});
+        // A condition goes with its branch word.
+        if (isDrawnCondition(parsed))
+            items[currentAction].children.append({parsed.body().toString(), parsed.trimmedField(QStringLiteral("state"))});
         else if (isBracketedLine(parsed))
             items[currentAction].children.append({parsed.body().toString(), QString()});
     }
