@@ -64,7 +64,8 @@ public:
     static void revealWidgetInTabStack(QWidget* widget);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // Loads a project without any dialog (the command-line dump).
+    // Loads a project as the window's own without any dialog (tests and
+    // tools; the command-line dump reads its project without a window).
     bool loadProjectForDump(const QString& path);
 
     // Project file life cycle.

@@ -5,8 +5,8 @@
 #include "app/mainwindow.h"
 #include "app/project_file.h"
 #include "dialogs/user_dialogs.h"
-#include "graph/node_node.h"
 #include "graph/node_scene.h"
+#include "graph/project_loader.h"
 #include "project_tree/project_manager.h"
 #include "resources/resource_manager.h"
 #include "variables/project_variable_keys.h"
@@ -76,8 +76,8 @@ void MainWindow::newProject()
     outputView->clear();
     logView->clear();
 
+    // Clearing the document starts its node ids at 1 again.
     scene->clear();
-    Node::m_count = 0;
     // Variables and coordinates go before the default devices re-create
     // theirs, so nothing of the previous project leaks into the new one.
     ProjectVariableKeys::resetForNewProject();
@@ -109,14 +109,8 @@ bool MainWindow::loadSceneFile(const QString& path)
     lastLoadError.clear();
     if (!scene)
         return false;
-    rapidjson::Document document;
-    QString error;
-    if (!Scene::readProjectFile(utf8(path), document, error)) {
-        lastLoadError = error;
-        return false;
-    }
-    if (!scene->loadProject(document)) {
-        lastLoadError = scene->getLastError();
+    if (const projectloader::LoadedProject loaded = projectloader::load(path, scene); !loaded) {
+        lastLoadError = loaded.error;
         return false;
     }
     if (projectManager)
@@ -232,7 +226,6 @@ bool MainWindow::loadProjectForDump(const QString& path)
 {
     if (!scene)
         return false;
-    Node::m_count = 0;
     if (!loadSceneFile(path))
         return false;
     currentProjectPath = path;

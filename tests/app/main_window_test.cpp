@@ -915,6 +915,9 @@ INSTANTIATE_TEST_SUITE_P(
                                        "\"id\": 1,",
                                        "· 节点「分拣气缸」的ID 1 与节点「传送带」重复，已改为 2"}));
 
+// The loader sets the id counters from the project it takes; a refused file
+// leaves the open project's counters alone, so the next node added does not
+// take an id the project already has.
 TEST_F(MainWindowTest, DumpLoaderReadsWithoutDialogs)
 {
     saveAs(path("dump.json"));
@@ -926,8 +929,15 @@ TEST_F(MainWindowTest, DumpLoaderReadsWithoutDialogs)
     EXPECT_FALSE(window->loadProjectForDump(path("nothing.json")));
     const int asked = int(dialogs->asked.size());
     writeText(path("bad.json"), "[]]");
-    EXPECT_FALSE(window->loadProjectForDump(path("bad.json")));
+    writeText(path("settings.json"), "{\"recentFiles\": []}");
+    for (const char* refused : {"bad.json", "settings.json"}) {
+        EXPECT_FALSE(window->loadProjectForDump(path(refused))) << refused;
+        EXPECT_EQ(Node::m_count, 1u) << refused;
+    }
     EXPECT_EQ(int(dialogs->asked.size()), asked);
+    window->addNode();
+    ASSERT_EQ(window->getScene()->getNodes().size(), 2);
+    EXPECT_EQ(window->getScene()->getNodes().last()->id, 2u);
 }
 
 TEST_F(MainWindowTest, InterfaceEncodingsOfTheList)

@@ -3,6 +3,7 @@
 // of the other stores.
 #include "graph_fixture.h"
 
+#include "graph/project_loader.h"
 #include "project/parameter_library.h"
 #include "resources/base_actuator.h"
 #include "resources/base_sensor.h"
@@ -244,6 +245,52 @@ TEST_F(ProjectFileTest, DamagedFilesAreRefusedAndTheOpenProjectStays)
     rapidjson::Document array = parse("[1]");
     scene->deserialize(array);
     EXPECT_TRUE(Snapshot::of(*scene) == before);
+}
+
+// The loader, path in and project or message out: into a document of its
+// own without a canvas, or into the open one, which a refused file leaves as
+// it was, id counters included.
+TEST_F(ProjectFileTest, LoaderGivesTheProjectOrTheReason)
+{
+    const QString full = testsupport::fixturePath(QStringLiteral("graph/full_project.json"));
+    const projectloader::LoadedProject own = projectloader::load(full);
+    ASSERT_TRUE(own) << own.error.toStdString();
+    EXPECT_TRUE(own.error.isEmpty());
+    EXPECT_NE(own.project, scene);
+    EXPECT_EQ(own.project->getFcScene(), nullptr);
+    EXPECT_EQ(own.project->getNodes().size(), 5);
+    EXPECT_EQ(own.project->commInterfaces().items().size(), 2);   // the defaults
+
+    const projectloader::LoadedProject open = projectloader::load(full, scene);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open.project, scene);
+    const Snapshot before = Snapshot::of(*scene);
+    const quint32 counters[] = {Node::m_count, Socket::m_count, Edge::m_count};
+
+    writeAll(temp(QStringLiteral("settings.json")), R"({"recentFiles": []})");
+    writeAll(temp(QStringLiteral("broken.json")), "{\"nodes\": [");
+    const struct { QString path; QString error; } refused[] = {
+        {temp(QStringLiteral("missing.json")), QStringLiteral("无法打开文件: %1").arg(temp(QStringLiteral("missing.json")))},
+        {temp(QStringLiteral("settings.json")), QStringLiteral("该文件不是项目文件：缺少节点列表 \"nodes\"")},
+        {temp(QStringLiteral("broken.json")), QString()},
+    };
+    for (const auto& c : refused) {
+        testsupport::LogCapture log;
+        for (const std::shared_ptr<Scene>& into : {std::shared_ptr<Scene>(), scene}) {
+            const projectloader::LoadedProject loaded = projectloader::load(c.path, into);
+            EXPECT_FALSE(loaded) << c.path.toStdString();
+            EXPECT_EQ(loaded.project, nullptr);
+            if (c.error.isEmpty()) {
+                EXPECT_TRUE(loaded.error.startsWith(QStringLiteral("项目文件不是有效的JSON"))) << loaded.error.toStdString();
+            } else {
+                EXPECT_EQ(loaded.error, c.error);
+            }
+        }
+        EXPECT_TRUE(Snapshot::of(*scene) == before) << c.path.toStdString();
+        EXPECT_EQ(Node::m_count, counters[0]);
+        EXPECT_EQ(Socket::m_count, counters[1]);
+        EXPECT_EQ(Edge::m_count, counters[2]);
+    }
 }
 
 // The communication interfaces belong to the project document: the project
