@@ -1,6 +1,9 @@
 #include "language/program_flowchart.h"
 
+#include "language/family_declarations.h"
 #include "language/instruction_line_frame.h"
+#include "language/line_pattern.h"
+#include "language/parsed_line.h"
 
 #include <QHash>
 #include <QList>
@@ -93,7 +96,6 @@ void Reader::read(const QStringList& lines)
     static const QRegularExpression ifTrueRx(QStringLiteral("^([A-Z]?\\w+)-->\\|真\\|([A-Z]?\\w+)$"));
     static const QRegularExpression ifFalseRx(QStringLiteral("^([A-Z]?\\w+)-->\\|假\\|([A-Z]?\\w+)$"));
     static const QRegularExpression instrRx(QStringLiteral("^([A-Z]?\\w+)\\[([^\\]]+)\\]-->(.*)$"));
-    static const QRegularExpression stateActionRx(QStringLiteral("^([^\\[\\s]+)\\[\\d+_\\d+_(状态|动作)\\]-->.*$"));
 
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = stripInlineUserComment(lines.at(i)).trimmed();
@@ -134,10 +136,13 @@ void Reader::read(const QStringList& lines)
             }
             continue;
         }
-        if (m = stateActionRx.match(line); m.hasMatch()) {
+        // A state or action line with nothing after its word and a name of one word.
+        const DeclarationLines& declarations = declarationLines();
+        const ParsedLine parsed(line);
+        if (const auto d = declarations.read(parsed); d && d->more.isNull() && !hasGrammarBlank(d->name)) {
             ++stateActionCount;
-            const Kind kind = m.captured(2) == QStringLiteral("状态") ? Kind::State : Kind::Action;
-            append(InstrNode{QStringLiteral("SA%1").arg(stateActionCount), m.captured(1), kind, {}, {}});
+            const Kind kind = d->word == declarations.stateWord ? Kind::State : Kind::Action;
+            append(InstrNode{QStringLiteral("SA%1").arg(stateActionCount), d->name.toString(), kind, {}, {}});
             continue;
         }
         if (m = instrRx.match(line); m.hasMatch())
