@@ -3,6 +3,7 @@
 #include "language/family_condition.h"
 #include "language/family_declarations.h"
 #include "language/instruction_line_frame.h"
+#include "language/line_pattern.h"
 #include "language/parsed_line.h"
 
 #include <QList>
@@ -23,15 +24,10 @@ struct Item {
     QList<InnerNode> children;
 };
 
-bool hasBlank(QStringView text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
-}
-
 // "<name>[...]-->" with a name of one word: the lines the view draws.
 bool isBracketedLine(const ParsedLine& line)
 {
-    return !line.beforeBody().isEmpty() && !hasBlank(line.beforeBody()) && !line.body().isEmpty() && line.bodyClosed() &&
+    return !line.beforeBody().isEmpty() && !hasGrammarBlank(line.beforeBody()) && !line.body().isEmpty() && line.bodyClosed() &&
            line.after().startsWith(u"-->");
 }
 
@@ -57,7 +53,7 @@ QList<Item> readItems(const QString& program)
             continue;
         }
         // A state or action line with nothing after its word.
-        if (const auto d = declarations.read(parsed); d && d->more.isNull() && !hasBlank(d->name)) {
+        if (const auto d = declarations.read(parsed); d && d->more.isNull() && !hasGrammarBlank(d->name)) {
             const bool action = d->word == declarations.actionWord;
             items.append(Item{action, d->name.toString(), {}});
             currentAction = action ? int(items.size()) - 1 : -1;
