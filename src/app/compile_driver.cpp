@@ -1,17 +1,16 @@
 #include "app/compile_driver.h"
 
-#include "language/family_clock.h"
-#include "language/parsed_line.h"
-
-#include "language/instruction_line_checker.h"
-#include "language/instruction_line_checker_context.h"
-#include "graph/node_node.h"
 #include "encoding/instruction_encoder.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
+#include "language/family_clock.h"
+#include "language/instruction_line_checker.h"
+#include "language/instruction_line_checker_context.h"
+#include "language/parsed_line.h"
 #include "language/state_diagram_program.h"
 
 #include <QHash>
+#include <QList>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -41,25 +40,62 @@ const char* const kClockPrefix = "第%1行：%2 [指令: %3]\n";
 const char* const kCheckerError = "第%1个线程内的第%2帧出现%3，请检查并修改 [指令: %4]\n";
 const char* const kEncoderRefusal = "指令无法编码：%1";
 
-int numberOrZero(const QString& digits)
+int numberOrZero(QStringView digits)
 {
     bool ok = false;
     const int n = digits.toInt(&ok, 10);
     return ok ? n : 0;
 }
 
-// The reasons the encoder gives for the lines of `program` it cannot encode,
+// The reasons the encoder gives for the lines of a program it cannot encode,
 // by 0-based line index. The encoder runs as the image build runs it, but
 // leaves the variable store alone: compile only checks.
-QHash<int, QString> encoderRefusals(const std::shared_ptr<Node>& node, const QString& program)
+QHash<int, QString> encoderRefusals(const std::shared_ptr<Node>& node, const QList<ParsedLine>& lines)
 {
     InstructionEncoder encoder;
     encoder.setNode(node);
     encoder.setCommitFpgaVariables(false);
     QHash<int, QString> reasons;
-    for (const encoding::RefusedLine& refused : encoder.encodeProgram(program).refused)
+    for (const encoding::RefusedLine& refused : encoder.encodeLines(lines).refused)
         reasons.insert(refused.lineNumber - 1, refused.reason);
     return reasons;
+}
+
+// Where a line stands in the sections: the frame of its
+// "<head><thread>_<frame>[...]" label, the sequential heads being L and
+// 模块, the combinational one C. The label may stand anywhere in the line;
+// a "]" must follow its "[".
+struct LabelFrames {
+    std::optional<int> sequential;
+    std::optional<int> combinational;
+};
+
+LabelFrames labelFramesOf(const ParsedLine& line)
+{
+    static const QRegularExpression seqLineRegex(QStringLiteral("(?:L|模块)\\d+_(\\d+)\\[.*\\]"));
+    static const QRegularExpression combLineRegex(QStringLiteral("C\\d+_(\\d+)\\[.*\\]"));
+    LabelFrames frames;
+    const QString& text = line.text();
+    // An instruction line with a single "[" has its label right before it
+    // or none at all: its parse holds the head and the frame.
+    if (line.isInstruction() && text.indexOf(u'[', line.beforeBody().size() + 1) < 0) {
+        if (!line.bodyClosed())
+            return frames;
+        const QStringView prefix = line.prefix();
+        const int frame = numberOrZero(line.frameText());
+        if (prefix.endsWith(u'L') || prefix.endsWith(u"模块"))
+            frames.sequential = frame;
+        if (prefix.endsWith(u'C'))
+            frames.combinational = frame;
+        return frames;
+    }
+    if (!text.contains(u'['))
+        return frames;
+    if (const QRegularExpressionMatch m = seqLineRegex.match(text); m.hasMatch())
+        frames.sequential = numberOrZero(m.capturedView(1));
+    if (const QRegularExpressionMatch m = combLineRegex.match(text); m.hasMatch())
+        frames.combinational = numberOrZero(m.capturedView(1));
+    return frames;
 }
 
 } // namespace
@@ -102,11 +138,12 @@ void CompileDriver::compileProgram(QWidget* parent, const std::shared_ptr<Scene>
     }
 
     // Without a validator of its own, one checker serves the whole run: it
-    // reads the scene's edges and nodes once.
+    // reads the scene's edges and nodes once, and takes each line as the
+    // run read it.
     InstructionLineChecker checker(scene);
-    const Validator validator = m_validator ? m_validator : Validator([&checker](const QString& line, const std::shared_ptr<Node>& n) {
-        return checker.validateInstructionFormat(line, n);
-    });
+    const LineCheck validator = m_validator
+        ? LineCheck([this](const ParsedLine& line, const std::shared_ptr<Node>& n) { return m_validator(line.text(), n); })
+        : LineCheck([&checker](const ParsedLine& line, const std::shared_ptr<Node>& n) { return checker.check(line, n); });
 
     bool failed = false;
     int number = 0;
@@ -138,18 +175,29 @@ void CompileDriver::flushLog()
 }
 
 bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber, bool allNodes,
-                              const Validator& validator)
+                              const LineCheck& validator)
 {
     static const QRegularExpression seqHeadRegex(QStringLiteral("L(\\d+)_T(\\d+)\\(\\[.*段头\\]\\)-->"));
     static const QRegularExpression combHeadRegex(QStringLiteral("C(\\d+)_T(\\d+)\\(\\(.*段头\\)\\)-->"));
     static const QRegularExpression seqTailRegex(QStringLiteral("^E\\d+_T\\d+\\(\\[.*段尾\\]\\)"));
     static const QRegularExpression combTailRegex(QStringLiteral("^F\\d+_T\\d+\\(\\(.*段尾\\)\\)"));
-    static const QRegularExpression seqLineRegex(QStringLiteral("(?:L|模块)\\d+_(\\d+)\\[.*\\]"));
-    static const QRegularExpression combLineRegex(QStringLiteral("C\\d+_(\\d+)\\[.*\\]"));
+    // The text each of them cannot match without, looked for first.
+    static const QString seqHeadEnd = QStringLiteral("段头])-->");
+    static const QString combHeadEnd = QStringLiteral("段头))-->");
+    static const QString seqTailEnd = QStringLiteral("段尾])");
+    static const QString combTailEnd = QStringLiteral("段尾))");
 
     const QString code = programToEncode(node->nodeType, node->content().programCode());
     if (code.trimmed().isEmpty())
         return false;
+
+    // Each line is read once: the section rules below, the checker and the
+    // encoder take the same parse.
+    const QStringList texts = code.split(QLatin1Char('\n'));
+    QList<ParsedLine> lines;
+    lines.reserve(texts.size());
+    for (const QString& text : texts)
+        lines.append(ParsedLine(text));
 
     NodeRun run;
     if (allNodes)
@@ -170,7 +218,7 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
     // Lines the checker passes must also encode: the encoder's refusals are
     // reported after the checker's own rules, so that a clean compile means
     // the image builds.
-    const QHash<int, QString> refusals = encoderRefusals(node, code);
+    const QHash<int, QString> refusals = encoderRefusals(node, lines);
     const auto reportChecker = [&](int lineIndex, const QString& error, const QString& line) {
         report(lineIndex, fill(QString::fromUtf8(kCheckerError),
                                {num(run.thread > 0 ? run.thread : 1), num(run.frame > 0 ? run.frame : 1), error, line}));
@@ -181,9 +229,9 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
             reportChecker(lineIndex, fill(QString::fromUtf8(kEncoderRefusal), {refusal.value()}), line);
     };
 
-    const QStringList lines = code.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
-        const QString t = lines.at(i).trimmed();
+        const ParsedLine& parsed = lines.at(i);
+        const QString& t = parsed.text();
         const int j = i + 1;
         const QString lineNumber = num(j);
         if (t.isEmpty() || t.startsWith(QLatin1String("//")) || t.startsWith(QLatin1Char('%'))) {
@@ -191,23 +239,22 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
             continue;
         }
 
-        QRegularExpressionMatch m = seqHeadRegex.match(t);
-        if (m.hasMatch()) {
+        QRegularExpressionMatch m;
+        if (t.contains(seqHeadEnd) && (m = seqHeadRegex.match(t)).hasMatch()) {
             run.kind = SectionKind::Sequential;
             run.sectionStart = j;
             run.thread = numberOrZero(m.captured(1));
             passed(i, t);
             continue;
         }
-        m = combHeadRegex.match(t);
-        if (m.hasMatch()) {
+        if (t.contains(combHeadEnd) && (m = combHeadRegex.match(t)).hasMatch()) {
             run.kind = SectionKind::Combinational;
             run.sectionStart = j;
             run.thread = numberOrZero(m.captured(1));
             passed(i, t);
             continue;
         }
-        if (seqTailRegex.match(t).hasMatch()) {
+        if (t.startsWith(u'E') && t.contains(seqTailEnd) && seqTailRegex.match(t).hasMatch()) {
             if (run.kind != SectionKind::Sequential)
                 report(i, fill(QString::fromUtf8(kSeqFooterOutside), {lineNumber, t}));
             else
@@ -215,7 +262,7 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
             closeSection();
             continue;
         }
-        if (combTailRegex.match(t).hasMatch()) {
+        if (t.startsWith(u'F') && t.contains(combTailEnd) && combTailRegex.match(t).hasMatch()) {
             if (run.kind != SectionKind::Combinational)
                 report(i, fill(QString::fromUtf8(kCombFooterOutside), {lineNumber, t}));
             else
@@ -224,30 +271,28 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
             continue;
         }
 
-        const QRegularExpressionMatch seqLine = seqLineRegex.match(t);
-        const QRegularExpressionMatch combLine = combLineRegex.match(t);
-        if (seqLine.hasMatch())
-            run.frame = numberOrZero(seqLine.captured(1));
-        if (combLine.hasMatch())
-            run.frame = numberOrZero(combLine.captured(1));
+        const LabelFrames frames = labelFramesOf(parsed);
+        if (frames.sequential)
+            run.frame = *frames.sequential;
+        if (frames.combinational)
+            run.frame = *frames.combinational;
 
         if (!t.startsWith(QLatin1Char('#'))) {
-            if (run.kind == SectionKind::Combinational && seqLine.hasMatch()) {
+            if (run.kind == SectionKind::Combinational && frames.sequential) {
                 report(i, fill(QString::fromUtf8(kSeqInComb), {lineNumber, num(run.sectionStart), t}));
                 continue;
             }
-            if (run.kind == SectionKind::Sequential && combLine.hasMatch()) {
+            if (run.kind == SectionKind::Sequential && frames.combinational) {
                 report(i, fill(QString::fromUtf8(kCombInSeq), {lineNumber, num(run.sectionStart), t}));
                 continue;
             }
-            if (run.kind == SectionKind::None && (seqLine.hasMatch() || combLine.hasMatch())) {
+            if (run.kind == SectionKind::None && (frames.sequential || frames.combinational)) {
                 report(i, fill(QString::fromUtf8(kOutsideSection), {lineNumber, t}));
                 continue;
             }
         }
 
         // The clock is combinational: a clock line under a sequential head is refused here.
-        const ParsedLine parsed(t);
         if (parsed.family() == &clockFamily() && parsed.prefix() == u"L" && parsed.body().startsWith(u"时钟_") &&
             parsed.bodyClosed() && parsed.after().startsWith(u"-->")) {
             const QString thread = parsed.threadText().toString();
@@ -258,7 +303,7 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
             continue;
         }
 
-        const QString error = validator(t, node);
+        const QString error = validator(parsed, node);
         if (!error.isEmpty())
             reportChecker(i, error, t);
         else

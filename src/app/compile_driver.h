@@ -9,6 +9,7 @@
 #include <memory>
 
 class Node;
+class ParsedLine;
 class QWidget;
 class Scene;
 
@@ -80,8 +81,9 @@ public:
 
 private:
     struct NodeRun;
+    using LineCheck = std::function<QString(const ParsedLine& line, const std::shared_ptr<Node>& node)>;
 
-    bool checkNode(const std::shared_ptr<Node>& node, int nodeNumber, bool allNodes, const Validator& validator);
+    bool checkNode(const std::shared_ptr<Node>& node, int nodeNumber, bool allNodes, const LineCheck& validator);
     void reportErrors(QWidget* parent, bool allNodes);
     void reportSuccess(QWidget* parent, bool allNodes);
     QString timeStamp() const;

@@ -184,22 +184,28 @@ QString InstructionEncoder::encodeProgramToNumeric(const QString& programCode, Q
 
 ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QHash<QString, QString>* cache)
 {
+    QList<ParsedLine> lines;
+    if (!programCode.isEmpty()) {
+        const QStringList texts = programCode.split(QLatin1Char('\n'));
+        lines.reserve(texts.size());
+        for (const QString& text : texts)
+            lines.append(ParsedLine(text));
+    }
+    return encodeLines(lines, cache);
+}
+
+ProgramEncoding InstructionEncoder::encodeLines(const QList<ParsedLine>& lines, QHash<QString, QString>* cache)
+{
     static const QRegularExpression waitInstructionRegex(QStringLiteral("^[^\\[]+\\[等待"));
     static const QRegularExpression waitWithLogicRegex(QStringLiteral("^[^\\[]+\\[等待.*_(与|或|非)\\]-->"));
 
     ProgramEncoding result;
     m_waitGroupSize = 0;
     m_countInstructionCache.clear();
-    if (programCode.isEmpty()) {
+    if (lines.isEmpty()) {
         m_lastRefusedLines.clear();
         return result;
     }
-
-    const QStringList lines = programCode.split(QLatin1Char('\n'));
-    QStringList trimmed;
-    trimmed.reserve(lines.size());
-    for (const QString& line : lines)
-        trimmed.append(line.trimmed());
 
     // Pass 1: wait group sizes and section kinds by line index.
     QHash<int, int> groupSize;
@@ -212,8 +218,8 @@ ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QH
         pending.clear();
     };
     bool inGroup = false;
-    for (int i = 0; i < trimmed.size(); ++i) {
-        const QString& line = trimmed[i];
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i].text();
         if (isCommentLine(line)) {
             closeRun();
             inGroup = false;
@@ -246,10 +252,11 @@ ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QH
     // Pass 2: encode every line.
     m_waitGroupSize = 0;
     QString currentKind;
-    result.outputLines.reserve(trimmed.size());
-    result.encoded.reserve(trimmed.size());
-    for (int i = 0; i < trimmed.size(); ++i) {
-        const QString& line = trimmed[i];
+    result.outputLines.reserve(lines.size());
+    result.encoded.reserve(lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        const ParsedLine& parsed = lines[i];
+        const QString& line = parsed.text();
         const int lineNumber = i + 1;
         if (isCommentLine(line)) {
             result.outputLines.append(QString());
@@ -266,7 +273,6 @@ ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QH
             result.outputLines.append(QString());
         };
 
-        const ParsedLine parsed(line);
         const QString typeName = instructionTypeName(parsed);
         if (!typeName.isEmpty() && !currentKind.isEmpty() && kindIt == sectionKind.cend()
             && !validateInstructionTypeForLogic(typeName, currentKind)) {

@@ -85,6 +85,9 @@ public:
                                    QList<encoding::RefusedLine>* refused = nullptr);
     // The same with the records and the refusals of every line.
     encoding::ProgramEncoding encodeProgram(const QString& programCode, QHash<QString, QString>* cache = nullptr);
+    // The same over the program's lines as they were read once, one parse
+    // per line in program order (a compile hands the checker's parses on).
+    encoding::ProgramEncoding encodeLines(const QList<ParsedLine>& lines, QHash<QString, QString>* cache = nullptr);
     const QList<encoding::RefusedLine>& lastRefusedLines() const { return m_lastRefusedLines; }
 
     QString parseInstructionType(const QString& line) const;

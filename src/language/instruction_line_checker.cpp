@@ -371,6 +371,11 @@ InstructionLineChecker::InstructionLineChecker(std::shared_ptr<const CheckedProj
 QString InstructionLineChecker::validateInstructionFormat(const QString& line,
                                                           const CheckedNodePtr& node) const
 {
+    return check(ParsedLine(line), node);
+}
+
+QString InstructionLineChecker::check(const ParsedLine& line, const CheckedNodePtr& node) const
+{
     // The first family whose form the line has decides.
     using Family = FamilyResult (*)(const Context&);
     static const Family kChain[] = {
@@ -383,11 +388,9 @@ QString InstructionLineChecker::validateInstructionFormat(const QString& line,
         checkFpgaLine,
     };
 
-    Context ctx;
-    ctx.line = line.trimmed();
-    if (ctx.line.isEmpty())
+    if (line.kind() == ParsedLine::Kind::Blank)
         return QString();
-    ctx.parsed = ParsedLine(ctx.line);
+    Context ctx(line);
     ctx.node = node;
     if (node)
         ctx.nodeId = QString::number(node->checkedId());

@@ -51,6 +51,9 @@ public:
 
     // The check of one line; `node` may be null.
     QString validateInstructionFormat(const QString& line, const linecheck::CheckedNodePtr& node) const;
+    // The same over the line as it was read once (a compile reads each line
+    // of a program once for the checker and the encoder).
+    QString check(const ParsedLine& line, const linecheck::CheckedNodePtr& node) const;
 
 private:
     std::shared_ptr<const linecheck::CheckedProject> m_scene;

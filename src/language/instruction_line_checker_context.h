@@ -84,8 +84,10 @@ struct ProgramIndex {
 
 // The line under check and what the checker reads.
 struct Context {
-    QString line;                       // trimmed
-    ParsedLine parsed;                  // the line read once
+    explicit Context(const ParsedLine& parsedLine) : line(parsedLine.text()), parsed(parsedLine) {}
+
+    const QString& line;                // trimmed
+    const ParsedLine& parsed;           // the line read once
     CheckedNodePtr node;         // may be null
     QString nodeId;                     // decimal id text; empty without node
     std::shared_ptr<const CheckedProject> scene;       // may be null
