@@ -194,10 +194,9 @@ QString ProgramCodeExport::flowchart(const QList<ProgramCodeNode>& nodes)
             const LineTail tail = readLineTail(line.parts.tail);
             if (line.isDrawnCondition(tail)) {
                 const QString qualified = w.qualified(line.label);
-                const QString condition = line.parts.body.mid(QStringLiteral("条件_").size());
                 out += qualified
-                       + QStringLiteral("[条件_%1]-->|%2|%3\n")
-                             .arg(condition, tail.branch, w.own(resolveFrameTarget(tail.target, line.head())));
+                       + QStringLiteral("[%1]-->|%2|%3\n")
+                             .arg(line.parts.body, tail.branch, w.own(resolveFrameTarget(tail.target, line.head())));
                 const QString next = nextLabel(lines, i);
                 if (!next.isEmpty())
                     out += qualified
