@@ -1,5 +1,5 @@
-// The dump of a large project as a whole process: start-up, the hidden main
-// window, loading, the settle passes, encoding and printing the image line.
+// The dump of a large project as a whole process: start-up, loading into a
+// document without any window, encoding and printing the image line.
 // Reports the wall time per dump and the peak resident size of the child.
 //
 // The built `orvanta` is looked for next to this benchmark's build folder

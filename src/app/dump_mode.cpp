@@ -1,59 +1,44 @@
 #include "app/dump_mode.h"
 
 #include "app/image_text.h"
-#include "app/mainwindow.h"
+#include "app/project_services.h"
 #include "graph/node_scene.h"
+#include "graph/project_loader.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
+
+#include <optional>
 
 namespace dumpmode {
 
-namespace {
-
-void settle()
-{
-    for (int pass = 0; pass < 20; ++pass)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QEventLoop loop;
-    QTimer::singleShot(200, &loop, &QEventLoop::quit);
-    loop.exec();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
-} // namespace
-
-int runDumpRawEncodingInEventLoop(const QString& path, MainWindow& window, std::FILE* out)
+int runDump(const QString& path, std::FILE* out)
 {
     const QFileInfo file(path);
     if (!file.exists() || !file.isFile())
         return NoSuchFile;
-    if (!window.getScene())
-        return NoScene;
 
+    // The project is read as the window reads its first one: with the
+    // application's node content and the fixed device set, which a file
+    // without devices keeps.
+    installProjectServices();
+    startProjectStores();
+    projectloader::LoadedProject loaded;
     try {
-        if (!window.loadProjectForDump(path))
-            return LoadFailed;
+        loaded = projectloader::load(path);
     } catch (...) {
         return LoadFailed;
     }
-
-    settle();
-
-    const std::shared_ptr<Scene> scene = window.getScene();
-    if (!scene)
-        return NoScene;
-    if (scene->getNodes().isEmpty())
+    if (!loaded)
+        return LoadFailed;
+    if (loaded.project->getNodes().isEmpty())
         return NoNodes;
 
     ProgramImageResult image;
     try {
-        const std::optional<QByteArray> commBytes = window.tryAssembleCommInterfaceEncodings(nullptr);
+        const std::optional<QByteArray> commBytes = loaded.project->commInterfaces().assemble();
         if (!commBytes)
             return EncodingFailed;
-        image = buildProgramImage(scene, *commBytes);
+        image = buildProgramImage(loaded.project, *commBytes);
     } catch (...) {
         return EncodingFailed;
     }
@@ -64,17 +49,6 @@ int runDumpRawEncodingInEventLoop(const QString& path, MainWindow& window, std::
     if (std::fwrite(line.constData(), 1, size_t(line.size()), out) != size_t(line.size()) || std::fflush(out) != 0)
         return EncodingFailed;
     return Printed;
-}
-
-int runDumpMode(const QString& path, MainWindow& window)
-{
-    int result = 0;
-    QTimer::singleShot(0, &window, [&]() {
-        result = runDumpRawEncodingInEventLoop(path, window);
-        QCoreApplication::quit();
-    });
-    QCoreApplication::exec();
-    return result;
 }
 
 } // namespace dumpmode

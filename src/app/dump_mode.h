@@ -4,10 +4,8 @@
 
 #include <cstdio>
 
-class MainWindow;
-
-// The command-line dump: load the project into the (hidden) window, let the
-// deferred work settle, build the program image and print it as one line.
+// The command-line dump: read the project without any window, build the
+// program image and print it as one line.
 namespace dumpmode {
 
 enum ExitCode {
@@ -15,15 +13,15 @@ enum ExitCode {
     NoSuchFile = 2,
     LoadFailed = 3,
     NoNodes = 5,
+    // Kept for the scripts that know it: the dump used to read into the
+    // main window's document and ended with it when the window had none.
     NoScene = 6,
     EncodingFailed = 7,
 };
 
-// Returns the exit code; writes to `out` only on success.
-int runDumpRawEncodingInEventLoop(const QString& path, MainWindow& window, std::FILE* out = stdout);
-
-// Runs the worker from a zero-delay timer inside the event loop and returns
-// its code once the loop has ended.
-int runDumpMode(const QString& path, MainWindow& window);
+// Prepares the stores as a new project starts them, reads `path` into a
+// document of its own and prints its image to `out`. Returns the exit code;
+// writes to `out` only on success. Makes no widget.
+int runDump(const QString& path, std::FILE* out = stdout);
 
 } // namespace dumpmode

@@ -73,15 +73,14 @@ int main(int argc, char* argv[])
         if (!startup::isQuietDumpMode())
             spdlog::info("类型变量管理器已初始化，内存池大小为64KB字节");
 
-        {
+        if (!dumpPath.isEmpty()) {
+            // The dump reads the project without a window and shows nothing.
+            exitCode = dumpmode::runDump(dumpPath);
+        } else {
             MainWindow window;
-            if (!dumpPath.isEmpty()) {
-                exitCode = dumpmode::runDumpMode(dumpPath, window);
-            } else {
-                placeWindow(window);
-                window.show();
-                exitCode = QApplication::exec();
-            }
+            placeWindow(window);
+            window.show();
+            exitCode = QApplication::exec();
         }
     }
     return exitCode;

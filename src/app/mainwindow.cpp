@@ -2,6 +2,7 @@
 #include "app/insertion_commands.h"
 
 #include "app/default_devices.h"
+#include "app/project_services.h"
 #include "assistant/ai_chat_widget.h"
 #include "dialogs/user_dialogs.h"
 #include "graph/FlowChartScene.h"
@@ -9,8 +10,6 @@
 #include "graph/node_edge.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
-#include "graph/scene_resources_key.h"
-#include "node_content/node_content_widget.h"
 #include "project_tree/project_manager.h"
 
 #include <QAbstractButton>
@@ -42,14 +41,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setWindowIcon(QIcon(QStringLiteral(":/img/app.ico")));
     spdlog::info("MainWindow create sucess");
-    // Every node of this window gets the real node content.
-    QDMNodeContentWidget::installAsNodeContent();
+    // Every node of this window gets the real node content, and a project
+    // read from a file keeps the variables of its devices.
+    installProjectServices();
     installNodeEditor();
     installVariableManagerOpener();
     // module29: the module wizard and the check of composed lines.
     installInsertionCommands([window = QPointer<MainWindow>(this)] { return window ? window->getScene() : nullptr; });
-    // A project read from a file keeps the variables of its devices.
-    sceneresources::setDeviceVariablesHook([] { DeviceVariables::createForRegisteredDevices(); });
 
     initUI();
     createDefaultActuators();
@@ -424,7 +422,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::createDefaultActuators()
 {
-    DefaultDevices::create();
+    startProjectStores();
 }
 
 QString MainWindow::convertActuatorTypeString(const QString& plcType)

@@ -5,11 +5,13 @@
 #include "support/test_paths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -131,6 +133,47 @@ TEST_F(DumpProcessTest, ExitCodes)
     };
     for (const Case& c : cases)
         expectFailure(run(c.arguments), c.code, c.what);
+}
+
+// Every project of the tree dumps exactly as recorded: the same exit code
+// and the same bytes. The record (tests/fixtures/app/recorded_dumps.txt, one
+// line per project: path, exit code and printed line, separated by tabs) was
+// taken from `orvanta --dump-raw` while the dump still read its project into
+// the main window; a project added under tests/fixtures or examples needs its
+// line there.
+TEST_F(DumpProcessTest, EveryFixtureAndExampleDumpsTheRecordedBytes)
+{
+    const QDir source(testsupport::sourceDir());
+    QFile recordFile(source.filePath("tests/fixtures/app/recorded_dumps.txt"));
+    ASSERT_TRUE(recordFile.open(QIODevice::ReadOnly));
+    struct Recorded { int code; QByteArray out; };
+    QMap<QString, Recorded> recorded;
+    for (const QByteArray& line : recordFile.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split('\t');
+        ASSERT_EQ(fields.size(), 3) << line.left(80).toStdString();
+        const QByteArray printed = fields[2].isEmpty() ? QByteArray() : fields[2] + '\n';
+        recorded.insert(QString::fromUtf8(fields[0]), {fields[1].toInt(), printed});
+    }
+
+    QStringList projects;
+    for (const char* folder : {"tests/fixtures", "examples"}) {
+        QDirIterator it(source.filePath(folder), {"*.json"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            projects << source.relativeFilePath(it.next());
+    }
+    projects.sort();
+    EXPECT_EQ(projects, QStringList(recorded.keys())) << "a project without a recorded dump, or a record without its project";
+    for (const QString& project : std::as_const(projects)) {
+        if (!recorded.contains(project))
+            continue;
+        const ProcessResult r = run({"--dump-raw", source.filePath(project)});
+        EXPECT_TRUE(r.finished) << project.toStdString();
+        EXPECT_EQ(r.exitCode, recorded[project].code) << project.toStdString();
+        EXPECT_EQ(r.out, recorded[project].out) << project.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << project.toStdString() << ": " << r.err.toStdString();
+    }
 }
 
 TEST_F(DumpProcessTest, ArgumentRules)
