@@ -3,23 +3,62 @@
 #include <QColor>
 #include <QFont>
 
+#include "language/family_clock.h"
+#include "language/family_condition.h"
+#include "language/family_count.h"
+#include "language/family_delay.h"
+#include "language/family_encode.h"
+#include "language/family_fpga.h"
+#include "language/family_frame_loop.h"
+#include "language/family_hold.h"
+#include "language/family_if.h"
+#include "language/family_interpolation.h"
+#include "language/family_jump.h"
+#include "language/family_logic.h"
+#include "language/family_motion.h"
+#include "language/family_pipe.h"
+#include "language/family_slow_press.h"
+#include "language/family_stop.h"
 #include "language/section_structure.h"
 
 namespace {
 
 struct FamilyShade {
-    const char* substrings[3];
+    QStringList openings;   // "[" and the family's word, as a line holds them
     QRgb background;
 };
 
-// Searched in this order; "[跳转" has no underscore so both jump forms match.
-const FamilyShade kFamilyShades[] = {
-    {{"[等待_"}, 0xC8E6C9},  {{"[触发_"}, 0xFFE0B2},  {{"[延时_"}, 0xFFF9C4},   {{"[条件_"}, 0xB2DFDB},
-    {{"[计数_"}, 0xBBDEFB},  {{"[跳转"}, 0xC5CAE9},   {{"[停止_"}, 0xFFCDD2},   {{"[逻辑_"}, 0xFFCCBC},
-    {{"[帧环_"}, 0xE1BEE7},  {{"[运动_"}, 0xCFD8DC},  {{"[插补_"}, 0xFFECB3},   {{"[FPGA_"}, 0xF0E0FF},
-    {{"[管道_"}, 0xD7CCC8},  {{"[如果_"}, 0xF0F4C3},  {{"[保持_"}, 0xB2EBF2},   {{"[运算_"}, 0xDCEDC8},
-    {{"[时钟_"}, 0xFCCBDB},  {{"[慢压指令_", "[编码_", "[组合触发_"}, 0xB3E5FC},
-};
+// Searched in this order, anywhere in the line. An opening is "[" with the
+// family's word and "_"; the jump's has no underscore so that both its forms
+// match. The wait and trigger words and 组合触发 have no description of their
+// own yet.
+const QList<FamilyShade>& familyShades()
+{
+    static const QList<FamilyShade> shades = [] {
+        const auto opening = [](const InstructionFamily& family) { return u'[' + family.word() + u'_'; };
+        return QList<FamilyShade>{
+            {{QStringLiteral("[等待_")}, 0xC8E6C9},
+            {{QStringLiteral("[触发_")}, 0xFFE0B2},
+            {{opening(delayFamily())}, 0xFFF9C4},
+            {{opening(conditionFamily())}, 0xB2DFDB},
+            {{opening(countFamily())}, 0xBBDEFB},
+            {{u'[' + jumpFamily().word()}, 0xC5CAE9},
+            {{opening(stopFamily())}, 0xFFCDD2},
+            {{opening(logicFamily())}, 0xFFCCBC},
+            {{opening(frameLoopFamily())}, 0xE1BEE7},
+            {{opening(motionFamily())}, 0xCFD8DC},
+            {{opening(interpolationFamily())}, 0xFFECB3},
+            {{opening(fpgaFamily())}, 0xF0E0FF},
+            {{opening(pipeFamily())}, 0xD7CCC8},
+            {{opening(ifFamily())}, 0xF0F4C3},
+            {{opening(holdFamily())}, 0xB2EBF2},
+            {{opening(operationFamily())}, 0xDCEDC8},
+            {{opening(clockFamily())}, 0xFCCBDB},
+            {{opening(slowPressFamily()), opening(encodeFamily()), QStringLiteral("[组合触发_")}, 0xB3E5FC},
+        };
+    }();
+    return shades;
+}
 
 const QRgb kStaleNameForeground = 0x940404;
 const QRgb kStaleNameBackground = 0xFFB6C1;
@@ -70,9 +109,9 @@ QTextCharFormat lineFormat(const QString& line, const QStringList& oldNodeNames,
     }
     if (t.startsWith(QLatin1String("//")) || t.startsWith(QLatin1Char('%')) || t.startsWith(QLatin1String("-----")))
         return shaded(kCommentForeground, false, transparent());
-    for (const FamilyShade& family : kFamilyShades) {
-        for (const char* substring : family.substrings) {
-            if (substring && t.contains(QString::fromUtf8(substring)))
+    for (const FamilyShade& family : familyShades()) {
+        for (const QString& opening : family.openings) {
+            if (t.contains(opening))
                 return shaded(0x000000, true, solid(family.background));
         }
     }
