@@ -148,6 +148,34 @@ TEST_F(LogicPagesTest, LinesComposedOnThePagesRoundTrip)
     EXPECT_TRUE(dialogs->asked.isEmpty()) << dialogs->asked.join("\n").toStdString();
 }
 
+// Lines the pages did not hold before come back as they are: a flag map
+// beyond the listed eight, the functions outside the J names in a
+// combinational section, and custom operations under either head.
+TEST_F(LogicPagesTest, ReadLinesComeBackUnchanged)
+{
+    const struct {
+        bool combinational;
+        const char* line;
+    } cases[] = {
+        {false, "L1_2[逻辑_逻辑比较__G1_<_G2_标志映射_B8]-->"},
+        {false, "L1_2[逻辑_逻辑比较__G1_<_G2_标志映射_B65535]-->"},
+        {false, "L2_5[逻辑_赋值运算_函数_G1_=_3*sin(G2)]-->"},
+        {false, "L1_3[逻辑_自定义运算_G1=(G2+G3)*2]-->"},
+        {true, "C1_2[运算_赋值运算_函数_G1_=_2*cos(G2)]-->"},
+        {true, "C1_2[运算_赋值运算_函数_G1_=_1*sin(G2)]-->"},
+        {true, "C1_2[运算_赋值运算_函数_G1_=_1*cosJ(G2)]-->"},
+        {true, "C1_4[运算_自定义运算_G1=G2*G3+G5]-->"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::unique_ptr<InstructionEditor> editor = makeEditor(c.combinational);
+        ASSERT_TRUE(editor->parseInstructionString(S(c.line)));
+        EXPECT_EQ(editor->currentInstructionType(), c.combinational ? CombLogic : Logic);
+        EXPECT_EQ(editor->generateCurrentInstruction(), S(c.line));
+    }
+    EXPECT_TRUE(dialogs->asked.isEmpty()) << dialogs->asked.join("\n").toStdString();
+}
+
 TEST_F(LogicPagesTest, ModesShowTheirRows)
 {
     std::unique_ptr<InstructionEditor> editor = makeEditor(false);
