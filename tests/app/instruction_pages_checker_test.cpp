@@ -6,9 +6,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <functional>
 
 #include "instruction_editor/axis_pages.h"
+#include "instruction_editor/data_pages.h"
 #include "instruction_editor/flow_pages.h"
+#include "instruction_editor/logic_pages.h"
 #include "instruction_editor/motion_page.h"
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/page_helpers.h"
@@ -227,6 +230,73 @@ TEST_F(PageLinesTest, MotionAndDevicePageDefaultsPassAndEncode)
         warnings.clear();
         EXPECT_EQ(seq->generateCurrentInstruction(), QString());
         EXPECT_EQ(warnings, QStringList{S("生成失败|") + refused.first().reason});
+    }
+}
+
+// What the logic, operation and pipe pages of both editors show when a type
+// and a mode are switched to is a line compile accepts, or the page refuses
+// it with its warning: the assignments and comparisons start without their
+// operands and say which one to fill, never a line with empty places; the
+// pipe pages name G0 for an empty register, which the project holds here.
+TEST_F(PageLinesTest, LogicOperationAndPipePageDefaultsPassOrWarn)
+{
+    addGlobal(S("G"), 0);
+    struct Default {
+        bool combinational;
+        int type;
+        std::function<void(RecordPage*)> mode;
+        const char* refusal;   // the warning of a page that cannot write its default
+    };
+    auto logicMode = [](int mode, int subMode, int enable) {
+        return [=](RecordPage* page) {
+            auto* p = qobject_cast<LogicPage*>(page);
+            p->modeCombo->setCurrentIndex(mode);
+            p->subModeCombo->setCurrentIndex(subMode);
+            if (p->enableCombo)
+                p->enableCombo->setCurrentIndex(enable);
+        };
+    };
+    auto pipeMode = [](const char* mode) {
+        return [=](RecordPage* page) { qobject_cast<PipePage*>(page)->modeCombo->setCurrentText(S(mode)); };
+    };
+    const Default defaults[] = {
+        {false, Logic, logicMode(0, 0, 0), "输入错误|请填写赋值寄存器"},
+        {false, Logic, logicMode(0, 1, 0), "输入错误|请填写赋值寄存器(函数)"},
+        {false, Logic, logicMode(1, 0, 0), "输入错误|请填写基础寄存器"},
+        {false, Logic, logicMode(1, 0, 1), "输入错误|请填写基础寄存器"},
+        {false, Logic, logicMode(1, 0, 2), "输入错误|请填写基础寄存器"},
+        {true, CombLogic, logicMode(0, 0, 0), "输入错误|请填写赋值寄存器"},
+        {true, CombLogic, logicMode(0, 1, 0), "输入错误|请填写赋值寄存器"},
+        {true, CombLogic, logicMode(1, 0, 0), "输入错误|请填写基础寄存器"},
+        {false, Pipe, pipeMode("状态移位"), nullptr},
+        {false, Pipe, pipeMode("数据转位"), nullptr},
+        {false, Pipe, pipeMode("数据入管"), nullptr},
+        {false, Pipe, pipeMode("数据出管"), nullptr},
+        {true, Pipe, pipeMode("状态移位"), nullptr},
+        {true, Pipe, pipeMode("数据入管"), nullptr},
+        {true, Pipe, pipeMode("数据出管"), nullptr},
+    };
+    QStringList warnings;
+    for (bool combinational : {false, true})
+        editor(combinational)->setWarningPresenter(
+            [&warnings](const QString& title, const QString& text) { warnings << title + S("|") + text; });
+    for (const Default& d : defaults) {
+        InstructionEditor* ed = editor(d.combinational);
+        ed->typeCombo->setCurrentIndex(ed->typeCombo->findData(d.type));
+        ASSERT_EQ(ed->currentInstructionType(), d.type);
+        d.mode(ed->page(d.type));
+        warnings.clear();
+        const QString line = ed->generateCurrentInstruction();
+        SCOPED_TRACE(line.toStdString());
+        if (d.refusal) {
+            EXPECT_EQ(line, QString());
+            EXPECT_EQ(warnings, QStringList{S(d.refusal)});
+            continue;
+        }
+        ASSERT_FALSE(line.isEmpty()) << warnings.join('\n').toStdString();
+        EXPECT_EQ(check(line, node).toStdString(), "");
+        const QList<encoding::RefusedLine> refused = encoderRefusals(sectionProgram(line), node);
+        EXPECT_TRUE(refused.isEmpty()) << (refused.isEmpty() ? std::string() : refused.first().reason.toStdString());
     }
 }
 
