@@ -54,6 +54,15 @@ std::optional<PagePickerChoice> runPagePicker(PageContext& context, VariablePick
         prepare(picker);
     if (context.dialogs().exec(picker) != QDialog::Accepted)
         return std::nullopt;
+    // A constant the field cannot take is refused in a box once the picker
+    // has closed; the field keeps its text and the picker is not reopened.
+    if (picker.constantChosen() && options.checkConstant) {
+        const QString reason = options.checkConstant(picker.chosenText());
+        if (!reason.isEmpty()) {
+            context.dialogs().warning(context.dialogParent(), QStringLiteral("输入错误"), reason);
+            return std::nullopt;
+        }
+    }
     PagePickerChoice choice;
     choice.hasVariable = picker.hasVariable();
     choice.row = picker.chosenRow();

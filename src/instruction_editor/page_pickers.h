@@ -26,7 +26,8 @@ struct PagePickerChoice {
 
 // Runs a picker whose prompt may carry %1 for the node's title. prepare
 // runs on the built dialog before it is shown (preselection). Empty when a
-// warning refused the opening or the user cancelled.
+// warning refused the opening, the user cancelled, or the constant typed
+// fails the options' rule (shown in the "输入错误" box).
 std::optional<PagePickerChoice> runPagePicker(PageContext& context, VariablePickerOptions options,
                                               const std::function<void(VariablePickerDialog&)>& prepare = {});
 

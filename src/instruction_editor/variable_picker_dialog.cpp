@@ -53,17 +53,9 @@ VariablePickerDialog::VariablePickerDialog(TypedVariableManager* store, const QS
         m_constant = new QLineEdit(constantPage);
         m_constant->setPlaceholderText(options.constantPlaceholder);
         constantLayout->addWidget(m_constant);
-        m_constantError = new QLabel(constantPage);
-        m_constantError->setObjectName(QStringLiteral("constantErrorLabel"));
-        m_constantError->setTextFormat(Qt::PlainText);
-        m_constantError->setWordWrap(true);
-        m_constantError->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
-        m_constantError->hide();
-        constantLayout->addWidget(m_constantError);
         constantLayout->addStretch();
         m_tabs->addTab(constantPage, options.constantTabTitle);
         layout->addWidget(m_tabs);
-        connect(m_constant, &QLineEdit::textChanged, m_constantError, &QWidget::hide);
     }
 
     m_prompt = new QLabel(listPage);
@@ -186,14 +178,6 @@ void VariablePickerDialog::onOk()
     m_constantText.clear();
     if (constantTabCurrent()) {
         const QString constant = m_constant->text().trimmed();
-        if (!constant.isEmpty() && m_options.checkConstant) {
-            const QString reason = m_options.checkConstant(constant);
-            if (!reason.isEmpty()) {
-                m_constantError->setText(reason);
-                m_constantError->show();
-                return;
-            }
-        }
         m_constantChosen = !constant.isEmpty();
         m_constantText = constant;
         accept();

@@ -34,8 +34,9 @@ struct VariablePickerOptions {
     QString constantTabTitle = QStringLiteral("输入常量");
     QString constantLabel = QStringLiteral("输入常数值:");
     QString constantPlaceholder = QStringLiteral("请输入常数值，例如：100");
-    // The field's rule for a constant: an empty text accepts it, any other
-    // text is the reason shown under the constant, and the picker stays open.
+    // The field's rule for a constant, applied by whoever runs the picker
+    // once it is closed: an empty text accepts it, any other text is the
+    // reason the constant is refused.
     std::function<QString(const QString& constant)> checkConstant;
 };
 
@@ -68,7 +69,6 @@ public:
     QLineEdit* searchEdit() const { return m_search; }  // null without a search row
     QTabWidget* tabs() const { return m_tabs; }          // null without a constant tab
     QLineEdit* constantEdit() const { return m_constant; }
-    QLabel* constantError() const { return m_constantError; }
     QLabel* promptLabel() const { return m_prompt; }
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
@@ -86,7 +86,6 @@ private:
     QLineEdit* m_search = nullptr;
     QTabWidget* m_tabs = nullptr;
     QLineEdit* m_constant = nullptr;
-    QLabel* m_constantError = nullptr;
     QLabel* m_prompt = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -146,11 +146,16 @@ TEST_F(OperandPickerTest, ConstantsAreTrimmedAndCheckedBeforeTheyLand)
     dialogs->dialogAnswers.push_back(typeConstant(S(" 12 ")));
     assign->click();
     EXPECT_EQ(page->assignEdit->text(), S("12"));
+    // A constant the field cannot take: the "输入错误" box once the picker
+    // has closed, and the field keeps its text.
     for (const char* refused : {"abc", "1.5"}) {
-        QString refusal;
-        dialogs->dialogAnswers.push_back(typeConstant(S(refused), &refusal));
+        dialogs->asked.clear();
+        dialogs->dialogAnswers.push_back(typeConstant(S(refused)));
         assign->click();
-        EXPECT_EQ(refusal, S("只能输入整数常数，例如：100、-5、0（不支持小数）\n寄存器请在「选择变量」页中选择。")) << refused;
+        EXPECT_EQ(dialogs->asked, (QStringList{S("dialog|选择赋值寄存器变量"),
+                                               S("warning|输入错误|只能输入整数常数，例如：100、-5、0（不支持小数）\n"
+                                                 "寄存器请在「选择变量」页中选择。")}))
+            << refused;
         EXPECT_EQ(page->assignEdit->text(), S("12")) << refused;
     }
     // An empty constant or no row closes without a write.
@@ -224,11 +229,15 @@ TEST_F(OperandPickerTest, EncodeRatiosListTheNodesOwnFirstAndTakePositiveWholeNu
     dialogs->dialogAnswers.push_back(typeConstant(S("007")));
     page->axisRatioButton->click();
     EXPECT_EQ(page->axisRatioEdit->text(), S("007"));
-    QString refusal;
-    dialogs->dialogAnswers.push_back(typeConstant(S("-5"), &refusal));
-    page->axisRatioButton->click();
-    EXPECT_EQ(refusal, S("只能输入正整数（0-9组成，不含负号和小数点）"));
-    EXPECT_EQ(page->axisRatioEdit->text(), S("007"));
+    for (const char* refused : {"-5", "3.5", "3 4", "x"}) {
+        dialogs->asked.clear();
+        dialogs->dialogAnswers.push_back(typeConstant(S(refused)));
+        page->axisRatioButton->click();
+        EXPECT_EQ(dialogs->asked,
+                  (QStringList{S("dialog|选择速度比变量"), S("warning|输入错误|只能输入正整数（0-9组成，不含负号和小数点）")}))
+            << refused;
+        EXPECT_EQ(page->axisRatioEdit->text(), S("007")) << refused;
+    }
     EXPECT_EQ(storeText(), before);
 }
 

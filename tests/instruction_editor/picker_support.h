@@ -35,20 +35,15 @@ inline std::function<int(QDialog&)> chooseRow(const QString& rowText,
     };
 }
 
-// Types a constant on the second tab and presses "确定"; a refused one is
-// then cancelled.
-inline std::function<int(QDialog&)> typeConstant(const QString& constant, QString* refusal = nullptr)
+// Types a constant on the second tab and presses "确定" (the page's rule
+// for the constant is applied once the picker has closed).
+inline std::function<int(QDialog&)> typeConstant(const QString& constant)
 {
-    return [constant, refusal](QDialog& dialog) {
+    return [constant](QDialog& dialog) {
         VariablePickerDialog& p = picker(dialog);
         p.tabs()->setCurrentIndex(1);
         p.constantEdit()->setText(constant);
         p.okButton()->click();
-        if (p.result() != QDialog::Accepted) {
-            if (refusal)
-                *refusal = p.constantError()->text();
-            p.cancelButton()->click();
-        }
         return p.result();
     };
 }

@@ -192,7 +192,9 @@ TEST_F(PickerDialogTest, PreselectionAndDoubleClick)
     EXPECT_EQ(picker.chosenRow().alias, S("局部三"));
 }
 
-TEST_F(PickerDialogTest, ConstantTabChecksWithTheFieldsRule)
+// The picker itself takes any constant; whoever runs it applies the
+// field's rule once it has closed.
+TEST_F(PickerDialogTest, ConstantTabGivesTheTrimmedText)
 {
     VariablePickerOptions o = gOptions();
     o.constantTab = true;
@@ -203,16 +205,11 @@ TEST_F(PickerDialogTest, ConstantTabChecksWithTheFieldsRule)
     EXPECT_EQ(picker.tabs()->tabText(1), S("输入常量"));
     EXPECT_EQ(picker.tabs()->currentIndex(), 0);
     picker.tabs()->setCurrentIndex(1);
-    picker.constantEdit()->setText(S("abc"));
-    picker.okButton()->click();
-    EXPECT_EQ(picker.result(), QDialog::Rejected) << "a refused constant keeps the picker open";
-    EXPECT_EQ(picker.constantError()->text(), S("只能输入整数"));
-    picker.constantEdit()->setText(S(" 12 "));
-    EXPECT_TRUE(picker.constantError()->isHidden());
+    picker.constantEdit()->setText(S(" abc "));
     picker.okButton()->click();
     EXPECT_EQ(picker.result(), QDialog::Accepted);
     EXPECT_TRUE(picker.constantChosen());
-    EXPECT_EQ(picker.chosenText(), S("12"));
+    EXPECT_EQ(picker.chosenText(), S("abc"));
 }
 
 TEST_F(PickerDialogTest, CancelChoosesNothing)
