@@ -21,6 +21,10 @@ QStringList interpolationLines();
 QStringList encodeLines();
 QStringList fpgaLines();
 QStringList signalLines();
+// Logic and operation lines (assignments, comparisons, custom expressions)
+// and pipe lines.
+QStringList logicLines();
+QStringList pipeLines();
 
 // Every generator's lines.
 inline QStringList allLines()
@@ -31,6 +35,7 @@ inline QStringList allLines()
     lines << slowPressLines();
     lines << interpolationLines() << encodeLines() << fpgaLines();
     lines << signalLines();
+    lines << logicLines() << pipeLines();
     return lines;
 }
 
