@@ -1,5 +1,6 @@
 #include "encoding/instruction_encoder.h"
 
+#include "language/family_declarations.h"
 #include "language/parsed_line.h"
 
 #include "encoding/numeric_text.h"
@@ -28,6 +29,31 @@ bool isCommentLine(const QString& trimmedLine)
 
 const QString kSequential = QStringLiteral("sequential");
 const QString kCombinational = QStringLiteral("combinational");
+
+// The section kind a header without thread part opens; empty for any other
+// line (a header with its thread part names no kind of its own here).
+QString sectionKindOf(const ParsedLine& line)
+{
+    if (line.kind() != ParsedLine::Kind::Section || !line.sectionHeader() || !line.sectionSecond().isNull())
+        return QString();
+    return line.sectionSequential() ? kSequential : kCombinational;
+}
+
+// The word of a state line "<name>[<t>_<f>_状态]" or of an action line
+// "<name>[<t>_<f>_动作]" / "…_动作_<more>]"; empty for any other line.
+QString declaredWord(const ParsedLine& line)
+{
+    const DeclarationLines& lines = declarationLines();
+    if (line.kind() != ParsedLine::Kind::Declaration || !line.bodyClosed())
+        return QString();
+    const QStringView word = line.word();
+    const QStringView more = line.body().mid(word.data() - line.body().data() + word.size());
+    if (word == lines.stateWord && more.isEmpty())
+        return lines.stateWord;
+    if (word == lines.actionWord && (more.isEmpty() || more.size() > 1))
+        return lines.actionWord;
+    return QString();
+}
 
 QString sectionKindName(const QString& kind)
 {
@@ -225,7 +251,7 @@ ProgramEncoding InstructionEncoder::encodeLines(const QList<ParsedLine>& lines, 
             inGroup = false;
             continue;
         }
-        const QString kind = identifyLogicType(line);
+        const QString kind = sectionKindOf(lines[i]);
         if (!kind.isEmpty()) {
             closeRun();
             inGroup = false;
@@ -316,10 +342,6 @@ QString InstructionEncoder::parseInstructionType(const QString& line) const
 QString InstructionEncoder::instructionTypeName(const ParsedLine& parsed) const
 {
     const QString& line = parsed.text();
-    static const QRegularExpression stateRegex(QStringLiteral("\\[\\d+_\\d+_状态\\]"));
-    static const QRegularExpression actionRegex(QStringLiteral("\\[\\d+_\\d+_动作(?:_[^\\]]+)?\\]"));
-    static const QRegularExpression regex3(QStringLiteral("^[CL]\\d+_\\d+\\[([^_\\]]+)"));
-    static const QRegularExpression moduleRegex(QStringLiteral("^模块\\d+_\\d+\\[([^_\\]]+)"));
     static const QRegularExpression regex1(QStringLiteral("\\[(?:\\d+_){2}([^_\\]]+)"));
     static const QRegularExpression regex2(QStringLiteral("\\[(\\d+)_(\\d+)\\s+([^\\]]+)"));
 
@@ -327,8 +349,8 @@ QString InstructionEncoder::instructionTypeName(const ParsedLine& parsed) const
         QString needle;
         QString name;
     };
-    // Keyword tests in the order they are tried; the two pattern tests for
-    // state and action lines stand between the two groups.
+    // Keyword tests in the order they are tried; the state and action lines
+    // stand between the two groups.
     static const QList<Keyword> before{{QStringLiteral("[帧环_"), QStringLiteral("帧环")},
                                        {QStringLiteral("[运动_"), QStringLiteral("运动")},
                                        {QStringLiteral("[等待_"), QStringLiteral("等待")}};
@@ -340,24 +362,23 @@ QString InstructionEncoder::instructionTypeName(const ParsedLine& parsed) const
                                       {QStringLiteral("[计数_"), QStringLiteral("计数")},
                                       {QStringLiteral("[慢压指令_"), QStringLiteral("慢压指令")}};
 
-    const QString kind = identifyLogicType(line);
+    const QString kind = sectionKindOf(parsed);
     if (kind == kSequential)
         return QStringLiteral("段头");
     if (kind == kCombinational)
         return QStringLiteral("组合段头");
+    const bool editorHead = parsed.isInstruction() &&
+                            (parsed.prefix() == u"L" || parsed.prefix() == u"C" || parsed.prefix() == u"模块");
     // A line of a described family under an editor's head (or a module's)
     // is that family's, whatever words of other families it carries after
     // its body.
-    if (parsed.family() && parsed.form() &&
-        (parsed.prefix() == u"L" || parsed.prefix() == u"C" || parsed.prefix() == u"模块"))
+    if (editorHead && parsed.family() && parsed.form())
         return parsed.family()->word();
     for (const Keyword& k : before)
         if (line.contains(k.needle))
             return k.name;
-    if (line.contains(QStringLiteral("_状态]")) && stateRegex.match(line).hasMatch())
-        return QStringLiteral("状态");
-    if (line.contains(QStringLiteral("_动作")) && actionRegex.match(line).hasMatch())
-        return QStringLiteral("动作");
+    if (const QString declared = declaredWord(parsed); !declared.isEmpty())
+        return declared;
     for (const Keyword& k : after)
         if (line.contains(k.needle))
             return k.name;
@@ -370,16 +391,14 @@ QString InstructionEncoder::instructionTypeName(const ParsedLine& parsed) const
             return QStringLiteral("条件");
         return QStringLiteral("停止");
     }
-    QRegularExpressionMatch m = regex3.match(line);
-    if (m.hasMatch())
-        return m.captured(1);
-    m = moduleRegex.match(line);
-    if (m.hasMatch())
-        return m.captured(1);
+    if (editorHead && !parsed.word().isEmpty())
+        return parsed.word().toString();
+    // Older forms: the word after "<thread>_<frame>_" or "<thread>_<frame> "
+    // in any bracket.
     auto stateFolded = [](const QString& name) {
         return name.contains(QStringLiteral("状态")) ? QStringLiteral("状态") : name;
     };
-    m = regex1.match(line);
+    QRegularExpressionMatch m = regex1.match(line);
     if (m.hasMatch())
         return stateFolded(m.captured(1));
     m = regex2.match(line);
@@ -390,16 +409,7 @@ QString InstructionEncoder::instructionTypeName(const ParsedLine& parsed) const
 
 QString InstructionEncoder::identifyLogicType(const QString& line) const
 {
-    static const QRegularExpression sequentialSegmentRegex(QStringLiteral("^L\\d+\\([^\\)]*\\)-->"));
-    static const QRegularExpression combinationalSegmentRegex(QStringLiteral("^C\\d+\\(\\(.+\\)\\)-->"));
-    // Only a header without thread part has a parenthesis right after its number.
-    if (line.size() < 2 || (line[0] != u'L' && line[0] != u'C') || !line.contains(QLatin1String(")-->")))
-        return QString();
-    if (sequentialSegmentRegex.match(line).hasMatch())
-        return kSequential;
-    if (combinationalSegmentRegex.match(line).hasMatch())
-        return kCombinational;
-    return QString();
+    return sectionKindOf(ParsedLine(line));
 }
 
 bool InstructionEncoder::validateInstructionTypeForLogic(const QString& typeName, const QString& logicType) const

@@ -7,6 +7,7 @@
 #include "language/family_clock.h"
 #include "language/family_control.h"
 #include "language/family_count.h"
+#include "language/family_declarations.h"
 #include "language/family_delay.h"
 #include "language/family_frame_loop.h"
 #include "language/family_hold.h"
@@ -306,8 +307,6 @@ int InstructionEncoder::countExistingCountInstructions(int thread) const
 // for all threads.
 int InstructionEncoder::targetFrame(int thread, const QString& name)
 {
-    static const QRegularExpression stateActionRegex(QStringLiteral("^([^[]+)\\[(\\d+)_(\\d+)_([^_\\]]+)"));
-    static const QRegularExpression otherRegex(QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[([^_\\]]+)"));
     const EncoderNodeSource* content = source();
     if (!content)
         return 0;
@@ -324,16 +323,10 @@ int InstructionEncoder::targetFrame(int thread, const QString& name)
             // Only state and action lines name frames.
             if (!line.contains(u"状态") && !line.contains(u"动作"))
                 continue;
-            QRegularExpressionMatch m = stateActionRegex.match(line);
-            if (!m.hasMatch())
-                m = otherRegex.match(line);
-            if (!m.hasMatch())
-                continue;
-            const QStringView kind = m.capturedView(4).trimmed();
-            if (kind != u"状态" && kind != u"动作")
-                continue;
-            m_targetFrames[readDecimalInt(m.capturedView(2)).value_or(0)].insert(
-                m.captured(1).trimmed(), readDecimalInt(m.capturedView(3)).value_or(0));
+            const ParsedLine parsed(line.toString());
+            if (const auto target = declarationLines().target(parsed))
+                m_targetFrames[readDecimalInt(target->thread).value_or(0)].insert(
+                    target->name.trimmed().toString(), readDecimalInt(target->frame).value_or(0));
         }
     }
     return m_targetFrames.value(thread).value(name, 0);

@@ -3,6 +3,8 @@
 #include "encoding/instruction_encoder.h"
 
 #include "encoding/numeric_text.h"
+#include "language/family_declarations.h"
+#include "language/parsed_line.h"
 
 #include <QRegularExpression>
 
@@ -140,9 +142,6 @@ QString InstructionEncoder::frameLookupProgram()
 
 int InstructionEncoder::findTargetFrameNumber(int threadNumber, const QString& targetName)
 {
-    static const QRegularExpression stateActionRegex(QStringLiteral("^([^[]+)\\[(\\d+)_(\\d+)_([^_\\]]+)"));
-    static const QRegularExpression otherRegex(QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[([^_\\]]+)"));
-
     const QString program = frameLookupProgram();
     const auto cached = m_frameNumberCache.constFind(threadNumber);
     if (cached != m_frameNumberCache.cend() && cached->contains(targetName))
@@ -152,15 +151,12 @@ int InstructionEncoder::findTargetFrameNumber(int threadNumber, const QString& t
 
     QMap<QString, int> frames;
     for (const QString& line : programLines(program)) {
-        QRegularExpressionMatch m = stateActionRegex.match(line);
-        if (!m.hasMatch())
-            m = otherRegex.match(line);
-        if (!m.hasMatch())
+        // Only state and action lines name frames.
+        if (!line.contains(u"状态") && !line.contains(u"动作"))
             continue;
-        const int thread = readDecimalInt(m.capturedView(2)).value_or(0);
-        const QString kind = m.captured(4).trimmed();
-        if (thread == threadNumber && (kind == QStringLiteral("状态") || kind == QStringLiteral("动作")))
-            frames.insert(m.captured(1).trimmed(), readDecimalInt(m.capturedView(3)).value_or(0));
+        const auto target = declarationLines().target(ParsedLine(line));
+        if (target && readDecimalInt(target->thread).value_or(0) == threadNumber)
+            frames.insert(target->name.trimmed().toString(), readDecimalInt(target->frame).value_or(0));
     }
     m_frameNumberCache.insert(threadNumber, frames);
     return frames.value(targetName, 0);
@@ -168,9 +164,6 @@ int InstructionEncoder::findTargetFrameNumber(int threadNumber, const QString& t
 
 QString InstructionEncoder::findNodeHeadByFrameNumber(int threadNumber, int frameNumber)
 {
-    static const QRegularExpression stateActionRegex(QStringLiteral("^([^[]+)\\[(\\d+)_(\\d+)_(状态|动作)\\]"));
-    static const QRegularExpression otherRegex(QStringLiteral("^([^\\[\\d]+)(\\d+)_(\\d+)\\["));
-
     const QString program = frameLookupProgram();
     const auto cached = m_headFrameCache.constFind(threadNumber);
     if (cached != m_headFrameCache.cend()) {
@@ -183,15 +176,11 @@ QString InstructionEncoder::findNodeHeadByFrameNumber(int threadNumber, int fram
 
     QMap<QString, int> frames;
     for (const QString& line : programLines(program)) {
-        QRegularExpressionMatch m = stateActionRegex.match(line);
-        if (!m.hasMatch())
-            m = otherRegex.match(line);
-        if (!m.hasMatch())
+        const auto head = declarationLines().frameName(ParsedLine(line));
+        if (!head || readDecimalInt(head->thread).value_or(0) != threadNumber)
             continue;
-        if (readDecimalInt(m.capturedView(2)).value_or(0) != threadNumber)
-            continue;
-        const QString name = m.captured(1).trimmed();
-        const int frame = readDecimalInt(m.capturedView(3)).value_or(0);
+        const QString name = head->name.trimmed().toString();
+        const int frame = readDecimalInt(head->frame).value_or(0);
         frames.insert(name, frame);
         if (frame == frameNumber) {
             m_headFrameCache.insert(threadNumber, frames);

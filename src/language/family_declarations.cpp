@@ -36,3 +36,43 @@ std::optional<Declaration> DeclarationLines::read(const ParsedLine& line) const
         return std::nullopt;
     return d;
 }
+
+namespace {
+
+// The pieces of a declaration or an instruction line as the parse found them.
+Declaration piecesOf(const ParsedLine& line)
+{
+    Declaration d;
+    d.name = line.name();   // the prefix of an instruction head
+    d.thread = line.threadText();
+    d.frame = line.frameText();
+    d.word = line.word();
+    return d;
+}
+
+}  // namespace
+
+std::optional<Declaration> DeclarationLines::target(const ParsedLine& line) const
+{
+    if (line.kind() != ParsedLine::Kind::Declaration && line.kind() != ParsedLine::Kind::Instruction)
+        return std::nullopt;
+    const QStringView word = line.word().trimmed();
+    if (word.isEmpty() || (word != stateWord && word != actionWord))
+        return std::nullopt;
+    Declaration d = piecesOf(line);
+    d.word = word;
+    return d;
+}
+
+std::optional<Declaration> DeclarationLines::frameName(const ParsedLine& line) const
+{
+    if (line.kind() == ParsedLine::Kind::Instruction)
+        return piecesOf(line);
+    if (line.kind() != ParsedLine::Kind::Declaration || !line.bodyClosed())
+        return std::nullopt;
+    const QStringView word = line.word();
+    // Nothing after the word inside the bracket.
+    if ((word != stateWord && word != actionWord) || word.data() + word.size() != line.body().data() + line.body().size())
+        return std::nullopt;
+    return piecesOf(line);
+}

@@ -31,6 +31,16 @@ public:
     // The declaration of a state or action line whose bracket is followed
     // by its arrow; nothing for any other line.
     std::optional<Declaration> read(const ParsedLine& line) const;
+
+    // The frame a program line gives a name when a jump, count or condition
+    // looks a target up: a state or action line as `read` takes it but with
+    // its word between blanks allowed and nothing asked after its bracket,
+    // or an instruction head "<name><thread>_<frame>[状态|动作…".
+    std::optional<Declaration> target(const ParsedLine& line) const;
+    // The name the decoder gives a frame: a state or action line whose
+    // bracket holds nothing after its word, else the head prefix of any
+    // instruction line (its word is then not looked at).
+    std::optional<Declaration> frameName(const ParsedLine& line) const;
 };
 
 const DeclarationLines& declarationLines();

@@ -45,18 +45,22 @@ int headThread(const QString& line)
 // line (or on frame 0) the controller has nowhere to go.
 bool threadDeclaresTarget(const QString& program, int thread, const QString& name)
 {
-    static const QRegularExpression declarationRegex(QStringLiteral("^([^\\[]+)\\[(\\d+)_(\\d+)_(状态|动作)[_\\]]"));
+    const DeclarationLines& declarations = declarationLines();
     for (QStringView raw : QStringView(program).split(u'\n')) {
         const QStringView line = raw.trimmed();
         if (line.startsWith(u"//") || (!line.contains(u"状态") && !line.contains(u"动作")))
             continue;
-        const QRegularExpressionMatch m = declarationRegex.match(line);
-        if (!m.hasMatch() || m.capturedView(1).trimmed() != name)
+        // The word stands alone in its bracket or before another field.
+        const ParsedLine parsed(line.toString());
+        const QStringView word = parsed.word();
+        if (parsed.kind() != ParsedLine::Kind::Declaration || (word != declarations.stateWord && word != declarations.actionWord) ||
+            (!parsed.bodyClosed() && word.data() + word.size() == parsed.body().data() + parsed.body().size()) ||
+            parsed.name().trimmed() != name)
             continue;
         int lineThread = -1;
         int frame = 0;
-        if (readInt(m.captured(2), &lineThread) && lineThread == thread && readInt(m.captured(3), &frame)
-            && frame > 0)
+        if (readInt(parsed.threadText().toString(), &lineThread) && lineThread == thread &&
+            readInt(parsed.frameText().toString(), &frame) && frame > 0)
             return true;
     }
     return false;

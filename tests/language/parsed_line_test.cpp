@@ -118,6 +118,38 @@ TEST(ParsedLineTest, StateAndActionLines)
     }
 }
 
+// The frames lines give names when a target is looked up, and the names the
+// decoder gives frames: state and action lines, heads of instruction lines.
+TEST(ParsedLineTest, TargetsAndFrameNamesAreReadFromTheParse)
+{
+    const struct {
+        const char* line;
+        const char* target;      // name "thread_frame", or nullptr
+        const char* frameName;   // the same for frameName
+    } cases[] = {
+        {"运行[1_9_状态]-->", "运行 1_9", "运行 1_9"},
+        {"运行[1_9_状态]", "运行 1_9", "运行 1_9"},
+        {"运行[1_9_状态", "运行 1_9", nullptr},
+        {" 夹紧 [2_3_动作_x]-->", "夹紧 2_3", nullptr},
+        {"夹紧[2_3_ 动作 ]-->", "夹紧 2_3", nullptr},
+        {"急停[3_4_停止]-->", nullptr, nullptr},
+        {"启动1_5[状态]-->", "启动 1_5", "启动 1_5"},
+        {"L1_5[延时_数值模式_10]-->", nullptr, "L 1_5"},
+        {"L1_5[状态_x]-->", "L 1_5", "L 1_5"},
+        {"[1_9_状态]-->", nullptr, nullptr},
+        {"L1([时序逻辑_段头])-->", nullptr, nullptr},
+    };
+    const auto text = [](const std::optional<Declaration>& d) {
+        return d ? (d->name.trimmed().toString() + u' ' + d->thread.toString() + u'_' + d->frame.toString()) : QString();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ParsedLine line(S(c.line));
+        EXPECT_EQ(text(declarationLines().target(line)), c.target ? S(c.target) : QString());
+        EXPECT_EQ(text(declarationLines().frameName(line)), c.frameName ? S(c.frameName) : QString());
+    }
+}
+
 TEST(ParsedLineTest, TimingAndFlowLinesFitTheirFirstForm)
 {
     const CountFamily& count = countFamily();
