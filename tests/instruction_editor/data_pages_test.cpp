@@ -195,6 +195,8 @@ TEST_F(DataPagesTest, FrameLoopAndClockLinesComeBackUnchanged)
         {"L1_6[帧环_控制_多线程操作_1_3_暂停]-->", false, nullptr},
         {"C65535_65535[时钟_*/5_0,30_8-17_1_1_7]-->", true, nullptr},
         {"C1_1[时钟_59_59_23_31_12_7]-->", true, nullptr},
+        {"C0_0[时钟_0_0_8_*_*_1-5]-->", true, nullptr},
+        {"L0_0[帧环_等待_1_1]-->", false, nullptr},
     };
     for (const Case& c : cases)
         expectKept(c.line, c.combinational, c.written);

@@ -30,6 +30,7 @@ TEST_F(FlowPagesTest, LinesComeBackUnchanged)
         {"L1_2[跳转]-->F0", false},
         {"L1_2[跳转]-->Fault", false},
         {"L65535_65535[停止_时序停止]-->", false},
+        {"L0_0[停止_时序停止]-->", false},
         {"L0_3[控制_传送带_恢复]-->", false},
         {"L1_3[控制_S2_运行]-->", false},
         {"C1000_1[保持_保持时间_T0]-->", true},
