@@ -228,6 +228,8 @@ private:
     QString encodeFpgaLine(const ParsedLine& line);
     QString encodeConditionLine(const ParsedLine& line);
     QString encodeIfLine(const ParsedLine& line);
+    QString encodeWaitLine(const ParsedLine& line);
+    QString encodeTriggerLine(const ParsedLine& line);
     QString encodeCustomOperation(const encoding::family::Head& head, const QString& expression);
     // The frame of a jump, count or condition target: F<n> or the name of a
     // state or action line of the thread; empty (with the reason) otherwise.

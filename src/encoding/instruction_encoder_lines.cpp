@@ -65,12 +65,6 @@ QString InstructionEncoder::encodeInstructionToNumeric(const QString& line)
 QString InstructionEncoder::encodeLine(const ParsedLine& parsed, const QString& typeName)
 {
     const QString& trimmed = parsed.text();
-    using Branch = QString (InstructionEncoder::*)(const QString&);
-    static const QHash<QString, Branch> branches{
-        {QStringLiteral("等待"), &InstructionEncoder::encodeWaitInstruction},
-        {QStringLiteral("触发"), &InstructionEncoder::encodeTriggerInstruction},
-    };
-
     m_lastError.clear();
     m_lastCodeContextFree = false;
     if (trimmed.isEmpty())
@@ -106,6 +100,8 @@ QString InstructionEncoder::encodeLine(const ParsedLine& parsed, const QString& 
         {QStringLiteral("运算"), &InstructionEncoder::encodeLogicLine},
         {QStringLiteral("条件"), &InstructionEncoder::encodeConditionLine},
         {QStringLiteral("如果"), &InstructionEncoder::encodeIfLine},
+        {QStringLiteral("等待"), &InstructionEncoder::encodeWaitLine},
+        {QStringLiteral("触发"), &InstructionEncoder::encodeTriggerLine},
     };
     if (const auto family = familyBranches.constFind(typeName); family != familyBranches.cend()) {
         code = (this->*family.value())(parsed);
@@ -118,14 +114,7 @@ QString InstructionEncoder::encodeLine(const ParsedLine& parsed, const QString& 
         return code;
     }
 
-    const auto it = branches.constFind(typeName);
-    if (it == branches.cend())
-        return refuse(QStringLiteral("不支持的指令"));
-    code = (this->*it.value())(trimmed);
-    if (code.isEmpty() && m_lastError.isEmpty())
-        m_lastError = QStringLiteral("「%1」指令格式无法识别").arg(typeName);
-    m_lastCodeContextFree = false;
-    return code;
+    return refuse(QStringLiteral("不支持的指令"));
 }
 
 QString InstructionEncoder::encodeSectionLine(const ParsedLine& line)

@@ -1,8 +1,10 @@
-// Wait lines: L<n>_<m>[等待_...]--> in eleven written forms, encoded in the
-// object, state or action wait layout.
+// Wait lines: L<n>_<m>[等待_...]--> in the wait family's forms, encoded in
+// the object, state or action wait layout.
 #include "encoding/instruction_encoder.h"
 
 #include "encoding/numeric_text.h"
+#include "language/family_wait.h"
+#include "language/parsed_line.h"
 
 #include <QRegularExpression>
 
@@ -21,57 +23,41 @@ enum class StateLookup {
     EdgeWalk,            // the connected node's own state list
 };
 
-// One written form: its pattern and which capture group holds which field
-// (0 = the form has no such field).
-struct WaitForm {
-    const char* pattern;
+// What a form of the wait family holds: its layout, which of its fields
+// are the warning flag and the relation, how an object's state is found.
+struct WaitShape {
     WaitLayout layout;
-    int kind, signal, stateWord, timeout, warning, relation;
+    QString warning, relation;   // slot names, empty = the form has none
     StateLookup lookup;
     bool fullForm;   // kind 状态 gives the own state index; DI/DO prefixes in any case
 };
 
-const WaitForm kWaitForms[] = {
-    {"^([^[]+?)(\\d+)_(\\d+)\\[等待_([^_]+)_([^_]+)_([^_]+)_(\\d+)_([^_]+)_([^\\]]+)\\]-->",
-     WaitLayout::Object, 4, 5, 6, 7, 8, 9, StateLookup::ObjectMapOrNumber, true},                 // regexFull
-    {"^([^[]+?)(\\d+)_(\\d+)\\[等待_([^_]+)_([^_]+)_([^_]+)_(\\d+)_(与|或|非)\\]-->",
-     WaitLayout::Object, 4, 5, 6, 7, 0, 8, StateLookup::ObjectMap, false},                        // regexWait5Logic
-    {"^([^[]+?)(\\d+)_(\\d+)\\[等待_([^_]+)_([^_]+)_([^_]+)_(\\d+)_([^_]+)\\]-->",
-     WaitLayout::Object, 4, 5, 6, 7, 8, 0, StateLookup::EdgeWalk, true},                          // regexSimple
-    {"^([^[]+?)(\\d+)_(\\d+)\\[等待_状态_([^_]+)_(\\d+)\\]-->",
-     WaitLayout::State, 0, 4, 0, 5, 0, 0, StateLookup::ObjectMap, false},                         // regexWaitStateMinimal
-    {"^([^[]+?)(\\d+)_(\\d+)\\[等待_状态_([^_]+)_(\\d+)_(与|或|非)\\]-->",
-     WaitLayout::State, 0, 4, 0, 5, 0, 6, StateLookup::ObjectMap, false},                         // regexWaitStateLogic4
-    {"^([^[]+?)(\\d+)_(\\d+)\\[等待_状态_([^_]+)_(\\d+)_([^_]+)\\]-->",
-     WaitLayout::State, 0, 4, 0, 5, 6, 0, StateLookup::ObjectMap, false},                         // regexWaitStateWarn4
-    {"^([^[]+?)(\\d+)_(\\d+)\\[等待_状态_([^_]+)_(\\d+)_([^_]+)_([^\\]]+)\\]-->",
-     WaitLayout::State, 0, 4, 0, 5, 6, 7, StateLookup::ObjectMap, false},                         // regexWaitState5
-    {"^([^[]+?)(\\d+)_(\\d+)\\[等待_([^_]+)_([^_]+)_([^_]+)_(\\d+)\\]-->",
-     WaitLayout::Object, 4, 5, 6, 7, 0, 0, StateLookup::ObjectMap, false},                        // regexWait4
-    {"^([^[]+?)(\\d+)_(\\d+)\\[等待_动作_(\\d+)_([^_]+)_([^\\]]+)\\]-->",
-     WaitLayout::Action, 0, 0, 0, 0, 0, 6, StateLookup::ObjectMap, false},                        // reActionFull
-    {"^([^[]+?)(\\d+)_(\\d+)\\[等待_动作_(\\d+)_([^_]+)\\]-->",
-     WaitLayout::Action, 0, 0, 0, 0, 0, 5, StateLookup::ObjectMap, false},                        // reActionSimple
-    {"^([^[]+?)(\\d+)_(\\d+)\\[等待_动作\\]-->",
-     WaitLayout::Action, 0, 0, 0, 0, 0, 0, StateLookup::ObjectMap, false},                        // reActionMinimal
-};
-constexpr int kWaitFormCount = int(sizeof(kWaitForms) / sizeof(kWaitForms[0]));
-constexpr int kStateWarn4 = 5;   // index of regexWaitStateWarn4
-
-const QList<QRegularExpression>& waitPatterns()
+std::optional<WaitShape> shapeOf(const ParsedLine& line)
 {
-    static const QList<QRegularExpression> patterns = [] {
-        QList<QRegularExpression> list;
-        for (const WaitForm& form : kWaitForms)
-            list.append(QRegularExpression(QString::fromUtf8(form.pattern)));
-        return list;
-    }();
-    return patterns;
-}
-
-bool isRelationWord(const QString& word)
-{
-    return word == QStringLiteral("与") || word == QStringLiteral("或") || word == QStringLiteral("非");
+    const WaitFamily& f = waitFamily();
+    const QString flag = QStringLiteral("flag");
+    const QString relation = QStringLiteral("relation");
+    const QString extra = QStringLiteral("extra");
+    const bool extraIsRelation = f.isRelation(line.field(extra));
+    if (line.is(f.objectFull))
+        return WaitShape{WaitLayout::Object, flag, relation, StateLookup::ObjectMapOrNumber, true};
+    if (line.is(f.objectExtra))
+        return extraIsRelation ? WaitShape{WaitLayout::Object, QString(), extra, StateLookup::ObjectMap, false}
+                               : WaitShape{WaitLayout::Object, extra, QString(), StateLookup::EdgeWalk, true};
+    if (line.is(f.state))
+        return WaitShape{WaitLayout::State, QString(), QString(), StateLookup::ObjectMap, false};
+    if (line.is(f.stateExtra))
+        return extraIsRelation ? WaitShape{WaitLayout::State, QString(), extra, StateLookup::ObjectMap, false}
+                               : WaitShape{WaitLayout::State, extra, QString(), StateLookup::ObjectMap, false};
+    if (line.is(f.stateFull))
+        return WaitShape{WaitLayout::State, flag, relation, StateLookup::ObjectMap, false};
+    if (line.is(f.object))
+        return WaitShape{WaitLayout::Object, QString(), QString(), StateLookup::ObjectMap, false};
+    if (line.is(f.actionFull) || line.is(f.actionRelation))
+        return WaitShape{WaitLayout::Action, QString(), relation, StateLookup::ObjectMap, false};
+    if (line.is(f.action))
+        return WaitShape{WaitLayout::Action, QString(), QString(), StateLookup::ObjectMap, false};
+    return std::nullopt;
 }
 
 QString withoutChars(QString text, const char* chars)
@@ -90,62 +76,52 @@ int positionIn(const QStringList& candidates, const QString& name)
 
 QString InstructionEncoder::encodeWaitInstruction(const QString& line)
 {
-    const QList<QRegularExpression>& patterns = waitPatterns();
-    int formIndex = -1;
-    QRegularExpressionMatch m;
-    const bool mayBeState = line.contains(QStringLiteral("等待_状态_"));
-    const bool mayBeAction = line.contains(QStringLiteral("等待_动作"));
-    for (int i = 0; i < kWaitFormCount; ++i) {
-        if ((kWaitForms[i].layout == WaitLayout::State && !mayBeState)
-            || (kWaitForms[i].layout == WaitLayout::Action && !mayBeAction))
-            continue;
-        m = patterns[i].match(line);
-        if (!m.hasMatch())
-            continue;
-        // A last field 与/或/非 belongs to the relation form before it.
-        if (i == kStateWarn4 && isRelationWord(m.captured(kWaitForms[i].warning)))
-            continue;
-        formIndex = i;
-        break;
-    }
-    if (formIndex < 0) {
+    return encodeWaitLine(ParsedLine(line));
+}
+
+QString InstructionEncoder::encodeWaitLine(const ParsedLine& line)
+{
+    const WaitFamily& family = waitFamily();
+    const std::optional<WaitShape> shape =
+        line.family() == &family && WaitFamily::filled(line) ? shapeOf(line) : std::nullopt;
+    if (!shape) {
         spdlog::warn("encodeWaitInstruction: 等待指令格式无法识别，已跳过编码, instruction={}",
-                     line.left(120).toStdString());
+                     line.text().left(120).toStdString());
         return refuse(QStringLiteral("等待指令格式无法识别"));
     }
-    const WaitForm& form = kWaitForms[formIndex];
-    auto group = [&m](int g) { return g > 0 ? m.captured(g) : QString(); };
+    const WaitShape& form = *shape;
+    auto group = [&line](const QString& slot) { return slot.isEmpty() ? QString() : line.fieldText(slot); };
 
-    const auto thread = readDecimalInt(m.capturedView(2));
-    const auto frame = readDecimalInt(m.capturedView(3));
+    const auto thread = readDecimalInt(line.threadText());
+    const auto frame = readDecimalInt(line.frameText());
     if (!thread || !frame)
         return refuse(QStringLiteral("线程号或帧号超出范围"));
 
-    const QMap<QString, int>& relations = m_tables.logicRelations.codes;
     int relation = 0;
-    if (form.relation) {
+    if (!form.relation.isEmpty()) {
         const QString word = group(form.relation);
-        if (!relations.contains(word))
+        const auto code = family.relations.codeOf(word);
+        if (!code)
             return refuse(QStringLiteral("未知的逻辑关系「%1」").arg(word));
-        relation = relations.value(word);
+        relation = *code;
     }
 
-    const int waitType = m_tables.instructionTypes.codes.value(QStringLiteral("等待"));
-    QStringList fields{QString::number(*thread), QString::number(*frame), QString::number(waitType)};
+    QStringList fields{QString::number(*thread), QString::number(*frame), QString::number(family.recordType())};
 
     if (form.layout == WaitLayout::Action) {
-        fields << QString::number(m_tables.objectTypes.codes.value(QStringLiteral("动作")))
+        fields << QString::number(family.objectTypes.codeOf(QStringLiteral("动作")).value_or(0))
                << QString::number(relation) << QString::number(m_waitGroupSize);
         return fields.join(QLatin1Char(','));
     }
 
     const QString nodeId = nodeIdText();
-    const auto timeout = readDecimalInt(m.capturedView(form.timeout));
+    const QString timeoutText = line.fieldText(QStringLiteral("timeout"));
+    const auto timeout = readDecimalInt(timeoutText);
     if (!timeout)
-        return refuse(QStringLiteral("超时时间「%1」超出范围").arg(group(form.timeout)));
+        return refuse(QStringLiteral("超时时间「%1」超出范围").arg(timeoutText));
 
     int warningFlag = 0;
-    if (form.warning) {
+    if (!form.warning.isEmpty()) {
         const QString flagText = group(form.warning);
         warningFlag = parseFlagIndex(flagText, nodeId, m_flagResolver);
         if (warningFlag < 0)
@@ -156,27 +132,22 @@ QString InstructionEncoder::encodeWaitInstruction(const QString& line)
     int objectNumber = 0;
     int stateField = 0;
     if (form.layout == WaitLayout::State) {
-        const QString stateName = group(form.signal);
-        objectType = m_tables.objectTypes.codes.value(QStringLiteral("状态"));
+        const QString stateName = line.fieldText(QStringLiteral("signal"));
+        objectType = family.objectTypes.codeOf(QStringLiteral("状态")).value_or(0);
         objectNumber = getStateIndex(stateName);
         if (objectNumber < 1)
             return refuse(QStringLiteral("节点没有状态「%1」").arg(stateName));
         stateField = 1;
     } else {
-        const QString kind = group(form.kind);
-        const QString signal = group(form.signal);
-        const QString stateWord = group(form.stateWord);
-        const auto typeIt = m_tables.objectTypes.codes.constFind(kind);
-        if (typeIt == m_tables.objectTypes.codes.cend())
+        const QString kind = line.fieldText(QStringLiteral("objectType"));
+        const QString signal = line.fieldText(QStringLiteral("signal"));
+        const QString stateWord = line.fieldText(QStringLiteral("state"));
+        const auto type = family.objectTypes.codeOf(kind);
+        if (!type)
             return refuse(QStringLiteral("未知的对象类型「%1」").arg(kind));
-        objectType = typeIt.value();
+        objectType = *type;
 
-        auto signalState = [&]() -> std::optional<int> {
-            const auto it = m_tables.signalStates.codes.constFind(stateWord);
-            if (it == m_tables.signalStates.codes.cend())
-                return std::nullopt;
-            return it.value();
-        };
+        auto signalState = [&]() { return family.states.codeOf(stateWord); };
 
         if (kind == QStringLiteral("对象")) {
             const QString objectName = withoutChars(signal, "[]").trimmed();

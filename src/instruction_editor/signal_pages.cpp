@@ -15,6 +15,8 @@
 #include "instruction_editor/page_helpers.h"
 #include "language/family_condition.h"
 #include "language/family_if.h"
+#include "language/family_trigger.h"
+#include "language/family_wait.h"
 #include "language/page_rules.h"
 #include "instruction_editor/signal_choices.h"
 
@@ -34,14 +36,6 @@ const QString kAction = QStringLiteral("动作");
 const QString kActuator = QStringLiteral("执行器");
 const QString kNoSensor = QStringLiteral("没有传感器");
 const QString kNoObject = QStringLiteral("没有检测到对象");
-
-QStringList words(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* w : list)
-        out << QString::fromUtf8(w);
-    return out;
-}
 
 QComboBox* darkCombo(QWidget* parent, const QStringList& items = {})
 {
@@ -174,21 +168,25 @@ WaitPage::WaitPage(PageContext* context, QWidget* parent) : RecordPage(Wait, con
     auto* rows = new QVBoxLayout(group);
     rows->setSpacing(6);
     rows->setContentsMargins(8, 8, 8, 8);
+    const WaitFamily& family = waitFamily();
     // 状态 waits for a node state; lines name it, the page does not offer it.
-    objectTypeCombo = darkCombo(group, words({"输入", "输出", "标志", "传感器", "对象", "动作", "状态"}));
-    setItemOffered(objectTypeCombo, 3, false);
-    setItemOffered(objectTypeCombo, 6, false);
+    objectTypeCombo = darkCombo(group, family.objectTypes.allTexts());
+    // A sensor wait is read and kept, the page offers none.
+    setItemOffered(objectTypeCombo, int(family.objectTypes.allTexts().indexOf(kSensor)), false);
+    for (const QString& older : family.objectTypes.allTexts())
+        if (!family.objectTypes.offers(older))
+            setItemOffered(objectTypeCombo, int(family.objectTypes.allTexts().indexOf(older)), false);
     row(rows, new QLabel(QStringLiteral("对象类型:"), group), objectTypeCombo);
     signalLabel = new QLabel(QStringLiteral("信号序号:"), group);
     signalCombo = darkCombo(group);
     signalCombo->setEditable(true);
     row(rows, signalLabel, signalCombo);
     stateLabel = new QLabel(QStringLiteral("信号状态:"), group);
-    stateCombo = darkCombo(group, onOffStates());
+    stateCombo = darkCombo(group, family.states.texts());
     row(rows, stateLabel, stateCombo);
     timeoutLabel = new QLabel(QStringLiteral("超时时间 (10ms):"), group);
     timeoutSpin = new QSpinBox(group);
-    timeoutSpin->setRange(0, 9999);
+    timeoutSpin->setRange(int(family.timeouts.minimum), int(family.timeouts.maximum));
     timeoutSpin->setMinimumHeight(28);
     timeoutSpin->setToolTip(QStringLiteral("设置超时时间，单位为10ms，0表示无超时"));
     row(rows, timeoutLabel, timeoutSpin);
@@ -199,7 +197,7 @@ WaitPage::WaitPage(PageContext* context, QWidget* parent) : RecordPage(Wait, con
     warningFlagCombo->setToolTip(QStringLiteral("设置警告标志，可选择 B 类别名或 B0-B999"));
     row(rows, warningCheck, warningFlagCombo);
     relationCheck = new QCheckBox(QStringLiteral("逻辑关系:"), group);
-    relationCombo = darkCombo(group, words({"与", "或", "非"}));
+    relationCombo = darkCombo(group, family.relations.texts());
     row(rows, relationCheck, relationCombo);
     layout->addWidget(group);
     layout->addStretch();
@@ -291,7 +289,7 @@ void WaitPage::updateSignalOptions()
     auto onOff = [this](const QString& preferred) {
         const QSignalBlocker stateBlocker(stateCombo);
         stateCombo->clear();
-        stateCombo->addItems(onOffStates());
+        stateCombo->addItems(waitFamily().states.texts());
         stateCombo->setCurrentText(preferred);
     };
     const bool keepState = previousState == QStringLiteral("通") || previousState == QStringLiteral("断");
@@ -400,15 +398,15 @@ TriggerPage::TriggerPage(PageContext* context, QWidget* parent) : RecordPage(Tri
     auto* group = new QGroupBox(QStringLiteral("触发参数"), this);
     auto* rows = new QVBoxLayout(group);
     // 执行器 and 动作 come only from read lines.
-    objectTypeCombo = styledCombo(group, words({"输出", "标志", "执行器", "对象", "动作"}));
-    setItemOffered(objectTypeCombo, 4, false);
+    objectTypeCombo = styledCombo(group, triggerFamily().objectTypes.texts());
+    setItemOffered(objectTypeCombo, objectTypeCombo->findText(kAction), false);
     hideActuatorType();
     row(rows, new QLabel(QStringLiteral("对象类型:"), group), objectTypeCombo);
 
     portModeRow = new QWidget(group);
     auto* portLine = new QHBoxLayout(portModeRow);
     portLine->setContentsMargins(0, 0, 0, 0);
-    portModeCombo = styledCombo(portModeRow, words({"单端口模式", "多端口模式"}));
+    portModeCombo = styledCombo(portModeRow, pageSchema(Trigger).field(QStringLiteral("portMode"))->items);
     portLine->addWidget(new QLabel(QStringLiteral("端口模式:"), portModeRow));
     portLine->addWidget(portModeCombo);
     portLine->addStretch();
@@ -439,6 +437,9 @@ TriggerPage::TriggerPage(PageContext* context, QWidget* parent) : RecordPage(Tri
     rangeOperationCombo = darkCombo(multiPortBox, onOffStates());
     row(multi, new QLabel(QStringLiteral("信号:"), multiPortBox), rangeOperationCombo);
     rows->addWidget(multiPortBox);
+    // Whether the line read left out its type word (it is written back so).
+    bareCheck = new QCheckBox(group);
+    bareCheck->hide();
     layout->addWidget(group);
     layout->addStretch();
     portModeRow->hide();
@@ -451,6 +452,7 @@ TriggerPage::TriggerPage(PageContext* context, QWidget* parent) : RecordPage(Tri
     registerField(QStringLiteral("rangeStart"), startObjectCombo);
     registerField(QStringLiteral("rangeEnd"), endObjectCombo);
     registerField(QStringLiteral("rangeSignal"), rangeOperationCombo);
+    registerField(QStringLiteral("bare"), bareCheck);
 
     updateObjectOptions();
     connect(objectTypeCombo, &QComboBox::currentIndexChanged, this, [this] { onObjectTypeChanged(); });
@@ -475,10 +477,7 @@ void TriggerPage::hideActuatorType()
 
 QStringList TriggerPage::operations() const
 {
-    QStringList ops = words({"通", "断", "取反", "存入", "取出"});
-    if (context()->headPrefix() == QLatin1String("C"))
-        ops << QStringLiteral("线网");
-    return ops;
+    return triggerFamily().operationWords(false, context()->headPrefix() == QLatin1String("C"));
 }
 
 void TriggerPage::onObjectTypeChanged()
@@ -631,11 +630,14 @@ void TriggerPage::apply(const InstructionRecord& record)
         setSignalValue(t, endObjectCombo, record.value(QStringLiteral("rangeEnd")));
     if (record.has(QStringLiteral("rangeSignal")))
         selectOrKeepText(rangeOperationCombo, record.value(QStringLiteral("rangeSignal")));
+    if (record.has(QStringLiteral("bare")))
+        bareCheck->setChecked(record.flag(QStringLiteral("bare")));
 }
 
 void TriggerPage::applySwitchDefaults()
 {
     const QSignalBlocker blocker(objectTypeCombo);
+    bareCheck->setChecked(false);
     hideActuatorType();
     objectTypeCombo->setCurrentIndex(0);
     onObjectTypeChanged();

@@ -68,6 +68,7 @@ public:
 
     QComboBox* objectTypeCombo = nullptr;
     QWidget* portModeRow = nullptr;
+    QCheckBox* bareCheck = nullptr;
     QComboBox* portModeCombo = nullptr;
     QWidget* singlePortBox = nullptr;
     QLabel* objectLabel = nullptr;

@@ -65,6 +65,10 @@ struct NumberRange {
 inline constexpr NumberRange kThreadNumbers{0, 65535};
 inline constexpr NumberRange kFrameNumbers{0, 65535};
 
+// The controller's digital points DI/DO<module>.<bit>: 32 modules of 8 bits.
+inline constexpr NumberRange kPointModules{0, 31};
+inline constexpr NumberRange kPointBits{0, 7};
+
 // The registers a field may name: type letters, each with the type code the
 // record carries, and the index range.
 class RegisterChoice {

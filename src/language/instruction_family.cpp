@@ -12,10 +12,11 @@
 #include "language/family_if.h"
 #include "language/family_interpolation.h"
 #include "language/family_jump.h"
-#include "language/family_stop.h"
 #include "language/family_logic.h"
 #include "language/family_motion.h"
 #include "language/family_slow_press.h"
+#include "language/family_trigger.h"
+#include "language/family_wait.h"
 #include "language/family_pipe.h"
 #include "language/family_stop.h"
 
@@ -27,7 +28,7 @@ QList<const InstructionFamily*> instructionFamilies()
                                                                   &controlFamily(), &clockFamily(), &frameLoopFamily(), &slowPressFamily(),
                                                                   &interpolationFamily(), &encodeFamily(), &fpgaFamily(),
                                                                   &logicFamily(), &operationFamily(), &pipeFamily(),
-                                                                  &conditionFamily(), &ifFamily()};
+                                                                  &conditionFamily(), &ifFamily(), &waitFamily(), &triggerFamily()};
     return families;
 }
 

@@ -2,6 +2,8 @@
 #include "language/instruction_line_checker_context.h"
 
 #include "language/family_clock.h"
+#include "language/family_trigger.h"
+#include "language/family_wait.h"
 #include "node_model/node_content.h"
 
 #include <QMap>
@@ -93,7 +95,7 @@ QString clockFieldCheck(const QString& fieldText, const ClockField& field)
 
 bool isLogicRelationWord(const QString& text)
 {
-    return text == QStringLiteral("与") || text == QStringLiteral("或") || text == QStringLiteral("非");
+    return waitFamily().relations.contains(text);
 }
 
 // Passes (empty) or the message.
@@ -122,7 +124,7 @@ QString waitTailCheck(const Context& ctx, const QStringList& parts, int first)
         if (!flag.isEmpty())
             return flag;
         if (!isLogicRelationWord(parts.at(first + 1)))
-            return fill(QStringLiteral("逻辑关系\"%1\"错误（应为 与/或/非）"), {parts.at(first + 1)});
+            return fill(QStringLiteral("逻辑关系\"%1\"错误（应为 %2）"), {parts.at(first + 1), waitFamily().relations.listed()});
     }
     return QString();
 }
@@ -168,14 +170,28 @@ QString ioPointCheck(const QString& signal, bool input)
                      : fill(QStringLiteral("信号%1格式错误：输出应为DO格式（如DO0.0）"), {signal});
     int module = -1;
     int bit = -1;
-    if (!readInt(m.captured(2), &module) || !readInt(m.captured(3), &bit) || module > 31 || bit > 7)
+    if (!readInt(m.captured(2), &module) || !readInt(m.captured(3), &bit) || !kPointModules.contains(module) ||
+        !kPointBits.contains(bit))
         return fill(QStringLiteral("信号%1格式错误：模块号应为0~31，位号应为0~7"), {signal});
     return QString();
 }
 
 bool isOnOffState(const QString& state)
 {
-    return state == QStringLiteral("通") || state == QStringLiteral("断");
+    return waitFamily().states.contains(state);
+}
+
+// The fields of a wait or trigger line under an editor's head ("L" or "C"
+// itself): what its body holds after the family's word, when the arrow
+// follows the body; none for any other line.
+std::optional<QStringList> signalLineFields(const ParsedLine& line, const InstructionFamily& family)
+{
+    const QStringView body = line.body();
+    const qsizetype word = family.word().size();
+    if (line.family() != &family || !(line.prefix() == u"L" || line.prefix() == u"C") || !line.bodyClosed() ||
+        !line.after().startsWith(u"-->") || body.size() <= word + 1)
+        return std::nullopt;
+    return body.mid(word + 1).toString().split(QLatin1Char('_'));
 }
 
 } // namespace
@@ -204,13 +220,12 @@ FamilyResult checkClockLine(const Context& ctx)
 
 FamilyResult checkWaitLine(const Context& ctx)
 {
-    static const QRegularExpression waitRegex(QStringLiteral("^[CL]\\d+_\\d+\\[等待_([^\\]]+)\\]-->"));
     static const QRegularExpression flagRegex(QStringLiteral("^[B]\\d+$"));
     static const QRegularExpression sensorRegex(QStringLiteral("^S\\d+$"));
-    const QRegularExpressionMatch m = waitRegex.match(ctx.line);
-    if (!m.hasMatch())
+    const std::optional<QStringList> fields = signalLineFields(ctx.parsed, waitFamily());
+    if (!fields)
         return std::nullopt;
-    const QStringList parts = m.captured(1).split(QLatin1Char('_'));
+    const QStringList& parts = *fields;
     const QString& kind = parts.at(0);
 
     if (kind == QStringLiteral("动作"))
@@ -237,7 +252,7 @@ FamilyResult checkWaitLine(const Context& ctx)
         if (message.isEmpty())
             message = ioPointCheck(signal, kind == QStringLiteral("输入"));
         if (message.isEmpty() && !isOnOffState(state))
-            message = fill(QStringLiteral("信号%1的状态\"%2\"无效（应为 通/断）"), {signal, state});
+            message = fill(QStringLiteral("信号%1的状态\"%2\"无效（应为 %3）"), {signal, state, waitFamily().states.listed()});
         if (!message.isEmpty())
             return message;
     } else if (kind == QStringLiteral("标志")) {
@@ -271,12 +286,7 @@ namespace {
 
 QStringList operationWords(bool single, bool combinational)
 {
-    QStringList words{QStringLiteral("通"), QStringLiteral("断"), QStringLiteral("取反")};
-    if (!single)
-        words << QStringLiteral("存入") << QStringLiteral("取出");
-    if (combinational)
-        words << QStringLiteral("线网");
-    return words;
+    return triggerFamily().operationWords(single, combinational);
 }
 
 const QRegularExpression& doPointRegex()
@@ -310,10 +320,10 @@ int doPointIndex(const QString& text)
     const QRegularExpressionMatch m = doPointRegex().match(text);
     int module = -1;
     int bit = -1;
-    if (!m.hasMatch() || !readInt(m.captured(1), &module) || !readInt(m.captured(2), &bit) || module > 31
-        || bit > 7)
+    if (!m.hasMatch() || !readInt(m.captured(1), &module) || !readInt(m.captured(2), &bit) ||
+        !kPointModules.contains(module) || !kPointBits.contains(bit))
         return -1;
-    return module * 8 + bit;
+    return module * int(kPointBits.maximum + 1) + bit;
 }
 
 // An output target already in DOx.y or DOx.y~DOx.y form, with the operation
@@ -491,13 +501,12 @@ QString triggerBare(const Context& ctx, const QString& body, const QStringList& 
 
 FamilyResult checkTriggerLine(const Context& ctx)
 {
-    static const QRegularExpression triggerRegex(QStringLiteral("^([CL]\\d+_\\d+)\\[触发_([^\\]]+)\\]-->"));
-    const QRegularExpressionMatch m = triggerRegex.match(ctx.line);
-    if (!m.hasMatch())
+    const std::optional<QStringList> fields = signalLineFields(ctx.parsed, triggerFamily());
+    if (!fields)
         return std::nullopt;
-    const bool combinational = m.capturedView(1).startsWith(QLatin1Char('C'));
-    const QString body = m.captured(2);
-    const QStringList parts = body.split(QLatin1Char('_'));
+    const bool combinational = ctx.parsed.prefix() == u"C";
+    const QStringList& parts = *fields;
+    const QString body = parts.join(QLatin1Char('_'));
     if (parts.isEmpty())
         return QStringLiteral("触发指令格式错误：缺少触发类型");
     const QString& type = parts.at(0);

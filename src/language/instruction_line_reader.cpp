@@ -19,10 +19,11 @@
 #include "language/family_if.h"
 #include "language/family_interpolation.h"
 #include "language/family_jump.h"
-#include "language/family_stop.h"
 #include "language/family_logic.h"
 #include "language/family_motion.h"
 #include "language/family_slow_press.h"
+#include "language/family_trigger.h"
+#include "language/family_wait.h"
 #include "language/family_pipe.h"
 #include "language/family_stop.h"
 #include "language/parsed_line.h"
@@ -40,117 +41,7 @@ bool isRelationWord(const QString& s)
 
 const QString kFirstFlag = QStringLiteral("B0");
 
-QString joined(const QStringList& parts, int from)
-{
-    return parts.mid(from).join(QLatin1Char('_'));
-}
-
-bool startsWithOutputPort(const QString& s)
-{
-    return s.startsWith(QLatin1Char('Y')) || s.startsWith(QLatin1String("DO"), Qt::CaseInsensitive) ||
-           s.startsWith(QLatin1Char('Q'));
-}
-
 // ---- the forms ------------------------------------------------------------
-
-// The wait forms share one filler: which groups hold what.
-struct WaitShape {
-    const char* objectType;  // fixed object type, or null for group 4
-    int signal, state, timeout, flag, relation;  // group numbers, 0 = none
-    enum { Hidden, Both, FlagOrRelation } switches;
-};
-
-Outcome fillWait(const Match& m, ReadResult& r, const WaitShape& s, int position)
-{
-    RecordFiller f(r, Wait);
-    f.basics(m, false);
-    if (s.objectType)
-        f.item(QStringLiteral("objectType"), QString::fromUtf8(s.objectType));
-    else
-        f.item(QStringLiteral("objectType"), m.captured(4));
-    if (s.signal)
-        f.text(QStringLiteral("signal"), m.captured(s.signal));
-    if (s.state)
-        f.text(QStringLiteral("state"), m.captured(s.state));
-    if (s.timeout)
-        f.number(QStringLiteral("timeout"), m.captured(s.timeout));
-    if (s.switches == WaitShape::FlagOrRelation) {
-        const QString extra = m.captured(s.flag);
-        const bool relation = isRelationWord(extra);
-        f.text(QStringLiteral("flag"), relation ? kFirstFlag : extra);
-        f.item(QStringLiteral("relation"), relation ? extra : QStringLiteral("与"));
-        f.onOff(QStringLiteral("useFlag"), !relation);
-        f.onOff(QStringLiteral("useRelation"), relation);
-        return f.done(position);
-    }
-    f.text(QStringLiteral("flag"), s.flag ? m.captured(s.flag) : kFirstFlag);
-    f.item(QStringLiteral("relation"), s.relation ? m.captured(s.relation) : QStringLiteral("与"));
-    f.onOff(QStringLiteral("useFlag"), s.switches == WaitShape::Both);
-    f.onOff(QStringLiteral("useRelation"), s.switches == WaitShape::Both);
-    return f.done(position);
-}
-
-Outcome readTrigger(const Match& m, const ReadContext&, ReadResult& r)
-{
-    static const QStringList kTriggerObjTypesWithSep = {QStringLiteral("输出_"), QStringLiteral("标志_"),
-                                                        QStringLiteral("执行器_"), QStringLiteral("对象_")};
-    RecordFiller f(r, Trigger);
-    f.basics(m, false);
-    const QString body = m.captured(4);
-    // The state trigger of an object: 触发_状态_<signal>.
-    if (body.startsWith(QStringLiteral("状态_"))) {
-        f.item(QStringLiteral("objectType"), QStringLiteral("对象"));
-        f.item(QStringLiteral("portMode"), QStringLiteral("单端口模式"));
-        f.text(QStringLiteral("signal"), body.mid(3));
-        return f.done(1);
-    }
-    QString word;
-    QString rest = body;
-    for (const QString& entry : kTriggerObjTypesWithSep) {
-        if (body.startsWith(entry)) {
-            word = entry.chopped(1);
-            rest = body.mid(entry.size());
-            break;
-        }
-    }
-    if (!rest.contains(QLatin1Char('~'))) {
-        f.item(QStringLiteral("portMode"), QStringLiteral("单端口模式"));
-        const QStringList parts = rest.split(QLatin1Char('_'));
-        if (parts.size() == 1) {
-            // The type word, when the line has one, says what the object is.
-            f.item(QStringLiteral("objectType"), word.isEmpty() ? QStringLiteral("输出") : word);
-            f.text(QStringLiteral("object"), word.isEmpty() || word == QStringLiteral("输出") ? rest.trimmed() : rest);
-            f.text(QStringLiteral("signal"), QString());
-        } else if (!word.isEmpty()) {
-            f.item(QStringLiteral("objectType"), word);
-            f.text(QStringLiteral("object"), word == QStringLiteral("输出") ? parts.at(0).trimmed() : parts.at(0));
-            f.text(QStringLiteral("signal"), joined(parts, 1));
-        }
-        return f.done(1);
-    }
-    const QStringList range = rest.split(QLatin1Char('~'));
-    if (range.size() != 2)
-        return f.done(1);
-    const QString start = range.at(0);
-    const QStringList endParts = range.at(1).split(QLatin1Char('_'));
-    const QString end = endParts.at(0);
-    const QString signal = endParts.size() > 1 ? joined(endParts, 1) : QStringLiteral("通");
-    QString objectType;
-    if (word == QStringLiteral("标志") || word == QStringLiteral("输出"))
-        objectType = word;
-    else if (startsWithOutputPort(start))
-        objectType = QStringLiteral("输出");
-    else if (start.startsWith(QLatin1Char('B')))
-        objectType = QStringLiteral("标志");
-    if (!objectType.isEmpty())
-        f.item(QStringLiteral("objectType"), objectType);
-    f.item(QStringLiteral("portMode"), QStringLiteral("多端口模式"));
-    const bool trim = objectType == QStringLiteral("输出");
-    f.text(QStringLiteral("rangeStart"), trim ? start.trimmed() : start);
-    f.text(QStringLiteral("rangeEnd"), trim ? end.trimmed() : end);
-    f.item(QStringLiteral("rangeSignal"), signal);
-    return f.done(1);
-}
 
 Outcome readOldTrigger(const Match& m, ReadResult& r, const QString& object, int signalGroup, bool objectIsHead)
 {
@@ -258,34 +149,9 @@ struct ReadForm {
     Handler handler;
 };
 
-#define WAIT_FORM(name, pattern, shape, position)                                                          \
-    {name, "[等待_", pattern, [](const Match& m, const ReadContext&, ReadResult& r) {                      \
-         static const WaitShape s = shape;                                                                \
-         return fillWait(m, r, s, position);                                                               \
-     }}
-
 const std::vector<ReadForm>& forms()
 {
     static const std::vector<ReadForm> table = {
-        WAIT_FORM("waitActionWithLogic", R"(^([^\[]+?)(\d+)_(\d+)\[等待_动作_(\d+)_([^_]+)_([^\]]+)\]-->)",
-                  (WaitShape{"动作", 0, 0, 4, 5, 6, WaitShape::Hidden}), -1),
-        WAIT_FORM("waitActionMinimal", R"(^([^\[]+?)(\d+)_(\d+)\[等待_动作\]-->)",
-                  (WaitShape{"动作", 0, 0, 0, 0, 0, WaitShape::Hidden}), -1),
-        WAIT_FORM("waitActionSimple", R"(^([^\[]+?)(\d+)_(\d+)\[等待_动作_(\d+)_([^_]+)\]-->)",
-                  (WaitShape{"动作", 0, 0, 4, 5, 0, WaitShape::Hidden}), -1),
-        WAIT_FORM("waitRegexWithBoth", R"(^([^\[]+?)(\d+)_(\d+)\[等待_([^_]+)_([^_]+)_([^_]+)_(\d+)_([^_]+)_([^\]]+)\]-->)",
-                  (WaitShape{nullptr, 5, 6, 7, 8, 9, WaitShape::Both}), 0),
-        WAIT_FORM("waitRegex6", R"(^([^\[]+?)(\d+)_(\d+)\[等待_([^_]+)_([^_]+)_([^_]+)_(\d+)_([^_]+)\]-->)",
-                  (WaitShape{nullptr, 5, 6, 7, 8, 0, WaitShape::FlagOrRelation}), 0),
-        WAIT_FORM("waitRegex5", R"(^([^\[]+?)(\d+)_(\d+)\[等待_([^_]+)_([^_]+)_([^_]+)_(\d+)\]-->)",
-                  (WaitShape{nullptr, 5, 6, 7, 0, 0, WaitShape::Hidden}), 0),
-        WAIT_FORM("waitStateWithBoth", R"(^([^\[]+?)(\d+)_(\d+)\[等待_状态_([^_]+)_(\d+)_([^_]+)_([^\]]+)\]-->)",
-                  (WaitShape{"状态", 4, 0, 5, 6, 7, WaitShape::Both}), 0),
-        WAIT_FORM("waitState4", R"(^([^\[]+?)(\d+)_(\d+)\[等待_状态_([^_]+)_(\d+)_([^_]+)\]-->)",
-                  (WaitShape{"状态", 4, 0, 5, 6, 0, WaitShape::FlagOrRelation}), 0),
-        WAIT_FORM("waitState3", R"(^([^\[]+?)(\d+)_(\d+)\[等待_状态_([^_]+)_(\d+)\]-->)",
-                  (WaitShape{"状态", 4, 0, 5, 0, 0, WaitShape::Hidden}), 0),
-        {"triggerRegex", "[触发_", R"(^([^\[]+?)(\d+)_(\d+)\[触发_([^\]]+)\]-->)", readTrigger},
         {"stateRegex", "_触发_状态_", R"(^([A-Za-z]\d*)>(\d+)_(\d+)_(\d+)_触发_状态_([^\]]+)\]-->([A-Za-z]\d*))",
          [](const Match& m, const ReadContext&, ReadResult& r) { return readOldTrigger(m, r, QString(), 5, true); }},
         {"calcRegex", "_运算", R"(^([A-Za-z]\d*)\[(\d+)_(\d+)_(\d+)_运算([^\]]+)\]-->)",
@@ -322,8 +188,6 @@ const std::vector<ReadForm>& forms()
     };
     return table;
 }
-
-#undef WAIT_FORM
 
 struct CompiledForm {
     const ReadForm* form;
@@ -371,6 +235,8 @@ ReadResult readInstructionLine(const QString& line, const ReadContext& context)
         {&pipeFamily(), readPipeRecord},
         {&conditionFamily(), readConditionRecord},
         {&ifFamily(), readIfRecord},
+        {&waitFamily(), readWaitRecord},
+        {&triggerFamily(), readTriggerRecord},
     };
     const ParsedLine parsed(line);
     if (const FamilyReader reader = familyReaders.value(parsed.family()); reader && parsed.form()) {

@@ -17,6 +17,8 @@
 #include "language/family_logic.h"
 #include "language/family_motion.h"
 #include "language/family_pipe.h"
+#include "language/family_trigger.h"
+#include "language/family_wait.h"
 #include "language/instruction_line_frame.h"
 
 int InstructionRecord::number(const QString& key, int fallback) const
@@ -100,27 +102,9 @@ std::array<PageSchema, kInstructionTypeCount> buildSchemas()
         s[t].type = t;
         s[t].defaultHead = QStringLiteral("L");
     }
-    const QStringList onOffStates = S({"通", "断"});
+    s[Wait].fields = waitPageFields();
 
-    s[Wait].fields = {
-        choice("objectType", "对象类型:", S({"输入", "输出", "标志", "传感器", "对象", "动作", "状态"})),
-        text("signal", "信号序号:"),
-        choice("state", "信号状态:", onOffStates, FieldKind::Editable),
-        number("timeout", "超时时间 (10ms):", 0, 9999, 0),
-        onOff("useFlag", "警告标志:", true),
-        text("flag", "标志:", "B0"),
-        onOff("useRelation", "逻辑关系:", false),
-        choice("relation", "关系:", S({"与", "或", "非"}))};
-
-    s[Trigger].fields = {
-        choice("objectType", "对象类型:", S({"输出", "标志", "执行器", "对象", "动作"})),
-        choice("portMode", "端口模式:", S({"单端口模式", "多端口模式"})),
-        text("object", "对象:"),
-        text("signal", "信号:"),
-        text("rangeStart", "起始对象:"),
-        text("rangeEnd", "结束对象:"),
-        // A range takes every operation of the page (线网 in combinational sections).
-        choice("rangeSignal", "信号:", S({"通", "断", "取反", "存入", "取出", "线网"}))};
+    s[Trigger].fields = triggerPageFields();
 
     s[Delay].fields = delayPageFields();
 

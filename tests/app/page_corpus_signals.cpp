@@ -2,6 +2,8 @@
 
 #include "language/family_condition.h"
 #include "language/family_if.h"
+#include "language/family_trigger.h"
+#include "language/family_wait.h"
 
 // The context the lines are judged in (line_context_fixture.h): the node
 // 工位 with the states and actions the corpus declares (夹紧, 运行, 启动 …),
@@ -93,11 +95,81 @@ QStringList conditionLines()
     return lines;
 }
 
+QStringList waitLines()
+{
+    const WaitFamily& f = waitFamily();
+    QStringList lines;
+    const QStringList timeouts{QString::number(f.timeouts.minimum), QStringLiteral("9999"), QStringLiteral("65535"),
+                               QString::number(f.timeouts.maximum)};
+    // What may follow the timeout: nothing, a flag, a relation, both.
+    QStringList tails{QString()};
+    for (const QString& flag : {QStringLiteral("B0"), QStringLiteral("B999"), QStringLiteral("启动标志")}) {
+        tails << QLatin1Char('_') + flag;
+        for (const QString& relation : f.relations.allTexts())
+            tails << QStringLiteral("_%1_%2").arg(flag, relation);
+    }
+    for (const QString& relation : f.relations.allTexts())
+        tails << QLatin1Char('_') + relation;
+    QList<QPair<QString, QStringList>> waited;   // object type, its signals
+    waited << qMakePair(QStringLiteral("输入"), kInputs) << qMakePair(QStringLiteral("输出"), kOutputs)
+           << qMakePair(QStringLiteral("标志"), kFlags);
+    for (const QString& label : labels(u'L') + labels(u'C')) {
+        for (const auto& [type, names] : waited)
+            for (const QString& signal : names)
+                for (const QString& state : f.states.allTexts())
+                    lines << QStringLiteral("%1[等待_%2_%3_%4_100]-->").arg(label, type, signal, state);
+        for (const QString& timeout : timeouts)
+            lines << QStringLiteral("%1[等待_标志_B12_断_%2]-->").arg(label, timeout)
+                  << QStringLiteral("%1[等待_状态_运行_%2_B0_或]-->").arg(label, timeout);
+        for (const QString& tail : tails)
+            lines << QStringLiteral("%1[等待_输入_DI0.1_通_100%2]-->").arg(label, tail)
+                  << QStringLiteral("%1[等待_状态_运行_100%2]-->").arg(label, tail)
+                  << QStringLiteral("%1[等待_传感器_S3_有料_50%2]-->").arg(label, tail)
+                  << QStringLiteral("%1[等待_对象_传送带_停止_0%2]-->").arg(label, tail);
+        for (const Object& o : objects())
+            for (const QString& state : o.states)
+                lines << QStringLiteral("%1[等待_对象_%2_%3_0]-->").arg(label, o.name, state);
+        lines << label + QStringLiteral("[等待_动作]-->") << label + QStringLiteral("[等待_状态_夹紧_0]-->")
+              << label + QStringLiteral("[等待_输入_DI0.1_通_100]-->-----注释");
+    }
+    return lines;
+}
+
+QStringList triggerLines()
+{
+    const TriggerFamily& f = triggerFamily();
+    QStringList lines;
+    for (const QString& label : labels(u'L') + labels(u'C')) {
+        for (const QString& output : kOutputs)
+            lines << QStringLiteral("%1[触发_输出_%2_通]-->").arg(label, output) << QStringLiteral("%1[触发_%2_断]-->").arg(label, output);
+        for (const QString& flag : kFlags)
+            lines << QStringLiteral("%1[触发_标志_%2_通]-->").arg(label, flag) << QStringLiteral("%1[触发_%2_断]-->").arg(label, flag);
+        for (const QString& operation : f.operations.allTexts()) {
+            lines << QStringLiteral("%1[触发_输出_DO2.6_%2]-->").arg(label, operation)
+                  << QStringLiteral("%1[触发_DO2.6_%2]-->").arg(label, operation)
+                  << QStringLiteral("%1[触发_标志_B12_%2]-->").arg(label, operation)
+                  << QStringLiteral("%1[触发_B12_%2]-->").arg(label, operation)
+                  << QStringLiteral("%1[触发_启动标志_%2]-->").arg(label, operation);
+            for (const QString& range : {QStringLiteral("DO0.0~DO0.7"), QStringLiteral("DO2.6~DO31.7")})
+                lines << QStringLiteral("%1[触发_输出_%2_%3]-->").arg(label, range, operation)
+                      << QStringLiteral("%1[触发_%2_%3]-->").arg(label, range, operation);
+            for (const QString& range : {QStringLiteral("B0~B12"), QStringLiteral("B12~B999")})
+                lines << QStringLiteral("%1[触发_标志_%2_%3]-->").arg(label, range, operation)
+                      << QStringLiteral("%1[触发_%2_%3]-->").arg(label, range, operation);
+        }
+        for (const QString& action : {QStringLiteral("启动"), QStringLiteral("停机")})
+            lines << QStringLiteral("%1[触发_对象_传送带_%2]-->").arg(label, action)
+                  << QStringLiteral("%1[触发_传送带_%2]-->").arg(label, action);
+        lines << label + QStringLiteral("[触发_DO0.1_通]-->-----气缸伸出");
+    }
+    return lines;
+}
+
 }  // namespace
 
 QStringList signalLines()
 {
-    return ifLines() + conditionLines();
+    return ifLines() + conditionLines() + waitLines() + triggerLines();
 }
 
 }  // namespace pagecorpus

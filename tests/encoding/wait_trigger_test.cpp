@@ -73,7 +73,6 @@ TEST(WaitEncoding, ObjectForms)
         {"L1_1[等待_传感器_di0.1_通_0_B1_与]-->", "1,1,3,4,2,1,0,1,1,0", nullptr},
         {"L1_1[等待_传感器_di0.1_通_0]-->", "", "无法识别的信号「di0.1」"},
         {"L1_1[等待_输入_DI0.1_通_100]--> 注释", "1,1,3,1,2,1,100,0,0,0", nullptr},
-        {"L12_3_4[等待_动作]-->", "3,4,3,7,0,0", nullptr},
     });
 }
 
@@ -97,7 +96,7 @@ TEST(WaitEncoding, ObjectStates)
     expectLines(w.encoder, &InstructionEncoder::encodeWaitInstruction, {
         // Object map: the other node's states in ascending name order (关 U+5173 < 开 U+5F00).
         {"L1_1[等待_对象_泵A_关_100]-->", "1,1,3,5,7,1,100,0,0,0", nullptr},
-        {"L1_1[等待_对象_[泵A]_(开)_100_与]-->", "1,1,3,5,7,2,100,0,1,0", nullptr},
+        {"L1_1[等待_对象_泵A_(开)_100_与]-->", "1,1,3,5,7,2,100,0,1,0", nullptr},
         // Edge walk: the other node's states in the order they were added.
         {"L1_1[等待_对象_泵A_关_100_B1]-->", "1,1,3,5,7,2,100,1,0,0", nullptr},
         // The owning node itself.
@@ -135,6 +134,10 @@ TEST(WaitEncoding, UnknownWordsRefuseTheLine)
         {"L1_1[等待_动作_2_x]-->", "", "未知的逻辑关系「x」"},
         {"L1_1[等待_动作_2_x_y]-->", "", "未知的逻辑关系「y」"},
         {"L1_5[等待_输入_DI0.1_通_99999999999]-->", "", "超时时间「99999999999」超出范围"},
+        // The body ends at its first "]": a bracketed name leaves no form.
+        {"L1_1[等待_对象_[泵A]_(开)_100_与]-->", "", "等待指令格式无法识别"},
+        // A label whose head holds digits would run them into the thread number.
+        {"L12_3_4[等待_动作]-->", "", "等待指令格式无法识别"},
     });
 }
 
@@ -169,7 +172,6 @@ TEST(TriggerEncoding, PartLines)
         {"L1_2[触发_输出_DO31.7_存入]-->", "1,2,4,2,0,256,3", nullptr},
         {"L1_2[触发_报警_取出]-->", "1,2,4,3,0,4,4", nullptr},
         {"L1_2[触发_3:ab:c]-->", "1,2,4,3,ab:c", nullptr},
-        {"12_3[触发_DO0.0_通]-->", "2,3,4,2,0,1,1", nullptr},
         {"L1_2[触发_泵A_启动]-->", "1,2,4,5,0,7,2", nullptr},   // 停止 sorts before 启动
         {"L1_2[触发_对象_泵A_停止]-->", "1,2,4,5,0,7,1", nullptr},
     });
@@ -191,6 +193,7 @@ TEST(TriggerEncoding, RefusedLines)
         {"L1_2[触发_本节点_启动]-->", "", "对象「本节点」没有动作「启动」"},
         {"L1_2[触发_泵B_启动]-->", "", "找不到对象「泵B」"},
         {"L1_2[触发_DO0.0]-->", "", "触发指令缺少操作"},
+        {"12_3[触发_DO0.0_通]-->", "", "触发指令格式无法识别"},
         {"L1_2[等待_DO0.0_通]-->", "", "触发指令格式无法识别"},
     });
 }

@@ -280,6 +280,14 @@ TEST_F(PagesTest, ReadLinesAreWrittenBackUnchanged)
         {true, "C1_2[如果_标志_B999_下降沿_与]-->"},
         {true, "C3_4[保持_保持时间_T0]-->"},
         {false, "L1_5[跳转]-->F12"},
+        // A trigger without its type word keeps target, operation and form.
+        {false, "L2_5[触发_DO0.1_断]-->"},
+        {false, "L1_1[触发_DO0.0_存入]-->"},
+        {true, "C1_2[触发_DO0.3_线网]-->"},
+        {true, "C2_1[触发_B1_通]-->"},
+        {false, "L1_2[触发_标志_B3_取反]-->"},
+        // A timeout the checker takes, beyond what the record holds.
+        {false, "L1_1[等待_输入_DI0.0_通_70000]-->"},
     };
     for (const Case& c : cases) {
         make(c.combinational);
