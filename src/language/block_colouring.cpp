@@ -19,6 +19,8 @@
 #include "language/family_pipe.h"
 #include "language/family_slow_press.h"
 #include "language/family_stop.h"
+#include "language/family_trigger.h"
+#include "language/family_wait.h"
 #include "language/section_structure.h"
 
 namespace {
@@ -30,15 +32,14 @@ struct FamilyShade {
 
 // Searched in this order, anywhere in the line. An opening is "[" with the
 // family's word and "_"; the jump's has no underscore so that both its forms
-// match. The wait and trigger words and 组合触发 have no description of their
-// own yet.
+// match. 组合触发 has no description of its own.
 const QList<FamilyShade>& familyShades()
 {
     static const QList<FamilyShade> shades = [] {
         const auto opening = [](const InstructionFamily& family) { return u'[' + family.word() + u'_'; };
         return QList<FamilyShade>{
-            {{QStringLiteral("[等待_")}, 0xC8E6C9},
-            {{QStringLiteral("[触发_")}, 0xFFE0B2},
+            {{opening(waitFamily())}, 0xC8E6C9},
+            {{opening(triggerFamily())}, 0xFFE0B2},
             {{opening(delayFamily())}, 0xFFF9C4},
             {{opening(conditionFamily())}, 0xB2DFDB},
             {{opening(countFamily())}, 0xBBDEFB},
