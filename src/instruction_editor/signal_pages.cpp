@@ -437,9 +437,9 @@ TriggerPage::TriggerPage(PageContext* context, QWidget* parent) : RecordPage(Tri
     rangeOperationCombo = darkCombo(multiPortBox, onOffStates());
     row(multi, new QLabel(QStringLiteral("信号:"), multiPortBox), rangeOperationCombo);
     rows->addWidget(multiPortBox);
-    // Whether the line read left out its type word (it is written back so).
-    bareCheck = new QCheckBox(group);
-    bareCheck->hide();
+    // Whether the line read named its type word (it is written back so).
+    typeWordEdit = new QLineEdit(group);
+    typeWordEdit->hide();
     layout->addWidget(group);
     layout->addStretch();
     portModeRow->hide();
@@ -452,7 +452,7 @@ TriggerPage::TriggerPage(PageContext* context, QWidget* parent) : RecordPage(Tri
     registerField(QStringLiteral("rangeStart"), startObjectCombo);
     registerField(QStringLiteral("rangeEnd"), endObjectCombo);
     registerField(QStringLiteral("rangeSignal"), rangeOperationCombo);
-    registerField(QStringLiteral("bare"), bareCheck);
+    registerField(QStringLiteral("typeWord"), typeWordEdit);
 
     updateObjectOptions();
     connect(objectTypeCombo, &QComboBox::currentIndexChanged, this, [this] { onObjectTypeChanged(); });
@@ -630,14 +630,14 @@ void TriggerPage::apply(const InstructionRecord& record)
         setSignalValue(t, endObjectCombo, record.value(QStringLiteral("rangeEnd")));
     if (record.has(QStringLiteral("rangeSignal")))
         selectOrKeepText(rangeOperationCombo, record.value(QStringLiteral("rangeSignal")));
-    if (record.has(QStringLiteral("bare")))
-        bareCheck->setChecked(record.flag(QStringLiteral("bare")));
+    if (record.has(QStringLiteral("typeWord")))
+        typeWordEdit->setText(record.value(QStringLiteral("typeWord")));
 }
 
 void TriggerPage::applySwitchDefaults()
 {
     const QSignalBlocker blocker(objectTypeCombo);
-    bareCheck->setChecked(false);
+    typeWordEdit->clear();
     hideActuatorType();
     objectTypeCombo->setCurrentIndex(0);
     onObjectTypeChanged();

@@ -68,7 +68,7 @@ public:
 
     QComboBox* objectTypeCombo = nullptr;
     QWidget* portModeRow = nullptr;
-    QCheckBox* bareCheck = nullptr;
+    QLineEdit* typeWordEdit = nullptr;  // how the line read wrote its type word, hidden
     QComboBox* portModeCombo = nullptr;
     QWidget* singlePortBox = nullptr;
     QLabel* objectLabel = nullptr;

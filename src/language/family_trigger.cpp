@@ -56,8 +56,8 @@ QList<FieldDef> triggerPageFields()
             text("rangeStart", "起始对象:"),
             text("rangeEnd", "结束对象:"),
             choice("rangeSignal", "信号:", f.operations.texts()),
-            // The line left out its type word: it is written back without it.
-            onOff("bare", "省略类型:", false)};
+            // Whether the line read named its type word: it is written back so.
+            text("typeWord", "类型词:")};
 }
 
 namespace {
@@ -83,9 +83,16 @@ QString typeOfTarget(const QString& target, const ReadContext& ctx)
     return QStringLiteral("对象");
 }
 
+// How a read line wrote its type word (empty for the page's usual form).
+QString typeWordOf(const QString& word)
+{
+    return word.isEmpty() ? QStringLiteral("省略") : QStringLiteral("写明");
+}
+
 ReadResult::Outcome readRange(RecordFiller& f, const QString& word, const QString& target, const QString& operation)
 {
     const QStringList range = target.split(QLatin1Char('~'));
+    f.text(QStringLiteral("typeWord"), typeWordOf(word));
     if (range.size() != 2)
         return f.done(1);
     const QString start = range.at(0);
@@ -118,6 +125,7 @@ ReadResult::Outcome readTriggerRecord(const ParsedLine& line, const ReadContext&
         f.item(QStringLiteral("objectType"), QStringLiteral("对象"));
         f.item(QStringLiteral("portMode"), QStringLiteral("单端口模式"));
         f.text(QStringLiteral("signal"), line.fieldText(QStringLiteral("operation")));
+        f.text(QStringLiteral("typeWord"), QString());
         return f.done(1);
     }
     if (line.is(family.older)) {
@@ -126,6 +134,7 @@ ReadResult::Outcome readTriggerRecord(const ParsedLine& line, const ReadContext&
         f.item(QStringLiteral("objectType"), QStringLiteral("输出"));
         f.text(QStringLiteral("object"), line.body().mid(3).trimmed().toString());
         f.text(QStringLiteral("signal"), QString());
+        f.text(QStringLiteral("typeWord"), QString());
         return f.done(1);
     }
     TriggerFamily::Parts parts = family.partsOf(line);
@@ -145,7 +154,7 @@ ReadResult::Outcome readTriggerRecord(const ParsedLine& line, const ReadContext&
     f.item(QStringLiteral("objectType"), type);
     f.text(QStringLiteral("object"), type == QStringLiteral("输出") ? parts.target.trimmed() : parts.target);
     f.text(QStringLiteral("signal"), parts.operation.value_or(QString()));
-    f.onOff(QStringLiteral("bare"), word.isEmpty() && parts.operation.has_value());
+    f.text(QStringLiteral("typeWord"), parts.operation ? typeWordOf(word) : QString());
     return f.done(1);
 }
 
@@ -163,9 +172,11 @@ WriteResult writeTriggerLine(const InstructionRecord& r, LineValues& v)
     const QString a = v.value(QStringLiteral("signal"));
     const bool multi = r.value(QStringLiteral("portMode")) == QStringLiteral("多端口模式");
     // A line read without its type word is written without it, for the
-    // types a target alone tells.
-    const bool bare = r.flag(QStringLiteral("bare")) &&
+    // types a target alone tells; one read with it keeps it.
+    const QString typeWord = r.value(QStringLiteral("typeWord"));
+    const bool bare = typeWord == QStringLiteral("省略") &&
                       (t == QStringLiteral("输出") || t == QStringLiteral("标志") || t == QStringLiteral("对象"));
+    const bool named = typeWord == QStringLiteral("写明");
 
     if (t == QStringLiteral("动作") && o == QStringLiteral("运算"))
         return lineFrom(v, QStringLiteral("{label}[运算{signal}]-->"));
@@ -181,8 +192,9 @@ WriteResult writeTriggerLine(const InstructionRecord& r, LineValues& v)
             return ends;
         v.put(QStringLiteral("target"), v.value(QStringLiteral("rangeStart")) + QLatin1Char('~') + v.value(QStringLiteral("rangeEnd")));
         v.put(QStringLiteral("operation"), v.value(QStringLiteral("rangeSignal")), QStringLiteral("信号"));
-        // Output ranges are written without the type word.
-        return lineOfForm(v, t == QStringLiteral("标志") && !bare ? family.flag : family.bare, true);
+        // The page writes output ranges without the type word, flag ranges with it.
+        const bool withWord = t == QStringLiteral("标志") ? !bare : named;
+        return lineOfForm(v, !withWord ? family.bare : t == QStringLiteral("标志") ? family.flag : family.output, true);
     }
     // A bare action trigger has no line form that the program check or the
     // encoder knows; the controller would get nothing for it.

@@ -286,6 +286,8 @@ TEST_F(PagesTest, ReadLinesAreWrittenBackUnchanged)
         {true, "C1_2[触发_DO0.3_线网]-->"},
         {true, "C2_1[触发_B1_通]-->"},
         {false, "L1_2[触发_标志_B3_取反]-->"},
+        {false, "L1_2[触发_输出_DO0.0~DO0.7_取出]-->"},
+        {true, "C1_2[触发_B0~B3_线网]-->"},
         // A timeout the checker takes, beyond what the record holds.
         {false, "L1_1[等待_输入_DI0.0_通_70000]-->"},
     };

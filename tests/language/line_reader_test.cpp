@@ -185,13 +185,13 @@ TEST(LineReader, FieldDetails)
         // Without the type word the target tells the type; the page keeps
         // the operation and writes the line without the word again.
         {"trigger output without the word", "L2_5[触发_DO0.1_断]-->", "触发（无类型）", Trigger, "L", 2, 5,
-         {{"objectType", "输出"}, {"object", "DO0.1"}, {"signal", "断"}, {"bare", "1"}}},
+         {{"objectType", "输出"}, {"object", "DO0.1"}, {"signal", "断"}, {"typeWord", "省略"}}},
         {"trigger flag without the word", "C2_1[触发_B1_通]-->", "触发（无类型）", Trigger, "C", 2, 1,
-         {{"objectType", "标志"}, {"object", "B1"}, {"signal", "通"}, {"bare", "1"}}},
+         {{"objectType", "标志"}, {"object", "B1"}, {"signal", "通"}, {"typeWord", "省略"}}},
         {"trigger node without the word", "L1_1[触发_门_打开]-->", "触发（无类型）", Trigger, "L", 1, 1,
-         {{"objectType", "对象"}, {"object", "门"}, {"signal", "打开"}, {"bare", "1"}}},
+         {{"objectType", "对象"}, {"object", "门"}, {"signal", "打开"}, {"typeWord", "省略"}}},
         {"trigger with the word", "L1_1[触发_输出_DO0.0_存入]-->", "触发输出", Trigger, "L", 1, 1,
-         {{"objectType", "输出"}, {"object", "DO0.0"}, {"signal", "存入"}, {"bare", "0"}}},
+         {{"objectType", "输出"}, {"object", "DO0.0"}, {"signal", "存入"}, {"typeWord", "写明"}}},
         {"wait timeout beyond the record", "L1_1[等待_输入_DI0.0_通_70000]-->", "等待", Wait, "L", 1, 1,
          {{"objectType", "输入"}, {"signal", "DI0.0"}, {"state", "通"}, {"timeout", "70000"}, {"useFlag", "0"}}},
         {"wait state with a flag", "L1_1[等待_状态_运行_5_B2]-->", "等待状态（警告标志或逻辑关系）", Wait, "L", 1, 1,
