@@ -136,49 +136,49 @@ QStringList numbered(const QString& prefix, int count, int first)
 
 }  // namespace
 
-QList<FieldDef> logicPageFields()
+namespace {
+
+// The fields both pages share, in page order, with the sequential page's
+// own ones (a function assignment's own target, the use of a comparison's
+// outcome) or the combinational page's relation where they stand.
+QList<FieldDef> calculationPageFields(bool sequential)
 {
     using namespace pagefield;
     const CalculationWords& w = calculationWords();
     // The page offers the two modes; a read custom operation shows as the third.
-    return {choice("mode", "逻辑模式:", w.modes.texts()),
-            choice("subMode", "模式选择:", w.subModes.texts()),
-            text("assign", "赋值寄存器:"),
-            text("param1", "参数1寄存器:"),
-            choice("operator", "逻辑操作:", w.operators.texts()),
-            text("param2", "参数2寄存器:"),
-            text("funcAssign", "赋值寄存器(函数):"),
-            // The factor the controller applies when none is given.
-            text("factor", "倍率*/通道:", "1"),
-            choice("function", "函数名:", w.functions.texts()),
-            text("funcParam2", "参数2寄存器(函数):"),
-            text("base", "基础寄存器:"),
-            choice("cmpOperator", "比较操作:", w.comparators.texts()),
-            text("compare", "比较寄存器:"),
-            choice("enableMode", "启用模式:", w.enableModes.texts()),
-            choice("flagMap", "标志映射:", numbered(w.flagLetter, w.listedFlags, 0), FieldKind::Editable),
-            choice("frameJump", "当前线程帧号:", numbered(QString(), w.listedFrames, 1), FieldKind::Editable),
-            text("expression", "自定义运算:")};
+    QList<FieldDef> fields{choice("mode", "逻辑模式:", w.modes.texts()),
+                           choice("subMode", "模式选择:", w.subModes.texts()),
+                           text("assign", "赋值寄存器:"),
+                           text("param1", "参数1寄存器:"),
+                           choice("operator", "逻辑操作:", w.operators.texts()),
+                           text("param2", "参数2寄存器:")};
+    if (sequential)
+        fields << text("funcAssign", "赋值寄存器(函数):");
+    // The factor the controller applies when none is given.
+    fields << text("factor", sequential ? "倍率*/通道:" : "倍率通道:", "1")
+           << choice("function", "函数名:", w.functions.texts()) << text("funcParam2", "参数2寄存器(函数):")
+           << text("base", "基础寄存器:") << choice("cmpOperator", "比较操作:", w.comparators.texts())
+           << text("compare", "比较寄存器:");
+    if (sequential)
+        fields << choice("enableMode", "启用模式:", w.enableModes.texts())
+               << choice("flagMap", "标志映射:", numbered(w.flagLetter, w.listedFlags, 0), FieldKind::Editable)
+               << choice("frameJump", "当前线程帧号:", numbered(QString(), w.listedFrames, 1), FieldKind::Editable);
+    else
+        fields << choice("relation", "逻辑关系:", w.relations.texts());
+    fields << text("expression", "自定义运算:");
+    return fields;
+}
+
+}  // namespace
+
+QList<FieldDef> logicPageFields()
+{
+    return calculationPageFields(true);
 }
 
 QList<FieldDef> operationPageFields()
 {
-    using namespace pagefield;
-    const CalculationWords& w = calculationWords();
-    return {choice("mode", "逻辑模式:", w.modes.texts()),
-            choice("subMode", "模式选择:", w.subModes.texts()),
-            text("assign", "赋值寄存器:"),
-            text("param1", "参数1寄存器:"),
-            choice("operator", "逻辑操作:", w.operators.texts()),
-            text("param2", "参数2寄存器:"),
-            text("factor", "倍率通道:", "1"),
-            choice("function", "函数名:", w.functions.texts()),
-            text("funcParam2", "参数2寄存器(函数):"),
-            text("base", "基础寄存器:"),
-            choice("cmpOperator", "比较操作:", w.comparators.texts()),
-            text("compare", "比较寄存器:"),
-            choice("relation", "逻辑关系:", w.relations.texts()),
-            text("expression", "自定义运算:")};
+    return calculationPageFields(false);
 }
 
 // ---- reading ----------------------------------------------------------------

@@ -152,6 +152,11 @@ FamilyResult checkClockLine(const Context& ctx);
 FamilyResult checkWaitLine(const Context& ctx);
 FamilyResult checkTriggerLine(const Context& ctx);
 FamilyResult checkDelayLine(const Context& ctx);
+// The function and multiplier of a function assignment of a logic or an
+// operation line ("逻辑" or "运算" for word): empty when both are right,
+// else the message (not logged).
+QString functionAssignmentProblem(const ParsedLine& line, const QString& word);
+
 FamilyResult checkStateLine(const Context& ctx);
 FamilyResult checkActionLine(const Context& ctx);
 FamilyResult checkConditionLine(const Context& ctx);

@@ -88,6 +88,23 @@ bool allPresent(const ParsedLine& line, std::initializer_list<const char*> names
 
 } // namespace
 
+QString functionAssignmentProblem(const ParsedLine& line, const QString& word)
+{
+    const CalculationWords& w = calculationWords();
+    const QString factor = line.trimmedField(QStringLiteral("factor"));
+    const QString function = line.trimmedField(QStringLiteral("function"));
+    const QString prefix = word + QStringLiteral("_赋值运算(函数)格式错误：");
+    int multiplier = 0;
+    if (!w.functions.offers(function))
+        return prefix + fill(QStringLiteral("函数名\"%1\"无效"), {function});
+    if (!readInt(factor, &multiplier))
+        return prefix + fill(QStringLiteral("倍率\"%1\"应为整数"), {factor});
+    if (!w.words.contains(multiplier))
+        return prefix + fill(QStringLiteral("倍率\"%1\"超出范围（应为 %2~%3 的整数）"),
+                             {factor, num(w.words.minimum), num(w.words.maximum)});
+    return QString();
+}
+
 FamilyResult checkLogicAssignLine(const Context& ctx)
 {
     const LogicFamily& l = logicFamily();
@@ -116,17 +133,8 @@ FamilyResult checkLogicAssignLine(const Context& ctx)
     }
 
     if (strictForm(ctx.parsed, l.assignFunction, &line) && functionPlacesFit(line)) {
-        const QString factor = line.trimmedField(QStringLiteral("factor"));
-        const QString function = line.trimmedField(QStringLiteral("function"));
-        int multiplier = 0;
-        if (!w.functions.offers(function))
-            return logged(fill(QStringLiteral("逻辑_赋值运算(函数)格式错误：函数名\"%1\"无效"), {function}));
-        if (!readInt(factor, &multiplier))
-            return logged(fill(QStringLiteral("逻辑_赋值运算(函数)格式错误：倍率\"%1\"应为整数"), {factor}));
-        if (!w.words.contains(multiplier))
-            return logged(fill(QStringLiteral("逻辑_赋值运算(函数)格式错误：倍率\"%1\"超出范围（应为 %2~%3 的整数）"),
-                               {factor, num(w.words.minimum), num(w.words.maximum)}));
-        return QString();
+        const QString problem = functionAssignmentProblem(line, QStringLiteral("逻辑"));
+        return problem.isEmpty() ? QString() : logged(problem);
     }
 
     if (ctx.line.contains(QStringLiteral("[逻辑_赋值运算_")) || ctx.line.contains(QStringLiteral("[逻辑_赋值运算]")))

@@ -138,17 +138,8 @@ FamilyResult checkOperationLine(const Context& ctx)
     }
 
     if (strictForm(ctx.parsed, o, head, o.assignFunction, &line) && functionPlacesFit(line)) {
-        const QString factor = line.trimmedField(QStringLiteral("factor"));
-        const QString function = line.trimmedField(QStringLiteral("function"));
-        int multiplier = 0;
-        if (!w.functions.offers(function))
-            return logged(fill(QStringLiteral("运算_赋值运算(函数)格式错误：函数名\"%1\"无效"), {function}));
-        if (!readInt(factor, &multiplier))
-            return logged(fill(QStringLiteral("运算_赋值运算(函数)格式错误：倍率\"%1\"应为整数"), {factor}));
-        if (!w.words.contains(multiplier))
-            return logged(fill(QStringLiteral("运算_赋值运算(函数)格式错误：倍率\"%1\"超出范围（应为 %2~%3 的整数）"),
-                               {factor, num(w.words.minimum), num(w.words.maximum)}));
-        return QString();
+        const QString problem = functionAssignmentProblem(line, QStringLiteral("运算"));
+        return problem.isEmpty() ? QString() : logged(problem);
     }
 
     if (ctx.line.contains(QStringLiteral("[运算_赋值运算_")) || ctx.line.contains(QStringLiteral("[运算_赋值运算]")))
