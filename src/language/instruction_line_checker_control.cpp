@@ -3,8 +3,10 @@
 
 #include "language/family_control.h"
 #include "language/family_frame_loop.h"
+#include "language/line_pattern.h"
 #include "node_model/node_content.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -88,22 +90,33 @@ ThreadFrameIndex buildThreadFrameIndex(const QStringList& programLines)
         return readInt(digits, &n) ? n : 0;
     };
 
+    // Text each expression cannot match without, looked for first.
+    static const QString seqHeadEnd = QStringLiteral("段头])-->");
+    static const QString stateEnd = QStringLiteral("_状态]");
+    static const QString actionEnd = QStringLiteral("_动作]");
+    const auto startsWithL = [](const QString& line) {
+        const auto first = std::find_if_not(line.begin(), line.end(), isGrammarBlank);
+        return first != line.end() && *first == u'L';
+    };
+
     ThreadFrameIndex index;
     int currentThread = 0;
     for (const QString& line : programLines) {
-        QRegularExpressionMatch m = seqHeadRegex.match(line);
-        if (m.hasMatch()) {
+        QRegularExpressionMatch m;
+        if (line.contains(seqHeadEnd) && (m = seqHeadRegex.match(line)).hasMatch()) {
             currentThread = toIntOrZero(m.captured(1));
             index[currentThread];
             continue;
         }
-        if (currentThread > 0) {
+        if (currentThread > 0 && startsWithL(line)) {
             m = seqFrameRegex.match(line);
             if (m.hasMatch()) {
                 index[currentThread].insert(toIntOrZero(m.captured(1)));
                 continue;
             }
         }
+        if (!line.contains(stateEnd) && !line.contains(actionEnd))
+            continue;
         m = stateActionFrameRegex.match(line);
         if (m.hasMatch())
             index[toIntOrZero(m.captured(1))].insert(toIntOrZero(m.captured(2)));

@@ -83,7 +83,11 @@ LinePattern::LinePattern(const QString& text) : m_text(text)
         if (slotClass != SlotClass::Field)
             name.chop(1);
         flush();
-        m_pieces.append({true, name, slotClass});
+        // A name written twice reads and writes its first slot's value.
+        int slot = int(m_slotNames.indexOf(name));
+        if (slot < 0)
+            slot = int(m_slotNames.size());
+        m_pieces.append({true, name, slotClass, slot});
         m_slotNames.append(name);
         i = close;
     }
@@ -116,7 +120,7 @@ bool LinePattern::matchFrom(int piece, QStringView text, int at, Match& out) con
     int end = at;
     while (end < text.size() && allowed(p.slotClass, text.at(end)))
         ++end;
-    const int slot = int(m_slotNames.indexOf(p.text));
+    const int slot = p.slotIndex;
     const int least = at + shortest(p.slotClass);
     if (piece + 1 == m_pieces.size()) {
         // The last slot takes all it may: nothing after it needs a share.
@@ -126,7 +130,12 @@ bool LinePattern::matchFrom(int piece, QStringView text, int at, Match& out) con
         out.rest = text.mid(end);
         return true;
     }
+    // A literal after the slot can only start where its first character stands.
+    const Piece& next = m_pieces.at(piece + 1);
+    const QChar nextFirst = next.slot ? QChar() : next.text.at(0);
     for (int stop = least; stop <= end; ++stop) {
+        if (!next.slot && (stop == text.size() || text.at(stop) != nextFirst))
+            continue;
         out.values[slot] = text.mid(at, stop - at);
         if (matchFrom(piece + 1, text, stop, out))
             return true;

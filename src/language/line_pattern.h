@@ -41,6 +41,7 @@ public:
         bool slot = false;
         QString text;               // the literal, or the slot's name
         SlotClass slotClass = SlotClass::Field;
+        int slotIndex = -1;         // the slot's position in slotNames()
     };
 
     // A slot's text by position in slotNames(), and the rest of the text.

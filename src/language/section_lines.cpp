@@ -39,7 +39,8 @@ int digitsAt(QStringView text, int at)
 // where the bracket text begins; false when the text does not open so.
 bool readOpening(QStringView text, const QString& letter, const QString& open, SectionLine* out, int* textStart)
 {
-    if (!text.startsWith(letter))
+    // The first character turns most lines away before the comparison.
+    if (text.isEmpty() || text.front() != letter.front() || !text.startsWith(letter))
         return false;
     int at = int(letter.size());
     const int first = digitsAt(text, at);
