@@ -61,6 +61,18 @@ QHash<int, QString> encoderRefusals(const std::shared_ptr<Node>& node, const QLi
     return reasons;
 }
 
+// The thread of the section header `header` finds in the line; `needed` is
+// text it cannot match without.
+std::optional<int> headerThread(const QString& line, const QRegularExpression& header, const QString& needed)
+{
+    if (!line.contains(needed))
+        return std::nullopt;
+    const QRegularExpressionMatch m = header.match(line);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return numberOrZero(m.capturedView(1));
+}
+
 // Where a line stands in the sections: the frame of its
 // "<head><thread>_<frame>[...]" label, the sequential heads being L and
 // 模块, the combinational one C. The label may stand anywhere in the line;
@@ -239,36 +251,38 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
             continue;
         }
 
-        QRegularExpressionMatch m;
-        if (t.contains(seqHeadEnd) && (m = seqHeadRegex.match(t)).hasMatch()) {
-            run.kind = SectionKind::Sequential;
-            run.sectionStart = j;
-            run.thread = numberOrZero(m.captured(1));
-            passed(i, t);
-            continue;
-        }
-        if (t.contains(combHeadEnd) && (m = combHeadRegex.match(t)).hasMatch()) {
-            run.kind = SectionKind::Combinational;
-            run.sectionStart = j;
-            run.thread = numberOrZero(m.captured(1));
-            passed(i, t);
-            continue;
-        }
-        if (t.startsWith(u'E') && t.contains(seqTailEnd) && seqTailRegex.match(t).hasMatch()) {
-            if (run.kind != SectionKind::Sequential)
-                report(i, fill(QString::fromUtf8(kSeqFooterOutside), {lineNumber, t}));
-            else
+        // Every section line holds a section word: most lines skip the four.
+        if (t.contains(u'段')) {
+            if (const auto thread = headerThread(t, seqHeadRegex, seqHeadEnd)) {
+                run.kind = SectionKind::Sequential;
+                run.sectionStart = j;
+                run.thread = *thread;
                 passed(i, t);
-            closeSection();
-            continue;
-        }
-        if (t.startsWith(u'F') && t.contains(combTailEnd) && combTailRegex.match(t).hasMatch()) {
-            if (run.kind != SectionKind::Combinational)
-                report(i, fill(QString::fromUtf8(kCombFooterOutside), {lineNumber, t}));
-            else
+                continue;
+            }
+            if (const auto thread = headerThread(t, combHeadRegex, combHeadEnd)) {
+                run.kind = SectionKind::Combinational;
+                run.sectionStart = j;
+                run.thread = *thread;
                 passed(i, t);
-            closeSection();
-            continue;
+                continue;
+            }
+            if (t.startsWith(u'E') && t.contains(seqTailEnd) && seqTailRegex.match(t).hasMatch()) {
+                if (run.kind != SectionKind::Sequential)
+                    report(i, fill(QString::fromUtf8(kSeqFooterOutside), {lineNumber, t}));
+                else
+                    passed(i, t);
+                closeSection();
+                continue;
+            }
+            if (t.startsWith(u'F') && t.contains(combTailEnd) && combTailRegex.match(t).hasMatch()) {
+                if (run.kind != SectionKind::Combinational)
+                    report(i, fill(QString::fromUtf8(kCombFooterOutside), {lineNumber, t}));
+                else
+                    passed(i, t);
+                closeSection();
+                continue;
+            }
         }
 
         const LabelFrames frames = labelFramesOf(parsed);

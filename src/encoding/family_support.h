@@ -103,11 +103,20 @@ struct RegisterText {
 
 inline std::optional<RegisterText> splitRegister(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([A-Za-z]+)(\\d+)$"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
+    // ASCII letters, then ASCII digits to the end (a final line break may
+    // follow, as "$" allows).
+    const QStringView view = text.endsWith(u'\n') ? QStringView(text).chopped(1) : QStringView(text);
+    const auto isLetter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    int letters = 0;
+    while (letters < view.size() && isLetter(view.at(letters)))
+        ++letters;
+    if (letters == 0 || letters == view.size())
         return std::nullopt;
-    return RegisterText{m.captured(1), readDecimalInt(m.capturedView(2))};
+    for (int i = letters; i < view.size(); ++i)
+        if (!isDigit(view.at(i)))
+            return std::nullopt;
+    return RegisterText{view.left(letters).toString(), readDecimalInt(view.mid(letters))};
 }
 
 // Register type code and index of `text` from a family's letter table; on

@@ -222,7 +222,6 @@ ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QH
 
 ProgramEncoding InstructionEncoder::encodeLines(const QList<ParsedLine>& lines, QHash<QString, QString>* cache)
 {
-    static const QRegularExpression waitInstructionRegex(QStringLiteral("^[^\\[]+\\[等待"));
     static const QRegularExpression waitWithLogicRegex(QStringLiteral("^[^\\[]+\\[等待.*_(与|或|非)\\]-->"));
 
     ProgramEncoding result;
@@ -258,7 +257,8 @@ ProgramEncoding InstructionEncoder::encodeLines(const QList<ParsedLine>& lines, 
             sectionKind.insert(i, kind);
             continue;
         }
-        const bool isWait = line.contains(QStringLiteral("[等待")) && waitInstructionRegex.match(line).hasMatch();
+        // "<text>[等待...": the first "[" opens a wait body after some text.
+        const bool isWait = !lines[i].beforeBody().isEmpty() && lines[i].body().startsWith(u"等待");
         if (isWait && waitWithLogicRegex.match(line).hasMatch()) {
             pending.append(i);
             inGroup = true;

@@ -320,8 +320,9 @@ int InstructionEncoder::targetFrame(int thread, const QString& name)
             const QStringView line = raw.trimmed();
             if (line.isEmpty() || line.startsWith(u"//"))
                 continue;
-            // Only state and action lines name frames.
-            if (!line.contains(u"状态") && !line.contains(u"动作"))
+            // Only state and action lines name frames (one character is
+            // looked for before each word).
+            if (!(line.contains(u'态') && line.contains(u"状态")) && !(line.contains(u'作') && line.contains(u"动作")))
                 continue;
             const ParsedLine parsed(line.toString());
             if (const auto target = declarationLines().target(parsed))

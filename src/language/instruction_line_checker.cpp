@@ -117,7 +117,6 @@ ProgramIndex& Context::programIndex() const
         index.program = program;
         index.lines = program.split(QLatin1Char('\n'));
         index.threadFrames.reset();
-        index.frames.reset();
     }
     return index;
 }
@@ -270,6 +269,11 @@ bool isPatternSpace(QChar c)
     return u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r';
 }
 
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 // Start of a line after its leading blanks.
 int skipBlanks(const QString& line)
 {
@@ -279,39 +283,15 @@ int skipBlanks(const QString& line)
     return i;
 }
 
-// "<head><thread>_<frame>[" at the start of a line (head C or L): the
-// head, thread and frame texts, or false.
-bool instructionHead(const QString& line, QString* head, QString* thread, QString* frame)
-{
-    static const QRegularExpression headRegex(QStringLiteral("\\G([CL])(\\d+)_(\\d+)\\["));
-    const int start = skipBlanks(line);
-    if (start == line.size() || (line.at(start) != u'C' && line.at(start) != u'L'))
-        return false;
-    const QRegularExpressionMatch m = headRegex.match(line, start);
-    if (!m.hasMatch())
-        return false;
-    *head = m.captured(1);
-    *thread = m.captured(2);
-    *frame = m.captured(3);
-    return true;
-}
-
-bool instructionHead(const QString& line, const QString& head, QString* thread, QString* frame)
-{
-    QString found;
-    return instructionHead(line, &found, thread, frame) && found == head;
-}
-
 // A state or action line "<non-blank text>[<thread>_<frame>_状态|动作]": as
 // the greedy pattern does, the last "[" of the leading non-blank run that
-// gives a match wins. Every match as thread and frame texts, the last "["
-// first.
-QList<std::pair<QString, QString>> stateActionFrames(const QString& line)
+// gives a match wins. Returns the frame text of that match, or a null string.
+QString stateActionFrame(const QString& line, const QString& thread, const QString& wantedFrame)
 {
     static const QRegularExpression bodyRegex(QStringLiteral("\\G\\[(\\d+)_(\\d+)_(?:状态|动作)\\]"));
-    QList<std::pair<QString, QString>> frames;
-    if (!line.contains(QStringLiteral("_状态]")) && !line.contains(QStringLiteral("_动作]")))
-        return frames;
+    if (!(line.contains(u'态') && line.contains(QStringLiteral("_状态]"))) &&
+        !(line.contains(u'作') && line.contains(QStringLiteral("_动作]"))))
+        return QString();
     const int start = skipBlanks(line);
     int runEnd = start;
     while (runEnd < line.size() && !isPatternSpace(line.at(runEnd)))
@@ -321,56 +301,62 @@ QList<std::pair<QString, QString>> stateActionFrames(const QString& line)
         if (line.at(p) != QLatin1Char('['))
             continue;
         const QRegularExpressionMatch m = bodyRegex.match(line, p);
-        if (m.hasMatch())
-            frames.append({m.captured(1), m.captured(2)});
+        if (!m.hasMatch() || m.capturedView(1) != thread)
+            continue;
+        if (!wantedFrame.isNull() && m.capturedView(2) != wantedFrame)
+            continue;
+        return m.captured(2);
     }
-    return frames;
-}
-
-// The frame text of the state or action line of `thread` (the last "[" that
-// matches), or a null string.
-QString stateActionFrame(const QString& line, const QString& thread)
-{
-    for (const auto& [t, f] : stateActionFrames(line))
-        if (t == thread)
-            return f;
     return QString();
-}
-
-QString frameKey(const QString& head, const QString& thread, const QString& frame)
-{
-    return head + thread + u'_' + frame;
 }
 
 } // namespace
 
-bool programHasFrame(ProgramIndex& program, const QString& head, const QString& thread, const QString& frame)
+bool instructionHead(const QString& line, const QString& head, QStringView* thread, QStringView* frame)
 {
-    if (!program.frames) {
-        // Read once per program: every line's head, and the frames of its
-        // state or action declarations (without head).
-        QSet<QString> frames;
-        for (const QString& line : std::as_const(program.lines)) {
-            QString h, t, f;
-            if (instructionHead(line, &h, &t, &f))
-                frames.insert(frameKey(h, t, f));
-            for (const auto& [declaredThread, declaredFrame] : stateActionFrames(line))
-                frames.insert(frameKey(QString(), declaredThread, declaredFrame));
-        }
-        program.frames = std::move(frames);
+    if (head != u"C" && head != u"L")
+        return false;
+    const QStringView text(line);
+    int at = skipBlanks(line);
+    if (!text.mid(at).startsWith(head))
+        return false;
+    at += int(head.size());
+    const int threadStart = at;
+    while (at < text.size() && isDigit(text.at(at)))
+        ++at;
+    if (at == threadStart || at == text.size() || text.at(at) != u'_')
+        return false;
+    const int frameStart = ++at;
+    while (at < text.size() && isDigit(text.at(at)))
+        ++at;
+    if (at == frameStart || at == text.size() || text.at(at) != u'[')
+        return false;
+    *thread = text.mid(threadStart, frameStart - 1 - threadStart);
+    *frame = text.mid(frameStart, at - frameStart);
+    return true;
+}
+
+bool programHasFrame(const QStringList& programLines, const QString& head, const QString& thread,
+                     const QString& frame)
+{
+    for (const QString& line : programLines) {
+        QStringView t, f;
+        if (instructionHead(line, head, &t, &f) && t == thread && f == frame)
+            return true;
+        if (!stateActionFrame(line, thread, frame).isNull())
+            return true;
     }
-    return program.frames->contains(frameKey(head, thread, frame)) ||
-           program.frames->contains(frameKey(QString(), thread, frame));
+    return false;
 }
 
 QStringList framesOfThread(const QStringList& programLines, const QString& head, const QString& thread)
 {
     QStringList frames;
     for (const QString& line : programLines) {
-        QString t, f;
+        QStringView t, f;
         if (instructionHead(line, head, &t, &f) && t == thread && !frames.contains(f))
-            frames.append(f);
-        const QString g = stateActionFrame(line, thread);
+            frames.append(f.toString());
+        const QString g = stateActionFrame(line, thread, QString());
         if (!g.isNull() && !frames.contains(g))
             frames.append(g);
     }

@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -81,9 +80,6 @@ struct ProgramIndex {
     QString program;
     QStringList lines;
     std::optional<std::map<int, std::set<int>>> threadFrames;
-    // "<head><thread>_<frame>" of every instruction head and "<thread>_<frame>"
-    // of every state and action line, read on the first frame lookup.
-    std::optional<QSet<QString>> frames;
 };
 
 // The line under check and what the checker reads.
@@ -182,10 +178,15 @@ FamilyResult checkSlowPressLine(const Context& ctx);
 FamilyResult checkModuleLine(const Context& ctx);
 FamilyResult checkFpgaLine(const Context& ctx);
 
+// "<head><thread>_<frame>[" at the start of a line after its blanks (head
+// C or L): the thread and frame texts, or false.
+bool instructionHead(const QString& line, const QString& head, QStringView* thread, QStringView* frame);
+
 // Frame search in a program: does a line start (after blanks) with
 // "<head><thread>_<frame>[" or is it a state or action line
 // "<name>[<thread>_<frame>_状态|动作]" (numbers compared as written)?
-bool programHasFrame(ProgramIndex& program, const QString& head, const QString& thread, const QString& frame);
+bool programHasFrame(const QStringList& programLines, const QString& head, const QString& thread,
+                     const QString& frame);
 // The frame numbers of one head and thread, each once, in order of first
 // appearance.
 QStringList framesOfThread(const QStringList& programLines, const QString& head, const QString& thread);

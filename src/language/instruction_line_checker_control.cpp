@@ -3,10 +3,8 @@
 
 #include "language/family_control.h"
 #include "language/family_frame_loop.h"
-#include "language/line_pattern.h"
 #include "node_model/node_content.h"
 
-#include <algorithm>
 #include <map>
 #include <set>
 
@@ -82,44 +80,41 @@ using ThreadFrameIndex = std::map<int, std::set<int>>;
 ThreadFrameIndex buildThreadFrameIndex(const QStringList& programLines)
 {
     static const QRegularExpression seqHeadRegex(QStringLiteral("^\\s*L(\\d+)_T\\d+\\(\\[.*段头\\]\\)-->"));
-    static const QRegularExpression seqFrameRegex(QStringLiteral("^\\s*L\\d+_(\\d+)\\["));
     static const QRegularExpression stateActionFrameRegex(
         QStringLiteral("^\\s*[^[]+\\[(\\d+)_(\\d+)_(状态|动作)\\]"));
-    const auto toIntOrZero = [](const QString& digits) {
-        int n = 0;
-        return readInt(digits, &n) ? n : 0;
-    };
-
-    // Text each expression cannot match without, looked for first.
+    // Text each expression cannot match without, looked for first (one
+    // character before the words).
     static const QString seqHeadEnd = QStringLiteral("段头])-->");
     static const QString stateEnd = QStringLiteral("_状态]");
     static const QString actionEnd = QStringLiteral("_动作]");
-    const auto startsWithL = [](const QString& line) {
-        const auto first = std::find_if_not(line.begin(), line.end(), isGrammarBlank);
-        return first != line.end() && *first == u'L';
+    static const QString sequentialHead = QStringLiteral("L");
+    const auto toIntOrZero = [](QStringView digits) {
+        bool ok = false;
+        const int n = digits.toInt(&ok, 10);
+        return ok ? n : 0;
     };
 
     ThreadFrameIndex index;
     int currentThread = 0;
     for (const QString& line : programLines) {
-        QRegularExpressionMatch m;
-        if (line.contains(seqHeadEnd) && (m = seqHeadRegex.match(line)).hasMatch()) {
-            currentThread = toIntOrZero(m.captured(1));
-            index[currentThread];
-            continue;
-        }
-        if (currentThread > 0 && startsWithL(line)) {
-            m = seqFrameRegex.match(line);
+        if (line.contains(u'段') && line.contains(seqHeadEnd)) {
+            const QRegularExpressionMatch m = seqHeadRegex.match(line);
             if (m.hasMatch()) {
-                index[currentThread].insert(toIntOrZero(m.captured(1)));
+                currentThread = toIntOrZero(m.capturedView(1));
+                index[currentThread];
                 continue;
             }
         }
-        if (!line.contains(stateEnd) && !line.contains(actionEnd))
+        QStringView thread, frame;
+        if (currentThread > 0 && instructionHead(line, sequentialHead, &thread, &frame)) {
+            index[currentThread].insert(toIntOrZero(frame));
             continue;
-        m = stateActionFrameRegex.match(line);
+        }
+        if (!(line.contains(u'态') && line.contains(stateEnd)) && !(line.contains(u'作') && line.contains(actionEnd)))
+            continue;
+        const QRegularExpressionMatch m = stateActionFrameRegex.match(line);
         if (m.hasMatch())
-            index[toIntOrZero(m.captured(1))].insert(toIntOrZero(m.captured(2)));
+            index[toIntOrZero(m.capturedView(1))].insert(toIntOrZero(m.capturedView(2)));
     }
     return index;
 }

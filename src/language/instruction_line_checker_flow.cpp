@@ -399,9 +399,8 @@ FamilyResult checkJumpLine(const Context& ctx)
         if (!ctx.node)
             return QString();
         const QString n = frame.captured(1);
-        ProgramIndex& program = ctx.programIndex();
-        const QStringList& lines = program.lines;
-        if (programHasFrame(program, kind, thread, n))
+        const QStringList& lines = ctx.programIndex().lines;
+        if (programHasFrame(lines, kind, thread, n))
             return QString();
         const QStringList frames = framesOfThread(lines, kind, thread);
         const QString joined = frames.join(QStringLiteral(", "));

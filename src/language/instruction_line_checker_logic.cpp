@@ -191,7 +191,8 @@ FamilyResult checkLogicCompareLine(const Context& ctx)
             if (!readInt(value, &frame) || frame < 1) {
                 findings.addError(fill(QStringLiteral("帧号跳转\"%1\"应为正整数"), {value}));
             } else if (ctx.node) {
-                if (!programHasFrame(ctx.programIndex(), QStringLiteral("L"), thread, num(frame)))
+                const QStringList& lines = ctx.programIndex().lines;
+                if (!programHasFrame(lines, QStringLiteral("L"), thread, num(frame)))
                     findings.addError(fill(QStringLiteral("帧号跳转目标\"F%1\"在节点\"%2\"的程序代码中不存在"),
                                            {num(frame), ctx.nodeTitle()}));
             }

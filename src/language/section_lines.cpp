@@ -92,7 +92,8 @@ bool containsThreadSectionLine(QStringView line)
 {
     // Every such line has a thread part and one of the two words: most
     // lines are turned away without a look at each position.
-    if (!line.contains(u"_T") || !(line.contains(kSectionHeaderWord) || line.contains(kSectionFooterWord)))
+    if (!line.contains(u'段') || !line.contains(u"_T") ||
+        !(line.contains(kSectionHeaderWord) || line.contains(kSectionFooterWord)))
         return false;
     for (int at = 0; at < line.size(); ++at) {
         for (const SectionKind* kind : {&sequentialSection(), &combinationalSection()}) {
