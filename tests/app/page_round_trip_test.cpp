@@ -73,7 +73,7 @@ protected:
     InstructionEditor* combinational = nullptr;
 };
 
-TEST_F(PageRoundTripTest, DISABLED_EveryValidLineKeepsItsCodeThroughItsPage)
+TEST_F(PageRoundTripTest, EveryValidLineKeepsItsCodeThroughItsPage)
 {
     const InstructionLineChecker checker(scene);
     QStringList unreadable;
