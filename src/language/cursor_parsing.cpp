@@ -2,12 +2,20 @@
 
 #include <QRegularExpression>
 
+#include "language/family_clock.h"
 #include "language/family_condition.h"
 #include "language/family_count.h"
 #include "language/family_declarations.h"
+#include "language/family_delay.h"
 #include "language/family_frame_loop.h"
+#include "language/family_hold.h"
+#include "language/family_if.h"
 #include "language/family_jump.h"
 #include "language/family_logic.h"
+#include "language/family_motion.h"
+#include "language/family_pipe.h"
+#include "language/family_trigger.h"
+#include "language/family_wait.h"
 #include "language/instruction_line_frame.h"
 #include "language/line_pattern.h"
 #include "language/parsed_line.h"
@@ -21,17 +29,19 @@ QString cutLineForReading(const QString& cleaned, bool selection)
     const int afterArrow = arrow + 4;
     if (selection)
         return cleaned.left(afterArrow);
-    if (cleaned.contains(QStringLiteral("条件"))) {
+    // The families' words are looked for anywhere in the line: a frame-loop
+    // jump or a comparison that jumps keeps what follows it, as a jump does.
+    if (cleaned.contains(conditionFamily().word())) {
         const int second = cleaned.indexOf(QLatin1String("-->"), afterArrow);
         return second >= 0 ? cleaned.left(second + 3) : cleaned;
     }
-    if (cleaned.contains(QStringLiteral("如果")))
+    if (cleaned.contains(ifFamily().word()))
         return cleaned;
-    if (cleaned.contains(QStringLiteral("计数"))) {
+    if (cleaned.contains(countFamily().word())) {
         const int bar = cleaned.lastIndexOf(QLatin1Char('|'));
         return cleaned.left(bar >= 0 ? bar + 1 : afterArrow);
     }
-    if (cleaned.contains(QStringLiteral("跳转")))
+    if (cleaned.contains(jumpFamily().word()))
         return cleaned;
     return cleaned.left(afterArrow);
 }
@@ -150,23 +160,18 @@ QString jumpHintText(const JumpSource& source, const JumpTarget& target)
 
 QString refreshCategoryOfType(int type)
 {
-    switch (type) {
-    case Wait: return QStringLiteral("等待");
-    case Trigger: return QStringLiteral("触发");
-    case Delay: return QStringLiteral("延时");
-    case Condition: return QStringLiteral("条件");
-    case Count: return QStringLiteral("计数");
-    case Jump: return QStringLiteral("跳转");
-    case If: return QStringLiteral("如果");
-    case Hold: return QStringLiteral("保持");
-    case Logic: return QStringLiteral("逻辑");
-    case CombLogic: return QStringLiteral("运算");
-    case FrameLoop: return QStringLiteral("帧环");
-    case Pipe: return QStringLiteral("管道");
-    case Motion: return QStringLiteral("运动");
-    case Clock: return QStringLiteral("时钟");
-    default: return QString();
-    }
+    // The page types a refresh rewrites, with the family whose word they write.
+    static const std::pair<int, const InstructionFamily*> kRefreshed[] = {
+        {Wait, &waitFamily()},       {Trigger, &triggerFamily()},     {Delay, &delayFamily()},
+        {Condition, &conditionFamily()}, {Count, &countFamily()},     {Jump, &jumpFamily()},
+        {If, &ifFamily()},           {Hold, &holdFamily()},           {Logic, &logicFamily()},
+        {CombLogic, &operationFamily()}, {FrameLoop, &frameLoopFamily()}, {Pipe, &pipeFamily()},
+        {Motion, &motionFamily()},   {Clock, &clockFamily()},
+    };
+    for (const auto& [refreshed, family] : kRefreshed)
+        if (refreshed == type)
+            return family->word();
+    return QString();
 }
 
 QString categoryOfLine(const QString& line)
@@ -185,11 +190,13 @@ QString parseFailureDiagnosis(const QString& line)
         diagnosis += QStringLiteral("❌ 缺少方括号 '[' 或 ']' \n");
     if (line.contains(QStringLiteral("【")) || line.contains(QStringLiteral("】")))
         diagnosis += QStringLiteral("❌ 使用了中文括号，应使用英文括号 \n");
-    static const char* const kKeywords[] = {"等待", "触发", "延时", "条件", "计数", "跳转", "如果", "保持"};
+    // The first of these families whose word the line holds anywhere.
+    static const InstructionFamily* const kNamed[] = {&waitFamily(),  &triggerFamily(), &delayFamily(), &conditionFamily(),
+                                                      &countFamily(), &jumpFamily(),    &ifFamily(),    &holdFamily()};
     QString keyword;
-    for (const char* word : kKeywords) {
-        if (line.contains(QString::fromUtf8(word))) {
-            keyword = QString::fromUtf8(word);
+    for (const InstructionFamily* family : kNamed) {
+        if (line.contains(family->word())) {
+            keyword = family->word();
             break;
         }
     }
