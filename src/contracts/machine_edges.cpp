@@ -1,5 +1,7 @@
 #include "contracts/machine_graph_builder.h"
 
+#include "language/family_trigger.h"
+
 #include <QJsonObject>
 
 namespace {
@@ -106,7 +108,7 @@ QList<machine_graph_builder::MgEdge> machine_graph_builder::buildEdges(const MgP
         const QString source = stateOfSeg.value(seg.id);
         for (const MgInstr& instr : seg.instrs) {
             const QStringList& parts = instr.fields;
-            if (parts.value(0) != QStringLiteral("触发") || parts.value(1) != QStringLiteral("对象"))
+            if (instr.family != &triggerFamily() || parts.value(1) != QStringLiteral("对象"))
                 continue;
             const QString key = instrKey(seg.threadId, instr.frame);
             if (!triggerLinks.contains(key))

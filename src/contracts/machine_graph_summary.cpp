@@ -1,5 +1,7 @@
 #include "contracts/machine_graph_summary.h"
 
+#include "language/family_condition.h"
+
 #include <QMap>
 
 namespace MachineGraphSummary {
@@ -17,7 +19,7 @@ QStringList phaseOne(const MgProgram& p)
         combinational += t.combinational ? 1 : 0;
         instructions += int(t.instrs.size());
         for (const MgInstr& i : t.instrs)
-            if (i.category == QStringLiteral("条件")) {
+            if (i.family == &conditionFamily()) {
                 ++conditions;
                 branches += int(i.branches.size());
             }

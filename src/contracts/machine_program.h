@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "language/instruction_family.h"
+
 // The machine program: the program code of every node parsed into threads,
 // instructions, declarations, links, signal accesses, object references and
 // dwell segments. Records refer to each other by text keys only:
@@ -25,6 +27,7 @@ struct MgInstr {
     QString nodeId;
     int frame = -1;
     QString category;      // first "_" field of the body
+    const InstructionFamily* family = nullptr;   // the family of that word; null for any other word
     QString subCategory;   // second field; empty when there is none
     QString body;
     QStringList fields;    // the body's fields, read once with the line

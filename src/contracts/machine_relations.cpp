@@ -1,6 +1,13 @@
 #include "contracts/machine_graph_builder.h"
 #include "contracts/signal_names.h"
 
+#include "language/family_condition.h"
+#include "language/family_if.h"
+#include "language/family_logic.h"
+#include "language/family_pipe.h"
+#include "language/family_trigger.h"
+#include "language/family_wait.h"
+
 namespace {
 
 MgAccess makeAccess(const MgInstr& instr, const QString& op)
@@ -51,21 +58,21 @@ private:
 void recordAccesses(const MgInstr& instr, SignalTable& table)
 {
     const QStringList& parts = instr.fields;
-    const QString& cat = instr.category;
+    const InstructionFamily* family = instr.family;
     const QString& sub = instr.subCategory;
     const QString rest = parts.mid(2).join(QLatin1Char('_'));
     const QString mapping = QStringLiteral("标志映射_");
 
-    if (cat == QStringLiteral("触发") && isOneOf(sub, {"标志", "输出"})) {
+    if (family == &triggerFamily() && isOneOf(sub, {"标志", "输出"})) {
         const QString a = firstAddress(rest);
         if (a.isEmpty())
             table.error(QStringLiteral("触发指令找不到信号：") + instr.body);
         else
             table.write(a, instr, triggerOp(rest));
-    } else if (cat == QStringLiteral("逻辑") && instr.body.contains(mapping)
+    } else if (family == &logicFamily() && instr.body.contains(mapping)
                && !firstAddress(instr.body.mid(instr.body.indexOf(mapping) + mapping.size())).isEmpty()) {
         table.write(firstAddress(instr.body.mid(instr.body.indexOf(mapping) + mapping.size())), instr, QStringLiteral("映射"));
-    } else if (cat == QStringLiteral("等待") && isOneOf(sub, {"标志", "输入", "输出"})) {
+    } else if (family == &waitFamily() && isOneOf(sub, {"标志", "输入", "输出"})) {
         const QString a = firstAddress(rest);
         if (a.isEmpty())
             table.error(QStringLiteral("等待指令找不到信号：") + instr.body);
@@ -74,16 +81,16 @@ void recordAccesses(const MgInstr& instr, SignalTable& table)
                        rest.contains(QStringLiteral("通"))   ? QStringLiteral("等待通")
                        : rest.contains(QStringLiteral("断")) ? QStringLiteral("等待断")
                                                              : QStringLiteral("等待?"));
-    } else if (cat == QStringLiteral("条件")) {
+    } else if (family == &conditionFamily()) {
         table.read(sub, instr, QStringLiteral("分支"));
-    } else if (cat == QStringLiteral("如果") && isOneOf(sub, {"标志", "输入", "输出"})) {
+    } else if (family == &ifFamily() && isOneOf(sub, {"标志", "输入", "输出"})) {
         const QString a = firstAddress(rest);
         if (!a.isEmpty())
             table.read(a, instr, rest.contains(QStringLiteral("通")) ? QStringLiteral("门通") : QStringLiteral("门断"));
-    } else if (isOneOf(cat, {"逻辑", "运算"}) && sub == QStringLiteral("逻辑比较")) {
+    } else if ((family == &logicFamily() || family == &operationFamily()) && sub == QStringLiteral("逻辑比较")) {
         for (const QString& a : SignalNames::openIn(instr.body))
             table.read(a, instr, QStringLiteral("比较"));
-    } else if (isOneOf(cat, {"逻辑", "运算"}) && sub == QStringLiteral("赋值运算")) {
+    } else if ((family == &logicFamily() || family == &operationFamily()) && sub == QStringLiteral("赋值运算")) {
         const QString destination = parts.value(3);
         const QRegularExpressionMatch m = SignalNames::openPattern().match(destination);
         if (m.hasMatch() && m.captured(1) == destination)
@@ -92,7 +99,7 @@ void recordAccesses(const MgInstr& instr, SignalTable& table)
         if (eq >= 0)
             for (const QString& a : SignalNames::openIn(instr.body.mid(eq + 3)))
                 table.read(a, instr, QStringLiteral("取值"));
-    } else if (cat == QStringLiteral("管道")) {
+    } else if (family == &pipeFamily()) {
         const QStringList addresses = SignalNames::openIn(instr.body);
         if (sub == QStringLiteral("数据转位")) {
             if (addresses.size() > 0)
@@ -155,7 +162,7 @@ void machine_graph_builder::buildRelations(MgProgram& program) const
                 continue;
             const QStringList& parts = instr.fields;
             const QString key = instr.threadId + QLatin1Char('_') + QString::number(instr.frame);
-            if (instr.category == QStringLiteral("触发")) {
+            if (instr.family == &triggerFamily()) {
                 if (!trigTargets.contains(key)) {
                     program.errors.append(QStringLiteral("对象引用在连线表里找不到：%1（帧 %2）").arg(instr.body, key));
                     continue;
@@ -174,7 +181,7 @@ void machine_graph_builder::buildRelations(MgProgram& program) const
                     program.errors.append(QStringLiteral("对象节点号两条路径不一致：%1（标题=%2，连线=%3）")
                                               .arg(key, program.nodeIdByTitle.value(title), linkNode));
                 objRefFor(target).triggers.append(makeAccess(instr, QStringLiteral("触发")));
-            } else if (instr.category == QStringLiteral("等待")) {
+            } else if (instr.family == &waitFamily()) {
                 if (!waitSources.contains(key)) {
                     program.errors.append(QStringLiteral("对象引用在连线表里找不到：%1（帧 %2）").arg(instr.body, key));
                     continue;

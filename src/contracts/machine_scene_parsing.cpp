@@ -1,5 +1,8 @@
 #include "contracts/machine_graph_builder.h"
 
+#include "language/family_frame_loop.h"
+#include "language/family_trigger.h"
+#include "language/family_wait.h"
 #include "language/instruction_line_fields.h"
 
 namespace {
@@ -116,23 +119,24 @@ MgProgram machine_graph_builder::parseScene(const QList<MgSourceNode>& nodes) co
             instr.fields = instr.body.split(QLatin1Char('_'));
             const QStringList& parts = instr.fields;
             instr.category = parts.value(0);
+            instr.family = familyOfWord(instr.category);
             instr.subCategory = parts.value(1);
             readTail(instr, head, nodeId, lines, i);
-            if (instr.category == QStringLiteral("帧环") && instr.subCategory == QStringLiteral("跳转") && parts.size() > 3)
+            if (instr.family == &frameLoopFamily() && instr.subCategory == QStringLiteral("跳转") && parts.size() > 3)
                 instr.jumpTarget = nodeId + line.letter + parts[2] + QLatin1Char('_') + parts[3];
 
             const QString key = cur.id + QLatin1Char('_') + QString::number(instr.frame);
             const QString p2 = parts.value(2);
             const QString p3 = parts.value(3);
             if (instr.subCategory == QStringLiteral("对象") && nodeIdOfTitle.contains(p2)) {
-                if (instr.category == QStringLiteral("触发"))
+                if (instr.family == &triggerFamily())
                     pendingObjects.append(QStringLiteral("%1|触发|%2_%3").arg(key, nodeIdOfTitle.value(p2), p3));
-                else if (instr.category == QStringLiteral("等待"))
+                else if (instr.family == &waitFamily())
                     pendingObjects.append(QStringLiteral("%1_%2|信号|%3").arg(nodeIdOfTitle.value(p2), p3, key));
             } else if (instr.subCategory == QStringLiteral("标志")) {
-                if (instr.category == QStringLiteral("触发"))
+                if (instr.family == &triggerFamily())
                     pendingTrigFlags.append(QStringLiteral("%1%2|%3").arg(p2, p3, key));
-                else if (instr.category == QStringLiteral("等待"))
+                else if (instr.family == &waitFamily())
                     pendingWaitFlags.append(QStringLiteral("%1%2|%3").arg(p2, p3, key));
             }
             cur.instrs.append(instr);

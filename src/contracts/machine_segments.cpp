@@ -1,6 +1,13 @@
 #include "contracts/machine_graph_builder.h"
 #include "contracts/signal_names.h"
 
+#include "language/family_condition.h"
+#include "language/family_frame_loop.h"
+#include "language/family_if.h"
+#include "language/family_jump.h"
+#include "language/family_motion.h"
+#include "language/family_wait.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -9,13 +16,13 @@ namespace {
 
 bool isJump(const MgInstr& i)
 {
-    return i.category == QStringLiteral("跳转")
-           || (i.category == QStringLiteral("帧环") && (i.subCategory.isEmpty() || i.subCategory == QStringLiteral("跳转")));
+    return i.family == &jumpFamily()
+           || (i.family == &frameLoopFamily() && (i.subCategory.isEmpty() || i.subCategory == QStringLiteral("跳转")));
 }
 
 bool isDwell(const MgInstr& i)
 {
-    return i.category == QStringLiteral("等待") || i.subCategory == QStringLiteral("单轴等待");
+    return i.family == &waitFamily() || i.subCategory == QStringLiteral("单轴等待");
 }
 
 bool onlyJumpsFrom(const MgSeg& seg, int from)
@@ -55,7 +62,7 @@ bool testedSignal(const MgInstr& instr, QString& signal, QString& state)
 
 bool readIfCondition(const MgInstr& instr, QString& signal, QString& state)
 {
-    if (instr.category != QStringLiteral("如果")
+    if (instr.family != &ifFamily()
         || !QStringList{QStringLiteral("标志"), QStringLiteral("输入"), QStringLiteral("输出")}.contains(instr.subCategory))
         return false;
     return testedSignal(instr, signal, state);
@@ -67,7 +74,7 @@ MgSegOut exitOf(const MgInstr& instr, const QString& label, const QString& targe
     out.frame = instr.frame;
     out.label = label;
     out.target = target;
-    if (withSignal && instr.category == QStringLiteral("条件"))
+    if (withSignal && instr.family == &conditionFamily())
         out.condSignal = instr.subCategory;
     return out;
 }
@@ -113,7 +120,7 @@ QSet<int> waitsAfterActions(const MgThread& thread, const QList<int>& actionFram
         for (const MgInstr& instr : thread.instrs) {
             if (instr.frame < actionFrames[k])
                 continue;
-            if (instr.category == QStringLiteral("等待"))
+            if (instr.family == &waitFamily())
                 frames.insert(instr.frame);
             break;
         }
@@ -125,14 +132,14 @@ bool cutsSequential(const MgThread& thread, int index, const QList<MgInstr>& run
                     const QSet<QString>& written)
 {
     const MgInstr& instr = thread.instrs[index];
-    if (instr.category == QStringLiteral("运动") && instr.subCategory == QStringLiteral("速度控制")
+    if (instr.family == &motionFamily() && instr.subCategory == QStringLiteral("速度控制")
         && index + 1 < thread.instrs.size() && thread.instrs[index + 1].body.contains(QStringLiteral("常数值_0")))
         return true;
     if (!run.isEmpty() && run.last().subCategory == QStringLiteral("单轴等待") && holdsZeroConstant(run))
         return true;
     if (waitAfterAction.contains(instr.frame))
         return true;
-    if (instr.category != QStringLiteral("等待"))
+    if (instr.family != &waitFamily())
         return false;
     bool blocks = instr.subCategory == QStringLiteral("对象");
     if (instr.subCategory == QStringLiteral("标志")) {
@@ -141,12 +148,12 @@ bool cutsSequential(const MgThread& thread, int index, const QList<MgInstr>& run
         blocks = testedSignal(instr, signal, state) && !signal.contains(QLatin1Char('.')) && written.contains(signal);
     }
     // Consecutive waits stay together.
-    return blocks && !(!run.isEmpty() && run.last().category == QStringLiteral("等待"));
+    return blocks && !(!run.isEmpty() && run.last().family == &waitFamily());
 }
 
 bool cutsCombinational(const MgInstr& instr, const QList<MgInstr>& run)
 {
-    if (instr.category != QStringLiteral("如果") || run.isEmpty())
+    if (instr.family != &ifFamily() || run.isEmpty())
         return false;
     QString s1, st1, s2, st2;
     // A test of one signal for on and then for off belongs together.
@@ -173,7 +180,7 @@ void mergeSegments(QList<MgSeg>& segs)
         if (p.threadId != s.threadId || s.instrs.isEmpty())
             continue;
         const MgInstr& first = s.instrs.first();
-        if (first.category == QStringLiteral("等待") && first.subCategory == QStringLiteral("标志") && onlyJumpsFrom(s, 1)) {
+        if (first.family == &waitFamily() && first.subCategory == QStringLiteral("标志") && onlyJumpsFrom(s, 1)) {
             p.lastFrame = s.lastFrame;
             append(p, s, false);
             segs.removeAt(i);
@@ -185,7 +192,7 @@ void mergeSegments(QList<MgSeg>& segs)
         MgSeg& next = segs[n + 1];
         if (s.threadId != next.threadId || !s.combinational)
             continue;
-        if (!std::all_of(s.instrs.cbegin(), s.instrs.cend(), [](const MgInstr& i) { return i.category == QStringLiteral("如果"); }))
+        if (!std::all_of(s.instrs.cbegin(), s.instrs.cend(), [](const MgInstr& i) { return i.family == &ifFamily(); }))
             continue;
         next.firstFrame = s.firstFrame;
         next.frames = s.frames + next.frames;

@@ -1,6 +1,9 @@
 #include "contracts/signal_contract_generator.h"
 
 #include "contracts/signal_names.h"
+#include "language/family_motion.h"
+#include "language/family_trigger.h"
+#include "language/family_wait.h"
 #include "language/instruction_line_fields.h"
 #include "language/instruction_line_frame.h"
 #include "variables/variable_entry.h"
@@ -228,11 +231,11 @@ public:
             if (line.kind != InstructionLineParts::Instruction)
                 continue;
             const QStringList fields = line.fields();
-            const QString word = fields.value(0);
-            if (word != QStringLiteral("等待") && word != QStringLiteral("触发"))
+            const InstructionFamily* family = familyOfWord(fields.value(0));
+            if (family != &waitFamily() && family != &triggerFamily())
                 continue;
             const int at = int(m_lines.size());
-            m_lines.append(SwitchingLine{word == QStringLiteral("等待"), fields.mid(1)});
+            m_lines.append(SwitchingLine{family == &waitFamily(), fields.mid(1)});
             for (const QString& field : m_lines.last().fields) {
                 QList<int>& list = m_byName[leadingName(field)];
                 if (list.isEmpty() || list.last() != at)
@@ -636,7 +639,7 @@ QJsonObject signal_contract_generator::generate(const QList<VariableEntry*>& var
         // 运动_<mode>_<axis>_...: the axis a motion line drives.
         const QStringList fields = line.fields();
         const QString axis = fields.value(2);
-        if (fields.size() > 3 && fields[0] == QStringLiteral("运动") && axisModes.contains(fields[1]) && allDigits(axis)
+        if (fields.size() > 3 && familyOfWord(fields[0]) == &motionFamily() && axisModes.contains(fields[1]) && allDigits(axis)
             && !axes.contains(axis))
             axes.append(axis);
     }
