@@ -3,8 +3,26 @@
 #include "encoding/instruction_encoder.h"
 
 #include "encoding/numeric_text.h"
+#include "language/family_clock.h"
+#include "language/family_condition.h"
+#include "language/family_control.h"
+#include "language/family_count.h"
 #include "language/family_declarations.h"
+#include "language/family_delay.h"
+#include "language/family_encode.h"
+#include "language/family_fpga.h"
+#include "language/family_frame_loop.h"
+#include "language/family_hold.h"
+#include "language/family_if.h"
+#include "language/family_interpolation.h"
+#include "language/family_jump.h"
+#include "language/family_logic.h"
+#include "language/family_motion.h"
+#include "language/family_pipe.h"
+#include "language/family_slow_press.h"
 #include "language/family_stop.h"
+#include "language/family_trigger.h"
+#include "language/family_wait.h"
 #include "language/line_pattern.h"
 #include "language/parsed_line.h"
 
@@ -77,40 +95,45 @@ QString InstructionEncoder::encodeLine(const ParsedLine& parsed, const QString& 
         return code;
     }
 
-    // The families described once are encoded from the one parse of the line.
+    // The families described once are encoded from the one parse of the line:
+    // the family the type names (the parse's own under an editor's or a
+    // module's head), or the node's state and action lines.
     using FamilyBranch = QString (InstructionEncoder::*)(const ParsedLine&);
-    static const QHash<QString, FamilyBranch> familyBranches{
-        {QStringLiteral("运动"), &InstructionEncoder::encodeMotionLine},
-        {QStringLiteral("状态"), &InstructionEncoder::encodeStateLine},
-        {QStringLiteral("动作"), &InstructionEncoder::encodeActionLine},
-        {QStringLiteral("延时"), &InstructionEncoder::encodeDelayLine},
-        {QStringLiteral("计数"), &InstructionEncoder::encodeCountLine},
-        {QStringLiteral("跳转"), &InstructionEncoder::encodeJumpLine},
-        {QStringLiteral("停止"), &InstructionEncoder::encodeStopLine},
-        {QStringLiteral("保持"), &InstructionEncoder::encodeHoldLine},
-        {QStringLiteral("控制"), &InstructionEncoder::encodeControlLine},
-        {QStringLiteral("时钟"), &InstructionEncoder::encodeClockLine},
-        {QStringLiteral("帧环"), &InstructionEncoder::encodeFrameLoopLine},
-        {QStringLiteral("慢压指令"), &InstructionEncoder::encodeSlowPressLine},
-        {QStringLiteral("插补"), &InstructionEncoder::encodeInterpolationLine},
-        {QStringLiteral("编码"), &InstructionEncoder::encodeEncodeLine},
-        {QStringLiteral("FPGA"), &InstructionEncoder::encodeFpgaLine},
-        {QStringLiteral("管道"), &InstructionEncoder::encodePipeLine},
-        {QStringLiteral("逻辑"), &InstructionEncoder::encodeLogicLine},
-        {QStringLiteral("运算"), &InstructionEncoder::encodeLogicLine},
-        {QStringLiteral("条件"), &InstructionEncoder::encodeConditionLine},
-        {QStringLiteral("如果"), &InstructionEncoder::encodeIfLine},
-        {QStringLiteral("等待"), &InstructionEncoder::encodeWaitLine},
-        {QStringLiteral("触发"), &InstructionEncoder::encodeTriggerLine},
+    static const QHash<const InstructionFamily*, FamilyBranch> familyBranches{
+        {&motionFamily(), &InstructionEncoder::encodeMotionLine},
+        {&delayFamily(), &InstructionEncoder::encodeDelayLine},
+        {&countFamily(), &InstructionEncoder::encodeCountLine},
+        {&jumpFamily(), &InstructionEncoder::encodeJumpLine},
+        {&stopFamily(), &InstructionEncoder::encodeStopLine},
+        {&holdFamily(), &InstructionEncoder::encodeHoldLine},
+        {&controlFamily(), &InstructionEncoder::encodeControlLine},
+        {&clockFamily(), &InstructionEncoder::encodeClockLine},
+        {&frameLoopFamily(), &InstructionEncoder::encodeFrameLoopLine},
+        {&slowPressFamily(), &InstructionEncoder::encodeSlowPressLine},
+        {&interpolationFamily(), &InstructionEncoder::encodeInterpolationLine},
+        {&encodeFamily(), &InstructionEncoder::encodeEncodeLine},
+        {&fpgaFamily(), &InstructionEncoder::encodeFpgaLine},
+        {&pipeFamily(), &InstructionEncoder::encodePipeLine},
+        {&logicFamily(), &InstructionEncoder::encodeLogicLine},
+        {&operationFamily(), &InstructionEncoder::encodeLogicLine},
+        {&conditionFamily(), &InstructionEncoder::encodeConditionLine},
+        {&ifFamily(), &InstructionEncoder::encodeIfLine},
+        {&waitFamily(), &InstructionEncoder::encodeWaitLine},
+        {&triggerFamily(), &InstructionEncoder::encodeTriggerLine},
     };
-    if (const auto family = familyBranches.constFind(typeName); family != familyBranches.cend()) {
-        code = (this->*family.value())(parsed);
+    static const QHash<QString, FamilyBranch> declarationBranches{
+        {declarationLines().stateWord, &InstructionEncoder::encodeStateLine},
+        {declarationLines().actionWord, &InstructionEncoder::encodeActionLine},
+    };
+    const InstructionFamily* family = familyOfWord(typeName);
+    if (const FamilyBranch branch = family ? familyBranches.value(family) : declarationBranches.value(typeName)) {
+        code = (this->*branch)(parsed);
         if (code.isEmpty() && m_lastError.isEmpty())
             m_lastError = QStringLiteral("「%1」指令格式无法识别").arg(typeName);
         // Only stop lines (besides section lines) follow from their text alone;
         // every other family reads the node, its neighbours, the variable store
         // or the encoder's state, so its code must not be cached.
-        m_lastCodeContextFree = !code.isEmpty() && family.value() == &InstructionEncoder::encodeStopLine;
+        m_lastCodeContextFree = !code.isEmpty() && family == &stopFamily();
         return code;
     }
 
