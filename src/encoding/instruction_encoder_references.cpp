@@ -193,28 +193,12 @@ QString InstructionEncoder::findNodeHeadByFrameNumber(int threadNumber, int fram
 
 void InstructionEncoder::updateJumpTargetFrameNumbers(int threadNumber)
 {
-    static const QRegularExpression jumpRegex(QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[跳转\\]-->(.+)"));
-    static const QRegularExpression conditionRegex(
-        QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[条件_[^\\]]+\\]-->\\|[^|]+\\|(.+)"));
-    static const QRegularExpression countRegex(
-        QStringLiteral("^([^[]+?)(\\d+)_(\\d+)\\[计数_数值模式_\\d+\\]-->\\|([^|\\s]*)\\|"));
-
+    // What the thread's targets were is learned again from the program as it
+    // is now: every name a jump, count or condition line of the thread could
+    // look up is learned in one pass.
     const EncoderNodeSource* content = source();
-    if (!content)
-        return;
-    const QString program = content->programCode();
-    if (program.isEmpty())
+    if (!content || content->programCode().isEmpty())
         return;
     m_frameNumberCache.remove(threadNumber);
-    for (const QString& line : programLines(program)) {
-        QRegularExpressionMatch m = jumpRegex.match(line);
-        if (!m.hasMatch())
-            m = conditionRegex.match(line);
-        if (!m.hasMatch())
-            m = countRegex.match(line);
-        if (!m.hasMatch())
-            continue;
-        if (readDecimalInt(m.capturedView(2)).value_or(0) == threadNumber)
-            findTargetFrameNumber(threadNumber, m.captured(4));
-    }
+    findTargetFrameNumber(threadNumber, QString());
 }
