@@ -23,7 +23,9 @@ class AIChatManager : public QObject {
     Q_OBJECT
 
 public:
-    enum AIBackend { Local = 0, OpenAI = 1, Claude = 2, DeepSeek = 3, Custom = 4, Mock = 5 };
+    // Held as an int: a number that names no back end (from a combo or the
+    // settings) is a value the service can refuse.
+    enum AIBackend : int { Local = 0, OpenAI = 1, Claude = 2, DeepSeek = 3, Custom = 4, Mock = 5 };
     Q_ENUM(AIBackend)
 
     explicit AIChatManager(QObject* parent = nullptr);

@@ -8,7 +8,9 @@
 // One turn of a conversation: who speaks, the text as it was written, when
 // (milliseconds since the epoch) and a unique id.
 struct ChatMessage {
-    enum Role { User = 0, Assistant = 1, System = 2 };
+    // Held as an int: a number that names no role is a value roleText reads
+    // as "system" rather than undefined behaviour.
+    enum Role : int { User = 0, Assistant = 1, System = 2 };
 
     Role role = User;
     QString content;

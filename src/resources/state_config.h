@@ -8,16 +8,18 @@
 #include <QVariant>
 
 // The kind of a state configuration. It does not change matching; the
-// editors use it to choose their form.
-enum StateConfigType {
+// editors use it to choose their form. Held as an int, so that a number
+// outside the kinds (from a form or a caller) is a value the code can
+// refuse rather than undefined behaviour.
+enum StateConfigType : int {
     DISCRETE = 0,
     ANALOG_COMPARE = 1,
     CUSTOM = 2
 };
 
 // How one state is selected from the device value. The number is also the
-// condition byte of the device data encoding.
-enum StateCondition {
+// condition byte of the device data encoding. Held as an int, as the kind.
+enum StateCondition : int {
     EQUAL = 0,
     NOT_EQUAL = 1,
     GREATER = 2,
