@@ -55,7 +55,7 @@ artifacts="$build/artifacts/$target"
 mkdir -p "$work" "$artifacts"
 
 export UBSAN_OPTIONS="suppressions=$root/tests/sanitizers/ubsan.supp:print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
 # The dictionaries let mutations build whole tokens of the instruction

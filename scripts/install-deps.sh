@@ -7,6 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
   cmake ninja-build g++ pkg-config
+  clang libclang-rt-dev   # the clang build, the sanitizers and libFuzzer
   qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev
   libspdlog-dev libfmt-dev rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev
