@@ -13,8 +13,8 @@
 # build-fuzz/artifacts/TARGET/ (add it to the seed corpus once it is mended,
 # so the replay test in the normal build keeps it from coming back).
 #
-# The same configure builds the product with clang:
-#   CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja && cmake --build build-clang
+# scripts/build-clang.sh builds the whole tree with clang, these entries
+# included, without the sanitizers.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ORVANTA_FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -35,7 +35,7 @@ case "$seconds" in
 esac
 
 if ! command -v clang++ >/dev/null; then
-  echo "clang++ not found; Debian's clang package (with libclang-rt-14-dev) provides it and libFuzzer" >&2
+  echo "clang++ not found (scripts/install-deps.sh installs Debian's clang and libclang-rt-dev, which bring libFuzzer)" >&2
   exit 2
 fi
 
