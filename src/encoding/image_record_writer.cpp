@@ -622,7 +622,7 @@ private:
 QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount, const RecordFieldFilter& accept,
                                  const RecordPrefixFilter& acceptPrefix, RecordReadBudget* budget)
 {
-    if (record.isEmpty())
+    if (record.isEmpty() || record.size() > kLongestReadableRecord)
         return {};
     RecordReadBudget own(record.size());
     RecordReadBudget& steps = budget ? *budget : own;

@@ -89,9 +89,17 @@ private:
     qint64 m_left;
 };
 
+// The longest record a reading is searched for. The longest lines of the
+// language write about 200 bytes (a clock line that lists every second,
+// minute, hour, day, month and weekday); a step of the search costs time
+// that grows with the record's field count and the search goes one call
+// deeper per field, so longer bytes read as no record at all.
+constexpr qsizetype kLongestReadableRecord = 512;
+
 using RecordFieldFilter = std::function<bool(const QList<qint32>& values)>;
 using RecordPrefixFilter = std::function<bool(const qint32* values, int count)>;
-// Without `budget`, the call has one of its own for the record.
+// Without `budget`, the call has one of its own for the record. Empty for a
+// record longer than kLongestReadableRecord.
 QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount = 0, const RecordFieldFilter& accept = {},
                                  const RecordPrefixFilter& acceptPrefix = {}, RecordReadBudget* budget = nullptr);
 

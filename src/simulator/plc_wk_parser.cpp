@@ -215,16 +215,14 @@ bool PlcWkParser::readIndexedPart(int part, const char* name, uint32_t maxCount,
         if (uint64_t(base) + offsets[i] >= d)
             return fail("%s %u offset %u out of bounds", name, i, offsets[i]);
     }
+    // The items follow one another: an offset that does not pass the one
+    // before would let items share bytes, and every entry that points at
+    // the same long record would read it again.
     items->assign(n, {nullptr, 0});
     for (uint32_t i = 0; i < n; ++i) {
-        uint32_t next = d - base;
-        for (uint32_t k = i + 1; k < n; ++k)
-            if (offsets[k] > offsets[i]) {
-                next = offsets[k];
-                break;
-            }
+        const uint32_t next = i + 1 < n ? offsets[i + 1] : d - base;
         if (next <= offsets[i])
-            return fail("%s %u offset %u out of order", name, i, offsets[i]);
+            return fail("%s %u offset %u out of order", name, i + 1, next);
         (*items)[i] = {data + base + offsets[i], next - offsets[i]};
     }
     *count = n;

@@ -188,6 +188,8 @@ std::vector<int32_t> recordFields(const uint8_t* p, uint32_t n, int expectedLine
                                   encoding::image::RecordReadBudget* given)
 {
     namespace img = encoding::image;
+    if (n > uint32_t(img::kLongestReadableRecord))
+        return {};
     const QByteArray record = QByteArray::fromRawData(reinterpret_cast<const char*>(p), int(n));
     // One budget for every reading tried, so that no record costs more than
     // its size allows.
@@ -203,7 +205,7 @@ std::vector<int32_t> recordFields(const uint8_t* p, uint32_t n, int expectedLine
         QList<qint32> chosen;
         int chosenWide = std::numeric_limits<int>::max();
         // Ties go to more fields, so a reading without wide values ends the search.
-        for (int count = int(n); count >= 4 && chosenWide > 0; --count) {
+        for (int count = int(n); count >= 4 && chosenWide > 0 && !budget.spent(); --count) {
             const QList<qint32> v = img::decodeRecordFields(record, count, accept, acceptPrefix, &budget);
             if (!v.isEmpty() && wideValues(v) < chosenWide) {
                 chosen = v;

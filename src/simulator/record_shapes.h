@@ -32,7 +32,8 @@ bool fitsRecordPrefix(const qint32* values, int count);
 // place in its thread, -1 when unknown) is preferred; then the one with the
 // fewest values of 256 or more, then the one with more fields.
 // Every reading tried draws on `budget` (one of its own for the record when
-// none is given); a record whose search spends it has no reading.
+// none is given); a record whose search spends it has no reading, and so
+// has one longer than encoding::image::kLongestReadableRecord.
 std::vector<int32_t> recordFields(const uint8_t* record, uint32_t size, int expectedLine = -1,
                                   encoding::image::RecordReadBudget* budget = nullptr);
 

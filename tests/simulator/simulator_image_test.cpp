@@ -168,6 +168,70 @@ TEST_F(SimulatorImage, AnInstructionOffsetOutsideItsPartIsRefused)
     EXPECT_TRUE(parser.errorText().startsWith(QStringLiteral("Program 0 offset"))) << parser.errorText().toStdString();
 }
 
+// The image with its program part (the last part) replaced by one whose
+// index holds `offsets` and whose records are `records`; its CRC is not
+// made right, so the image is read without the part checks.
+QByteArray withProgram(const QByteArray& image, const std::vector<uint32_t>& offsets, const QByteArray& records)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(image.constData());
+    const uint32_t programAt = 40 + Tessary::plc_wk_read_uint32_be(bytes + 28);
+    auto u32 = [](QByteArray& out, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.append(char(v >> shift));
+    };
+    QByteArray data;
+    u32(data, uint32_t(offsets.size()));
+    for (uint32_t offset : offsets)
+        u32(data, offset);
+    data += records;
+    QByteArray part = image.mid(int(programAt), 2);
+    u32(part, uint32_t(data.size()));
+    part += data;
+    u32(part, 0);
+    QByteArray out = image.left(int(programAt)) + part;
+    QByteArray length;
+    u32(length, uint32_t(part.size()));
+    out.replace(32, 4, length);
+    return out;
+}
+
+// Every record is read once and no record is longer than a reading is
+// searched for: entries that share a record, or one record of many
+// kilobytes, once cost time that grew with the square of the image's size,
+// and the long record overflowed the stack.
+TEST_F(SimulatorImage, ProgramRecordsThatShareOrOutgrowTheirBytesAreRefused)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("节点"), program({QStringLiteral("L1_1[停止]-->")}));
+    const QByteArray good = Tessary::PlcWkParser::hexStringToBytes(imageOf(project));
+    // The section header, the stop line and the section footer.
+    const QByteArray header = QByteArray::fromHex("00010000ff"), stop = QByteArray::fromHex("00010c0cea"),
+                     footer = QByteArray::fromHex("00010000fe");
+    const QByteArray three = header + stop + footer;
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> offsets;
+        QByteArray records;
+        const char* error;  // nullptr: the image reads
+    };
+    const Case cases[] = {
+        {"records one after another", {0, 5, 10}, three, nullptr},
+        {"two entries at one record", {0, 5, 5}, three, "Program 2 offset 5 out of order"},
+        {"an entry before the one ahead of it", {0, 10, 5}, three, "Program 2 offset 5 out of order"},
+        {"the longest record searched", {0, 5, 5 + 512}, header + QByteArray(512, char(1)) + footer,
+         "Instruction 1 does not follow the record widths"},
+        {"twenty kilobytes in one record", {0, 5, 5 + 20000}, header + QByteArray(20000, char(1)) + footer,
+         "Instruction 1 does not follow the record widths"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray image = withProgram(good, c.offsets, c.records);
+        Tessary::PlcWkParser parser;
+        const bool read = parser.parse(reinterpret_cast<const uint8_t*>(image.constData()), uint32_t(image.size()), false);
+        EXPECT_EQ(read, c.error == nullptr) << c.what;
+        EXPECT_EQ(parser.errorText().toStdString(), c.error ? c.error : "") << c.what;
+    }
+}
+
 TEST_F(SimulatorImage, TheProbePrintsTheBanksAfterTheScans)
 {
     Project project;
