@@ -5,13 +5,11 @@
 #include "diagrams/state_diagram_renderer.h"
 #include "machine_graph_test_program.h"
 #include "support/log_capture.h"
+#include "support/mermaid_tool.h"
 #include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSettings>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -212,28 +210,18 @@ TEST_F(PipelineTest, ProgramWithoutSegmentsStopsTheRun)
 // the labelled state diagram and every action flowchart.
 TEST_F(PipelineTest, ShownTextsParseWithTheMermaidTool)
 {
-    const QString mmdc = testsupport::sourceDir() + QStringLiteral("/tools/mermaid/node_modules/.bin/mmdc");
-    if (!QFileInfo(mmdc).isExecutable())
-        GTEST_SKIP() << "the Mermaid tool is not installed (scripts/install-mermaid.sh installs it)";
-    if (StateDiagramRenderer::detectBrowserPath().isEmpty())
-        GTEST_SKIP() << "no Chromium-based browser is installed (Debian package chromium)";
+    if (const QString missing = testsupport::mermaidToolMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
     testsupport::LogCapture quiet;
-    QSettings().setValue(QLatin1String(StateDiagramRenderer::kMmdcSetting), mmdc);
+    const testsupport::UsingMermaidTool tool;
     const auto answer = [](const QString&, const QString& tag) {
         return tag.startsWith(S("Q1")) ? S(kStatesAnswer) : S(kLabelsAnswer);
     };
     ASSERT_TRUE(pipeline.autoRun(gripperNodes(), answer, out));
     QStringList texts{pipeline.stateDiagram()};
     texts << pipeline.actionFlows().values();
-    for (const QString& text : texts) {
-        StateDiagramRenderer renderer;
-        QSignalSpy completed(&renderer, &StateDiagramRenderer::renderCompleted);
-        QSignalSpy failed(&renderer, &StateDiagramRenderer::renderFailed);
-        renderer.render(text);
-        ASSERT_TRUE(completed.wait(30000) || !failed.isEmpty()) << text.toStdString();
-        EXPECT_TRUE(failed.isEmpty()) << text.toStdString() << ": " << renderer.statusText().toStdString();
-    }
-    QSettings().remove(QLatin1String(StateDiagramRenderer::kMmdcSetting));
+    for (const QString& text : texts)
+        EXPECT_EQ(testsupport::mermaidToolRefusal(text), QString()) << text.toStdString();
 }
 
 // A diagram without signals: the count says 0 and no legend line follows.

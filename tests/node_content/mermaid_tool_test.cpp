@@ -5,13 +5,13 @@
 #include "language/program_flowchart.h"
 #include "language/state_diagram_program.h"
 #include "node_content/state_diagram_view.h"
+#include "support/mermaid_tool.h"
 #include "support/test_paths.h"
 
-#include <QFileInfo>
-#include <QSettings>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -53,14 +53,11 @@ class MermaidTool : public ::testing::TestWithParam<ToolCase> {
 protected:
     void SetUp() override
     {
-        const QString mmdc = testsupport::sourceDir() + QStringLiteral("/tools/mermaid/node_modules/.bin/mmdc");
-        if (!QFileInfo(mmdc).isExecutable())
-            GTEST_SKIP() << "the Mermaid tool is not installed (scripts/install-mermaid.sh installs it)";
-        if (StateDiagramRenderer::detectBrowserPath().isEmpty())
-            GTEST_SKIP() << "no Chromium-based browser is installed (Debian package chromium)";
-        QSettings().setValue(QLatin1String(StateDiagramRenderer::kMmdcSetting), mmdc);
+        if (const QString missing = testsupport::mermaidToolMissing(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        tool.emplace();
     }
-    void TearDown() override { QSettings().remove(QLatin1String(StateDiagramRenderer::kMmdcSetting)); }
+    std::optional<testsupport::UsingMermaidTool> tool;
 };
 
 } // namespace
@@ -69,13 +66,7 @@ TEST_P(MermaidTool, ParsesTheText)
 {
     const QString text = GetParam().text();
     ASSERT_FALSE(text.isEmpty());
-    StateDiagramRenderer renderer;
-    QSignalSpy completed(&renderer, &StateDiagramRenderer::renderCompleted);
-    QSignalSpy failed(&renderer, &StateDiagramRenderer::renderFailed);
-    renderer.render(text);
-    ASSERT_TRUE(completed.wait(30000) || !failed.isEmpty())
-        << renderer.statusText().toStdString() << "\n" << text.toStdString();
-    EXPECT_TRUE(failed.isEmpty()) << renderer.statusText().toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(testsupport::mermaidToolRefusal(text), QString()) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, MermaidTool, ::testing::ValuesIn(kCases),
