@@ -161,7 +161,7 @@ void CompileDriver::compileProgram(QWidget* parent, const std::shared_ptr<Scene>
     int number = 0;
     for (const std::shared_ptr<Node>& n : nodes) {
         ++number;
-        if (checkNode(n, number, allNodes, validator))
+        if (checkNode(n, number, allNodes, validator, m_validator ? nullptr : &checker))
             failed = true;
     }
     if (allNodes && !failed && m_imageCheck) {
@@ -187,7 +187,7 @@ void CompileDriver::flushLog()
 }
 
 bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber, bool allNodes,
-                              const LineCheck& validator)
+                              const LineCheck& validator, const InstructionLineChecker* checker)
 {
     static const QRegularExpression seqHeadRegex(QStringLiteral("L(\\d+)_T(\\d+)\\(\\[.*段头\\]\\)-->"));
     static const QRegularExpression combHeadRegex(QStringLiteral("C(\\d+)_T(\\d+)\\(\\(.*段头\\)\\)-->"));
@@ -210,6 +210,8 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
     lines.reserve(texts.size());
     for (const QString& text : texts)
         lines.append(ParsedLine(text));
+    if (checker)
+        checker->useProgramLines(code, texts);
 
     NodeRun run;
     if (allNodes)

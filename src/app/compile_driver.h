@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class InstructionLineChecker;
 class Node;
 class ParsedLine;
 class QWidget;
@@ -83,7 +84,10 @@ private:
     struct NodeRun;
     using LineCheck = std::function<QString(const ParsedLine& line, const std::shared_ptr<Node>& node)>;
 
-    bool checkNode(const std::shared_ptr<Node>& node, int nodeNumber, bool allNodes, const LineCheck& validator);
+    // `checker` (null with a validator of the caller's) is handed the
+    // node's program lines as they were split for the check.
+    bool checkNode(const std::shared_ptr<Node>& node, int nodeNumber, bool allNodes, const LineCheck& validator,
+                   const InstructionLineChecker* checker);
     void reportErrors(QWidget* parent, bool allNodes);
     void reportSuccess(QWidget* parent, bool allNodes);
     QString timeStamp() const;

@@ -133,11 +133,8 @@ ProgramIndex& Context::programIndex() const
     const QString program = programCode();
     // What the index holds follows from the text alone; a program edited
     // between two checks is read again.
-    if (!programIndexCache || index.program.isNull() || index.program != program) {
-        index.program = program;
-        index.lines = program.split(QLatin1Char('\n'));
-        index.threadFrames.reset();
-    }
+    if (!programIndexCache || index.program.isNull() || index.program != program)
+        index.reset(program, program.split(QLatin1Char('\n')));
     return index;
 }
 
@@ -413,6 +410,13 @@ QString InstructionLineChecker::validateInstructionFormat(const QString& line,
     return check(ParsedLine(line), node);
 }
 
+void InstructionLineChecker::useProgramLines(const QString& program, const QStringList& lines) const
+{
+    if (!m_programIndex.program.isNull() && m_programIndex.program == program)
+        return;
+    m_programIndex.reset(program, lines);
+}
+
 QString InstructionLineChecker::check(const ParsedLine& line, const CheckedNodePtr& node) const
 {
     using Check = FamilyResult (*)(const Context&);
@@ -457,8 +461,14 @@ QString InstructionLineChecker::check(const ParsedLine& line, const CheckedNodeP
         return QString();
     Context ctx(line);
     ctx.node = node;
-    if (node)
-        ctx.nodeId = QString::number(node->checkedId());
+    if (node) {
+        const quint32 id = node->checkedId();
+        if (m_id != id) {
+            m_id = id;
+            m_idText = QString::number(id);
+        }
+        ctx.nodeId = m_idText;
+    }
     ctx.scene = m_scene;
     ctx.store = m_store;
     ctx.registry = m_registry;

@@ -49,6 +49,11 @@ public:
     TypedVariableManager* variableStore() const { return m_store; }
     ResourceManager* resourceManager() const { return m_registry; }
 
+    // The lines of a node's program split at "\n", as the caller already
+    // holds them: the checks of that program's lines read them from here
+    // instead of splitting the program again.
+    void useProgramLines(const QString& program, const QStringList& lines) const;
+
     // The check of one line; `node` may be null.
     QString validateInstructionFormat(const QString& line, const linecheck::CheckedNodePtr& node) const;
     // The same over the line as it was read once (a compile reads each line
@@ -61,6 +66,9 @@ private:
     mutable std::optional<linecheck::SceneIndex> m_sceneIndex;
     // The program of the node checked last, its lines and frames.
     mutable linecheck::ProgramIndex m_programIndex;
+    // The decimal text of the node id checked last.
+    mutable std::optional<quint32> m_id;
+    mutable QString m_idText;
     TypedVariableManager* m_store = nullptr;
     ResourceManager* m_registry = nullptr;
 };

@@ -80,6 +80,23 @@ struct ProgramIndex {
     QString program;
     QStringList lines;
     std::optional<std::map<int, std::set<int>>> threadFrames;
+    // The state and action lines "<name>[<thread>_<frame>_状态|动作...]" a
+    // jump target may name: trimmed name, thread and frame texts.
+    struct Declared {
+        QString name;
+        QString thread;
+        QString frame;
+    };
+    std::optional<QList<Declared>> declared;
+
+    // Forgets what was read from the previous program.
+    void reset(const QString& text, const QStringList& textLines)
+    {
+        program = text;
+        lines = textLines;
+        threadFrames.reset();
+        declared.reset();
+    }
 };
 
 // The line under check and what the checker reads.

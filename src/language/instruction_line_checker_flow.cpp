@@ -43,24 +43,39 @@ int headThread(const QString& line)
 // A named target leads to the frame of its state or action line
 // "<name>[<thread>_<frame>_状态|动作]" in the same thread: without such a
 // line (or on frame 0) the controller has nowhere to go.
-bool threadDeclaresTarget(const QString& program, int thread, const QString& name)
+// The program's state and action lines, read once per program.
+const QList<ProgramIndex::Declared>& declaredTargets(ProgramIndex& program)
 {
+    if (program.declared)
+        return *program.declared;
     const DeclarationLines& declarations = declarationLines();
-    for (QStringView raw : QStringView(program).split(u'\n')) {
-        const QStringView line = raw.trimmed();
-        if (line.startsWith(u"//") || (!line.contains(u"状态") && !line.contains(u"动作")))
+    QList<ProgramIndex::Declared> declared;
+    for (const QString& raw : std::as_const(program.lines)) {
+        const QStringView line = QStringView(raw).trimmed();
+        // One character is looked for before each word.
+        if (line.startsWith(u"//") ||
+            (!(line.contains(u'态') && line.contains(u"状态")) && !(line.contains(u'作') && line.contains(u"动作"))))
             continue;
         // The word stands alone in its bracket or before another field.
         const ParsedLine parsed(line.toString());
         const QStringView word = parsed.word();
         if (parsed.kind() != ParsedLine::Kind::Declaration || (word != declarations.stateWord && word != declarations.actionWord) ||
-            (!parsed.bodyClosed() && word.data() + word.size() == parsed.body().data() + parsed.body().size()) ||
-            parsed.name().trimmed() != name)
+            (!parsed.bodyClosed() && word.data() + word.size() == parsed.body().data() + parsed.body().size()))
+            continue;
+        declared.append({parsed.name().trimmed().toString(), parsed.threadText().toString(), parsed.frameText().toString()});
+    }
+    program.declared = std::move(declared);
+    return *program.declared;
+}
+
+bool threadDeclaresTarget(ProgramIndex& program, int thread, const QString& name)
+{
+    for (const ProgramIndex::Declared& d : declaredTargets(program)) {
+        if (d.name != name)
             continue;
         int lineThread = -1;
         int frame = 0;
-        if (readInt(parsed.threadText().toString(), &lineThread) && lineThread == thread &&
-            readInt(parsed.frameText().toString(), &frame) && frame > 0)
+        if (readInt(d.thread, &lineThread) && lineThread == thread && readInt(d.frame, &frame) && frame > 0)
             return true;
     }
     return false;
@@ -79,7 +94,7 @@ QString jumpTargetCheck(const Context& ctx, const QString& target, const JumpTar
     QString message;
     if (!ctx.stateNames().contains(target) && !ctx.actionNames().contains(target))
         message = fill(QString::fromUtf8(messages.notFound), {target, ctx.nodeTitle()});
-    else if (const int thread = headThread(ctx.line); !threadDeclaresTarget(ctx.programCode(), thread, target))
+    else if (const int thread = headThread(ctx.line); !threadDeclaresTarget(ctx.programIndex(), thread, target))
         message = fill(QString::fromUtf8(messages.noLine), {target, ctx.nodeTitle(), num(thread)});
     else
         return QString();

@@ -98,6 +98,9 @@ LinePattern::LinePattern(const QString& text) : m_text(text)
 
 std::optional<LinePattern::Match> LinePattern::match(QStringView text) const
 {
+    // Most forms a line is tried against part at their first literal.
+    if (!m_leading.isEmpty() && !text.startsWith(m_leading))
+        return std::nullopt;
     Match out;
     out.values.resize(m_slotNames.size());
     if (!matchFrom(0, text, 0, out))
