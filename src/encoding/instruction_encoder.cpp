@@ -12,6 +12,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <string_view>
+
 #include <algorithm>
 
 using namespace encoding;
@@ -325,8 +327,13 @@ ProgramEncoding InstructionEncoder::encodeLines(const QList<ParsedLine>& lines, 
             refuseLine(record.ok() ? QStringLiteral("数值编码行「%1」没有记录").arg(code) : record.error);
             continue;
         }
-        if (spdlog::should_log(spdlog::level::info))
-            spdlog::info("✅ 第 {} 行编码成功: {} -> {}", lineNumber, utf8(line), utf8(code));
+        if (spdlog::should_log(spdlog::level::info)) {
+            // The UTF-8 bytes go to the formatter as they are, without a copy per text.
+            const QByteArray lineText = line.toUtf8();
+            const QByteArray codeText = code.toUtf8();
+            spdlog::info("✅ 第 {} 行编码成功: {} -> {}", lineNumber, std::string_view(lineText.constData(), size_t(lineText.size())),
+                         std::string_view(codeText.constData(), size_t(codeText.size())));
+        }
         result.outputLines.append(code);
         result.encoded.append({lineNumber, line, code, record.bytes});
     }

@@ -34,11 +34,16 @@ QList<const InstructionFamily*> instructionFamilies()
 
 const InstructionFamily* familyOfWord(QStringView word)
 {
-    static const QHash<QString, const InstructionFamily*> byWord = [] {
-        QHash<QString, const InstructionFamily*> map;
-        for (const InstructionFamily* family : instructionFamilies())
-            map.insert(family->word(), family);
-        return map;
-    }();
-    return byWord.value(word.toString());
+    // A short list compared in place: no text is made per line. From the
+    // end, so that a word given twice names its last family.
+    if (word.isEmpty())
+        return nullptr;
+    static const QList<const InstructionFamily*> families = instructionFamilies();
+    for (auto it = families.crbegin(); it != families.crend(); ++it) {
+        const QString& w = (*it)->word();
+        // Most words of a line's length differ in their first character.
+        if (w.size() == word.size() && w.front() == word.front() && w == word)
+            return *it;
+    }
+    return nullptr;
 }
