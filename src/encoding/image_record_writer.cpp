@@ -83,7 +83,12 @@ public:
     {
         qsizetype start = 0;
         for (;;) {
-            const qsizetype comma = line.indexOf(QLatin1Char(','), start);
+            // Fields are short: the comma is looked for in place.
+            qsizetype comma = start;
+            while (comma < line.size() && line[comma] != u',')
+                ++comma;
+            if (comma == line.size())
+                comma = -1;
             const QStringView part = (comma < 0 ? line.mid(start) : line.mid(start, comma - start)).trimmed();
             qint32 v = 0;
             m_parse.append(parseValue(part, &v));
