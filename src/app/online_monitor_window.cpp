@@ -257,7 +257,7 @@ void OnlineMonitorWindow::pollOnce()
                                   .arg(address)
                                   .arg(address, 4, 16, QLatin1Char('0'));
         const QByteArray data = m_master->readInputRegistersSync(onlinemonitor::kSlave, address,
-                                                                 onlinemonitor::kRegistersPerThread, kReadTimeoutMs);
+                                                                 onlinemonitor::kRegistersPerThread, m_readTimeoutMs);
         if (m_stopRequested || connection != m_connection) {
             m_polling = false;
             return;

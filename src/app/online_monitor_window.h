@@ -36,12 +36,16 @@ public:
 
     static constexpr int kPollIntervalMs = 200;
     static constexpr int kReadTimeoutMs = 2000;
+    // How long one thread's read waits for its reply; tests shorten it.
+    void setReadTimeoutMs(int ms) { m_readTimeoutMs = ms; }
 
     // Reloads the rows from the project (at opening and at every connect).
     void loadThreads();
 
     const QList<onlinemonitor::NodeThreadInfo>& threads() const { return m_threads; }
     bool isConnected() const { return m_connected; }
+    // A polling cycle is under way (its read may be waiting for a reply).
+    bool isPolling() const { return m_polling; }
     QLabel* statusLabel() const { return m_status; }
     QComboBox* portBox() const { return m_portBox; }
     QPushButton* connectButton() const { return m_connect; }
@@ -77,6 +81,7 @@ private:
     bool m_connected = false;
     bool m_stopRequested = false;
     bool m_polling = false;
+    int m_readTimeoutMs = kReadTimeoutMs;
     // Counts connections, so that a cycle whose read outlived a disconnect
     // and a new connect leaves the new list alone.
     quint64 m_connection = 0;

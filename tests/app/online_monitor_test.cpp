@@ -12,11 +12,45 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+
+#include <functional>
 
 using namespace commtest;
 
 namespace {
+
+// Runs an action once, on the first turn of the event loop in which a
+// condition holds; the turns of a read's own local loop count too. The check
+// rides on a timer without interval, which is always due before the read's
+// time-out, so a read that has begun is seen before it can end, however
+// slowly the machine runs.
+class OnFirstTurnWhere {
+public:
+    OnFirstTurnWhere(std::function<bool()> condition, std::function<void()> action)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, condition = std::move(condition), action = std::move(action)] {
+            if (!condition())
+                return;
+            m_timer.stop();
+            action();
+            m_done = true;
+        });
+        m_timer.start();
+    }
+    bool done() const { return m_done; }
+
+private:
+    QTimer m_timer;
+    bool m_done = false;
+};
+
+// Long enough for a reply from a peer on this machine, short enough that a
+// read the peer leaves unanswered ends soon.
+constexpr int kShortReadMs = 300;
 
 class OnlineMonitorTest : public DownloadWindowTest {
 protected:
@@ -51,7 +85,7 @@ protected:
             cells << (monitor->table()->item(r, c) ? monitor->table()->item(r, c)->text() : QString());
         return cells;
     }
-    static bool waitForStatus(const OnlineMonitorWindow* monitor, const QString& status, int ms = 4000)
+    static bool waitForStatus(const OnlineMonitorWindow* monitor, const QString& status, int ms = 10000)
     {
         return QTest::qWaitFor([&] { return monitor->statusLabel()->text() == S("通信状态：") + status; }, ms);
     }
@@ -134,8 +168,9 @@ TEST_F(OnlineMonitorTest, ShortRepliesKeepTheRowAndReportAPartialCycle)
     ASSERT_TRUE(peer->ok());
     setPrograms({"L1_T1(\n"});
     OnlineMonitorWindow* monitor = open();
+    monitor->setReadTimeoutMs(kShortReadMs);
     monitor->connectButton()->click();
-    ASSERT_TRUE(waitForStatus(monitor, S("部分读取失败"), 5000));
+    ASSERT_TRUE(waitForStatus(monitor, S("部分读取失败")));
     EXPECT_TRUE(monitor->statusLabel()->styleSheet().contains("color: orange;"));
     EXPECT_EQ(row(monitor, 0), (QStringList{S("1-上料"), "1", "-", "-", "-", "-"}));
     EXPECT_TRUE(monitor->isConnected());
@@ -150,13 +185,16 @@ TEST_F(OnlineMonitorTest, ADisconnectDuringAReadEndsTheCycleWithoutTouchingTheTa
     ASSERT_TRUE(peer->ok());
     setPrograms({"L1_T1(\nL1_T2(\n"});
     OnlineMonitorWindow* monitor = open();
+    monitor->setReadTimeoutMs(kShortReadMs);
     // The click arrives while the first read waits in its event loop.
-    QTimer::singleShot(500, monitor->disconnectButton(), &QPushButton::click);
+    OnFirstTurnWhere duringTheRead([&] { return monitor->isPolling(); },
+                                   [&] { monitor->disconnectButton()->click(); });
     monitor->connectButton()->click();
-    QTest::qWait(2600);   // the waiting read times out
+    ASSERT_TRUE(QTest::qWaitFor([&] { return duringTheRead.done() && !monitor->isPolling(); }, 10000));
     EXPECT_EQ(monitor->statusLabel()->text(), S("通信状态：已断开"));
     EXPECT_EQ(row(monitor, 0).at(2), S("停止"));
-    EXPECT_EQ(readLines(logs.filePath("log.txt")).size(), 1);   // no second read
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !readLines(logs.filePath("log.txt")).isEmpty(); }, 10000));
+    EXPECT_EQ(readLines(logs.filePath("log.txt")), QStringList{"010400000005"});   // no second read
 }
 
 TEST_F(OnlineMonitorTest, ACycleThatOutlivesAReconnectLeavesTheNewListAlone)
@@ -166,11 +204,16 @@ TEST_F(OnlineMonitorTest, ACycleThatOutlivesAReconnectLeavesTheNewListAlone)
     ASSERT_TRUE(peer->ok());
     setPrograms({"L1_T1(\nL1_T2(\n"});
     OnlineMonitorWindow* monitor = open();
-    QTimer::singleShot(400, monitor->disconnectButton(), &QPushButton::click);
-    QTimer::singleShot(600, monitor->connectButton(), &QPushButton::click);
-    QTimer::singleShot(2600, monitor->disconnectButton(), &QPushButton::click);   // during the new cycle's read
+    monitor->setReadTimeoutMs(kShortReadMs);
+    // Disconnect and connect again while the first cycle's read waits.
+    OnFirstTurnWhere duringTheFirstRead([&] { return monitor->isPolling(); }, [&] {
+        monitor->disconnectButton()->click();
+        monitor->connectButton()->click();
+    });
     monitor->connectButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor->isConnected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readLines(logs.filePath("log.txt")).size() >= 2; }, 10000));
+    EXPECT_TRUE(duringTheFirstRead.done());
+    monitor->disconnectButton()->click();
     // The old cycle ends at its first read; the new one starts again with
     // thread 1 instead of carrying on with thread 2.
     EXPECT_EQ(readLines(logs.filePath("log.txt")).mid(0, 2), (QStringList{"010400000005", "010400000005"}));
