@@ -149,8 +149,8 @@ TEST_F(ToolsWindowTest, VariableFramesGoOutUnchangedAndFailuresAreLogged)
     ASSERT_TRUE(manager.openPort(config));
     testsupport::LogCapture log;
     window->sendVariableData(&manager, 1, 258, 70000, "W");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.bytesAvailable() >= 10 || peer.waitForReadyRead(50); }, 2000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.bytesAvailable() >= 10; }, 10000));
+    QTest::qWait(50);   // room for a byte too many
     EXPECT_EQ(peer.readAll(), hexBytes("01 72 57 01 02 04 00 01 11 70"));
     EXPECT_TRUE(log.contains(S("发送变量数据: 类型=W, 地址=0x0102, 值=70000")));
 

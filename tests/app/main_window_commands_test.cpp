@@ -35,8 +35,14 @@ protected:
         return nullptr;
     }
 
-    // Lets the deferred byte count run.
-    static void settle(int ms = 200) { QTest::qWait(ms); }
+    // Lets the deferred byte count run to its end, however long its turns take.
+    void settle() const
+    {
+        const auto* count = window->findChild<DeferredByteCount*>();
+        ASSERT_NE(count, nullptr);
+        QCoreApplication::processEvents();   // what posted events still ask for
+        ASSERT_TRUE(QTest::qWaitFor([count] { return !count->isPending(); }, 10000));
+    }
 };
 
 struct MenuCase {

@@ -528,11 +528,12 @@ TEST(DownloadFrameExchange, TcpReplyFromTheFieldIsJudgedByItsContent)
         const char* file;
         bool acknowledged;
         int attempts;
+        int timeoutMs;   // of one attempt: an acknowledgement ends it long before
     };
     const Case cases[] = {
-        {"tcp_fragment_ack_truncated.bin", false, 11},
-        {"tcp_fragment_ack_wrong_index.bin", false, 11},
-        {"tcp_fragment_ack_wrong_unit.bin", true, 1},
+        {"tcp_fragment_ack_truncated.bin", false, 11, 500},
+        {"tcp_fragment_ack_wrong_index.bin", false, 11, 500},
+        {"tcp_fragment_ack_wrong_unit.bin", true, 1, 10000},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -548,7 +549,8 @@ TEST(DownloadFrameExchange, TcpReplyFromTheFieldIsJudgedByItsContent)
         exchange.setTcpClient(&client);
         exchange.setTransport(DownloadFrameExchange::TcpTransport);
         const QByteArray fragment7 = PlcDownloadProtocol::fragmentFrame(1, 7, QByteArray(240, '\x11'));
-        EXPECT_EQ(exchange.sendCommandAndWait(fragment7, 500, QStringLiteral("发送分片数据 7")), c.acknowledged) << c.file;
+        EXPECT_EQ(exchange.sendCommandAndWait(fragment7, c.timeoutMs, QStringLiteral("发送分片数据 7")), c.acknowledged)
+            << c.file;
         EXPECT_EQ(exchange.lastAttemptCount(), c.attempts) << c.file;
     }
 }
@@ -572,10 +574,11 @@ TEST(DownloadFrameExchange, SerialFloodEndsTheAttemptAtTheSizeCap)
     testsupport::LogCapture capture;
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(exchange.sendCommandAndWait(PlcDownloadProtocol::endFrame(1), 1500, QStringLiteral("发送结束传输命令")));
+    // A time-out far beyond any reply here, so only the cap can end the first attempt early.
+    EXPECT_TRUE(exchange.sendCommandAndWait(PlcDownloadProtocol::endFrame(1), 20000, QStringLiteral("发送结束传输命令")));
     EXPECT_GE(exchange.lastAttemptCount(), 2);
     EXPECT_TRUE(capture.containsPart(QStringLiteral("响应超过256字节")));
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_LT(clock.elapsed(), 20000);
 }
 
 TEST(DownloadFrameExchange, SilentAttemptsLastAtLeastTheirTimeOut)

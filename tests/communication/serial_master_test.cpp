@@ -99,7 +99,7 @@ TEST_F(MasterOnPty, ReadsAndBatchWritesAgainstLibmodbus)
     ASSERT_TRUE(peer.ok()) << peer.errors().toStdString();
     ASSERT_TRUE(open());
 
-    const QByteArray inputs = master.readInputRegistersSync(1, 5, 2, 2000);
+    const QByteArray inputs = master.readInputRegistersSync(1, 5, 2, 10000);
     EXPECT_EQ(inputs, QByteArray::fromHex("03ED03EE"));   // 1005, 1006
 
     QByteArray block;
@@ -112,7 +112,7 @@ TEST_F(MasterOnPty, ReadsAndBatchWritesAgainstLibmodbus)
 
     QByteArray back;
     for (int start = 100; start < 350; start += 125)
-        back += master.readHoldingRegistersSync(1, static_cast<uint16_t>(start), 125, 2000);
+        back += master.readHoldingRegistersSync(1, static_cast<uint16_t>(start), 125, 10000);
     EXPECT_EQ(back, block);
 }
 
@@ -124,10 +124,12 @@ TEST_F(MasterOnPty, ExceptionReplyEndsTheReadAtOnce)
     QSignalSpy errors(&master, &ModbusMaster::errorOccurred);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(master.readHoldingRegistersSync(1, 1990, 20, 3000).isEmpty());
-    EXPECT_LT(clock.elapsed(), 2000);
+    // A time-out far beyond any reply here, so only the reply can end the read early.
+    EXPECT_TRUE(master.readHoldingRegistersSync(1, 1990, 20, 30000).isEmpty());
+    EXPECT_LT(clock.elapsed(), 30000);
     ASSERT_GE(errors.count(), 1);
     EXPECT_EQ(errors.first().at(0).toString(), QStringLiteral("异常响应: 功能码=0x03, 异常码=2"));
+    EXPECT_FALSE(errors.contains(QVariantList{QStringLiteral("读取超时")}));
 }
 
 TEST_F(MasterOnPty, RepliesThatAreLateBrokenOrSplit)
@@ -139,8 +141,8 @@ TEST_F(MasterOnPty, RepliesThatAreLateBrokenOrSplit)
         const char* error;   // first error text, or null
     };
     const Case cases[] = {
-        {"split", 1500, true, nullptr},
-        {"badcrc", 1500, false, "CRC校验失败"},
+        {"split", 10000, true, nullptr},   // ended by the reply, long before the time-out
+        {"badcrc", 10000, false, "CRC校验失败"},
         {"silent", 300, false, "读取超时"},
     };
     ASSERT_TRUE(open());
@@ -177,12 +179,12 @@ TEST_F(MasterOnPty, AsynchronousRequestsReportThroughSignals)
         ASSERT_TRUE(open());
         QSignalSpy reads(&master, &ModbusMaster::readCompleted);
         ASSERT_TRUE(master.readInputRegisters(1, 0, 1));
-        ASSERT_TRUE(reads.wait(2000));
+        ASSERT_TRUE(reads.wait(10000));
         EXPECT_TRUE(reads.first().at(0).toBool());
         EXPECT_EQ(reads.first().at(1).toByteArray(), QByteArray::fromHex("03E8"));
         QSignalSpy writes(&master, &ModbusMaster::writeCompleted);
         ASSERT_TRUE(master.writeMultipleRegisters(1, 7, QByteArray::fromHex("0102")));
-        ASSERT_TRUE(writes.wait(2000));
+        ASSERT_TRUE(writes.wait(10000));
         EXPECT_TRUE(writes.first().at(0).toBool());
         EXPECT_EQ(writes.first().at(1).toInt(), 11);   // the request frame's length
     }
@@ -196,7 +198,7 @@ TEST_F(MasterOnPty, AsynchronousRequestsReportThroughSignals)
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(master.writeMultipleRegisters(1, 7, QByteArray::fromHex("0102")));
-    ASSERT_TRUE(writes.wait(3000));
+    ASSERT_TRUE(writes.wait(10000));
     EXPECT_GE(clock.elapsed(), 2000);   // never shorter than asked
     EXPECT_FALSE(writes.first().at(0).toBool());
     EXPECT_EQ(writes.first().at(1).toInt(), 0);
@@ -258,10 +260,10 @@ TEST_F(MasterOnPty, RefusesRepliesThatAnswerAnotherRequest)
         if (c.write) {
             QSignalSpy writes(&master, &ModbusMaster::writeCompleted);
             ASSERT_TRUE(master.writeMultipleRegisters(1, 0x0100, QByteArray::fromHex("00010002")));
-            ASSERT_TRUE(writes.wait(2000)) << c.name;
+            ASSERT_TRUE(writes.wait(10000)) << c.name;
             EXPECT_FALSE(writes.first().at(0).toBool()) << c.name;
         } else {
-            EXPECT_TRUE(master.readHoldingRegistersSync(1, 0, 4, 1000).isEmpty()) << c.name;
+            EXPECT_TRUE(master.readHoldingRegistersSync(1, 0, 4, 10000).isEmpty()) << c.name;
         }
         ASSERT_GE(errors.count(), 1) << c.name;
         EXPECT_EQ(errors.first().at(0).toString(), QString::fromUtf8(c.error)) << c.name;

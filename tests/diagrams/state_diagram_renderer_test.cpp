@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -106,13 +107,15 @@ TEST_F(RendererFixture, TimeOutKillsTheToolAndReportsOnce)
 {
     useTool(script("hanging", "exec sleep 30"));
     renderer.render(QString::fromUtf8(kStateText));
-    QTest::qWait(200);
+    const QProcess* tool = renderer.findChild<QProcess*>();
+    ASSERT_NE(tool, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([tool] { return tool->state() == QProcess::Running; }, 10000));
     ASSERT_EQ(failed.count(), 0);
     renderer.onRenderTimeout();   // what the 15 s timer calls
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.first().first().toString(), QStringLiteral("timeout"));
     // The killed tool's end arrives later and must not report the run again.
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitFor([tool] { return tool->state() == QProcess::NotRunning; }, 10000));
     EXPECT_EQ(failed.count(), 1);
     EXPECT_EQ(renderer.statusText(), QStringLiteral("渲染超时（>15s）\n请检查 Edge/Chrome 是否可用"));
 }
