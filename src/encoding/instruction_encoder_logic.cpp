@@ -47,14 +47,6 @@ bool appendOperand(QStringList& fields, QStringView raw, QString* error)
     return true;
 }
 
-bool allPresent(const ParsedLine& line, std::initializer_list<const char*> names)
-{
-    for (const char* name : names)
-        if (line.field(QString::fromLatin1(name)).isEmpty())
-            return false;
-    return true;
-}
-
 } // namespace
 
 QString InstructionEncoder::encodeLogicLine(const ParsedLine& line)

@@ -45,6 +45,14 @@ bool functionPlacesFit(const ParsedLine& line)
            !function.isEmpty() && !function.contains(u'(') && !argument.isEmpty() && !argument.contains(u')');
 }
 
+bool allPresent(const ParsedLine& line, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (line.field(QString::fromLatin1(name)).isEmpty())
+            return false;
+    return true;
+}
+
 namespace {
 
 bool isAsciiLetter(QChar c)
@@ -192,13 +200,6 @@ struct CalculationForms {
     const InstructionForm& custom;
 };
 
-bool allPresent(const ParsedLine& line, std::initializer_list<const char*> names)
-{
-    for (const char* name : names)
-        if (line.field(QString::fromLatin1(name)).isEmpty())
-            return false;
-    return true;
-}
 
 // What both pages read alike: an assignment and a custom operation. False
 // for a line of another form, or with an empty place (which no page holds).

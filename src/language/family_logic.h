@@ -128,6 +128,8 @@ const OperationFamily& operationFamily();
 // The two forms a function assignment's places must fit: the factor holds
 // no "*", the function no "(", the argument no ")", and none is empty.
 bool functionPlacesFit(const ParsedLine& line);
+// True when every named field of the line's form holds text.
+bool allPresent(const ParsedLine& line, std::initializer_list<const char*> names);
 
 // One token of a custom expression: a register (letters and digits), a
 // constant (digits), a sign of customOperators, or text the record cannot

@@ -169,6 +169,12 @@ FamilyResult checkClockLine(const Context& ctx);
 FamilyResult checkWaitLine(const Context& ctx);
 FamilyResult checkTriggerLine(const Context& ctx);
 FamilyResult checkDelayLine(const Context& ctx);
+// The logic and operation checks: the message, logged at error level.
+QString logged(const QString& message);
+// The line as one strict form of the family: head `head`, nothing but
+// blanks after the form's arrow; *line is the parse with that form.
+bool strictForm(const ParsedLine& parsed, const InstructionFamily& family, QStringView head, const InstructionForm& form,
+                ParsedLine* line);
 // The function and multiplier of a function assignment of a logic or an
 // operation line ("逻辑" or "运算" for word): empty when both are right,
 // else the message (not logged).

@@ -62,31 +62,29 @@ void logicOperandCheck(const Context& ctx, const QString& label, const QString& 
     ctx.lookupRegister(type, index, label, findings);
 }
 
+// The line as one strict form: head "L", nothing but blanks after the
+// form's arrow.
+bool strictForm(const ParsedLine& parsed, const InstructionForm& form, ParsedLine* line)
+{
+    return linecheck::strictForm(parsed, logicFamily(), u"L", form, line);
+}
+
+} // namespace
+
 QString logged(const QString& message)
 {
     logError(message);
     return message;
 }
 
-// The line as one strict form: head "L", nothing but blanks after the
-// form's arrow.
-bool strictForm(const ParsedLine& parsed, const InstructionForm& form, ParsedLine* line)
+bool strictForm(const ParsedLine& parsed, const InstructionFamily& family, QStringView head, const InstructionForm& form,
+                ParsedLine* line)
 {
-    if (parsed.family() != &logicFamily() || parsed.prefix() != u"L")
+    if (parsed.family() != &family || parsed.prefix() != head)
         return false;
     *line = parsed;
     return (line->is(form) || line->matchForm(form)) && line->rest().trimmed().isEmpty();
 }
-
-bool allPresent(const ParsedLine& line, std::initializer_list<const char*> names)
-{
-    for (const char* name : names)
-        if (line.field(QString::fromLatin1(name)).isEmpty())
-            return false;
-    return true;
-}
-
-} // namespace
 
 QString functionAssignmentProblem(const ParsedLine& line, const QString& word)
 {

@@ -61,31 +61,6 @@ void operationOperandCheck(const Context& ctx, const QString& value, const QStri
     ctx.lookupRegister(type, index, label, f);
 }
 
-QString logged(const QString& message)
-{
-    logError(message);
-    return message;
-}
-
-// The line as one strict form of `family`: head `head`, nothing but blanks
-// after the form's arrow.
-bool strictForm(const ParsedLine& parsed, const InstructionFamily& family, QStringView head,
-                const InstructionForm& form, ParsedLine* line)
-{
-    if (parsed.family() != &family || parsed.prefix() != head)
-        return false;
-    *line = parsed;
-    return (line->is(form) || line->matchForm(form)) && line->rest().trimmed().isEmpty();
-}
-
-bool allPresent(const ParsedLine& line, std::initializer_list<const char*> names)
-{
-    for (const char* name : names)
-        if (line.field(QString::fromLatin1(name)).isEmpty())
-            return false;
-    return true;
-}
-
 // A custom expression assigns; each register it names is checked once.
 QString customExpressionResult(const Context& ctx, const ParsedLine& line, const QString& family)
 {
