@@ -62,8 +62,7 @@ JumpSource jumpSourceOfLine(const QString& line)
     const InstructionFamily* family = parsed.family();
     if (family == &conditionFamily()) {
         // A signal, a branch word and a target.
-        const std::optional<ConditionTarget> target = conditionTarget(parsed);
-        if (target && !parsed.field(QStringLiteral("signal")).isEmpty() && !parsed.field(QStringLiteral("state")).isEmpty())
+        if (const std::optional<ConditionTarget> target = completeConditionTarget(parsed))
             take("条件指令", parsed.threadText(), target->target.trimmed().toString());
     } else if (family == &countFamily()) {
         // A count with its target between bars, a whole-number preset or index.

@@ -49,6 +49,14 @@ std::optional<ConditionTarget> conditionTarget(const ParsedLine& line)
     return ConditionTarget{run.left(arrow), QStringView(text).mid(start + arrow + 3)};
 }
 
+std::optional<ConditionTarget> completeConditionTarget(const ParsedLine& line)
+{
+    std::optional<ConditionTarget> tail = conditionTarget(line);
+    if (!tail || line.field(QStringLiteral("signal")).isEmpty() || line.field(QStringLiteral("state")).isEmpty())
+        return std::nullopt;
+    return tail;
+}
+
 QList<FieldDef> conditionPageFields()
 {
     using namespace pagefield;

@@ -44,6 +44,9 @@ struct ConditionTarget {
     QStringView after;   // after the arrow that ends the target
 };
 std::optional<ConditionTarget> conditionTarget(const ParsedLine& line);
+// The target of a condition line that also names its signal and its branch
+// word (the lines that jump); no value for any other line.
+std::optional<ConditionTarget> completeConditionTarget(const ParsedLine& line);
 
 // The condition page's fields, their items from the family.
 QList<FieldDef> conditionPageFields();

@@ -31,13 +31,6 @@ bool isBracketedLine(const ParsedLine& line)
            line.after().startsWith(u"-->");
 }
 
-// A condition line with its signal, branch word and target.
-bool isDrawnCondition(const ParsedLine& line)
-{
-    return conditionTarget(line) && !line.field(QStringLiteral("signal")).isEmpty() &&
-           !line.field(QStringLiteral("state")).isEmpty();
-}
-
 QList<Item> readItems(const QString& program)
 {
     const DeclarationLines& declarations = declarationLines();
@@ -61,8 +54,8 @@ QList<Item> readItems(const QString& program)
         }
         if (currentAction < 0)
             continue;
-        // A condition goes with its branch word.
-        if (isDrawnCondition(parsed))
+        // A condition with its signal, branch word and target goes with its branch word.
+        if (completeConditionTarget(parsed))
             items[currentAction].children.append({parsed.body().toString(), parsed.trimmedField(QStringLiteral("state"))});
         else if (isBracketedLine(parsed))
             items[currentAction].children.append({parsed.body().toString(), QString()});

@@ -47,8 +47,7 @@ std::optional<LinePlace> jumpLine(const QString& line)
 std::optional<LinePlace> conditionLine(const QString& line)
 {
     const ParsedLine parsed(line);
-    if (conditionTarget(parsed) && !parsed.field(QStringLiteral("signal")).isEmpty() &&
-        !parsed.field(QStringLiteral("state")).isEmpty())
+    if (completeConditionTarget(parsed))
         return LinePlace{intOrZero(parsed.threadText().toString()), intOrZero(parsed.frameText().toString())};
     static const QRegularExpression older(QStringLiteral(
         "^([^[]+)\\[(\\d+)_(\\d+)_条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s]+)\\s*\\\\n\\s*([^[]+)-->"));
