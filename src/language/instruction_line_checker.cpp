@@ -6,6 +6,7 @@
 #include "language/family_condition.h"
 #include "language/family_control.h"
 #include "language/family_count.h"
+#include "language/family_declarations.h"
 #include "language/family_delay.h"
 #include "language/family_encode.h"
 #include "language/family_fpga.h"
@@ -351,6 +352,21 @@ bool instructionHead(const QString& line, const QString& head, QStringView* thre
     *thread = text.mid(threadStart, frameStart - 1 - threadStart);
     *frame = text.mid(frameStart, at - frameStart);
     return true;
+}
+
+std::optional<DeclaredFrame> declaredFrame(const QString& line)
+{
+    // Most lines hold neither word: they are not read.
+    if (!(line.contains(u'态') && line.contains(QStringLiteral("_状态]"))) &&
+        !(line.contains(u'作') && line.contains(QStringLiteral("_动作]"))))
+        return std::nullopt;
+    const ParsedLine parsed(line);
+    if (parsed.kind() != ParsedLine::Kind::Declaration)
+        return std::nullopt;
+    const std::optional<Declaration> d = declarationLines().frameName(parsed);
+    if (!d)
+        return std::nullopt;
+    return DeclaredFrame{d->thread.toString(), d->frame.toString()};
 }
 
 bool programHasFrame(const QStringList& programLines, const QString& head, const QString& thread,

@@ -205,6 +205,14 @@ FamilyResult checkFpgaLine(const Context& ctx);
 // C or L): the thread and frame texts, or false.
 bool instructionHead(const QString& line, const QString& head, QStringView* thread, QStringView* frame);
 
+// The thread and frame texts of a state or action line
+// "<name>[<thread>_<frame>_状态|动作]" read from its parse.
+struct DeclaredFrame {
+    QString thread;
+    QString frame;
+};
+std::optional<DeclaredFrame> declaredFrame(const QString& line);
+
 // Frame search in a program: does a line start (after blanks) with
 // "<head><thread>_<frame>[" or is it a state or action line
 // "<name>[<thread>_<frame>_状态|动作]" (numbers compared as written)?

@@ -80,13 +80,9 @@ using ThreadFrameIndex = std::map<int, std::set<int>>;
 ThreadFrameIndex buildThreadFrameIndex(const QStringList& programLines)
 {
     static const QRegularExpression seqHeadRegex(QStringLiteral("^\\s*L(\\d+)_T\\d+\\(\\[.*段头\\]\\)-->"));
-    static const QRegularExpression stateActionFrameRegex(
-        QStringLiteral("^\\s*[^[]+\\[(\\d+)_(\\d+)_(状态|动作)\\]"));
     // Text each expression cannot match without, looked for first (one
     // character before the words).
     static const QString seqHeadEnd = QStringLiteral("段头])-->");
-    static const QString stateEnd = QStringLiteral("_状态]");
-    static const QString actionEnd = QStringLiteral("_动作]");
     static const QString sequentialHead = QStringLiteral("L");
     const auto toIntOrZero = [](QStringView digits) {
         bool ok = false;
@@ -110,11 +106,8 @@ ThreadFrameIndex buildThreadFrameIndex(const QStringList& programLines)
             index[currentThread].insert(toIntOrZero(frame));
             continue;
         }
-        if (!(line.contains(u'态') && line.contains(stateEnd)) && !(line.contains(u'作') && line.contains(actionEnd)))
-            continue;
-        const QRegularExpressionMatch m = stateActionFrameRegex.match(line);
-        if (m.hasMatch())
-            index[toIntOrZero(m.capturedView(1))].insert(toIntOrZero(m.capturedView(2)));
+        if (const auto declared = declaredFrame(line))
+            index[toIntOrZero(declared->thread)].insert(toIntOrZero(declared->frame));
     }
     return index;
 }
