@@ -35,7 +35,10 @@ bool isSectionFooter(const QString& line)
 bool extractSectionInfo(const QString& line, int& section, int& thread, QString& kind)
 {
     // The whole trimmed line: a comment cut in its bracket text still counts.
-    const auto read = readSectionLine(line.trimmed());
+    // The reading's parts are views into the text, so the trimmed copy must
+    // outlive them.
+    const QString trimmed = line.trimmed();
+    const auto read = readSectionLine(trimmed);
     if (!read || !read->header)
         return false;
     kind = read->kind->headLetter;

@@ -106,7 +106,10 @@ TEST(ParsedLineTest, StateAndActionLines)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const auto d = declarationLines().read(ParsedLine(S(c.line)));
+        // The declaration's parts are views into the parsed text.
+        const QString text = S(c.line);
+        const ParsedLine parsed(text);
+        const auto d = declarationLines().read(parsed);
         ASSERT_EQ(d.has_value(), c.name != nullptr);
         if (!d)
             continue;
