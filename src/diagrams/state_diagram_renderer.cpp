@@ -343,6 +343,11 @@ void StateDiagramRenderer::displayPng(const QString& path)
     emit renderCompleted();
 }
 
+void StateDiagramRenderer::setRenderTimeout(int milliseconds)
+{
+    m_timeoutTimer->setInterval(milliseconds);
+}
+
 void StateDiagramRenderer::onRenderTimeout()
 {
     m_timeoutTimer->stop();

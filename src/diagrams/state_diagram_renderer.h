@@ -33,6 +33,11 @@ public:
     static QString detectBrowserPath();
     QString buildPuppeteerConfig();
 
+    // How long a render may run before it is given up (15 s, which the
+    // time-out message names); a test on a loaded machine gives the tool
+    // longer, so that only a tool that hangs runs into it.
+    void setRenderTimeout(int milliseconds);
+
     QString statusText() const;
     bool statusVisible() const;
     bool hasPicture() const;

@@ -46,14 +46,6 @@ void axisListCheck(const QString& text, MotionFindings& f, bool fullWidthCommaAl
     }
 }
 
-void choiceCheck(const QString& value, const QStringList& words, const QString& what, MotionFindings& f)
-{
-    if (value.isEmpty())
-        f.error(what + QStringLiteral("为空"));
-    else if (!words.contains(value))
-        f.error(fill(QStringLiteral("%1\"%2\"无效（应为 %3）"), {what, value, words.join(QLatin1Char('/'))}));
-}
-
 // A chosen word: empty, or not one of the words offered.
 void choiceCheck(const QString& value, const WordChoice& words, const QString& what, MotionFindings& f)
 {

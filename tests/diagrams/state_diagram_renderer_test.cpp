@@ -1,4 +1,5 @@
 #include "diagrams/state_diagram_renderer.h"
+#include "support/mermaid_tool.h"
 #include "support/test_paths.h"
 
 #include <QDir>
@@ -120,6 +121,16 @@ TEST_F(RendererFixture, TimeOutKillsTheToolAndReportsOnce)
     EXPECT_EQ(renderer.statusText(), QStringLiteral("渲染超时（>15s）\n请检查 Edge/Chrome 是否可用"));
 }
 
+// The time-out a caller sets is the one the renderer keeps.
+TEST_F(RendererFixture, ASetTimeOutGivesUpAHangingTool)
+{
+    useTool(script("hanging", "exec sleep 30"));
+    renderer.setRenderTimeout(100);
+    renderer.render(QString::fromUtf8(kStateText));
+    ASSERT_TRUE(failed.wait(10000));
+    EXPECT_EQ(failed.first().first().toString(), QStringLiteral("timeout"));
+}
+
 TEST_F(RendererFixture, InputGoesToAPrivateFolderAndArgumentsNameIt)
 {
     const QString log = tools.filePath(QStringLiteral("args.txt"));
@@ -196,17 +207,16 @@ class RealMermaidTool : public RendererFixture, public ::testing::WithParamInter
 
 TEST_P(RealMermaidTool, RendersOrReportsTheToolsError)
 {
-    const QString mmdc = testsupport::sourceDir() + QStringLiteral("/tools/mermaid/node_modules/.bin/mmdc");
-    if (!QFileInfo(mmdc).isExecutable())
-        GTEST_SKIP() << "the Mermaid tool is not installed (scripts/install-mermaid.sh installs it)";
-    if (StateDiagramRenderer::detectBrowserPath().isEmpty())
-        GTEST_SKIP() << "no Chromium-based browser is installed (Debian package chromium)";
-    useTool(mmdc);
+    if (const QString missing = testsupport::mermaidToolMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    useTool(testsupport::bundledMermaidTool());
+    // Chromium starts slowly when every core is busy with other tests.
+    renderer.setRenderTimeout(120000);
 
     const RealToolCase& c = GetParam();
     renderer.render(QString::fromUtf8(c.text));
-    QSignalSpy& outcome = c.drawn ? completed : failed;
-    ASSERT_TRUE(outcome.wait(30000)) << renderer.statusText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !completed.isEmpty() || !failed.isEmpty(); }, 150000));
+    ASSERT_EQ(c.drawn ? completed.count() : failed.count(), 1) << renderer.statusText().toStdString();
     if (c.drawn) {
         EXPECT_EQ(failed.count(), 0);
         EXPECT_TRUE(renderer.hasPicture());

@@ -41,12 +41,14 @@ public:
 inline QString mermaidToolRefusal(const QString& text)
 {
     StateDiagramRenderer renderer;
+    // Chromium starts slowly when every core is busy with other tests.
+    renderer.setRenderTimeout(120000);
     QSignalSpy completed(&renderer, &StateDiagramRenderer::renderCompleted);
     QSignalSpy failed(&renderer, &StateDiagramRenderer::renderFailed);
     renderer.render(text);
     // The renderer gives up on its own after its time-out; this only guards
     // against a renderer that never answers.
-    if (!QTest::qWaitFor([&] { return !completed.isEmpty() || !failed.isEmpty(); }, 60000))
+    if (!QTest::qWaitFor([&] { return !completed.isEmpty() || !failed.isEmpty(); }, 150000))
         return QStringLiteral("the renderer did not answer");
     return failed.isEmpty() ? QString() : renderer.statusText();
 }
