@@ -7,9 +7,30 @@
 // the checker or the encoder refuses are left out by the test, so a
 // generator may be generous.
 
+#include "language/field_rules.h"
+
+#include <QList>
 #include <QStringList>
 
 namespace pagecorpus {
+
+inline QString n(qint64 v)
+{
+    return QString::number(v);
+}
+
+// Register texts of every letter a field takes, older ones included, at the
+// low end of its index range, at 12 and at each further index given.
+inline QStringList registerTexts(const RegisterChoice& registers, const QList<qint64>& further = {})
+{
+    QStringList out;
+    for (const QString& letters : registers.allLetters()) {
+        out << letters + n(registers.indexes().minimum) << letters + QStringLiteral("12");
+        for (qint64 index : further)
+            out << letters + n(index);
+    }
+    return out;
+}
 
 QStringList motionLines();
 // Timing and flow: delay, count, jump, stop, hold, control, clock, frame

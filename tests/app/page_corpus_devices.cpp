@@ -6,15 +6,6 @@
 
 namespace pagecorpus {
 
-namespace {
-
-QString n(qint64 v)
-{
-    return QString::number(v);
-}
-
-}  // namespace
-
 QStringList interpolationLines()
 {
     const InterpolationFamily& i = interpolationFamily();

@@ -11,26 +11,12 @@ namespace pagecorpus {
 
 namespace {
 
-QString n(qint64 v)
-{
-    return QString::number(v);
-}
-
 // The ends of a range and a value inside it.
 QStringList endsOf(const NumberRange& range, qint64 inside)
 {
     return {n(range.minimum), n(inside), n(range.maximum)};
 }
 
-// Register texts of every letter a field takes, older ones included, at
-// the low end of the index range and inside it.
-QStringList registersOf(const RegisterChoice& registers)
-{
-    QStringList out;
-    for (const QString& letters : registers.allLetters())
-        out << letters + n(registers.indexes().minimum) << letters + QStringLiteral("12");
-    return out;
-}
 
 // Labels at the ends of the thread and frame numbers, in the sections a
 // family may stand in.
@@ -61,7 +47,7 @@ QStringList delayLines()
                << QStringLiteral("延时_数值时分模式_0:0:%1:0]-->").arg(part) << QStringLiteral("延时_数值时分模式_0:0:0:%1]-->").arg(part);
     }
     bodies << QStringLiteral("延时_数值时分模式_1:30:5:200]-->") << QStringLiteral("延时_数值时分模式_23:59:59:99]-->");
-    for (const QString& reg : registersOf(d.registers)) {
+    for (const QString& reg : registerTexts(d.registers)) {
         bodies << QStringLiteral("延时_单寄存器模式_%1]-->").arg(reg);
         for (const QString& times : {QStringLiteral("0:0:0:0"), QStringLiteral("1:2:3:4")})
             bodies << QStringLiteral("延时_寄存器时分模式_%1_%2]-->").arg(reg, times);
@@ -89,7 +75,7 @@ QStringList countLines()
         for (const QString& value : endsOf(c.presets, 10) + QStringList{QStringLiteral("0"), QStringLiteral("65536")})
             for (const QString& target : kTargets)
                 lines << label + QStringLiteral("[计数_数值模式_%1]-->|%2|").arg(value, target);
-        for (const QString& reg : registersOf(c.sequentialRegisters)) {
+        for (const QString& reg : registerTexts(c.sequentialRegisters)) {
             const auto text = readRegisterText(reg);
             for (const QString& target : kTargets)
                 lines << label + QStringLiteral("[计数_寄存器模式_%1_%2]-->|%3|").arg(text->letters, text->digits, target);
@@ -97,7 +83,7 @@ QStringList countLines()
         lines << label + QStringLiteral("[计数_数值模式_10]-->|F1|  ") << label + QStringLiteral("[计数_数值模式_10]-->||");
     }
     for (const QString& label : labels(CombinationalSection))
-        for (const QString& reg : registersOf(c.combinationalRegisters)) {
+        for (const QString& reg : registerTexts(c.combinationalRegisters)) {
             const auto text = readRegisterText(reg);
             lines << label + QStringLiteral("[计数_寄存器模式_%1_%2]-->").arg(text->letters, text->digits)
                   << label + QStringLiteral("[计数_寄存器模式_%1_%2]-->  ").arg(text->letters, text->digits);
@@ -121,7 +107,7 @@ QStringList holdLines()
     const HoldFamily& h = holdFamily();
     QStringList lines;
     for (const QString& label : labels(AnySection, QStringLiteral("C")))
-        for (const QString& reg : registersOf(h.registers) + QStringList{h.defaultRegister})
+        for (const QString& reg : registerTexts(h.registers) + QStringList{h.defaultRegister})
             lines << label + QStringLiteral("[保持_保持时间_%1]-->").arg(reg);
     return lines;
 }

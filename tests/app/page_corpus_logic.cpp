@@ -7,19 +7,11 @@ namespace pagecorpus {
 
 namespace {
 
-QString n(qint64 v)
-{
-    return QString::number(v);
-}
-
-// Register texts of every letter a field takes, at the first index, a middle
-// one and the last one the corpus context declares.
+// Register texts of every letter a field takes, up to the last index the
+// corpus context declares.
 QStringList registersOf(const RegisterChoice& registers)
 {
-    QStringList out;
-    for (const QString& letters : registers.allLetters())
-        out << letters + n(registers.indexes().minimum) << letters + QStringLiteral("12") << letters + QStringLiteral("999");
-    return out;
+    return registerTexts(registers, {999});
 }
 
 // An operand of a calculation: a register of each letter, or a constant at

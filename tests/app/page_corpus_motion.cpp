@@ -7,20 +7,11 @@ namespace pagecorpus {
 
 namespace {
 
-QString n(qint64 v)
-{
-    return QString::number(v);
-}
-
-// Register texts of every letter a line may carry, at both ends of the
-// index range.
+// Register texts of every letter a field takes, up to the last index the
+// corpus context declares.
 QStringList registersOf(const RegisterChoice& registers)
 {
-    QStringList out;
-    for (const QString& letters : registers.allLetters())
-        out << letters + n(registers.indexes().minimum) << letters + QStringLiteral("12")
-            << letters + n(registers.indexes().maximum);
-    return out;
+    return registerTexts(registers, {registers.indexes().maximum});
 }
 
 }  // namespace
