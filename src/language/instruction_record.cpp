@@ -87,14 +87,6 @@ namespace {
 
 using namespace pagefield;
 
-QStringList S(std::initializer_list<const char*> words)
-{
-    QStringList out;
-    for (const char* w : words)
-        out << QString::fromUtf8(w);
-    return out;
-}
-
 std::array<PageSchema, kInstructionTypeCount> buildSchemas()
 {
     std::array<PageSchema, kInstructionTypeCount> s;

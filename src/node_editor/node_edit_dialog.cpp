@@ -683,7 +683,7 @@ void NodeEditDialog::connectSignals()
         m_content->updateConnectedObjects();
         fillObjectTable();
     };
-    connect(m_dataTabs, &QTabWidget::currentChanged, this, [this, refreshObjects](int index) {
+    connect(m_dataTabs, &QTabWidget::currentChanged, this, [refreshObjects](int index) {
         spdlog::info("编辑对话框选项卡切换: index={}", index);
         if (index == 1) {
             spdlog::info("编辑对话框中切换到对象选项卡，刷新连接");

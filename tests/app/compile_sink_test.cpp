@@ -40,8 +40,9 @@ TEST_P(CompileLogBatch, ReadsAsLineByLineAppends)
     EXPECT_EQ(log.document()->blockCount(), reference.document()->blockCount()) << c.name;
     EXPECT_TRUE(log.isReadOnly());
     // What the panel held keeps its formatting.
-    if (!c.before.isEmpty() && c.before.first().startsWith(QLatin1String("<b>")))
+    if (!c.before.isEmpty() && c.before.first().startsWith(QLatin1String("<b>"))) {
         EXPECT_EQ(log.document()->firstBlock().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    }
     // A later plain append goes on after the batch.
     log.append(QStringLiteral("之后"));
     EXPECT_TRUE(log.toPlainText().endsWith(QStringLiteral("之后")));

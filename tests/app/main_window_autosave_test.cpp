@@ -50,8 +50,9 @@ TEST_F(AutoSaveTest, StoredSettingsAreAppliedAndClamped)
         EXPECT_EQ(window->getAutoSaveCheckBox()->isChecked(), enabled);
         EXPECT_EQ(window->getAutoSaveIntervalSpinBox()->isEnabled(), enabled);
         EXPECT_EQ(window->getAutoSaveTimer()->isActive(), enabled);
-        if (enabled)
+        if (enabled) {
             EXPECT_EQ(window->getAutoSaveTimer()->interval(), shown * 60000);
+        }
         EXPECT_EQ(QSettings().value("AutoSave/IntervalMinutes").toInt(), stored) << "applying writes nothing back";
     }
 }

@@ -439,8 +439,9 @@ TEST_P(QuitTest, AsksOncePerQuit)
     EXPECT_EQ(dialogs->askedOf("question"), expected) << c.what;
     EXPECT_EQ(result == 0, c.quits) << c.what;
     EXPECT_EQ(window->isVisible(), !c.quits) << c.what;
-    if (c.titled)
+    if (c.titled) {
         EXPECT_EQ(readJson(path("p.json")).value("nodes").toArray().size() == nodes, c.fileHoldsTheNewNode) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -388,9 +388,10 @@ TEST_F(SimulatorWindowTest, StartValuesReachTheProgramAndTheModbusRegisters)
         window->onTimerTick();
     const Tessary::SlaveRegisterMap modbus(banks());
     for (const Case& c : cases) {
-        if (c.comparison)
+        if (c.comparison) {
             EXPECT_EQ(banks().mb_get_Mreg(c.flag), 1) << c.code << c.index << "\n"
                                                       << window->logView()->toPlainText().toStdString();
+        }
         EXPECT_EQ(modbus.readRegisterByModbusAddr(c.modbusAddress), c.modbusValue) << c.code << c.index;
     }
     EXPECT_EQ(banks().mb_get_Wreg(10), 0) << "nothing lands on word 2 x index";
@@ -494,7 +495,7 @@ TEST_F(SimulatorSerialTest, AnOutsideMasterReadsAndWritesTheRunningController)
         << dialogs->asked.last().toStdString();
     EXPECT_TRUE(Tessary::ModbusSlave::instance(1)->isOpen());
 
-    auto mbpoll = [&pty](const QStringList& arguments) {
+    auto mbpoll = [](const QStringList& arguments) {
         QProcess master;
         QEventLoop loop;
         QObject::connect(&master, &QProcess::finished, &loop, &QEventLoop::quit);

@@ -208,8 +208,9 @@ TEST_F(DatasetDialogTest, ClearingAsksAndNoKeepsEverything)
     EXPECT_TRUE(dialog->getRawCache().isEmpty());
     EXPECT_EQ(shown(*dialog), requirement_cache::level(0).emptyText);
     for (QTextEdit* box : dialog->findChildren<QTextEdit*>()) {
-        if (box->objectName() != S("resultView"))
+        if (box->objectName() != S("resultView")) {
             EXPECT_TRUE(box->toPlainText().isEmpty());
+        }
     }
 }
 

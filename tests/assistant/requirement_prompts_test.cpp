@@ -33,8 +33,9 @@ TEST_P(RequirementPromptText, IsTheExpectedTextWhole)
 {
     const QString built = GetParam().build();
     EXPECT_EQ(built, fixture(GetParam().fixture));
-    if (GetParam().length > 0)
+    if (GetParam().length > 0) {
         EXPECT_EQ(built.size(), GetParam().length);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

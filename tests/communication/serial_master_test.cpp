@@ -158,8 +158,9 @@ TEST_F(MasterOnPty, RepliesThatAreLateBrokenOrSplit)
         EXPECT_EQ(!data.isEmpty(), c.succeeds) << c.behaviour;
         if (!c.error || QByteArray(c.error) == "读取超时") {
             // A time-out is never shorter than asked.
-            if (!c.succeeds)
+            if (!c.succeeds) {
                 EXPECT_GE(clock.elapsed(), c.timeoutMs) << c.behaviour;
+            }
         }
         if (c.succeeds) {
             EXPECT_EQ(data, QByteArray(6, '\0')) << c.behaviour;

@@ -51,8 +51,9 @@ TEST_F(FpgaLines, NumericCodeOfEveryMode)
         InstructionEncoder encoder;
         const QString code = encoder.encodeInstructionToNumeric(QString::fromUtf8(c.line));
         EXPECT_EQ(code.toStdString(), c.code) << c.line << " " << encoder.lastError().toStdString();
-        if (c.bytes)
+        if (c.bytes) {
             EXPECT_EQ(hexBytes(encoder.encodeCSVLineToBinary(code)).toStdString(), c.bytes);
+        }
     }
     // Encoding without committing leaves the store alone.
     EXPECT_TRUE(wTable()->getAllVariables().isEmpty());

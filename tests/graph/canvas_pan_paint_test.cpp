@@ -92,8 +92,9 @@ TEST_F(CanvasPictureTest, CloseUpEdgesDrawnByTheViewAreWhatTheItemsDraw)
         view->centerOn(QPointF(800, 300));
         const QImage drawn = shown();
         // Below a pixel wide a line is drawn one pixel wide, not smoothed.
-        if (level >= 0)
+        if (level >= 0) {
             EXPECT_LT(differingPixels(drawn, drawnByItems()), 1500) << "the lines' smoothed rims only";
+        }
         const QRect edgeBC = view->mapFromScene(chosen->getGrEdge()->sceneBoundingRect()).boundingRect();
         EXPECT_GT(pixelsOfColour(drawn, edgeBC, QColor::fromString("#00ff00")), 20) << "the selected edge";
     }

@@ -624,8 +624,9 @@ TEST_F(CanvasPictureTest, LongEdgeCloseUpIsDrawnWhereItCrossesTheView)
         view->setZoomLevel(level);
         view->centerOn(line.pointAtPercent(0.5));
         const QImage drawn = shown();
-        if (level >= 0)
+        if (level >= 0) {
             EXPECT_LT(differingPixels(drawn, drawnByItems()), 2000) << "the line's smoothed rim only";
+        }
         // Where the line crosses the middle of the view it is there, far
         // darker than the background and the grid.
         const QPoint middle = view->mapFromScene(line.pointAtPercent(0.5));

@@ -230,10 +230,11 @@ TEST_F(ProjectFileTest, DamagedFilesAreRefusedAndTheOpenProjectStays)
         EXPECT_FALSE(scene->getLastError().isEmpty()) << c.name;
         EXPECT_TRUE(Snapshot::of(*scene) == before) << c.name;
         EXPECT_TRUE(log.contains(QStringLiteral("反序列化失败 "))) << c.name;
-        if (c.parseCode >= 0)
+        if (c.parseCode >= 0) {
             EXPECT_TRUE(log.contains(QStringLiteral("Json 解析错误:%1").arg(c.parseCode))) << c.name;
-        else if (c.parseCode == -2)
+        } else if (c.parseCode == -2) {
             EXPECT_TRUE(log.containsPart(QStringLiteral("Json 解析错误:"))) << c.name;
+        }
     }
     for (const QString& missing : {temp(QStringLiteral("no_such_file.json")), dir.path()}) {
         testsupport::LogCapture log;

@@ -78,8 +78,9 @@ TEST_P(SceneRemovalOrderTest, RemainingNodesKeepTheirOrderAndTheCounterItsLarges
             largest = std::max(largest, left->id);
         ASSERT_EQ(Node::m_count, largest) << "after " << removed << " removals";
         ASSERT_EQ(scene->nodeCount(), expected.size());
-        if (removed % 37 == 0)
+        if (removed % 37 == 0) {
             ASSERT_EQ(scene->getNodes(), expected) << "after " << removed << " removals";
+        }
     }
     EXPECT_EQ(scene->getNodes(), expected);
 

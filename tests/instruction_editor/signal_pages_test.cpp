@@ -115,11 +115,6 @@ struct RoundTrip {
     const char* sameKeys = "";  // fields the page holds again after reading
 };
 
-QComboBox* combo(RecordPage* p, const char* key)
-{
-    return qobject_cast<QComboBox*>(p->fieldWidget(S(key)));
-}
-
 const RoundTrip kRoundTrips[] = {
     {"wait on an input shown with its alias", false, Wait,
      [](RecordPage* p) {
@@ -659,8 +654,9 @@ TEST_F(HoldPageTest, TakesExistingTimerRegistersOnly)
         EXPECT_EQ(hold->registerEdit->text(), S(c.kept));
         EXPECT_EQ(edits, c.refused ? 1 : 0);
         EXPECT_EQ(dialogs->asked, c.refused ? QStringList{kWarning} : QStringList{});
-        if (!c.refused)
+        if (!c.refused) {
             EXPECT_EQ(editor->generateCurrentInstruction(), S("C1_8[保持_保持时间_%1]-->").arg(S(c.written)));
+        }
     }
 }
 

@@ -57,8 +57,9 @@ TEST(ParsedLineTest, SectionLinesAndTheirNumbers)
         EXPECT_EQ(line.sectionHeader(), c.header);
         EXPECT_EQ(line.sectionFirst().toString(), S(c.first));
         EXPECT_EQ(line.sectionSecond().isNull(), c.second == nullptr);
-        if (c.second)
+        if (c.second) {
             EXPECT_EQ(line.sectionSecond().toString(), S(c.second));
+        }
         EXPECT_EQ(line.sectionText().toString(), S(c.text));
     }
 }
@@ -116,8 +117,9 @@ TEST(ParsedLineTest, StateAndActionLines)
         EXPECT_EQ(d->name.toString(), S(c.name));
         EXPECT_EQ(d->word.toString(), S(c.word));
         EXPECT_EQ(d->more.isNull(), c.more == nullptr);
-        if (c.more)
+        if (c.more) {
             EXPECT_EQ(d->more.toString(), S(c.more));
+        }
     }
 }
 

@@ -358,8 +358,9 @@ TEST(ModuleDraftTest, RegisterValuesAndBindings)
         const moduledraft::RegisterValue v =
             moduledraft::convertForRegister(c.registerName, QString(c.registerName).left(1), c.text);
         EXPECT_EQ(v.error, QString::fromUtf8(c.error)) << c.text;
-        if (c.value.isValid())
+        if (c.value.isValid()) {
             EXPECT_EQ(v.value, c.value) << c.text;
+        }
     }
 
     ParameterModule module;

@@ -87,8 +87,9 @@ TEST(ActuatorFactory, ClassesAndGenericTypes)
         EXPECT_EQ(actuator->getType(), c.type);
         EXPECT_EQ(actuator->getTypeString(), c.typeString);
         EXPECT_EQ(actuator->serialize().value("type").toString(), c.typeString);
-        if (c.generic)
+        if (c.generic) {
             EXPECT_NE(dynamic_cast<MotorActuator*>(actuator.get()), nullptr) << c.typeString;
+        }
     }
     auto servo = BaseActuator::createActuator(BaseActuator::SERVO, "S", "s");
     ASSERT_NE(dynamic_cast<ServoActuator*>(servo.get()), nullptr);

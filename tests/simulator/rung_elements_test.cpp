@@ -139,8 +139,9 @@ TEST_F(CombinationalFrameLoop, ActsOnlyOnceASequentialFrameLoopLineHasRun)
         case Effect::ThreadStopped: EXPECT_EQ(sim().executor().thread(1).active == 0, c.effective) << logText(); break;
         }
         EXPECT_TRUE(sim().log().contains(QString::fromUtf8(c.trace))) << logText();
-        if (c.effect == Effect::FlagB5)
+        if (c.effect == Effect::FlagB5) {
             EXPECT_EQ(sim().log().contains(QStringLiteral("C1_1[帧环_检测_满足]--> 1")), c.effective) << logText();
+        }
     }
 }
 
@@ -156,8 +157,9 @@ TEST_F(CombinationalFrameLoop, EachRunStartsWithoutTheRecordsOfTheLastOne)
     load(project);
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
-        if (run == 2)
+        if (run == 2) {
             ASSERT_TRUE(sim().start());
+        }
         // Scan 1 passes the heads, scan 2 runs thread 3's frame-loop line
         // after the rungs, scan 3's rungs find thread 2 at its frame.
         sim().clearLog();

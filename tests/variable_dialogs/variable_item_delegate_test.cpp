@@ -45,8 +45,9 @@ TEST_F(DelegateTest, OnlyAliasValueAndDescriptionGetALineEdit)
         std::unique_ptr<QWidget> editor(delegate.createEditor(&parent, option, model.index(0, column)));
         const bool expected = column == 3 || column == 4 || column == 9;
         EXPECT_EQ(editor != nullptr, expected) << column;
-        if (editor)
+        if (editor) {
             EXPECT_NE(qobject_cast<QLineEdit*>(editor.get()), nullptr) << column;
+        }
     }
     std::unique_ptr<QWidget> alias(delegate.createEditor(&parent, option, model.index(0, 3)));
     EXPECT_EQ(static_cast<QLineEdit*>(alias.get())->placeholderText(), "输入别名...");

@@ -378,8 +378,9 @@ TEST_P(ChosenIndexTest, StaysInsideTheBlockAndNeverWraps)
         chosen << (position < 0 ? -1 : table.getVariable(position)->index);
     }
     EXPECT_EQ(chosen, c.chosen) << c.what;
-    if (c.chosen.contains(-1))
+    if (c.chosen.contains(-1)) {
         EXPECT_TRUE(log.containsPart(QStringLiteral("addVariable 拒绝：%1 类型没有可用的序号").arg(c.code))) << c.what;
+    }
     EXPECT_GE(table.nextModbusStartAddress, 0) << c.what;
 }
 
