@@ -67,7 +67,7 @@ void MainWindow::showNodeModuleLibrary()
     dialogs();
     auto* templates = new NodeTemplateLibraryDialog(nullptr, userDialogs.shared());
     connect(templates, &NodeTemplateLibraryDialog::insertTemplateRequested, this,
-            [this](const QJsonObject& spec) { insertNodeFromTemplate(spec); });
+            [this](const QJsonObject& nodeObject) { insertNodeFromTemplate(nodeObject); });
     templates->show();
     templates->raise();
     templates->activateWindow();

@@ -77,7 +77,11 @@ std::optional<QJsonObject> NodeTemplateLibrary::sanitized(const QJsonObject& ent
         return std::nullopt;
     };
     QJsonObject out = entry;
-    const QJsonValue nodeValue = entry.value(QLatin1String(NodeTemplateLibrary::kNodeObjectKey));
+    const QLatin1String earlierKey(NodeTemplateLibrary::kEarlierNodeObjectKey);
+    if (!out.contains(QLatin1String(NodeTemplateLibrary::kNodeObjectKey)) && out.contains(earlierKey))
+        out.insert(QLatin1String(NodeTemplateLibrary::kNodeObjectKey), out.value(earlierKey));
+    out.remove(earlierKey);
+    const QJsonValue nodeValue = out.value(QLatin1String(NodeTemplateLibrary::kNodeObjectKey));
     if (nodeValue.isUndefined())
         return out;
     if (!nodeValue.isObject())

@@ -12,9 +12,12 @@
 class NodeTemplateLibrary {
 public:
     static constexpr const char* kMyTemplates = "我的模板";
-    // The key under which a template keeps the node it makes: the user
-    // template file's own word, kept as files have it.
-    static constexpr const char* kNodeObjectKey = "nodeSpec";
+    // The key under which a template keeps the node it makes.
+    static constexpr const char* kNodeObjectKey = "node";
+    // The same key in user template files and imports written before it was
+    // named for what it holds; such an entry is read under the new key and
+    // saved with it.
+    static constexpr const char* kEarlierNodeObjectKey = "nodeSpec";
 
     // What reading the user file found.
     enum class LoadOutcome {

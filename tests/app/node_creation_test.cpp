@@ -39,7 +39,7 @@ TEST_P(NodeTemplateReading, ReadsKeysWithTheirDefaults)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Specs, NodeTemplateReading,
+    Templates, NodeTemplateReading,
     ::testing::Values(TemplateCase{"{}", "模板节点", 1, 1, "FLOWCHART", "模板节点"},
                       TemplateCase{R"({"__templateName":"夹爪"})", "夹爪", 1, 1, "FLOWCHART", "夹爪"},
                       TemplateCase{R"({"__templateName":"夹爪","title":"夹爪一"})", "夹爪一", 1, 1, "FLOWCHART", "夹爪一"},

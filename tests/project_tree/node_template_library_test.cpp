@@ -164,7 +164,7 @@ TEST(NodeTemplateLibraryTest, NewCopiesAndRemoval)
     EXPECT_FALSE(library.remove(99));
 }
 
-TEST(NodeTemplateLibraryTest, InsertSpecNamesTheTemplate)
+TEST(NodeTemplateLibraryTest, InsertedNodeNamesTheTemplate)
 {
     NodeTemplateLibrary library;
     const QJsonObject nodeObject = library.nodeObjectToInsert(5);
@@ -215,6 +215,31 @@ TEST_F(UserTemplateFileTest, AnEntryMarkedBuiltinLoadsAsAUserTemplate)
     ASSERT_EQ(library.size(), 8);
     EXPECT_FALSE(library.at(6).value("builtin").toBool());
     EXPECT_EQ(library.at(7).value("category").toString(), "我的模板");
+}
+
+// A file written before the node's key was renamed keeps its templates'
+// nodes: they are read under the new key, which is what the file gets on its
+// next save; where an entry has both, the new key's node stands.
+TEST_F(UserTemplateFileTest, TheEarlierNodeKeyIsReadAndSavedUnderTheNewOne)
+{
+    writeFile(path(), templateJson(R"([{"name":"旧","@earlier":{"title":"旧节点","inputs":2}},
+                                       {"name":"两者","@earlier":{"title":"旧"},"@node":{"title":"新"}}])"));
+    NodeTemplateLibrary library;
+    ASSERT_EQ(library.loadUserFile(path()), NodeTemplateLibrary::LoadOutcome::Loaded);
+    ASSERT_EQ(library.size(), 8);
+    EXPECT_EQ(library.nodeObjectToInsert(6), parseObject(R"({"title":"旧节点","inputs":2,"__templateName":"旧"})"));
+    EXPECT_EQ(library.nodeObjectToInsert(7).value("title").toString(), "新");
+
+    QString error;
+    ASSERT_TRUE(library.saveUserFile(path(), &error)) << error.toStdString();
+    const QJsonArray saved = QJsonDocument::fromJson(readFile(path())).array();
+    ASSERT_EQ(saved.size(), 2);
+    for (const QJsonValue& entry : saved) {
+        EXPECT_TRUE(entry.toObject().contains(QLatin1String(NodeTemplateLibrary::kNodeObjectKey)));
+        EXPECT_FALSE(entry.toObject().contains(QLatin1String(NodeTemplateLibrary::kEarlierNodeObjectKey)));
+    }
+    EXPECT_EQ(saved.at(0).toObject().value(QLatin1String(NodeTemplateLibrary::kNodeObjectKey)).toObject().value("title").toString(),
+              "旧节点");
 }
 
 TEST_F(UserTemplateFileTest, AnUnparsableFileIsKeptAsideNotOverwritten)
