@@ -95,28 +95,11 @@ inline std::optional<int> lookupWord(std::initializer_list<Word> table, QStringV
     return std::nullopt;
 }
 
-// A register text: letters followed by digits.
-struct RegisterText {
-    QString letters;
-    std::optional<int> index;   // empty when the digits do not fit 32 bits
-};
-
+// A register text as the language reads it ("<letters><digits>"); a final
+// line break may follow, as the encoder's patterns allowed.
 inline std::optional<RegisterText> splitRegister(const QString& text)
 {
-    // ASCII letters, then ASCII digits to the end (a final line break may
-    // follow, as "$" allows).
-    const QStringView view = text.endsWith(u'\n') ? QStringView(text).chopped(1) : QStringView(text);
-    const auto isLetter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
-    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    int letters = 0;
-    while (letters < view.size() && isLetter(view.at(letters)))
-        ++letters;
-    if (letters == 0 || letters == view.size())
-        return std::nullopt;
-    for (int i = letters; i < view.size(); ++i)
-        if (!isDigit(view.at(i)))
-            return std::nullopt;
-    return RegisterText{view.left(letters).toString(), readDecimalInt(view.mid(letters))};
+    return readRegisterText(text.endsWith(u'\n') ? QStringView(text).chopped(1) : QStringView(text));
 }
 
 // Register type code and index of `text` from a family's letter table; on
@@ -127,15 +110,17 @@ struct RegisterCode {
     int index = 0;
 };
 
-inline std::optional<RegisterCode> registerCode(std::initializer_list<Word> letters, const QString& text,
-                                                QString* error)
+// The checks of a register text read already, with the code of its letters
+// from `codeOf`.
+template <typename LettersCode>
+std::optional<RegisterCode> registerCodeOf(const std::optional<RegisterText>& reg, LettersCode codeOf, const QString& text,
+                                           QString* error)
 {
-    const auto reg = splitRegister(text);
     if (!reg) {
         *error = QStringLiteral("「%1」不是寄存器").arg(text);
         return std::nullopt;
     }
-    const auto type = lookupWord(letters, reg->letters);
+    const std::optional<int> type = codeOf(reg->letters);
     if (!type) {
         *error = QStringLiteral("寄存器「%1」的类型「%2」不能用在此指令中").arg(text, reg->letters);
         return std::nullopt;
@@ -147,24 +132,16 @@ inline std::optional<RegisterCode> registerCode(std::initializer_list<Word> lett
     return RegisterCode{*type, *reg->index};
 }
 
+inline std::optional<RegisterCode> registerCode(std::initializer_list<Word> letters, const QString& text,
+                                                QString* error)
+{
+    return registerCodeOf(splitRegister(text), [&](QStringView l) { return lookupWord(letters, l); }, text, error);
+}
+
 // The same from a family's register choice (its older letters included).
 inline std::optional<RegisterCode> registerCode(const RegisterChoice& letters, const QString& text, QString* error)
 {
-    const auto reg = readRegisterText(text);
-    if (!reg) {
-        *error = QStringLiteral("「%1」不是寄存器").arg(text);
-        return std::nullopt;
-    }
-    const auto type = letters.codeOf(reg->letters);
-    if (!type) {
-        *error = QStringLiteral("寄存器「%1」的类型「%2」不能用在此指令中").arg(text, reg->letters);
-        return std::nullopt;
-    }
-    if (!reg->index) {
-        *error = QStringLiteral("寄存器「%1」的编号超出范围").arg(text);
-        return std::nullopt;
-    }
-    return RegisterCode{*type, *reg->index};
+    return registerCodeOf(readRegisterText(text), [&](QStringView l) { return letters.codeOf(l); }, text, error);
 }
 
 inline QString number(int v) { return QString::number(v); }

@@ -164,23 +164,8 @@ QString InstructionEncoder::encodePipeLine(const ParsedLine& line)
     if (!head)
         return refuse(error);
     QStringList fields{number(head->thread), number(head->frame), number(type), number(int(*form))};
-    auto registerFields = [&](const RegisterChoice& letters, QStringView text, QString* why) -> std::optional<RegisterCode> {
-        const QString name = text.trimmed().toString();
-        const auto reg = splitRegister(name);
-        if (!reg) {
-            *why = QStringLiteral("「%1」不是寄存器").arg(name);
-            return std::nullopt;
-        }
-        const auto code = letters.codeOf(reg->letters);
-        if (!code) {
-            *why = QStringLiteral("寄存器「%1」的类型「%2」不能用在此指令中").arg(name, reg->letters);
-            return std::nullopt;
-        }
-        if (!reg->index) {
-            *why = QStringLiteral("寄存器「%1」的编号超出范围").arg(name);
-            return std::nullopt;
-        }
-        return RegisterCode{*code, *reg->index};
+    auto registerFields = [](const RegisterChoice& letters, QStringView text, QString* why) {
+        return registerCode(letters, text.trimmed().toString(), why);
     };
     switch (*form) {
     case Form::Shift: {
