@@ -76,16 +76,17 @@ std::optional<QJsonObject> NodeTemplateLibrary::sanitized(const QJsonObject& ent
             *why = reason;
         return std::nullopt;
     };
+    const QLatin1String nodeKey(NodeTemplateLibrary::kNodeObjectKey);
+    const QLatin1String formerKey(NodeTemplateLibrary::kFormerNodeObjectKey);
     QJsonObject out = entry;
-    const QLatin1String earlierKey(NodeTemplateLibrary::kEarlierNodeObjectKey);
-    if (!out.contains(QLatin1String(NodeTemplateLibrary::kNodeObjectKey)) && out.contains(earlierKey))
-        out.insert(QLatin1String(NodeTemplateLibrary::kNodeObjectKey), out.value(earlierKey));
-    out.remove(earlierKey);
-    const QJsonValue nodeValue = out.value(QLatin1String(NodeTemplateLibrary::kNodeObjectKey));
+    if (!out.contains(nodeKey) && out.contains(formerKey))
+        out.insert(nodeKey, out.value(formerKey));
+    out.remove(formerKey);
+    const QJsonValue nodeValue = out.value(nodeKey);
     if (nodeValue.isUndefined())
         return out;
     if (!nodeValue.isObject())
-        return refuse(QStringLiteral("模板 \"%1\" 的 nodeObject 不是对象").arg(textOf(entry, "name")));
+        return refuse(QStringLiteral("模板 \"%1\" 的 %2 不是对象").arg(textOf(entry, "name"), nodeKey));
     QJsonObject nodeObject = nodeValue.toObject();
     for (const char* key : {"properties", "states", "actions"}) {
         const QJsonValue list = nodeObject.value(QLatin1String(key));
@@ -104,7 +105,7 @@ std::optional<QJsonObject> NodeTemplateLibrary::sanitized(const QJsonObject& ent
                                           double(Node::kMaxSocketCount));
         nodeObject.insert(QLatin1String(key), int(bounded));
     }
-    out.insert(QLatin1String(NodeTemplateLibrary::kNodeObjectKey), nodeObject);
+    out.insert(nodeKey, nodeObject);
     return out;
 }
 

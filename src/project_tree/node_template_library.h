@@ -12,12 +12,13 @@
 class NodeTemplateLibrary {
 public:
     static constexpr const char* kMyTemplates = "我的模板";
-    // The key under which a template keeps the node it makes.
-    static constexpr const char* kNodeObjectKey = "node";
-    // The same key in user template files and imports written before it was
-    // named for what it holds; such an entry is read under the new key and
-    // saved with it.
-    static constexpr const char* kEarlierNodeObjectKey = "nodeSpec";
+    // The key under which a template keeps the node it makes, in the user
+    // template file, in exports and in the built-in templates.
+    static constexpr const char* kNodeObjectKey = "nodeSpec";
+    // The key some versions wrote instead. An entry that has only this one is
+    // read under kNodeObjectKey (and saved so); where an entry has both,
+    // kNodeObjectKey holds and this one is dropped.
+    static constexpr const char* kFormerNodeObjectKey = "node";
 
     // What reading the user file found.
     enum class LoadOutcome {

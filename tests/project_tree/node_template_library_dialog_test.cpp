@@ -1,7 +1,6 @@
 // The node template library window: the category tree, the filtered list,
 // the preview and the commands, answered through the dialogs seam.
 #include "project_tree/node_template_library_dialog.h"
-#include "template_json.h"
 
 #include "support/scripted_user_dialogs.h"
 
@@ -19,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -61,11 +62,27 @@ protected:
         file.write(content);
         return path;
     }
-    QJsonArray savedUserFile() const
+    static QJsonDocument readJson(const QString& path)
     {
-        QFile file(userFile());
+        QFile file(path);
         file.open(QIODevice::ReadOnly);
-        return QJsonDocument::fromJson(file.readAll()).array();
+        return QJsonDocument::fromJson(file.readAll());
+    }
+    QJsonArray savedUserFile() const { return readJson(userFile()).array(); }
+    QJsonObject exported(const QString& name)
+    {
+        const QString path = folder.filePath(name + ".json");
+        choose(name);
+        answers->saveAnswers.push_back(path);
+        dialog->onExportClicked();
+        return readJson(path).object();
+    }
+    QJsonObject inserted(const QString& name)
+    {
+        QSignalSpy spy(dialog.get(), &NodeTemplateLibraryDialog::insertTemplateRequested);
+        choose(name);
+        dialog->onInsertClicked();
+        return spy.count() == 1 ? spy.at(0).at(0).toJsonObject() : QJsonObject();
     }
 
     QTemporaryDir folder;
@@ -186,7 +203,7 @@ TEST_F(TemplateDialogTest, ImportCountsWhatItTook)
         {R"([{"name":"a"},{"name":"b"},{"name":"c"},4])", "information|导入|已导入 3 个模板。", 3},
         {R"({"name":"single"})", "information|导入|已导入 1 个模板。", 1},
         {"[]", "warning|导入|文件里没有有效的模板对象。", 0},
-        {templateJson(R"([{"name":"huge","@node":7}])"), "warning|导入|文件里没有有效的模板对象。", 0},
+        {R"([{"name":"huge","nodeSpec":7}])", "warning|导入|文件里没有有效的模板对象。", 0},
         {"[1,", "", 0},
     };
     int total = 6;
@@ -208,7 +225,7 @@ TEST_F(TemplateDialogTest, ImportCountsWhatItTook)
 
 TEST_F(TemplateDialogTest, AnImportedHugeSocketCountIsBounded)
 {
-    answers->openAnswers.push_back(writeImport(templateJson(R"({"name":"h","@node":{"inputs":100000000,"outputs":100000000}})")));
+    answers->openAnswers.push_back(writeImport(R"({"name":"h","nodeSpec":{"inputs":100000000,"outputs":100000000}})"));
     dialog->onImportClicked();
     QSignalSpy inserted(dialog.get(), &NodeTemplateLibraryDialog::insertTemplateRequested);
     choose("h");
@@ -253,6 +270,94 @@ TEST_F(TemplateDialogTest, ABrokenUserFileIsKeptAndTheUserTold)
     QFile kept(folder.filePath(aside.first()));
     kept.open(QIODevice::ReadOnly);
     EXPECT_EQ(kept.readAll(), "{ not json");
+}
+
+// What the window writes (the user file, an export) keeps a template's node
+// under "nodeSpec"; an entry from a file or an import that has it under
+// "node" is read there, and where it has both, "nodeSpec" holds.
+struct NodeKeyCase {
+    const char* name;
+    const char* entry;
+};
+
+class TemplateNodeKeyTest : public TemplateDialogTest, public ::testing::WithParamInterface<NodeKeyCase> {
+protected:
+    static QJsonObject entry() { return QJsonDocument::fromJson(GetParam().entry).object(); }
+    static QJsonObject expectedNode() { return QJsonDocument::fromJson(R"({"title":"键节点","inputs":2})").object(); }
+    static void expectNodeSpecOnly(const QJsonObject& written)
+    {
+        EXPECT_EQ(written.value("nodeSpec").toObject(), expectedNode());
+        EXPECT_FALSE(written.contains("node"));
+    }
+    void expectWrittenUnderNodeSpec()
+    {
+        EXPECT_EQ(inserted("键"), QJsonDocument::fromJson(R"({"title":"键节点","inputs":2,"__templateName":"键"})").object());
+        expectNodeSpecOnly(exported("键"));
+        for (const QJsonValue& saved : savedUserFile())
+            expectNodeSpecOnly(saved.toObject());
+    }
+};
+
+TEST_P(TemplateNodeKeyTest, AUserFileEntryIsInsertedSavedAndExportedUnderNodeSpec)
+{
+    QFile file(userFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(QJsonArray{entry()}).toJson());
+    file.close();
+    open();
+    ASSERT_EQ(dialog->library().size(), 7);
+    choose("键");
+    dialog->onNewTemplate();   // a copy of it, and the file saved again
+    ASSERT_EQ(savedUserFile().size(), 2);
+    expectWrittenUnderNodeSpec();
+}
+
+TEST_P(TemplateNodeKeyTest, AnImportIsInsertedSavedAndExportedUnderNodeSpec)
+{
+    for (const QJsonDocument& content : {QJsonDocument(entry()), QJsonDocument(QJsonArray{entry()})}) {
+        answers->openAnswers.push_back(writeImport(content.toJson()));
+        dialog->onImportClicked();
+        EXPECT_EQ(answers->asked.last(), "information|导入|已导入 1 个模板。");
+    }
+    ASSERT_EQ(savedUserFile().size(), 2);
+    expectWrittenUnderNodeSpec();
+    for (int index : {6, 7})
+        expectNodeSpecOnly(dialog->library().at(index));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TemplateNodeKeyTest,
+    ::testing::Values(NodeKeyCase{"NodeSpecOnly", R"({"name":"键","nodeSpec":{"title":"键节点","inputs":2}})"},
+                      NodeKeyCase{"NodeOnly", R"({"name":"键","node":{"title":"键节点","inputs":2}})"},
+                      NodeKeyCase{"Both", R"({"name":"键","node":{"title":"旧"},"nodeSpec":{"title":"键节点","inputs":2}})"}),
+    [](const ::testing::TestParamInfo<NodeKeyCase>& info) { return std::string(info.param.name); });
+
+// The templates the program makes itself, as the user file and an export
+// hold them.
+TEST_F(TemplateDialogTest, TheProgramsOwnTemplatesAreWrittenWithNodeSpec)
+{
+    struct Case {
+        const char* label;
+        std::function<QJsonObject()> written;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"New with nothing chosen", [&] { dialog->onNewTemplate(); return savedUserFile().last().toObject(); }, "新模板节点"},
+        {"New on a built-in", [&] { choose("延时等待"); dialog->onNewTemplate(); return savedUserFile().last().toObject(); },
+         "延时等待"},
+        {"export of a built-in", [&] { return exported("传送带启停控制"); }, "传送带启停控制"},
+    };
+    for (const Case& c : cases) {
+        dialog->searchField()->setText("x");   // nothing chosen
+        dialog->searchField()->clear();
+        chooseCategory(0);
+        const QJsonObject written = c.written();
+        EXPECT_EQ(written.value("nodeSpec").toObject().value("title").toString(), c.title) << c.label;
+        EXPECT_EQ(written.value("nodeSpec").toObject().value("nodeType").toString(), "FLOWCHART") << c.label;
+        EXPECT_FALSE(written.contains("node")) << c.label;
+    }
+    for (int index = 0; index < 6; ++index)
+        EXPECT_TRUE(dialog->library().at(index).value("nodeSpec").isObject()) << index;
 }
 
 } // namespace

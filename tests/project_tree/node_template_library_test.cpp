@@ -2,7 +2,6 @@
 // step with its checks, and the user template file.
 #include "project_tree/builtin_node_templates.h"
 #include "project_tree/node_template_library.h"
-#include "template_json.h"
 
 #include "support/log_capture.h"
 
@@ -43,7 +42,7 @@ TEST(BuiltinTemplatesTest, SixTemplatesInTheirOrder)
     const int outputs[] = {1, 1, 2, 1, 2, 1};
     for (int i = 0; i < 6; ++i) {
         const QJsonObject& t = templates.at(i);
-        const QJsonObject nodeObject = t.value(QLatin1String(NodeTemplateLibrary::kNodeObjectKey)).toObject();
+        const QJsonObject nodeObject = t.value("nodeSpec").toObject();
         EXPECT_EQ(t.value("id").toString(), ids.at(i));
         EXPECT_EQ(t.value("version").toString(), "1.0");
         EXPECT_EQ(t.value("author").toString(), "内置");
@@ -59,7 +58,7 @@ TEST(BuiltinTemplatesTest, SixTemplatesInTheirOrder)
     const QJsonArray sensors = templates.at(2).value("requiredSensors").toArray();
     EXPECT_EQ(sensors.at(1).toObject().value("name").toString(), "轴原点开关");
     EXPECT_EQ(sensors.at(1).toObject().value("count").toInt(), 3);
-    EXPECT_EQ(templates.at(5).value(QLatin1String(NodeTemplateLibrary::kNodeObjectKey)).toObject().value("properties").toArray().at(2).toObject()
+    EXPECT_EQ(templates.at(5).value("nodeSpec").toObject().value("properties").toArray().at(2).toObject()
                   .value("value").toString(), "false");
     EXPECT_EQ(templates.at(0).value("description").toString().count('\n'), 6);
 }
@@ -124,18 +123,18 @@ TEST(NodeTemplateLibraryTest, TemplatesAreCheckedAndSocketCountsBounded)
         int outputs;
     };
     const Case cases[] = {
-        {R"({"@node":{"inputs":100000000,"outputs":-3}})", true, 10, 0},
-        {R"({"@node":{"inputs":2.7,"outputs":1e300}})", true, 2, 10},
-        {R"({"@node":{"title":"t"}})", true, -1, -1},
-        {R"({"name":"no nodeObject"})", true, -1, -1},
-        {R"({"@node":"text"})", false, 0, 0},
-        {R"({"@node":[1,2]})", false, 0, 0},
-        {R"({"@node":{"inputs":"many"}})", false, 0, 0},
-        {R"({"@node":{"states":{"a":1}}})", false, 0, 0},
+        {R"({"nodeSpec":{"inputs":100000000,"outputs":-3}})", true, 10, 0},
+        {R"({"nodeSpec":{"inputs":2.7,"outputs":1e300}})", true, 2, 10},
+        {R"({"nodeSpec":{"title":"t"}})", true, -1, -1},
+        {R"({"name":"no node"})", true, -1, -1},
+        {R"({"nodeSpec":"text"})", false, 0, 0},
+        {R"({"nodeSpec":[1,2]})", false, 0, 0},
+        {R"({"nodeSpec":{"inputs":"many"}})", false, 0, 0},
+        {R"({"nodeSpec":{"states":{"a":1}}})", false, 0, 0},
     };
     for (const Case& c : cases) {
         NodeTemplateLibrary library;
-        EXPECT_EQ(library.importObject(parseObject(templateJson(c.json).constData())), c.accepted) << c.json;
+        EXPECT_EQ(library.importObject(parseObject(c.json)), c.accepted) << c.json;
         if (!c.accepted) {
             EXPECT_EQ(library.size(), 6) << c.json;
             continue;
@@ -152,7 +151,7 @@ TEST(NodeTemplateLibraryTest, NewCopiesAndRemoval)
     const int fresh = library.addCopyOf(-1);
     EXPECT_EQ(library.at(fresh).value("name").toString(), "新模板 (副本)");
     EXPECT_EQ(library.at(fresh).value("category").toString(), "我的模板");
-    EXPECT_EQ(library.at(fresh).value(QLatin1String(NodeTemplateLibrary::kNodeObjectKey)).toObject().value("title").toString(), "新模板节点");
+    EXPECT_EQ(library.at(fresh).value("nodeSpec").toObject().value("title").toString(), "新模板节点");
     const int copy = library.addCopyOf(2);
     EXPECT_EQ(library.at(copy).value("name").toString(), "三轴机械手取放 (副本)");
     EXPECT_EQ(library.at(copy).value("category").toString(), "机械手");
@@ -170,7 +169,7 @@ TEST(NodeTemplateLibraryTest, InsertedNodeNamesTheTemplate)
     const QJsonObject nodeObject = library.nodeObjectToInsert(5);
     EXPECT_EQ(nodeObject.value("__templateName").toString(), "延时等待");
     EXPECT_EQ(nodeObject.value("title").toString(), "延时等待");
-    EXPECT_FALSE(library.at(5).value(QLatin1String(NodeTemplateLibrary::kNodeObjectKey)).toObject().contains("__templateName"));
+    EXPECT_FALSE(library.at(5).value("nodeSpec").toObject().contains("__templateName"));
     library.importObject(parseObject(R"({"name":"空"})"));
     EXPECT_EQ(library.nodeObjectToInsert(6), parseObject(R"({"__templateName":"空"})"));
     EXPECT_TRUE(library.nodeObjectToInsert(-1).isEmpty());
@@ -217,13 +216,12 @@ TEST_F(UserTemplateFileTest, AnEntryMarkedBuiltinLoadsAsAUserTemplate)
     EXPECT_EQ(library.at(7).value("category").toString(), "我的模板");
 }
 
-// A file written before the node's key was renamed keeps its templates'
-// nodes: they are read under the new key, which is what the file gets on its
-// next save; where an entry has both, the new key's node stands.
-TEST_F(UserTemplateFileTest, TheEarlierNodeKeyIsReadAndSavedUnderTheNewOne)
+// Some versions kept the node under "node": such an entry is read under
+// "nodeSpec" and saved so; where an entry has both, "nodeSpec" holds.
+TEST_F(UserTemplateFileTest, TheFormerNodeKeyIsReadAndSavedAsNodeSpec)
 {
-    writeFile(path(), templateJson(R"([{"name":"旧","@earlier":{"title":"旧节点","inputs":2}},
-                                       {"name":"两者","@earlier":{"title":"旧"},"@node":{"title":"新"}}])"));
+    writeFile(path(), R"([{"name":"旧","node":{"title":"旧节点","inputs":2}},
+                          {"name":"两者","node":{"title":"旧"},"nodeSpec":{"title":"新"}}])");
     NodeTemplateLibrary library;
     ASSERT_EQ(library.loadUserFile(path()), NodeTemplateLibrary::LoadOutcome::Loaded);
     ASSERT_EQ(library.size(), 8);
@@ -235,11 +233,10 @@ TEST_F(UserTemplateFileTest, TheEarlierNodeKeyIsReadAndSavedUnderTheNewOne)
     const QJsonArray saved = QJsonDocument::fromJson(readFile(path())).array();
     ASSERT_EQ(saved.size(), 2);
     for (const QJsonValue& entry : saved) {
-        EXPECT_TRUE(entry.toObject().contains(QLatin1String(NodeTemplateLibrary::kNodeObjectKey)));
-        EXPECT_FALSE(entry.toObject().contains(QLatin1String(NodeTemplateLibrary::kEarlierNodeObjectKey)));
+        EXPECT_TRUE(entry.toObject().contains("nodeSpec"));
+        EXPECT_FALSE(entry.toObject().contains("node"));
     }
-    EXPECT_EQ(saved.at(0).toObject().value(QLatin1String(NodeTemplateLibrary::kNodeObjectKey)).toObject().value("title").toString(),
-              "旧节点");
+    EXPECT_EQ(saved.at(0).toObject().value("nodeSpec").toObject().value("title").toString(), "旧节点");
 }
 
 TEST_F(UserTemplateFileTest, AnUnparsableFileIsKeptAsideNotOverwritten)
@@ -267,14 +264,23 @@ TEST_F(UserTemplateFileTest, AnUnparsableFileIsKeptAsideNotOverwritten)
 
 TEST_F(UserTemplateFileTest, ARefusedEntryKeepsACopyOfTheFile)
 {
-    const QByteArray content = templateJson(R"([{"name":"好"}, {"name":"坏","@node":3}])");
-    writeFile(path(), content);
-    NodeTemplateLibrary library;
-    EXPECT_EQ(library.loadUserFile(path()), NodeTemplateLibrary::LoadOutcome::KeptAside);
-    ASSERT_EQ(library.size(), 7);
-    EXPECT_EQ(library.at(6).value("name").toString(), "好");
-    ASSERT_EQ(asideFiles().size(), 1);
-    EXPECT_EQ(readFile(folder.filePath(asideFiles().first())), content);
+    // The reason names the key the file holds the node under, also where
+    // the entry used the former one.
+    for (const char* key : {"nodeSpec", "node"}) {
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        const QByteArray content = QByteArray(R"([{"name":"好"}, {"name":"坏","@":3}])").replace("@", key);
+        writeFile(path(), content);
+        testsupport::LogCapture log;
+        NodeTemplateLibrary library;
+        EXPECT_EQ(library.loadUserFile(path()), NodeTemplateLibrary::LoadOutcome::KeptAside) << key;
+        ASSERT_EQ(library.size(), 7);
+        EXPECT_EQ(library.at(6).value("name").toString(), "好");
+        ASSERT_EQ(asideFiles().size(), 1);
+        EXPECT_EQ(readFile(folder.filePath(asideFiles().first())), content);
+        EXPECT_TRUE(log.texts("warning").contains("[NodeTemplateLibrary] 用户模板文件解析失败: 模板 \"坏\" 的 nodeSpec 不是对象"))
+            << log.texts("warning").join('\n').toStdString();
+    }
 }
 
 TEST_F(UserTemplateFileTest, AFileThatCannotBeReadIsNeverReplaced)
