@@ -489,9 +489,12 @@ const CronTemplate kCronTemplates[] = {
     {"每30分钟", {"0", "*/30", "*", "*", "*", "*"}},
 };
 
+// The combo always shows "预设…"; its width is that of its longest preset
+// (min-width is the text's room, over the node dialog's wider default), so
+// that label, field and menu fit the parameter group of the node dialog.
 const char* const kClockComboStyle =
     "QComboBox {   border: 1px solid #ccc;   border-radius: 3px;   padding: 4px 8px;   font-size: 13px;   height: 28px;   "
-    "min-width: 180px;}QComboBox:focus {   border-color: #3498db;}QComboBox::drop-down {   border: none;   width: 20px;}"
+    "min-width: 80px;}QComboBox:focus {   border-color: #3498db;}QComboBox::drop-down {   border: none;   width: 20px;}"
     "QComboBox QAbstractItemView {   selection-background-color: #3498db;   selection-color: white;   font-size: 13px;   "
     "min-height: 80px;   max-height: 200px;}";
 
@@ -502,6 +505,9 @@ QLabel* summaryLabel(QWidget* parent, const QString& style)
     label->setFixedHeight(25);
     label->setStyleSheet(style);
     label->setTextFormat(Qt::PlainText);
+    // A long expression or meaning is cut inside its box instead of
+    // widening the page past the node dialog's column.
+    label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
     return label;
 }
 
@@ -533,12 +539,11 @@ ClockPage::ClockPage(PageContext* context, QWidget* parent) : RecordPage(Clock, 
         name->setStyleSheet(QStringLiteral("font-weight: bold;"));
         auto* edit = new QLineEdit(QString::fromUtf8(f.initial), group);
         edit->setPlaceholderText(QString::fromUtf8(f.initial));
-        edit->setMinimumWidth(180);
+        edit->setMinimumWidth(80);
         auto* presets = new QComboBox(group);
         presets->addItem(QStringLiteral("预设…"), QString());
         for (const auto& [text, value] : f.presets)
             presets->addItem(QString::fromUtf8(text), QString::fromUtf8(value));
-        presets->setMinimumWidth(150);
         presets->setMaximumWidth(200);
         presets->setMaximumHeight(32);
         presets->setStyleSheet(QString::fromUtf8(kClockComboStyle));
