@@ -367,8 +367,10 @@ PipePage::PipePage(PageContext* context, QWidget* parent) : RecordPage(Pipe, con
             rule.examples << t + QLatin1Char('5');
         bindRegisterField(host, field, rule);
     };
-    attach(inRegisterEdit, pipeFamily().inRegisters.letters(), QStringLiteral("管道入管寄存器"));
-    attach(outRegisterEdit, pipeFamily().dataRegisters.letters(), QStringLiteral("管道出管寄存器"));
+    // Each field takes the registers its picker lists: a type outside them
+    // is refused as such before the register is looked for.
+    attach(inRegisterEdit, pipeInRegisterPicker().types, QStringLiteral("管道入管寄存器"));
+    attach(outRegisterEdit, pipeOutRegisterPicker().types, QStringLiteral("管道出管寄存器"));
     showModeGroup();
 }
 

@@ -265,6 +265,8 @@ TEST_F(DataPagesTest, PipeRegisterChecks)
 {
     const QString inHint = S("格式不正确！\n支持寄存器类型：V、G、W、Pa\n请输入 寄存器类型+序号，例如：V5、G5、W5、Pa5\n"
                              "（如：V5、G5、W5、Pa5 可直接输入；或输入已定义变量名/别名）");
+    const QString outHint = S("格式不正确！\n支持寄存器类型：G、W、V、Pa\n请输入 寄存器类型+序号，例如：G5、W5、V5、Pa5\n"
+                              "（如：G5、W5、V5、Pa5 可直接输入；或输入已定义变量名/别名）");
     struct Case {
         const char* name;
         bool out;
@@ -280,6 +282,10 @@ TEST_F(DataPagesTest, PipeRegisterChecks)
         {"a device register not configured", true, "Pa9", "",
          S("warning|管道出管寄存器 输入不合法|Pa9 未在变量表中找到！\n\nPa 类型变量不能手动创建，\n"
            "请先到「全局资源管理 → 执行器」界面配置对应设备，\n配置完成后该变量才会出现在变量表中。")},
+        // A type the field does not take is refused by its type, before it
+        // is looked for (no creation offer, no device message).
+        {"a flag register out of a pipe", true, "F3", "", "warning|管道出管寄存器 输入不合法|" + outHint},
+        {"a sensor register out of a pipe", true, "Ai3", "", "warning|管道出管寄存器 输入不合法|" + outHint},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -225,7 +225,7 @@ TEST_F(LogicPagesTest, RegisterChecksOfEachPage)
          "（不支持小数，请清空后重新输入整数）"},
         {"a decimal on the operation page", CombLogic, "param2", "3.14", "3.14", ""},
         {"a name on the operation page", CombLogic, "base", "speed", "",
-         "warning|运算指令-基础寄存器 输入不合法|格式不正确！\n支持寄存器类型：G、F、V、W、Pa、Ai、Ao、Pe\n您可以输入以下任意一种格式：\n"
+         "warning|运算指令-基础寄存器 输入不合法|格式不正确！\n支持寄存器类型：G、F、V、W、Pa、Ai、Ao\n您可以输入以下任意一种格式：\n"
          "  1) 有符号数字常数（如 100、-50、3.14）\n  2) 寄存器类型+序号，例如：G5、F5、V5、W5、Pa5、Ai5、Ao5\n  3) 已定义的变量名或别名"},
         // The letters each field takes are those the program check takes.
         {"a sensor register is no operation target", CombLogic, "assign", "Se1", "",
@@ -254,6 +254,56 @@ TEST_F(LogicPagesTest, RegisterChecksOfEachPage)
         EXPECT_EQ(dialogs->asked, *c.warning ? QStringList{S(c.warning)} : QStringList{});
     }
 }
+
+// The operation page's comparison fields take G F V W Pa Ai Ao: another
+// type, existing (Pe3) or not (Pe7), is refused by its type with the page's
+// format hint, before any look-up could call it a register that is not
+// configured; an allowed register that does not exist (G99999) is not
+// created unasked, and declining gives the same hint.
+struct ComparisonFieldCase {
+    const char* key;
+    const char* title;
+    const char* typed;
+};
+
+class ComparisonFieldTest : public LogicPagesTest, public ::testing::WithParamInterface<ComparisonFieldCase> {};
+
+TEST_P(ComparisonFieldTest, ATypeOutsideTheFieldGetsTheFormatHint)
+{
+    const ComparisonFieldCase& c = GetParam();
+    add("Pe", 3, true);
+    add("Se", 1, true);
+    add("Ax", 2, true);
+    std::unique_ptr<InstructionEditor> editor = makeEditor(true);
+    editor->show();
+    LogicPage* p = open(*editor, CombLogic);
+    p->modeCombo->setCurrentText(S("逻辑比较"));
+    auto* field = qobject_cast<QLineEdit*>(p->fieldWidget(S(c.key)));
+    field->setFocus();
+    finishEdit(field, S(c.typed));
+    QApplication::processEvents();
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(dialogs->askedOf(S("warning")),
+              QStringList{S("warning|") + S(c.title) +
+                          S("|格式不正确！\n支持寄存器类型：G、F、V、W、Pa、Ai、Ao\n您可以输入以下任意一种格式：\n"
+                            "  1) 有符号数字常数（如 100、-50、3.14）\n  2) 寄存器类型+序号，例如：G5、F5、V5、W5、Pa5、Ai5、Ao5\n"
+                            "  3) 已定义的变量名或别名")});
+    EXPECT_EQ(store->getTable(S("G"))->getVariableByName(S("G99999")), nullptr);
+}
+
+const ComparisonFieldCase kComparisonFieldCases[] = {
+    {"base", "运算指令-基础寄存器 输入不合法", "Pe3"},    {"base", "运算指令-基础寄存器 输入不合法", "Se1"},
+    {"base", "运算指令-基础寄存器 输入不合法", "Ax2"},    {"base", "运算指令-基础寄存器 输入不合法", "Pe7"},
+    {"base", "运算指令-基础寄存器 输入不合法", "G99999"},
+    {"compare", "运算指令-比较寄存器 输入不合法", "Pe3"}, {"compare", "运算指令-比较寄存器 输入不合法", "Se1"},
+    {"compare", "运算指令-比较寄存器 输入不合法", "Ax2"}, {"compare", "运算指令-比较寄存器 输入不合法", "Pe7"},
+    {"compare", "运算指令-比较寄存器 输入不合法", "G99999"},
+};
+
+INSTANTIATE_TEST_SUITE_P(OperationPage, ComparisonFieldTest, ::testing::ValuesIn(kComparisonFieldCases),
+                         [](const ::testing::TestParamInfo<ComparisonFieldCase>& info) {
+                             return std::string(info.param.key) + "_" + info.param.typed;
+                         });
 
 TEST_F(LogicPagesTest, MissingOperandIsOfferedForCreation)
 {
