@@ -192,9 +192,9 @@ public slots:
 
 public:
     // Writes a line composed from free text at the cursor, on a line of its
-    // own, as one undo step; the section rule (when asked) and the
+    // own, as one undo step; with checkFirst the section rule and the
     // installed line check run first. False, after a warning, when refused.
-    bool insertComposedLine(const QString& line, bool applySectionRule);
+    bool insertComposedLine(const QString& line, bool checkFirst);
     // ---- end module29 ----
 
 protected:

@@ -87,24 +87,24 @@ void InstructionEditor::insertCustomOperation(CustomOperationDialog* dialog, con
         finish();
 }
 
-bool InstructionEditor::insertComposedLine(const QString& line, bool applySectionRule)
+bool InstructionEditor::insertComposedLine(const QString& line, bool checkFirst)
 {
     if (!textEditor) {
         showWarning(QStringLiteral("警告"), QStringLiteral("未设置目标文本编辑器"));
         return false;
     }
-    if (applySectionRule) {
+    if (checkFirst) {
         const QString refusal =
             sectionRuleRefusal(detectCurrentSegmentCategory(textEditor->textCursor()), detectInstructionCategory(line));
         if (!refusal.isEmpty()) {
             showWarning(QStringLiteral("插入失败"), refusal);
             return false;
         }
-    }
-    if (const QString finding = checkComposedLine(line, contentWidget); !finding.isEmpty()) {
-        showWarning(QStringLiteral("插入失败"),
-                    fillTemplate(QStringLiteral("指令未通过检查，未插入：\n%1\n%2"), {line, finding}));
-        return false;
+        if (const QString finding = checkComposedLine(line, contentWidget); !finding.isEmpty()) {
+            showWarning(QStringLiteral("插入失败"),
+                        fillTemplate(QStringLiteral("指令未通过检查，未插入：\n%1\n%2"), {line, finding}));
+            return false;
+        }
     }
 
     QScrollBar* vertical = textEditor->verticalScrollBar();

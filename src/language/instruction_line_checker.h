@@ -11,12 +11,6 @@
 class ResourceManager;
 class TypedVariableManager;
 
-namespace linecheck {
-// Why a module line of this type is refused: the controller knows no such
-// module; empty for one it runs.
-QString moduleTypeProblem(const QString& type);
-} // namespace linecheck
-
 // Decides whether one line of a node's program is a well-formed instruction
 // line and whether the names, registers and targets it mentions exist.
 //

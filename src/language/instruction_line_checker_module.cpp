@@ -55,6 +55,16 @@ QString labelledValue(const QString& parameters, const QString& key)
     return QString();
 }
 
+// Why a module line of this type is refused: the controller knows no such
+// module; empty for one it runs.
+QString moduleTypeProblem(const QString& type)
+{
+    // The controller runs the slow press alone.
+    if (type.trimmed() == slowPress().word())
+        return QString();
+    return fill(QStringLiteral("模块指令格式错误：未知的模块指令类型\"%1\""), {type.trimmed()});
+}
+
 } // namespace
 
 FamilyResult checkSlowPressLine(const Context& ctx)
@@ -69,14 +79,6 @@ FamilyResult checkSlowPressLine(const Context& ctx)
     return fill(QStringLiteral("慢压指令格式错误：应为 L<线程号>_<帧号>[慢压指令_<轴号>_正向|负向_<D|G|W|V|F><序号>]-->"
                                "（当前指令: %1）"),
                 {ctx.line});
-}
-
-QString moduleTypeProblem(const QString& type)
-{
-    // The controller runs the slow press alone.
-    if (type.trimmed() == slowPress().word())
-        return QString();
-    return fill(QStringLiteral("模块指令格式错误：未知的模块指令类型\"%1\""), {type.trimmed()});
 }
 
 FamilyResult checkModuleLine(const Context& ctx)

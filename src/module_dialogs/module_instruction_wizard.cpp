@@ -2,7 +2,6 @@
 
 #include "dialogs/user_dialogs.h"
 #include "instruction_editor/instruction_editor.h"
-#include "language/instruction_line_checker.h"
 #include "module_dialogs/module_chooser_dialog.h"
 #include "module_dialogs/module_parameter_dialog.h"
 #include "project/parameter_library.h"
@@ -31,18 +30,10 @@ ModuleParameterDialog* runModuleInstructionWizard(InstructionEditor* editor, std
         dialogs->information(editor, QStringLiteral("提示"), QStringLiteral("未选择任何模块。"));
         return nullptr;
     }
-    const ParameterModule* chosen = library->findById(moduleId);
-    if (!chosen)
+    // Every module opens its form, user modules included: whether the
+    // controller runs the line is judged when the program is compiled.
+    if (!library->findById(moduleId))
         return nullptr;
-    // Said before the form is filled: the checker refuses such a line, so
-    // the program would not compile.
-    if (const QString problem = linecheck::moduleTypeProblem(chosen->name); !problem.isEmpty()) {
-        const QString text = QStringLiteral("控制器无法执行模块“%1”的指令：%2\n插入后该行无法通过编译检查。是否仍要填写参数？")
-                                 .arg(chosen->name, problem);
-        if (dialogs->question(editor, QStringLiteral("模块指令"), text, QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::No) != QMessageBox::Yes)
-            return nullptr;
-    }
     auto* form = new ModuleParameterDialog(moduleId, editor, dialogs);
     form->show();
     form->raise();

@@ -15,7 +15,6 @@
 #include "instruction_editor/instruction_editor.h"
 #include "module_dialogs/register_picker.h"
 #include "project/parameter_library.h"
-#include "project_tree/module_draft.h"
 #include "variable_dialogs/typed_variable_dialog.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
@@ -44,9 +43,8 @@ ModuleParameterDialog::ModuleParameterDialog(const QString& moduleId, Instructio
     : QDialog(nullptr), m_moduleId(moduleId), m_editor(editor), m_dialogs(std::move(dialogs))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    if (const ParameterModule* found = module())
-        m_draft = *found;
-    const ParameterModule& shown = m_draft;
+    const ParameterModule* found = module();
+    const ParameterModule shown = found ? *found : ParameterModule();
     setWindowTitle(QStringLiteral("填入参数 - %1").arg(shown.name));
     resize(680, 480);
 
@@ -139,7 +137,7 @@ void ModuleParameterDialog::buildRows(const ParameterModule& shown)
             cellLayout->addWidget(edit, 1);
             row.edit = edit;
             if (shown.isBoundValueRow(i)) {
-                connect(edit, &QLineEdit::editingFinished, this, [this, i] { checkBoundValue(i); });
+                connect(edit, &QLineEdit::editingFinished, this, [this, i] { writeBackBoundValue(i); });
             } else {
                 edit->setText(def.defaultValue);
                 if (!pickerTypesFor(def).isEmpty()) {
@@ -178,30 +176,35 @@ QString ModuleParameterDialog::currentValue(int row) const
     const Row& r = m_rows.at(row);
     if (r.combo || r.edit)
         return rowValue(row);
-    return row < m_draft.params.size() ? m_draft.params.at(row).defaultValue.trimmed() : QString();
+    const ParameterModule* m = module();
+    return m && row < m->params.size() ? m->params.at(row).defaultValue.trimmed() : QString();
 }
 
 void ModuleParameterDialog::updateVisibility()
 {
-    for (int row = 0; row < m_rows.size() && row < m_draft.params.size(); ++row)
-        m_table->setRowHidden(row, !isRowShown(m_draft, row, [this](int j) { return currentValue(j); }));
+    const ParameterModule* m = module();
+    if (!m)
+        return;
+    for (int row = 0; row < m_rows.size() && row < m->params.size(); ++row)
+        m_table->setRowHidden(row, !isRowShown(*m, row, [this](int j) { return currentValue(j); }));
 }
 
 ComposedLine ModuleParameterDialog::composeLine() const
 {
-    if (!module()) {
+    const ParameterModule* m = module();
+    if (!m) {
         ComposedLine refused;
         refused.error = QStringLiteral("该模块已不在指令库中，无法插入。");
         return refused;
     }
     QStringList values;
     QList<bool> included;
-    for (int row = 0; row < m_draft.params.size(); ++row) {
+    for (int row = 0; row < m->params.size(); ++row) {
         values << (row < m_rows.size() ? rowValue(row) : QString());
-        included << (row < m_rows.size() && !m_table->isRowHidden(row) && !m_draft.isBoundValueRow(row));
+        included << (row < m_rows.size() && !m_table->isRowHidden(row) && !m->isBoundValueRow(row));
     }
     const int thread = m_editor ? m_editor->getSectionThreadNumber() : 0;
-    return composeModuleLine(m_draft, values, included, thread);
+    return composeModuleLine(*m, values, included, thread);
 }
 
 bool ModuleParameterDialog::insertLine()
@@ -216,70 +219,20 @@ bool ModuleParameterDialog::insertLine()
         m_dialogs->warning(this, QStringLiteral("输入错误"), composed.error);
         return false;
     }
-    // Every bound value is converted before anything is written: a value
-    // its register cannot hold refuses the whole insert.
-    QList<PendingWrite> writes;
-    QString refusal;
-    if (!boundWrites(&writes, &refusal)) {
-        m_dialogs->warning(this, QStringLiteral("写回失败"), refusal);
-        return false;
-    }
+    // The line goes in as composed, whatever the module: whether the
+    // controller runs it is the compile's judgement.
     if (!m_editor->insertComposedLine(composed.line, false))
         return false;
-    if (ParameterModule* target = module())
-        commitDraft(*target);
-    TypedVariableManager* store = TypedVariableManager::getInstance();
-    for (const PendingWrite& write : std::as_const(writes)) {
-        TypedVariableTable* table = store->getTable(write.registerName.left(1));
-        if (!table || !table->setValueByName(write.registerName, write.value))
-            spdlog::warn("写回寄存器 '{}' 失败（可能只读或不存在）", write.registerName.toStdString());
-    }
     accept();
     return true;
 }
 
-bool ModuleParameterDialog::boundWrites(QList<PendingWrite>* writes, QString* refusal) const
-{
-    TypedVariableManager* store = TypedVariableManager::getInstance();
-    for (int row = 0; row < m_rows.size() && row < m_draft.params.size(); ++row) {
-        const QLineEdit* edit = m_rows.at(row).edit;
-        const QString name = m_draft.params.at(row).defaultValue;
-        if (!m_typedRows.contains(row) || !edit || name.isEmpty() || !m_draft.isBoundValueRow(row))
-            continue;
-        const VariableEntry* entry = store->findVariable(name);
-        if (entry && edit->text().trimmed() == boundValueText(entry->value))
-            continue;
-        const RegisterValue converted = convertForRegister(name, name.left(1), edit->text());
-        if (!converted.ok()) {
-            *refusal = converted.error;
-            return false;
-        }
-        writes->append({name, converted.value});
-    }
-    return true;
-}
-
-// The library's module takes the form's index register bindings: the
-// index row's text, the registers of the rows after it and their aliases.
-void ModuleParameterDialog::commitDraft(ParameterModule& target) const
-{
-    for (int row = 0; row < m_draft.params.size() && row < target.params.size(); ++row) {
-        const QString text = m_draft.params.at(row).defaultValue;
-        if (!named(m_draft.params.at(row), kIndexRegisterRow) || !isIndexRegisterText(text) ||
-            target.params.at(row).defaultValue == text)
-            continue;
-        target.params[row].defaultValue = text;
-        // The library keeps the bindings in memory; they reach a file with
-        // the project, so there is nothing to save here.
-        ParameterLibrary::getInstance()->syncBoundRegisterBindings(&target, row, text);
-    }
-}
-
 void ModuleParameterDialog::pickRegisterFor(int row)
 {
-    if (row < 0 || row >= m_draft.params.size())
+    const ParameterModule* m = module();
+    if (!m || row < 0 || row >= m->params.size())
         return;
-    const ParameterDef def = m_draft.params.at(row);
+    const ParameterDef def = m->params.at(row);
     const QString name = pickGlobalRegister(this, pickerTypesFor(def), *m_dialogs);
     if (name.isEmpty() || !m_rows.at(row).edit)
         return;
@@ -288,30 +241,42 @@ void ModuleParameterDialog::pickRegisterFor(int row)
         bindIndexRegister(row, name);
 }
 
+// The rows after the index row are bound in the library's module and the
+// registers take the rows' names as aliases at once; the bindings stay when
+// the form closes without a line.
 void ModuleParameterDialog::bindIndexRegister(int row, const QString& text)
 {
+    ParameterModule* m = module();
     const QString registerText = text.trimmed();
-    if (row < 0 || row >= m_draft.params.size() || !isIndexRegisterText(registerText))
+    if (!m || row < 0 || row >= m->params.size() || !isIndexRegisterText(registerText))
         return;
-    m_draft.params[row].defaultValue = registerText;
-    moduledraft::bindFollowingRows(m_draft, row, registerText);
-    refreshBoundValues(row, false);
+    ParameterLibrary* library = ParameterLibrary::getInstance();
+    m->params[row].defaultValue = registerText;
+    const bool aliasesChanged = library->syncBoundRegisterBindings(m, row, registerText);
+    refreshBoundValues(row);
+    // The library reaches a file with the project; save() is where it would
+    // write a file of its own.
+    if (aliasesChanged)
+        library->save();
 }
 
-void ModuleParameterDialog::refreshBoundValues(int afterRow, bool keepTyped)
+void ModuleParameterDialog::refreshBoundValues(int afterRow)
 {
-    for (int row = afterRow + 1; row < m_rows.size() && row < m_draft.params.size(); ++row)
-        if (m_draft.isBoundValueRow(row) && !(keepTyped && m_typedRows.contains(row)))
+    const ParameterModule* m = module();
+    if (!m)
+        return;
+    for (int row = afterRow + 1; row < m_rows.size() && row < m->params.size(); ++row)
+        if (m->isBoundValueRow(row))
             showBoundValue(row);
 }
 
 void ModuleParameterDialog::showBoundValue(int row)
 {
+    const ParameterModule* m = module();
     QLineEdit* edit = row >= 0 && row < m_rows.size() ? m_rows.at(row).edit : nullptr;
-    if (!edit || row >= m_draft.params.size())
+    if (!m || !edit || row >= m->params.size())
         return;
-    m_typedRows.remove(row);
-    const QString name = m_draft.params.at(row).defaultValue;
+    const QString name = m->params.at(row).defaultValue;
     const VariableEntry* entry = name.isEmpty() ? nullptr : TypedVariableManager::getInstance()->findVariable(name);
     const QSignalBlocker block(edit);
     edit->setText(entry ? boundValueText(entry->value) : QString());
@@ -319,13 +284,22 @@ void ModuleParameterDialog::showBoundValue(int row)
     edit->setToolTip(boundValueTooltip(name));
 }
 
-void ModuleParameterDialog::checkBoundValue(int row)
+void ModuleParameterDialog::writeBackBoundValue(int row)
 {
+    const ParameterModule* m = module();
     QLineEdit* edit = row >= 0 && row < m_rows.size() ? m_rows.at(row).edit : nullptr;
-    if (!edit || row >= m_draft.params.size() || m_reporting)
+    if (!m || !edit || row >= m->params.size() || m_reporting)
         return;
-    const QString name = m_draft.params.at(row).defaultValue;
-    if (name.isEmpty() || !TypedVariableManager::getInstance()->getTable(name.left(1)))
+    const QString name = m->params.at(row).defaultValue;
+    if (name.isEmpty())
+        return;
+    TypedVariableManager* store = TypedVariableManager::getInstance();
+    TypedVariableTable* table = store->getTable(name.left(1));
+    if (!table)
+        return;
+    // Leaving a field that still shows the register's value writes nothing.
+    const VariableEntry* entry = store->findVariable(name);
+    if (entry && edit->text().trimmed() == boundValueText(entry->value))
         return;
     const RegisterValue converted = convertForRegister(name, name.left(1), edit->text());
     if (!converted.ok()) {
@@ -336,13 +310,17 @@ void ModuleParameterDialog::checkBoundValue(int row)
         showBoundValue(row);
         return;
     }
-    m_typedRows.insert(row);
+    if (!table->setValueByName(name, converted.value))
+        spdlog::warn("写回寄存器 '{}' 失败（可能只读或不存在）", name.toStdString());
 }
 
 void ModuleParameterDialog::attachSelection(TargetSelection which, const char* selectionName, const char* targetName)
 {
-    const int selectionRow = lastRowNamed(m_draft, selectionName);
-    const int targetRow = lastRowNamed(m_draft, targetName);
+    const ParameterModule* m = module();
+    if (!m)
+        return;
+    const int selectionRow = lastRowNamed(*m, selectionName);
+    const int targetRow = lastRowNamed(*m, targetName);
     if (selectionRow < 0 || targetRow < 0)
         return;
     applySelection(which, selectionRow, targetRow);
@@ -380,5 +358,5 @@ void ModuleParameterDialog::manageVariables()
     manager.setSizeGripEnabled(true);
     manager.setUserDialogs(m_dialogs);
     m_dialogs->exec(manager);
-    refreshBoundValues(-1, true);
+    refreshBoundValues(-1);
 }

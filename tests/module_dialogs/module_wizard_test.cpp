@@ -19,6 +19,7 @@
 #include "../support/scripted_user_dialogs.h"
 #include "instruction_editor/insertion_hooks.h"
 #include "instruction_editor/instruction_editor.h"
+#include "language/instruction_line_checker.h"
 #include "module_dialogs/module_chooser_dialog.h"
 #include "module_dialogs/module_instruction_wizard.h"
 #include "module_dialogs/module_parameter_dialog.h"
@@ -91,10 +92,6 @@ protected:
         });
         editor->setInstructionTypeFilter(sequentialInstructionTypes());
         editor->setSectionHeaderFormat(QStringLiteral("L1([时序逻辑])-->"));
-        setComposedLineCheck([this](const QString& line, QWidget*) {
-            composed << line;
-            return QString();
-        });
     }
     void TearDown() override
     {
@@ -113,12 +110,9 @@ protected:
         cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
         program.setTextCursor(cursor);
     }
-    // Runs the wizard, choosing the module of this id in step 1 (and going
-    // on when it says the controller cannot run a user module).
+    // Runs the wizard, choosing the module of this id in step 1.
     ModuleParameterDialog* openForm(const QString& id)
     {
-        if (id != QString::fromLatin1(ParameterLibrary::kBuiltinSlowPressId))
-            dialogs->questionAnswers.push_back(QMessageBox::Yes);
         dialogs->dialogAnswers.push_back([id](QDialog& dialog) {
             auto& chooser = dynamic_cast<ModuleChooserDialog&>(dialog);
             for (int i = 0; i < chooser.moduleList->topLevelItemCount(); ++i)
@@ -148,7 +142,6 @@ protected:
     std::shared_ptr<ScriptedUserDialogs> dialogs = std::make_shared<ScriptedUserDialogs>();
     std::unique_ptr<InstructionEditor> editor;
     QTextEdit program;
-    QStringList composed;
 };
 
 TEST_F(WizardTest, StepOneEndsWithAMessageOrNothing)
@@ -195,11 +188,10 @@ TEST_F(WizardTest, InsertPutsTheModuleLineOnALineOfItsOwnAsOneStep)
     QSignalSpy after(editor.get(), &InstructionEditor::instructionInserted);
 
     ASSERT_TRUE(form->insertLine());
-    EXPECT_EQ(composed, QStringList({QStringLiteral("模块1_1[送料_速度=100_模式=标准_位置=W3]-->")}));
     const QStringList lines = program.toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines.at(0), QStringLiteral("L1_1[延时_100]-->"));
-    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("模块1_"))) << lines.at(1).toStdString();
+    EXPECT_EQ(lines.at(1), QStringLiteral("模块1_2[送料_速度=100_模式=标准_位置=W3]-->"));
     EXPECT_EQ(before.count(), 1);
     EXPECT_EQ(after.count(), 1);
     flushDeletes();
@@ -244,19 +236,20 @@ TEST_F(WizardTest, IndexRegisterBindsTheFollowingRowsAndShowsTheirValues)
     EXPECT_FALSE(edit(form, 1)->isEnabled());
     EXPECT_EQ(edit(form, 1)->toolTip(), QStringLiteral("未绑定寄存器（请先选择索引寄存器）"));
 
+    const ParameterModule* bound = ParameterLibrary::getInstance()->findById(QStringLiteral("bind"));
     for (const char* ignored : {"100", "W", "W-1"})
         type(edit(form, 0), QString::fromUtf8(ignored));
-    EXPECT_EQ(form->draft().params.at(1).defaultValue, QString());
-
-    type(edit(form, 0), QStringLiteral("w100"));
-    EXPECT_EQ(form->draft().params.at(0).defaultValue, QStringLiteral("w100"));
-    EXPECT_EQ(form->draft().params.at(1).defaultValue, QStringLiteral("W100"));
-    EXPECT_EQ(form->draft().params.at(3).defaultValue, QStringLiteral("W102"));
-    // The library and the aliases wait for 插入.
-    const ParameterModule* bound = ParameterLibrary::getInstance()->findById(QStringLiteral("bind"));
+    EXPECT_EQ(bound->params.at(0).defaultValue, QString());
     EXPECT_EQ(bound->params.at(1).defaultValue, QString());
-    EXPECT_EQ(store->findVariable(QStringLiteral("W100"))->alias, QString());
-    EXPECT_EQ(other->alias, QStringLiteral("A"));
+
+    // The library's module and the aliases change at once.
+    type(edit(form, 0), QStringLiteral("w100"));
+    EXPECT_EQ(bound->params.at(0).defaultValue, QStringLiteral("w100"));
+    EXPECT_EQ(bound->params.at(1).defaultValue, QStringLiteral("W100"));
+    EXPECT_EQ(bound->params.at(3).defaultValue, QStringLiteral("W102"));
+    EXPECT_EQ(store->findVariable(QStringLiteral("W100"))->alias, QStringLiteral("A"));
+    EXPECT_EQ(store->findVariable(QStringLiteral("W101"))->alias, QStringLiteral("B"));
+    EXPECT_EQ(other->alias, QString());
     EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("7"));
     EXPECT_EQ(edit(form, 2)->text(), QStringLiteral("8"));
     EXPECT_EQ(edit(form, 3)->text(), QString());
@@ -264,36 +257,62 @@ TEST_F(WizardTest, IndexRegisterBindsTheFollowingRowsAndShowsTheirValues)
     EXPECT_EQ(edit(form, 2)->toolTip(), QStringLiteral("绑定寄存器: W101（编辑后写回该寄存器；指令文本使用寄存器名）"));
     // Bound rows are not part of the line.
     EXPECT_EQ(form->composeLine().line, QStringLiteral("模块1_1[绑定_索引寄存器选择=w100]-->"));
-
-    ASSERT_TRUE(form->insertLine());
-    EXPECT_EQ(bound->params.at(0).defaultValue, QStringLiteral("w100"));
-    EXPECT_EQ(bound->params.at(3).defaultValue, QStringLiteral("W102"));
-    EXPECT_EQ(store->findVariable(QStringLiteral("W100"))->alias, QStringLiteral("A"));
-    EXPECT_EQ(other->alias, QString());
 }
 
-TEST_F(WizardTest, WriteBackConvertsByTheRegistersTypeOrRefuses)
+struct WriteBackCase {
+    const char* indexRegister;   // the bound row is bound to this register
+    QVariant initial;            // the register's value when the form opens
+    const char* typed;
+    QVariant written;            // the register's value afterwards
+    const char* refusal;         // the warning, or empty
+    const char* shownAfter;      // the field's text afterwards
+};
+
+class WizardWriteBackTest : public WizardTest, public ::testing::WithParamInterface<WriteBackCase> {};
+
+// A bound row writes its register as soon as its edit is finished, converted
+// by the register's type; a text the register cannot hold is refused, the
+// register keeps its value and the field shows it again. Leaving a field
+// that still shows the register's value writes nothing (a rounded float
+// stays as it was).
+TEST_P(WizardWriteBackTest, WritesTheRegisterWhenTheEditIsFinished)
 {
-    addW(100, 7);
+    const WriteBackCase& c = GetParam();
+    const QString registerName = QString::fromUtf8(c.indexRegister);
+    const QString letter = registerName.left(1);
+    store->addVariable(letter, registerName, QString(), true, QString(), registerName.mid(1).toInt());
+    store->getTable(letter)->setValueByName(registerName, c.initial);
+    const QVariant before = store->findVariable(registerName)->value;
     attach(QString(), 0, 0);
     ModuleParameterDialog* form = openForm(QStringLiteral("bind"));
     ASSERT_NE(form, nullptr);
-    type(edit(form, 0), QStringLiteral("W100"));
+    type(edit(form, 0), registerName);
 
-    const VariableEntry* w100 = store->findVariable(QStringLiteral("W100"));
-    type(edit(form, 1), QStringLiteral("abc"));
-    EXPECT_EQ(dialogs->askedOf(QStringLiteral("warning")),
-              QStringList({QStringLiteral("warning|写回失败|寄存器W100只能写入 0 到 4294967295 的整数，“abc”未写入。")}));
-    EXPECT_EQ(w100->value.toInt(), 7);
-    EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("7"));
-
-    // A value the register holds waits for 插入.
-    type(edit(form, 1), QStringLiteral(" 12 "));
-    EXPECT_EQ(w100->value.toInt(), 7);
-    ASSERT_TRUE(form->insertLine());
-    EXPECT_EQ(w100->value.typeId(), QMetaType::Int);
-    EXPECT_EQ(w100->value.toInt(), 12);
+    type(edit(form, 1), QString::fromUtf8(c.typed));
+    const VariableEntry* entry = store->findVariable(registerName);
+    if (*c.refusal) {
+        EXPECT_EQ(dialogs->askedOf(QStringLiteral("warning")),
+                  QStringList({QStringLiteral("warning|写回失败|") + QString::fromUtf8(c.refusal)}));
+        EXPECT_EQ(entry->value, before);
+    } else {
+        EXPECT_TRUE(dialogs->askedOf(QStringLiteral("warning")).isEmpty());
+        EXPECT_EQ(entry->value.typeId(), c.written.typeId());
+        EXPECT_EQ(entry->value, c.written);
+    }
+    EXPECT_EQ(edit(form, 1)->text(), QString::fromUtf8(c.shownAfter));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, WizardWriteBackTest,
+    ::testing::Values(
+        WriteBackCase{"W100", 7, " 12 ", QVariant(12), "", " 12 "},
+        WriteBackCase{"W100", 7, "abc", QVariant(), "寄存器W100只能写入 0 到 4294967295 的整数，“abc”未写入。", "7"},
+        WriteBackCase{"W100", 7, "-3", QVariant(), "寄存器W100只能写入 0 到 4294967295 的整数，“-3”未写入。", "7"},
+        WriteBackCase{"W100", 7, "1.5", QVariant(), "寄存器W100只能写入 0 到 4294967295 的整数，“1.5”未写入。", "7"},
+        WriteBackCase{"G3", 7, "70000", QVariant(), "寄存器G3只能写入 0 到 65535 的整数，“70000”未写入。", "7"},
+        WriteBackCase{"F10", 2.5, "1.5", QVariant(1.5), "", "1.5"},
+        WriteBackCase{"F10", 2.5, "abc", QVariant(), "寄存器F10只能写入数值，“abc”未写入。", "2.5"},
+        WriteBackCase{"F10", 1.2345678, "1.23457", QVariant(1.2345678), "", "1.23457"}));
 
 TEST_F(WizardTest, PositionSelectionSwitchesTheTarget)
 {
@@ -396,8 +415,10 @@ TEST_F(WizardTest, BuiltInModuleWritesItsValuesWithTheSectionsThread)
     type(edit(form, 2), QStringLiteral("W100"));
     EXPECT_EQ(form->composeLine().line, QStringLiteral("L3_1[慢压指令_1_正向_W100]-->"));
     ASSERT_TRUE(form->insertLine());
-    EXPECT_EQ(composed, QStringList({QStringLiteral("L3_1[慢压指令_1_正向_W100]-->")}));
-    EXPECT_EQ(program.toPlainText().split(QLatin1Char('\n')).size(), 3);
+    const QStringList lines = program.toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    // The renumbering after the insert owns the line's numbers.
+    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("[慢压指令_1_正向_W100]-->"))) << lines.at(1).toStdString();
 
     attach(QStringLiteral("L1_1[延时_100]-->"), 0, 3);
     form = openForm(QStringLiteral("feed"));
@@ -409,105 +430,156 @@ TEST_F(WizardTest, BuiltInModuleWritesItsValuesWithTheSectionsThread)
 
 namespace {
 
-// A user module the controller cannot run is said when it is chosen; the
-// form opens only when the user goes on.
-TEST_F(WizardTest, AModuleTheControllerCannotRunIsSaidWhenChosen)
-{
-    attach(QString(), 0, 0);
-    const QString asked = QStringLiteral("ask|模块指令|控制器无法执行模块“送料”的指令：模块指令格式错误：未知的模块指令类型\"送料\"\n"
-                                         "插入后该行无法通过编译检查。是否仍要填写参数？");
-    const struct {
-        QMessageBox::StandardButton answer;
-        bool opens;
-    } cases[] = {{QMessageBox::No, false}, {QMessageBox::Yes, true}};
-    for (const auto& c : cases) {
-        dialogs->asked.clear();
-        dialogs->questionAnswers = {c.answer};
-        dialogs->dialogAnswers.push_back([](QDialog& dialog) {
-            auto& chooser = dynamic_cast<ModuleChooserDialog&>(dialog);
-            chooser.moduleList->setCurrentItem(chooser.moduleList->topLevelItem(1));   // 送料
-            return int(QDialog::Accepted);
-        });
-        QPointer<ModuleParameterDialog> form = runModuleInstructionWizard(editor.get(), dialogs);
-        EXPECT_EQ(dialogs->askedOf(QStringLiteral("ask")), QStringList{asked});
-        EXPECT_EQ(!form.isNull(), c.opens);
-        if (form)
-            form->close();
-    }
-    // The built-in module runs: no question.
-    dialogs->asked.clear();
-    ASSERT_NE(openForm(QString::fromLatin1(ParameterLibrary::kBuiltinSlowPressId)), nullptr);
-    EXPECT_TRUE(dialogs->askedOf(QStringLiteral("ask")).isEmpty());
-}
-
-struct LeaveCase {
+// The two kinds of module: the built-in one, whose line the controller runs,
+// and a user module, whose line compile judges ("未知的模块指令类型").
+struct ModuleKind {
     const char* what;
-    void (*leave)(ModuleParameterDialog&);
-    bool inserted;
+    const char* id;
+    int indexRow;             // the row "索引寄存器选择"
+    const char* boundAlias;   // the name of the row right after it
+    const char* line;         // the line 插入 writes once W100 is named
+    const char* compileFinding;
 };
 
-class WizardLeaveTest : public WizardTest, public ::testing::WithParamInterface<LeaveCase> {};
+const ModuleKind kBuiltin{"BuiltIn", ParameterLibrary::kBuiltinSlowPressId, 2, "调整压力", "L1_1[慢压指令_1_正向_W100]-->", ""};
+const ModuleKind kUserModule{"UserModule", "bind", 0, "A", "模块1_1[绑定_索引寄存器选择=W100]-->",
+                             "模块指令格式错误：未知的模块指令类型\"绑定\""};
 
-// The built-in module bound to W5 before: typing w100 into its index row and
-// a value into its first bound row changes the library, the aliases and the
-// registers only when the line is inserted.
-TEST_P(WizardLeaveTest, OnlyInsertChangesTheLibraryAndTheStore)
+enum class Leave { Close, Cancel, Insert };
+const char* const kLeaveNames[] = {"Closed", "Cancelled", "Inserted"};
+
+void leave(ModuleParameterDialog& form, Leave how)
 {
-    const LeaveCase& c = GetParam();
-    for (int index : {5, 6, 7, 8, 9, 10, 11, 100, 101})
-        addW(index, index);
-    ParameterLibrary* library = ParameterLibrary::getInstance();
-    ParameterModule* builtin = library->findById(QString::fromLatin1(ParameterLibrary::kBuiltinSlowPressId));
-    builtin->params[2].defaultValue = QStringLiteral("W5");
-    library->syncBoundRegisterBindings(builtin, 2, QStringLiteral("W5"));
-    ASSERT_EQ(store->findVariable(QStringLiteral("W5"))->alias, QStringLiteral("调整压力"));
-    const QJsonObject libraryBefore = library->serialize();
+    if (how == Leave::Close) {
+        form.close();
+        return;
+    }
+    const QString label = how == Leave::Insert ? QStringLiteral("插入") : QStringLiteral("取消");
+    for (QPushButton* button : form.findChildren<QPushButton*>())
+        if (button->text() == label)
+            button->click();
+}
 
-    attach(QStringLiteral("L1_1[延时_100]-->"), 0, 0);
-    QPointer<ModuleParameterDialog> form = openForm(QString::fromLatin1(ParameterLibrary::kBuiltinSlowPressId));
+// Registers W5 to W12 and W100 to W110 holding their own numbers; the module
+// bound to W5 before the form opens, as a project would bring it.
+class WizardBindingTest : public WizardTest {
+protected:
+    void SetUp() override
+    {
+        WizardTest::SetUp();
+        for (int index : {5, 6, 7, 8, 9, 10, 11, 12, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110})
+            addW(index, index);
+        // The check the application installs: it must not keep a module
+        // line out.
+        setComposedLineCheck([](const QString& line, QWidget*) {
+            return InstructionLineChecker().validateInstructionFormat(line, nullptr);
+        });
+    }
+    ParameterModule* bindToW5(const ModuleKind& kind)
+    {
+        ParameterLibrary* library = ParameterLibrary::getInstance();
+        ParameterModule* m = library->findById(QString::fromLatin1(kind.id));
+        m->params[kind.indexRow].defaultValue = QStringLiteral("W5");
+        library->syncBoundRegisterBindings(m, kind.indexRow, QStringLiteral("W5"));
+        return m;
+    }
+    QString alias(const char* name) const { return store->findVariable(QString::fromUtf8(name))->alias; }
+    int value(const char* name) const { return store->findVariable(QString::fromUtf8(name))->value.toInt(); }
+};
+
+class WizardLeaveTest : public WizardBindingTest,
+                        public ::testing::WithParamInterface<std::tuple<ModuleKind, Leave>> {};
+
+// Every module opens its form. Naming W100 in the index row and typing a
+// value into the first bound row change the library's module, the aliases
+// and the register at once; a value the register cannot take is refused.
+// However the form is left, those changes stay; only 插入 writes a line.
+TEST_P(WizardLeaveTest, TheBindingsOutliveTheForm)
+{
+    const auto& [kind, how] = GetParam();
+    const int bound = kind.indexRow + 1;
+    ParameterModule* m = bindToW5(kind);
+    ASSERT_EQ(alias("W5"), QString::fromUtf8(kind.boundAlias));
+
+    attach(QString(), 0, 0);
+    QPointer<ModuleParameterDialog> form = openForm(QString::fromLatin1(kind.id));
     ASSERT_TRUE(form);
-    EXPECT_EQ(edit(form, 3)->text(), QStringLiteral("5"));
-    type(edit(form, 2), QStringLiteral("w100"));
-    EXPECT_EQ(edit(form, 3)->text(), QStringLiteral("100"));
-    type(edit(form, 3), QStringLiteral("12"));
-    c.leave(*form);
-    flushDeletes();
-    EXPECT_FALSE(form) << c.what;
+    EXPECT_TRUE(dialogs->askedOf(QStringLiteral("ask")).isEmpty());
+    EXPECT_EQ(form->module(), m);
+    EXPECT_EQ(edit(form, bound)->text(), QStringLiteral("5"));
 
-    const auto alias = [this](const char* name) { return store->findVariable(QString::fromUtf8(name))->alias; };
-    const auto value = [this](const char* name) { return store->findVariable(QString::fromUtf8(name))->value.toInt(); };
-    if (c.inserted) {
-        EXPECT_EQ(builtin->params.at(2).defaultValue, QStringLiteral("w100"));
-        EXPECT_EQ(builtin->params.at(3).defaultValue, QStringLiteral("W100"));
-        EXPECT_EQ(alias("W100"), QStringLiteral("调整压力"));
-        EXPECT_EQ(alias("W5"), QString());
-        EXPECT_EQ(value("W100"), 12);
-        EXPECT_EQ(program.toPlainText().split(QLatin1Char('\n')).size(), 2);
+    type(edit(form, kind.indexRow), QStringLiteral("W100"));
+    EXPECT_EQ(m->params.at(kind.indexRow).defaultValue, QStringLiteral("W100"));
+    EXPECT_EQ(m->params.at(bound).defaultValue, QStringLiteral("W100"));
+    EXPECT_EQ(m->params.last().defaultValue, QStringLiteral("W%1").arg(100 + m->params.size() - bound - 1));
+    EXPECT_EQ(alias("W100"), QString::fromUtf8(kind.boundAlias));
+    EXPECT_EQ(alias("W5"), QString());
+    EXPECT_EQ(edit(form, bound)->text(), QStringLiteral("100"));
+
+    type(edit(form, bound), QStringLiteral("12"));
+    EXPECT_EQ(value("W100"), 12);
+    type(edit(form, bound), QStringLiteral("-3"));
+    EXPECT_EQ(dialogs->askedOf(QStringLiteral("warning")),
+              QStringList({QStringLiteral("warning|写回失败|寄存器W100只能写入 0 到 4294967295 的整数，“-3”未写入。")}));
+    EXPECT_EQ(value("W100"), 12);
+    EXPECT_EQ(edit(form, bound)->text(), QStringLiteral("12"));
+    const QJsonObject libraryBound = ParameterLibrary::getInstance()->serialize();
+
+    leave(*form, how);
+    flushDeletes();
+    EXPECT_FALSE(form);
+    EXPECT_EQ(ParameterLibrary::getInstance()->serialize(), libraryBound);
+    EXPECT_EQ(m->params.at(kind.indexRow).defaultValue, QStringLiteral("W100"));
+    EXPECT_EQ(m->params.at(bound).defaultValue, QStringLiteral("W100"));
+    EXPECT_EQ(alias("W100"), QString::fromUtf8(kind.boundAlias));
+    EXPECT_EQ(alias("W5"), QString());
+    EXPECT_EQ(value("W100"), 12);
+    if (how == Leave::Insert) {
+        EXPECT_EQ(program.toPlainText(), QString::fromUtf8(kind.line));
+        // Compile is where the line is judged.
+        EXPECT_EQ(InstructionLineChecker().validateInstructionFormat(program.toPlainText(), nullptr),
+                  QString::fromUtf8(kind.compileFinding));
     } else {
-        EXPECT_EQ(library->serialize(), libraryBefore) << c.what;
-        EXPECT_EQ(alias("W5"), QStringLiteral("调整压力")) << c.what;
-        EXPECT_EQ(alias("W100"), QString()) << c.what;
-        EXPECT_EQ(value("W100"), 100) << c.what;
-        EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_1[延时_100]-->")) << c.what;
+        EXPECT_EQ(program.toPlainText(), QString());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Leave, WizardLeaveTest,
-    ::testing::Values(LeaveCase{"the window closed", [](ModuleParameterDialog& f) { f.close(); }, false},
-                      LeaveCase{"取消",
-                                [](ModuleParameterDialog& f) {
-                                    for (QPushButton* button : f.findChildren<QPushButton*>())
-                                        if (button->text() == QStringLiteral("取消"))
-                                            button->click();
-                                },
-                                false},
-                      LeaveCase{"插入",
-                                [](ModuleParameterDialog& f) {
-                                    for (QPushButton* button : f.findChildren<QPushButton*>())
-                                        if (button->text() == QStringLiteral("插入"))
-                                            button->click();
-                                },
-                                true}));
+INSTANTIATE_TEST_SUITE_P(Leave, WizardLeaveTest,
+                         ::testing::Combine(::testing::Values(kBuiltin, kUserModule),
+                                            ::testing::Values(Leave::Close, Leave::Cancel, Leave::Insert)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).what) +
+                                    kLeaveNames[int(std::get<1>(info.param))];
+                         });
+
+class WizardSharedModuleTest : public WizardBindingTest, public ::testing::WithParamInterface<ModuleKind> {};
+
+// Two forms open for one module work on the library's one module object: the
+// index register named in the first binds the second's rows too, and the
+// second's bound row writes the register the first named.
+TEST_P(WizardSharedModuleTest, FormsForOneModuleShareTheLibrarysModule)
+{
+    const ModuleKind& kind = GetParam();
+    const int bound = kind.indexRow + 1;
+    attach(QString(), 0, 0);
+    QPointer<ModuleParameterDialog> first = openForm(QString::fromLatin1(kind.id));
+    QPointer<ModuleParameterDialog> second = openForm(QString::fromLatin1(kind.id));
+    ASSERT_TRUE(first && second);
+    ParameterModule* m = ParameterLibrary::getInstance()->findById(QString::fromLatin1(kind.id));
+    EXPECT_EQ(first->module(), m);
+    EXPECT_EQ(second->module(), m);
+
+    type(edit(first, kind.indexRow), QStringLiteral("W100"));
+    type(edit(second, bound), QStringLiteral("9"));
+    EXPECT_EQ(value("W100"), 9);
+    leave(*first, Leave::Cancel);
+    flushDeletes();
+    EXPECT_EQ(second->module()->params.at(bound).defaultValue, QStringLiteral("W100"));
+    second->showBoundValue(bound);
+    EXPECT_EQ(edit(second, bound)->text(), QStringLiteral("9"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WizardSharedModuleTest, ::testing::Values(kBuiltin, kUserModule),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace
