@@ -66,15 +66,15 @@ QJsonArray CommInterfaceList::serialize() const
     return array;
 }
 
-bool CommInterfaceList::deserialize(const QJsonArray& array, QString* error)
+void CommInterfaceList::deserialize(const QJsonArray& array, QStringList* repairs)
 {
     QList<CommInterfaceItem> items;
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QJsonValue element = array.at(i);
         if (!element.isObject()) {
-            if (error)
-                *error = QStringLiteral("项目文件格式错误：第 %1 个通信接口不是JSON对象").arg(i + 1);
-            return false;
+            if (repairs)
+                repairs->append(QStringLiteral("通信接口“commInterfaces”的第 %1 个元素不是JSON对象，已跳过").arg(i + 1));
+            continue;
         }
         QJsonObject object = element.toObject();
         CommInterfaceItem item;
@@ -94,7 +94,6 @@ bool CommInterfaceList::deserialize(const QJsonArray& array, QString* error)
         items.append(item);
     }
     m_items = items;
-    return true;
 }
 
 std::optional<QByteArray> CommInterfaceList::assemble(QString* error) const

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -41,10 +42,10 @@ public:
 
     // The "commInterfaces" array: every record key plus "__col0".."__col2".
     QJsonArray serialize() const;
-    // Replaces the list by the array's records. An element that is no
-    // object refuses the whole array: false with the reason, and the list
-    // stays as it was.
-    bool deserialize(const QJsonArray& array, QString* error = nullptr);
+    // Replaces the list by the array's records, one entry per object
+    // element. An element that is no object is skipped; each skip is told
+    // in `repairs` (one line in the user's words) when it is given.
+    void deserialize(const QJsonArray& array, QStringList* repairs = nullptr);
 
     // The records concatenated in list order (entries with an empty record
     // skipped); nullopt with the reason when a record cannot be encoded.

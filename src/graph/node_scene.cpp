@@ -646,7 +646,7 @@ QString Scene::problemOf(const rapidjson::Value& root)
     return QString();
 }
 
-std::optional<CommInterfaceList> Scene::readCommInterfaces(const rapidjson::Value& root, QString* error)
+CommInterfaceList Scene::readCommInterfaces(const rapidjson::Value& root, QStringList* repairs)
 {
     CommInterfaceList list;
     const rapidjson::Value* array = graphjson::arrayMember(root, "commInterfaces");
@@ -655,8 +655,7 @@ std::optional<CommInterfaceList> Scene::readCommInterfaces(const rapidjson::Valu
         list.createDefaults();
         return list;
     }
-    if (!list.deserialize(document->array(), error))
-        return std::nullopt;
+    list.deserialize(document->array(), repairs);
     return list;
 }
 
@@ -671,23 +670,15 @@ void Scene::setCommInterfaces(const CommInterfaceList& interfaces)
 
 bool Scene::loadDocument(const rapidjson::Value& root)
 {
-    return load(root, nullptr);
+    return load(root, false);
 }
 
 bool Scene::loadProject(const rapidjson::Value& root)
 {
-    QString error;
-    const std::optional<CommInterfaceList> interfaces = root.IsObject() ? readCommInterfaces(root, &error) : std::nullopt;
-    if (root.IsObject() && !interfaces) {
-        spdlog::error("[Scene::deserialize] {}", error.toStdString());
-        spdlog::info("反序列化失败 ");
-        m_lastError = error;
-        return false;
-    }
-    return load(root, interfaces ? &*interfaces : nullptr);
+    return load(root, true);
 }
 
-bool Scene::load(const rapidjson::Value& root, const CommInterfaceList* interfaces)
+bool Scene::load(const rapidjson::Value& root, bool withInterfaces)
 {
     // Everything that can refuse the document is checked before anything is
     // replaced; what follows only tolerates and repairs.
@@ -726,10 +717,10 @@ bool Scene::load(const rapidjson::Value& root, const CommInterfaceList* interfac
     readEdges(root);
     repairEdgeIds();
     resetIdCounters();
-    if (interfaces) {
+    if (withInterfaces) {
         if (graphjson::member(root, "commInterfaces") && !graphjson::arrayMember(root, "commInterfaces"))
             noteRepair(QStringLiteral("通信接口“commInterfaces”不是数组，已改用默认通信接口"));
-        setCommInterfaces(*interfaces);
+        setCommInterfaces(readCommInterfaces(root, &m_loadRepairs));
     }
     m_lastError.clear();
     // The last report may turn the event loop (the progress dialog closes);

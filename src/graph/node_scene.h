@@ -83,8 +83,9 @@ public:
     bool loadDocument(const rapidjson::Value& root);
     // The project file's document: as loadDocument, and the communication
     // interfaces with it, from "commInterfaces" (the default interfaces when
-    // the file has no such array; a record that is no object refuses the
-    // whole file). The scene file of loadDocument leaves them as they are.
+    // the file has no such array; an element that is no object is skipped
+    // and told among loadRepairs). The scene file of loadDocument leaves
+    // them as they are.
     bool loadProject(const rapidjson::Value& root);
     // The project file's document: serialize() and "commInterfaces".
     rapidjson::Document serializeProject();
@@ -155,12 +156,11 @@ private:
     void noteMistypedSections(const rapidjson::Value& root);
     void readStores(const rapidjson::Value& root);
     void readNodes(const rapidjson::Value& root);
-    bool load(const rapidjson::Value& root, const CommInterfaceList* interfaces);
+    bool load(const rapidjson::Value& root, bool withInterfaces);
     void readSystemParams(const rapidjson::Value& root);
     // The interfaces of "commInterfaces", the defaults when the document
-    // has no such array; nothing, with the reason, when a record of it is
-    // refused.
-    static std::optional<CommInterfaceList> readCommInterfaces(const rapidjson::Value& root, QString* error);
+    // has no such array; the elements skipped are told in `repairs`.
+    static CommInterfaceList readCommInterfaces(const rapidjson::Value& root, QStringList* repairs);
     void readEdges(const rapidjson::Value& root);
     void resetIdCounters();
     // Adds a line to the load's repairs (only while a load runs).

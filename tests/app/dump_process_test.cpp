@@ -135,6 +135,36 @@ TEST_F(DumpProcessTest, ExitCodes)
         expectFailure(run(c.arguments), c.code, c.what);
 }
 
+// An element of the interface list that is no object is skipped: the
+// project dumps, and its image is the one of the same list without it.
+TEST_F(DumpProcessTest, AnInterfaceElementThatIsNoObjectIsSkipped)
+{
+    const QJsonObject record{{"name", "P1"}, {"mode", "serial"}, {"com", 3}, {"baud", 9600}, {"parity", "None"},
+                             {"devmode", QString::fromUtf8("从机")}, {"station", 2}};
+    auto withInterfaces = [&](const QString& name, const QJsonArray& interfaces) {
+        QJsonObject project = exampleObject();
+        project.insert("commInterfaces", interfaces);
+        return write(name, QJsonDocument(project).toJson());
+    };
+    const ProcessResult clean = run({"--dump-raw", withInterfaces("clean.json", QJsonArray{record})});
+    expectImageLine(clean, "the record alone");
+
+    struct Case {
+        const char* what;
+        QJsonArray interfaces;
+    };
+    const Case cases[] = {
+        {"a number before the record", QJsonArray{7, record}},
+        {"a text after the record", QJsonArray{record, "COM1"}},
+        {"null and a list around the record", QJsonArray{QJsonValue::Null, record, QJsonArray{1}}},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult r = run({"--dump-raw", withInterfaces("skipped.json", c.interfaces)});
+        expectImageLine(r, c.what);
+        EXPECT_EQ(r.out, clean.out) << c.what;
+    }
+}
+
 // Every project of the tree dumps exactly as recorded: the same exit code
 // and the same bytes. The record (tests/fixtures/app/recorded_dumps.txt, one
 // line per project: path, exit code and printed line, separated by tabs) was

@@ -641,8 +641,6 @@ TEST_F(MainWindowTest, FilesThatFailLateLeaveTheWholeOpenProject)
     };
     struct Case { const char* name; QByteArray bytes; const char* reason; };
     const Case cases[] = {
-        {"a bad interface record", appended("commInterfaces", QJsonValue(5)),
-         "项目文件格式错误：第 2 个通信接口不是JSON对象"},
         {"a bad node after a good one", appended("nodes", QJsonValue("节点")),
          "项目文件格式错误：第 2 个节点不是JSON对象"},
         {"an empty object", QByteArray("{}"), "该文件不是项目文件：缺少节点列表 \"nodes\""},
@@ -912,6 +910,12 @@ INSTANTIATE_TEST_SUITE_P(
                                        "\"edges\": [\n    {\n      \"id\": 20001,\n      \"edge_type\": 1,\n"
                                        "      \"strat\": 300004,\n      \"end\": 300007\n    }\n  ]",
                                        "\"edges\": {\"id\": 20001}", "· 连线列表“edges”不是数组，其中的连线未读取"},
+                      RepairedOpenCase{"interface elements that are no objects", "\"nodes\": [",
+                                       "\"commInterfaces\": [7, \"COM1\", {\"name\": \"P1\", \"com\": 3}, null],\n"
+                                       "  \"nodes\": [",
+                                       "· 通信接口“commInterfaces”的第 1 个元素不是JSON对象，已跳过\n"
+                                       "· 通信接口“commInterfaces”的第 2 个元素不是JSON对象，已跳过\n"
+                                       "· 通信接口“commInterfaces”的第 4 个元素不是JSON对象，已跳过"},
                       RepairedOpenCase{"a node id twice", "\"id\": 2,",
                                        "\"id\": 1,",
                                        "· 节点「分拣气缸」的ID 1 与节点「传送带」重复，已改为 2"}));

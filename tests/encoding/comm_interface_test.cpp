@@ -219,7 +219,7 @@ TEST(CommInterfaceListTest, ProjectArrayRoundTrip)
     EXPECT_EQ(QJsonDocument(back.serialize()).toJson(), QJsonDocument(expected).toJson());
 }
 
-TEST(CommInterfaceListTest, ReadingFillsMissingColumnsAndRefusesNonObjects)
+TEST(CommInterfaceListTest, ReadingFillsMissingColumnsAndSkipsNonObjects)
 {
     const QJsonArray array = QJsonDocument::fromJson(R"([
         {"name": "N1", "mode": "can"},
@@ -229,18 +229,26 @@ TEST(CommInterfaceListTest, ReadingFillsMissingColumnsAndRefusesNonObjects)
     CommInterfaceList list;
     list.append({"old", "", "", {{"name", "old"}}});
 
-    // An element that is no record refuses the array; the list stays.
-    for (const char* junk : {"7", R"("text")", "null", "[]"}) {
+    // An element that is no record is skipped and told; the records around
+    // it are read.
+    for (const char* junk : {"7", R"("text")", "null", "[]", "true"}) {
         QJsonArray damaged = array;
         damaged.insert(1, QJsonDocument::fromJson(QByteArray("[") + junk + "]").array().at(0));
-        QString error;
-        EXPECT_FALSE(list.deserialize(damaged, &error)) << junk;
-        EXPECT_EQ(error, S("项目文件格式错误：第 2 个通信接口不是JSON对象")) << junk;
-        ASSERT_EQ(list.count(), 1) << junk;
-        EXPECT_EQ(list.items().at(0).name, "old");
+        damaged.append(damaged.at(1));
+        QStringList repairs;
+        list.deserialize(damaged, &repairs);
+        EXPECT_EQ(repairs, (QStringList{S("通信接口“commInterfaces”的第 2 个元素不是JSON对象，已跳过"),
+                                        S("通信接口“commInterfaces”的第 5 个元素不是JSON对象，已跳过")}))
+            << junk;
+        QStringList names;
+        for (const CommInterfaceItem& item : list.items())
+            names << item.name;
+        EXPECT_EQ(names, (QStringList{"N1", "N2", "Shown"})) << junk;
     }
 
-    ASSERT_TRUE(list.deserialize(array));
+    QStringList repairs;
+    list.deserialize(array, &repairs);
+    EXPECT_TRUE(repairs.isEmpty());
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.items().at(0).name, "N1");
     EXPECT_EQ(list.items().at(0).mode, "CAN");

@@ -304,13 +304,21 @@ TEST_F(ProjectFileTest, ProjectFileCarriesTheDocumentsInterfaces)
         const char* what;
         QByteArray interfaces;     // the member, or empty for none
         QStringList names;         // after loadProject
-        bool repaired;             // the load reports a section it could not read
+        QStringList repairs;       // what the load tells of the interfaces
     };
+    const QString skipped = QStringLiteral("通信接口“commInterfaces”的第 %1 个元素不是JSON对象，已跳过");
+    const QByteArray second = R"({"name":"P2","mode":"can","__col0":"P2"})";
     const Case cases[] = {
-        {"no key", QByteArray(), {"A1B1", "A2B2"}, false},
-        {"not an array", R"("commInterfaces": {"name": "P1"},)", {"A1B1", "A2B2"}, true},
-        {"empty array", R"("commInterfaces": [],)", {}, false},
-        {"one record", R"("commInterfaces": [)" + serial.toUtf8() + "],", {"P1"}, false},
+        {"no key", QByteArray(), {"A1B1", "A2B2"}, {}},
+        {"not an array", R"("commInterfaces": {"name": "P1"},)", {"A1B1", "A2B2"},
+         {QStringLiteral("通信接口“commInterfaces”不是数组，已改用默认通信接口")}},
+        {"empty array", R"("commInterfaces": [],)", {}, {}},
+        {"a number among the records", R"("commInterfaces": [)" + serial.toUtf8() + ", 7, " + second + "],",
+         {"P1", "P2"}, {skipped.arg(2)}},
+        {"a text, null and a list", R"("commInterfaces": ["COM1", )" + serial.toUtf8() + ", null, [], " + second + "],",
+         {"P1", "P2"}, {skipped.arg(1), skipped.arg(3), skipped.arg(4)}},
+        {"nothing but a number", R"("commInterfaces": [7],)", {}, {skipped.arg(1)}},
+        {"one record", R"("commInterfaces": [)" + serial.toUtf8() + "],", {"P1"}, {}},
     };
     for (const Case& c : cases) {
         const rapidjson::Document root = parse(("{" + c.interfaces + R"("nodes": [{"id": 1}]})").constData());
@@ -319,7 +327,7 @@ TEST_F(ProjectFileTest, ProjectFileCarriesTheDocumentsInterfaces)
         for (const CommInterfaceItem& item : scene->commInterfaces().items())
             names << item.name;
         EXPECT_EQ(names, c.names) << c.what;
-        EXPECT_EQ(!scene->loadRepairs().filter(QStringLiteral("commInterfaces")).isEmpty(), c.repaired) << c.what;
+        EXPECT_EQ(scene->loadRepairs().filter(QStringLiteral("commInterfaces")), c.repairs) << c.what;
     }
     EXPECT_EQ(scene->commInterfaces().items().first().summary, QStringLiteral("COM1"));
     EXPECT_EQ(scene->commInterfaces().items().first().mode, QStringLiteral("串口"));
@@ -332,19 +340,6 @@ TEST_F(ProjectFileTest, ProjectFileCarriesTheDocumentsInterfaces)
 
     // A scene file keeps the interfaces the document has.
     ASSERT_TRUE(loadFixture(QStringLiteral("full_project.json")));
-    EXPECT_EQ(scene->commInterfaces().items().size(), 1);
-
-    // A record that is no object refuses the whole project file: graph,
-    // stores and interfaces stay.
-    const Snapshot before = Snapshot::of(*scene);
-    const rapidjson::Document damaged =
-        parse((R"({"nodes": [], "commInterfaces": [)" + serial.toUtf8() + ", 7]}").constData());
-    {
-        testsupport::LogCapture log;
-        EXPECT_FALSE(scene->loadProject(damaged));
-    }
-    EXPECT_EQ(scene->getLastError(), QStringLiteral("项目文件格式错误：第 2 个通信接口不是JSON对象"));
-    EXPECT_TRUE(Snapshot::of(*scene) == before);
     EXPECT_EQ(scene->commInterfaces().items().size(), 1);
 
     // Replacing the list is an edit of the document, once per real change.
