@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
@@ -53,6 +55,28 @@ public:
 
     int heightForWidth(int width) const override { return QLabel::heightForWidth(std::min(width, givenWidth())); }
 
+    // The widest the label can be: its maximum width, and no more than its
+    // bubble has inside its border and margins (the style sheet's border
+    // takes a pixel on each side of what the bubble's maximum leaves).
+    int widestWidth() const
+    {
+        int widest = maximumWidth();
+        const QWidget* bubble = parentWidget();
+        if (bubble && bubble->layout() && bubble->maximumWidth() < QWIDGETSIZE_MAX) {
+            const QMargins frame = bubble->contentsMargins();
+            const QMargins inner = bubble->layout()->contentsMargins();
+            widest = std::min(widest,
+                              bubble->maximumWidth() - frame.left() - frame.right() - inner.left() - inner.right());
+        }
+        return widest;
+    }
+    // The width the text's lines may take when the label is at its widest.
+    int widestLineWidth() const
+    {
+        const QMargins margins = contentsMargins();
+        return std::max(1, widestWidth() - margins.left() - margins.right() - 2 * margin());
+    }
+
 private:
     // The width of the longest line unwrapped, as the label lays it out.
     int naturalWidth() const
@@ -69,12 +93,42 @@ private:
         }
         return measuredWidth;
     }
-    int givenWidth() const { return std::max(1, std::min(naturalWidth(), maximumWidth())); }
+    int givenWidth() const { return std::max(1, std::min(naturalWidth(), widestWidth())); }
 
     mutable QString measuredText;
     mutable QFont measuredFont;
     mutable int measuredWidth = 0;
 };
+
+// Qt's label breaks a line only where a word may end, so a token wider than
+// the label (a path, an address, a hash) would run past its right edge and be
+// cut off. Such a token gets zero-width spaces between its characters, where
+// it may then break; words that fit keep wrapping whole.
+QString breakOverlongTokens(const QString& text, const QFontMetrics& metrics, int width)
+{
+    constexpr QChar kBreakHere(0x200B);
+    QString result;
+    result.reserve(text.size());
+    QTextBoundaryFinder lineBreaks(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    for (qsizetype end = lineBreaks.toNextBoundary(); end > start; end = lineBreaks.toNextBoundary()) {
+        const QString token = text.mid(start, end - start);
+        start = end;
+        if (metrics.horizontalAdvance(token.trimmed()) <= width) {
+            result += token;
+            continue;
+        }
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, token);
+        qsizetype from = 0;
+        for (qsizetype to = characters.toNextBoundary(); to > from; to = characters.toNextBoundary()) {
+            if (from > 0)
+                result += kBreakHere;
+            result += token.mid(from, to - from);
+            from = to;
+        }
+    }
+    return result;
+}
 
 } // namespace
 
@@ -119,7 +173,6 @@ QString ChatBubble::displayText(const QString& content)
 void ChatBubble::setMessage(const ChatMessage& value)
 {
     message = value;
-    textLabel->setText(displayText(message.content));
     timeLabel->setText(formatTime(message.timestamp));
     struct Look {
         const char* bubble;
@@ -135,6 +188,23 @@ void ChatBubble::setMessage(const ChatMessage& value)
     const Look& look = message.role == ChatMessage::User ? user : message.role == ChatMessage::Assistant ? assistant : system;
     setStyleSheet(QString::fromUtf8(look.bubble));
     textLabel->setStyleSheet(QString::fromUtf8(look.text));
+    showText();
+}
+
+// The text is laid out for the label's width in the label's font; the style
+// sheets set the font's size and the bubble's border, so the bubble is
+// polished before it is measured.
+void ChatBubble::showText()
+{
+    QString content = message.content;
+    const auto* label = static_cast<const BubbleTextLabel*>(textLabel);
+    if (label->maximumWidth() < QWIDGETSIZE_MAX) {
+        ensurePolished();
+        content = breakOverlongTokens(content, label->fontMetrics(), label->widestLineWidth());
+    }
+    const QString text = displayText(content);
+    if (text != textLabel->text())
+        textLabel->setText(text);
     adjustTextHeight();
 }
 
@@ -148,7 +218,7 @@ void ChatBubble::updateBubbleWidth(int width)
 {
     setMaximumWidth(width);
     textLabel->setMaximumWidth(width - 24);
-    adjustTextHeight();
+    showText();
 }
 
 // The label's hints follow its text, font and maximum width; the bubble's
@@ -290,6 +360,17 @@ void AIChatWidget::connectSignals()
     connect(backendCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &AIChatWidget::onBackendChanged);
     connect(inputEdit, &QTextEdit::textChanged, this, &AIChatWidget::onInputTextChanged);
     inputEdit->installEventFilter(this);
+    // The bubbles' widths follow the viewport, which the scroll area sizes
+    // only after the panel itself was resized (on the first show too).
+    scrollArea->viewport()->installEventFilter(this);
+    // A new bubble makes the column taller only once its layout has run, so
+    // the bar follows its growing range to the end until the user moves it.
+    QScrollBar* bar = scrollArea->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (followNewest)
+            bar->setValue(maximum);
+    });
+    connect(bar, &QScrollBar::actionTriggered, this, [this] { followNewest = false; });
 }
 
 void AIChatWidget::setManager(AIChatManager* value)
@@ -329,6 +410,8 @@ bool AIChatWidget::eventFilter(QObject* watched, QEvent* event)
         onSendMessage();
         return true;
     }
+    if (watched == scrollArea->viewport() && event->type() == QEvent::Resize)
+        fitBubblesToViewport();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -414,14 +497,21 @@ void AIChatWidget::addMessageBubble(const ChatMessage& message)
 void AIChatWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    fitBubblesToViewport();
+}
+
+void AIChatWidget::fitBubblesToViewport()
+{
     for (ChatBubble* bubble : bubbles)
         bubble->updateBubbleWidth(bubbleWidthLimit(bubble->chatMessage()));
 }
 
 void AIChatWidget::scrollToBottom()
 {
-    if (autoScroll)
-        scrollArea->verticalScrollBar()->setValue(scrollArea->verticalScrollBar()->maximum());
+    if (!autoScroll)
+        return;
+    followNewest = true;
+    scrollArea->verticalScrollBar()->setValue(scrollArea->verticalScrollBar()->maximum());
 }
 
 void AIChatWidget::removeAllBubbles()

@@ -44,6 +44,9 @@ protected:
 
 private:
     void setupUI();
+    // Puts the message's text into the label, breakable where it is wider
+    // than the label.
+    void showText();
     void adjustTextHeight();
 
     ChatMessage message;
@@ -111,6 +114,7 @@ private:
     void suggestOptimization();
     void showBackend(int backend);
     int bubbleWidthLimit(const ChatMessage& message) const;
+    void fitBubblesToViewport();
     UserDialogs& dialogs() { return userDialogs.get(); }
 
     AIChatManager* manager = nullptr;
@@ -138,6 +142,8 @@ private:
     QAction* analyzeAction = nullptr;
     QAction* optimizeAction = nullptr;
     bool autoScroll = true;
+    // Set by a scroll to the newest bubble, cleared when the user scrolls.
+    bool followNewest = false;
     int maxBubbles = 100;
     UserDialogsHolder userDialogs;
 };

@@ -11,11 +11,19 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
 
 namespace {
 
@@ -98,6 +106,9 @@ TEST_F(ChatPanelTest, EnterSendsTheTrimmedTextAndShiftEnterBreaksTheLine)
 
 TEST_F(ChatPanelTest, ServiceTextIsEscapedAndBubblesSitByRole)
 {
+    // Shown, so the bubbles are wide enough for these texts to stay whole.
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     panel.onMessageReceived(ChatMessage::create(ChatMessage::User, S("a<b & c\nd")));
     ChatBubble* user = panel.chatBubbles().last();
     EXPECT_EQ(user->textLabelWidget()->text(), S("a&lt;b &amp; c<br>d"));
@@ -171,6 +182,179 @@ TEST_F(ChatPanelTest, BubblesShowEveryLineOfTheirTextAtEveryPanelWidth)
             settle();
             expectWholeText(shown == 360 ? "shown at 360" : "shown at 640");
         }
+    }
+}
+
+// A token wider than its bubble (a path, an address, a long number) wraps
+// inside the bubble instead of running past its edge, and nothing of it is
+// lost; words that fit still wrap whole.
+struct LongTokenCase {
+    const char* name;
+    ChatMessage::Role role;
+    QString text;
+    bool tokenWiderThanBubble;
+};
+
+QString repeated(const char* piece, int length)
+{
+    QString text;
+    while (text.size() < length)
+        text += QString::fromUtf8(piece);
+    return text.left(length);
+}
+
+void PrintTo(const LongTokenCase& c, std::ostream* out) { *out << c.name; }
+
+class ChatPanelLongTokenTest : public ChatPanelTest, public ::testing::WithParamInterface<LongTokenCase> {};
+
+// The label's text laid out as the label lays it out (breaking only where a
+// word may end) at the width the label has.
+std::unique_ptr<QTextDocument> layOutLikeTheLabel(const QLabel* label)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setDocumentMargin(0);
+    document->setDefaultFont(label->font());
+    QTextOption option = document->defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    document->setDefaultTextOption(option);
+    document->setHtml(label->text());
+    document->setTextWidth(label->contentsRect().width());
+    document->size(); // lays it out
+    return document;
+}
+
+int lineCount(const QTextDocument& document)
+{
+    int lines = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        lines += block.layout()->lineCount();
+    return lines;
+}
+
+TEST_P(ChatPanelLongTokenTest, WrapsInsideItsBubble)
+{
+    const LongTokenCase& c = GetParam();
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const auto settle = [] {
+        for (int round = 0; round < 4; ++round)
+            QCoreApplication::processEvents();
+    };
+    const auto expectWithin = [this, &c](int width) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width));
+        ChatBubble* bubble = panel.chatBubbles().last();
+        const QLabel* label = bubble->textLabelWidget();
+        const QWidget* column = panel.messagesScrollArea()->widget();
+        EXPECT_TRUE(column->rect().contains(bubble->geometry()));
+        EXPECT_LE(bubble->width(), bubble->maximumWidth());
+        EXPECT_TRUE(bubble->contentsRect().contains(label->geometry()));
+        const auto document = layOutLikeTheLabel(label);
+        EXPECT_LE(document->idealWidth(), label->contentsRect().width()) << "a line runs past the label";
+        EXPECT_GE(label->height(), int(document->size().height()));
+        QString shown = label->text();
+        shown.remove(QChar(0x200B));
+        EXPECT_EQ(shown, ChatBubble::displayText(c.text)) << "nothing of the text is lost";
+        if (c.tokenWiderThanBubble)
+            EXPECT_GT(lineCount(*document), c.text.count(QLatin1Char('\n')) + 1) << "the token wraps";
+        else
+            EXPECT_EQ(label->text(), ChatBubble::displayText(c.text)) << "words that fit stay whole";
+    };
+    for (int arrival : {360, 640}) {
+        panel.resize(arrival, 700);
+        settle();
+        panel.onMessageReceived(ChatMessage::create(c.role, c.text));
+        settle();
+        expectWithin(arrival);
+        const int other = arrival == 360 ? 640 : 360;
+        panel.resize(other, 700);
+        settle();
+        expectWithin(other);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, ChatPanelLongTokenTest,
+    ::testing::Values(
+        LongTokenCase{"letters", ChatMessage::User, repeated("abcdefghij", 200), true},
+        LongTokenCase{"address", ChatMessage::Assistant,
+                      QStringLiteral("见 ") + repeated("https://chat.invalid/v1/files/", 200) + QStringLiteral(" 的说明"),
+                      true},
+        LongTokenCase{"digits after Chinese", ChatMessage::System, S("校验失败：") + repeated("0123456789", 200), true},
+        LongTokenCase{"two lines", ChatMessage::Assistant,
+                      repeated("AbC_", 200) + QStringLiteral("\n") + repeated("x<y&z>", 200), true},
+        LongTokenCase{"short words", ChatMessage::User,
+                      repeated("the conveyor node waits for the sensor at the infeed ", 200), false}),
+    [](const ::testing::TestParamInfo<LongTokenCase>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+// After a send the panel shows the newest bubble once the column has been
+// laid out with it, and it stops following when the user scrolls away.
+TEST_F(ChatPanelTest, ShowsTheNewestBubbleOnceLaidOutAfterASend)
+{
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QScrollArea* area = panel.messagesScrollArea();
+    QScrollBar* bar = area->verticalScrollBar();
+    // Laid out: every bubble is as tall as its text needs, the newest stands
+    // below the one before it, and the column has grown to hold it, with the
+    // bar's range following the column.
+    const auto newestInView = [&] {
+        const QList<ChatBubble*>& bubbles = panel.chatBubbles();
+        const bool wholeHeights = std::all_of(bubbles.begin(), bubbles.end(), [](const ChatBubble* bubble) {
+            const QLabel* label = bubble->textLabelWidget();
+            return label->height() >= label->heightForWidth(label->width());
+        });
+        const ChatBubble* newest = bubbles.last();
+        const QWidget* column = area->widget();
+        const bool laidOut = wholeHeights && newest->isVisible()
+                             && newest->y() > bubbles.at(bubbles.size() - 2)->geometry().bottom()
+                             && column->rect().contains(newest->geometry())
+                             && bar->maximum() == column->height() - area->viewport()->height();
+        const QPoint newestEnd = newest->mapTo(area->viewport(), newest->rect().bottomLeft());
+        return laidOut && bar->value() == bar->maximum() && area->viewport()->rect().contains(newestEnd);
+    };
+    for (int i = 0; i < 12; ++i)
+        panel.onMessageReceived(ChatMessage::create(ChatMessage::Assistant, S("第 %1 条回复").arg(i)));
+    EXPECT_TRUE(QTest::qWaitFor(newestInView, 2000));
+    ASSERT_GT(bar->maximum(), 0);
+
+    type("你好");
+    QTest::keyClick(panel.inputField(), Qt::Key_Return);
+    EXPECT_TRUE(panel.chatBubbles().last()->chatMessage().content.startsWith(S("收到您的消息")));
+    EXPECT_TRUE(QTest::qWaitFor(newestInView, 2000));
+
+    // The user scrolls up: a resize no longer moves the bar, a new message does.
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    panel.resize(420, 700);
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0);
+    panel.onMessageReceived(ChatMessage::create(ChatMessage::Assistant, S("新的回复")));
+    EXPECT_TRUE(QTest::qWaitFor(newestInView, 2000));
+}
+
+// On a first start the welcome is the only bubble, added while the panel had
+// no width yet; it takes the width of the panel it is shown in.
+TEST(ChatPanelWelcomeTest, TakesThePanelsWidthWhenFirstShown)
+{
+    for (int width : {360, 520, 900}) {
+        SCOPED_TRACE(width);
+        AIChatWidget panel;
+        panel.resize(width, 700);
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        const ChatBubble* welcome = panel.chatBubbles().first();
+        const int viewport = panel.messagesScrollArea()->viewport()->width();
+        ASSERT_GT(viewport, width / 2);
+        EXPECT_EQ(welcome->maximumWidth(), static_cast<int>(viewport * 0.85));
+        // Its longest line fits at these widths, so no line of it wraps.
+        const QLabel* label = welcome->textLabelWidget();
+        const auto document = layOutLikeTheLabel(label);
+        EXPECT_EQ(lineCount(*document), welcome->chatMessage().content.count(QLatin1Char('\n')) + 1);
+        EXPECT_GE(label->height(), int(document->size().height()));
     }
 }
 
