@@ -3,6 +3,7 @@
 #include "graph/FlowChartScene.h"
 #include "graph/graph_json.h"
 #include "graph/item_retirement.h"
+#include "graph/json_parse_reason.h"
 #include "graph/node_edge.h"
 #include "graph/node_graphics_edge.h"
 #include "graph/node_graphics_node.h"
@@ -14,7 +15,6 @@
 #include "variables/project_variable_keys.h"
 #include "variables/typed_variable_manager.h"
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -983,7 +983,7 @@ bool Scene::readProjectFile(const std::string& path, rapidjson::Document& doc, Q
         spdlog::info("Json 解析错误:{}", int(doc.GetParseError()));
         spdlog::info("反序列化失败 ");
         error = QStringLiteral("项目文件不是有效的JSON: %1（位置 %2）")
-                    .arg(QString::fromUtf8(rapidjson::GetParseError_En(doc.GetParseError())))
+                    .arg(graphjson::parseErrorReason(doc.GetParseError()))
                     .arg(doc.GetErrorOffset());
         return false;
     }

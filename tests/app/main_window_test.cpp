@@ -612,6 +612,33 @@ TEST_F(MainWindowTest, FailedOpenKeepsTheOpenProject)
     EXPECT_EQ(window->getScene()->getNodes().size(), 3);
 }
 
+// A file that is no JSON is refused with the parser's reason in Chinese and
+// the offset, through Open and through the recent list.
+TEST_F(MainWindowTest, ABrokenFileIsRefusedWithTheReasonInChinese)
+{
+    struct Case { const char* what; QByteArray bytes; const char* reason; };
+    const Case cases[] = {
+        {"a bare name", "{ not json", "对象成员缺少名称（位置 2）"},
+        {"a misspelt literal", R"({"nodes": tru})", "无效的值（位置 13）"},
+        {"an empty file", "", "文件内容为空（位置 0）"},
+    };
+    saveAs(path("broken.json"));   // in the recent list
+    saveAs(path("good.json"));
+    for (const Case& c : cases) {
+        writeText(path("broken.json"), c.bytes);
+        const QString told = S("项目文件不是有效的JSON: ") + S(c.reason);
+        testsupport::LogCapture quiet;
+        dialogs->openAnswers = {path("broken.json")};
+        window->openProject();
+        EXPECT_EQ(dialogs->asked.last(), S("warning|错误|无法打开项目文件!\n") + told) << c.what;
+        for (QAction* entry : window->getRecentFilesMenu()->actions())
+            if (entry->data().toString() == path("broken.json"))
+                entry->trigger();
+        EXPECT_EQ(dialogs->asked.last(), S("warning|错误|无法打开最近的文件!\n") + told) << c.what;
+        EXPECT_EQ(window->getCurrentProjectPath(), path("good.json")) << c.what;
+    }
+}
+
 // Names of the store's global variables, sorted.
 QStringList globalVariableNames()
 {

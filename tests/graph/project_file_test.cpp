@@ -3,6 +3,7 @@
 // of the other stores.
 #include "graph_fixture.h"
 
+#include "graph/json_parse_reason.h"
 #include "graph/project_loader.h"
 #include "project/parameter_library.h"
 #include "resources/base_actuator.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -246,6 +248,52 @@ TEST_F(ProjectFileTest, DamagedFilesAreRefusedAndTheOpenProjectStays)
     rapidjson::Document array = parse("[1]");
     scene->deserialize(array);
     EXPECT_TRUE(Snapshot::of(*scene) == before);
+}
+
+// A text that is no JSON is refused with the parser's reason in the user's
+// words and the byte offset where the parser stopped.
+TEST_F(ProjectFileTest, ABrokenTextIsRefusedWithItsReasonInChinese)
+{
+    struct Case { const char* name; QByteArray bytes; const char* reason; int offset; };
+    const Case cases[] = {
+        {"empty file", QByteArray(), "文件内容为空", 0},
+        {"trailing content", QByteArray("{} {}"), "根值之后还有其他内容", 3},
+        {"a misspelt literal", QByteArray(R"({"nodes": tru})"), "无效的值", 13},
+        {"a bare name", QByteArray("{ not json"), "对象成员缺少名称", 2},
+        {"trailing comma in an object", QByteArray(R"({"nodes": [],})"), "对象成员缺少名称", 13},
+        {"no colon", QByteArray(R"({"nodes" []})"), "对象成员的名称后缺少冒号", 9},
+        {"no comma between members", QByteArray(R"({"nodes": [] "edges": []})"), "对象成员后缺少逗号或“}”", 13},
+        {"no comma between elements", QByteArray(R"({"nodes": [1 2]})"), "数组元素后缺少逗号或“]”", 13},
+        {"a bad hex digit", QByteArray(R"({"a": "\u12G4"})"), "字符串中 \\u 转义后的十六进制数字不正确", 7},
+        {"a lone surrogate", QByteArray(R"({"a": "\uD800\u0041"})"), "字符串中的代理对无效", 7},
+        {"a bad escape", QByteArray(R"({"a": "\q"})"), "字符串中的转义字符无效", 7},
+        {"an open string", QByteArray(R"({"a": "abc)"), "字符串缺少结束引号", 10},
+        {"a huge number", QByteArray(R"({"a": 1e400})"), "数字太大，无法存为双精度数", 6},
+        {"no fraction", QByteArray(R"({"a": 1.})"), "数字缺少小数部分", 8},
+        {"no exponent", QByteArray(R"({"a": 1e})"), "数字缺少指数部分", 8},
+    };
+    for (const Case& c : cases) {
+        const QString path = temp(QStringLiteral("broken.json"));
+        writeAll(path, c.bytes);
+        rapidjson::Document document;
+        QString error;
+        testsupport::LogCapture log;
+        EXPECT_FALSE(Scene::readProjectFile(utf8(path), document, error)) << c.name;
+        EXPECT_EQ(error.toStdString(),
+                  QStringLiteral("项目文件不是有效的JSON: %1（位置 %2）").arg(QString::fromUtf8(c.reason)).arg(c.offset).toStdString())
+            << c.name;
+    }
+}
+
+// Every error code of the parser has a reason of its own.
+TEST(JsonParseReasonTest, EveryParserCodeHasItsOwnReason)
+{
+    QStringList reasons;
+    for (int code = rapidjson::kParseErrorNone; code <= rapidjson::kParseErrorUnspecificSyntaxError; ++code)
+        reasons << graphjson::parseErrorReason(rapidjson::ParseErrorCode(code));
+    EXPECT_EQ(reasons.filter(QStringLiteral("未知")), QStringList());
+    EXPECT_EQ(QSet<QString>(reasons.cbegin(), reasons.cend()).size(), reasons.size()) << reasons.join('|').toStdString();
+    EXPECT_EQ(graphjson::parseErrorReason(rapidjson::ParseErrorCode(99)), QStringLiteral("未知的解析错误（代码 99）"));
 }
 
 // The loader, path in and project or message out: into a document of its

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <rapidjson/error/error.h>
+
+#include <QString>
+
+namespace graphjson {
+
+// Why RapidJSON could not parse a text, in the user's words (Chinese), for
+// messages that show the reason; the caller adds the offset.
+QString parseErrorReason(rapidjson::ParseErrorCode code);
+
+} // namespace graphjson
