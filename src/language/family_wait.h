@@ -49,9 +49,11 @@ public:
     // states, an object its node's states.
     const WordChoice states{{"通", 1}, {"断", 0}};
     const WordChoice relations{{"与", 1}, {"或", 2}, {"非", 3}};
-    // The timeout in 10 ms steps: the checker and the encoder take any count
-    // (the record holds 0..65535, and compile says so for a larger one).
-    const NumberRange timeouts{0, 2147483647};
+    // The timeout in 10 ms steps, as the record's two bytes hold it: the
+    // page offers these, so it writes no timeout compile refuses. The
+    // checker and the encoder read any count; compile refuses a larger one
+    // when it writes the record.
+    const NumberRange timeouts{0, 65535};
     // Warning flags are flag registers or their aliases.
     const RegisterChoice flags{{"B", 3}};
     const QString defaultFlag = QStringLiteral("B0");

@@ -166,6 +166,38 @@ TEST_F(PageLinesTest, TimingAndFlowPageDefaultsPassAndEncode)
     }
 }
 
+// The wait page's timeout box holds what the record holds, 0 to 65535: the
+// box refuses a larger count, and every count it can show, its edges
+// included, gives a line compile accepts. One count past the box is what
+// compile refuses, in the record's words.
+TEST_F(PageLinesTest, WaitTimeoutsOfTheBoxAllCompile)
+{
+    InstructionEditor* seq = editor(false);
+    auto* wait = show<WaitPage>(seq, Wait);
+    wait->objectTypeCombo->setCurrentText(S("标志"));
+    QSpinBox* box = wait->timeoutSpin;
+    EXPECT_EQ(box->minimum(), 0);
+    EXPECT_EQ(box->maximum(), 65535);
+    box->setValue(70000);
+    EXPECT_EQ(box->value(), 65535);
+    for (const int timeout : {box->minimum(), 1, 9999, box->maximum() - 1, box->maximum()}) {
+        SCOPED_TRACE(timeout);
+        box->setValue(timeout);
+        const QString line = seq->generateCurrentInstruction();
+        ASSERT_TRUE(line.contains(S("_%1_").arg(timeout))) << line.toStdString();
+        EXPECT_EQ(check(line, node).toStdString(), "") << line.toStdString();
+        const QList<encoding::RefusedLine> refused = encoderRefusals(sectionProgram(line), node);
+        EXPECT_TRUE(refused.isEmpty()) << line.toStdString() << ": "
+                                       << (refused.isEmpty() ? std::string() : refused.first().reason.toStdString());
+    }
+    const QString beyond = S("L1_1[等待_标志_B3_断_65536_B0]-->");
+    EXPECT_EQ(check(beyond, node).toStdString(), "");
+    const QList<encoding::RefusedLine> refused = encoderRefusals(sectionProgram(beyond), node);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.first().reason,
+              S("数值编码行「1,1,3,3,3,0,65536,0,0,0」第 7 个字段「65536」的值超出 2 字节的范围"));
+}
+
 // What the motion, interpolation, encode and FPGA pages show when their type
 // and mode are switched to is a line compile accepts, or the page refuses it
 // with its warning (the multi-axis mode composes its line in its dialog; the

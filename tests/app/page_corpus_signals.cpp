@@ -99,7 +99,7 @@ QStringList waitLines()
 {
     const WaitFamily& f = waitFamily();
     QStringList lines;
-    const QStringList timeouts{QString::number(f.timeouts.minimum), QStringLiteral("9999"), QStringLiteral("65535"),
+    const QStringList timeouts{QString::number(f.timeouts.minimum), QStringLiteral("9999"),
                                QString::number(f.timeouts.maximum)};
     // What may follow the timeout: nothing, a flag, a relation, both.
     QStringList tails{QString()};

@@ -1,7 +1,8 @@
 // Every valid line survives its page: read into the editor of its section
 // kind (every page reset first, so nothing of the line before remains) and
-// written back by 更新当前指令's writer without touching a field, a line the
-// checker accepts and the encoder encodes keeps its numeric code. The lines
+// written back by 更新当前指令's writer without touching a field, a line that
+// compiles (the checker accepts it, the encoder encodes it and its record
+// is written) keeps its numeric code. The lines
 // are those of the recorded corpus that are valid, and the lines made for
 // each family (page_corpus_*.cpp).
 
@@ -58,6 +59,16 @@ protected:
         encoder.setNode(node);
         return encoder.encodeInstructionToNumeric(line);
     }
+    // The same, and empty as well when no record holds the code (a field
+    // wider than the record's bytes): compile refuses such a line.
+    QString compiledCodeOf(const QString& line) const
+    {
+        InstructionEncoder encoder;
+        encoder.setNode(node);
+        const QString code = encoder.encodeInstructionToNumeric(line);
+        QString error;
+        return code.isEmpty() || encoder.encodeCSVLineToBinary(code, &error).isEmpty() ? QString() : code;
+    }
 
     // A line read into a page changes that page only: giving the page of the
     // line before its defaults again leaves nothing of that line behind.
@@ -83,7 +94,7 @@ TEST_F(PageRoundTripTest, EveryValidLineKeepsItsCodeThroughItsPage)
         const ParsedLine parsed(line);
         if (!parsed.isInstruction() || !checker.validateInstructionFormat(line, node).isEmpty())
             continue;
-        const QString code = codeOf(line);
+        const QString code = compiledCodeOf(line);
         if (code.isEmpty())
             continue;
         ++valid;

@@ -283,8 +283,8 @@ TEST_F(PagesTest, ReadLinesAreWrittenBackUnchanged)
         {false, "L1_2[触发_标志_B3_取反]-->"},
         {false, "L1_2[触发_输出_DO0.0~DO0.7_取出]-->"},
         {true, "C1_2[触发_B0~B3_线网]-->"},
-        // A timeout the checker takes, beyond what the record holds.
-        {false, "L1_1[等待_输入_DI0.0_通_70000]-->"},
+        // The largest timeout the record holds.
+        {false, "L1_1[等待_输入_DI0.0_通_65535]-->"},
     };
     for (const Case& c : cases) {
         make(c.combinational);

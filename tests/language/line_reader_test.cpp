@@ -192,8 +192,9 @@ TEST(LineReader, FieldDetails)
          {{"objectType", "对象"}, {"object", "门"}, {"signal", "打开"}, {"typeWord", "省略"}}},
         {"trigger with the word", "L1_1[触发_输出_DO0.0_存入]-->", "触发输出", Trigger, "L", 1, 1,
          {{"objectType", "输出"}, {"object", "DO0.0"}, {"signal", "存入"}, {"typeWord", "写明"}}},
+        // The box holds what the record holds; compile refuses the line.
         {"wait timeout beyond the record", "L1_1[等待_输入_DI0.0_通_70000]-->", "等待", Wait, "L", 1, 1,
-         {{"objectType", "输入"}, {"signal", "DI0.0"}, {"state", "通"}, {"timeout", "70000"}, {"useFlag", "0"}}},
+         {{"objectType", "输入"}, {"signal", "DI0.0"}, {"state", "通"}, {"timeout", "65535"}, {"useFlag", "0"}}},
         {"wait state with a flag", "L1_1[等待_状态_运行_5_B2]-->", "等待状态（警告标志或逻辑关系）", Wait, "L", 1, 1,
          {{"objectType", "状态"}, {"signal", "运行"}, {"timeout", "5"}, {"flag", "B2"}, {"useFlag", "1"}, {"useRelation", "0"}}},
         {"logic compare frame beyond the list", "L1_2[逻辑_逻辑比较__G1_<_G2_帧号跳转_12]-->", "逻辑比较（启用）", Logic, "L", 1, 2,
