@@ -296,9 +296,9 @@ QString InstructionEncoder::encodeEncodeLine(const ParsedLine& line)
                                             : e.ratioRegisters.codeOf(ratio.left(1));
         const auto index = constant ? constant : readDecimalInt(QStringView(ratio).mid(1));
         if (!type || !index)
-            return refuse(QStringLiteral("速比「%1」必须是 1-65535 的整数或 G、V 寄存器").arg(ratio));
+            return refuse(QStringLiteral("速比「%1」必须是 %2 的整数或 G、V 寄存器").arg(ratio, e.ratioConstantsText()));
         if (constant && !e.ratioConstants.contains(*constant))
-            return refuse(QStringLiteral("速比常数「%1」超出 1-65535").arg(ratio));
+            return refuse(QStringLiteral("速比常数「%1」超出 %2").arg(ratio, e.ratioConstantsText()));
         if (source && *source != *type)
             return refuse(QStringLiteral("轴速度比与编码器速度比必须同为常数、G 寄存器或 V 寄存器"));
         source = type;

@@ -236,8 +236,7 @@ LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPa
         // The picker is bound to the field beside its button and offers
         // exactly the types that field's check accepts.
         connectOperandPicker(pickButtons.value(QString::fromLatin1(c.key)), c.field, context,
-                             operandPicker(QString::fromUtf8(c.pickerTitle), operandPrompt(comb, c.types),
-                                           c.types, rule.style));
+                             operandPicker(QString::fromUtf8(c.pickerTitle), operandPrompt(comb, c.types), c.types));
     }
 
     for (QComboBox* c : {modeCombo, subModeCombo, enableCombo})

@@ -6,44 +6,17 @@
 
 #include "instruction_editor/page_pickers.h"
 
-namespace {
-
-constexpr int kLargestRatio = 65535;
-
-}  // namespace
-
-QString operandConstantProblem(RegisterFieldStyle style, const QString& constant)
+QString encodeRatioConstantProblem(const QString& constant)
 {
-    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?\\d+$"));
-    static const QRegularExpression decimalNumber(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
-    static const QRegularExpression digitsOnly(QStringLiteral("^[0-9]+$"));
-    const QString t = constant.trimmed();
-    switch (style) {
-    case RegisterFieldStyle::Encode: {
-        if (!digitsOnly.match(t).hasMatch())
-            return QStringLiteral("只能输入正整数（0-9组成，不含负号和小数点）");
-        // The encoder takes ratios of 1 to 65535, like the field itself.
-        bool fits = false;
-        const int value = t.toInt(&fits);
-        if (!fits || value < 1 || value > kLargestRatio)
-            return QStringLiteral("速度比只能是 1 到 %1 之间的正整数").arg(kLargestRatio);
+    // ASCII digits only: a sign, a decimal point, inner blanks or other
+    // digits are refused; the range is judged by compile.
+    static const QRegularExpression posIntRe(QStringLiteral("^[0-9]+$"));
+    if (posIntRe.match(constant.trimmed()).hasMatch())
         return QString();
-    }
-    case RegisterFieldStyle::Operation:
-        if (decimalNumber.match(t).hasMatch() || wholeNumber.match(t).hasMatch())
-            return QString();
-        return QStringLiteral("只能输入数字常数，例如：100、-50、3.14\n寄存器请在「选择变量」页中选择。");
-    case RegisterFieldStyle::Logic:
-    case RegisterFieldStyle::Motion:
-        break;
-    }
-    if (wholeNumber.match(t).hasMatch())
-        return QString();
-    return QStringLiteral("只能输入整数常数，例如：100、-5、0（不支持小数）\n寄存器请在「选择变量」页中选择。");
+    return QStringLiteral("只能输入正整数（0-9组成，不含负号和小数点）");
 }
 
-VariablePickerOptions operandPicker(const QString& title, const QString& prompt, const QStringList& types,
-                                    RegisterFieldStyle style)
+VariablePickerOptions operandPicker(const QString& title, const QString& prompt, const QStringList& types)
 {
     VariablePickerOptions o;
     o.title = title;
@@ -51,7 +24,6 @@ VariablePickerOptions operandPicker(const QString& title, const QString& prompt,
     o.types = types;
     o.size = QSize(500, 450);
     o.constantTab = true;
-    o.checkConstant = [style](const QString& constant) { return operandConstantProblem(style, constant); };
     return o;
 }
 
@@ -60,7 +32,7 @@ VariablePickerOptions encodeRatioPicker()
     VariablePickerOptions o = operandPicker(
         QStringLiteral("选择速度比变量"),
         QStringLiteral("当前节点: %1\n选择用于速度比的变量（支持 G/V 类型）\n（包括全局和当前节点的局部变量）"),
-        {QStringLiteral("G"), QStringLiteral("V")}, RegisterFieldStyle::Encode);
+        {QStringLiteral("G"), QStringLiteral("V")});
     o.order = PickerOrder::LocalFirst;
     o.emptyText = QStringLiteral("（当前节点没有可用的变量）");
     o.searchRow = false;
@@ -68,6 +40,7 @@ VariablePickerOptions encodeRatioPicker()
     o.constantTabTitle = QStringLiteral("输入正整数");
     o.constantLabel = QStringLiteral("输入正整数常数:");
     o.constantPlaceholder = QStringLiteral("请输入正整数，例如：100");
+    o.checkConstant = encodeRatioConstantProblem;
     return o;
 }
 

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "instruction_editor/register_field_check.h"
 #include "instruction_editor/variable_picker_dialog.h"
 
 class PageContext;
@@ -14,16 +13,17 @@ class QPushButton;
 // from the list or a constant on the second tab, written as one text into
 // the operand field.
 
-// Whether the constant tab may hand this constant to a field of that check
-// style: empty when the field's own check accepts it, else the reason.
-QString operandConstantProblem(RegisterFieldStyle style, const QString& constant);
+// Whether the encode picker may write this constant (trimmed): empty for a
+// text of ASCII digits, a lone 0 and leading zeros included, else the
+// reason it is refused.
+QString encodeRatioConstantProblem(const QString& constant);
 
 // A logic or operation operand picker: search row, preselection from the
-// field, the constant tab checked by the field's style.
-VariablePickerOptions operandPicker(const QString& title, const QString& prompt, const QStringList& types,
-                                    RegisterFieldStyle style);
+// field, and a constant tab whose text is written trimmed and otherwise as
+// typed (the field's check and compile judge it).
+VariablePickerOptions operandPicker(const QString& title, const QString& prompt, const QStringList& types);
 // The speed-ratio picker of the encode page: the node's own G and V first,
-// no search row, positive whole numbers only.
+// no search row, constants of digits only.
 VariablePickerOptions encodeRatioPicker();
 
 // The button opens the picker for this field (bound now, whatever the page

@@ -166,7 +166,7 @@ void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFie
     } leave{field};
 
     static const QRegularExpression operationConstant(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
-    static const QRegularExpression encodeConstant(QStringLiteral("^[+-]?\\d+$"));
+    static const QRegularExpression encodeConstant(QStringLiteral("^[0-9]+$"));
     static const QRegularExpression registerForm(QStringLiteral("^([A-Za-z]{1,2})(\\d+)$"));
     PageContext& context = *host.context;
     const QString text = field->text();
@@ -176,7 +176,10 @@ void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFie
             rule.cleared();
         return;
     }
+    // Constants these pages take as typed; compile judges their range.
     if (rule.style == RegisterFieldStyle::Operation && operationConstant.match(trimmed).hasMatch())
+        return;
+    if (rule.style == RegisterFieldStyle::Encode && encodeConstant.match(trimmed).hasMatch())
         return;
 
     TypedVariableManager* store = TypedVariableManager::getInstance();
@@ -238,13 +241,6 @@ void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFie
                              rule.style == RegisterFieldStyle::Pipe;
     bool accepted = validateLogicRegisterText(text, rule.allowedTypes, store, nodeId, &message, &mayCreate, &type, &index,
                                               wantsDevice ? &deviceOwned : nullptr);
-    // The encoder takes a ratio of 1 or more: a zero or negative constant
-    // would stop the axis or reverse it.
-    if (accepted && rule.style == RegisterFieldStyle::Encode && encodeConstant.match(trimmed).hasMatch()) {
-        bool fits = false;
-        const int value = trimmed.toInt(&fits);
-        accepted = fits && value >= 1 && value <= 65535;
-    }
     // A constant that names no variable would leave the selection pointing
     // at a register the field does not show.
     if (accepted && selects && type.isEmpty())

@@ -59,11 +59,11 @@ WriteResult writeEncodeLine(const InstructionRecord& r, LineValues& v)
     const QString axisKind = ratioKind(r.value(QStringLiteral("axisRatio")).trimmed());
     const QString encoderKind = ratioKind(r.value(QStringLiteral("encoderRatio")).trimmed());
     if (axisKind.isEmpty())
-        return refuse(kInputError, fillTemplate(QStringLiteral("“轴速度比”只能是G、V寄存器或1-65535的整数：%1"),
-                                                {r.value(QStringLiteral("axisRatio"))}));
+        return refuse(kInputError, fillTemplate(QStringLiteral("“轴速度比”只能是G、V寄存器或%1的整数：%2"),
+                                                {e.ratioConstantsText(), r.value(QStringLiteral("axisRatio"))}));
     if (encoderKind.isEmpty())
-        return refuse(kInputError, fillTemplate(QStringLiteral("“编码器速度比”只能是G、V寄存器或1-65535的整数：%1"),
-                                                {r.value(QStringLiteral("encoderRatio"))}));
+        return refuse(kInputError, fillTemplate(QStringLiteral("“编码器速度比”只能是G、V寄存器或%1的整数：%2"),
+                                                {e.ratioConstantsText(), r.value(QStringLiteral("encoderRatio"))}));
     if (axisKind != encoderKind)
         return refuse(kInputError, QStringLiteral("“轴速度比”与“编码器速度比”必须同为常数、G寄存器或V寄存器"));
     v.field(QStringLiteral("mode"));

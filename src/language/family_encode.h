@@ -27,7 +27,14 @@ public:
     const QString encoderLetter = QStringLiteral("E");
     // A ratio is a constant or a G or V register; both ratios of a line are
     // of one kind, since the controller reads one ratio source for the pair.
-    const NumberRange ratioConstants{1, 65535};
+    // A constant is one 16-bit word of the record, 0 included: the
+    // controller never divides by a zero word (it takes it as 1).
+    const NumberRange ratioConstants{0, 65535};
+    // "0-65535", the constants as the refusals name them.
+    QString ratioConstantsText(QChar between = QLatin1Char('-')) const
+    {
+        return QString::number(ratioConstants.minimum) + between + QString::number(ratioConstants.maximum);
+    }
     const RegisterChoice ratioRegisters{{"G", 2}, {"V", 4}};
     const int constantRatioSource = 1;
 };

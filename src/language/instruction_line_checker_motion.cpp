@@ -360,7 +360,7 @@ void coordinateVariableCheck(const QString& text, MotionFindings& f)
 void encodeRatioCheck(const Context& ctx, const QString& label, const QString& text, QChar* kind, MotionFindings& f)
 {
     const EncodeFamily& e = encodeFamily();
-    const QString range = num(e.ratioConstants.minimum) + QLatin1Char('~') + num(e.ratioConstants.maximum);
+    const QString range = e.ratioConstantsText(QLatin1Char('~'));
     int n = 0;
     if (readInt(text, &n)) {
         if (!e.ratioConstants.contains(n))

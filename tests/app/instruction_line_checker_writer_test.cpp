@@ -161,6 +161,7 @@ TEST_F(WrittenLineTest, LogicFramesPipesAndMotion)
         {Interpolation, "", {{"mode", "线性插补"}, {"coordVar", "K1"}, {"endValue", "100"}}},
         {Interpolation, "", {{"mode", "坐标切换"}, {"coordVar", "K2"}}},
         {Encode, "", {{"encoderNo", "1"}, {"axisRatio", "1"}, {"encoderRatio", "2"}}},
+        {Encode, "", {{"encoderNo", "1"}, {"axisRatio", "0"}, {"encoderRatio", "65535"}}},
         {Encode, "", {{"mode", "位置跟随"}, {"encoderNo", "E2"}, {"axisRatio", "G1"}, {"encoderRatio", "G2"}}},
         {Encode, "", {{"encoderNo", "E1"}, {"axisRatio", "V1"}, {"encoderRatio", "V2"}}},
     });
@@ -220,7 +221,8 @@ TEST_F(WrittenLineTest, ChoicesWithoutAnEncodableFormAreRefused)
         // Both ratios come from one source: constants, G or V registers.
         {Encode, "", {{"encoderNo", "1"}, {"axisRatio", "G1"}, {"encoderRatio", "10"}}},
         {Encode, "", {{"encoderNo", "1"}, {"axisRatio", "G1"}, {"encoderRatio", "V2"}}},
-        {Encode, "", {{"encoderNo", "1"}, {"axisRatio", "0"}, {"encoderRatio", "2"}}},
+        // A ratio constant is one word of the record.
+        {Encode, "", {{"encoderNo", "1"}, {"axisRatio", "65536"}, {"encoderRatio", "2"}}},
         {Encode, "", {{"encoderNo", "1"}, {"axisRatio", "W1"}, {"encoderRatio", "W2"}}},
         // The W blocks of one FPGA line must neither overlap nor leave W0-W239.
         {Fpga, "", {{"mode", "直线插补参数设置"}, {"p6", "0"}, {"p9", "1"}}},

@@ -120,6 +120,13 @@ const AxisCase kAxisCases[] = {
          finishEdit(e->encoderRatioEdit, S("4"));
      },
      "L1_1[编码_位置跟随_3_E2_10_4]-->"},
+    {"encode with ratios at the ends of a word", Encode,
+     [](RecordPage* p) {
+         auto* e = static_cast<EncodePage*>(p);
+         finishEdit(e->axisRatioEdit, S("0"));
+         finishEdit(e->encoderRatioEdit, S("65535"));
+     },
+     "L1_1[编码_速度跟随_1_E1_0_65535]-->"},
     {"encode with register ratios", Encode,
      [](RecordPage* p) {
          auto* e = static_cast<EncodePage*>(p);
@@ -178,7 +185,9 @@ TEST_F(AxisPagesTest, InterpolationModesAndTheChosenCoordinate)
               QStringList{S("warning|坐标变量 输入不合法|格式不正确！\n只能输入以下格式：\n  寄存器类型+序号，例如：K5\n")});
 }
 
-TEST_F(AxisPagesTest, EncodeFieldsRefuseWhatTheControllerCannotFollow)
+// A ratio field takes a G or V register or a whole number as typed (compile
+// judges its range: 0..65535); a decimal or another register is refused.
+TEST_F(AxisPagesTest, EncodeFieldsTakeWholeNumbersAndTheirRegisters)
 {
     const QString ratioHint = S("格式不正确！\n只能输入以下格式：\n  1) 正整数常数（如 100、50、1）\n  2) 寄存器类型+序号，例如：G5、V5\n");
     const QString encoderWarning = S("warning|编码器号 输入不合法|格式不正确！\n只能输入以下格式：\n  E+编码器序号，例如：E1、E2\n");
@@ -191,8 +200,11 @@ TEST_F(AxisPagesTest, EncodeFieldsRefuseWhatTheControllerCannotFollow)
     const Case cases[] = {
         {"axis", "100", "100", QString()},
         {"axis", "v6", "V6", QString()},
-        {"axis", "-5", "", S("warning|轴速度比 输入不合法|") + ratioHint},
-        {"axis", "0", "", S("warning|轴速度比 输入不合法|") + ratioHint},
+        {"axis", "0", "0", QString()},
+        {"axis", "007", "007", QString()},
+        {"axis", "-5", "-5", QString()},
+        {"encoder", "65536", "65536", QString()},
+        {"encoder", "１２", "", S("warning|编码器速度比 输入不合法|") + ratioHint},
         {"encoder", "3.14", "", S("warning|编码器速度比 输入不合法|") + ratioHint},
         {"encoder", "W2", "", S("warning|编码器速度比 输入不合法|") + ratioHint},
         {"encoderNo", "E3", "E3", QString()},

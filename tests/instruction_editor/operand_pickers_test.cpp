@@ -1,8 +1,10 @@
 // The operand pickers of the logic, operation and encode pages: a variable
-// or a constant lands in the field the picker was opened for, constants
-// pass the field's own rule, the store stays as it was.
+// or a constant lands in the field the picker was opened for; the logic and
+// operation pickers write a constant as typed, the encode picker only one
+// of digits; the store stays as it was.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,33 +28,6 @@ using namespace pickers;
 QString S(const char* text)
 {
     return QString::fromUtf8(text);
-}
-
-TEST(OperandConstants, TheFieldsOwnRule)
-{
-    const QString whole = S("只能输入整数常数，例如：100、-5、0（不支持小数）\n寄存器请在「选择变量」页中选择。");
-    const QString number = S("只能输入数字常数，例如：100、-50、3.14\n寄存器请在「选择变量」页中选择。");
-    const QString positive = S("只能输入正整数（0-9组成，不含负号和小数点）");
-    const QString range = S("速度比只能是 1 到 65535 之间的正整数");
-    const struct {
-        RegisterFieldStyle style;
-        const char* constant;
-        QString problem;
-    } cases[] = {
-        {RegisterFieldStyle::Logic, "12", {}},       {RegisterFieldStyle::Logic, "-3", {}},
-        {RegisterFieldStyle::Logic, "+5", {}},       {RegisterFieldStyle::Logic, "007", {}},
-        {RegisterFieldStyle::Logic, "1.5", whole},   {RegisterFieldStyle::Logic, "abc", whole},
-        {RegisterFieldStyle::Logic, "G5", whole},    {RegisterFieldStyle::Logic, "１２", whole},
-        {RegisterFieldStyle::Operation, "1.5", {}},  {RegisterFieldStyle::Operation, "-50", {}},
-        {RegisterFieldStyle::Operation, "+5", {}},   {RegisterFieldStyle::Operation, "abc", number},
-        {RegisterFieldStyle::Operation, "1.", number},
-        {RegisterFieldStyle::Encode, "007", {}},     {RegisterFieldStyle::Encode, "65535", {}},
-        {RegisterFieldStyle::Encode, "0", range},    {RegisterFieldStyle::Encode, "65536", range},
-        {RegisterFieldStyle::Encode, "-5", positive}, {RegisterFieldStyle::Encode, "3.5", positive},
-        {RegisterFieldStyle::Encode, "3 4", positive}, {RegisterFieldStyle::Encode, "+5", positive},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(operandConstantProblem(c.style, S(c.constant)), c.problem) << c.constant;
 }
 
 class OperandPickerTest : public ::testing::Test {
@@ -138,26 +113,12 @@ TEST_F(OperandPickerTest, TargetIsBoundAtOpening)
     EXPECT_EQ(page->baseEdit->text(), QString());
 }
 
-TEST_F(OperandPickerTest, ConstantsAreTrimmedAndCheckedBeforeTheyLand)
+TEST_F(OperandPickerTest, EmptyChoicesWriteNothingAndTheFieldPreselects)
 {
     auto editor = makeEditor(false, Logic);
     auto* page = qobject_cast<LogicPage*>(editor->page(Logic));
     QPushButton* assign = page->pickButtons.value(S("assign"));
-    dialogs->dialogAnswers.push_back(typeConstant(S(" 12 ")));
-    assign->click();
-    EXPECT_EQ(page->assignEdit->text(), S("12"));
-    // A constant the field cannot take: the "输入错误" box once the picker
-    // has closed, and the field keeps its text.
-    for (const char* refused : {"abc", "1.5"}) {
-        dialogs->asked.clear();
-        dialogs->dialogAnswers.push_back(typeConstant(S(refused)));
-        assign->click();
-        EXPECT_EQ(dialogs->asked, (QStringList{S("dialog|选择赋值寄存器变量"),
-                                               S("warning|输入错误|只能输入整数常数，例如：100、-5、0（不支持小数）\n"
-                                                 "寄存器请在「选择变量」页中选择。")}))
-            << refused;
-        EXPECT_EQ(page->assignEdit->text(), S("12")) << refused;
-    }
+    page->assignEdit->setText(S("12"));
     // An empty constant or no row closes without a write.
     dialogs->dialogAnswers.push_back(typeConstant(S("  ")));
     assign->click();
@@ -165,7 +126,8 @@ TEST_F(OperandPickerTest, ConstantsAreTrimmedAndCheckedBeforeTheyLand)
     assign->click();
     EXPECT_EQ(page->assignEdit->text(), S("12"));
 
-    // The field's register is preselected; a constant preselects nothing.
+    // The field's register is preselected; a constant preselects nothing,
+    // and the constant tab starts empty.
     page->assignEdit->setText(S("G5"));
     QString current = S("none");
     dialogs->dialogAnswers.push_back(look([&](VariablePickerDialog& p) {
@@ -177,6 +139,7 @@ TEST_F(OperandPickerTest, ConstantsAreTrimmedAndCheckedBeforeTheyLand)
     page->assignEdit->setText(S("100"));
     dialogs->dialogAnswers.push_back(look([&](VariablePickerDialog& p) {
         current = p.list()->currentItem() ? p.list()->currentItem()->text() : QString();
+        EXPECT_EQ(p.constantEdit()->text(), QString());
     }));
     assign->click();
     EXPECT_EQ(current, QString());
@@ -206,7 +169,7 @@ TEST_F(OperandPickerTest, OperationPageTakesDecimalsAndFillsTheFunctionsOwnParam
     EXPECT_EQ(rows, (QStringList{S("[G]5 - 速度"), S("[G]2 - G2 (局部)"), S("[V]1 - V1")}));
 }
 
-TEST_F(OperandPickerTest, EncodeRatiosListTheNodesOwnFirstAndTakePositiveWholeNumbers)
+TEST_F(OperandPickerTest, EncodeRatiosListTheNodesOwnFirst)
 {
     auto editor = makeEditor(false, Encode);
     auto* page = qobject_cast<EncodePage*>(editor->page(Encode));
@@ -226,19 +189,87 @@ TEST_F(OperandPickerTest, EncodeRatiosListTheNodesOwnFirstAndTakePositiveWholeNu
     EXPECT_EQ(page->encoderRatioEdit->text(), S("V1"));
     EXPECT_EQ(page->axisRatioEdit->text(), QString());
 
-    dialogs->dialogAnswers.push_back(typeConstant(S("007")));
-    page->axisRatioButton->click();
-    EXPECT_EQ(page->axisRatioEdit->text(), S("007"));
-    for (const char* refused : {"-5", "3.5", "3 4", "x"}) {
+    EXPECT_EQ(storeText(), before);
+}
+
+// Every operand picker with the constants of one table, typed on its
+// constant tab: the logic and operation pickers write each as typed
+// (trimmed), with no check of their own; the encode picker writes a text of
+// digits and refuses anything else in the "输入错误" box, the field keeping
+// its text. The field's own check does not run on a picked text.
+struct OperandButton {
+    const char* name;
+    int type;
+    const char* key;   // the field and its button
+    const char* mode;  // the logic mode the button is shown in
+    const char* title;
+};
+
+const OperandButton kOperandButtons[] = {
+    {"logic_assign", Logic, "assign", "赋值运算", "选择赋值寄存器变量"},
+    {"logic_param1", Logic, "param1", "赋值运算", "选择参数1寄存器变量"},
+    {"logic_param2", Logic, "param2", "赋值运算", "选择参数2寄存器变量"},
+    {"logic_funcAssign", Logic, "funcAssign", "赋值运算", "选择赋值寄存器变量"},
+    {"logic_funcParam2", Logic, "funcParam2", "赋值运算", "选择参数2寄存器变量"},
+    {"logic_base", Logic, "base", "逻辑比较", "选择参数1寄存器变量"},
+    {"logic_compare", Logic, "compare", "逻辑比较", "选择参数2寄存器变量"},
+    {"operation_assign", CombLogic, "assign", "赋值运算", "选择赋值寄存器变量"},
+    {"operation_param1", CombLogic, "param1", "赋值运算", "选择参数1寄存器变量"},
+    {"operation_param2", CombLogic, "param2", "赋值运算", "选择参数2寄存器变量"},
+    {"operation_funcParam2", CombLogic, "funcParam2", "赋值运算", "选择参数2寄存器变量"},
+    {"operation_base", CombLogic, "base", "逻辑比较", "选择基础寄存器变量"},
+    {"operation_compare", CombLogic, "compare", "逻辑比较", "选择比较寄存器变量"},
+    {"encode_axisRatio", Encode, "axisRatio", nullptr, "选择速度比变量"},
+    {"encode_encoderRatio", Encode, "encoderRatio", nullptr, "选择速度比变量"},
+};
+
+class OperandConstantTest : public OperandPickerTest, public ::testing::WithParamInterface<OperandButton> {};
+
+TEST_P(OperandConstantTest, ConstantsLandAsTypedOrAreRefusedByTheEncodePicker)
+{
+    const OperandButton& b = GetParam();
+    const bool encode = b.type == Encode;
+    const struct {
+        const char* typed;
+        const char* written;  // as the logic and operation pickers write it
+        bool encodeTakes;     // whether the encode picker writes it too
+    } constants[] = {
+        {"0", "0", true},     {"007", "007", true}, {"-3", "-3", false},
+        {"1.5", "1.5", false}, {"abc", "abc", false}, {" 12 ", "12", true},
+    };
+    auto editor = makeEditor(b.type == CombLogic, b.type);
+    editor->show();
+    RecordPage* page = editor->page(b.type);
+    QPushButton* button = nullptr;
+    if (auto* logic = qobject_cast<LogicPage*>(page)) {
+        logic->modeCombo->setCurrentText(S(b.mode));
+        button = logic->pickButtons.value(S(b.key));
+    } else if (auto* ratios = qobject_cast<EncodePage*>(page)) {
+        button = S(b.key) == S("axisRatio") ? ratios->axisRatioButton : ratios->encoderRatioButton;
+    }
+    auto* field = qobject_cast<QLineEdit*>(page->fieldWidget(S(b.key)));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(field, nullptr);
+    for (const auto& c : constants) {
+        SCOPED_TRACE(c.typed);
+        field->setText(S("V1"));
         dialogs->asked.clear();
-        dialogs->dialogAnswers.push_back(typeConstant(S(refused)));
-        page->axisRatioButton->click();
-        EXPECT_EQ(dialogs->asked,
-                  (QStringList{S("dialog|选择速度比变量"), S("warning|输入错误|只能输入正整数（0-9组成，不含负号和小数点）")}))
-            << refused;
-        EXPECT_EQ(page->axisRatioEdit->text(), S("007")) << refused;
+        dialogs->dialogAnswers.push_back(typeConstant(S(c.typed)));
+        button->click();
+        QApplication::processEvents();
+        if (!encode || c.encodeTakes) {
+            EXPECT_EQ(field->text(), S(c.written));
+            EXPECT_EQ(dialogs->asked, QStringList{S("dialog|") + S(b.title)});
+        } else {
+            EXPECT_EQ(field->text(), S("V1"));
+            EXPECT_EQ(dialogs->asked, (QStringList{S("dialog|") + S(b.title),
+                                                   S("warning|输入错误|只能输入正整数（0-9组成，不含负号和小数点）")}));
+        }
     }
     EXPECT_EQ(storeText(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pickers, OperandConstantTest, ::testing::ValuesIn(kOperandButtons),
+                         [](const ::testing::TestParamInfo<OperandButton>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -86,6 +86,11 @@ const Refusal kRefusals[] = {
      "轴速度比不能为空"},
     {"encode without encoder ratio", Encode, "L", {{"encoderNo", "1"}, {"axisRatio", "1"}, {"encoderRatio", ""}}, 10,
      "输入错误", "编码器速度比不能为空"},
+    // A ratio constant is one word of the record: 0..65535.
+    {"encode ratio above a word", Encode, "L", {{"encoderNo", "1"}, {"axisRatio", "1"}, {"encoderRatio", "65536"}}, 10,
+     "输入错误", "“编码器速度比”只能是G、V寄存器或0-65535的整数：65536"},
+    {"negative encode ratio", Encode, "L", {{"encoderNo", "1"}, {"axisRatio", "-3"}, {"encoderRatio", "1"}}, 10,
+     "输入错误", "“轴速度比”只能是G、V寄存器或0-65535的整数：-3"},
     {"custom operation without expression", CombLogic, "C", {{"mode", "自定义运算"}, {"expression", "  "}}, 10, "输入错误",
      "自定义运算表达式不能为空"},
     // Choices that no line form of the program check or the encoder carries.
