@@ -67,17 +67,14 @@ bool isDecimalOf(const char* text, qint32 value)
 }
 
 // The fields of one line, trimmed, with their values. Views into the line,
-// which outlives the object. A reader of records builds it from values
-// instead: every field then has its value, and its text is the value in
-// decimal.
+// which outlives the object. A reader of records builds it over values
+// instead (a view as well, so that asking the rules at every step of a
+// search costs no copy): every field then has its value, and its text is
+// the value in decimal. It counts how often a field's value is looked at,
+// the work the width rules do for a reading.
 class Fields {
 public:
-    Fields(const qint32* values, int count) : m_fromValues(true)
-    {
-        m_parse.resize(count);
-        std::fill(m_parse.begin(), m_parse.end(), Parse::Ok);
-        m_values.append(values, count);
-    }
+    Fields(const qint32* values, int count) : m_valueView(values), m_count(count) {}
 
     explicit Fields(QStringView line)
     {
@@ -98,16 +95,18 @@ public:
                 break;
             start = comma + 1;
         }
+        m_count = int(m_values.size());
     }
 
-    int count() const { return int(m_values.size()); }
+    int count() const { return m_count; }
     // Missing fields read as empty text (only lines have texts).
-    QStringView text(int i) const { return !m_fromValues && i >= 0 && i < count() ? m_text[i] : QStringView(); }
+    QStringView text(int i) const { return !fromValues() && inRange(i) ? m_text[i] : QStringView(); }
     bool is(int i, const char* text) const
     {
-        if (!m_fromValues)
+        ++m_looks;
+        if (!fromValues())
             return this->text(i) == QLatin1String(text);
-        return i >= 0 && i < count() && isDecimalOf(text, m_values[i]);
+        return inRange(i) && isDecimalOf(text, m_valueView[i]);
     }
     bool isAnyOf(int i, std::initializer_list<const char*> texts) const
     {
@@ -116,42 +115,69 @@ public:
                 return true;
         return false;
     }
-    bool hasValue(int i) const { return i >= 0 && i < count() && m_parse[i] == Parse::Ok; }
-    bool outOfRange(int i) const { return i >= 0 && i < count() && m_parse[i] == Parse::OutOfRange; }
-    qint32 value(int i) const { return hasValue(i) ? m_values[i] : 0; }
+    bool hasValue(int i) const
+    {
+        ++m_looks;
+        return inRange(i) && (fromValues() || m_parse[i] == Parse::Ok);
+    }
+    bool outOfRange(int i) const { return !fromValues() && inRange(i) && m_parse[i] == Parse::OutOfRange; }
+    qint32 value(int i) const { return hasValue(i) ? (fromValues() ? m_valueView[i] : m_values[i]) : 0; }
     // A field read as a number: its value, 0 without one.
     qint32 number(int i) const { return value(i); }
+    // How many times a field was looked at so far.
+    int looks() const { return m_looks; }
 
 private:
-    bool m_fromValues = false;
+    bool fromValues() const { return m_valueView != nullptr; }
+    bool inRange(int i) const { return i >= 0 && i < m_count; }
+
+    const qint32* m_valueView = nullptr;
+    int m_count = 0;
+    mutable int m_looks = 0;
     QVarLengthArray<QStringView, 24> m_text;
     QVarLengthArray<Parse, 24> m_parse;
     QVarLengthArray<qint32, 24> m_values;
 };
 
-// Widths of the fields of one line; unnamed positions are compact.
+// Widths of the fields of one line; unnamed positions take the base width.
+// The rules name a few fields, ranges and every second or third field of a
+// list, so the widths are kept as those spans (a later span wins where two
+// meet): asking them costs the same for a line of five fields and one of
+// thousands.
 class Widths {
 public:
-    explicit Widths(int count, FieldWidth base = FieldWidth::Compact) : m_widths(count)
+    explicit Widths(int count, FieldWidth base = FieldWidth::Compact) : m_count(count), m_base(base) {}
+    void set(int i, FieldWidth w) { setEvery(i, i, 1, w); }
+    void setRange(int from, int to, FieldWidth w) { setEvery(from, to, 1, w); }
+    void setFrom(int from, FieldWidth w) { setEvery(from, m_count - 1, 1, w); }
+    // Fields from, from + step, ... up to `to`.
+    void setEvery(qint64 from, qint64 to, int step, FieldWidth w)
     {
-        std::fill(m_widths.begin(), m_widths.end(), base);
+        to = std::min<qint64>(to, m_count - 1);
+        if (from < 0)
+            from += (-from + step - 1) / step * step;
+        if (from <= to)
+            m_spans.append({int(from), int(to), step, w});
     }
-    void set(int i, FieldWidth w)
+    FieldWidth at(int i) const
     {
-        if (i >= 0 && i < m_widths.size())
-            m_widths[i] = w;
+        for (auto span = m_spans.crbegin(); span != m_spans.crend(); ++span)
+            if (i >= span->from && i <= span->to && (i - span->from) % span->step == 0)
+                return span->width;
+        return m_base;
     }
-    void setRange(int from, int to, FieldWidth w)
-    {
-        for (int i = from; i <= to; ++i)
-            set(i, w);
-    }
-    void setFrom(int from, FieldWidth w) { setRange(from, int(m_widths.size()) - 1, w); }
-    FieldWidth at(int i) const { return m_widths[i]; }
-    int size() const { return int(m_widths.size()); }
+    int size() const { return m_count; }
 
 private:
-    QVarLengthArray<FieldWidth, 24> m_widths;
+    struct Span {
+        int from;
+        int to;
+        int step;
+        FieldWidth width;
+    };
+    int m_count;
+    FieldWidth m_base;
+    QVarLengthArray<Span, 12> m_spans;
 };
 
 using U = FieldWidth;
@@ -173,8 +199,7 @@ void logicWidths(const Fields& f, Widths& w)
         const int k = n >= 5 ? f.number(4) : 0;
         if (k >= 1) {
             w.set(6, U::U16);
-            for (qint64 i = 8; i <= 2 * qint64(k) + 4 && i < n; i += 2)
-                w.set(int(i), U::U16);
+            w.setEvery(8, 2 * qint64(k) + 4, 2, U::U16);
         }
     }
 }
@@ -237,14 +262,12 @@ void motionWidths(const Fields& f, Widths& w)
             return;
         w.setRange(4, 7, U::U8);
         if (f.number(7) == 1) {
-            for (int j = 0; 8 + 3 * j < n; ++j) {
-                w.set(8 + 3 * j, U::U8);
-                w.set(9 + 3 * j, U::U8);
-                w.set(10 + 3 * j, U::U16);
-            }
+            w.setEvery(8, n - 1, 3, U::U8);
+            w.setEvery(9, n - 1, 3, U::U8);
+            w.setEvery(10, n - 1, 3, U::U16);
         } else {
-            for (int i = 8; i < n; ++i)
-                w.set(i, i % 2 == 0 ? U::U8 : U::U32);
+            w.setEvery(8, n - 1, 2, U::U8);
+            w.setEvery(9, n - 1, 2, U::U32);
         }
     } else if (f.is(3, "0")) {
         // The speed kind follows a variable number of axis numbers.
@@ -554,20 +577,60 @@ namespace {
 // A depth-first walk over the field boundaries: the width of field i is
 // asked of the writer's rules with the values found so far (later fields
 // read as 0), value-sized fields try one byte first, and a candidate only
-// counts when the writer turns it into the very same bytes.
+// counts when the writer turns it into the very same bytes. The walk keeps
+// its place in a table, one entry per field, instead of one call per field,
+// so a record of thousands of fields needs no deeper stack than one of five.
 class RecordDecoder {
 public:
-    RecordDecoder(const QByteArray& record, int fieldCount, const RecordFieldFilter& accept,
+    // A whole reading has `fieldCount` fields and ends with the record; an
+    // open walk only offers the prefixes it finds to `acceptPrefix`, with
+    // the widths of a record of one field per byte (no record has more).
+    RecordDecoder(const QByteArray& record, int fieldCount, bool whole, const RecordFieldFilter& accept,
                   const RecordPrefixFilter& acceptPrefix, RecordReadBudget& budget)
-        : m_record(record), m_values(fieldCount, 0), m_accept(accept), m_acceptPrefix(acceptPrefix), m_budget(budget)
+        : m_record(record), m_whole(whole), m_values(fieldCount, 0), m_places(fieldCount), m_accept(accept),
+          m_acceptPrefix(acceptPrefix), m_budget(budget)
     {
     }
 
-    bool run() { return walk(0, 0); }
+    bool run()
+    {
+        // Setting up the table costs a step per field.
+        if (!m_budget.take(fieldCount()))
+            return false;
+        Entry entry = enter(0, 0);
+        int field = 0;
+        while (entry != Entry::Done && !m_budget.spent()) {
+            if (entry == Entry::Open && placeNext(field)) {
+                entry = enter(field + 1, m_places[field].at + m_places[field].size);
+                if (entry == Entry::Open)
+                    ++field;
+                else if (entry == Entry::Dead)
+                    entry = Entry::Open;   // the field's next width, if it has one
+                continue;
+            }
+            // Every width of this field was tried: back to the field before.
+            if (entry != Entry::Open || field == 0)
+                return false;
+            --field;
+        }
+        return entry == Entry::Done;
+    }
+
     QList<qint32> values() const { return QList<qint32>(m_values.begin(), m_values.end()); }
 
 private:
-    Fields fields() const { return Fields(m_values.constData(), int(m_values.size())); }
+    enum class Entry { Dead, Open, Done };
+    // Where a field starts, its width, the next of its sizes to try and the
+    // size it holds.
+    struct Place {
+        int at = 0;
+        FieldWidth width = FieldWidth::Compact;
+        int option = 0;
+        int size = 0;
+    };
+
+    int fieldCount() const { return int(m_values.size()); }
+    Fields fields() const { return Fields(m_values.constData(), fieldCount()); }
 
     quint32 bytesAt(int at, int count) const
     {
@@ -577,46 +640,72 @@ private:
         return v;
     }
 
-    bool walk(int field, int at)
+    // Field `field` starting at byte `at`: Open when it can take a value
+    // there, Done when the reading is complete and the writer's bytes, Dead
+    // otherwise.
+    Entry enter(int field, int at)
     {
-        if (!m_budget.take())
-            return false;
-        const int n = int(m_values.size());
-        if (field == n)
-            return at == m_record.size() && writeRecord(fields(), nullptr) == m_record && (!m_accept || m_accept(values()));
+        if (!m_budget.take(1))
+            return Entry::Dead;
+        const int n = fieldCount();
         const int left = int(m_record.size()) - at;
-        if (left < n - field)
-            return false;
-        // No field takes more than two bytes but the four-byte values of
-        // motion records (type code 14).
-        const int widest = field > 2 && m_values[2] != 14 ? 2 : 4;
-        if (left > widest * (n - field))
-            return false;
-        const FieldWidth width = widthsOf(fields()).at(field);
-        auto tryWidth = [&](int size, bool wide) {
-            if (size > left)
-                return false;
-            const quint32 v = bytesAt(at, size);
-            if (wide && v < 256)
-                return false;
-            m_values[field] = qint32(v);
-            if ((!m_acceptPrefix || m_acceptPrefix(m_values.constData(), field + 1)) && walk(field + 1, at + size))
-                return true;
-            m_values[field] = 0;
-            return false;
-        };
-        switch (width) {
-        case U::U8: return tryWidth(1, false);
-        case U::U16: return tryWidth(2, false);
-        case U::U32: return tryWidth(4, false);
-        case U::Compact:
-        case U::SmallOrU16: return tryWidth(1, false) || tryWidth(2, true);
+        if (field == n) {
+            if (!m_whole || left != 0 || !m_budget.take(n))
+                return Entry::Dead;
+            return writeRecord(fields(), nullptr) == m_record && (!m_accept || m_accept(values())) ? Entry::Done
+                                                                                                 : Entry::Dead;
         }
+        if (m_whole) {
+            if (left < n - field)
+                return Entry::Dead;
+            // No field takes more than two bytes but the four-byte values of
+            // motion records (type code 14).
+            const qint64 widest = field > 2 && m_values[2] != 14 ? 2 : 4;
+            if (left > widest * (n - field))
+                return Entry::Dead;
+        } else if (left == 0) {
+            return Entry::Dead;
+        }
+        // The rules look at a few fields for most forms, at a whole list for
+        // some: each field they look at is a step of the budget.
+        const Fields values = fields();
+        const FieldWidth width = widthsOf(values).at(field);
+        if (!m_budget.take(values.looks()))
+            return Entry::Dead;
+        m_places[field] = {at, width, 0, 0};
+        return Entry::Open;
+    }
+
+    // Gives the field the next of its sizes that the bytes and the prefix
+    // filter allow; false (and the field back to 0) when none is left.
+    bool placeNext(int field)
+    {
+        Place& place = m_places[field];
+        const bool valueSized = place.width == U::Compact || place.width == U::SmallOrU16;
+        const int left = int(m_record.size()) - place.at;
+        while (place.option < (valueSized ? 2 : 1)) {
+            const int option = place.option++;
+            const int size = valueSized ? option + 1 : (place.width == U::U8 ? 1 : (place.width == U::U16 ? 2 : 4));
+            if (size > left)
+                break;
+            const quint32 v = bytesAt(place.at, size);
+            // A value-sized field takes two bytes only for 256 and more.
+            if (valueSized && size == 2 && v < 256)
+                continue;
+            m_values[field] = qint32(v);
+            if (!m_acceptPrefix || m_acceptPrefix(m_values.constData(), field + 1)) {
+                place.size = size;
+                return true;
+            }
+        }
+        m_values[field] = 0;
         return false;
     }
 
     const QByteArray& m_record;
+    const bool m_whole;
     QVarLengthArray<qint32, 24> m_values;
+    QVarLengthArray<Place, 24> m_places;
     const RecordFieldFilter& m_accept;
     const RecordPrefixFilter& m_acceptPrefix;
     RecordReadBudget& m_budget;
@@ -627,12 +716,12 @@ private:
 QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount, const RecordFieldFilter& accept,
                                  const RecordPrefixFilter& acceptPrefix, RecordReadBudget* budget)
 {
-    if (record.isEmpty() || record.size() > kLongestReadableRecord)
+    if (record.isEmpty())
         return {};
     RecordReadBudget own(record.size());
     RecordReadBudget& steps = budget ? *budget : own;
     if (fieldCount > 0) {
-        RecordDecoder decoder(record, fieldCount, accept, acceptPrefix, steps);
+        RecordDecoder decoder(record, fieldCount, true, accept, acceptPrefix, steps);
         return decoder.run() ? decoder.values() : QList<qint32>();
     }
     // Without a count, the reading with the fewest values of 256 or more
@@ -640,7 +729,7 @@ QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount, const
     QList<qint32> best;
     int bestWide = std::numeric_limits<int>::max();
     for (int n = int(record.size()); n >= 1 && !steps.spent(); --n) {
-        RecordDecoder decoder(record, n, accept, acceptPrefix, steps);
+        RecordDecoder decoder(record, n, true, accept, acceptPrefix, steps);
         if (!decoder.run())
             continue;
         const QList<qint32> values = decoder.values();
@@ -651,6 +740,13 @@ QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount, const
         }
     }
     return steps.spent() ? QList<qint32>() : best;
+}
+
+void walkRecordPrefixes(const QByteArray& record, const RecordPrefixFilter& acceptPrefix, RecordReadBudget& budget)
+{
+    if (record.isEmpty() || !acceptPrefix)
+        return;
+    RecordDecoder(record, int(record.size()), false, {}, acceptPrefix, budget).run();
 }
 
 } // namespace encoding::image

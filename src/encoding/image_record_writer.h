@@ -60,26 +60,32 @@ QStringList instructionLines(const QString& numericCode);
 // asked of every complete reading, and `acceptPrefix` of the values read so
 // far (their number the second argument) each time a field has been read,
 // so that a reading the record's form rules out ends at once; a refused one
-// does not count.
+// does not count. The walk asks it of a field only after the fields before
+// it, with the values they then hold, so a filter may keep what it learnt
+// of each field for the fields after it.
 //
-// The search over the field boundaries draws on a budget of steps (one per
-// field tried at a place) that grows with the record's size; a reader that
-// tries several readings of one record passes one budget to all of them.
-// Once it is spent no reading is found, so bytes that fall badly cost time
-// in proportion to their size, never more. The records the encoder writes
-// take a small part of it.
+// The writer puts no bound on a record's length (a free expression writes
+// as many fields as it names operands), so neither does the reader: what
+// bounds a reading is a budget of steps that grows with the record's size.
+// A step is a field tried at a place, a field the width rules look at to
+// give its width, or a field of a reading set up or checked; a reader that tries several readings of one record passes
+// one budget to all of them. Once it is spent no reading is found, so bytes
+// that fall badly cost time in proportion to their size, never more. The
+// records the encoder writes take a small part of it.
 class RecordReadBudget {
 public:
     static constexpr qint64 kStepsPerByte = 256;
     static constexpr qint64 kBaseSteps = 1024;
 
     explicit RecordReadBudget(qsizetype recordSize) : m_left(kBaseSteps + kStepsPerByte * recordSize) {}
-    // One step; false once the budget is spent.
-    bool take()
+    // Takes `steps`; false, and the budget spent, when fewer are left.
+    bool take(qint64 steps = 1)
     {
-        if (m_left <= 0)
+        if (m_left < steps) {
+            m_left = 0;
             return false;
-        --m_left;
+        }
+        m_left -= steps;
         return true;
     }
     bool spent() const { return m_left <= 0; }
@@ -89,18 +95,17 @@ private:
     qint64 m_left;
 };
 
-// The longest record a reading is searched for. The longest lines of the
-// language write about 200 bytes (a clock line that lists every second,
-// minute, hour, day, month and weekday); a step of the search costs time
-// that grows with the record's field count and the search goes one call
-// deeper per field, so longer bytes read as no record at all.
-constexpr qsizetype kLongestReadableRecord = 512;
-
 using RecordFieldFilter = std::function<bool(const QList<qint32>& values)>;
 using RecordPrefixFilter = std::function<bool(const qint32* values, int count)>;
-// Without `budget`, the call has one of its own for the record. Empty for a
-// record longer than kLongestReadableRecord.
+// Without `budget`, the call has one of its own for the record.
 QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount = 0, const RecordFieldFilter& accept = {},
                                  const RecordPrefixFilter& acceptPrefix = {}, RecordReadBudget* budget = nullptr);
+
+// Walks the readings of the first fields of `record`, with the widths the
+// rules give them in a record of one field per byte (no record has more),
+// and offers each to `acceptPrefix` as above; a prefix it refuses is not
+// read further. For a reader that learns from a record's first fields what
+// form it has, and so how many fields it can have, before it reads it whole.
+void walkRecordPrefixes(const QByteArray& record, const RecordPrefixFilter& acceptPrefix, RecordReadBudget& budget);
 
 } // namespace encoding::image

@@ -149,6 +149,10 @@ void PlcExecutor::runCombinational(plc_thread_state_t& t)
         const plc_wk_instruction_t* r = record(uint16_t(pc));
         if (!r)
             break;
+        if (!r->readable()) {
+            traceUnreadRecord(*r, "C", t.node_id, line(uint16_t(pc), t));
+            continue;
+        }
         const uint8_t type = r->type();
         if (type == 0 || type >= 252)
             continue;

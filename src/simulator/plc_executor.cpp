@@ -265,6 +265,11 @@ void PlcExecutor::stepSequential(plc_thread_state_t& t, uint32_t tick)
         t.pc = t.start;
         return;
     }
+    if (!r->readable()) {
+        traceUnreadRecord(*r, "L", t.node_id, line(t.pc, t));
+        ++t.pc;
+        return;
+    }
     const uint16_t pc = t.pc;
     const uint16_t ln = line(pc, t);
     t.advance = 1;
@@ -387,6 +392,14 @@ void PlcExecutor::stepSequential(plc_thread_state_t& t, uint32_t tick)
         return;
     default: ++t.pc; return;
     }
+}
+
+// A record no reading fits has no instruction to run: the line fails each
+// time its thread reaches it, and the thread goes on.
+void PlcExecutor::traceUnreadRecord(const plc_wk_instruction_t& r, const char* head, uint16_t nodeId, uint16_t ln)
+{
+    plc_executor_log("%s%u_%u[指令记录_%u字节]--> 失败：字节不符合记录的字段宽度，指令不执行", head, nodeId, ln,
+                     r.size);
 }
 
 // One text per delay mode; `ticks` is the delay the line asks for.

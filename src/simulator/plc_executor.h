@@ -111,6 +111,7 @@ private:
     bool waitCondition(const plc_wk_instruction_t& r, const plc_thread_state_t& t, bool* known) const;
     uint32_t applyTrigger(uint16_t pc, const uint8_t* condition);
     void triggerApply(RegisterBanks::BitBank bank, RegisterBanks::BitBank hold, uint32_t n, uint8_t mode);
+    void traceUnreadRecord(const plc_wk_instruction_t& r, const char* head, uint16_t nodeId, uint16_t ln);
     void traceDelay(const plc_wk_instruction_t& r, uint16_t nodeId, uint16_t ln, uint32_t ticks);
     void traceFrameLoop(const plc_wk_instruction_t& r, uint16_t nodeId, uint16_t ln);
     void traceWaitLine(uint16_t pc, const plc_thread_state_t& t);

@@ -148,8 +148,6 @@ bool PlcWkParser::parse(const uint8_t* bytes, uint32_t length, bool checkCrc)
         if (instr.size < 5)
             return fail("Instruction %u shorter than its header (%u bytes)", i, instr.size);
         instr.fields = recordFields(instr.ptr, instr.size, expectedLine[i]);
-        if (instr.fields.empty())
-            return fail("Instruction %u does not follow the record widths", i);
         if (instr.type() == 0 && (instr.object() == 0xFD || instr.object() == 0xFF) && marker < m_data.thread_count)
             m_data.threads[marker++].is_sequential = instr.object() == 0xFF;
     }

@@ -30,6 +30,9 @@ uint32_t plc_wk_read_uint32_be(const uint8_t* p);
 // One instruction record: its bytes inside the image and its fields as the
 // writer laid them out (field 0 the line's thread number, 1 its line number,
 // 2 the type code, 3 the object type or section marker, operands after).
+// A record whose bytes no reading with the writer's widths fits has no
+// fields: the image still loads, and that one instruction fails when it
+// runs.
 struct plc_wk_instruction_t {
     const uint8_t* ptr = nullptr;
     uint32_t size = 0;
@@ -42,6 +45,7 @@ struct plc_wk_instruction_t {
     uint8_t type() const { return uint8_t(f(2)); }
     uint8_t object() const { return uint8_t(f(3)); }
     size_t fieldCount() const { return fields.size(); }
+    bool readable() const { return !fields.empty(); }
 };
 
 uint8_t plc_wk_instr_get_type(const plc_wk_instruction_t* instr);

@@ -240,6 +240,33 @@ TEST_F(SimulatorWindowTest, AStartThatFailsLeavesTheWindowIdle)
     }
 }
 
+// A free expression of 120 constants writes a record of 611 bytes; the
+// image is taken whole, the lines around it run, and the expression fails
+// with the controller's message each time its thread reaches it.
+TEST_F(SimulatorWindowTest, AnExpressionBeyondTheControllersVariablesFailsOnlyItsLine)
+{
+    QStringList constants;
+    for (int i = 0; i < 120; ++i)
+        constants << QString::number(i + 1);
+    Project project;
+    project.addNode(1, QStringLiteral("计算"),
+                    program({QStringLiteral("L1_1[逻辑_赋值运算_运算_G1_=_5_+_7]-->"),
+                             QStringLiteral("L1_2[逻辑_自定义运算_G2=%1]-->").arg(constants.join(QLatin1Char('+'))),
+                             QStringLiteral("L1_3[逻辑_赋值运算_运算_G3_=_G1_+_1]-->")}));
+    importImage(imageOf(project));
+    window->runButton()->click();
+    ASSERT_TRUE(window->isScanning()) << window->logView()->toPlainText().toStdString();
+    EXPECT_TRUE(logged(QStringLiteral("[程序段] 指令数=5 组合线程=0 时序线程=1 CRC=OK")));
+    for (int tick = 0; tick < 5; ++tick)
+        window->onTimerTick();
+    EXPECT_EQ(banks().mb_get_Greg(1), 12);
+    EXPECT_EQ(banks().mb_get_Greg(2), 0);
+    EXPECT_EQ(banks().mb_get_Greg(3), 13);
+    EXPECT_TRUE(logged(QStringLiteral("L1_2[逻辑_自定义运算]--> 失败：变量个数 121 超出范围")))
+        << window->logView()->toPlainText().toStdString();
+    window->runButton()->click();
+}
+
 TEST_F(SimulatorWindowTest, AForcedOutputWinsOverTheProgramUntilReset)
 {
     importImage(demoImage());

@@ -27,7 +27,8 @@ void checkRecords(const Tessary::PlcWkParser& parser, const uint8_t* begin, size
         fuzzsupport::fail(QStringLiteral("instruction count and records differ"));
     for (uint32_t i = 0; i < data.instruction_count; ++i) {
         const Tessary::plc_wk_instruction_t* record = data.instruction(i);
-        if (!record || !inside(record->ptr, record->size) || record->fieldCount() < 4)
+        // A record has its header fields, or none when no reading fits it.
+        if (!record || !inside(record->ptr, record->size) || (record->readable() && record->fieldCount() < 4))
             fuzzsupport::fail(QStringLiteral("instruction %1 is not a record of the image").arg(i));
     }
 }

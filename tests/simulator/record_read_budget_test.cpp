@@ -60,3 +60,37 @@ INSTANTIATE_TEST_SUITE_P(
                       "C1_300[时钟_0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59_0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59_0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23_1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31_1,2,3,4,5,6,7,8,9,10,11,12_0,1,2,3,4,5,6]-->"));
 
 } // namespace
+
+namespace {
+
+// A free expression writes three fields per operand and one per token: its
+// record grows with the operands it names, and so does the budget, while the
+// reading stays a small part of it (a reading that grew with the square of
+// the fields would not). Five thousand operands make twenty thousand fields,
+// read without a call per field.
+class LongExpressionBudget : public ::testing::TestWithParam<int> {};
+
+TEST_P(LongExpressionBudget, ReadsBackOnAQuarterOfIt)
+{
+    testsupport::LogCapture quiet;
+    auto node = makeNode();
+    InstructionEncoder encoder;
+    encoder.setNodeSource(node);
+    QStringList operands;
+    for (int i = 0; i < GetParam(); ++i)
+        operands << (i % 2 ? QStringLiteral("G%1").arg(i % 700 + 1) : QString::number(i));
+    const QString code =
+        encoder.encodeInstructionToNumeric(QStringLiteral("C1_300[运算_自定义运算_G1=%1]-->").arg(operands.join("+")));
+    ASSERT_FALSE(code.isEmpty()) << encoder.lastError().toStdString();
+    const QByteArray record = img::encodeCSVLineToBinary(code);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(record.constData());
+
+    img::RecordReadBudget budget(record.size());
+    const qint64 allowance = budget.left();
+    EXPECT_EQ(Tessary::recordFields(bytes, uint32_t(record.size()), 300, &budget), codeValues(code));
+    EXPECT_GT(budget.left(), allowance * 3 / 4) << record.size() << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Operands, LongExpressionBudget, ::testing::Values(120, 400, 5000));
+
+} // namespace

@@ -195,11 +195,12 @@ QByteArray withProgram(const QByteArray& image, const std::vector<uint32_t>& off
     return out;
 }
 
-// Every record is read once and no record is longer than a reading is
-// searched for: entries that share a record, or one record of many
-// kilobytes, once cost time that grew with the square of the image's size,
-// and the long record overflowed the stack.
-TEST_F(SimulatorImage, ProgramRecordsThatShareOrOutgrowTheirBytesAreRefused)
+// Every record is read once, and a long record costs time in proportion to
+// its size: entries that share a record, or one record of many kilobytes,
+// once cost time that grew with the square of the image's size, and the
+// long record overflowed the stack. Bytes no reading fits leave their one
+// record without fields; the image still reads.
+TEST_F(SimulatorImage, ProgramRecordsThatShareTheirBytesAreRefusedAndUnreadableOnesKept)
 {
     Project project;
     project.addNode(1, QStringLiteral("节点"), program({QStringLiteral("L1_1[停止]-->")}));
@@ -212,16 +213,17 @@ TEST_F(SimulatorImage, ProgramRecordsThatShareOrOutgrowTheirBytesAreRefused)
         const char* what;
         std::vector<uint32_t> offsets;
         QByteArray records;
-        const char* error;  // nullptr: the image reads
+        const char* error;         // nullptr: the image reads
+        bool middleRead = true;    // the record between header and footer has its fields
     };
     const Case cases[] = {
         {"records one after another", {0, 5, 10}, three, nullptr},
         {"two entries at one record", {0, 5, 5}, three, "Program 2 offset 5 out of order"},
         {"an entry before the one ahead of it", {0, 10, 5}, three, "Program 2 offset 5 out of order"},
-        {"the longest record searched", {0, 5, 5 + 512}, header + QByteArray(512, char(1)) + footer,
-         "Instruction 1 does not follow the record widths"},
-        {"twenty kilobytes in one record", {0, 5, 5 + 20000}, header + QByteArray(20000, char(1)) + footer,
-         "Instruction 1 does not follow the record widths"},
+        {"half a kilobyte no reading fits", {0, 5, 5 + 512}, header + QByteArray(512, char(1)) + footer, nullptr,
+         false},
+        {"twenty kilobytes no reading fits", {0, 5, 5 + 20000}, header + QByteArray(20000, char(1)) + footer, nullptr,
+         false},
     };
     for (const Case& c : cases) {
         const QByteArray image = withProgram(good, c.offsets, c.records);
@@ -229,6 +231,12 @@ TEST_F(SimulatorImage, ProgramRecordsThatShareOrOutgrowTheirBytesAreRefused)
         const bool read = parser.parse(reinterpret_cast<const uint8_t*>(image.constData()), uint32_t(image.size()), false);
         EXPECT_EQ(read, c.error == nullptr) << c.what;
         EXPECT_EQ(parser.errorText().toStdString(), c.error ? c.error : "") << c.what;
+        if (!read)
+            continue;
+        ASSERT_EQ(parser.data().instruction_count, 3u) << c.what;
+        EXPECT_TRUE(parser.data().instruction(0)->readable()) << c.what;
+        EXPECT_EQ(parser.data().instruction(1)->readable(), c.middleRead) << c.what;
+        EXPECT_TRUE(parser.data().instruction(2)->readable()) << c.what;
     }
 }
 
