@@ -123,6 +123,12 @@ void ModbusSlave::onErrorOccurred(QSerialPort::SerialPortError err)
     if (err == QSerialPort::NoError)
         return;
     emit logMessage(QStringLiteral("[Modbus从机%1] 串口错误: %2").arg(m_slaveNumber).arg(m_port->errorString()));
+    // The device is gone (an adapter pulled: a resource error; the other
+    // end of a pseudo-terminal closed: reads that fail). While the port
+    // stays open the port reports it again on every turn of the event loop,
+    // so the slave closes it; starting the slave again opens it anew.
+    if (err == QSerialPort::ResourceError || err == QSerialPort::ReadError)
+        stop();
 }
 
 } // namespace Tessary

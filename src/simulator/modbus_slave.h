@@ -31,7 +31,8 @@ public:
     // (Re)opens the port; from then on answers at slaveAddress. True when
     // the port opened; on failure the previous settings stay.
     bool startWithConfig(const SerialConfig& config, int slaveAddress);
-    // Closes the port and forgets any partial or waiting request.
+    // Closes the port and forgets any partial or waiting request. A port
+    // whose device goes away is closed this way by the slave itself.
     void stop();
 
     // The banks requests are served against; null detaches them.
