@@ -1,10 +1,12 @@
 #include "app/simulator_dialog.h"
 
+#include "app/simulator_title_style.h"
 #include "dialogs/user_dialogs.h"
 #include "simulator/controller_simulator.h"
 #include "simulator/modbus_slave.h"
 #include "simulator/simulator_sync.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
@@ -142,6 +144,12 @@ void SimulatorDialog::setupUI()
     columns->addLayout(middle, 4);
     columns->addLayout(right, 3);
     layout->addLayout(columns);
+
+    // The titles begin with emoji: each group box is given its title's whole width.
+    auto* titleStyle = new SimulatorTitleStyle(QApplication::style()->name());
+    titleStyle->setParent(this);
+    for (QGroupBox* group : findChildren<QGroupBox*>())
+        group->setStyle(titleStyle);
 }
 
 void SimulatorDialog::setupMainControlPanel(QVBoxLayout* layout)

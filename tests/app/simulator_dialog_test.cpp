@@ -8,6 +8,7 @@
 #include "app/simulator_dialog.h"
 #include "app/simulator_register_monitor.h"
 #include "app/simulator_serial_dialog.h"
+#include "app/simulator_title_style.h"
 #include "simulator/modbus_slave.h"
 #include "simulator/modbus_slave_map.h"
 #include "support/scripted_user_dialogs.h"
@@ -20,9 +21,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -265,6 +270,62 @@ TEST_F(SimulatorWindowTest, AnExpressionBeyondTheControllersVariablesFailsOnlyIt
     EXPECT_TRUE(logged(QStringLiteral("L1_2[逻辑_自定义运算]--> 失败：变量个数 121 超出范围")))
         << window->logView()->toPlainText().toStdString();
     window->runButton()->click();
+}
+
+// The option a group box paints its title with.
+QStyleOptionGroupBox titleOption(const QGroupBox& box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = box.title();
+    option.lineWidth = 1;
+    option.textAlignment = box.alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (box.isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (box.isFlat())
+        option.features |= QStyleOptionFrame::Flat;
+    return option;
+}
+
+// The room the style gives a title holds the whole text in the font it is
+// drawn with, inside the box; a title that begins with an emoji was once
+// given less and lost its last character.
+void expectTitleFits(const QGroupBox& box)
+{
+    const QStyleOptionGroupBox option = titleOption(box);
+    const QRect room = box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
+    const int text = QFontMetrics(box.font()).size(Qt::TextShowMnemonic, box.title()).width();
+    EXPECT_GE(room.width(), text) << box.title().toStdString();
+    EXPECT_TRUE(box.rect().contains(room)) << box.title().toStdString();
+}
+
+TEST_F(SimulatorWindowTest, EveryGroupTitleHasRoomForItsWholeText)
+{
+    window->show();
+    QCoreApplication::processEvents();
+    QStringList titles;
+    for (QGroupBox* box : window->findChildren<QGroupBox*>()) {
+        if (box->title().isEmpty())
+            continue;
+        titles << box->title();
+        expectTitleFits(*box);
+    }
+    for (const char* cut : {"🔧主控制面板", "🎯轴状态监控", "🎛️功能控制", "📝过程日志", "🔌输入输出控制面板"})
+        EXPECT_TRUE(titles.contains(QString::fromUtf8(cut))) << cut;
+}
+
+// The title grows away from the side it is aligned to.
+TEST(SimulatorTitleStyleTest, AnEmojiTitleFitsWhereverItIsAligned)
+{
+    SimulatorTitleStyle style(QApplication::style()->name());
+    for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight}) {
+        QGroupBox box(QStringLiteral("🔧主控制面板"));
+        box.setStyle(&style);
+        box.setAlignment(alignment);
+        box.resize(300, 100);
+        expectTitleFits(box);
+    }
 }
 
 TEST_F(SimulatorWindowTest, AForcedOutputWinsOverTheProgramUntilReset)
