@@ -104,10 +104,12 @@ function(orvanta_add_test name)
 endfunction()
 
 # orvanta_add_benchmark(<name> SOURCES ... [LIBS ...])
-# Benchmarks are built with everything else but never run by ctest.
+# Benchmarks are built with everything else but never run by ctest. They
+# build their inputs with the tests' generators (tests/support).
 function(orvanta_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
 endfunction()
 

@@ -4,7 +4,7 @@
 //
 // The built `orvanta` is looked for next to this benchmark's build folder
 // (<build>/src/app/orvanta); ORVANTA_EXECUTABLE overrides that.
-#include "../graph/project_generator.h"
+#include "support/project_generator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 // and how many of them have a native window (the window and its few menus,
 // never one per node), and the peak resident size of the process so far
 // (the sizes run in ascending order).
-#include "../graph/project_generator.h"
+#include "support/project_generator.h"
 
 #include "app/mainwindow.h"
 #include "bench_dialogs.h"

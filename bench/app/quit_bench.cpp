@@ -3,7 +3,7 @@
 // main() ends (close, destruction, the deferred deletions of the last event
 // loop pass). Only the teardown is timed; loading is done before each run.
 #include "../support/offscreen_app.h"
-#include "../graph/project_generator.h"
+#include "support/project_generator.h"
 
 #include "app/mainwindow.h"
 #include "bench_dialogs.h"

@@ -2,11 +2,12 @@
 // generated 10,000-node project open: the cards there show their content
 // views once readable, which the canvas benchmark of the graph library
 // (bench_canvas_view, cards without contents) leaves out.
-#include "../graph/project_generator.h"
+#include "support/project_generator.h"
 #include "../support/offscreen_app.h"
 
 #include "app/mainwindow.h"
 #include "bench_dialogs.h"
+#include "graph/FlowChartScene.h"
 #include "graph/FlowChartView.h"
 #include "graph/node_scene.h"
 
@@ -102,6 +103,9 @@ void BM_WindowZoomStep(benchmark::State& state)
     state.counters["nodes"] = double(openWindow().window->getScene()->getNodes().size());
     state.counters["viewport_width"] = view.viewport()->width();
     state.counters["viewport_height"] = view.viewport()->height();
+    if (auto* canvas = qobject_cast<FlowChartScene*>(view.scene()))
+        state.counters["edges_in_view"] =
+            double(canvas->edgesReachingPainted(view.viewportTransform(), view.viewport()->rect()).size());
 }
 BENCHMARK(BM_WindowZoomStep)->DenseRange(-10, 4)->Unit(benchmark::kMillisecond);
 
@@ -117,6 +121,30 @@ void BM_WindowPan(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WindowPan)->DenseRange(-10, 4)->Unit(benchmark::kMillisecond);
+
+// "适合窗口" from the given level, looking at the graph's first rows: the
+// fit gathers the graph's extent, zooms and centres it, and the event loop
+// paints the result.
+void BM_WindowZoomToFit(benchmark::State& state)
+{
+    if (!openWindow().view) {
+        state.SkipWithError("no canvas view");
+        return;
+    }
+    FlowChartView& view = *openWindow().view;
+    MainWindow& window = *openWindow().window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.setZoomLevel(int(state.range(0)));
+        view.centerOn(QPointF(0, 0));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        window.zoomFit();
+        QApplication::processEvents();
+    }
+    state.counters["fitted_level"] = view.getZoomLevel();
+}
+BENCHMARK(BM_WindowZoomToFit)->Arg(0)->Arg(-5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

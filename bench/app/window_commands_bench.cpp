@@ -7,7 +7,7 @@
 //  - select all and delete, every question answered yes, until the event
 //    loop has freed the removed cards (counter "left": nodes still there).
 #include "../support/offscreen_app.h"
-#include "../graph/project_generator.h"
+#include "support/project_generator.h"
 
 #include "app/mainwindow.h"
 #include "graph/FlowChartScene.h"

@@ -76,12 +76,11 @@ struct Graph {
     }
 };
 
-// The middle of the populated part of the canvas (the scene rectangle cuts
-// off rows beyond it).
-QPointF graphCentre(const FlowChartView& view)
+// The middle of the populated part of the canvas.
+QPointF graphCentre()
 {
     const QRectF populated(QPointF(kLeft, kTop), nodePos(kNodes - 1) + QPointF(300, 400));
-    return populated.intersected(view.sceneRect()).center();
+    return populated.center();
 }
 
 // One canvas shared by the repaint benchmarks: building it takes longer
@@ -95,7 +94,7 @@ struct Canvas {
         view = std::make_unique<FlowChartView>(graph.scene);
         view->resize(1600, 1000);
         view->show();
-        view->centerOn(graphCentre(*view));
+        view->centerOn(graphCentre());
         QApplication::processEvents();
         view->viewport()->repaint();
     }
@@ -125,7 +124,7 @@ void repaintNow(FlowChartView& view)
 void prepare(Canvas& c, int level)
 {
     c.view->setZoomLevel(level);
-    c.view->centerOn(graphCentre(*c.view));
+    c.view->centerOn(graphCentre());
     repaintNow(*c.view);
 }
 

@@ -1,6 +1,6 @@
 // Saving and loading generated projects of growing size.
 #include "../support/offscreen_app.h"
-#include "project_generator.h"
+#include "support/project_generator.h"
 
 #include "graph/node_scene.h"
 #include "variables/typed_variable_manager.h"

@@ -8,10 +8,6 @@
 #include "dialogs/user_dialogs.h"
 #include "graph/FlowChartScene.h"
 #include "graph/FlowChartView.h"
-#include "graph/node_edge.h"
-#include "graph/node_graphics_edge.h"
-#include "graph/node_graphics_node.h"
-#include "graph/node_node.h"
 #include "graph/node_scene.h"
 
 #include <QAction>
@@ -380,16 +376,11 @@ void MainWindow::zoomFit()
     FlowChartView* canvasView = canvasViewOf(view);
     if (!canvasView || !canvasView->scene() || !scene)
         return;
-    // What is fitted is the drawing: the cards and their edges. The canvas
-    // also keeps helper items (the cut line), which alone would zoom an
-    // empty canvas all the way in.
-    QRectF bounds;
-    for (const std::shared_ptr<Node>& node : scene->getNodes())
-        if (QDMGraphicsNode* card = node->getGrNode())
-            bounds |= card->sceneBoundingRect();
-    for (const std::shared_ptr<Edge>& edge : scene->getEdges())
-        if (QDMGraphicsEdge* line = edge->getGrEdge())
-            bounds |= line->sceneBoundingRect();
+    // What is fitted is the drawing: the cards with their sockets and the
+    // edges. The canvas also keeps helper items (the cut line), which alone
+    // would zoom an empty canvas all the way in.
+    auto* canvas = qobject_cast<FlowChartScene*>(canvasView->scene());
+    const QRectF bounds = canvas ? canvas->graphBounds() : QRectF();
     if (bounds.isEmpty())
         return;
     if (!canvasView->zoomToFit(bounds))

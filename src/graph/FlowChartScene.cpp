@@ -26,6 +26,15 @@ constexpr double kMinMargin = 32.0;
 // When the shown area shrank to less than this share of the drawn area
 // (zooming in), the drawn area is made smaller again.
 constexpr double kShrinkShare = 0.5;
+// Room kept around every card and edge inside the scene rectangle, so that
+// a view can centre any of them even at its smallest zoom (about 0.16) on a
+// viewport of up to 2,500 pixels. Where an item lacks it, the rectangle
+// grows by twice as much: a graph that grows row by row (a load) moves the
+// rectangle's edge now and then rather than on every row.
+constexpr double kRoomAroundItems = 8000.0;
+// Scroll bars count in whole pixels: a scene rectangle reaching farther
+// from the origin would overflow them at the largest zoom.
+constexpr double kFarthestReach = 1.0e7;
 
 } // namespace
 
@@ -37,7 +46,8 @@ FlowChartScene::FlowChartScene(std::shared_ptr<Scene> scene, QObject* parent)
     // canvas; a spatial index would file a long edge under thousands of
     // cells and update them on every move.
     setItemIndexMethod(QGraphicsScene::NoIndex);
-    setSceneRect(-15000, -15000, 30000, 30000);
+    m_leastRect = QRectF(-15000, -15000, 30000, 30000);
+    setSceneRect(m_leastRect);
     setBackgroundBrush(QColor::fromString("#393939"));
     // Far out the views draw the graph themselves (paintFarOut) and Qt's item
     // drawing does not run. Qt clears a pending full update of the scene
@@ -60,7 +70,12 @@ FlowChartScene::~FlowChartScene()
 
 void FlowChartScene::setSceneRange(double width, double height)
 {
-    setSceneRect(-width / 2, -height / 2, width, height);
+    m_leastRect = QRectF(-width / 2, -height / 2, width, height);
+    setSceneRect(m_leastRect);
+    for (const Tracked& entry : m_tracked) {
+        if (entry.kind != Kind::Other)
+            makeRoomFor(entry.rect);
+    }
 }
 
 void FlowChartScene::setGridVisible(bool visible)
@@ -166,6 +181,29 @@ CanvasChunk* chunkOf(const QGraphicsItem* item)
 }
 
 } // namespace
+
+void FlowChartScene::makeRoomFor(const QRectF& rect)
+{
+    const QRectF current = sceneRect();
+    const QRectF reachable(-kFarthestReach, -kFarthestReach, 2 * kFarthestReach, 2 * kFarthestReach);
+    const double room = kRoomAroundItems;
+    const QRectF needed = reachOf(rect).adjusted(-room, -room, room, room).intersected(reachable);
+    if (needed.isEmpty() || current.contains(needed))
+        return;
+    setSceneRect(current.united(needed.adjusted(-room, -room, room, room).intersected(reachable)));
+}
+
+QRectF FlowChartScene::graphBounds() const
+{
+    QRectF bounds;
+    for (const Tracked& entry : m_tracked) {
+        if (!entry.visible || entry.kind == Kind::Other)
+            continue;
+        // A card's sockets sit on its sides, half outside it.
+        bounds |= entry.kind == Kind::Card ? reachOf(entry.rect) : entry.rect;
+    }
+    return bounds;
+}
 
 void FlowChartScene::placeItem(QGraphicsItem* item)
 {
@@ -276,6 +314,8 @@ void FlowChartScene::trackItem(QGraphicsItem* item)
     if (chunk)
         chunk->include(reachOf(m_tracked.back().rect));
     applyCulling(m_tracked.back());
+    if (kind != Kind::Other)
+        makeRoomFor(m_tracked.back().rect);
 }
 
 void FlowChartScene::untrackItem(QGraphicsItem* item)
@@ -292,6 +332,10 @@ void FlowChartScene::untrackItem(QGraphicsItem* item)
         m_trackedIndex[m_tracked[index].item] = index;
     }
     m_tracked.pop_back();
+    // An empty canvas starts over from the least rectangle (a project
+    // replaced by the next one, every node deleted).
+    if (m_tracked.empty())
+        setSceneRect(m_leastRect);
 }
 
 void FlowChartScene::trackedItemMoved(QGraphicsItem* item)
@@ -303,6 +347,9 @@ void FlowChartScene::trackedItemMoved(QGraphicsItem* item)
     Tracked& entry = m_tracked[found.value()];
     entry.rect = item->sceneBoundingRect();
     entry.at = item->scenePos();
+    const QRectF rect = entry.rect;
+    const bool held = entry.kind != Kind::Other;
+    bool membersLookedAt = false;
     if (CanvasChunk* chunk = entry.chunk) {
         chunk->include(reachOf(entry.rect));
         m_looseChunks.insert(chunk);
@@ -310,11 +357,13 @@ void FlowChartScene::trackedItemMoved(QGraphicsItem* item)
             // It came near with this member: its members are looked at now.
             chunk->setNearDrawnArea(true);
             cullMembersOf(chunk);
-            return;
+            membersLookedAt = true;
         }
     }
-    if (!m_drawnArea.isNull())
+    if (!membersLookedAt && !m_drawnArea.isNull())
         applyCulling(entry);
+    if (held)
+        makeRoomFor(rect);
 }
 
 void FlowChartScene::itemLookChanged(const QGraphicsItem* item)

@@ -34,7 +34,16 @@ public:
     FlowChartScene(std::shared_ptr<Scene> scene, QObject* parent = nullptr);
     ~FlowChartScene() override;
 
+    // The least scene rectangle: width by height around the origin. The
+    // scene rectangle grows past it to hold the cards and edges with room
+    // around each (so that any of them can be scrolled to and centred), and
+    // goes back to it when the last of them leaves the canvas; in between
+    // it never shrinks.
     void setSceneRange(double width, double height);
+    QRectF leastSceneRect() const { return m_leastRect; }
+    // What a fit shows: the shown cards with their sockets and the shown
+    // edges, in scene coordinates; null on an empty canvas.
+    QRectF graphBounds() const;
     void setGridVisible(bool visible);
     bool isGridVisible() const;
     void setGridSize(int size);
@@ -145,6 +154,9 @@ private:
         bool visible;    // kept as it is shown or hidden
     };
     QRectF shownByViews() const;
+    // Grows the scene rectangle where a card or an edge at `rect` (scene
+    // coordinates) lacks room.
+    void makeRoomFor(const QRectF& rect);
     void setDrawnArea(const QRectF& area);
     void applyCulling(Tracked& entry);
     // The shown edges not left out whose rectangles reach `rect`, in the
@@ -159,6 +171,7 @@ private:
     int m_gridSize = 40;
     int m_majorInterval = 5;
     bool m_gridVisible = true;
+    QRectF m_leastRect;
 
     std::vector<Tracked> m_tracked;
     QHash<const QGraphicsItem*, size_t> m_trackedIndex;

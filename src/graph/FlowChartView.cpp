@@ -531,14 +531,18 @@ void FlowChartView::zoomBySteps(int steps)
 
 bool FlowChartView::zoomToFit(const QRectF& bounds)
 {
-    // The room fitInView would give: the viewport less a margin of 2 pixels.
-    const QRectF room = QRectF(viewport()->rect()).adjusted(2, 2, -2, -2);
+    // The viewport less a margin on each side, so that what is fitted stands
+    // clear of the viewport's border.
+    const double margin = kFitMargin;
+    const QRectF room = QRectF(viewport()->rect()).adjusted(margin, margin, -margin, -margin);
     if (room.isEmpty() || bounds.isEmpty())
         return false;
     const double scale = std::min(room.width() / bounds.width(), room.height() / bounds.height());
-    // The nearest level, halves away from zero.
-    const long level = std::lround(std::log(scale) / std::log(kZoomFactor));
-    setZoomLevel(int(qBound(long(kMinZoomLevel), level, long(kMaxZoomLevel))));
+    // The largest level at which all of it fits: the nearest one could be a
+    // step too close and cut the outermost cards. The small allowance keeps
+    // an exact fit at its own level despite rounding.
+    const double steps = std::floor(std::log(scale) / std::log(kZoomFactor) + 1e-9);
+    setZoomLevel(int(qBound(double(kMinZoomLevel), steps, double(kMaxZoomLevel))));
     centerOn(bounds.center());
     return true;
 }

@@ -1,4 +1,5 @@
 #include "window_fixture.h"
+#include "../graph/drawn_extent.h"
 
 #include "app/command_icon.h"
 #include "app/deferred_byte_count.h"
@@ -368,28 +369,35 @@ TEST_F(WindowCommandsTest, FitOnAnEmptyCanvasDoesNothingAndOtherwiseFindsTheLeve
     EXPECT_EQ(canvasView()->getZoomLevel(), qBound(-10, int(std::lround(std::log(scale) / std::log(1.2))), 10));
 }
 
-// Fit takes the level nearest the scale at which the cards fit the view and
-// puts the middle of the graph in the middle of the view, wherever the mouse
-// rests; a graph too large even for the smallest level is shown around its
-// middle at that level.
-TEST_F(WindowCommandsTest, FitShowsTheMiddleOfTheGraphAtTheNearestLevel)
+// Fit takes the largest level at which the whole graph, sockets included,
+// fits the view less its margin, and puts the middle of the graph in the
+// middle of the view, wherever the mouse rests and wherever the graph lies
+// (also past the canvas's initial rectangle); a graph too large even for
+// the smallest level is shown around its middle at that level.
+TEST_F(WindowCommandsTest, FitShowsTheWholeGraphAroundItsMiddle)
 {
     window->resize(1600, 1000);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     FlowChartView* view = canvasView();
-    const QSizeF room = QSizeF(view->viewport()->size()) - QSizeF(4, 4);
+    const double margin = FlowChartView::kFitMargin;
+    const QSizeF room = QSizeF(view->viewport()->size()) - QSizeF(2 * margin, 2 * margin);
     struct FitCase {
         const char* what;
-        double scaleNeeded;   // the room's width to the graph's
+        double scaleNeeded;   // the room's extent to the graph's, along the row or the column
+        bool column;          // the two cards one under the other
+        QPointF origin;       // where the first card stands
         int level;
         const char* label;
     };
     const FitCase cases[] = {
-        {"half the room's scale", 0.5, -4, "缩放: 48%"},
-        {"a little above a level", 1.2 * 1.05, 1, "缩放: 120%"},
-        {"too large for the smallest level", 0.12, -10, "缩放: 16%"},
-        {"far too large", 0.06, -10, "缩放: 16%"},
+        {"half the room's scale", 0.5, false, {-14000, -9000}, -4, "缩放: 48%"},
+        {"a little above a level", 1.2 * 1.1, false, {-14000, -9000}, 1, "缩放: 120%"},
+        {"just below a level", 1.2 * 0.99, false, {-14000, -9000}, 0, "缩放: 100%"},
+        {"a column", 0.55, true, {-14000, -9000}, -4, "缩放: 48%"},
+        {"past the initial rectangle", 0.5, false, {60000, 80000}, -4, "缩放: 48%"},
+        {"too large for the smallest level", 0.12, false, {-14000, -9000}, -10, "缩放: 16%"},
+        {"far too large", 0.06, true, {40000, -90000}, -10, "缩放: 16%"},
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -399,17 +407,17 @@ TEST_F(WindowCommandsTest, FitShowsTheMiddleOfTheGraphAtTheNearestLevel)
         window->addNode();
         const QList<std::shared_ptr<Node>> nodes = scene().getNodes();
         ASSERT_EQ(nodes.size(), 2);
-        // Two cards in a row, the graph as wide as the case needs, in the
-        // canvas's upper left, far from its middle.
-        const QRectF card = nodes[0]->getGrNode()->sceneBoundingRect();
-        const double width = room.width() / c.scaleNeeded;
-        const QPointF origin(-14000.0, -9000.0);
-        nodes[0]->setPos(origin);
-        nodes[1]->setPos(origin + QPointF(width - card.width(), 0));
-        QRectF bounds;
-        for (const auto& node : nodes)
-            bounds |= node->getGrNode()->sceneBoundingRect();
-        ASSERT_NEAR(bounds.width(), width, 1.0);
+        // Two cards in a row (or a column), the graph as large as the case
+        // needs.
+        nodes[0]->setPos(c.origin);
+        const QRectF drawn = graphtest::drawnExtent(*nodes[0]);
+        if (c.column)
+            nodes[1]->setPos(c.origin + QPointF(0, room.height() / c.scaleNeeded - drawn.height()));
+        else
+            nodes[1]->setPos(c.origin + QPointF(room.width() / c.scaleNeeded - drawn.width(), 0));
+        const QRectF bounds = graphtest::drawnExtent(*nodes[0]) | graphtest::drawnExtent(*nodes[1]);
+        ASSERT_NEAR(c.column ? bounds.height() : bounds.width(),
+                    c.column ? room.height() / c.scaleNeeded : room.width() / c.scaleNeeded, 1.0);
 
         view->setZoomLevel(3);
         view->centerOn(0, 0);
@@ -422,6 +430,12 @@ TEST_F(WindowCommandsTest, FitShowsTheMiddleOfTheGraphAtTheNearestLevel)
         const double pixel = 1.0 / view->transform().m11();
         EXPECT_NEAR(shownMiddle.x(), bounds.center().x(), 2 * pixel);
         EXPECT_NEAR(shownMiddle.y(), bounds.center().y(), 2 * pixel);
+        if (c.level > FlowChartView::kMinZoomLevel) {
+            // Whole, outer sockets included, clear of the border.
+            const QRectF inside = QRectF(view->viewport()->rect()).adjusted(margin, margin, -margin, -margin);
+            for (const auto& node : nodes)
+                EXPECT_TRUE(inside.contains(view->viewportTransform().mapRect(graphtest::drawnExtent(*node))));
+        }
     }
 }
 
