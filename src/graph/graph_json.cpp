@@ -1,5 +1,7 @@
 #include "graph/graph_json.h"
 
+#include <QHash>
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -21,6 +23,48 @@ QStringList mistypedSections(const rapidjson::Value& object, std::initializer_li
         if (value && value->GetType() != section.type)
             texts << QString::fromUtf8(section.text);
     }
+    return texts;
+}
+
+QList<QPair<QString, int>> repeatedKeys(const rapidjson::Value& object)
+{
+    QList<QPair<QString, int>> repeated;
+    if (!object.IsObject() || object.MemberCount() < 2)
+        return repeated;
+    // The objects of a project have a handful of members each: comparing
+    // them pairwise finds the usual answer (none) without building a hash.
+    constexpr rapidjson::SizeType kSmall = 16;
+    if (object.MemberCount() <= kSmall) {
+        bool any = false;
+        for (auto a = object.MemberBegin(); a != object.MemberEnd() && !any; ++a) {
+            for (auto b = a + 1; b != object.MemberEnd() && !any; ++b)
+                any = a->name == b->name;
+        }
+        if (!any)
+            return repeated;
+    }
+    QHash<QByteArray, int> counts;
+    QList<QByteArray> order;
+    for (const auto& m : object.GetObject()) {
+        const QByteArray key(m.name.GetString(), qsizetype(m.name.GetStringLength()));
+        int& count = counts[key];
+        if (count++ == 0)
+            order.append(key);
+    }
+    if (counts.size() == qsizetype(object.MemberCount()))
+        return repeated;
+    for (const QByteArray& key : order) {
+        if (counts.value(key) > 1)
+            repeated.append({QString::fromUtf8(key), counts.value(key)});
+    }
+    return repeated;
+}
+
+QStringList repeatedKeyTexts(const rapidjson::Value& object, const QString& where)
+{
+    QStringList texts;
+    for (const auto& [key, count] : repeatedKeys(object))
+        texts << QStringLiteral("%1“%2”出现了 %3 次，只读取了第一个").arg(where, key).arg(count);
     return texts;
 }
 

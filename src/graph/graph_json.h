@@ -3,6 +3,8 @@
 #include <rapidjson/document.h>
 
 #include <QJsonDocument>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -33,6 +35,20 @@ struct TypedSection {
 };
 // The texts of the sections that `object` holds in another JSON type.
 QStringList mistypedSections(const rapidjson::Value& object, std::initializer_list<TypedSection> sections);
+
+// Whether `object` holds `key` although the reader asked for it in another
+// type and so took it for absent: a value the user is told was not read.
+inline bool heldOtherwise(const rapidjson::Value& object, const char* key, bool taken)
+{
+    return !taken && member(object, key) != nullptr;
+}
+
+// The keys `object` holds more than once, with their counts, in the order
+// of their first appearance. Every reader takes the first of them.
+QList<QPair<QString, int>> repeatedKeys(const rapidjson::Value& object);
+// One line per repeated key of `object`, "“key”出现了 N 次，只读取了第一个",
+// with `where` (the part, e.g. "项目文件中的") in front.
+QStringList repeatedKeyTexts(const rapidjson::Value& object, const QString& where);
 
 // An object or array of the project document as Qt's JSON classes hold it,
 // converted through compact text; nothing for any other value.

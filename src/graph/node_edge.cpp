@@ -190,14 +190,26 @@ void Edge::writeJson(rapidjson::Value& out, rapidjson::Document::AllocatorType& 
 }
 
 template <typename Resolve>
-void Edge::readObject(const rapidjson::Value& value, Resolve resolve)
+void Edge::readObject(const rapidjson::Value& value, Resolve resolve, QStringList* repairs)
 {
+    const auto tell = [repairs](const QString& text) {
+        if (repairs)
+            repairs->append(text);
+    };
     quint32 readId = 0;
-    if (graphjson::readUint(value, "id", readId))
+    const bool idRead = graphjson::readUint(value, "id", readId);
+    if (idRead)
         id = readId;
+    else if (graphjson::heldOtherwise(value, "id", idRead))
+        tell(QStringLiteral("ID“id”不是非负整数，已改为 %1").arg(id));
     int type = 0;
-    if (graphjson::readInt(value, "edge_type", type))
+    const bool typeRead = graphjson::readInt(value, "edge_type", type);
+    if (typeRead)
         m_pathType = static_cast<EDGEPATHTYPE>(type);
+    else if (graphjson::heldOtherwise(value, "edge_type", typeRead))
+        tell(QStringLiteral("线型“edge_type”不是整数，已按 %1（%2）读取")
+                 .arg(int(m_pathType))
+                 .arg(m_pathType == EDGEPATHTYPE::BEZIER ? QStringLiteral("曲线") : QStringLiteral("直线")));
 
     quint32 startId = 0;
     quint32 endId = 0;
@@ -239,12 +251,15 @@ void Edge::deserialize(const rapidjson::Value& value)
         m_grEdge->setLoose(!hasEndSocket());
 }
 
-void Edge::deserialize(const rapidjson::Value& value, const SocketIndex& sockets)
+void Edge::deserialize(const rapidjson::Value& value, const SocketIndex& sockets, QStringList* repairs)
 {
-    readObject(value, [&](quint32 startId, quint32 endId) {
-        m_startSocket = sockets.value(startId);
-        m_endSocket = sockets.value(endId);
-    });
+    readObject(
+        value,
+        [&](quint32 startId, quint32 endId) {
+            m_startSocket = sockets.value(startId);
+            m_endSocket = sockets.value(endId);
+        },
+        repairs);
     if (m_grEdge)
         m_grEdge->setLoose(!hasEndSocket());
 }

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QtGlobal>
 
+#include <QStringList>
+
 #include <memory>
 
 class Scene;
@@ -37,7 +39,10 @@ public:
     // Writes the edge object into a value of another document.
     void writeJson(rapidjson::Value& out, rapidjson::Document::AllocatorType& allocator) const;
     // As deserialize(), resolving the socket ids through a prepared index.
-    void deserialize(const rapidjson::Value& value, const SocketIndex& sockets);
+    // A member it could not take as it stands is appended to `repairs`,
+    // when given, as the rest of a sentence that names the edge ("ID“id”不是
+    // 非负整数，已改为 20005").
+    void deserialize(const rapidjson::Value& value, const SocketIndex& sockets, QStringList* repairs = nullptr);
 
     std::weak_ptr<Socket> getStartSocket() const;
     std::weak_ptr<Socket> getEndSocket() const;
@@ -65,7 +70,7 @@ public:
 
 private:
     template <typename Resolve>
-    void readObject(const rapidjson::Value& value, Resolve resolve);
+    void readObject(const rapidjson::Value& value, Resolve resolve, QStringList* repairs = nullptr);
     void setSocketEnd(std::weak_ptr<Socket>& end, std::weak_ptr<Socket> socket);
 
     std::weak_ptr<Scene> m_scene;

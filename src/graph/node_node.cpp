@@ -15,6 +15,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <functional>
+#include <type_traits>
 
 quint32 Node::m_count = 0;
 
@@ -477,36 +479,85 @@ void Node::deserialize(const rapidjson::Value&)
     // Nodes are read in two steps around initUi (deserializePre/Post).
 }
 
-void Node::deserializePre(const rapidjson::Value& value)
+QString Node::repairLabel() const
 {
+    return QStringLiteral("#%1「%2」").arg(id).arg(m_title);
+}
+
+void Node::deserializePre(const rapidjson::Value& value, QStringList* repairs)
+{
+    // What is told waits for the id and title, which name the node.
+    QStringList told;
     quint32 readId = 0;
-    if (graphjson::readUint(value, "id", readId))
+    const bool idRead = graphjson::readUint(value, "id", readId);
+    if (idRead)
         id = readId > kLegacyNodeIdOffset ? readId - kLegacyNodeIdOffset : readId;
-    graphjson::readString(value, "title", m_title);
-    if (graphjson::readString(value, "node_type", nodeType)) {
+    else if (graphjson::heldOtherwise(value, "id", idRead))
+        told << QStringLiteral("ID“id”不是非负整数，已改为 %1").arg(id);
+    if (graphjson::heldOtherwise(value, "title", graphjson::readString(value, "title", m_title)))
+        told << QStringLiteral("标题“title”不是字符串，未读取");
+    const bool typeRead = graphjson::readString(value, "node_type", nodeType);
+    if (typeRead) {
         if (nodeType == QLatin1String("NORMAL"))
             nodeType = QStringLiteral("FLOWCHART");
         else if (nodeType == QLatin1String("STATE_MACHINE"))
             nodeType = QStringLiteral("STATE_DIAGRAM");
+    } else if (graphjson::heldOtherwise(value, "node_type", typeRead)) {
+        told << QStringLiteral("类型“node_type”不是字符串，已按 %1 读取").arg(nodeType);
     }
     const NodeStyle style = NodeStyleRegistry::instance().getStyle(nodeType);
     m_backgroundColor = style.backgroundColor;
     m_titleColor = style.titleColor;
-    for (const auto& [key, target] : {std::pair{"background_color", &m_backgroundColor},
-                                      std::pair{"title_color", &m_titleColor}}) {
-        QString text;
-        if (!graphjson::readString(value, key, text))
+    struct ColorKey { const char* key; const char* what; QColor* target; };
+    for (const ColorKey& entry : {ColorKey{"background_color", "背景色", &m_backgroundColor},
+                                  ColorKey{"title_color", "标题栏颜色", &m_titleColor}}) {
+        if (!graphjson::member(value, entry.key))
             continue;
-        const QColor color = QColor::fromString(text);
+        QString text;
+        const QColor color = graphjson::readString(value, entry.key, text) ? QColor::fromString(text) : QColor();
         if (color.isValid())
-            *target = color;
+            *entry.target = color;
+        else
+            told << QStringLiteral("%1“%2”不是有效的颜色，已改用节点类型的颜色")
+                        .arg(QString::fromUtf8(entry.what), QString::fromUtf8(entry.key));
+    }
+    if (repairs) {
+        const QString label = repairLabel();
+        for (const QString& text : graphjson::repeatedKeyTexts(value, QStringLiteral("节点 %1中的").arg(label)))
+            repairs->append(text);
+        for (const QString& text : told)
+            repairs->append(QStringLiteral("节点 %1的%2").arg(label, text));
     }
 }
 
+namespace {
+
+// A socket member that is there but no integer is read as the socket's
+// constructor had it; `outcome` says what that was.
+struct SocketMember { const char* key; const char* outcome; };
+
+template <typename Number>
+void readSocketMember(const rapidjson::Value& element, const SocketMember& m, Number& out, const QString& socket,
+                      const std::function<void(const QString&)>& note)
+{
+    bool taken = false;
+    if constexpr (std::is_same_v<Number, quint32>)
+        taken = graphjson::readUint(element, m.key, out);
+    else
+        taken = graphjson::readInt(element, m.key, out);
+    if (graphjson::heldOtherwise(element, m.key, taken))
+        note(QStringLiteral("%1的“%2”不是%3，%4")
+                 .arg(socket, QString::fromUtf8(m.key),
+                      std::is_same_v<Number, quint32> ? QStringLiteral("非负整数") : QStringLiteral("整数"),
+                      QString::fromUtf8(m.outcome)));
+}
+
+} // namespace
+
 void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs)
 {
-    const QString shown = QStringLiteral("#%1「%2」").arg(id).arg(m_title);
-    const auto note = [repairs](const QString& text) {
+    const QString shown = repairLabel();
+    const std::function<void(const QString&)> note = [repairs](const QString& text) {
         if (repairs)
             repairs->append(text);
     };
@@ -519,8 +570,10 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs)
 
     double x = 0;
     double y = 0;
-    graphjson::readDouble(value, "pos_x", x);
-    graphjson::readDouble(value, "pos_y", y);
+    for (const auto& [key, target] : {std::pair{"pos_x", &x}, std::pair{"pos_y", &y}}) {
+        if (graphjson::heldOtherwise(value, key, graphjson::readDouble(value, key, *target)))
+            note(QStringLiteral("节点 %1的位置“%2”不是数字，已按 0 读取").arg(shown, QString::fromUtf8(key)));
+    }
     setPos(x, y);
     applyColorsToItem();
 
@@ -531,17 +584,22 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs)
     m_inputs.clear();
     m_outputs.clear();
 
+    const SocketMember idMember{"id", "已按 0 读取"};
+    const SocketMember indexMember{"index", "未读取"};
+    const SocketMember positionMember{"position", "已按 0 读取"};
+    const SocketMember typeMember{"socket_Type", "已按 0 读取"};
     if (const rapidjson::Value* inputs = graphjson::arrayMember(value, "inputs")) {
         QSet<quint32> seen;
         int position = 0;
         for (const rapidjson::Value& element : inputs->GetArray()) {
             ++position;
+            const QString socketName = QStringLiteral("节点 %1的第 %2 个输入连接点").arg(shown).arg(position);
             if (!element.IsObject()) {
-                note(QStringLiteral("节点 %1的第 %2 个输入连接点不是JSON对象，已丢弃").arg(shown).arg(position));
+                note(socketName + QStringLiteral("不是JSON对象，已丢弃"));
                 continue;
             }
             quint32 socketId = 0;
-            graphjson::readUint(element, "id", socketId);
+            readSocketMember(element, idMember, socketId, socketName, note);
             if (seen.contains(socketId)) {
                 note(QStringLiteral("节点 %1的输入连接点ID %2 重复，已丢弃重复的连接点").arg(shown).arg(socketId));
                 continue;
@@ -549,11 +607,22 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs)
             seen.insert(socketId);
             int socketPosition = 0;
             int type = 0;
-            graphjson::readInt(element, "position", socketPosition);
-            graphjson::readInt(element, "socket_Type", type);
+            int unusedIndex = 0;
+            readSocketMember(element, indexMember, unusedIndex, socketName, note);
+            readSocketMember(element, positionMember, socketPosition, socketName, note);
+            readSocketMember(element, typeMember, type, socketName, note);
             const int index = int(m_inputs.size());
-            if (type == int(SOCKETTYPE::INPUT))
-                socketPosition = index < 2 ? int(SOCKETPOS::LEFT_TOP) : int(SOCKETPOS::LEFT_BOTTOM);
+            if (type == int(SOCKETTYPE::INPUT)) {
+                // An input's place follows from its place in the list: the
+                // two fixed inputs at the top, the user's inputs below.
+                const int placed = index < 2 ? int(SOCKETPOS::LEFT_TOP) : int(SOCKETPOS::LEFT_BOTTOM);
+                if (graphjson::member(element, "position") && placed != socketPosition)
+                    note(QStringLiteral("%1的位置“position” %2 与它在列表中的次序不符，已改为 %3")
+                             .arg(socketName)
+                             .arg(socketPosition)
+                             .arg(placed));
+                socketPosition = placed;
+            }
             auto socket = makeSocket(index, static_cast<SOCKETPOS>(socketPosition), static_cast<SOCKETTYPE>(type));
             socket->deserialize(element);
             if (type == int(SOCKETTYPE::INPUT))
@@ -565,23 +634,26 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs)
         int position = 0;
         for (const rapidjson::Value& element : outputs->GetArray()) {
             ++position;
+            const QString socketName = QStringLiteral("节点 %1的第 %2 个输出连接点").arg(shown).arg(position);
             if (!element.IsObject()) {
-                note(QStringLiteral("节点 %1的第 %2 个输出连接点不是JSON对象，已丢弃").arg(shown).arg(position));
+                note(socketName + QStringLiteral("不是JSON对象，已丢弃"));
                 continue;
             }
+            quint32 unusedId = 0;
             int index = 0;
             int socketPosition = 0;
             int type = 0;
-            graphjson::readInt(element, "index", index);
-            graphjson::readInt(element, "position", socketPosition);
-            graphjson::readInt(element, "socket_Type", type);
+            readSocketMember(element, idMember, unusedId, socketName, note);
+            readSocketMember(element, SocketMember{"index", "已按 0 读取"}, index, socketName, note);
+            readSocketMember(element, positionMember, socketPosition, socketName, note);
+            readSocketMember(element, typeMember, type, socketName, note);
             auto socket = makeSocket(index, static_cast<SOCKETPOS>(socketPosition), static_cast<SOCKETTYPE>(type));
             socket->deserialize(element);
             m_outputs.append(socket);
         }
     }
 
-    readContent(graphjson::objectMember(value, "Content"));
+    readContent(graphjson::objectMember(value, "Content"), repairs);
     readResourceReferences(value);
 
     if (m_grNode && m_grNode->scene()) {
@@ -595,10 +667,19 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs)
     }
 }
 
-void Node::readContent(const rapidjson::Value* contentValue)
+void Node::readContent(const rapidjson::Value* contentValue, QStringList* repairs)
 {
-    if (contentValue)
-        m_content->fromJson(*contentValue);
+    const QString shown = repairLabel();
+    if (contentValue) {
+        QStringList told;
+        m_content->fromJson(*contentValue, repairs ? &told : nullptr);
+        if (repairs) {
+            *repairs << graphjson::repeatedKeyTexts(*contentValue,
+                                                    QStringLiteral("节点 %1的内容“Content”中的").arg(shown));
+            for (const QString& text : told)
+                repairs->append(QStringLiteral("节点 %1的%2").arg(shown, text));
+        }
+    }
     // The object title of the content, when it names one, is the node's
     // title; a node saved without one (or with an empty one) keeps the title
     // it was read with, so that the next save still holds it.
@@ -614,7 +695,10 @@ void Node::readContent(const rapidjson::Value* contentValue)
         int unused = 0;
         const bool inputsRead = contentValue && graphjson::readInt(*contentValue, "input_socket_count", unused);
         const bool outputsRead = contentValue && graphjson::readInt(*contentValue, "output_socket_count", unused);
-        reconcileSocketCounts(inputsRead, outputsRead);
+        std::function<void(const QString&)> tell;
+        if (repairs)
+            tell = [&](const QString& text) { repairs->append(QStringLiteral("节点 %1的%2").arg(shown, text)); };
+        reconcileSocketCounts(inputsRead, outputsRead, tell);
     }
     if (INodeContent* view = getContent()) {
         view->reloadFromModel();
@@ -622,7 +706,7 @@ void Node::readContent(const rapidjson::Value* contentValue)
     }
 }
 
-void Node::reconcileSocketCounts(bool inputsRead, bool outputsRead)
+void Node::reconcileSocketCounts(bool inputsRead, bool outputsRead, const std::function<void(const QString&)>& tell)
 {
     // A count the content did not read from the file stays what the sockets
     // say; a count it read is bounded to what the node editor allows.
@@ -631,6 +715,32 @@ void Node::reconcileSocketCounts(bool inputsRead, bool outputsRead)
     const int currentOutputs = int(m_outputs.size());
     const int wantedInputs = inputsRead ? clampSocketCount(content->getInputSocketCount()) : currentInputs;
     const int wantedOutputs = outputsRead ? clampSocketCount(content->getOutputSocketCount()) : currentOutputs;
+    // Both changes differ from the file: a count brought into range, and
+    // sockets made or dropped to follow the count.
+    struct Bounded { bool read; const char* what; const char* list; int stored; int wanted; int current; };
+    for (const Bounded& count :
+         {Bounded{inputsRead, "输入连接点数“input_socket_count”", "输入连接点列表“inputs”中的用户输入连接点",
+                  content->getInputSocketCount(), wantedInputs, currentInputs},
+          Bounded{outputsRead, "输出连接点数“output_socket_count”", "输出连接点列表“outputs”中的连接点",
+                  content->getOutputSocketCount(), wantedOutputs, currentOutputs}}) {
+        if (!tell || !count.read)
+            continue;
+        const QString what = QString::fromUtf8(count.what);
+        if (count.stored != count.wanted)
+            tell(QStringLiteral("%1 %2 超出 %3 到 %4，已改为 %5")
+                     .arg(what)
+                     .arg(count.stored)
+                     .arg(kMinSocketCount)
+                     .arg(kMaxSocketCount)
+                     .arg(count.wanted));
+        if (count.wanted != count.current)
+            tell(QStringLiteral("%1 %2 与%3（%4 个）不符，已按 %2 %5连接点")
+                     .arg(what)
+                     .arg(count.wanted)
+                     .arg(QString::fromUtf8(count.list))
+                     .arg(count.current)
+                     .arg(count.wanted > count.current ? QStringLiteral("补齐") : QStringLiteral("去掉多余的")));
+    }
     if (content->getInputSocketCount() != wantedInputs)
         content->setInputSocketCount(wantedInputs);
     if (content->getOutputSocketCount() != wantedOutputs)

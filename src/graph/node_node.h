@@ -18,6 +18,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Scene;
@@ -43,10 +44,11 @@ public:
     // Writes the node object into a value of another document.
     void writeJson(rapidjson::Value& out, rapidjson::Document::AllocatorType& allocator);
     void deserialize(const rapidjson::Value& value) override;  // does nothing
-    void deserializePre(const rapidjson::Value& value);
-    // What could not be read as it stands (a section of the wrong JSON
-    // type, a socket that is no object or repeats an input's id) is
-    // appended to `repairs`, when given, in the user's words.
+    // Both steps append what they could not read as it stands (a member of
+    // another JSON type, a socket that is no object or repeats an input's
+    // id, a value brought into range, a repeated key) to `repairs`, when
+    // given, one line each in the user's words naming the node.
+    void deserializePre(const rapidjson::Value& value, QStringList* repairs = nullptr);
     void deserializePost(const rapidjson::Value& value, QStringList* repairs = nullptr);
 
     void initUi(QList<int> inputs, QList<int> outputs);
@@ -123,8 +125,10 @@ private:
     std::shared_ptr<Socket> makeSocket(int index, SOCKETPOS position, SOCKETTYPE type);
     void dropSocket(const std::shared_ptr<Socket>& socket);
     void removeEdgesOf(const QList<std::shared_ptr<Socket>>& sockets);
-    void readContent(const rapidjson::Value* contentValue);
-    void reconcileSocketCounts(bool inputsRead, bool outputsRead);
+    // "#id「title」", how the load's repairs name the node.
+    QString repairLabel() const;
+    void readContent(const rapidjson::Value* contentValue, QStringList* repairs);
+    void reconcileSocketCounts(bool inputsRead, bool outputsRead, const std::function<void(const QString&)>& tell);
     void syncSocketCounts();
     void applyColorsToItem();
 

@@ -707,6 +707,8 @@ bool Scene::load(const rapidjson::Value& root, bool withInterfaces)
     // memory together. A load starts from a menu, a key or a dialog, never
     // from a handler of one of those cards.
     itemretirement::freeRetired();
+    for (const QString& text : graphjson::repeatedKeyTexts(root, QStringLiteral("项目文件中的")))
+        noteRepair(text);
     noteMistypedSections(root);
     readStores(root);
     readNodes(root);
@@ -771,7 +773,7 @@ void Scene::readStores(const rapidjson::Value& root)
 {
     if (const rapidjson::Value* resources = graphjson::objectMember(root, "resources")) {
         if (const std::optional<QJsonDocument> document = toQt(*resources)) {
-            if (sceneresources::replaceRegistry(*document))
+            if (sceneresources::replaceRegistry(*document, m_loading ? &m_loadRepairs : nullptr))
                 spdlog::info("全局资源已从场景反序列化");
         }
     }
@@ -836,7 +838,7 @@ void Scene::readNodes(const rapidjson::Value& root)
         spdlog::info("[deserialize] --- 节点 #{} 开始 ---", i);
         auto node = std::make_shared<Node>(self, QStringLiteral("undefined title"));
         spdlog::info("[deserialize] #{}: Node ctor 完成，准备 deserializePre", i);
-        node->deserializePre(element);
+        node->deserializePre(element, &m_loadRepairs);
         spdlog::info("[deserialize] #{}: deserializePre 完成，准备 initUi", i);
         node->initUi({}, {});
         spdlog::info("[deserialize] #{}: initUi 完成，准备 deserializePost", i);
@@ -865,10 +867,43 @@ void Scene::readSystemParams(const rapidjson::Value& root)
     const rapidjson::Value* params = graphjson::objectMember(root, "systemParams");
     if (!params)
         return;
-    graphjson::readInt(*params, "powerOnRestoreM", powerOnRestoreM);
-    int unit = 0;
-    if (graphjson::readInt(*params, "delayUnitMs", unit))
-        delayUnitMs = unit == 1 ? 1 : 10;
+    for (const QString& text : graphjson::repeatedKeyTexts(*params, QStringLiteral("系统参数“systemParams”中的")))
+        noteRepair(text);
+    // Each parameter takes the values the controller knows; any other value
+    // would be kept in the project while the image says something else, so
+    // it becomes the default, and the user is told.
+    struct Param {
+        const char* key;
+        int* target;
+        int fallback;
+        const char* fallbackText;   // how the default reads for the user
+        const char* range;          // the values taken
+        bool (*takes)(int);
+    };
+    const Param table[] = {
+        {"powerOnRestoreM", &powerOnRestoreM, -1, "-1（不启用）", "-1（不启用）或 0 到 999",
+         [](int value) { return value >= -1 && value <= 999; }},
+        {"delayUnitMs", &delayUnitMs, 10, "10", "1 或 10", [](int value) { return value == 1 || value == 10; }},
+    };
+    for (const Param& param : table) {
+        const QString name = QStringLiteral("系统参数“%1”").arg(QString::fromUtf8(param.key));
+        int value = 0;
+        const bool read = graphjson::readInt(*params, param.key, value);
+        if (!read) {
+            if (graphjson::heldOtherwise(*params, param.key, read))
+                noteRepair(QStringLiteral("%1不是整数，已改为 %2").arg(name, QString::fromUtf8(param.fallbackText)));
+            continue;
+        }
+        if (param.takes(value)) {
+            *param.target = value;
+            continue;
+        }
+        *param.target = param.fallback;
+        noteRepair(QStringLiteral("%1的值 %2 超出范围（%3），已改为 %4")
+                       .arg(name)
+                       .arg(value)
+                       .arg(QString::fromUtf8(param.range), QString::fromUtf8(param.fallbackText)));
+    }
 }
 
 void Scene::readEdges(const rapidjson::Value& root)
@@ -899,7 +934,13 @@ void Scene::readEdges(const rapidjson::Value& root)
             continue;
         }
         auto edge = std::make_shared<Edge>(self, EDGEPATHTYPE::DIRECT);
-        edge->deserialize(element, sockets);
+        QStringList told;
+        edge->deserialize(element, sockets, &told);
+        const QString shown = QStringLiteral("第 %1 条连线（ID %2）").arg(i + 1).arg(edge->id);
+        for (const QString& text : graphjson::repeatedKeyTexts(element, shown + QStringLiteral("中的")))
+            noteRepair(text);
+        for (const QString& text : told)
+            noteRepair(shown + QStringLiteral("的") + text);
         if (edge->getStartSocket().expired() || edge->getEndSocket().expired()) {
             // Half an edge would hang from one socket and could not be saved.
             spdlog::warn("[deserialize] edge #{} 端点不完整，已丢弃", i);

@@ -31,13 +31,13 @@ std::optional<QJsonObject> registryObject()
     return registry->serialize().object();
 }
 
-bool replaceRegistry(const QJsonDocument& document)
+bool replaceRegistry(const QJsonDocument& document, QStringList* repairs)
 {
     ResourceManager* registry = ResourceManager::getInstance();
     if (!registry)
         return false;
     registry->clear();
-    registry->deserialize(document);
+    registry->deserialize(document, repairs);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -14,8 +15,9 @@ namespace sceneresources {
 std::optional<QJsonObject> registryObject();
 
 // Clears the registry and registers the devices of the document; false when
-// there is no registry.
-bool replaceRegistry(const QJsonDocument& document);
+// there is no registry. What the registry could not read as it stands is
+// appended to `repairs`, when given.
+bool replaceRegistry(const QJsonDocument& document, QStringList* repairs = nullptr);
 
 // Creates the variables that the registered devices stand for where the
 // store lacks them; installed by the layer that knows the devices' channels.

@@ -23,38 +23,124 @@ Value str(const QString& s, Allocator& a)
     return Value(bytes.constData(), static_cast<rapidjson::SizeType>(bytes.size()), a);
 }
 
-// Readers: a member of another type than expected counts as missing.
-std::optional<QString> stringOf(const Value& obj, const char* key)
+QString textOf(const Value& value)
 {
-    const auto it = obj.FindMember(key);
-    if (it == obj.MemberEnd() || !it->value.IsString())
-        return std::nullopt;
-    return QString::fromUtf8(it->value.GetString(), static_cast<int>(it->value.GetStringLength()));
+    return QString::fromUtf8(value.GetString(), static_cast<int>(value.GetStringLength()));
 }
 
-std::optional<bool> boolOf(const Value& obj, const char* key)
+// The JSON types the content reads, as the user is told about them.
+enum class Kind { Text, Integer, Boolean, List };
+
+bool isKind(const Value& value, Kind kind)
 {
-    const auto it = obj.FindMember(key);
-    if (it == obj.MemberEnd() || !it->value.IsBool())
-        return std::nullopt;
-    return it->value.GetBool();
+    switch (kind) {
+    case Kind::Text: return value.IsString();
+    case Kind::Integer: return value.IsInt();
+    case Kind::Boolean: return value.IsBool();
+    case Kind::List: return value.IsArray();
+    }
+    return false;
 }
 
-std::optional<int> intOf(const Value& obj, const char* key)
+QString kindWord(Kind kind)
 {
-    const auto it = obj.FindMember(key);
-    if (it == obj.MemberEnd() || !it->value.IsInt())
-        return std::nullopt;
-    return it->value.GetInt();
+    switch (kind) {
+    case Kind::Text: return QStringLiteral("字符串");
+    case Kind::Integer: return QStringLiteral("整数");
+    case Kind::Boolean: return QStringLiteral("布尔值");
+    case Kind::List: return QStringLiteral("数组");
+    }
+    return {};
 }
 
-const Value* arrayOf(const Value& obj, const char* key)
-{
-    const auto it = obj.FindMember(key);
-    if (it == obj.MemberEnd() || !it->value.IsArray())
+// Reads the members of the "Content" object: a member of another type than
+// expected counts as missing. A missing member is no fault; one of another
+// type, or an entry that cannot be taken, is told in the user's words to
+// `repairs` (when given), for the content then differs from its file.
+class MemberReader {
+public:
+    explicit MemberReader(QStringList* repairs) : m_repairs(repairs) {}
+
+    void tell(const QString& text) const
+    {
+        if (m_repairs)
+            m_repairs->append(text);
+    }
+
+    // The member when it has the kind; `what` names it for the user
+    // ("程序代码“program_code”").
+    const Value* member(const Value& obj, const char* key, Kind kind, const QString& what,
+                        const QString& outcome = QStringLiteral("未读取")) const
+    {
+        const auto it = obj.FindMember(key);
+        if (it == obj.MemberEnd())
+            return nullptr;
+        if (isKind(it->value, kind))
+            return &it->value;
+        tell(QStringLiteral("%1不是%2，%3").arg(what, kindWord(kind), outcome));
         return nullptr;
-    return &it->value;
-}
+    }
+
+    std::optional<QString> text(const Value& obj, const char* key, const QString& what,
+                                const QString& outcome = QStringLiteral("未读取")) const
+    {
+        const Value* value = member(obj, key, Kind::Text, what, outcome);
+        return value ? std::optional<QString>(textOf(*value)) : std::nullopt;
+    }
+    std::optional<bool> boolean(const Value& obj, const char* key, const QString& what) const
+    {
+        const Value* value = member(obj, key, Kind::Boolean, what);
+        return value ? std::optional<bool>(value->GetBool()) : std::nullopt;
+    }
+    std::optional<int> integer(const Value& obj, const char* key, const QString& what,
+                               const QString& outcome = QStringLiteral("未读取")) const
+    {
+        const Value* value = member(obj, key, Kind::Integer, what, outcome);
+        return value ? std::optional<int>(value->GetInt()) : std::nullopt;
+    }
+
+    // The texts of an entry's required members, or nothing (told: the entry
+    // is dropped) when one is missing or no text. `entry` names the entry.
+    template <std::size_t N>
+    std::optional<std::array<QString, N>> requiredTexts(const Value& e, const std::array<const char*, N>& keys,
+                                                        const QString& entry) const
+    {
+        std::array<QString, N> texts;
+        for (std::size_t i = 0; i < N; ++i) {
+            const auto it = e.FindMember(keys[i]);
+            if (it == e.MemberEnd() || !it->value.IsString()) {
+                // Once the first (the name) is read, it names the entry too.
+                const QString named = i > 0 ? QStringLiteral("%1“%2”").arg(entry, texts[0]) : entry;
+                tell(QStringLiteral("%1缺少文本“%2”，已丢弃").arg(named, QString::fromUtf8(keys[i])));
+                return std::nullopt;
+            }
+            texts[i] = textOf(it->value);
+        }
+        return texts;
+    }
+
+    // The elements of a list member that are objects; the others are told
+    // as dropped. `noun` names one element ("状态"), `what` the list.
+    template <typename Each>
+    void objects(const Value& content, const char* key, const QString& what, const QString& noun, Each each) const
+    {
+        const Value* list = member(content, key, Kind::List, what, QStringLiteral("其中的%1未读取").arg(noun));
+        if (!list)
+            return;
+        int position = 0;
+        for (const Value& e : list->GetArray()) {
+            ++position;
+            const QString entry = QStringLiteral("第 %1 个%2").arg(position).arg(noun);
+            if (e.IsObject())
+                each(e, entry);
+            else
+                tell(QStringLiteral("%1不是JSON对象，已丢弃").arg(entry));
+        }
+    }
+
+private:
+    QStringList* m_repairs;
+};
 
 // Properties and objects: a map from a name to two texts, saved as an array
 // of {"name", first, second} objects.
@@ -73,23 +159,32 @@ Value namedPairsJson(const NamedPairs& map, const char* first, const char* secon
     return list;
 }
 
-// Hands on each entry that has all three texts.
-template <typename Add>
-void readNamedPairs(const Value& content, const char* key, const char* first, const char* second, Add add)
-{
-    const Value* list = arrayOf(content, key);
-    if (!list)
-        return;
-    for (const Value& e : list->GetArray()) {
-        if (!e.IsObject())
-            continue;
-        const auto name = stringOf(e, "name");
-        const auto one = stringOf(e, first);
-        const auto two = stringOf(e, second);
-        if (name && one && two)
-            add(*name, *one, *two);
+// Names met more than once in one list, with their counts, in the order of
+// their first appearance; one hash, so a long list stays linear.
+class NameCounter {
+public:
+    // True when the name was met before.
+    bool add(const QString& name)
+    {
+        int& count = m_counts[name];
+        if (count == 0)
+            m_order.append(name);
+        return ++count > 1;
     }
-}
+    template <typename Tell>
+    void tellRepeats(Tell tell) const
+    {
+        for (const QString& name : m_order) {
+            const int count = m_counts.value(name);
+            if (count > 1)
+                tell(name, count);
+        }
+    }
+
+private:
+    QHash<QString, int> m_counts;
+    QStringList m_order;
+};
 
 } // namespace
 
@@ -132,13 +227,9 @@ void NodeContent::removeProperty(const QString& name)
 NodeContent::StateList NodeContent::getStatesInOrder() const
 {
     StateList out;
-    QStringList seen;
-    for (const QString& name : m_stateOrder) {
-        if (!m_states.contains(name) || seen.contains(name))
-            continue;
-        seen << name;
+    out.reserve(m_stateOrder.size());
+    for (const QString& name : m_stateOrder)
         out.append(qMakePair(name, m_states.value(name)));
-    }
     return out;
 }
 
@@ -147,7 +238,7 @@ void NodeContent::addState(const QString& name, const QString& description)
     const bool isNew = !m_states.contains(name);
     if (!storeIfDifferent(m_states, name, description))
         return;
-    if (isNew && !m_stateOrder.contains(name))
+    if (isNew)
         m_stateOrder.append(name);
     changed();
 }
@@ -398,16 +489,17 @@ rapidjson::Document NodeContent::toJson() const
     return doc;
 }
 
-void NodeContent::fromJson(const rapidjson::Value& content)
+void NodeContent::fromJson(const rapidjson::Value& content, QStringList* repairs)
 {
     if (!content.IsObject())
         return;
     // Reading a file is no edit.
     const Silence reading(*this);
+    const MemberReader read(repairs);
 
-    if (const auto title = stringOf(content, "object_title"))
+    if (const auto title = read.text(content, "object_title", QStringLiteral("对象标题“object_title”")))
         m_objectTitle = *title;
-    if (const auto description = stringOf(content, "description"))
+    if (const auto description = read.text(content, "description", QStringLiteral("描述“description”")))
         m_description = *description;
 
     // The mutex lists and flags are kept: a state or action read again
@@ -418,85 +510,133 @@ void NodeContent::fromJson(const rapidjson::Value& content)
     m_actions.clear();
     m_objects.clear();
 
-    readNamedPairs(content, "properties", "value", "type",
-                   [this](const QString& name, const QString& value, const QString& type) {
-                       addProperty(name, value, type);
-                   });
+    // Properties and objects: a later entry of a name replaces an earlier one.
+    struct PairList { const char* key; const char* what; const char* noun; const char* first; const char* second;
+                      NamedPairs* map; };
+    const auto readPairs = [&read, &content](const PairList& list) {
+        NameCounter names;
+        read.objects(content, list.key, QString::fromUtf8(list.what), QString::fromUtf8(list.noun),
+                     [&](const Value& e, const QString& entry) {
+                         const auto texts = read.requiredTexts<3>(e, {"name", list.first, list.second}, entry);
+                         if (!texts)
+                             return;
+                         names.add((*texts)[0]);
+                         list.map->insert((*texts)[0], qMakePair((*texts)[1], (*texts)[2]));
+                     });
+        names.tellRepeats([&](const QString& name, int count) {
+            read.tell(QStringLiteral("%1“%2”出现了 %3 次，只保留了最后一个")
+                          .arg(QString::fromUtf8(list.noun), name).arg(count));
+        });
+    };
+    readPairs({"properties", "属性列表“properties”", "属性", "value", "type", &m_properties});
 
     // "actuators" and "sensors" of older files carry nothing the content keeps.
 
-    if (const Value* states = arrayOf(content, "states")) {
-        for (const Value& e : states->GetArray()) {
-            if (!e.IsObject())
-                continue;
-            const auto name = stringOf(e, "name");
-            const auto description = stringOf(e, "description");
-            if (!name || !description)
-                continue;
-            m_states.insert(*name, *description);
-            if (!m_stateOrder.contains(*name))
-                m_stateOrder.append(*name);
-            if (const Value* mutex = arrayOf(e, "mutex")) {
-                QStringList names;
-                for (const Value& m : mutex->GetArray())
-                    if (m.IsString())
-                        names << QString::fromUtf8(m.GetString(), static_cast<int>(m.GetStringLength()));
-                m_stateMutex.insert(*name, names);
-            }
-            if (const auto triggered = boolOf(e, "triggered"))
-                m_stateTriggered.insert(*name, *triggered);
-        }
+    // A state named twice keeps its first place and its last description.
+    NameCounter stateNames;
+    read.objects(content, "states", QStringLiteral("状态列表“states”"), QStringLiteral("状态"),
+                 [&](const Value& e, const QString& entry) {
+                     const auto texts = read.requiredTexts<2>(e, {"name", "description"}, entry);
+                     if (!texts)
+                         return;
+                     const QString& name = (*texts)[0];
+                     if (!stateNames.add(name))
+                         m_stateOrder.append(name);
+                     m_states.insert(name, (*texts)[1]);
+                     const QString state = QStringLiteral("状态“%1”").arg(name);
+                     if (const Value* mutex = read.member(e, "mutex", Kind::List,
+                                                          state + QStringLiteral("的互斥列表“mutex”"))) {
+                         QStringList names;
+                         for (const Value& m : mutex->GetArray())
+                             if (m.IsString())
+                                 names << textOf(m);
+                         if (names.size() != int(mutex->Size()))
+                             read.tell(QStringLiteral("%1的互斥列表“mutex”中有 %2 项不是字符串，已丢弃")
+                                           .arg(state)
+                                           .arg(int(mutex->Size()) - names.size()));
+                         m_stateMutex.insert(name, names);
+                     }
+                     if (const auto triggered = read.boolean(e, "triggered", state + QStringLiteral("的触发标志“triggered”")))
+                         m_stateTriggered.insert(name, *triggered);
+                 });
+    stateNames.tellRepeats([&](const QString& name, int count) {
+        read.tell(QStringLiteral("状态“%1”出现了 %2 次，已合并为一个（保留第一次的位置、最后一次的描述）").arg(name).arg(count));
+    });
+
+    NameCounter actionNames;
+    read.objects(content, "actions", QStringLiteral("动作列表“actions”"), QStringLiteral("动作"),
+                 [&](const Value& e, const QString& entry) {
+                     const auto texts = read.requiredTexts<2>(e, {"name", "description"}, entry);
+                     if (!texts)
+                         return;
+                     const QString& name = (*texts)[0];
+                     const QString action = QStringLiteral("动作“%1”").arg(name);
+                     actionNames.add(name);
+                     if (const auto triggered = read.boolean(e, "triggered", action + QStringLiteral("的触发标志“triggered”")))
+                         m_actionTriggered.insert(name, *triggered);
+                     if (const auto priority = read.boolean(e, "priorityTriggered",
+                                                            action + QStringLiteral("的优先触发标志“priorityTriggered”")))
+                         m_actionPriorityTriggered.insert(name, *priority);
+                     // Square brackets go, as in every action description;
+                     // like the program's migration this is the format's
+                     // rule, not a repair.
+                     addAction(name, (*texts)[1]);
+                 });
+    actionNames.tellRepeats([&](const QString& name, int count) {
+        read.tell(QStringLiteral("动作“%1”出现了 %2 次，只保留了最后一个").arg(name).arg(count));
+    });
+
+    readPairs({"objects", "对象列表“objects”", "对象", "type", "description", &m_objects});
+
+    // A negative count would ask the node for a negative number of sockets;
+    // it is kept as 0.
+    struct Count { const char* key; const char* what; void (NodeContent::*set)(int); };
+    for (const Count& count : {Count{"input_socket_count", "输入连接点数“input_socket_count”", &NodeContent::setInputSocketCount},
+                               Count{"output_socket_count", "输出连接点数“output_socket_count”", &NodeContent::setOutputSocketCount}}) {
+        const QString what = QString::fromUtf8(count.what);
+        const auto value = read.integer(content, count.key, what);
+        if (!value)
+            continue;
+        if (*value < 0)
+            read.tell(QStringLiteral("%1为负数 %2，已改为 0").arg(what).arg(*value));
+        (this->*count.set)(*value);
     }
-
-    if (const Value* actions = arrayOf(content, "actions")) {
-        for (const Value& e : actions->GetArray()) {
-            if (!e.IsObject())
-                continue;
-            const auto name = stringOf(e, "name");
-            const auto description = stringOf(e, "description");
-            if (!name || !description)
-                continue;
-            if (const auto triggered = boolOf(e, "triggered"))
-                m_actionTriggered.insert(*name, *triggered);
-            if (const auto priority = boolOf(e, "priorityTriggered"))
-                m_actionPriorityTriggered.insert(*name, *priority);
-            addAction(*name, *description);
-        }
-    }
-
-    readNamedPairs(content, "objects", "type", "description",
-                   [this](const QString& name, const QString& type, const QString& description) {
-                       addObject(name, type, description);
-                   });
-
-    // A negative count would ask the node for a negative number of sockets.
-    if (const auto inputs = intOf(content, "input_socket_count"))
-        setInputSocketCount(*inputs);
-    if (const auto outputs = intOf(content, "output_socket_count"))
-        setOutputSocketCount(*outputs);
-    if (const auto editing = boolOf(content, "editing_flag"))
+    if (const auto editing = read.boolean(content, "editing_flag", QStringLiteral("编辑标志“editing_flag”")))
         m_editingFlag = *editing;
-    if (const auto program = stringOf(content, "program_code"))
+    if (const auto program = read.text(content, "program_code", QStringLiteral("程序代码“program_code”")))
         setProgramCode(*program);
 
     m_annotations.clear();
-    if (const Value* annotations = arrayOf(content, "program_annotations")) {
-        for (const Value& e : annotations->GetArray()) {
-            if (!e.IsObject())
-                continue;
-            ProgramAnnotation note;
-            note.id = stringOf(e, "id").value_or(QString());
-            note.content = stringOf(e, "content").value_or(QString());
-            note.startLine = intOf(e, "start_line").value_or(0);
-            note.endLine = intOf(e, "end_line").value_or(0);
-            const int r = intOf(e, "color_r").value_or(66);
-            const int g = intOf(e, "color_g").value_or(133);
-            const int b = intOf(e, "color_b").value_or(244);
-            const auto inByte = [](int v) { return v >= 0 && v <= 255; };
-            note.color = (inByte(r) && inByte(g) && inByte(b)) ? QColor(r, g, b) : QColor();
-            m_annotations.append(note);
-        }
-    }
+    read.objects(content, "program_annotations", QStringLiteral("程序注释列表“program_annotations”"),
+                 QStringLiteral("程序注释"), [&](const Value& e, const QString& entry) {
+                     ProgramAnnotation note;
+                     const auto named = [&](const char* key) {
+                         return QStringLiteral("%1的“%2”").arg(entry, QString::fromUtf8(key));
+                     };
+                     const QString asEmpty = QStringLiteral("已按空文本读取");
+                     note.id = read.text(e, "id", named("id"), asEmpty).value_or(QString());
+                     note.content = read.text(e, "content", named("content"), asEmpty).value_or(QString());
+                     struct Number { const char* key; int fallback; int* target; };
+                     int r = 66;
+                     int g = 133;
+                     int b = 244;
+                     for (const Number& n : {Number{"start_line", 0, &note.startLine}, Number{"end_line", 0, &note.endLine},
+                                             Number{"color_r", 66, &r}, Number{"color_g", 133, &g},
+                                             Number{"color_b", 244, &b}}) {
+                         *n.target = read.integer(e, n.key, named(n.key),
+                                                  QStringLiteral("已按 %1 读取").arg(n.fallback))
+                                         .value_or(n.fallback);
+                     }
+                     const auto inByte = [](int v) { return v >= 0 && v <= 255; };
+                     note.color = (inByte(r) && inByte(g) && inByte(b)) ? QColor(r, g, b) : QColor();
+                     if (!note.color.isValid())
+                         read.tell(QStringLiteral("%1的颜色（%2, %3, %4）超出 0 到 255，已改为无效颜色（保存为 0, 0, 0）")
+                                       .arg(entry)
+                                       .arg(r)
+                                       .arg(g)
+                                       .arg(b));
+                     m_annotations.append(note);
+                 });
 
     int next = 0;
     for (const ProgramAnnotation& note : m_annotations) {

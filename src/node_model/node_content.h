@@ -174,8 +174,12 @@ public:
     rapidjson::Document toJson() const;
     // Reads a "Content" object. Members that are missing or of another type
     // leave what the content holds; properties, states, actions, objects and
-    // annotations are replaced. Never fails.
-    void fromJson(const rapidjson::Value& content);
+    // annotations are replaced. Never fails. What it could not take as it
+    // stands (a member of another type, an entry dropped or merged, a value
+    // brought into range) is appended to `repairs`, when given, one line
+    // each in the user's words, naming the member or entry; a missing
+    // member is no repair.
+    void fromJson(const rapidjson::Value& content, QStringList* repairs = nullptr);
 
 private:
     // Stores the value and tells the hook when it differs from the old one.
@@ -207,6 +211,7 @@ private:
     int m_nodeId = 0;
     PropertyMap m_properties;
     QMap<QString, QString> m_states;
+    // Exactly the names of m_states, each once, in the order they came.
     QStringList m_stateOrder;
     QMap<QString, QStringList> m_stateMutex;
     QMap<QString, QString> m_actions;

@@ -3,8 +3,10 @@
 #include "resources/base_actuator.h"
 #include "resources/base_component.h"
 #include "resources/base_sensor.h"
+#include "resources/saved_values.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QSaveFile>
 #include <QSet>
@@ -304,9 +306,21 @@ void rollBackSide(ResourceManager& registry, const RegistryTable<Device>& table,
     }
 }
 
+// The keys a device writes whenever it has them (see valuesNotKept).
+const QStringList kOptionalDeviceKeys{QStringLiteral("config"),       QStringLiteral("parameters"),
+                                      QStringLiteral("stateConfig"),  QStringLiteral("currentState"),
+                                      QStringLiteral("currentValue"), QStringLiteral("minValue"),
+                                      QStringLiteral("maxValue")};
+
+void tell(QStringList* repairs, const QString& text)
+{
+    if (repairs)
+        repairs->append(text);
+}
+
 // The section's elements that are objects holding the keys "type", "id"
 // and "name" (a value that is not a string reads as empty); everything else
-// is passed over without a word.
+// is passed over, and told to `repairs` as dropped.
 struct Element {
     QJsonObject object;
     QString type;
@@ -314,18 +328,35 @@ struct Element {
     QString name;
 };
 
-QList<Element> elementsOf(const QJsonValue& section)
+QList<Element> elementsOf(const QJsonValue& section, const ResourceManager::SectionWords& words,
+                          QStringList* repairs)
 {
     QList<Element> elements;
-    if (!section.isArray())
+    const QString noun = QString::fromUtf8(words.noun);
+    if (!section.isArray()) {
+        if (!section.isUndefined())
+            tell(repairs, QStringLiteral("设备资源中的%1列表“%2”不是数组，其中的%1未读取")
+                              .arg(noun, QString::fromUtf8(words.key)));
         return elements;
+    }
+    int position = 0;
     for (const QJsonValue& value : section.toArray()) {
-        if (!value.isObject())
+        ++position;
+        const QString entry = QStringLiteral("设备资源中的第 %1 个%2").arg(position).arg(noun);
+        if (!value.isObject()) {
+            tell(repairs, entry + QStringLiteral("不是JSON对象，已丢弃"));
             continue;
+        }
         const QJsonObject object = value.toObject();
-        if (!object.contains(QLatin1String("type")) || !object.contains(QLatin1String("id"))
-            || !object.contains(QLatin1String("name")))
+        const char* missing = nullptr;
+        for (const char* key : {"type", "id", "name"}) {
+            if (!missing && !object.contains(QLatin1String(key)))
+                missing = key;
+        }
+        if (missing) {
+            tell(repairs, QStringLiteral("%1缺少“%2”，已丢弃").arg(entry, QString::fromUtf8(missing)));
             continue;
+        }
         elements.append({object, object.value(QLatin1String("type")).toString(),
                          object.value(QLatin1String("id")).toString(),
                          object.value(QLatin1String("name")).toString()});
@@ -644,62 +675,91 @@ QJsonDocument ResourceManager::serialize() const
     return QJsonDocument(root);
 }
 
-void ResourceManager::deserialize(const QJsonDocument& document)
+void ResourceManager::deserialize(const QJsonDocument& document, QStringList* repairs)
 {
     if (!document.isObject())
         return;
     const QJsonObject root = document.object();
-    readActuators(root.value(QLatin1String("actuators")));
-    readSensors(root.value(QLatin1String("sensors")));
-    readComponents(root.value(QLatin1String("components")));
+    readActuators(root.value(QLatin1String("actuators")), repairs);
+    readSensors(root.value(QLatin1String("sensors")), repairs);
+    readComponents(root.value(QLatin1String("components")), repairs);
     emit resourcesLoaded();
     spdlog::info("Resources deserialized from JSON");
 }
 
-void ResourceManager::readActuators(const QJsonValue& section)
+void ResourceManager::readActuators(const QJsonValue& section, QStringList* repairs)
 {
-    readSection(section, m_actuators, &BaseActuator::createActuator, &BaseActuator::stringToActuatorType,
-                &ResourceManager::registerActuator, &ResourceManager::setActuatorEnabled);
+    readSection(section, {"actuators", "执行器"}, repairs, m_actuators, &BaseActuator::createActuator,
+                &BaseActuator::stringToActuatorType, &ResourceManager::registerActuator,
+                &ResourceManager::setActuatorEnabled);
 }
 
-void ResourceManager::readSensors(const QJsonValue& section)
+void ResourceManager::readSensors(const QJsonValue& section, QStringList* repairs)
 {
-    readSection(section, m_sensors, &BaseSensor::createSensor, &BaseSensor::stringToSensorType,
-                &ResourceManager::registerSensor, &ResourceManager::setSensorEnabled);
+    readSection(section, {"sensors", "传感器"}, repairs, m_sensors, &BaseSensor::createSensor,
+                &BaseSensor::stringToSensorType, &ResourceManager::registerSensor, &ResourceManager::setSensorEnabled);
 }
 
-void ResourceManager::readComponents(const QJsonValue& section)
+void ResourceManager::readComponents(const QJsonValue& section, QStringList* repairs)
 {
-    readSection(section, m_components, &BaseComponent::createComponent, &BaseComponent::stringToComponentType,
-                &ResourceManager::registerComponent, &ResourceManager::setComponentEnabled,
-                &ResourceManager::bindComponentMembers);
+    readSection(section, {"components", "组件"}, repairs, m_components, &BaseComponent::createComponent,
+                &BaseComponent::stringToComponentType, &ResourceManager::registerComponent,
+                &ResourceManager::setComponentEnabled, &ResourceManager::bindComponentMembers);
 }
 
 // Each element is built from its type, id and name, reads the rest of its
 // object, (for a component) is bound to the registry's devices, and is
 // registered; a saved "enabled" then goes through the registry, and the
-// registry keeps the configuration the device ended up with.
+// registry keeps the configuration the device ended up with. What the
+// device did not keep as saved, and every element dropped or replaced by a
+// later one of its id, is told to `repairs`.
 template <class Device, class Type>
-void ResourceManager::readSection(const QJsonValue& section, RegistryTable<Device>& table,
+void ResourceManager::readSection(const QJsonValue& section, const SectionWords& words, QStringList* repairs,
+                                  RegistryTable<Device>& table,
                                   std::shared_ptr<Device> (*create)(Type, const QString&, const QString&),
                                   Type (*typeFromText)(const QString&),
                                   bool (ResourceManager::*registerOne)(std::shared_ptr<Device>),
                                   void (ResourceManager::*setEnabledOne)(const QString&, bool),
                                   void (ResourceManager::*bind)(Device&, const QJsonObject&))
 {
-    for (const Element& element : elementsOf(section)) {
+    const QString noun = QString::fromUtf8(words.noun);
+    QHash<QString, int> timesRead;
+    QStringList readOrder;
+    for (const Element& element : elementsOf(section, words, repairs)) {
+        const QString named = QStringLiteral("%1“%2”").arg(noun, element.id);
         const std::shared_ptr<Device> device = create(typeFromText(element.type), element.id, element.name);
-        if (!device)
+        if (!device) {
+            tell(repairs, QStringLiteral("%1的类型“%2”无法创建，已丢弃").arg(named, element.type));
             continue;
+        }
         device->deserialize(element.object);
         if (bind)
             (this->*bind)(*device, element.object);
-        if (!(this->*registerOne)(device))
-            continue;
         const QString id = device->getId();
+        const bool held = table.devices.contains(id);
+        if (!(this->*registerOne)(device)) {
+            const QString reason = id.isEmpty() ? QStringLiteral("ID为空")
+                                   : held       ? QStringLiteral("ID已被前面的%1使用").arg(noun)
+                                                : QStringLiteral("ID无效");
+            tell(repairs, QStringLiteral("%1未能注册（%2），已丢弃").arg(named, reason));
+            continue;
+        }
+        // An actuator or sensor of an id read before replaces that one.
+        if (timesRead[id]++ == 0)
+            readOrder.append(id);
         if (element.object.contains(QLatin1String("enabled")))
             (this->*setEnabledOne)(id, element.object.value(QLatin1String("enabled")).toBool(false));
         table.configs.insert(id, device->getConfig());
+        if (repairs) {
+            QJsonObject written = device->serialize();
+            written.insert(QStringLiteral("enabled"), device->isEnabled());
+            for (const QString& line : valuesNotKept(element.object, written, kOptionalDeviceKeys))
+                repairs->append(QStringLiteral("%1的%2").arg(named, line));
+        }
+    }
+    for (const QString& id : readOrder) {
+        if (timesRead.value(id) > 1)
+            tell(repairs, QStringLiteral("%1“%2”出现了 %3 次，只保留了最后一个").arg(noun, id).arg(timesRead.value(id)));
     }
 }
 

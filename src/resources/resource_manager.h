@@ -99,7 +99,12 @@ public:
 
     // The project's "resources" document
     QJsonDocument serialize() const;
-    void deserialize(const QJsonDocument& document);
+    // What it had to drop or could not keep as saved (an element that is no
+    // object or lacks "type", "id" or "name", a device it could not build
+    // or register, one replaced by a later element of its id, a value the
+    // device did not keep) is appended to `repairs`, when given, one line
+    // each in the user's words.
+    void deserialize(const QJsonDocument& document, QStringList* repairs = nullptr);
     bool saveToFile(const QString& path);
     bool loadFromFile(const QString& path);
 
@@ -125,14 +130,23 @@ signals:
     void resourcesCleared();
     void resourcesLoaded();
 
+public:
+    // How a load names one device kind for the user: its section key
+    // ("actuators") and its noun ("执行器").
+    struct SectionWords {
+        const char* key;
+        const char* noun;
+    };
+
 private:
     explicit ResourceManager(QObject* parent = nullptr);
 
-    void readActuators(const QJsonValue& section);
-    void readSensors(const QJsonValue& section);
-    void readComponents(const QJsonValue& section);
+    void readActuators(const QJsonValue& section, QStringList* repairs);
+    void readSensors(const QJsonValue& section, QStringList* repairs);
+    void readComponents(const QJsonValue& section, QStringList* repairs);
     template <class Device, class Type>
-    void readSection(const QJsonValue& section, RegistryTable<Device>& table,
+    void readSection(const QJsonValue& section, const SectionWords& words, QStringList* repairs,
+                     RegistryTable<Device>& table,
                      std::shared_ptr<Device> (*create)(Type, const QString&, const QString&),
                      Type (*typeFromText)(const QString&),
                      bool (ResourceManager::*registerOne)(std::shared_ptr<Device>),

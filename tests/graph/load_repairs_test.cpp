@@ -2,9 +2,15 @@
 // for the user, one line each; a sound file lists nothing.
 #include "graph_fixture.h"
 
-#include "support/log_capture.h"
+#include "graph/project_loader.h"
 
+#include "support/log_capture.h"
+#include "support/test_paths.h"
+
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace graphtest;
 
@@ -114,5 +120,230 @@ TEST_F(GraphTest, RepairsBelongToTheLastLoadOnly)
     scene->serialize();
     EXPECT_TRUE(scene->loadRepairs().isEmpty());
 }
+
+// A project file whose values are of the wrong type or out of range loads
+// with each change told: the value the load takes stays the reader's
+// default or bound, and the user hears of it. The file goes through the
+// loader of the window and the dump, with the content layer installed.
+const char* const kValuesProject = R"({
+  "nodes": [
+    {"id": 1, "title": "A", "node_type": "FLOWCHART", "pos_x": 120, "pos_y": 40,
+     "background_color": "#1e3a5f", "title_color": "#313131",
+     "inputs": [{"id": 11, "index": 0, "position": 1, "socket_Type": 1},
+                {"id": 12, "index": 1, "position": 1, "socket_Type": 1}],
+     "outputs": [{"id": 13, "index": 0, "position": 3, "socket_Type": 2}],
+     "Content": {"object_title": "A", "description": "d",
+                 "properties": [{"name": "p", "value": "1", "type": "int"}],
+                 "states": [{"name": "S1", "description": "s1", "mutex": ["S2"], "triggered": false},
+                            {"name": "S2", "description": "s2", "mutex": [], "triggered": false}],
+                 "actions": [{"name": "A1", "description": "a1", "triggered": false, "priorityTriggered": false}],
+                 "objects": [],
+                 "input_socket_count": 0, "output_socket_count": 1, "editing_flag": false,
+                 "program_code": "",
+                 "program_annotations": [{"id": "n1", "content": "c", "start_line": 0, "end_line": 1,
+                                          "color_r": 66, "color_g": 133, "color_b": 244}]}},
+    {"id": 2, "title": "B",
+     "inputs": [{"id": 21, "index": 0, "position": 1, "socket_Type": 1},
+                {"id": 22, "index": 1, "position": 1, "socket_Type": 1}],
+     "outputs": [],
+     "Content": {"object_title": "B", "input_socket_count": 0, "output_socket_count": 0}}
+  ],
+  "edges": [{"id": 20001, "edge_type": 1, "strat": 13, "end": 21}],
+  "resources": {"actuators": [{"id": "m1", "name": "电机", "type": "Motor", "enabled": true,
+                               "description": "", "location": ""}],
+                "sensors": [], "components": []},
+  "systemParams": {"powerOnRestoreM": 5, "delayUnitMs": 1}
+})";
+
+struct ValueCase {
+    const char* what;
+    const char* find;
+    const char* replace;
+    QStringList repairs;
+};
+
+class MistypedValuesTest : public GraphTest, public ::testing::WithParamInterface<ValueCase> {
+protected:
+    void SetUp() override
+    {
+        GraphTest::SetUp();
+        installFakeContent();
+        ASSERT_TRUE(dir.isValid());
+    }
+    QTemporaryDir dir;
+};
+
+TEST_P(MistypedValuesTest, EachChangeIsTold)
+{
+    const ValueCase& c = GetParam();
+    QString text = QString::fromUtf8(kValuesProject);
+    ASSERT_TRUE(*c.find == '\0' || text.contains(QString::fromUtf8(c.find))) << c.what;
+    if (*c.find)
+        text.replace(QString::fromUtf8(c.find), QString::fromUtf8(c.replace));
+    const QString path = dir.filePath(QStringLiteral("values.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+
+    testsupport::LogCapture quiet;
+    const projectloader::LoadedProject loaded = projectloader::load(path, scene);
+    ASSERT_TRUE(loaded) << c.what << ": " << loaded.error.toStdString();
+    EXPECT_EQ(scene->loadRepairs(), c.repairs) << c.what << ": " << scene->loadRepairs().join('|').toStdString();
+
+    // What the load took is what it saves: a second load of the saved
+    // document has nothing more to tell.
+    const rapidjson::Document saved = scene->serializeProject();
+    ASSERT_TRUE(scene->loadProject(saved)) << c.what;
+    EXPECT_TRUE(scene->loadRepairs().isEmpty()) << c.what << ": " << scene->loadRepairs().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, MistypedValuesTest,
+    ::testing::Values(
+        ValueCase{"a sound file", "", "", {}},
+        // The content.
+        ValueCase{"a program that is a number", R"("program_code": "")", R"("program_code": 12345)",
+                  {"节点 #1「A」的程序代码“program_code”不是字符串，未读取"}},
+        ValueCase{"states as an object",
+                  R"([{"name": "S1", "description": "s1", "mutex": ["S2"], "triggered": false},
+                            {"name": "S2", "description": "s2", "mutex": [], "triggered": false}])",
+                  R"({"S1": "s1"})", {"节点 #1「A」的状态列表“states”不是数组，其中的状态未读取"}},
+        ValueCase{"a state without its description", R"("name": "S2", "description": "s2",)", R"("name": "S2",)",
+                  {"节点 #1「A」的第 2 个状态“S2”缺少文本“description”，已丢弃"}},
+        ValueCase{"a state that is no object", R"({"name": "S2", "description": "s2", "mutex": [], "triggered": false})",
+                  "\"S2\"", {"节点 #1「A」的第 2 个状态不是JSON对象，已丢弃"}},
+        ValueCase{"a state named twice", R"("name": "S2", "description": "s2")", R"("name": "S1", "description": "s2")",
+                  {"节点 #1「A」的状态“S1”出现了 2 次，已合并为一个（保留第一次的位置、最后一次的描述）"}},
+        ValueCase{"a mutex list with a number", R"("mutex": ["S2"])", R"("mutex": ["S2", 7])",
+                  {"节点 #1「A」的状态“S1”的互斥列表“mutex”中有 1 项不是字符串，已丢弃"}},
+        ValueCase{"a state flag as text", R"("description": "s1", "mutex": ["S2"], "triggered": false)",
+                  R"("description": "s1", "mutex": ["S2"], "triggered": "no")",
+                  {"节点 #1「A」的状态“S1”的触发标志“triggered”不是布尔值，未读取"}},
+        ValueCase{"an action without its description", R"("name": "A1", "description": "a1",)", R"("name": "A1",)",
+                  {"节点 #1「A」的第 1 个动作“A1”缺少文本“description”，已丢弃"}},
+        ValueCase{"an action named twice",
+                  R"([{"name": "A1", "description": "a1", "triggered": false, "priorityTriggered": false}])",
+                  R"([{"name": "A1", "description": "a1"}, {"name": "A1", "description": "a2"}])",
+                  {"节点 #1「A」的动作“A1”出现了 2 次，只保留了最后一个"}},
+        ValueCase{"a property without its value", R"({"name": "p", "value": "1", "type": "int"})",
+                  R"({"name": "p", "value": 1, "type": "int"})", {"节点 #1「A」的第 1 个属性“p”缺少文本“value”，已丢弃"}},
+        ValueCase{"a socket count of the largest int", R"("input_socket_count": 0, "output_socket_count": 1)",
+                  R"("input_socket_count": 2147483647, "output_socket_count": 1)",
+                  {"节点 #1「A」的输入连接点数“input_socket_count” 2147483647 超出 0 到 10，已改为 10",
+                   "节点 #1「A」的输入连接点数“input_socket_count” 10 与输入连接点列表“inputs”中的用户输入连接点（0 个）不符，"
+                   "已按 10 补齐连接点"}},
+        ValueCase{"a negative socket count", R"("input_socket_count": 0, "output_socket_count": 1)",
+                  R"("input_socket_count": 0, "output_socket_count": -3)",
+                  {"节点 #1「A」的输出连接点数“output_socket_count”为负数 -3，已改为 0",
+                   "节点 #1「A」的输出连接点数“output_socket_count” 0 与输出连接点列表“outputs”中的连接点（1 个）不符，"
+                   "已按 0 去掉多余的连接点",
+                   "第 1 条连线（ID 20001）的端点连接点不存在，已丢弃"}},
+        ValueCase{"a socket count as text", R"("input_socket_count": 0, "output_socket_count": 1)",
+                  R"("input_socket_count": "0", "output_socket_count": 1)",
+                  {"节点 #1「A」的输入连接点数“input_socket_count”不是整数，未读取"}},
+        ValueCase{"an annotation colour out of range", R"("color_r": 66)", R"("color_r": 300)",
+                  {"节点 #1「A」的第 1 个程序注释的颜色（300, 133, 244）超出 0 到 255，已改为无效颜色（保存为 0, 0, 0）"}},
+        ValueCase{"an annotation line as text", R"("start_line": 0)", R"("start_line": "0")",
+                  {"节点 #1「A」的第 1 个程序注释的“start_line”不是整数，已按 0 读取"}},
+        // The node and its sockets.
+        ValueCase{"a position as text", R"("pos_x": 120)", R"("pos_x": "120")",
+                  {"节点 #1「A」的位置“pos_x”不是数字，已按 0 读取"}},
+        ValueCase{"a colour that is none", R"("background_color": "#1e3a5f")", R"("background_color": "blue-ish")",
+                  {"节点 #1「A」的背景色“background_color”不是有效的颜色，已改用节点类型的颜色"}},
+        ValueCase{"a title that is a number", R"("id": 2, "title": "B")", R"("id": 2, "title": 2)",
+                  {"节点 #2「undefined title」的标题“title”不是字符串，未读取"}},
+        ValueCase{"a node key twice", R"("pos_x": 120, "pos_y": 40)", R"("pos_x": 120, "pos_y": 40, "pos_x": 7)",
+                  {"节点 #1「A」中的“pos_x”出现了 2 次，只读取了第一个"}},
+        ValueCase{"a socket id as text", R"({"id": 22, "index": 1)", R"({"id": "22", "index": 1)",
+                  {"节点 #2「B」的第 2 个输入连接点的“id”不是非负整数，已按 0 读取"}},
+        // Edges.
+        ValueCase{"an edge type as text", R"("edge_type": 1)", R"("edge_type": "bezier")",
+                  {"第 1 条连线（ID 20001）的线型“edge_type”不是整数，已按 1（直线）读取"}},
+        ValueCase{"an edge id as text", R"("id": 20001)", R"("id": "20001")",
+                  {"第 1 条连线（ID 20001）的ID“id”不是非负整数，已改为 20001"}},
+        // The top level and the system parameters.
+        ValueCase{"a second nodes key", R"("edges": [)", R"("nodes": [], "edges": [)",
+                  {"项目文件中的“nodes”出现了 2 次，只读取了第一个"}},
+        ValueCase{"a power-on register the image cannot carry", R"("powerOnRestoreM": 5)", R"("powerOnRestoreM": 99999)",
+                  {"系统参数“powerOnRestoreM”的值 99999 超出范围（-1（不启用）或 0 到 999），已改为 -1（不启用）"}},
+        ValueCase{"a power-on register as text", R"("powerOnRestoreM": 5)", R"("powerOnRestoreM": "M5")",
+                  {"系统参数“powerOnRestoreM”不是整数，已改为 -1（不启用）"}},
+        ValueCase{"a delay unit of 5", R"("delayUnitMs": 1)", R"("delayUnitMs": 5)",
+                  {"系统参数“delayUnitMs”的值 5 超出范围（1 或 10），已改为 10"}},
+        // Devices.
+        ValueCase{"an actuator name that is a number", R"("name": "电机")", R"("name": 5)",
+                  {"执行器“m1”的“name”为 5，已改为“”"}},
+        ValueCase{"an actuator without a name", R"("name": "电机", )", "",
+                  {"设备资源中的第 1 个执行器缺少“name”，已丢弃"}},
+        ValueCase{"an actuator of an unknown type", R"("type": "Motor")", R"("type": "Teleporter")",
+                  {"执行器“m1”的“type”为“Teleporter”，已改为“Custom”"}},
+        ValueCase{"an actuator flag that is a number", R"("enabled": true)", R"("enabled": 1)",
+                  {"执行器“m1”的“enabled”为 1，已改为 false"}},
+        ValueCase{"an actuator id twice", R"("description": "", "location": ""})",
+                  R"("description": "", "location": ""}, {"id": "m1", "name": "电机二", "type": "Motor"})",
+                  {"执行器“m1”出现了 2 次，只保留了最后一个"}},
+        ValueCase{"a component setting out of its range", R"("components": [])",
+                  R"("components": [{"id": "arm1", "name": "臂", "type": "机械臂", "parameters": {"dof": 9}}])",
+                  {"组件“arm1”的“parameters.dof”为 9，已改为 6"}},
+        ValueCase{"sensors as an object", R"("sensors": [])", R"("sensors": {})",
+                  {"设备资源中的传感器列表“sensors”不是数组，其中的传感器未读取"}}));
+
+// Every project the checkout holds, fixtures and examples alike, is read as
+// it is, both by the document alone and with the content layer installed (as
+// the window and the dump read it, the sockets following the content's
+// counts): the load tells nothing about any of them, except the ones made
+// to be repaired.
+struct BundledCase {
+    const char* what;
+    bool contentLayer;
+    QStringList repairedOnPurpose;   // file names
+};
+
+class BundledProjectsTest : public GraphTest, public ::testing::WithParamInterface<BundledCase> {};
+
+TEST_P(BundledProjectsTest, LoadWithoutRepairs)
+{
+    const BundledCase& c = GetParam();
+    if (c.contentLayer)
+        installFakeContent();
+    int projects = 0;
+    for (const QString& folder : {testsupport::sourceDir() + QStringLiteral("/tests/fixtures"),
+                                  testsupport::sourceDir() + QStringLiteral("/examples")}) {
+        QDirIterator files(folder, {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            rapidjson::Document doc;
+            doc.Parse(file.readAll().constData());
+            if (doc.HasParseError() || !graphjson::arrayMember(doc, "nodes")
+                || c.repairedOnPurpose.contains(QFileInfo(path).fileName()))
+                continue;
+            ++projects;
+            testsupport::LogCapture quiet;
+            const projectloader::LoadedProject loaded = projectloader::load(path, scene);
+            ASSERT_TRUE(loaded) << path.toStdString() << ": " << loaded.error.toStdString();
+            EXPECT_TRUE(scene->loadRepairs().isEmpty())
+                << c.what << ", " << path.toStdString() << ": " << scene->loadRepairs().join(QLatin1Char('|')).toStdString();
+        }
+    }
+    EXPECT_GT(projects, 0);
+}
+
+// legacy_project.json is an old file with every kind of damage its test
+// repairs; node_ids_collide.json repeats node ids; one_node.json holds an
+// empty variable store object, which the load fills with the default
+// variables. The two graph fixtures were written with socket counts that
+// differ from their socket lists, which only the content layer follows.
+const QStringList kRepairedAlways{QStringLiteral("legacy_project.json"), QStringLiteral("node_ids_collide.json"),
+                                  QStringLiteral("one_node.json")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Checkout, BundledProjectsTest,
+    ::testing::Values(BundledCase{"the document alone", false, kRepairedAlways},
+                      BundledCase{"with the content layer", true,
+                                  kRepairedAlways + QStringList{QStringLiteral("full_project.json"),
+                                                                QStringLiteral("legacy_project.saved.json")}}));
 
 } // namespace

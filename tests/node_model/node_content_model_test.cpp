@@ -224,29 +224,35 @@ TEST(NodeContentJson, WritesMembersInOrder)
                   .toStdString());
 }
 
-// Wrong types count as missing; the content keeps what it had.
+// Wrong types count as missing; the content keeps what it had, and each
+// member or entry it could not take as it stands is told.
 TEST(NodeContentJson, WrongTypesCountAsMissing)
 {
     struct Case {
         const char* name;
         const char* json;
         std::function<void(const NodeContent&)> check;
+        QStringList repairs;
     };
     const Case cases[] = {
         {"count as fraction", R"({"input_socket_count": 2.5, "output_socket_count": "3"})",
          [](const NodeContent& c) {
              EXPECT_EQ(c.getInputSocketCount(), 5);
              EXPECT_EQ(c.getOutputSocketCount(), 6);
-         }},
+         },
+         {S("输入连接点数“input_socket_count”不是整数，未读取"), S("输出连接点数“output_socket_count”不是整数，未读取")}},
         {"negative count", R"({"input_socket_count": -2})",
-         [](const NodeContent& c) { EXPECT_EQ(c.getInputSocketCount(), 0); }},
+         [](const NodeContent& c) { EXPECT_EQ(c.getInputSocketCount(), 0); },
+         {S("输入连接点数“input_socket_count”为负数 -2，已改为 0")}},
         {"texts of other types", R"({"object_title": 1, "description": [], "program_code": 7, "editing_flag": "yes"})",
          [](const NodeContent& c) {
              EXPECT_EQ(c.objectTitle(), S("旧标题"));
              EXPECT_EQ(c.description(), S("旧描述"));
              EXPECT_EQ(c.programCode(), S("L1_1[跳转]-->A1"));
              EXPECT_FALSE(c.editingFlag());
-         }},
+         },
+         {S("对象标题“object_title”不是字符串，未读取"), S("描述“description”不是字符串，未读取"),
+          S("编辑标志“editing_flag”不是布尔值，未读取"), S("程序代码“program_code”不是字符串，未读取")}},
         {"state elements", R"({"states": [{"name": "A"}, {"name": "B", "description": 3}, 5,
              {"name": "C", "description": "c", "mutex": "A"}, {"name": "D", "description": "d", "mutex": ["C", 4, null]},
              {"name": "E", "description": "e", "triggered": "true"}]})",
@@ -256,26 +262,35 @@ TEST(NodeContentJson, WrongTypesCountAsMissing)
              EXPECT_FALSE(c.getStateMutex().contains(S("C")));
              EXPECT_EQ(c.getStateMutex().value(S("D")), QStringList{S("C")});
              EXPECT_FALSE(c.getStateTriggered().contains(S("E")));
-         }},
+         },
+         {S("第 1 个状态“A”缺少文本“description”，已丢弃"), S("第 2 个状态“B”缺少文本“description”，已丢弃"),
+          S("第 3 个状态不是JSON对象，已丢弃"), S("状态“C”的互斥列表“mutex”不是数组，未读取"),
+          S("状态“D”的互斥列表“mutex”中有 2 项不是字符串，已丢弃"), S("状态“E”的触发标志“triggered”不是布尔值，未读取")}},
         {"duplicate state", R"({"states": [{"name": "A", "description": "1"}, {"name": "B", "description": "2"},
              {"name": "A", "description": "3"}]})",
          [](const NodeContent& c) {
              EXPECT_EQ(c.getStatesInOrder(), (NodeContent::StateList{{S("A"), S("3")}, {S("B"), S("2")}}));
-         }},
+         },
+         {S("状态“A”出现了 2 次，已合并为一个（保留第一次的位置、最后一次的描述）")}},
         {"action flags as text", R"({"actions": [{"name": "A", "description": "d", "triggered": "true",
              "priorityTriggered": 1}, {"name": 2, "description": "x"}, "A"]})",
          [](const NodeContent& c) {
              EXPECT_EQ(c.getActions().keys(), QStringList{S("A")});
              EXPECT_FALSE(c.getActionTriggered().contains(S("A")));
              EXPECT_FALSE(c.getActionPriorityTriggered().contains(S("A")));
-         }},
+         },
+         {S("动作“A”的触发标志“triggered”不是布尔值，未读取"),
+          S("动作“A”的优先触发标志“priorityTriggered”不是布尔值，未读取"), S("第 2 个动作缺少文本“name”，已丢弃"),
+          S("第 3 个动作不是JSON对象，已丢弃")}},
         {"properties and objects", R"({"properties": [{"name": "p", "value": 1, "type": "int"}, {"name": "q",
              "value": "1", "type": "int"}, []], "objects": [{"name": "o", "type": "t"}, {"name": "k", "type": "t",
              "description": "d"}]})",
          [](const NodeContent& c) {
              EXPECT_EQ(c.getProperties().keys(), QStringList{S("q")});
              EXPECT_EQ(c.getObjects().keys(), QStringList{S("k")});
-         }},
+         },
+         {S("第 1 个属性“p”缺少文本“value”，已丢弃"), S("第 3 个属性不是JSON对象，已丢弃"),
+          S("第 1 个对象“o”缺少文本“description”，已丢弃")}},
         {"lists of other types", R"({"properties": {}, "states": "x", "actions": 1, "objects": null,
              "program_annotations": {}})",
          [](const NodeContent& c) {
@@ -284,7 +299,10 @@ TEST(NodeContentJson, WrongTypesCountAsMissing)
              EXPECT_TRUE(c.getActions().isEmpty());
              EXPECT_TRUE(c.annotations().isEmpty());
              EXPECT_EQ(c.annotationColorIndex(), 0);
-         }},
+         },
+         {S("属性列表“properties”不是数组，其中的属性未读取"), S("状态列表“states”不是数组，其中的状态未读取"),
+          S("动作列表“actions”不是数组，其中的动作未读取"), S("对象列表“objects”不是数组，其中的对象未读取"),
+          S("程序注释列表“program_annotations”不是数组，其中的程序注释未读取")}},
         {"annotation members", R"({"program_annotations": [{"id": 5, "content": "c", "start_line": "2",
              "end_line": 3, "color_r": 300}, {"color_r": "x", "color_g": 193, "color_b": 7}, 7]})",
          [](const NodeContent& c) {
@@ -296,7 +314,22 @@ TEST(NodeContentJson, WrongTypesCountAsMissing)
              EXPECT_FALSE(a.color.isValid());
              EXPECT_EQ(c.annotations().at(1).color, QColor(66, 193, 7));
              EXPECT_EQ(c.annotationColorIndex(), 0);
-         }},
+         },
+         {S("第 1 个程序注释的“id”不是字符串，已按空文本读取"), S("第 1 个程序注释的“start_line”不是整数，已按 0 读取"),
+          S("第 1 个程序注释的颜色（300, 133, 244）超出 0 到 255，已改为无效颜色（保存为 0, 0, 0）"),
+          S("第 2 个程序注释的“color_r”不是整数，已按 66 读取"), S("第 3 个程序注释不是JSON对象，已丢弃")}},
+        {"names repeated", R"({"properties": [{"name": "p", "value": "1", "type": "t"}, {"name": "p", "value": "2",
+             "type": "t"}], "actions": [{"name": "A", "description": "1"}, {"name": "A", "description": "2"},
+             {"name": "A", "description": "3"}]})",
+         [](const NodeContent& c) {
+             EXPECT_EQ(c.getProperties().value(S("p")).first, S("2"));
+             EXPECT_EQ(c.getActions().value(S("A")), S("3"));
+         },
+         {S("属性“p”出现了 2 次，只保留了最后一个"), S("动作“A”出现了 3 次，只保留了最后一个")}},
+        {"missing members are no fault", R"({"states": [{"name": "S", "description": "d"}],
+             "program_annotations": [{"id": "x"}]})",
+         [](const NodeContent& c) { EXPECT_EQ(c.getStates().size(), 1); },
+         {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -306,8 +339,10 @@ TEST(NodeContentJson, WrongTypesCountAsMissing)
         c.setProgramCodeVerbatim(S("L1_1[跳转]-->A1"));
         c.setInputSocketCount(5);
         c.setOutputSocketCount(6);
-        c.fromJson(parse(k.json));
+        QStringList repairs;
+        c.fromJson(parse(k.json), &repairs);
         k.check(c);
+        EXPECT_EQ(repairs, k.repairs) << repairs.join(QLatin1Char('|')).toStdString();
     }
 }
 

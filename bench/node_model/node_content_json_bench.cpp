@@ -1,0 +1,66 @@
+// Reading and writing the "Content" object of a node with many states,
+// actions and properties: each of them should cost about the same per entry
+// at every size, so that four times the entries take about four times as
+// long.
+#include "../support/bench_main.h"
+
+#include "node_model/node_content.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <rapidjson/document.h>
+
+namespace {
+
+// A "Content" object with `count` states (each excluding its neighbour),
+// `count` actions and `count` properties, as the node editor saves them.
+rapidjson::Document contentWith(int count)
+{
+    NodeContent content;
+    for (int i = 0; i < count; ++i) {
+        const QString number = QString::number(i);
+        content.addState(QStringLiteral("状态") + number, QStringLiteral("第%1个状态").arg(i));
+        content.addAction(QStringLiteral("动作") + number, QStringLiteral("第%1个动作").arg(i));
+        content.addProperty(QStringLiteral("属性") + number, number, QStringLiteral("int"));
+    }
+    for (int i = 0; i + 1 < count; ++i)
+        content.setStateMutex(QStringLiteral("状态%1").arg(i), {QStringLiteral("状态%1").arg(i + 1)});
+    return content.toJson();
+}
+
+void BM_ContentLoad(benchmark::State& state)
+{
+    const rapidjson::Document json = contentWith(int(state.range(0)));
+    for (auto _ : state) {
+        NodeContent content;
+        content.fromJson(json);
+        benchmark::DoNotOptimize(content.getStates().size());
+    }
+    state.counters["states"] = double(state.range(0));
+}
+
+void BM_ContentSave(benchmark::State& state)
+{
+    NodeContent content;
+    content.fromJson(contentWith(int(state.range(0))));
+    for (auto _ : state) {
+        rapidjson::Document json = content.toJson();
+        benchmark::DoNotOptimize(json.MemberCount());
+    }
+    state.counters["states"] = double(state.range(0));
+}
+
+BENCHMARK(BM_ContentLoad)->Arg(8000)->Arg(32000)->Arg(128000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ContentSave)->Arg(8000)->Arg(32000)->Arg(128000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchsupport::dropLogLines();
+    benchsupport::runBenchmarks(argc, argv);
+    return 0;
+}
