@@ -2,6 +2,7 @@
 #include "../support/offscreen_app.h"
 #include "support/project_generator.h"
 
+#include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "variables/typed_variable_manager.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -104,10 +106,79 @@ void BM_LoadEdgesOnSharedSockets(benchmark::State& state)
     loadEdgeHeavy(state, projectgen::EdgePlan::Shared);
 }
 
+// One node whose content holds N states (each excluding the next), N
+// actions and N properties, in a project file of its own: load and save
+// should grow with N, four times the states about four times the time.
+std::string projectWithStates(int count)
+{
+    std::string states;
+    std::string actions;
+    std::string properties;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string next = std::to_string(i + 1);
+        states += (i ? "," : "") + std::string(R"({"name": "状态)") + n + R"(", "description": "第)" + n
+            + R"(个状态", "mutex": [)" + (i + 1 < count ? R"("状态)" + next + R"(")" : std::string()) + R"(], "triggered": false})";
+        actions += (i ? "," : "") + std::string(R"({"name": "动作)") + n + R"(", "description": "第)" + n
+            + R"(个动作", "triggered": false, "priorityTriggered": false})";
+        properties += (i ? "," : "") + std::string(R"({"name": "属性)") + n + R"(", "value": ")" + n + R"(", "type": "int"})";
+    }
+    return R"({"nodes": [{"id": 1, "title": "大节点", "pos_x": 0, "pos_y": 0,
+                 "inputs": [{"id": 300001, "index": 0, "position": 1, "socket_Type": 1},
+                            {"id": 300002, "index": 1, "position": 1, "socket_Type": 1}],
+                 "outputs": [],
+                 "Content": {"object_title": "大节点", "properties": [)"
+        + properties + R"(], "states": [)" + states + R"(], "actions": [)" + actions
+        + R"(], "objects": [], "input_socket_count": 0, "output_socket_count": 0, "program_code": ""}}],
+               "edges": []})";
+}
+
+struct StatesFixture {
+    QTemporaryDir dir;
+    QObject canvasOwner;
+    std::shared_ptr<Scene> scene = std::make_shared<Scene>();
+    std::string path;
+
+    explicit StatesFixture(int count)
+    {
+        path = dir.filePath(QStringLiteral("states.json")).toStdString();
+        QFile file(QString::fromStdString(path));
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray::fromStdString(projectWithStates(count)));
+        file.close();
+        scene->initUI(&canvasOwner);
+    }
+};
+
+void BM_LoadNodeWithManyStates(benchmark::State& state)
+{
+    StatesFixture fixture(int(state.range(0)));
+    for (auto _ : state) {
+        if (!fixture.scene->loadFromFile(fixture.path))
+            state.SkipWithError("load failed");
+        QCoreApplication::processEvents();
+    }
+    state.counters["states"] = double(fixture.scene->getNodes().value(0)->content().getStates().size());
+}
+
+void BM_SaveNodeWithManyStates(benchmark::State& state)
+{
+    StatesFixture fixture(int(state.range(0)));
+    fixture.scene->loadFromFile(fixture.path);
+    const std::string out = fixture.dir.filePath(QStringLiteral("saved.json")).toStdString();
+    for (auto _ : state) {
+        if (!fixture.scene->saveToFile(out))
+            state.SkipWithError("save failed");
+    }
+    state.counters["states"] = double(state.range(0));
+}
+
 BENCHMARK(BM_LoadProject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveProject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadEdgesOnDistinctSockets)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadEdgesOnSharedSockets)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadNodeWithManyStates)->Arg(8000)->Arg(32000)->Arg(128000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveNodeWithManyStates)->Arg(8000)->Arg(32000)->Arg(128000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -12,6 +12,8 @@
 
 #include <rapidjson/document.h>
 
+#include <memory>
+
 namespace {
 
 // A "Content" object with `count` states (each excluding its neighbour),
@@ -34,9 +36,15 @@ void BM_ContentLoad(benchmark::State& state)
 {
     const rapidjson::Document json = contentWith(int(state.range(0)));
     for (auto _ : state) {
-        NodeContent content;
-        content.fromJson(json);
-        benchmark::DoNotOptimize(content.getStates().size());
+        // Only the reading is timed, not the freeing of the last content.
+        state.PauseTiming();
+        auto content = std::make_unique<NodeContent>();
+        state.ResumeTiming();
+        content->fromJson(json);
+        benchmark::DoNotOptimize(content->getStates().size());
+        state.PauseTiming();
+        content.reset();
+        state.ResumeTiming();
     }
     state.counters["states"] = double(state.range(0));
 }

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 const std::array<QColor, 8> kAnnotationPalette = {
     QColor(66, 133, 244), QColor(244, 160, 66), QColor(124, 179, 66), QColor(171, 71, 188),
@@ -53,95 +54,6 @@ QString kindWord(Kind kind)
     return {};
 }
 
-// Reads the members of the "Content" object: a member of another type than
-// expected counts as missing. A missing member is no fault; one of another
-// type, or an entry that cannot be taken, is told in the user's words to
-// `repairs` (when given), for the content then differs from its file.
-class MemberReader {
-public:
-    explicit MemberReader(QStringList* repairs) : m_repairs(repairs) {}
-
-    void tell(const QString& text) const
-    {
-        if (m_repairs)
-            m_repairs->append(text);
-    }
-
-    // The member when it has the kind; `what` names it for the user
-    // ("程序代码“program_code”").
-    const Value* member(const Value& obj, const char* key, Kind kind, const QString& what,
-                        const QString& outcome = QStringLiteral("未读取")) const
-    {
-        const auto it = obj.FindMember(key);
-        if (it == obj.MemberEnd())
-            return nullptr;
-        if (isKind(it->value, kind))
-            return &it->value;
-        tell(QStringLiteral("%1不是%2，%3").arg(what, kindWord(kind), outcome));
-        return nullptr;
-    }
-
-    std::optional<QString> text(const Value& obj, const char* key, const QString& what,
-                                const QString& outcome = QStringLiteral("未读取")) const
-    {
-        const Value* value = member(obj, key, Kind::Text, what, outcome);
-        return value ? std::optional<QString>(textOf(*value)) : std::nullopt;
-    }
-    std::optional<bool> boolean(const Value& obj, const char* key, const QString& what) const
-    {
-        const Value* value = member(obj, key, Kind::Boolean, what);
-        return value ? std::optional<bool>(value->GetBool()) : std::nullopt;
-    }
-    std::optional<int> integer(const Value& obj, const char* key, const QString& what,
-                               const QString& outcome = QStringLiteral("未读取")) const
-    {
-        const Value* value = member(obj, key, Kind::Integer, what, outcome);
-        return value ? std::optional<int>(value->GetInt()) : std::nullopt;
-    }
-
-    // The texts of an entry's required members, or nothing (told: the entry
-    // is dropped) when one is missing or no text. `entry` names the entry.
-    template <std::size_t N>
-    std::optional<std::array<QString, N>> requiredTexts(const Value& e, const std::array<const char*, N>& keys,
-                                                        const QString& entry) const
-    {
-        std::array<QString, N> texts;
-        for (std::size_t i = 0; i < N; ++i) {
-            const auto it = e.FindMember(keys[i]);
-            if (it == e.MemberEnd() || !it->value.IsString()) {
-                // Once the first (the name) is read, it names the entry too.
-                const QString named = i > 0 ? QStringLiteral("%1“%2”").arg(entry, texts[0]) : entry;
-                tell(QStringLiteral("%1缺少文本“%2”，已丢弃").arg(named, QString::fromUtf8(keys[i])));
-                return std::nullopt;
-            }
-            texts[i] = textOf(it->value);
-        }
-        return texts;
-    }
-
-    // The elements of a list member that are objects; the others are told
-    // as dropped. `noun` names one element ("状态"), `what` the list.
-    template <typename Each>
-    void objects(const Value& content, const char* key, const QString& what, const QString& noun, Each each) const
-    {
-        const Value* list = member(content, key, Kind::List, what, QStringLiteral("其中的%1未读取").arg(noun));
-        if (!list)
-            return;
-        int position = 0;
-        for (const Value& e : list->GetArray()) {
-            ++position;
-            const QString entry = QStringLiteral("第 %1 个%2").arg(position).arg(noun);
-            if (e.IsObject())
-                each(e, entry);
-            else
-                tell(QStringLiteral("%1不是JSON对象，已丢弃").arg(entry));
-        }
-    }
-
-private:
-    QStringList* m_repairs;
-};
-
 // Properties and objects: a map from a name to two texts, saved as an array
 // of {"name", first, second} objects.
 using NamedPairs = QMap<QString, QPair<QString, QString>>;
@@ -159,32 +71,165 @@ Value namedPairsJson(const NamedPairs& map, const char* first, const char* secon
     return list;
 }
 
-// Names met more than once in one list, with their counts, in the order of
-// their first appearance; one hash, so a long list stays linear.
-class NameCounter {
+// Stores `value` under `key`. A key above every key held goes in at the end
+// without a search: the lists saved in a map's own order (properties,
+// actions, objects) read back at one comparison an entry.
+template <typename Map, typename V>
+void insertInOrder(Map& map, const QString& key, const V& value)
+{
+    if (map.isEmpty() || map.lastKey() < key)
+        map.insert(map.cend(), key, value);
+    else
+        map.insert(key, value);
+}
+
+// A part of the content as the user is told about it. Lines are made only
+// when something is told, so a long list that reads cleanly costs no text.
+template <typename What>
+QString described(const What& what)
+{
+    if constexpr (std::is_invocable_v<What>)
+        return what();
+    else
+        return QString(what);
+}
+
+// Reads the members of the "Content" object: a member of another type than
+// expected counts as missing. A missing member is no fault; one of another
+// type, or an entry that cannot be taken, is told in the user's words to
+// `repairs` (when given), for the content then differs from its file.
+class MemberReader {
 public:
-    // True when the name was met before.
-    bool add(const QString& name)
+    explicit MemberReader(QStringList* repairs) : m_repairs(repairs) {}
+
+    template <typename Text>
+    void tell(const Text& text) const
+    {
+        if (m_repairs)
+            m_repairs->append(described(text));
+    }
+
+    // The member when it has the kind. `what` names it ("程序代码
+    // “program_code”"), `outcome` says what the content does without it.
+    template <typename What, typename Outcome = const char*>
+    const Value* member(const Value& obj, const char* key, Kind kind, const What& what,
+                        const Outcome& outcome = "未读取") const
+    {
+        const auto it = obj.FindMember(key);
+        if (it == obj.MemberEnd())
+            return nullptr;
+        if (isKind(it->value, kind))
+            return &it->value;
+        tell([&] {
+            return QStringLiteral("%1不是%2，%3").arg(described(what), kindWord(kind), described(outcome));
+        });
+        return nullptr;
+    }
+
+    template <typename What, typename Outcome = const char*>
+    std::optional<QString> text(const Value& obj, const char* key, const What& what,
+                                const Outcome& outcome = "未读取") const
+    {
+        const Value* value = member(obj, key, Kind::Text, what, outcome);
+        return value ? std::optional<QString>(textOf(*value)) : std::nullopt;
+    }
+    template <typename What>
+    std::optional<bool> boolean(const Value& obj, const char* key, const What& what) const
+    {
+        const Value* value = member(obj, key, Kind::Boolean, what);
+        return value ? std::optional<bool>(value->GetBool()) : std::nullopt;
+    }
+    template <typename What, typename Outcome = const char*>
+    std::optional<int> integer(const Value& obj, const char* key, const What& what,
+                               const Outcome& outcome = "未读取") const
+    {
+        const Value* value = member(obj, key, Kind::Integer, what, outcome);
+        return value ? std::optional<int>(value->GetInt()) : std::nullopt;
+    }
+
+    // The texts of an entry's required members, or nothing (told: the entry
+    // is dropped) when one is missing or no text. `entry` names the entry.
+    template <std::size_t N, typename Entry>
+    std::optional<std::array<QString, N>> requiredTexts(const Value& e, const std::array<const char*, N>& keys,
+                                                        const Entry& entry) const
+    {
+        std::array<QString, N> texts;
+        for (std::size_t i = 0; i < N; ++i) {
+            const auto it = e.FindMember(keys[i]);
+            if (it == e.MemberEnd() || !it->value.IsString()) {
+                tell([&] {
+                    // Once the first (the name) is read, it names the entry too.
+                    const QString named = i > 0 ? QStringLiteral("%1“%2”").arg(described(entry), texts[0])
+                                                : described(entry);
+                    return QStringLiteral("%1缺少文本“%2”，已丢弃").arg(named, QString::fromUtf8(keys[i]));
+                });
+                return std::nullopt;
+            }
+            texts[i] = textOf(it->value);
+        }
+        return texts;
+    }
+
+    // The elements of a list member that are objects, each with a namer of
+    // its place ("第 2 个状态"); the others are told as dropped. `noun`
+    // names one element, `what` the list.
+    template <typename Each>
+    void objects(const Value& content, const char* key, const char* what, const char* noun, Each each) const
+    {
+        const Value* list = member(content, key, Kind::List, QString::fromUtf8(what), [noun] {
+            return QStringLiteral("其中的%1未读取").arg(QString::fromUtf8(noun));
+        });
+        if (!list)
+            return;
+        int position = 0;
+        for (const Value& e : list->GetArray()) {
+            ++position;
+            const auto entry = [position, noun] { return QStringLiteral("第 %1 个%2").arg(position).arg(QString::fromUtf8(noun)); };
+            if (e.IsObject())
+                each(e, entry);
+            else
+                tell([&] { return entry() + QStringLiteral("不是JSON对象，已丢弃"); });
+        }
+    }
+
+private:
+    QStringList* m_repairs;
+};
+
+// Names that came more than once in one list, with their counts, in the
+// order of their second appearance. Only the repeats are kept, so a list
+// without any costs nothing here.
+class Repeats {
+public:
+    void add(const QString& name)
     {
         int& count = m_counts[name];
-        if (count == 0)
+        if (count == 0) {
             m_order.append(name);
-        return ++count > 1;
+            count = 1;
+        }
+        ++count;
     }
     template <typename Tell>
-    void tellRepeats(Tell tell) const
+    void tellEach(Tell tell) const
     {
-        for (const QString& name : m_order) {
-            const int count = m_counts.value(name);
-            if (count > 1)
-                tell(name, count);
-        }
+        for (const QString& name : m_order)
+            tell(name, m_counts.value(name));
     }
 
 private:
     QHash<QString, int> m_counts;
     QStringList m_order;
 };
+
+// Whether a map that started empty for this list already holds the name: a
+// name above every one held (the usual case for a list saved in the map's
+// own order) is new without a search.
+template <typename Map>
+bool holds(const Map& map, const QString& name)
+{
+    return !map.isEmpty() && !(map.lastKey() < name) && map.contains(name);
+}
 
 } // namespace
 
@@ -294,13 +339,23 @@ bool NodeContent::renameState(const QString& from, const QString& to, const QStr
     return true;
 }
 
-void NodeContent::addAction(const QString& name, const QString& description)
+namespace {
+
+QString withoutBrackets(const QString& description)
 {
+    if (!description.contains(u'[') && !description.contains(u']'))
+        return description;
     QString cleaned = description;
     cleaned.remove(u'[').remove(u']');
-    if (cleaned != description)
-        spdlog::warn("动作描述中包含中括号已被移除: '{}' -> '{}'", u8(description), u8(cleaned));
-    if (storeIfDifferent(m_actions, name, cleaned))
+    spdlog::warn("动作描述中包含中括号已被移除: '{}' -> '{}'", u8(description), u8(cleaned));
+    return cleaned;
+}
+
+} // namespace
+
+void NodeContent::addAction(const QString& name, const QString& description)
+{
+    if (storeIfDifferent(m_actions, name, withoutBrackets(description)))
         changed();
 }
 
@@ -514,18 +569,17 @@ void NodeContent::fromJson(const rapidjson::Value& content, QStringList* repairs
     struct PairList { const char* key; const char* what; const char* noun; const char* first; const char* second;
                       NamedPairs* map; };
     const auto readPairs = [&read, &content](const PairList& list) {
-        NameCounter names;
-        read.objects(content, list.key, QString::fromUtf8(list.what), QString::fromUtf8(list.noun),
-                     [&](const Value& e, const QString& entry) {
-                         const auto texts = read.requiredTexts<3>(e, {"name", list.first, list.second}, entry);
-                         if (!texts)
-                             return;
-                         names.add((*texts)[0]);
-                         list.map->insert((*texts)[0], qMakePair((*texts)[1], (*texts)[2]));
-                     });
-        names.tellRepeats([&](const QString& name, int count) {
-            read.tell(QStringLiteral("%1“%2”出现了 %3 次，只保留了最后一个")
-                          .arg(QString::fromUtf8(list.noun), name).arg(count));
+        Repeats repeats;
+        read.objects(content, list.key, list.what, list.noun, [&](const Value& e, const auto& entry) {
+            const auto texts = read.requiredTexts<3>(e, {"name", list.first, list.second}, entry);
+            if (!texts)
+                return;
+            if (holds(*list.map, (*texts)[0]))
+                repeats.add((*texts)[0]);
+            insertInOrder(*list.map, (*texts)[0], qMakePair((*texts)[1], (*texts)[2]));
+        });
+        repeats.tellEach([&](const QString& name, int count) {
+            read.tell(QStringLiteral("%1“%2”出现了 %3 次，只保留了最后一个").arg(QString::fromUtf8(list.noun), name).arg(count));
         });
     };
     readPairs({"properties", "属性列表“properties”", "属性", "value", "type", &m_properties});
@@ -533,56 +587,64 @@ void NodeContent::fromJson(const rapidjson::Value& content, QStringList* repairs
     // "actuators" and "sensors" of older files carry nothing the content keeps.
 
     // A state named twice keeps its first place and its last description.
-    NameCounter stateNames;
-    read.objects(content, "states", QStringLiteral("状态列表“states”"), QStringLiteral("状态"),
-                 [&](const Value& e, const QString& entry) {
-                     const auto texts = read.requiredTexts<2>(e, {"name", "description"}, entry);
-                     if (!texts)
-                         return;
-                     const QString& name = (*texts)[0];
-                     if (!stateNames.add(name))
-                         m_stateOrder.append(name);
-                     m_states.insert(name, (*texts)[1]);
-                     const QString state = QStringLiteral("状态“%1”").arg(name);
-                     if (const Value* mutex = read.member(e, "mutex", Kind::List,
-                                                          state + QStringLiteral("的互斥列表“mutex”"))) {
-                         QStringList names;
-                         for (const Value& m : mutex->GetArray())
-                             if (m.IsString())
-                                 names << textOf(m);
-                         if (names.size() != int(mutex->Size()))
-                             read.tell(QStringLiteral("%1的互斥列表“mutex”中有 %2 项不是字符串，已丢弃")
-                                           .arg(state)
-                                           .arg(int(mutex->Size()) - names.size()));
-                         m_stateMutex.insert(name, names);
-                     }
-                     if (const auto triggered = read.boolean(e, "triggered", state + QStringLiteral("的触发标志“triggered”")))
-                         m_stateTriggered.insert(name, *triggered);
-                 });
-    stateNames.tellRepeats([&](const QString& name, int count) {
+    Repeats stateRepeats;
+    read.objects(content, "states", "状态列表“states”", "状态", [&](const Value& e, const auto& entry) {
+        const auto texts = read.requiredTexts<2>(e, {"name", "description"}, entry);
+        if (!texts)
+            return;
+        const QString& name = (*texts)[0];
+        const auto known = m_states.find(name);
+        if (known != m_states.end()) {
+            stateRepeats.add(name);
+            *known = (*texts)[1];
+        } else {
+            m_states.insert(name, (*texts)[1]);
+            m_stateOrder.append(name);
+        }
+        const auto state = [&name] { return QStringLiteral("状态“%1”").arg(name); };
+        if (const Value* mutex = read.member(e, "mutex", Kind::List, [&] { return state() + QStringLiteral("的互斥列表“mutex”"); })) {
+            QStringList names;
+            names.reserve(qsizetype(mutex->Size()));
+            for (const Value& m : mutex->GetArray())
+                if (m.IsString())
+                    names << textOf(m);
+            if (names.size() != qsizetype(mutex->Size()))
+                read.tell([&] {
+                    return QStringLiteral("%1的互斥列表“mutex”中有 %2 项不是字符串，已丢弃")
+                        .arg(state())
+                        .arg(qsizetype(mutex->Size()) - names.size());
+                });
+            m_stateMutex.insert(name, names);
+        }
+        if (const auto triggered =
+                read.boolean(e, "triggered", [&] { return state() + QStringLiteral("的触发标志“triggered”"); }))
+            m_stateTriggered.insert(name, *triggered);
+    });
+    stateRepeats.tellEach([&](const QString& name, int count) {
         read.tell(QStringLiteral("状态“%1”出现了 %2 次，已合并为一个（保留第一次的位置、最后一次的描述）").arg(name).arg(count));
     });
 
-    NameCounter actionNames;
-    read.objects(content, "actions", QStringLiteral("动作列表“actions”"), QStringLiteral("动作"),
-                 [&](const Value& e, const QString& entry) {
-                     const auto texts = read.requiredTexts<2>(e, {"name", "description"}, entry);
-                     if (!texts)
-                         return;
-                     const QString& name = (*texts)[0];
-                     const QString action = QStringLiteral("动作“%1”").arg(name);
-                     actionNames.add(name);
-                     if (const auto triggered = read.boolean(e, "triggered", action + QStringLiteral("的触发标志“triggered”")))
-                         m_actionTriggered.insert(name, *triggered);
-                     if (const auto priority = read.boolean(e, "priorityTriggered",
-                                                            action + QStringLiteral("的优先触发标志“priorityTriggered”")))
-                         m_actionPriorityTriggered.insert(name, *priority);
-                     // Square brackets go, as in every action description;
-                     // like the program's migration this is the format's
-                     // rule, not a repair.
-                     addAction(name, (*texts)[1]);
-                 });
-    actionNames.tellRepeats([&](const QString& name, int count) {
+    Repeats actionRepeats;
+    read.objects(content, "actions", "动作列表“actions”", "动作", [&](const Value& e, const auto& entry) {
+        const auto texts = read.requiredTexts<2>(e, {"name", "description"}, entry);
+        if (!texts)
+            return;
+        const QString& name = (*texts)[0];
+        const auto action = [&name] { return QStringLiteral("动作“%1”").arg(name); };
+        if (holds(m_actions, name))
+            actionRepeats.add(name);
+        if (const auto triggered =
+                read.boolean(e, "triggered", [&] { return action() + QStringLiteral("的触发标志“triggered”"); }))
+            insertInOrder(m_actionTriggered, name, *triggered);
+        if (const auto priority = read.boolean(e, "priorityTriggered", [&] {
+                return action() + QStringLiteral("的优先触发标志“priorityTriggered”");
+            }))
+            insertInOrder(m_actionPriorityTriggered, name, *priority);
+        // Square brackets go, as in every action description; like the
+        // program's migration this is the format's rule, not a repair.
+        insertInOrder(m_actions, name, withoutBrackets((*texts)[1]));
+    });
+    actionRepeats.tellEach([&](const QString& name, int count) {
         read.tell(QStringLiteral("动作“%1”出现了 %2 次，只保留了最后一个").arg(name).arg(count));
     });
 
@@ -607,15 +669,14 @@ void NodeContent::fromJson(const rapidjson::Value& content, QStringList* repairs
         setProgramCode(*program);
 
     m_annotations.clear();
-    read.objects(content, "program_annotations", QStringLiteral("程序注释列表“program_annotations”"),
-                 QStringLiteral("程序注释"), [&](const Value& e, const QString& entry) {
+    read.objects(content, "program_annotations", "程序注释列表“program_annotations”", "程序注释",
+                 [&](const Value& e, const auto& entry) {
                      ProgramAnnotation note;
-                     const auto named = [&](const char* key) {
-                         return QStringLiteral("%1的“%2”").arg(entry, QString::fromUtf8(key));
+                     const auto named = [&entry](const char* key) {
+                         return [&entry, key] { return QStringLiteral("%1的“%2”").arg(entry(), QString::fromUtf8(key)); };
                      };
-                     const QString asEmpty = QStringLiteral("已按空文本读取");
-                     note.id = read.text(e, "id", named("id"), asEmpty).value_or(QString());
-                     note.content = read.text(e, "content", named("content"), asEmpty).value_or(QString());
+                     note.id = read.text(e, "id", named("id"), "已按空文本读取").value_or(QString());
+                     note.content = read.text(e, "content", named("content"), "已按空文本读取").value_or(QString());
                      struct Number { const char* key; int fallback; int* target; };
                      int r = 66;
                      int g = 133;
@@ -623,18 +684,21 @@ void NodeContent::fromJson(const rapidjson::Value& content, QStringList* repairs
                      for (const Number& n : {Number{"start_line", 0, &note.startLine}, Number{"end_line", 0, &note.endLine},
                                              Number{"color_r", 66, &r}, Number{"color_g", 133, &g},
                                              Number{"color_b", 244, &b}}) {
-                         *n.target = read.integer(e, n.key, named(n.key),
-                                                  QStringLiteral("已按 %1 读取").arg(n.fallback))
-                                         .value_or(n.fallback);
+                         const int fallback = n.fallback;
+                         *n.target = read.integer(e, n.key, named(n.key), [fallback] {
+                                             return QStringLiteral("已按 %1 读取").arg(fallback);
+                                         }).value_or(fallback);
                      }
                      const auto inByte = [](int v) { return v >= 0 && v <= 255; };
                      note.color = (inByte(r) && inByte(g) && inByte(b)) ? QColor(r, g, b) : QColor();
                      if (!note.color.isValid())
-                         read.tell(QStringLiteral("%1的颜色（%2, %3, %4）超出 0 到 255，已改为无效颜色（保存为 0, 0, 0）")
-                                       .arg(entry)
-                                       .arg(r)
-                                       .arg(g)
-                                       .arg(b));
+                         read.tell([&] {
+                             return QStringLiteral("%1的颜色（%2, %3, %4）超出 0 到 255，已改为无效颜色（保存为 0, 0, 0）")
+                                 .arg(entry())
+                                 .arg(r)
+                                 .arg(g)
+                                 .arg(b);
+                         });
                      m_annotations.append(note);
                  });
 

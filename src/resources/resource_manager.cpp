@@ -735,6 +735,10 @@ void ResourceManager::readSection(const QJsonValue& section, const SectionWords&
         device->deserialize(element.object);
         if (bind)
             (this->*bind)(*device, element.object);
+        // What the device's own reading kept, before the registry applies
+        // the saved flag (a data pipeline's own flag follows that one).
+        const QStringList notKept =
+            repairs ? valuesNotKept(element.object, device->serialize(), kOptionalDeviceKeys) : QStringList();
         const QString id = device->getId();
         const bool held = table.devices.contains(id);
         if (!(this->*registerOne)(device)) {
@@ -750,12 +754,8 @@ void ResourceManager::readSection(const QJsonValue& section, const SectionWords&
         if (element.object.contains(QLatin1String("enabled")))
             (this->*setEnabledOne)(id, element.object.value(QLatin1String("enabled")).toBool(false));
         table.configs.insert(id, device->getConfig());
-        if (repairs) {
-            QJsonObject written = device->serialize();
-            written.insert(QStringLiteral("enabled"), device->isEnabled());
-            for (const QString& line : valuesNotKept(element.object, written, kOptionalDeviceKeys))
-                repairs->append(QStringLiteral("%1的%2").arg(named, line));
-        }
+        for (const QString& line : notKept)
+            tell(repairs, QStringLiteral("%1的%2").arg(named, line));
     }
     for (const QString& id : readOrder) {
         if (timesRead.value(id) > 1)

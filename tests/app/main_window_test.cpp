@@ -945,7 +945,13 @@ INSTANTIATE_TEST_SUITE_P(
                                        "· 通信接口“commInterfaces”的第 4 个元素不是JSON对象，已跳过"},
                       RepairedOpenCase{"a node id twice", "\"id\": 2,",
                                        "\"id\": 1,",
-                                       "· 节点「分拣气缸」的ID 1 与节点「传送带」重复，已改为 2"}));
+                                       "· 节点「分拣气缸」的ID 1 与节点「传送带」重复，已改为 2"},
+                      RepairedOpenCase{"a position as text", "\"pos_x\": -200.0", "\"pos_x\": \"-200\"",
+                                       "· 节点 #1「传送带」的位置“pos_x”不是数字，已按 0 读取"},
+                      RepairedOpenCase{"a power-on register the image cannot carry", "\"nodes\": [",
+                                       "\"systemParams\": {\"powerOnRestoreM\": 99999},\n  \"nodes\": [",
+                                       "· 系统参数“powerOnRestoreM”的值 99999 超出范围（-1（不启用）或 0 到 999），"
+                                       "已改为 -1（不启用）"}));
 
 // The loader sets the id counters from the project it takes; a refused file
 // leaves the open project's counters alone, so the next node added does not

@@ -204,12 +204,20 @@ TEST_F(ResourcesDocumentTest, MalformedPartsAreSkipped)
         {"sensors", QJsonObject{{"id", "x"}}},
         {"components", "none"},
     };
-    registry()->deserialize(documentOf(root));
+    QStringList repairs;
+    registry()->deserialize(documentOf(root), &repairs);
     EXPECT_EQ(registry()->getActuatorIds(), QStringList{"one"});
     EXPECT_FALSE(registry()->isActuatorEnabled("one"));
     EXPECT_FALSE(registry()->getActuator("one")->isEnabled());
     EXPECT_EQ(log.texts("warning"), QStringList());
     EXPECT_EQ(log.texts("error"), QStringList{"Cannot register actuator with empty ID"});
+    // Every part passed over is told, and so is a value the device did not
+    // keep as saved.
+    EXPECT_EQ(repairs, (QStringList{"设备资源中的第 1 个执行器缺少“name”，已丢弃", "设备资源中的第 2 个执行器不是JSON对象，已丢弃",
+                                    "设备资源中的第 3 个执行器缺少“id”，已丢弃", "执行器“one”的“enabled”为 1，已改为 false",
+                                    "执行器“”未能注册（ID为空），已丢弃",
+                                    "设备资源中的传感器列表“sensors”不是数组，其中的传感器未读取",
+                                    "设备资源中的组件列表“components”不是数组，其中的组件未读取"}));
 }
 
 TEST_F(ResourcesDocumentTest, DuplicatesInOneDocument)
@@ -224,7 +232,9 @@ TEST_F(ResourcesDocumentTest, DuplicatesInOneDocument)
                                 {"config", QJsonObject{{"v", 2}}}}}},
     };
     testsupport::LogCapture log;
-    registry()->deserialize(documentOf(root));
+    QStringList repairs;
+    registry()->deserialize(documentOf(root), &repairs);
+    EXPECT_EQ(repairs, (QStringList{"执行器“m”出现了 2 次，只保留了最后一个", "组件“p”未能注册（ID已被前面的组件使用），已丢弃"}));
     EXPECT_EQ(registry()->getActuator("m")->getName(), "第二");
     EXPECT_TRUE(log.contains("Actuator m already exists, replacing"));
     EXPECT_TRUE(log.contains("ResourceManager: 组件ID p 已存在"));
@@ -262,6 +272,58 @@ TEST_F(ResourcesDocumentTest, ReadingAddsToWhatIsRegistered)
         {{"actuators", QJsonArray{QJsonObject{{"id", "same"}, {"name", "新"}, {"type", "Motor"}}}}}));
     EXPECT_EQ(registry()->getActuatorIds(), (QStringList{"keep", "same"}));
     EXPECT_EQ(registry()->getActuator("same")->getName(), "新");
+}
+
+// Devices written by the registry, and the hand-written sound device file,
+// read back without a word; a value of the wrong type or out of range is
+// told with what the device kept instead.
+TEST_F(ResourcesDocumentTest, ReadingTellsOnlyWhatTheDevicesDidNotKeep)
+{
+    registry()->registerActuator(BaseActuator::createActuator(BaseActuator::SERVO, "servo", "伺服"));
+    registry()->registerSensor(std::make_shared<TemperatureSensor>("temp", "温度"));
+    for (const auto& component : std::initializer_list<std::shared_ptr<BaseComponent>>{
+             std::make_shared<ElectricSlideComponent>("slide", "滑台"), std::make_shared<RobotArmComponent>("arm", "臂"),
+             std::make_shared<ConveyorBeltComponent>("belt", "皮带"), std::make_shared<ElectronicCamComponent>("cam", "凸轮"),
+             std::make_shared<MotorModuleComponent>("module", "模组"), std::make_shared<DataPipelineComponent>("pipe", "管道")})
+        registry()->registerComponent(component);
+    const QJsonDocument written = registry()->serialize();
+    registry()->resetForTesting();
+    QStringList repairs;
+    testsupport::LogCapture quiet;
+    registry()->deserialize(written, &repairs);
+    EXPECT_EQ(repairs, QStringList());
+
+    QFile file(testsupport::fixturePath("resources/devices.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonDocument devices = QJsonDocument::fromJson(file.readAll());
+    registry()->resetForTesting();
+    repairs.clear();
+    registry()->deserialize(devices, &repairs);
+    EXPECT_EQ(repairs, QStringList());
+
+    struct Case {
+        const char* what;
+        QJsonObject actuator;
+        QStringList repairs;
+    };
+    const Case cases[] = {
+        {"a name that is a number", {{"id", "m"}, {"name", 5}, {"type", "Motor"}}, {"执行器“m”的“name”为 5，已改为“”"}},
+        {"a run state it does not have", {{"id", "m"}, {"name", "M"}, {"type", "Motor"}, {"state", 42}},
+         {"执行器“m”的“state”为 42，已改为 0"}},
+        {"an integer setting that is no number",
+         {{"id", "m"}, {"name", "M"}, {"type", "Motor"}, {"config", QJsonObject{{"axisNumber", "two"}}}},
+         {"执行器“m”的“config.axisNumber”为“two”，已改为 0"}},
+        {"numeric text is kept", {{"id", "m"}, {"name", "M"}, {"type", "Motor"}, {"config", QJsonObject{{"speed", "5000"}}}},
+         {}},
+        {"a state configuration that is no object", {{"id", "m"}, {"name", "M"}, {"type", "Motor"}, {"stateConfig", 3}},
+         {"执行器“m”的“stateConfig”未能读取，已丢弃"}},
+    };
+    for (const Case& c : cases) {
+        registry()->resetForTesting();
+        repairs.clear();
+        registry()->deserialize(documentOf({{"actuators", QJsonArray{c.actuator}}}), &repairs);
+        EXPECT_EQ(repairs, c.repairs) << c.what;
+    }
 }
 
 TEST_F(ResourcesDocumentTest, HandWrittenProjectResources)
