@@ -33,13 +33,15 @@ struct Fixture {
         write(shape);
     }
     explicit Fixture(const projectgen::ProjectShape& shape) { write(shape); }
+    explicit Fixture(const std::string& text) { write(text); }
 
-    void write(const projectgen::ProjectShape& shape)
+    void write(const projectgen::ProjectShape& shape) { write(projectgen::generateProject(shape)); }
+    void write(const std::string& text)
     {
         path = dir.filePath(QStringLiteral("project.json")).toStdString();
         QFile file(QString::fromStdString(path));
         file.open(QIODevice::WriteOnly);
-        file.write(QByteArray::fromStdString(projectgen::generateProject(shape)));
+        file.write(QByteArray::fromStdString(text));
         file.close();
         scene = std::make_shared<Scene>();
         scene->initUI(&canvasOwner);
@@ -133,26 +135,9 @@ std::string projectWithStates(int count)
                "edges": []})";
 }
 
-struct StatesFixture {
-    QTemporaryDir dir;
-    QObject canvasOwner;
-    std::shared_ptr<Scene> scene = std::make_shared<Scene>();
-    std::string path;
-
-    explicit StatesFixture(int count)
-    {
-        path = dir.filePath(QStringLiteral("states.json")).toStdString();
-        QFile file(QString::fromStdString(path));
-        file.open(QIODevice::WriteOnly);
-        file.write(QByteArray::fromStdString(projectWithStates(count)));
-        file.close();
-        scene->initUI(&canvasOwner);
-    }
-};
-
 void BM_LoadNodeWithManyStates(benchmark::State& state)
 {
-    StatesFixture fixture(int(state.range(0)));
+    Fixture fixture(projectWithStates(int(state.range(0))));
     for (auto _ : state) {
         if (!fixture.scene->loadFromFile(fixture.path))
             state.SkipWithError("load failed");
@@ -163,7 +148,7 @@ void BM_LoadNodeWithManyStates(benchmark::State& state)
 
 void BM_SaveNodeWithManyStates(benchmark::State& state)
 {
-    StatesFixture fixture(int(state.range(0)));
+    Fixture fixture(projectWithStates(int(state.range(0))));
     fixture.scene->loadFromFile(fixture.path);
     const std::string out = fixture.dir.filePath(QStringLiteral("saved.json")).toStdString();
     for (auto _ : state) {

@@ -35,6 +35,19 @@ const char* const kProject = R"({
   "systemParams": {"powerOnRestoreM": -1, "delayUnitMs": 10}
 })";
 
+// `base` with `replace` in place of `find` (the whole text when `find` is
+// empty); empty when `find` is not in it, so a case that no longer fits its
+// text fails instead of testing the sound file.
+QString edited(const char* base, const char* find, const char* replace)
+{
+    QString text = QString::fromUtf8(base);
+    if (!*find)
+        return text;
+    if (!text.contains(QString::fromUtf8(find)))
+        return QString();
+    return text.replace(QString::fromUtf8(find), QString::fromUtf8(replace));
+}
+
 struct RepairCase {
     const char* what;
     const char* find;
@@ -48,10 +61,8 @@ class LoadRepairsTest : public GraphTest, public ::testing::WithParamInterface<R
 TEST_P(LoadRepairsTest, ListsEachDroppedOrRepairedPart)
 {
     const RepairCase& c = GetParam();
-    QString text = QString::fromUtf8(kProject);
-    ASSERT_TRUE(*c.find == '\0' || text.contains(QString::fromUtf8(c.find))) << c.what;
-    if (*c.find)
-        text.replace(QString::fromUtf8(c.find), QString::fromUtf8(c.replace));
+    const QString text = edited(kProject, c.find, c.replace);
+    ASSERT_FALSE(text.isEmpty()) << c.what;
     const rapidjson::Document doc = parse(text.toUtf8().constData());
     ASSERT_FALSE(doc.HasParseError()) << c.what;
     testsupport::LogCapture quiet;
@@ -176,10 +187,8 @@ protected:
 TEST_P(MistypedValuesTest, EachChangeIsTold)
 {
     const ValueCase& c = GetParam();
-    QString text = QString::fromUtf8(kValuesProject);
-    ASSERT_TRUE(*c.find == '\0' || text.contains(QString::fromUtf8(c.find))) << c.what;
-    if (*c.find)
-        text.replace(QString::fromUtf8(c.find), QString::fromUtf8(c.replace));
+    const QString text = edited(kValuesProject, c.find, c.replace);
+    ASSERT_FALSE(text.isEmpty()) << c.what;
     const QString path = dir.filePath(QStringLiteral("values.json"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
