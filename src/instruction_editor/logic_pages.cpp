@@ -189,11 +189,6 @@ LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPa
     // lets it name.
     const LogicFamily& logic = logicFamily();
     const OperationFamily& ops = operationFamily();
-    // The operation page's comparison fields take the registers a user
-    // compares; a Pe that a read line compares still compiles, but the
-    // fields refuse it by its type before they look for the register.
-    const QStringList comparedRegisters{QStringLiteral("G"),  QStringLiteral("F"),  QStringLiteral("V"), QStringLiteral("W"),
-                                        QStringLiteral("Pa"), QStringLiteral("Ai"), QStringLiteral("Ao")};
     const RegisterFieldHost host{context, [this] { emit fieldEdited(); }};
     struct Check {
         QLineEdit* field;
@@ -211,9 +206,9 @@ LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPa
                              "选择参数2寄存器变量"},
                             {funcParam2Edit, "funcParam2", ops.assignOperands.letters(),
                              "运算指令-函数参数2寄存器 输入不合法", "选择参数2寄存器变量"},
-                            {baseEdit, "base", comparedRegisters, "运算指令-基础寄存器 输入不合法",
+                            {baseEdit, "base", ops.offeredComparisonOperands.letters(), "运算指令-基础寄存器 输入不合法",
                              "选择基础寄存器变量"},
-                            {compareEdit, "compare", comparedRegisters, "运算指令-比较寄存器 输入不合法",
+                            {compareEdit, "compare", ops.offeredComparisonOperands.letters(), "运算指令-比较寄存器 输入不合法",
                              "选择比较寄存器变量"}}
              : QList<Check>{{assignEdit, "assign", logic.assignTargets.letters(), "赋值寄存器", "选择赋值寄存器变量"},
                             {param1Edit, "param1", logic.assignOperands.letters(), "参数1寄存器", "选择参数1寄存器变量"},

@@ -121,6 +121,11 @@ public:
                                         {"Ao", 11}, {"Pe", 12}, {"Ax", 14}, {"Ay", 15}, {"Az", 16}, {"Au", 17}};
     // Comparison operands and the registers of a custom expression.
     const RegisterChoice operands{{"G", 2}, {"F", 5}, {"V", 4}, {"W", 3}, {"Pa", 9}, {"Ai", 10}, {"Ao", 11}, {"Pe", 12}};
+    // What the page's comparison fields take: a Pe that a read line
+    // compares still compiles, but the fields refuse it by its type before
+    // they look for the register.
+    const RegisterChoice offeredComparisonOperands{{"G", 2},  {"F", 5},  {"V", 4},  {"W", 3},
+                                                   {"Pa", 9}, {"Ai", 10}, {"Ao", 11}};
 };
 
 const OperationFamily& operationFamily();
