@@ -68,14 +68,19 @@ function(orvanta_check_core_libraries)
   endforeach()
 endfunction()
 
-# orvanta_add_test(<name> [CORE|GUI] SOURCES ... [LIBS ...])
+# orvanta_add_test(<name> [CORE|GUI] SOURCES ... [LIBS ...] [PLATFORM <platform>])
 # Every test program shares one main (tests/support) that sets up a private
 # HOME and the application object: an offscreen QApplication; for the tests
 # of the core (CORE) a QCoreApplication without any platform plugin or
 # display, so that a widget made by core code fails the test; for core tests
-# that draw icons or images (GUI) an offscreen QGuiApplication.
+# that draw icons or images (GUI) an offscreen QGuiApplication. PLATFORM
+# replaces ctest's platform "offscreen", e.g. by the offscreen platform with
+# a screen of its own ("offscreen:configfile=<file>").
 function(orvanta_add_test name)
-  cmake_parse_arguments(ARG "CORE;GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "CORE;GUI" "PLATFORM" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_PLATFORM)
+    set(ARG_PLATFORM offscreen)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ORVANTA_WARNINGS})
   if(ARG_CORE)
@@ -100,7 +105,7 @@ function(orvanta_add_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${ARG_PLATFORM}")
 endfunction()
 
 # orvanta_add_benchmark(<name> SOURCES ... [LIBS ...])

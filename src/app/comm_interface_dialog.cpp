@@ -4,6 +4,7 @@
 #include "app/comm_interface_rows.h"
 #include "app/wheel_guard.h"
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -70,7 +71,7 @@ CommInterfaceDialog::CommInterfaceDialog(const QString& title, const CommInterfa
 {
     setModal(true);
     setWindowTitle(title);
-    resize(1000, 620);
+    window_size::resizeWithinScreen(this, {1000, 620});
     buildWidgets();
 
     m_name->setText(text(record, "name", QStringLiteral("A1B1")));

@@ -3,6 +3,7 @@
 #include "communication/modbus_tcp_client.h"
 #include "communication/serial_config.h"
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -62,7 +63,7 @@ void CommunicationDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 void CommunicationDialog::setupUI()
 {
     setWindowTitle(QStringLiteral("通信配置"));
-    setMinimumSize(500, 450);
+    window_size::setMinimumWithinScreen(this, {500, 450});
     setSizeGripEnabled(true);
 
     auto* layout = new QVBoxLayout(this);

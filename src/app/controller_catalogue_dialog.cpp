@@ -1,5 +1,7 @@
 #include "app/controller_catalogue_dialog.h"
 
+#include "dialogs/window_size.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -78,7 +80,7 @@ ModelCatalogueDialog::ModelCatalogueDialog(QWidget* parent, const QString& path)
 {
     setWindowTitle(QStringLiteral("型号选择"));
     setModal(true);
-    resize(860, 820);
+    window_size::resizeWithinScreen(this, {860, 820});
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
 

@@ -1,6 +1,7 @@
 #include "app/global_encoding_view.h"
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "encoding/global_data_encoder.h"
 #include "graph/node_scene.h"
 #include "resources/base_actuator.h"
@@ -80,7 +81,7 @@ QDialog* showErrorDialog(const QStringList& errors)
     auto* dialog = new QDialog;
     dialog->setWindowTitle(QStringLiteral("全局编码错误"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->resize(800, 600);
+    window_size::resizeWithinScreen(dialog, {800, 600});
     auto* layout = new QVBoxLayout(dialog);
     QLabel* title = boldTitle(QStringLiteral("生成全局编码失败！"), dialog);
     title->setStyleSheet(QStringLiteral("color: red;"));
@@ -146,7 +147,7 @@ GlobalEncodingView::GlobalEncodingView(const GlobalEncodingInput& input, std::un
     m_dialogs.set(std::move(dialogs));
     setWindowTitle(QStringLiteral("全局数据编码"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(1000, 800);
+    window_size::resizeWithinScreen(this, {1000, 800});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(boldTitle(QStringLiteral("全局程序数据编码 (整合所有节点)"), this));
 

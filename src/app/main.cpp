@@ -24,7 +24,7 @@ void placeWindow(MainWindow& window)
         available = screen->availableGeometry().size();
         spdlog::info("检测到屏幕分辨率: {}x{}", available->width(), available->height());
     }
-    const QRect geometry = startup::windowGeometryFor(available);
+    const QRect geometry = startup::windowGeometryFor(available, window.minimumSize());
     if (available) {
         spdlog::info("设置窗口大小: {}x{}, 位置: ({}, {})", geometry.width(), geometry.height(), geometry.x(),
                      geometry.y());

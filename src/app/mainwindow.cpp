@@ -5,6 +5,7 @@
 #include "app/project_services.h"
 #include "assistant/ai_chat_widget.h"
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "graph/FlowChartScene.h"
 #include "graph/FlowChartView.h"
 #include "graph/node_edge.h"
@@ -112,8 +113,8 @@ void MainWindow::initUI()
 
     setWindowTitle(productTitle() + QStringLiteral(" - 未命名项目"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
-    setMinimumSize(1200, 800);
-    resize(1600, 1000);
+    window_size::setMinimumWithinScreen(this, {1200, 800});
+    window_size::resizeWithinScreen(this, {1600, 1000});
 
     QSettings settings;
     const QByteArray geometry = settings.value(QStringLiteral("geometry")).toByteArray();

@@ -7,6 +7,7 @@
 #include "app/comm_interface_rows.h"
 #include "app/comm_interface_viewer.h"
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "graph/node_scene.h"
 
 #include <QDialog>
@@ -184,7 +185,7 @@ void MainWindow::showCommInterfaceEncodingDialog(const QMap<QString, QVariant>& 
     QDialog dialog(this);
     dialog.setModal(true);
     dialog.setWindowTitle(QStringLiteral("通信接口数据编码"));
-    dialog.resize(620, 520);
+    window_size::resizeWithinScreen(&dialog, {620, 520});
     auto* layout = new QVBoxLayout(&dialog);
 
     auto* headline = new QLabel(view.headline, &dialog);

@@ -459,9 +459,14 @@ void MainWindow::toggleRunMode()
 
 // --- help and placeholders -------------------------------------------------------------
 
+// Without a browser (or any opener of web addresses) the user is told where
+// the guide is instead of nothing happening.
 void MainWindow::showUserGuide()
 {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("https://orvanta.example/guide")));
+    const QUrl guide(QStringLiteral("https://orvanta.example/guide"));
+    if (!QDesktopServices::openUrl(guide))
+        dialogs().warning(this, QStringLiteral("用户指南"),
+                          QStringLiteral("无法启动浏览器打开用户指南。\n请在浏览器中访问：%1").arg(guide.toString()));
 }
 
 void MainWindow::showAbout()

@@ -2,6 +2,7 @@
 
 #include "app/network_download.h"
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ void remember(QSettings& settings, const QString& key, const QString& entry)
 NetworkAddressDialog::NetworkAddressDialog(QWidget* parent, UserDialogs& dialogs) : QDialog(parent), m_dialogs(dialogs)
 {
     setWindowTitle(QStringLiteral("网口下载"));
-    resize(320, 160);
+    window_size::resizeWithinScreen(this, {320, 160});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(15);

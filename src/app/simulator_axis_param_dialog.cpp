@@ -2,6 +2,7 @@
 
 #include "app/simulator_dialog.h"
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "resources/base_actuator.h"
 #include "resources/base_component.h"
 #include "resources/resource_manager.h"
@@ -86,7 +87,7 @@ SimulatorAxisParamDialog::SimulatorAxisParamDialog(SimulatorDialog* simulator, s
 {
     m_dialogs.set(std::move(dialogs));
     setWindowTitle(QStringLiteral("轴参数配置"));
-    setMinimumSize(620, 520);
+    window_size::setMinimumWithinScreen(this, {620, 520});
     setAttribute(Qt::WA_DeleteOnClose);
     for (int n = 1; n <= SimulatorSettings::kAxes; ++n)
         m_work[n] = simulator->getAxisSimParam(n);

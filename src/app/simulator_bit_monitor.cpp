@@ -1,6 +1,7 @@
 #include "app/simulator_bit_monitor.h"
 
 #include "app/simulator_table_edit.h"
+#include "dialogs/window_size.h"
 #include "simulator/controller_simulator.h"
 
 #include <QComboBox>
@@ -40,9 +41,9 @@ BitMonitorDialog::BitMonitorDialog(std::shared_ptr<Tessary::ControllerSimulator>
 {
     setWindowTitle(QStringLiteral("位监控器-实时位状态监控"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
-    setMinimumSize(600, 400);
+    window_size::setMinimumWithinScreen(this, {600, 400});
     setSizeGripEnabled(true);
-    resize(900, 600);
+    window_size::resizeWithinScreen(this, {900, 600});
     setupUI();
     rebuildTable();
     m_timer = new QTimer(this);

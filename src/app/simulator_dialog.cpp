@@ -2,6 +2,7 @@
 
 #include "app/simulator_title_style.h"
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "simulator/controller_simulator.h"
 #include "simulator/modbus_slave.h"
 #include "simulator/simulator_sync.h"
@@ -62,7 +63,7 @@ SimulatorDialog::SimulatorDialog(QWidget* parent)
 {
     setWindowTitle(kTitle);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
-    setMinimumSize(1200, 800);
+    window_size::setMinimumWithinScreen(this, {1200, 800});
     setSizeGripEnabled(true);
 
     loadAxisZeroConfig();

@@ -2,6 +2,7 @@
 
 #include "app/simulator_table_edit.h"
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "simulator/controller_simulator.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
@@ -37,9 +38,9 @@ RegisterMonitorDialog::RegisterMonitorDialog(std::shared_ptr<Tessary::Controller
     m_timer = new QTimer(this);
     setWindowTitle(QStringLiteral("寄存器监控器 - 多类型寄存器监控监控"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
-    setMinimumSize(700, 450);
+    window_size::setMinimumWithinScreen(this, {700, 450});
     setSizeGripEnabled(true);
-    resize(1000, 700);
+    window_size::resizeWithinScreen(this, {1000, 700});
     m_types = {
         {QStringLiteral("通用寄存器 (G)"), QStringLiteral("G"), 720},
         {QStringLiteral("32位寄存器 (W)"), QStringLiteral("W"), 480},

@@ -3,6 +3,7 @@
 #include "app/simulator_axis_param_dialog.h"
 #include "app/simulator_dialog.h"
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "simulator/modbus_slave.h"
 
 #include <QComboBox>
@@ -91,7 +92,7 @@ SimulatorSerialDialog::SimulatorSerialDialog(SimulatorDialog* simulator, std::sh
 
     for (int slave = 1; slave <= 2; ++slave)
         setFromConfig(slave, simulator->loadSlaveSerialConfig(slave));
-    resize(560, 520);
+    window_size::resizeWithinScreen(this, {560, 520});
 }
 
 QWidget* SimulatorSerialDialog::buildPage(SlavePage& page)

@@ -52,14 +52,15 @@ bool isQuietDumpMode()
     return g_quietDumpMode;
 }
 
-QRect windowGeometryFor(const std::optional<QSize>& available)
+QRect windowGeometryFor(const std::optional<QSize>& available, const QSize& minimum)
 {
     if (!available)
         return QRect(100, 100, 1200, 600);
     const int W = available->width();
     const int H = available->height();
-    const int w = qMin(int(W * 0.85), 1920);
-    const int h = qMin(int(H * 0.85), 1080);
+    // Centred at the size the window really takes, so it stays on the screen.
+    const int w = qMax(qMin(int(W * 0.85), 1920), minimum.width());
+    const int h = qMax(qMin(int(H * 0.85), 1080), minimum.height());
     return QRect((W - w) / 2, (H - h) / 2, w, h);
 }
 

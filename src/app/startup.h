@@ -34,8 +34,9 @@ bool isQuietDumpMode();
 
 // The window's geometry (client area) for the available screen area, or the
 // fixed fallback without a screen: 85 % of each side, at most 1920 x 1080,
+// and no smaller than the window's minimum (which it would grow to anyway),
 // centred without the area's origin.
-QRect windowGeometryFor(const std::optional<QSize>& available);
+QRect windowGeometryFor(const std::optional<QSize>& available, const QSize& minimum = QSize(0, 0));
 
 // Installs Qt's own translations (its dialogs and standard buttons) for
 // `locale` from `folder` (Qt's translations path by default) on the

@@ -7,6 +7,7 @@
 #include "assistant/simplify_prompts.h"
 #include "assistant/simplify_workflow.h"
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -66,7 +67,7 @@ AiSimplifyDialog::AiSimplifyDialog(std::shared_ptr<Scene> sceneValue, AIChatMana
     : QDialog(parent), scene(std::move(sceneValue)), manager(managerValue)
 {
     setWindowTitle(QStringLiteral("AI 精简程序代码"));
-    resize(1300, 1000);
+    window_size::resizeWithinScreen(this, {1300, 1000});
     buildUi();
 }
 

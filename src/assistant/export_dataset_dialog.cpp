@@ -8,6 +8,7 @@
 #include "assistant/requirement_generation.h"
 #include "assistant/requirement_prompts.h"
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "graph/node_scene.h"
 
 #include <QButtonGroup>
@@ -95,9 +96,9 @@ ExportDatasetDialog::ExportDatasetDialog(std::shared_ptr<Scene> sceneValue, AICh
 {
     setWindowTitle(QStringLiteral("需求获取 - 数据集导出"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
-    setMinimumSize(1100, 800);
+    window_size::setMinimumWithinScreen(this, {1100, 800});
     setSizeGripEnabled(true);
-    resize(1300, 880);
+    window_size::resizeWithinScreen(this, {1300, 880});
     setModal(false);
     setWindowModality(Qt::NonModal);
 

@@ -10,6 +10,7 @@
 #include "contracts/machine_contract_generator.h"
 #include "contracts/signal_contract_generator.h"
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "node_model/node_content.h"
@@ -60,8 +61,8 @@ contract_dialog::contract_dialog(std::shared_ptr<Scene> scene, AIChatManager* ch
     : QDialog(parent), scene(std::move(scene)), chatManager(chatManager)
 {
     setWindowTitle(QStringLiteral("需求补充文档"));
-    resize(1360, 880);
-    setMinimumSize(1080, 720);
+    window_size::resizeWithinScreen(this, {1360, 880});
+    window_size::setMinimumWithinScreen(this, {1080, 720});
     buildUi();
     refreshSignalInput();
     setFlowStepEnabled(1);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/window_size.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
 
@@ -39,7 +40,7 @@ CustomOperationDialog::CustomOperationDialog(CustomOperationFamily family, const
     : QDialog(parent), m_family(family)
 {
     setWindowTitle(QStringLiteral("自定义运算"));
-    resize(600, 400);
+    window_size::resizeWithinScreen(this, {600, 400});
     setModal(false);
 
     auto* layout = new QVBoxLayout(this);

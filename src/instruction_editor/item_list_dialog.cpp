@@ -8,13 +8,14 @@
 #include <QVBoxLayout>
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "instruction_editor/item_list_support.h"
 #include "instruction_editor/node_items.h"
 
 ItemListDialog::ItemListDialog(NodeItems& items, UserDialogs& dialogs, ProgramLines lines, QWidget* parent)
     : QDialog(parent), m_items(items), m_dialogs(dialogs), m_lines(std::move(lines))
 {
-    setMinimumSize(500, 400);
+    window_size::setMinimumWithinScreen(this, {500, 400});
     setStyleSheet(itemListDialogStyle());
 }
 

@@ -1,5 +1,6 @@
 #include "instruction_editor/jump_target_chooser.h"
 
+#include "dialogs/window_size.h"
 #include "language/family_jump.h"
 
 #include <QCheckBox>
@@ -34,7 +35,7 @@ QString chooseJumpTargetName(PageContext& context, bool actions)
 
     QDialog dialog(context.dialogParent());
     dialog.setWindowTitle(actions ? QStringLiteral("选择动作") : QStringLiteral("选择状态"));
-    dialog.setMinimumSize(420, 360);
+    window_size::setMinimumWithinScreen(&dialog, {420, 360});
     auto* layout = new QVBoxLayout(&dialog);
     auto* list = new QTreeWidget(&dialog);
     list->setObjectName(QStringLiteral("targetList"));

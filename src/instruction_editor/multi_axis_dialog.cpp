@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "language/family_motion.h"
 #include "language/motion_rules.h"
 #include "instruction_editor/page_helpers.h"
@@ -38,7 +39,7 @@ MultiAxisMotionDialog::MultiAxisMotionDialog(std::function<int()> axisLimit, Use
     : QDialog(parent), m_axisLimit(std::move(axisLimit)), m_dialogs(dialogs), m_accept(std::move(accept))
 {
     setWindowTitle(QStringLiteral("多轴运动参数配置"));
-    resize(400, 300);
+    window_size::resizeWithinScreen(this, {400, 300});
     const int limit = qMax(1, m_axisLimit());
     m_mainLayout = new QVBoxLayout(this);
     m_mainLayout->setContentsMargins(20, 20, 20, 20);

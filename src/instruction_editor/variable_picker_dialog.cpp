@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/window_size.h"
 #include "instruction_editor/page_helpers.h"
 
 namespace {
@@ -37,7 +38,7 @@ VariablePickerDialog::VariablePickerDialog(TypedVariableManager* store, const QS
     : QDialog(parent), m_nodeId(nodeId), m_options(options)
 {
     setWindowTitle(options.title);
-    resize(options.size);
+    window_size::resizeWithinScreen(this, options.size);
     auto* layout = new QVBoxLayout(this);
 
     QWidget* listPage = this;

@@ -4,6 +4,7 @@
 #include "contracts/machine_graph_files.h"
 #include "diagrams/mermaid_preview_widget.h"
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "graph/node_scene.h"
 #include "machine_graph/machine_graph_sources.h"
 
@@ -48,7 +49,7 @@ machine_graph_dialog::machine_graph_dialog(AIChatManager* manager, std::weak_ptr
     : QDialog(parent), aiManager(manager), scene(std::move(sceneRef))
 {
     setWindowTitle(QStringLiteral("状态机图"));
-    resize(1400, 900);
+    window_size::resizeWithinScreen(this, {1400, 900});
     buildUi();
 }
 

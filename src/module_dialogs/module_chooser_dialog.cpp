@@ -7,12 +7,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/window_size.h"
 #include "project/parameter_library.h"
 
 ModuleChooserDialog::ModuleChooserDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("选择要插入的模块指令"));
-    resize(640, 480);
+    window_size::resizeWithinScreen(this, {640, 480});
     setStyleSheet(QStringLiteral("background-color: white; color: black;"));
     auto* layout = new QVBoxLayout(this);
     searchEdit = new QLineEdit(this);

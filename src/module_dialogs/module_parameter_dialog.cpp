@@ -12,6 +12,7 @@
 #include <spdlog/spdlog.h>
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "instruction_editor/instruction_editor.h"
 #include "module_dialogs/register_picker.h"
 #include "project/parameter_library.h"
@@ -46,7 +47,7 @@ ModuleParameterDialog::ModuleParameterDialog(const QString& moduleId, Instructio
     const ParameterModule* found = module();
     const ParameterModule shown = found ? *found : ParameterModule();
     setWindowTitle(QStringLiteral("填入参数 - %1").arg(shown.name));
-    resize(680, 480);
+    window_size::resizeWithinScreen(this, {680, 480});
 
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("模块: <b>%1</b>   分类: %2").arg(shown.name.toHtmlEscaped(),

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "module_dialogs/module_instruction_rules.h"
 #include "variables/typed_variable_manager.h"
 
@@ -20,7 +21,7 @@ QString pickGlobalRegister(QWidget* parent, const QStringList& typeCodes, UserDi
     }
     QDialog picker(parent);
     picker.setWindowTitle(QStringLiteral("选择寄存器"));
-    picker.resize(500, 400);
+    window_size::resizeWithinScreen(&picker, {500, 400});
     auto* layout = new QVBoxLayout(&picker);
     layout->addWidget(new QLabel(moduleinstruction::pickerLabel(typeCodes), &picker));
     auto* list = new QListWidget(&picker);

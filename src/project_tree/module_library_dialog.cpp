@@ -2,6 +2,7 @@
 #include "project_tree/module_library_dialog.h"
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "project/parameter_library.h"
 #include "project_tree/module_draft.h"
 #include "variables/typed_variable_manager.h"
@@ -35,9 +36,9 @@ ModuleLibraryDialog::ModuleLibraryDialog(QWidget* parent, std::shared_ptr<UserDi
     setWindowTitle(QStringLiteral("指令库"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
-    setMinimumSize(700, 500);
+    window_size::setMinimumWithinScreen(this, {700, 500});
     setSizeGripEnabled(true);
-    resize(1000, 700);
+    window_size::resizeWithinScreen(this, {1000, 700});
     buildUi();
     refreshList(QString());
     if (m_moduleList->count() > 0)

@@ -4,6 +4,7 @@
 #include "project_tree/module_library_dialog.h"
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "project/parameter_library.h"
 #include "project_tree/module_draft.h"
 #include "variables/typed_variable_manager.h"
@@ -279,7 +280,7 @@ void ModuleLibraryDialog::pickRegisterForRow(int row, const QList<QString>& type
 
     QDialog picker(this);
     picker.setWindowTitle(QStringLiteral("选择寄存器（仅 %1 类型）").arg(typeText));
-    picker.resize(560, 460);
+    window_size::resizeWithinScreen(&picker, {560, 460});
     auto* layout = new QVBoxLayout(&picker);
     auto* filter = new QLineEdit(&picker);
     filter->setObjectName(QStringLiteral("registerFilter"));

@@ -1,6 +1,7 @@
 #include "project_tree/node_template_library_dialog.h"
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "project_tree/builtin_node_templates.h"
 
 #include <QFile>
@@ -69,8 +70,8 @@ NodeTemplateLibraryDialog::NodeTemplateLibraryDialog(QWidget* parent, std::share
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
     setSizeGripEnabled(true);
-    setMinimumSize(800, 500);
-    resize(1100, 720);
+    window_size::setMinimumWithinScreen(this, {800, 500});
+    window_size::resizeWithinScreen(this, {1100, 720});
     buildUi();
     // The built-in templates come with the library; then the user's.
     loadUserTemplates();

@@ -1,6 +1,7 @@
 #include "resource_dialogs/component_configuration_dialog.h"
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "resource_dialogs/component_layout_editor.h"
 #include "resource_dialogs/component_tree.h"
 #include "resource_dialogs/device_edit_dialog.h"
@@ -96,9 +97,9 @@ ComponentConfigurationDialog::ComponentConfigurationDialog(Mode mode, QWidget* p
     setWindowTitle(mode == EDIT ? QStringLiteral("编辑组件") : QStringLiteral("创建组件"));
     setModal(true);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
-    setMinimumSize(520, 400);
+    window_size::setMinimumWithinScreen(this, {520, 400});
     setSizeGripEnabled(true);
-    resize(800, 600);
+    window_size::resizeWithinScreen(this, {800, 600});
 
     initializeComponentTypes();
     setupUI();
@@ -595,7 +596,7 @@ QString ComponentConfigurationDialog::showVariableSelectDialogForType(const QStr
     }
     QDialog picker;
     picker.setWindowTitle(QStringLiteral("选择%1类型变量").arg(typeCode));
-    picker.resize(500, 400);
+    window_size::resizeWithinScreen(&picker, {500, 400});
     picker.setModal(true);
     auto* layout = new QVBoxLayout(&picker);
     layout->addWidget(new QLabel(QStringLiteral("选择%1类型的变量").arg(typeCode), &picker));

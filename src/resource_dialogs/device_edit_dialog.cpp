@@ -1,6 +1,7 @@
 #include "resource_dialogs/device_edit_dialog.h"
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "resource_dialogs/component_configuration_dialog.h"
 #include "resource_dialogs/device_record_window.h"
 #include "resource_dialogs/state_config_preview.h"
@@ -98,7 +99,7 @@ DeviceEditDialog::DeviceEditDialog(DeviceType type, QWidget* parent)
 {
     setWindowTitle(type == Sensor ? QStringLiteral("编辑传感器") : QStringLiteral("编辑执行器"));
     setModal(true);
-    resize(600, 380);
+    window_size::resizeWithinScreen(this, {600, 380});
     buildLayout();
     connect(m_typeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &DeviceEditDialog::onTypeChanged);
     connect(m_okButton, &QPushButton::clicked, this, &DeviceEditDialog::accept);
@@ -178,7 +179,7 @@ void DeviceEditDialog::buildLayout()
 
     updateConfigUI();
     initializeDeviceName();
-    resize(600, height());
+    window_size::resizeWithinScreen(this, {600, height()});
     setMinimumHeight(300);
 }
 
@@ -252,7 +253,7 @@ void DeviceEditDialog::showStates()
     m_statePreview->updateGeometry();
     layout()->invalidate();
     layout()->activate();
-    resize(width(), qMax(height(), sizeHint().height()));
+    window_size::resizeWithinScreen(this, QSize(width(), qMax(height(), sizeHint().height())));
 }
 
 QJsonObject DeviceEditDialog::getDeviceConfig() const
@@ -422,7 +423,7 @@ void DeviceEditDialog::updateConfigUI()
     m_currentFormType = code;
 
     layout()->activate();
-    resize(width(), qMax(380, sizeHint().height()));
+    window_size::resizeWithinScreen(this, QSize(width(), qMax(380, sizeHint().height())));
 }
 
 QLabel* DeviceEditDialog::addConfigWidget(const QString& key, const QString& labelText, QWidget* field)
@@ -659,7 +660,7 @@ QString DeviceEditDialog::showVariableSelectDialog(const QList<QString>& typeCod
 {
     QDialog picker;
     picker.setWindowTitle(QStringLiteral("选择变量"));
-    picker.resize(500, 400);
+    window_size::resizeWithinScreen(&picker, {500, 400});
     auto* layout = new QVBoxLayout(&picker);
     layout->addWidget(new QLabel(QStringLiteral("选择变量（支持类型: %1）").arg(QStringList(typeCodes).join(", ")),
                                  &picker));

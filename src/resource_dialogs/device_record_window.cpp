@@ -1,6 +1,7 @@
 #include "resource_dialogs/device_record_window.h"
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +19,7 @@ DeviceRecordWindow::DeviceRecordWindow(const QString& kindWord, const QString& d
     : m_dialogs(std::move(dialogs))
 {
     setWindowTitle(QStringLiteral("%1数据编码").arg(kindWord));
-    resize(600, 500);
+    window_size::resizeWithinScreen(this, {600, 500});
     auto* layout = new QVBoxLayout(this);
 
     m_summary = new QLabel(QStringLiteral("<b>%1名称：</b>%2<br><b>信号类型：</b>%3<br><b>编码长度：</b>%4 字节")

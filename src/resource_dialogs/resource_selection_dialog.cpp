@@ -1,6 +1,7 @@
 #include "resource_dialogs/resource_selection_dialog.h"
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "graph/node_node.h"
 #include "resource_dialogs/device_edit_dialog.h"
 #include "resources/base_actuator.h"
@@ -141,9 +142,9 @@ ResourceSelectionDialog::ResourceSelectionDialog(std::shared_ptr<Node> node, Res
     setWindowTitle(QStringLiteral("资源选择器"));
     setModal(true);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
-    setMinimumSize(550, 400);
+    window_size::setMinimumWithinScreen(this, {550, 400});
     setSizeGripEnabled(true);
-    resize(800, 600);
+    window_size::resizeWithinScreen(this, {800, 600});
 
     setupUI();
     rebuildLists(false);

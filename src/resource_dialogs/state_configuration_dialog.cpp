@@ -1,6 +1,7 @@
 #include "resource_dialogs/state_configuration_dialog.h"
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "resource_dialogs/state_config_rules.h"
 #include "resource_dialogs/state_definition_dialog.h"
 
@@ -44,7 +45,7 @@ StateConfigDialog::StateConfigDialog(DeviceType type, const QString& deviceName,
 {
     setupUI();
     setWindowTitle(QStringLiteral("%1状态配置").arg(deviceName));
-    resize(700, 500);
+    window_size::resizeWithinScreen(this, {700, 500});
 }
 
 StateConfigDialog::~StateConfigDialog() = default;

@@ -1,6 +1,7 @@
 #include "resource_dialogs/state_definition_dialog.h"
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -64,9 +65,9 @@ StateDefinitionDialog::StateDefinitionDialog(StateConfigType type, DeviceMode mo
     setupUI();
     setWindowTitle(mode == Actuator ? QStringLiteral("执行器状态定义") : QStringLiteral("传感器状态定义"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
-    setMinimumSize(360, 300);
+    window_size::setMinimumWithinScreen(this, {360, 300});
     setSizeGripEnabled(true);
-    resize(500, 400);
+    window_size::resizeWithinScreen(this, {500, 400});
 }
 
 StateDefinitionDialog::~StateDefinitionDialog() = default;

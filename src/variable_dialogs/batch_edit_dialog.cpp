@@ -1,5 +1,6 @@
 #include "variable_dialogs/batch_edit_dialog.h"
 
+#include "dialogs/window_size.h"
 #include "variable_dialogs/variable_list_operations.h"
 
 #include <QComboBox>
@@ -16,7 +17,7 @@ BatchEditDialog::BatchEditDialog(const QList<VariableEntry*>& variables, QWidget
 {
     setupUi();
     setWindowTitle(QStringLiteral("批量编辑 - %1 个变量").arg(m_variables.size()));
-    resize(400, 300);
+    window_size::resizeWithinScreen(this, {400, 300});
 }
 
 void BatchEditDialog::setupUi()

@@ -1,6 +1,7 @@
 #include "variable_dialogs/batch_import_dialog.h"
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -15,7 +16,7 @@
 BatchImportDialog::BatchImportDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("批量导入变量"));
-    resize(600, 500);
+    window_size::resizeWithinScreen(this, {600, 500});
     auto* layout = new QVBoxLayout(this);
 
     auto* fileRow = new QHBoxLayout;

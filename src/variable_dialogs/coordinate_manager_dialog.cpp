@@ -1,5 +1,7 @@
 #include "variable_dialogs/coordinate_manager_dialog.h"
 
+#include "dialogs/window_size.h"
+
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -103,9 +105,9 @@ CoordinateManagerDialog::CoordinateManagerDialog(QWidget* parent)
 
     setWindowTitle(QStringLiteral("坐标管理器"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
-    setMinimumSize(700, 400);
+    window_size::setMinimumWithinScreen(this, {700, 400});
     setSizeGripEnabled(true);
-    resize(1000, 600);
+    window_size::resizeWithinScreen(this, {1000, 600});
 }
 
 QString CoordinateManagerDialog::modbusAddressText(int row)

@@ -1,5 +1,6 @@
 #include "variable_dialogs/typed_value_editor.h"
 
+#include "dialogs/window_size.h"
 #include "variable_dialogs/k_sub_variables.h"
 #include "variable_dialogs/value_editor_widget.h"
 
@@ -13,9 +14,9 @@ TypedValueEditor::TypedValueEditor(const QString& typeCode, const QString& name,
 {
     setWindowTitle(QStringLiteral("设置变量值 - %1").arg(name));
     if (typeCode == QLatin1String("K"))
-        resize(350, 250);
+        window_size::resizeWithinScreen(this, {350, 250});
     else
-        resize(300, 150);
+        window_size::resizeWithinScreen(this, {300, 150});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("变量: %1 (%2)").arg(name, typeCode), this));

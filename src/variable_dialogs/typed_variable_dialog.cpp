@@ -1,6 +1,7 @@
 #include "variable_dialogs/typed_variable_dialog.h"
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "variable_dialogs/k_sub_variables.h"
@@ -51,11 +52,11 @@ TypedVariableDialog::TypedVariableDialog(Mode mode, QWidget* parent)
     : QDialog(parent), manager(TypedVariableManager::getInstance()), mode(mode)
 {
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
-    setMinimumSize(700, 420);
+    window_size::setMinimumWithinScreen(this, {700, 420});
     setSizeGripEnabled(true);
     try {
         setWindowTitle(mode == GlobalMode ? QStringLiteral("全局变量管理") : QStringLiteral("节点变量管理"));
-        resize(1000, 600);
+        window_size::resizeWithinScreen(this, {1000, 600});
         setupUI();
         setupConnections();
         populateMixedVariableTable();

@@ -1,6 +1,7 @@
 #include "variable_dialogs/typed_variable_edit_dialog.h"
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "variable_dialogs/k_sub_variables.h"
@@ -52,7 +53,7 @@ TypedVariableEditDialog::TypedVariableEditDialog(const QString& typeCode, Mode m
     m_variable.visible = false;
     m_variable.address = 0;
     setWindowTitle(mode == CreateMode ? QStringLiteral("创建变量") : QStringLiteral("编辑变量"));
-    resize(400, 500);
+    window_size::resizeWithinScreen(this, {400, 500});
     setupUI();
 }
 

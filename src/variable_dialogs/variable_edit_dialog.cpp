@@ -1,6 +1,7 @@
 #include "variable_dialogs/variable_edit_dialog.h"
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "variable_dialogs/variable_table_model.h"
 #include "variables/variable_type_codes.h"
 
@@ -33,8 +34,8 @@ VariableEditDialog::VariableEditDialog(Mode mode, QWidget* parent) : QDialog(par
     setWindowTitle(mode == CreateMode ? QStringLiteral("创建新变量") : QStringLiteral("编辑变量"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
     setSizeGripEnabled(true);
-    setMinimumSize(420, 360);
-    resize(600, 500);
+    window_size::setMinimumWithinScreen(this, {420, 360});
+    window_size::resizeWithinScreen(this, {600, 500});
     setupUi();
 }
 

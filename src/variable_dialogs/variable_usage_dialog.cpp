@@ -1,6 +1,7 @@
 #include "variable_dialogs/variable_usage_dialog.h"
 
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "variable_dialogs/variable_table_model.h"
 #include "variables/variable_entry.h"
 
@@ -17,7 +18,7 @@ VariableUsageDialog::VariableUsageDialog(VariableEntry* variable, QWidget* paren
     setupUi();
     loadUsageData();
     setWindowTitle(QStringLiteral("变量使用情况 - %1").arg(m_variable->name));
-    resize(500, 400);
+    window_size::resizeWithinScreen(this, {500, 400});
 }
 
 void VariableUsageDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)

@@ -9,6 +9,7 @@
 #include "graph/node_graphics_node.h"
 
 #include <QAbstractButton>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -20,6 +21,17 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
+
+// Stands in for the desktop's browser: takes the addresses it is asked to
+// open.
+class GuideOpenerProbe : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 
 namespace {
 
@@ -140,6 +152,9 @@ TEST_F(WindowCommandsTest, ToolbarsCarryTheirCommandsAndTips)
 // Add Node show that theme's icons.
 TEST_F(WindowCommandsTest, ToolbarButtonsShowAnIconOrTheirText)
 {
+    // Wide enough for every button (a window as narrow as the test's screen
+    // puts the last ones into the toolbar's overflow menu).
+    window->resize(1600, 1000);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     int buttons = 0;
@@ -256,6 +271,28 @@ TEST_F(WindowCommandsTest, CommandsWithoutFunctionSayWhichFunctionIsMissing)
     EXPECT_EQ(dialogs->asked.last(), S("information|小地图|小地图功能开发中..."));
     entry(S("帮助(&H)"), S("关于(&A)..."))->trigger();
     EXPECT_TRUE(dialogs->asked.last().startsWith(S("information|关于|Orvanta v1.6\n\n一个基于Qt的可视化工业控制编程工具")));
+}
+
+// The guide opens in the browser; where no browser can be started (the
+// offscreen platform has none) a box says so and names the address.
+TEST_F(WindowCommandsTest, UserGuideOpensInTheBrowserOrSaysItCannot)
+{
+    QAction* guide = entry(S("帮助(&H)"), S("用户指南(&U)"));
+    ASSERT_TRUE(guide);
+    {
+        GuideOpenerProbe browser;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+        guide->trigger();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(S("https://orvanta.example/guide"))});
+        EXPECT_TRUE(dialogs->asked.isEmpty()) << dialogs->asked.join('\n').toStdString();
+    }
+    {
+        testsupport::LogCapture quiet; // Qt warns that the platform opens no addresses
+        guide->trigger();
+    }
+    EXPECT_EQ(dialogs->asked, QStringList{S("warning|用户指南|无法启动浏览器打开用户指南。\n"
+                                            "请在浏览器中访问：https://orvanta.example/guide")});
 }
 
 // The entries whose work is built reach it: each asks or tells the user
@@ -601,3 +638,5 @@ TEST_F(WindowCommandsTest, CtrlSOnTheCanvasSavesTheProject)
 }
 
 } // namespace
+
+#include "main_window_commands_test.moc"

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/wheel_guard.h"
 #include "app_fixture.h"
+#include "dialogs/window_size.h"
 #include "graph/FlowChartScene.h"
 #include "graph/FlowChartView.h"
 #include "graph/canvas_prompts.h"
@@ -117,7 +118,7 @@ TEST_F(MainWindowTest, FreshWindowHasOneNodeAndNoUnsavedChanges)
     EXPECT_FALSE(window->isProjectModified());
     EXPECT_EQ(window->windowTitle(), S("Orvanta - 未命名项目"));
     EXPECT_EQ(window->getStatusLabel()->text(), S("已添加节点"));
-    EXPECT_EQ(window->minimumSize(), QSize(1200, 800));
+    EXPECT_EQ(window->minimumSize(), QSize(1200, 800).boundedTo(window_size::limitFor(window.get())));
 
     QStackedWidget* stack = window->getCentralStack();
     ASSERT_EQ(window->centralWidget(), stack);

@@ -40,16 +40,20 @@ TEST(StartupTest, WindowPlacement)
 {
     struct Case {
         std::optional<QSize> available;
+        QSize minimum;
         QRect expected;
     };
     const Case cases[] = {
-        {QSize(1366, 728), QRect(102, 55, 1161, 618)},
-        {QSize(2560, 1400), QRect(320, 160, 1920, 1080)},
-        {QSize(1920, 1040), QRect(144, 78, 1632, 884)},
-        {std::nullopt, QRect(100, 100, 1200, 600)},
+        {QSize(1366, 728), QSize(0, 0), QRect(102, 55, 1161, 618)},
+        {QSize(2560, 1400), QSize(0, 0), QRect(320, 160, 1920, 1080)},
+        {QSize(1920, 1040), QSize(1200, 800), QRect(144, 78, 1632, 884)},
+        {std::nullopt, QSize(0, 0), QRect(100, 100, 1200, 600)},
+        // A minimum above 85 % of the screen: centred at the minimum.
+        {QSize(1366, 728), QSize(1200, 688), QRect(83, 20, 1200, 688)},
+        {QSize(1024, 768), QSize(1008, 728), QRect(8, 20, 1008, 728)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(startup::windowGeometryFor(c.available), c.expected);
+        EXPECT_EQ(startup::windowGeometryFor(c.available, c.minimum), c.expected);
 }
 
 TEST(ProjectFileTest, WindowTitle)

@@ -3,6 +3,7 @@
 #include "assistant/ai_chat_manager.h"
 #include "chat_server.h"
 #include "contract_dialogs/contract_dialog.h"
+#include "dialogs/window_size.h"
 #include "contract_fixture.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -117,7 +118,7 @@ TEST_F(ContractDialogTest, OpensWithItsTabsAndOnlyTheFirstStep)
 {
     auto dialog = open();
     EXPECT_EQ(dialog->windowTitle(), S("需求补充文档"));
-    EXPECT_EQ(dialog->minimumSize(), QSize(1080, 720));
+    EXPECT_EQ(dialog->minimumSize(), QSize(1080, 720).boundedTo(window_size::limitFor(dialog.get())));
     EXPECT_EQ(steps(*dialog), S("1000"));
     EXPECT_EQ(status(*dialog), S("就绪"));
     QString programs;

@@ -1,4 +1,5 @@
 #include "variable_dialogs/coordinate_manager_dialog.h"
+#include "dialogs/window_size.h"
 
 #include <QHeaderView>
 #include <QJsonArray>
@@ -101,8 +102,10 @@ TEST_F(CoordinateTableTest, DialogShowsLabelsRowsAndStoredSets)
     CoordinateTable::setCoordinate(40, 9, 9, 9, 9);   // outside the grid
     CoordinateManagerDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("坐标管理器"));
-    EXPECT_EQ(dialog.minimumSize(), QSize(700, 400));
-    EXPECT_EQ(dialog.size(), QSize(1000, 600));
+    // Its sizes, no larger than the test's screen.
+    const QSize screen = window_size::limitFor(&dialog);
+    EXPECT_EQ(dialog.minimumSize(), QSize(700, 400).boundedTo(screen));
+    EXPECT_EQ(dialog.size(), QSize(1000, 600).boundedTo(screen));
     EXPECT_TRUE(dialog.isSizeGripEnabled());
     EXPECT_EQ(dialog.saveButton()->text(), QStringLiteral("保存"));
     EXPECT_EQ(dialog.closeButton()->text(), QStringLiteral("关闭"));

@@ -1,0 +1,130 @@
+// On a screen smaller than the sizes the windows ask for (1024 x 768, set by
+// this program's platform), every window the menus open fits the screen's
+// available area with its title bar, and its buttons stay in view.
+#include "app/window_fixture.h"
+
+#include <QAbstractScrollArea>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+
+#include <ostream>
+
+namespace {
+
+const QRect kSmallScreen(0, 0, 1024, 768);
+
+// Where the window opened from: the main window itself when menu is null.
+struct OpenedWindow {
+    const char* name;
+    const char* menu;
+    const char* entry;
+};
+
+void PrintTo(const OpenedWindow& c, std::ostream* out) { *out << c.name; }
+
+bool insideScrollArea(const QWidget* widget)
+{
+    for (const QWidget* up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(up))
+            return true;
+    return false;
+}
+
+// The window as shown lies on the screen's available area, title bar and
+// borders included, and has no minimum that would push it past the edges.
+// Each push button of its own (not one scrolled in a list) is in view.
+void expectFitsTheScreen(QWidget& window, bool buttonsInView = true)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SCOPED_TRACE(window.windowTitle().toStdString());
+    const QRect area = window.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+    EXPECT_LE(window.minimumWidth(), area.width());
+    EXPECT_LE(window.minimumHeight(), area.height());
+    if (!buttonsInView)
+        return;
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (!button->isVisible() || insideScrollArea(button))
+            continue;
+        const QRect inWindow(button->mapTo(&window, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(window.rect().contains(inWindow)) << button->text().toStdString();
+    }
+}
+
+class WindowsOnASmallScreenTest : public WindowTest, public ::testing::WithParamInterface<OpenedWindow> {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), kSmallScreen)
+            << "run with QT_QPA_PLATFORM=offscreen:configfile=tests/app/small_screen/small_screen.json";
+    }
+};
+
+TEST_P(WindowsOnASmallScreenTest, OpensWithinTheScreen)
+{
+    const OpenedWindow& c = GetParam();
+    window->show();
+    if (!c.menu) {
+        // Its docks together need more width than this screen has; they
+        // are cut by the window, as on any screen narrower than they are.
+        expectFitsTheScreen(*window, false);
+        return;
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QSet<QWidget*> before;
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (shown->isVisible())
+            before.insert(shown);
+    int checked = 0;
+    // A dialog run modally is looked at while it runs.
+    dialogs->dialogAnswers.push_back([&checked](QDialog& dialog) {
+        dialog.show();
+        expectFitsTheScreen(dialog);
+        dialog.hide();
+        ++checked;
+        return int(QDialog::Rejected);
+    });
+    QAction* action = entry(S(c.menu), S(c.entry));
+    ASSERT_TRUE(action);
+    action->trigger();
+    // New windows; not menus, nor the widgets the canvas shows inside its
+    // node cards (they have no parent widget either).
+    QList<QWidget*> opened;
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (shown->isVisible() && !before.contains(shown) && !qobject_cast<QMenu*>(shown)
+            && !shown->graphicsProxyWidget())
+            opened << shown;
+    for (QWidget* shown : opened) {
+        expectFitsTheScreen(*shown);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 1) << dialogs->asked.join('\n').toStdString();
+    for (QWidget* shown : opened) {
+        shown->close();
+        if (!shown->testAttribute(Qt::WA_DeleteOnClose))
+            delete shown;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowsOnASmallScreenTest,
+    ::testing::Values(OpenedWindow{"MainWindow", nullptr, nullptr},
+                      OpenedWindow{"AiSimplifyDialog", "导出(&P)", "AI 精简程序代码..."},
+                      OpenedWindow{"ExportDatasetDialog", "导出(&P)", "导出数据集(&D)..."},
+                      OpenedWindow{"ContractDialog", "导出(&P)", "需求补充文档(&R)..."},
+                      OpenedWindow{"MachineGraphDialog", "导出(&P)", "导出状态机(&M)..."},
+                      OpenedWindow{"SimulatorDialog", "工具(&T)", "打开仿真软件(&M)"},
+                      OpenedWindow{"GlobalEncoding", "工具(&T)", "查看全局编码(&G)"},
+                      OpenedWindow{"ModuleLibraryDialog", "工具(&T)", "指令库(&L)"},
+                      OpenedWindow{"NodeTemplateLibraryDialog", "工具(&T)", "节点模板库(&N)"},
+                      OpenedWindow{"ModelCatalogueDialog", "文件(&F)", "型号选择(&M)..."}),
+    [](const ::testing::TestParamInfo<OpenedWindow>& info) { return std::string(info.param.name); });
+
+} // namespace
