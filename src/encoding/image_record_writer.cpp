@@ -583,8 +583,8 @@ namespace {
 class RecordDecoder {
 public:
     // A whole reading has `fieldCount` fields and ends with the record; an
-    // open walk only offers the prefixes it finds to `acceptPrefix`, with
-    // the widths of a record of one field per byte (no record has more).
+    // open walk only offers the prefixes it finds (of up to `fieldCount`
+    // fields, with their widths in a record of that many) to `acceptPrefix`.
     RecordDecoder(const QByteArray& record, int fieldCount, bool whole, const RecordFieldFilter& accept,
                   const RecordPrefixFilter& acceptPrefix, RecordReadBudget& budget)
         : m_record(record), m_whole(whole), m_values(fieldCount, 0), m_places(fieldCount), m_accept(accept),
@@ -594,8 +594,9 @@ public:
 
     bool run()
     {
-        // Setting up the table costs a step per field.
-        if (!m_budget.take(fieldCount()))
+        // Setting up the table of a whole reading costs a step per field: a
+        // reader may try every count up to the record's size.
+        if (m_whole && !m_budget.take(fieldCount()))
             return false;
         Entry entry = enter(0, 0);
         int field = 0;
@@ -666,11 +667,11 @@ private:
         } else if (left == 0) {
             return Entry::Dead;
         }
-        // The rules look at a few fields for most forms, at a whole list for
-        // some: each field they look at is a step of the budget.
+        // The rules look at a score of fields for most forms and at a whole
+        // list for some: beyond that score, looking costs steps as well.
         const Fields values = fields();
         const FieldWidth width = widthsOf(values).at(field);
-        if (!m_budget.take(values.looks()))
+        if (!m_budget.take(values.looks() / RecordReadBudget::kLooksPerStep))
             return Entry::Dead;
         m_places[field] = {at, width, 0, 0};
         return Entry::Open;
@@ -742,11 +743,12 @@ QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount, const
     return steps.spent() ? QList<qint32>() : best;
 }
 
-void walkRecordPrefixes(const QByteArray& record, const RecordPrefixFilter& acceptPrefix, RecordReadBudget& budget)
+void walkRecordPrefixes(const QByteArray& record, int fieldCount, const RecordPrefixFilter& acceptPrefix,
+                        RecordReadBudget& budget)
 {
-    if (record.isEmpty() || !acceptPrefix)
+    if (record.isEmpty() || fieldCount <= 0 || !acceptPrefix)
         return;
-    RecordDecoder(record, int(record.size()), false, {}, acceptPrefix, budget).run();
+    RecordDecoder(record, fieldCount, false, {}, acceptPrefix, budget).run();
 }
 
 } // namespace encoding::image

@@ -67,8 +67,9 @@ QStringList instructionLines(const QString& numericCode);
 // The writer puts no bound on a record's length (a free expression writes
 // as many fields as it names operands), so neither does the reader: what
 // bounds a reading is a budget of steps that grows with the record's size.
-// A step is a field tried at a place, a field the width rules look at to
-// give its width, or a field of a reading set up or checked; a reader that tries several readings of one record passes
+// A step is a field tried at a place (the width rules looking at up to
+// kLooksPerStep fields to give its width; every kLooksPerStep more are a
+// step more), or a field of a reading set up or checked; a reader that tries several readings of one record passes
 // one budget to all of them. Once it is spent no reading is found, so bytes
 // that fall badly cost time in proportion to their size, never more. The
 // records the encoder writes take a small part of it.
@@ -76,6 +77,7 @@ class RecordReadBudget {
 public:
     static constexpr qint64 kStepsPerByte = 256;
     static constexpr qint64 kBaseSteps = 1024;
+    static constexpr qint64 kLooksPerStep = 32;
 
     explicit RecordReadBudget(qsizetype recordSize) : m_left(kBaseSteps + kStepsPerByte * recordSize) {}
     // Takes `steps`; false, and the budget spent, when fewer are left.
@@ -102,10 +104,11 @@ QList<qint32> decodeRecordFields(const QByteArray& record, int fieldCount = 0, c
                                  const RecordPrefixFilter& acceptPrefix = {}, RecordReadBudget* budget = nullptr);
 
 // Walks the readings of the first fields of `record`, with the widths the
-// rules give them in a record of one field per byte (no record has more),
-// and offers each to `acceptPrefix` as above; a prefix it refuses is not
-// read further. For a reader that learns from a record's first fields what
-// form it has, and so how many fields it can have, before it reads it whole.
-void walkRecordPrefixes(const QByteArray& record, const RecordPrefixFilter& acceptPrefix, RecordReadBudget& budget);
+// rules give them in a record of `fieldCount` fields, and offers each to
+// `acceptPrefix` as above; a prefix it refuses is not read further. For a
+// reader that learns from a record's first fields what form it has, and so
+// how many fields it can have, before it reads it whole.
+void walkRecordPrefixes(const QByteArray& record, int fieldCount, const RecordPrefixFilter& acceptPrefix,
+                        RecordReadBudget& budget);
 
 } // namespace encoding::image

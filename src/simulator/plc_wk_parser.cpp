@@ -7,7 +7,10 @@
 #include "simulator/record_shapes.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
+#include <QHash>
 #include <QStringList>
 
 #include <cstdarg>
@@ -387,45 +390,169 @@ bool PlcWkParser::readDeviceItems(const uint8_t* at, const uint8_t* end, bool se
     return true;
 }
 
-// The headers are written as lines of the record writer: node id, state
-// count, its mask bytes, action count, its mask bytes. The writer's widths
-// decide where each one ends, so each is read back with them.
+namespace {
+
+// Mask bytes of a group of `count` flags: one for none.
+int flagBytes(qint32 count) { return count <= 0 ? 1 : (count + 7) / 8; }
+
+// A node header is a line of the record writer: node id, state count, the
+// state mask bytes, action count, the action mask bytes. The controller
+// holds each count in a byte, so a header has at most this many fields; and
+// the writer takes the line's widths from its first mask byte as from a
+// type code, so each of them may take the widest width of any record, four
+// bytes.
+constexpr int kMostFlags = 255;
+constexpr int kMostHeaderFields = 3 + 2 * ((kMostFlags + 7) / 8);
+constexpr uint32_t kLongestHeader = 4 * kMostHeaderFields;
+
+// The field count of the header that the first `count` fields of a reading
+// begin; 0 while they do not decide it, -1 when no header begins so: every
+// field after the node id holds a byte.
+int headerFieldCount(const qint32* v, int count)
+{
+    if (count >= 2 && v[count - 1] > 255)
+        return -1;
+    const int actionsAt = count >= 2 ? 2 + flagBytes(v[1]) : 0;
+    if (count < 2 || count <= actionsAt)
+        return 0;
+    return actionsAt + 1 + flagBytes(v[actionsAt]);
+}
+
+// One way to read the node header at the start of some bytes.
+struct HeaderReading {
+    QList<qint32> fields;
+    uint32_t length = 0;
+};
+
+// The readings of the node header at the start of some bytes, shortest
+// first, found as they are asked for: most headers have one, and the others
+// are looked for only when the headers after the first one do not read.
+class HeaderReadings {
+public:
+    // A header's field count follows from its first fields, whose widths
+    // depend on the field count in turn (the header is written as any
+    // line): a count is tried where the readings of the first fields, with
+    // their widths in a line of that many fields, decide that very count.
+    HeaderReadings(const QByteArray& rest, encoding::image::RecordReadBudget& budget) : m_rest(rest), m_budget(budget)
+    {
+        for (int count = 5; count <= kMostHeaderFields && count < rest.size() && !budget.spent(); ++count) {
+            bool decides = false;
+            encoding::image::walkRecordPrefixes(
+                rest, count,
+                [&](const qint32* v, int read) {
+                    const int fields = headerFieldCount(v, read);
+                    decides = decides || fields == count;
+                    return fields == 0 && !decides;
+                },
+                budget);
+            if (decides)
+                m_counts.append(count);
+        }
+    }
+
+    // Reading `i`, searched for when it is the next one; null when there is
+    // none.
+    const HeaderReading* at(qsizetype i)
+    {
+        while (m_found.size() <= i && findNext()) {
+        }
+        return i < m_found.size() ? &m_found[i] : nullptr;
+    }
+
+private:
+    bool findNext()
+    {
+        const encoding::image::RecordPrefixFilter decided = [this](const qint32* v, int count) {
+            const int fields = headerFieldCount(v, count);
+            return fields == 0 || fields == m_counts[m_countAt];
+        };
+        const encoding::image::RecordFieldFilter whole = [](const QList<qint32>& v) {
+            return headerFieldCount(v.constData(), int(v.size())) == v.size();
+        };
+        for (; m_length <= m_rest.size() && !m_budget.spent(); ++m_length, m_countAt = 0) {
+            for (; m_countAt < m_counts.size(); ++m_countAt) {
+                // Field 0 takes two bytes, the others one to four.
+                const int count = m_counts[m_countAt];
+                if (m_length < count + 1 || m_length > 4 * qsizetype(count) - 2)
+                    continue;
+                QList<qint32> fields =
+                    encoding::image::decodeRecordFields(m_rest.left(m_length), count, whole, decided, &m_budget);
+                if (!fields.isEmpty()) {
+                    m_found.append({std::move(fields), uint32_t(m_length)});
+                    ++m_countAt;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    const QByteArray m_rest;
+    encoding::image::RecordReadBudget& m_budget;
+    QList<int> m_counts;
+    QList<HeaderReading> m_found;
+    qsizetype m_length = 5;
+    qsizetype m_countAt = 0;
+};
+
+} // namespace
+
+// The headers stand one after another with nothing between them, and the
+// writer's widths decide where each one ends: where a header has several
+// readings, the one after which the headers that follow read to the end of
+// the module is taken.
 bool PlcWkParser::readNodeHeaders(const uint8_t* at, const uint8_t* end)
 {
-    while (at < end) {
-        if (m_data.node_count == kMaxNodes)
-            return fail("Too many nodes");
-        bool found = false;
-        const uint32_t left = uint32_t(end - at);
-        // One budget for the header's every length, as for a record.
-        img::RecordReadBudget budget(std::min<uint32_t>(left, 80));
-        for (uint32_t len = 5; len <= left && len <= 80 && !found; ++len) {
-            const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(at), int(len));
-            const QList<qint32> f = img::decodeRecordFields(bytes, 0, {}, {}, &budget);
-            if (f.size() < 5)
-                continue;
-            const int s = f[1];
-            const int stateBytes = s == 0 ? 1 : (s + 7) / 8;
-            if (f.size() < 3 + stateBytes)
-                continue;
-            const int a = f[2 + stateBytes];
-            const int actionBytes = a == 0 ? 1 : (a + 7) / 8;
-            if (f.size() != 3 + stateBytes + actionBytes)
-                continue;
-            plc_wk_node_header_t& h = m_data.node_headers[m_data.node_count++];
-            h.node_id = uint16_t(f[0]);
-            h.state_count = uint8_t(s);
-            h.state_mask = 0;
-            for (int k = 0; k < stateBytes && k < 4; ++k)
-                h.state_mask |= uint32_t(f[2 + k] & 0xFF) << (8 * k);
-            h.action_count = uint8_t(a);
-            at += len;
-            found = true;
+    img::RecordReadBudget budget(end - at);
+    // The headers read so far, and the most that were ever read in a row:
+    // when the module does not read to its end, those are kept and the one
+    // after them is named.
+    std::vector<HeaderReading> chosen, longest;
+    // Each place is read once, and a place from which the rest does not
+    // read is not tried again with as many headers before it.
+    std::map<qsizetype, HeaderReadings> readingsAt;
+    QHash<qsizetype, size_t> failsAfter;
+    std::function<bool(const uint8_t*)> readFrom = [&](const uint8_t* from) {
+        if (from == end)
+            return true;
+        const qsizetype place = from - at;
+        if (chosen.size() == size_t(kMaxNodes)
+            || (failsAfter.contains(place) && failsAfter.value(place) <= chosen.size()))
+            return false;
+        auto readings = readingsAt.find(place);
+        if (readings == readingsAt.end()) {
+            const uint32_t left = std::min(uint32_t(end - from), kLongestHeader);
+            const QByteArray rest = QByteArray::fromRawData(reinterpret_cast<const char*>(from), int(left));
+            readings = readingsAt.emplace(place, HeaderReadings(rest, budget)).first;
         }
-        if (!found)
-            return fail("Node header %u exceeds section bounds", m_data.node_count);
+        for (qsizetype i = 0; const HeaderReading* reading = readings->second.at(i); ++i) {
+            chosen.push_back(*reading);
+            if (chosen.size() > longest.size())
+                longest = chosen;
+            if (readFrom(from + reading->length))
+                return true;
+            chosen.pop_back();
+        }
+        failsAfter.insert(place, chosen.size());
+        return false;
+    };
+    const bool read = readFrom(at);
+    for (const HeaderReading& reading : read ? chosen : longest) {
+        const QList<qint32>& f = reading.fields;
+        const int stateBytes = flagBytes(f[1]);
+        plc_wk_node_header_t& h = m_data.node_headers[m_data.node_count++];
+        h.node_id = uint16_t(f[0]);
+        h.state_count = uint8_t(f[1]);
+        h.state_mask = 0;
+        for (int k = 0; k < stateBytes && k < 4; ++k)
+            h.state_mask |= uint32_t(f[2 + k] & 0xFF) << (8 * k);
+        h.action_count = uint8_t(f[2 + stateBytes]);
     }
-    return true;
+    if (read)
+        return true;
+    if (m_data.node_count == uint32_t(kMaxNodes))
+        return fail("Too many nodes");
+    return fail("Node header %u exceeds section bounds", m_data.node_count);
 }
 
 } // namespace Tessary

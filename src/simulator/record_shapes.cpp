@@ -249,14 +249,15 @@ std::vector<int32_t> recordFields(const uint8_t* p, uint32_t n, int expectedLine
     img::RecordReadBudget& budget = given ? *given : own;
 
     // The field counts the record's form can have, from the readings of its
-    // first fields. Every count from the size down is left to try when one
-    // of them has a form without a fixed count, when none decides, or when
-    // no reading has one of the counts found.
+    // first fields (with their widths in a record of one field per byte, as
+    // many as a record can have). Every count from the size down is left to
+    // try when one of them has a form without a fixed count, when none
+    // decides, or when no reading has one of the counts found.
     QList<int> shaped;
     bool unshaped = false;
     RecordPrefixCheck probeCheck;
     img::walkRecordPrefixes(
-        record,
+        record, int(n),
         [&](const qint32* v, int count) {
             if (!probeCheck(v, count))
                 return false;
