@@ -94,10 +94,11 @@ public:
     // user); empty after a success.
     QString getLastError() const { return m_lastError; }
     // What the last successful load dropped or repaired to read the file,
-    // one line each in the user's words (sections of the wrong type, edges
-    // whose sockets are missing, ids given anew, variables refused); empty
-    // when the file was read as it is. The document then differs from its
-    // file.
+    // one line each in the user's words (sections and values of the wrong
+    // type, values brought into range, entries dropped, merged or replaced,
+    // repeated keys, edges whose sockets are missing, ids given anew,
+    // variables and devices refused); empty when the file was read as it
+    // is. The document then differs from its file.
     const QStringList& loadRepairs() const { return m_loadRepairs; }
 
     // Told during a load how many of the file's nodes and edges are built
