@@ -654,7 +654,7 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs)
     }
 
     readContent(graphjson::objectMember(value, "Content"), repairs);
-    readResourceReferences(value);
+    readResourceReferences(value, [&](const QString& text) { note(QStringLiteral("节点 %1的%2").arg(shown, text)); });
 
     if (m_grNode && m_grNode->scene()) {
         for (const auto& list : {m_inputs, m_outputs}) {

@@ -192,7 +192,7 @@ public:
 
 private:
     void writeResourceReferences(rapidjson::Value& out, rapidjson::Document::AllocatorType& allocator) const;
-    void readResourceReferences(const rapidjson::Value& value);
+    void readResourceReferences(const rapidjson::Value& value, const std::function<void(const QString&)>& tell = {});
     void followSensor(const QString& id);
     void refreshConnectedObjects();
 

@@ -55,22 +55,39 @@ void Node::writeResourceReferences(rapidjson::Value& out, rapidjson::Document::A
     out.AddMember(rapidjson::StringRef(kReferencesKey), references, allocator);
 }
 
-void Node::readResourceReferences(const rapidjson::Value& value)
+void Node::readResourceReferences(const rapidjson::Value& value, const std::function<void(const QString&)>& tell)
 {
     // A node keeps what it reads, as it keeps references to devices that
-    // left the registry: validateReferences tells which are missing.
+    // left the registry: validateReferences tells which are missing. What
+    // it cannot take (a list that is no object, an id no device can have,
+    // an alias that is no text) is dropped and told.
+    const auto note = [&tell](const QString& text) {
+        if (tell)
+            tell(text);
+    };
     const rapidjson::Value* references = graphjson::objectMember(value, kReferencesKey);
-    if (!references)
+    if (!references) {
+        if (graphjson::member(value, kReferencesKey))
+            note(QStringLiteral("设备引用“resourceReferences”不是JSON对象，未读取"));
         return;
+    }
     bool any = false;
     for (const auto& [key, map] : kReferenceMaps) {
         const rapidjson::Value* aliases = graphjson::objectMember(*references, key);
-        if (!aliases)
+        if (!aliases) {
+            if (graphjson::member(*references, key))
+                note(QStringLiteral("设备引用“resourceReferences”中的“%1”不是JSON对象，未读取").arg(QString::fromUtf8(key)));
             continue;
+        }
         for (auto it = aliases->MemberBegin(); it != aliases->MemberEnd(); ++it) {
             const QString id = QString::fromUtf8(it->name.GetString(), int(it->name.GetStringLength()));
-            if (!it->value.IsString() || !isValidResourceId(id))
+            if (!it->value.IsString() || !isValidResourceId(id)) {
+                note(QStringLiteral("设备引用“%1”中的“%2”%3，已丢弃")
+                         .arg(QString::fromUtf8(key), id,
+                              it->value.IsString() ? QStringLiteral("不是有效的设备ID")
+                                                   : QStringLiteral("的别名不是字符串")));
                 continue;
+            }
             (this->*map).insert(id, QString::fromUtf8(it->value.GetString(), int(it->value.GetStringLength())));
             any = true;
         }

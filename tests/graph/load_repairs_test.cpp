@@ -266,6 +266,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"节点 #1「A」中的“pos_x”出现了 2 次，只读取了第一个"}},
         ValueCase{"a socket id as text", R"({"id": 22, "index": 1)", R"({"id": "22", "index": 1)",
                   {"节点 #2「B」的第 2 个输入连接点的“id”不是非负整数，已按 0 读取"}},
+        ValueCase{"a device reference of no device", R"("id": 2, "title": "B",)",
+                  R"("id": 2, "title": "B", "resourceReferences": {"actuators": {"m1": "主电机", "no id": "x"},
+                                                                   "sensors": {"s1": 3}},)",
+                  {"节点 #2「B」的设备引用“actuators”中的“no id”不是有效的设备ID，已丢弃",
+                   "节点 #2「B」的设备引用“sensors”中的“s1”的别名不是字符串，已丢弃"}},
         // Edges.
         ValueCase{"an edge type as text", R"("edge_type": 1)", R"("edge_type": "bezier")",
                   {"第 1 条连线（ID 20001）的线型“edge_type”不是整数，已按 1（直线）读取"}},
