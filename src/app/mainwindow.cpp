@@ -12,6 +12,7 @@
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "project_tree/project_manager.h"
+#include "variable_dialogs/typed_variable_dialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -75,6 +76,10 @@ void MainWindow::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
         aiChatWidget->setUserDialogs(userDialogs.shared());
     if (projectManager)
         projectManager->setUserDialogs(userDialogs.shared());
+    // The global variable page is made with the window.
+    for (TypedVariableDialog* page : {globalVariablePage, nodeVariablePage})
+        if (page)
+            page->setUserDialogs(userDialogs.shared());
 }
 
 QGraphicsView* MainWindow::getView() const

@@ -488,12 +488,14 @@ private:
     void setupVariableOverviewTab();
     void connectResourceRegistry();
     QAbstractButton* resourceRemoveButtonFor(QObject* list) const;
-    void afterResourceChange(const QString& statusText);
+    // Marks the project modified and shows the text; with `changed` false
+    // (an edit confirmed without a change) the project stays as it was.
+    void afterResourceChange(const QString& statusText, bool changed = true);
     // The actuator (true) or the sensor commands.
     void runAddDevice(bool actuator);
     void runEditDevice(bool actuator);
     void runRemoveDevice(bool actuator);
-    void finishDeviceCommand(bool actuator, const QString& failure, const QString& statusText);
+    void finishDeviceCommand(bool actuator, const QString& failure, const QString& statusText, bool changed = true);
     QTreeWidget* actuatorTree = nullptr;
     QTreeWidget* sensorTree = nullptr;
     QTreeWidget* componentTree = nullptr;

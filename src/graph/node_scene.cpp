@@ -185,6 +185,9 @@ Scene::Scene(QObject* parent, double width, double height) : QObject(parent), m_
     connect(this, &Scene::nodeTitleChanged, this, &Scene::announceChange);
     connect(this, &Scene::edgeChanged, this, &Scene::announceChange);
     connect(this, &Scene::sceneChanged, this, &Scene::announceChange);
+    // The project file holds the variable store too: its edits are edits of
+    // the document (its load is not, like the rest of a load).
+    connect(TypedVariableManager::getInstance(), &TypedVariableManager::contentEdited, this, &Scene::announceChange);
 }
 
 void Scene::announceChange()

@@ -19,6 +19,7 @@
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/record_page.h"
 #include "language/register_text_check.h"
+#include "variables/register_map.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
 
@@ -41,6 +42,16 @@ void setTextQuietly(QLineEdit* field, const QString& text)
 QString currentNodeId(const PageContext& context)
 {
     return context.node().nodeId ? context.node().nodeId() : QString();
+}
+
+// Why the store will not create `type`+`index`: the controller has no such
+// register (the type's block ends before it); empty when it has.
+QString outsideControllerText(const QString& type, int index)
+{
+    if (RegisterMap::holdsIndex(type, index))
+        return QString();
+    return QStringLiteral("%1%2 超出控制器所含的寄存器范围（%3），无法创建该变量。")
+        .arg(type, QString::number(index), RegisterMap::indexRangeText(type));
 }
 
 QStringList withFive(const QStringList& types)
@@ -271,6 +282,14 @@ void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFie
         // No variable is created that the field could not name.
         if (beyondHolder(type, index))
             return;
+        // Nor one the controller has no register for: the store refuses it,
+        // so it is not offered.
+        if (rule.style != RegisterFieldStyle::TimeBlock) {
+            if (const QString outside = outsideControllerText(type, index); !outside.isEmpty()) {
+                refuse(warningTitle(rule, false), outside);
+                return;
+            }
+        }
         if (rule.style == RegisterFieldStyle::TimeBlock) {
             setTextQuietly(field, type + QString::number(index));
             takeBlock(type, index, true);
@@ -367,6 +386,10 @@ bool askAndCreateMissingVariable(QWidget* parent, UserDialogs& dialogs, TypedVar
 {
     if (!store)
         return false;
+    if (const QString outside = outsideControllerText(type, index); !outside.isEmpty()) {
+        dialogs.warning(parent, QStringLiteral("创建失败 - 超出寄存器范围"), outside);
+        return false;
+    }
     const QString name = type + QString::number(index);
     const QString scope = nodeId.isEmpty() ? QStringLiteral("当前节点 ID 为空，将创建为全局变量")
                                            : QStringLiteral("优先创建到「当前节点」的局部变量");
@@ -430,9 +453,21 @@ bool ensureTimeRegisterBlock(QWidget* parent, UserDialogs& dialogs, TypedVariabl
         return true;
 
     QStringList missingNames;
-    for (int index : missing)
+    QStringList outside;
+    for (int index : missing) {
         missingNames << type + QString::number(index);
+        if (!RegisterMap::holdsIndex(type, index))
+            outside << missingNames.last();
+    }
     const QString block = QStringLiteral("%1%2 ~ %1%3（时/分/秒/10毫秒）").arg(type, QString::number(start), QString::number(start + 3));
+    // The store creates no register the controller lacks: such a block
+    // cannot be completed, so nothing is offered.
+    if (!outside.isEmpty()) {
+        dialogs.warning(parent, QStringLiteral("寄存器时分 - 超出寄存器范围"),
+                        QStringLiteral("寄存器时分模式需要占用 %1。\n\n%2 超出控制器所含的寄存器范围（%3），无法创建。")
+                            .arg(block, outside.join(QStringLiteral("、")), RegisterMap::indexRangeText(type)));
+        return false;
+    }
     const QString which = missing.size() == 4
                               ? QStringLiteral("这 4 个变量全部")
                               : QStringLiteral("%1 共 %2 个").arg(missingNames.join(QStringLiteral("、")), QString::number(missing.size()));

@@ -2,6 +2,7 @@
 
 #include "dialogs/window_size.h"
 #include "variable_dialogs/variable_list_operations.h"
+#include "variables/typed_variable_manager.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -86,5 +87,6 @@ QString BatchEditDialog::getOperationValue() const
 
 int BatchEditDialog::applyToVariables() const
 {
-    return VariableListOperations::applyBatch(m_variables, m_operation, getOperationValue());
+    return VariableListOperations::applyBatch(*TypedVariableManager::getInstance(), m_variables, m_operation,
+                                              getOperationValue());
 }

@@ -49,8 +49,14 @@ void syncCreate(TypedVariableManager& store, int kIndex, bool isGlobal, const QS
         int position = positionOf(*table, {code, kIndex, isGlobal, owner});
         if (position < 0)
             position = table->addVariable(name, QString(), isGlobal, owner, kIndex);
-        if (position >= 0)
-            table->setValue(position, QVariant::fromValue(static_cast<float>(component(c, axis))));
+        // A component that already holds its value is left alone, so that a
+        // K edit without a change changes nothing.
+        const VariableEntry* entry = table->getVariable(position);
+        if (entry && !entry->readOnly) {
+            VariableEntry synced = *entry;
+            synced.value = QVariant::fromValue(static_cast<float>(component(c, axis)));
+            table->updateEntry(position, synced);
+        }
     }
 }
 

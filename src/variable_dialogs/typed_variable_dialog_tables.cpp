@@ -584,15 +584,14 @@ void TypedVariableDialog::editFromOverview(QTreeWidgetItem* item)
     editor.setNodeList(getAvailableNodeNames());
     if (dialogs().exec(editor) != QDialog::Accepted)
         return;
-    // The modal run may have changed the store: look the entry up again.
-    entry = findEntry(*manager, ref);
-    if (!entry)
-        return;
+    // The modal run may have changed the store: the entry is looked up again.
     const VariableEntry edited = editor.getVariable();
-    entry->alias = edited.alias;
-    entry->value = edited.value;
-    entry->description = edited.description;
-    entry->readOnly = edited.readOnly;
+    VariableOperations::update(*manager, ref, [&edited](VariableEntry& shown) {
+        shown.alias = edited.alias;
+        shown.value = edited.value;
+        shown.description = edited.description;
+        shown.readOnly = edited.readOnly;
+    });
     showOverviewTable();
 }
 

@@ -2,7 +2,11 @@
 
 #include "dialogs/user_dialogs.h"
 #include "dialogs/window_size.h"
+#include "variable_dialogs/variable_operations.h"
+#include "variable_dialogs/variable_ref.h"
 #include "variable_dialogs/variable_table_model.h"
+#include "variables/typed_variable_manager.h"
+#include "variables/variable_entry.h"
 #include "variables/variable_type_codes.h"
 
 #include <QCheckBox>
@@ -260,9 +264,16 @@ void VariableEditDialog::onApplyClicked()
 {
     if (!validateInput() || !m_variable)
         return;
-    m_variable->alias = m_aliasEdit->text();
-    m_variable->description = m_descriptionEdit->toPlainText();
-    m_variable->value = m_valueEdit->text();
+    const QString alias = m_aliasEdit->text();
+    const QString description = m_descriptionEdit->toPlainText();
+    const QString value = m_valueEdit->text();
+    // Through the store, which tells the project when the entry changed.
+    VariableOperations::update(*TypedVariableManager::getInstance(), VariableRef::of(*m_variable),
+                               [&](VariableEntry& entry) {
+                                   entry.alias = alias;
+                                   entry.description = description;
+                                   entry.value = value;
+                               });
     dialogs().information(this, QStringLiteral("提示"), QStringLiteral("更改已应用"));
 }
 

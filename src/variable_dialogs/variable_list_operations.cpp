@@ -2,6 +2,7 @@
 
 #include "variable_dialogs/register_blocks.h"
 #include "variable_dialogs/variable_operations.h"
+#include "variable_dialogs/variable_ref.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
 #include "variables/variable_entry.h"
@@ -84,20 +85,29 @@ bool copy(TypedVariableManager& store, const VariableEntry& source, QString* nam
     return addAtFreeIndex(store, wanted, name, error);
 }
 
-int applyBatch(const QList<VariableEntry*>& entries, int operation, const QString& parameter)
+int applyBatch(TypedVariableManager& store, const QList<VariableEntry*>& entries, int operation,
+               const QString& parameter)
 {
+    if (operation < AliasPrefix || operation > ToggleReadOnly)
+        return 0;
+    // The entries by what names them: a write through the store may move
+    // what the pointers point at.
+    QList<VariableRef> refs;
+    for (const VariableEntry* e : entries)
+        if (e)
+            refs << VariableRef::of(*e);
     int changed = 0;
-    for (VariableEntry* e : entries) {
-        if (!e)
-            continue;
-        switch (operation) {
-        case AliasPrefix: e->alias = parameter + e->name; break;
-        case Description: e->description = parameter; break;
-        case DefaultValue: e->defaultValue = parameter; break;
-        case ToggleReadOnly: e->readOnly = !e->readOnly; break;
-        default: return changed;
-        }
-        ++changed;
+    for (const VariableRef& ref : std::as_const(refs)) {
+        const bool found = VariableOperations::update(store, ref, [operation, &parameter](VariableEntry& e) {
+            switch (operation) {
+            case AliasPrefix: e.alias = parameter + e.name; break;
+            case Description: e.description = parameter; break;
+            case DefaultValue: e.defaultValue = parameter; break;
+            default: e.readOnly = !e.readOnly; break;
+            }
+        });
+        if (found)
+            ++changed;
     }
     return changed;
 }

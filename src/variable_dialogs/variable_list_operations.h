@@ -34,7 +34,10 @@ enum BatchOperation { AliasPrefix = 0, Description = 1, DefaultValue = 2, Toggle
 
 // Applies one batch operation to every entry: the alias becomes
 // `parameter` followed by the entry's name; the description or the default
-// value becomes `parameter`; the read-only flag flips. The number changed.
-int applyBatch(const QList<VariableEntry*>& entries, int operation, const QString& parameter);
+// value becomes `parameter`; the read-only flag flips. Each is written
+// through the store, so the project counts as changed only when an entry
+// did. The number of entries the operation was applied to.
+int applyBatch(TypedVariableManager& store, const QList<VariableEntry*>& entries, int operation,
+               const QString& parameter);
 
 }  // namespace VariableListOperations

@@ -8,7 +8,6 @@
 #include "variables/variable_entry.h"
 #include "variables/variable_type_codes.h"
 
-#include <QDateTime>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -48,10 +47,11 @@ int addNew(TypedVariableManager& store, const VariableEntry& wanted, const QStri
     }
     if (position < 0 || !table)
         return -1;
-    table->setValue(position, wanted.value);
-    VariableEntry* entry = table->getVariable(position);
-    entry->description = wanted.description;
-    entry->readOnly = wanted.readOnly;
+    VariableEntry filled = *table->getVariable(position);
+    filled.value = wanted.value;
+    filled.description = wanted.description;
+    filled.readOnly = wanted.readOnly;
+    table->updateEntry(position, filled);
     return position;
 }
 
@@ -113,14 +113,16 @@ bool addOrOverwrite(TypedVariableManager& store, const VariableEntry& wanted, QS
         setError(error, problem);
         return false;
     }
-    if (VariableEntry* existing = sameScopeEntry(store, wanted)) {
-        existing->name = wanted.name;
-        existing->alias = wanted.alias;
-        existing->description = wanted.description;
-        existing->readOnly = wanted.readOnly;
-        existing->value = wanted.value;
-        existing->modifiedTime = QDateTime::currentDateTime();
-        syncK(store, *existing);
+    if (sameScopeEntry(store, wanted)) {
+        const VariableRef ref = VariableRef::of(wanted);
+        update(store, ref, [&wanted](VariableEntry& existing) {
+            existing.name = wanted.name;
+            existing.alias = wanted.alias;
+            existing.description = wanted.description;
+            existing.readOnly = wanted.readOnly;
+            existing.value = wanted.value;
+        });
+        syncK(store, *findEntry(store, ref));
         return true;
     }
     QString full = poolProblem(store, addressesNeeded(store, wanted, {wanted.index}));
@@ -202,15 +204,16 @@ bool applyEdit(TypedVariableManager& store, const VariableRef& ref, const Variab
         KSubVariables::syncRemove(store, ref.index, ref.isGlobal, ref.nodeId);
     // The axis sync below may add entries, which moves the table's list:
     // everything is written to the entry before that.
-    entry->name = edited.name;
-    entry->alias = edited.alias;
-    entry->value = edited.value;
-    entry->description = edited.description;
-    entry->readOnly = edited.readOnly;
-    entry->isGlobal = edited.isGlobal;
-    if (!edited.isGlobal)
-        entry->nodeId = edited.nodeId;
-    entry->modifiedTime = QDateTime::currentDateTime();
+    update(store, ref, [&edited](VariableEntry& entry) {
+        entry.name = edited.name;
+        entry.alias = edited.alias;
+        entry.value = edited.value;
+        entry.description = edited.description;
+        entry.readOnly = edited.readOnly;
+        entry.isGlobal = edited.isGlobal;
+        if (!edited.isGlobal)
+            entry.nodeId = edited.nodeId;
+    });
     if (isK)
         KSubVariables::syncCreate(store, ref.index, target.isGlobal, target.nodeId);
     return true;
@@ -240,28 +243,31 @@ int removeAll(TypedVariableManager& store, const QList<VariableRef>& refs)
     return removed;
 }
 
+bool update(TypedVariableManager& store, const VariableRef& ref, const std::function<void(VariableEntry&)>& change)
+{
+    TypedVariableTable* table = ref.isValid() ? store.getTable(ref.typeCode) : nullptr;
+    const int position = table ? positionOf(*table, ref) : -1;
+    if (position < 0)
+        return false;
+    VariableEntry edited = *table->getVariable(position);
+    change(edited);
+    table->updateEntry(position, edited);
+    return true;
+}
+
 bool setAlias(TypedVariableManager& store, const VariableRef& ref, const QString& alias)
 {
-    VariableEntry* entry = findEntry(store, ref);
-    if (entry)
-        entry->alias = alias;
-    return entry != nullptr;
+    return update(store, ref, [&alias](VariableEntry& entry) { entry.alias = alias; });
 }
 
 bool setDescription(TypedVariableManager& store, const VariableRef& ref, const QString& description)
 {
-    VariableEntry* entry = findEntry(store, ref);
-    if (entry)
-        entry->description = description;
-    return entry != nullptr;
+    return update(store, ref, [&description](VariableEntry& entry) { entry.description = description; });
 }
 
 bool setValue(TypedVariableManager& store, const VariableRef& ref, const QVariant& value)
 {
-    VariableEntry* entry = findEntry(store, ref);
-    if (entry)
-        entry->value = value;
-    return entry != nullptr;
+    return update(store, ref, [&value](VariableEntry& entry) { entry.value = value; });
 }
 
 bool setCoordinate(TypedVariableManager& store, const VariableRef& ref, const CoordinateTable::CoordinateData& c,
@@ -319,8 +325,7 @@ bool applyValueText(TypedVariableManager& store, const VariableRef& ref, const Q
         setError(error, converted.error);
         return false;
     }
-    entry->value = converted.value;
-    return true;
+    return setValue(store, ref, converted.value);
 }
 
 }  // namespace VariableOperations

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class TypedVariableManager;
 struct VariableEntry;
 
@@ -24,7 +26,8 @@ QString indexProblem(const QString& typeCode, int index);
 VariableEntry* sameScopeEntry(TypedVariableManager& store, const VariableEntry& wanted);
 
 // Adds `wanted`, or overwrites the entry of its scope that holds its index
-// (name, alias, value, description, read-only flag; modification time now).
+// (name, alias, value, description, read-only flag; modification time now
+// when any of them changed).
 // A new variable the pool has no room for is refused with that reason.
 bool addOrOverwrite(TypedVariableManager& store, const VariableEntry& wanted, QString* error);
 
@@ -35,9 +38,16 @@ bool addOrOverwrite(TypedVariableManager& store, const VariableEntry& wanted, QS
 int addRange(TypedVariableManager& store, const VariableEntry& pattern, int start, int end, QString* error);
 
 // Writes an edited record into the entry `ref` names: name, alias, value,
-// description, read-only flag, scope and node; modification time now.
+// description, read-only flag, scope and node; modification time now when
+// any of them changed.
 // Refused when the new scope already holds an entry with the index.
 bool applyEdit(TypedVariableManager& store, const VariableRef& ref, const VariableEntry& edited, QString* error);
+
+// Changes a copy of the entry `ref` names and writes it back through its
+// table, which tells the store, and with it the project, only when the
+// saved entry changed (and then stamps its modification time). False when
+// the store holds no such entry.
+bool update(TypedVariableManager& store, const VariableRef& ref, const std::function<void(VariableEntry&)>& change);
 
 bool remove(TypedVariableManager& store, const VariableRef& ref);
 // Removes every named entry once; the number removed.

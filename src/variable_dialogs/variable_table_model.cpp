@@ -123,22 +123,22 @@ bool VariableTableModel::setData(const QModelIndex& index, const QVariant& value
     VariableEntry* e = getVariable(index.isValid() ? index.row() : -1);
     if (!e || role != Qt::EditRole)
         return false;
+    TypedVariableManager& store = *TypedVariableManager::getInstance();
     switch (index.column()) {
-    case AliasColumn: e->alias = value.toString(); break;
+    case AliasColumn: VariableOperations::setAlias(store, VariableRef::of(*e), value.toString()); break;
     case ValueColumn: {
         // Checked by the register's type and range like every value typed
         // into a table; a refusal leaves the entry (and so the cell) as it was.
         QString refusal;
         bool refill = false;
-        if (!VariableOperations::applyValueText(*TypedVariableManager::getInstance(), VariableRef::of(*e),
-                                                value.toString(), &refill, &refusal)) {
+        if (!VariableOperations::applyValueText(store, VariableRef::of(*e), value.toString(), &refill, &refusal)) {
             if (!refusal.isEmpty())
                 emit valueRefused(refusal);
             return false;
         }
         break;
     }
-    case DescriptionColumn: e->description = value.toString(); break;
+    case DescriptionColumn: VariableOperations::setDescription(store, VariableRef::of(*e), value.toString()); break;
     default: return false;
     }
     emit dataChanged(index, index);

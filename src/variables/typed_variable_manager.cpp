@@ -38,10 +38,23 @@ void TypedVariableManager::initialize(int size)
 TypedVariableTable* TypedVariableManager::createTable(const QString& typeCode, bool announce)
 {
     auto* table = new TypedVariableTable(typeCode, this);
+    // Every change a table reports is a change of the project's store.
+    connect(table, &TypedVariableTable::variableAdded, this, &TypedVariableManager::announceEdit);
+    connect(table, &TypedVariableTable::variableRemoved, this, &TypedVariableManager::announceEdit);
+    connect(table, &TypedVariableTable::valueChanged, this, &TypedVariableManager::announceEdit);
+    connect(table, &TypedVariableTable::aliasChanged, this, &TypedVariableManager::announceEdit);
+    connect(table, &TypedVariableTable::usageChanged, this, &TypedVariableManager::announceEdit);
+    connect(table, &TypedVariableTable::entryEdited, this, &TypedVariableManager::announceEdit);
     tables.insert(typeCode, table);
     if (announce)
         emit tableAdded(typeCode);
     return table;
+}
+
+void TypedVariableManager::announceEdit()
+{
+    if (!readingDocument)
+        emit contentEdited();
 }
 
 void TypedVariableManager::createTableIfMissing(const QString& typeCode)

@@ -75,6 +75,11 @@ public:
     bool loadFromFile(const QString& filePath);
 
 signals:
+    // Something the project file holds of the store changed through an
+    // edit: an entry was added, removed, given a value, an alias or new
+    // fields, or its usage marks changed. Not emitted while the store reads
+    // a document, nor by clearAll (a new project or a load).
+    void contentEdited();
     void tableAdded(const QString& typeCode);
     void variableCountChanged(int total);
     void memoryUsageChanged(int bytes);
@@ -88,10 +93,13 @@ private:
     int removeEntriesWhere(bool (*select)(const VariableEntry&, const QString&),
                            const QString& arg);
     int totalVariableCount() const;
+    void announceEdit();
 
     QMap<QString, TypedVariableTable*> tables;
     int poolSize = 0x10000;
     QList<AddressAllocation> allocations;
+    // While a document is read, the tables' signals are no edits.
+    bool readingDocument = false;
 
     static std::once_flag s_onceFlag;
     static std::unique_ptr<TypedVariableManager> s_instance;

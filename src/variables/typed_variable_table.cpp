@@ -4,6 +4,7 @@
 #include "variables/variable_type_codes.h"
 
 #include <QDebug>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <limits>
@@ -132,6 +133,14 @@ std::optional<int> TypedVariableTable::chooseIndex(bool isGlobal, const QString&
 int TypedVariableTable::addVariable(const QString& name, const QString& alias, bool isGlobal,
                                     const QString& nodeId, int index)
 {
+    // The same rule as the reader's: an entry the next load would drop is
+    // never made.
+    if (index >= 0 && !RegisterMap::holdsIndex(typeCode, index)) {
+        qWarning().noquote() << QStringLiteral("addVariable 拒绝：序号 %1 超出范围（%2） name='%3'")
+                                    .arg(index)
+                                    .arg(RegisterMap::indexRangeText(typeCode), name);
+        return -1;
+    }
     if (index >= 0 && indexTakenInScope(index, isGlobal, nodeId)) {
         qWarning().noquote()
             << QStringLiteral("addVariable 冲突：[%1] 作用域内已存在 index=%2，拒绝重复添加。 scope=%3 nodeId='%4' name='%5'")
@@ -262,6 +271,45 @@ bool TypedVariableTable::setAliasByName(const QString& name, const QString& alia
 {
     const int position = findIndexByName(name);
     return position >= 0 && setAlias(position, alias);
+}
+
+namespace {
+
+// The entry as the project file holds it, apart from the time of its last
+// change: two entries with the same saved form are the same to the user.
+QJsonObject savedForm(const VariableEntry& entry)
+{
+    QJsonObject json = entry.toJson();
+    json.remove(QStringLiteral("modifiedTime"));
+    return json;
+}
+
+} // namespace
+
+bool TypedVariableTable::updateEntry(int position, const VariableEntry& edited)
+{
+    if (!validPosition(position))
+        return false;
+    const VariableEntry& current = variables.at(position);
+    VariableEntry updated = current;
+    updated.name = edited.name;
+    updated.alias = edited.alias;
+    updated.value = edited.value;
+    updated.defaultValue = edited.defaultValue;
+    updated.description = edited.description;
+    updated.readOnly = edited.readOnly;
+    updated.visible = edited.visible;
+    updated.isGlobal = edited.isGlobal;
+    updated.nodeId = edited.isGlobal ? current.nodeId : edited.nodeId;
+    if (savedForm(updated) == savedForm(current))
+        return false;
+    const bool scopeMoves = updated.isGlobal != current.isGlobal || (!updated.isGlobal && updated.nodeId != current.nodeId);
+    if (scopeMoves && indexTakenInScope(current.index, updated.isGlobal, updated.nodeId))
+        return false;
+    updated.modifiedTime = QDateTime::currentDateTime();
+    variables[position] = updated;
+    emit entryEdited(position);
+    return true;
 }
 
 void TypedVariableTable::markUsed(int position, const QString& nodeId)

@@ -54,9 +54,11 @@ public:
     // addresses that entries already hold inside the range.
     void reserveEntryAddresses();
 
-    // Refused (-1, with a warning) for an index its scope holds or a full
+    // Refused (-1, with a warning) for an index outside the type's register
+    // block (RegisterMap::holdsIndex: the controller has no such register,
+    // and the next load would drop it), an index its scope holds or a full
     // address range. A negative index asks the table for one, which stays
-    // inside the type's register block.
+    // inside the block.
     int addVariable(const QString& name, const QString& alias, bool isGlobal,
                     const QString& nodeId, int index = -1);
     // How many more variables the table's share of the pool takes.
@@ -70,6 +72,14 @@ public:
     bool setValueByName(const QString& name, const QVariant& value);
     bool setAlias(int position, const QString& alias);
     bool setAliasByName(const QString& name, const QString& alias);
+    // Writes the fields a user edits (name, alias, value, default value,
+    // description, read-only and visible flags, scope and node) of `edited`
+    // into the entry at `position`; the entry keeps its index, type, address
+    // and usage. Only when the saved form of the entry changes: modification
+    // time now, `entryEdited(position)` and true. False for an unknown
+    // position, a change that leaves the entry as it was, or a scope that
+    // already holds the entry's index (nothing changes then).
+    bool updateEntry(int position, const VariableEntry& edited);
     void markUsed(int position, const QString& nodeId);
     void unmarkUsed(int position, const QString& nodeId);
 
@@ -106,6 +116,8 @@ signals:
     void valueChanged(int index, const QVariant& newValue);
     void aliasChanged(int index, const QString& newAlias);
     void usageChanged(int index, bool isUsed);
+    // updateEntry changed the entry at this position.
+    void entryEdited(int position);
 
 private:
     bool validPosition(int position) const;

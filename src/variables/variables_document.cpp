@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <exception>
@@ -157,6 +158,7 @@ void TypedVariableManager::rebuildMinimalStore(QStringList* repairs)
 
 void TypedVariableManager::deserialize(const QJsonObject& json, QStringList* repairs)
 {
+    const QScopedValueRollback<bool> reading(readingDocument, true);
     poolSize = variablesjson::readInt(json, QStringLiteral("poolSize"), kDefaultPoolSize);
 
     const QJsonValue tablesValue = json.value(QStringLiteral("tables"));

@@ -185,7 +185,12 @@ TEST_F(ManagerTest, TheAllVariablesPageShowsEachRegisterOrNA)
 {
     add("G", 0);
     add("T", 99);
-    store()->addVariable("T", "T100", QString(), true, QString(), 100);   // from an older project
+    // Neither the store nor its reader takes T100 any more: the entry is put
+    // into the list itself, as a store of an earlier version held it.
+    VariableEntry older = *store()->getTable("T")->getVariableByIndex(99);
+    older.index = 100;
+    older.name = "T100";
+    store()->getTable("T")->variables.append(older);
     add("K", 5, false, "3");
     auto dialog = open(TypedVariableDialog::GlobalMode);
     dialog->showAllGlobalVariablesView();

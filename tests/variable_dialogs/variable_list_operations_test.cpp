@@ -101,7 +101,7 @@ TEST_F(ListOperationsTest, BatchOperationsChangeEveryGivenEntry)
         VariableEntry* w = add("W", 2);
         w->alias = "old";
         w->readOnly = true;
-        EXPECT_EQ(VariableListOperations::applyBatch({g, w}, c.operation, c.parameter), 2);
+        EXPECT_EQ(VariableListOperations::applyBatch(*store(), {g, w}, c.operation, c.parameter), 2);
         EXPECT_EQ(QStringList({g->alias, w->alias}), c.aliases) << c.operation;
         EXPECT_EQ(QStringList({g->description, w->description}), c.descriptions) << c.operation;
         EXPECT_EQ(QStringList({g->defaultValue.toString(), w->defaultValue.toString()}), c.defaults) << c.operation;

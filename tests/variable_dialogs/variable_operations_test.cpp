@@ -185,7 +185,11 @@ TEST_F(VariableOperationsTest, KAxisVariablesFollowTheirKEntry)
 TEST_F(VariableOperationsTest, AnOldKEntryBeyondTheSlotsGetsNoCoordinateWrite)
 {
     CoordinateTable::setCoordinate(31, 5, 5, 5, 5);
-    const VariableRef k40 = addEntry("K", 40);
+    // Neither the store nor its reader takes K40 any more: the entry is put
+    // into the list itself, as a store of an earlier version held it.
+    VariableEntry old = record("K", 40);
+    table("K")->variables.append(old);
+    const VariableRef k40 = VariableRef::of(old);
     QString error;
     EXPECT_FALSE(setCoordinate(*store(), k40, {1, 2, 3, 4}, &error));
     EXPECT_EQ(error, "K类型变量的序号必须在 0 到 31 之间");
