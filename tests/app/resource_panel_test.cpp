@@ -394,13 +394,81 @@ TEST_F(ResourcePanelTest, ComponentEditRefusesADeviceIdRegisteredOutsideIt)
     EXPECT_EQ(component->getActuatorIds(), QStringList{"member_act"});
     EXPECT_FALSE(window->isProjectModified());
 
-    // Accepted unchanged, the member stays the same object.
+    // Accepted unchanged, the member stays the same object. It was made
+    // without a signal type, which the dialog gives every device: that is a
+    // change of the saved project.
     dialogs->dialogAnswers.push_back([](QDialog&) { return int(QDialog::Accepted); });
     button(S("编辑组件"))->click();
     EXPECT_EQ(registry().getActuator("member_act"), member);
     EXPECT_EQ(window->getStatusLabel()->text(), S("成功更新组件: 管道7"));
     EXPECT_TRUE(window->isProjectModified());
 }
+
+// --- the project's modified state after the edit commands ---------------------------------
+
+struct PanelEditCase {
+    const char* what;
+    const char* list;      // "actuator", "sensor" or "component"
+    const char* newText;   // a new description (a new name for a component); empty: confirmed as it is
+    bool modified;
+};
+
+void PrintTo(const PanelEditCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class PanelEditModifiedTest : public ResourcePanelTest, public ::testing::WithParamInterface<PanelEditCase> {};
+
+// An edit confirmed with 确定 marks the project modified only when it
+// changed the device or the component.
+TEST_P(PanelEditModifiedTest, MarksTheProjectOnlyForAChange)
+{
+    const PanelEditCase& c = GetParam();
+    const QString list = S(c.list);
+    const QString newText = S(c.newText);
+    if (list == "component") {
+        auto component = ComponentCommands::build("DATA_PIPELINE", "comp_m", S("管道8"));
+        component->addActuator(BaseActuator::createActuator(BaseActuator::MOTOR, "member_m", "member"));
+        ASSERT_TRUE(registry().registerComponent(component));
+        window->refreshComponentList();
+        components()->setCurrentItem(itemOf(components(), "comp_m"));
+        // A first edit gives the member what the dialog gives every device.
+        dialogs->dialogAnswers.push_back([](QDialog&) { return int(QDialog::Accepted); });
+        button(S("编辑组件"))->click();
+        components()->setCurrentItem(itemOf(components(), "comp_m"));
+        dialogs->dialogAnswers.push_back([newText](QDialog& shown) {
+            if (!newText.isEmpty())
+                dynamic_cast<ComponentConfigurationDialog&>(shown).nameField()->setText(newText);
+            return int(QDialog::Accepted);
+        });
+    } else {
+        QTreeWidget* tree = list == "actuator" ? actuators() : sensors();
+        select(tree, ids(tree).first());
+        dialogs->dialogAnswers.push_back([newText](QDialog& shown) {
+            auto& device = dynamic_cast<DeviceEditDialog&>(shown);
+            if (!newText.isEmpty())
+                device.setDeviceInfo(device.getDeviceId(), device.getDeviceName(), device.getDeviceType(), newText,
+                                     device.getDeviceConfig(), device.isDeviceEnabled());
+            return int(QDialog::Accepted);
+        });
+    }
+    window->setProjectModified(false);
+    const QString title = window->windowTitle();
+    button(list == "actuator" ? S("编辑执行器") : list == "sensor" ? S("编辑传感器") : S("编辑组件"))->click();
+    EXPECT_EQ(window->isProjectModified(), c.modified) << c.what;
+    EXPECT_EQ(window->windowTitle() == title, !c.modified) << c.what;
+    EXPECT_EQ(window->windowTitle().endsWith(" *"), c.modified) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditCommands, PanelEditModifiedTest,
+    ::testing::Values(PanelEditCase{"actuator confirmed as it is", "actuator", "", false},
+                      PanelEditCase{"actuator described anew", "actuator", "新的描述", true},
+                      PanelEditCase{"sensor confirmed as it is", "sensor", "", false},
+                      PanelEditCase{"sensor described anew", "sensor", "新的描述", true},
+                      PanelEditCase{"component confirmed as it is", "component", "", false},
+                      PanelEditCase{"component renamed", "component", "改名组件", true}));
 
 // --- variable tab --------------------------------------------------------------------------
 

@@ -43,12 +43,12 @@ protected:
         store->initialize(0x10000);
         store->clearAll();
         store->addVariable(S("K"), S("K2"), QString(), true, QString(), 2);
-        store->addVariable(S("K"), S("K40"), QString(), true, QString(), 40);
+        store->addVariable(S("K"), S("K30"), QString(), true, QString(), 30);
         store->addVariable(S("G"), S("G4"), QString(), true, QString(), 4);
         store->addVariable(S("V"), S("V6"), QString(), true, QString(), 6);
         CoordinateTable::setCoordinate(2, 1.5, 2, 3, 4);
         CoordinateTable::setCoordinate(31, 9, 9, 9, 9);
-        CoordinateTable::setCoordinate(40, 7.25, -1, 0, 0.5);
+        CoordinateTable::setCoordinate(30, 7.25, -1, 0, 0.5);
         dialogs = std::make_shared<ScriptedUserDialogs>();
     }
     void TearDown() override
@@ -99,10 +99,10 @@ const AxisCase kAxisCases[] = {
      [](RecordPage* p) {
          auto* i = static_cast<InterpolationPage*>(p);
          i->modeCombo->setCurrentText(S("逆圆插补"));
-         finishEdit(i->coordVarEdit, S("K40"));
+         finishEdit(i->coordVarEdit, S("K30"));
          i->arcMethodCombo->setCurrentText(S("Ra 半径+角度"));
      },
-     "L1_1[插补_逆圆插补_相对坐标_2_K40_Ra 半径+角度]-->"},
+     "L1_1[插补_逆圆插补_相对坐标_2_K30_Ra 半径+角度]-->"},
     {"coordinate switch", Interpolation,
      [](RecordPage* p) {
          auto* i = static_cast<InterpolationPage*>(p);
@@ -171,8 +171,8 @@ TEST_F(AxisPagesTest, InterpolationModesAndTheChosenCoordinate)
     EXPECT_TRUE(p->coordinateRows->isVisibleTo(p));
     EXPECT_FALSE(p->formWidget->isVisibleTo(p));
 
-    // K40 shows its own coordinate, not that of K31.
-    finishEdit(p->coordVarEdit, S("K40"));
+    // K30 shows its own coordinate, not that of K31.
+    finishEdit(p->coordVarEdit, S("K30"));
     EXPECT_EQ(p->xEdit->text(), S("7.2500"));
     EXPECT_EQ(p->yEdit->text(), S("-1.0000"));
     EXPECT_EQ(p->uEdit->text(), S("0.5000"));

@@ -382,6 +382,24 @@ TEST_F(MotionPageTest, MissingRegisterIsCreatedWhereTheQuestionSays)
     }
 }
 
+// A register the controller does not hold is not offered for creation: the
+// field's box says why, and the store stays as it was.
+TEST_F(MotionPageTest, ARegisterTheControllerLacksIsRefusedUnasked)
+{
+    page->ratioSourceCombo->setCurrentText(S("寄存器模式"));
+    dialogs->asked.clear();
+    typeRegister(page->ratioRegister.field, S("G5000"));
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs->askedOf(S("ask")).isEmpty());
+    const QStringList warned = dialogs->askedOf(S("warning"));
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned.first().endsWith(
+        S("|G5000 超出控制器所含的寄存器范围（G 类型的序号应在 0 到 4999 之间），无法创建该变量。")))
+        << warned.first().toStdString();
+    EXPECT_EQ(page->ratioRegister.field->text(), QString());
+    EXPECT_EQ(store->getTable(S("G"))->getVariableByIndex(5000), nullptr);
+}
+
 TEST_F(MotionPageTest, RefusedRegisterEmptiesTheFieldAndResetsTheRegister)
 {
     struct Case {

@@ -142,7 +142,13 @@ TEST_F(MotionPickerTest, DisplacementAndEthercatRegistersGoWhereTheWriterReadsTh
 
 TEST_F(MotionPickerTest, AnIndexBeyondTheHoldersRangeIsNotClampedIntoAnotherRegister)
 {
-    ASSERT_GE(store->addVariable(S("G"), S("G12000"), QString(), true, QString(), 12000), 0);
+    // Neither the store nor its reader takes G12000 any more: the entry is
+    // put into the list as the store of an earlier version held it.
+    VariableEntry beyond;
+    beyond.typeCode = S("G");
+    beyond.index = 12000;
+    beyond.name = S("G12000");
+    store->getTable(S("G"))->variables.append(beyond);
     page->ratioRegister.apply(S("V"), 12);
     dialogs->dialogAnswers.push_back(chooseRow(S("[G]12000 - G12000")));
     page->ratioRegister.pickButton->click();
@@ -217,9 +223,9 @@ protected:
     {
         MotionPickerTest::SetUp();
         store->addVariable(S("K"), S("K5"), QString(), true, QString(), 5);
-        store->addVariable(S("K"), S("K40"), S("远点"), true, QString(), 40);
+        store->addVariable(S("K"), S("K30"), S("远点"), true, QString(), 30);
         CoordinateTable::setCoordinate(31, 1, 1, 1, 1);
-        CoordinateTable::setCoordinate(40, 12.5, -3, 0.25, 7);
+        CoordinateTable::setCoordinate(30, 12.5, -3, 0.25, 7);
         editor->typeCombo->setCurrentIndex(editor->typeCombo->findData(int(Interpolation)));
         interpolation = qobject_cast<InterpolationPage*>(editor->page(Interpolation));
         interpolation->modeCombo->setCurrentText(S("坐标切换"));
@@ -234,9 +240,9 @@ protected:
 
 TEST_F(CoordinatePickerTest, AKVariableShowsItsOwnCoordinate)
 {
-    dialogs->dialogAnswers.push_back(chooseRow(S("[K]40 - 远点")));
+    dialogs->dialogAnswers.push_back(chooseRow(S("[K]30 - 远点")));
     interpolation->selectButton->click();
-    EXPECT_EQ(interpolation->coordVarEdit->text(), S("K40"));
+    EXPECT_EQ(interpolation->coordVarEdit->text(), S("K30"));
     EXPECT_EQ(values(), (QStringList{S("12.5000"), S("-3.0000"), S("0.2500"), S("7.0000")}));
 
     dialogs->dialogAnswers.push_back(chooseRow(S("[K]5 - K5")));

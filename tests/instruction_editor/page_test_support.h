@@ -60,6 +60,20 @@ protected:
         return store->addVariable(S(type), S(type) + QString::number(index), S(alias), global, global ? QString() : kNode,
                                   index);
     }
+    // An entry beyond its type's register block, which neither the store
+    // nor its reader makes any more: put into the table's list as the store
+    // of an earlier version held it.
+    void addBeyondTheBlock(const char* type, int index, bool global, const char* alias = "")
+    {
+        VariableEntry entry;
+        entry.typeCode = S(type);
+        entry.index = index;
+        entry.name = S(type) + QString::number(index);
+        entry.alias = S(alias);
+        entry.isGlobal = global;
+        entry.nodeId = global ? QString() : kNode;
+        table(type)->variables.append(entry);
+    }
     TypedVariableTable* table(const char* type) const { return store->getTable(S(type)); }
 
     std::unique_ptr<InstructionEditor> makeEditor(bool combinational) const

@@ -124,7 +124,7 @@ TEST_F(RegisterPickersTest, CountAndCombinationalCountPickers)
 // be clamped into another one, so it is refused and the selection stays.
 TEST_F(RegisterPickersTest, AnIndexBeyondTheHolderIsRefused)
 {
-    add("G", 12000, true);
+    addBeyondTheBlock("G", 12000, true);
     std::unique_ptr<InstructionEditor> editor = makeEditor(false);
     CountPage* c = open<CountPage>(*editor, Count);
     c->modeCombo->setCurrentIndex(1);

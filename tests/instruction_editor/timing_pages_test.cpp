@@ -325,8 +325,8 @@ TEST_F(TimingPagesTest, RegisterFieldChecks)
          S("warning|组合逻辑计数寄存器 输入不合法|格式不正确！\n支持类型：C\n请输入 寄存器类型+序号，例如：C5\n"
            "（如：C5 可直接输入；或输入已定义变量名/别名）")},
     };
-    add("G", 12000, true, "远端");
-    add("C", 10000, false);
+    addBeyondTheBlock("G", 12000, true, "远端");
+    addBeyondTheBlock("C", 10000, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<InstructionEditor> editor = makeEditor(c.type == CombCount);
