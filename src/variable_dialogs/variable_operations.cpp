@@ -33,6 +33,17 @@ void syncK(TypedVariableManager& store, const VariableEntry& entry)
         KSubVariables::syncCreate(store, entry.index, entry.isGlobal, entry.nodeId);
 }
 
+// The fields of a record that the manager's add and edit write into an
+// entry (its scope aside).
+void takeRecord(VariableEntry& entry, const VariableEntry& record)
+{
+    entry.name = record.name;
+    entry.alias = record.alias;
+    entry.value = record.value;
+    entry.description = record.description;
+    entry.readOnly = record.readOnly;
+}
+
 // Adds a new entry with all of `wanted`'s fields the store does not set.
 int addNew(TypedVariableManager& store, const VariableEntry& wanted, const QString& name, int index)
 {
@@ -115,13 +126,7 @@ bool addOrOverwrite(TypedVariableManager& store, const VariableEntry& wanted, QS
     }
     if (sameScopeEntry(store, wanted)) {
         const VariableRef ref = VariableRef::of(wanted);
-        update(store, ref, [&wanted](VariableEntry& existing) {
-            existing.name = wanted.name;
-            existing.alias = wanted.alias;
-            existing.description = wanted.description;
-            existing.readOnly = wanted.readOnly;
-            existing.value = wanted.value;
-        });
+        update(store, ref, [&wanted](VariableEntry& existing) { takeRecord(existing, wanted); });
         syncK(store, *findEntry(store, ref));
         return true;
     }
@@ -205,11 +210,7 @@ bool applyEdit(TypedVariableManager& store, const VariableRef& ref, const Variab
     // The axis sync below may add entries, which moves the table's list:
     // everything is written to the entry before that.
     update(store, ref, [&edited](VariableEntry& entry) {
-        entry.name = edited.name;
-        entry.alias = edited.alias;
-        entry.value = edited.value;
-        entry.description = edited.description;
-        entry.readOnly = edited.readOnly;
+        takeRecord(entry, edited);
         entry.isGlobal = edited.isGlobal;
         if (!edited.isGlobal)
             entry.nodeId = edited.nodeId;
