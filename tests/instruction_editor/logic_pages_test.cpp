@@ -258,8 +258,9 @@ TEST_F(LogicPagesTest, RegisterChecksOfEachPage)
 // The operation page's comparison fields take G F V W Pa Ai Ao: another
 // type, existing (Pe3) or not (Pe7), is refused by its type with the page's
 // format hint, before any look-up could call it a register that is not
-// configured; an allowed register that does not exist (G99999) is not
-// created unasked, and declining gives the same hint.
+// configured; an allowed register that does not exist (G4999, the last the
+// controller holds) is not created unasked, and declining gives the same
+// hint.
 struct ComparisonFieldCase {
     const char* key;
     const char* title;
@@ -288,16 +289,16 @@ TEST_P(ComparisonFieldTest, ATypeOutsideTheFieldGetsTheFormatHint)
                           S("|格式不正确！\n支持寄存器类型：G、F、V、W、Pa、Ai、Ao\n您可以输入以下任意一种格式：\n"
                             "  1) 有符号数字常数（如 100、-50、3.14）\n  2) 寄存器类型+序号，例如：G5、F5、V5、W5、Pa5、Ai5、Ao5\n"
                             "  3) 已定义的变量名或别名")});
-    EXPECT_EQ(store->getTable(S("G"))->getVariableByName(S("G99999")), nullptr);
+    EXPECT_EQ(store->getTable(S("G"))->getVariableByName(S("G4999")), nullptr);
 }
 
 const ComparisonFieldCase kComparisonFieldCases[] = {
     {"base", "运算指令-基础寄存器 输入不合法", "Pe3"},    {"base", "运算指令-基础寄存器 输入不合法", "Se1"},
     {"base", "运算指令-基础寄存器 输入不合法", "Ax2"},    {"base", "运算指令-基础寄存器 输入不合法", "Pe7"},
-    {"base", "运算指令-基础寄存器 输入不合法", "G99999"},
+    {"base", "运算指令-基础寄存器 输入不合法", "G4999"},
     {"compare", "运算指令-比较寄存器 输入不合法", "Pe3"}, {"compare", "运算指令-比较寄存器 输入不合法", "Se1"},
     {"compare", "运算指令-比较寄存器 输入不合法", "Ax2"}, {"compare", "运算指令-比较寄存器 输入不合法", "Pe7"},
-    {"compare", "运算指令-比较寄存器 输入不合法", "G99999"},
+    {"compare", "运算指令-比较寄存器 输入不合法", "G4999"},
 };
 
 INSTANTIATE_TEST_SUITE_P(OperationPage, ComparisonFieldTest, ::testing::ValuesIn(kComparisonFieldCases),
