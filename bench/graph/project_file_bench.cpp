@@ -8,6 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -109,30 +112,28 @@ void BM_LoadEdgesOnSharedSockets(benchmark::State& state)
 }
 
 // One node whose content holds N states (each excluding the next), N
-// actions and N properties, in a project file of its own: load and save
-// should grow with N, four times the states about four times the time.
+// actions and N properties, in a project file of its own as the program
+// writes it: load and save should grow with N, four times the states about
+// four times the time.
 std::string projectWithStates(int count)
 {
-    std::string states;
-    std::string actions;
-    std::string properties;
+    auto scene = std::make_shared<Scene>();
+    auto node = std::make_shared<Node>(scene, QStringLiteral("大节点"));
+    node->initUi({}, {});
+    NodeContent& content = node->content();
     for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i);
-        const std::string next = std::to_string(i + 1);
-        states += (i ? "," : "") + std::string(R"({"name": "状态)") + n + R"(", "description": "第)" + n
-            + R"(个状态", "mutex": [)" + (i + 1 < count ? R"("状态)" + next + R"(")" : std::string()) + R"(], "triggered": false})";
-        actions += (i ? "," : "") + std::string(R"({"name": "动作)") + n + R"(", "description": "第)" + n
-            + R"(个动作", "triggered": false, "priorityTriggered": false})";
-        properties += (i ? "," : "") + std::string(R"({"name": "属性)") + n + R"(", "value": ")" + n + R"(", "type": "int"})";
+        const QString number = QString::number(i);
+        content.addState(QStringLiteral("状态") + number, QStringLiteral("第%1个状态").arg(i));
+        content.addAction(QStringLiteral("动作") + number, QStringLiteral("第%1个动作").arg(i));
+        content.addProperty(QStringLiteral("属性") + number, number, QStringLiteral("int"));
     }
-    return R"({"nodes": [{"id": 1, "title": "大节点", "pos_x": 0, "pos_y": 0,
-                 "inputs": [{"id": 300001, "index": 0, "position": 1, "socket_Type": 1},
-                            {"id": 300002, "index": 1, "position": 1, "socket_Type": 1}],
-                 "outputs": [],
-                 "Content": {"object_title": "大节点", "properties": [)"
-        + properties + R"(], "states": [)" + states + R"(], "actions": [)" + actions
-        + R"(], "objects": [], "input_socket_count": 0, "output_socket_count": 0, "program_code": ""}}],
-               "edges": []})";
+    for (int i = 0; i + 1 < count; ++i)
+        content.setStateMutex(QStringLiteral("状态%1").arg(i), {QStringLiteral("状态%1").arg(i + 1)});
+    const rapidjson::Document document = scene->serialize();
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    document.Accept(writer);
+    return std::string(text.GetString(), text.GetSize());
 }
 
 void BM_LoadNodeWithManyStates(benchmark::State& state)
