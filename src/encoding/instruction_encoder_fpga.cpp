@@ -122,13 +122,15 @@ QString InstructionEncoder::encodeFpgaLine(const ParsedLine& line)
             }
             created << w.index;
         }
+        // Through the table, so that a value the project did not hold yet
+        // marks it modified; a write of what it holds changes nothing.
         for (const FpgaWrite& w : *plan) {
-            VariableEntry* entry = table->getVariableByIndex(w.index);
-            if (entry->value.toUInt() == w.value && entry->description == w.description)
-                continue;
-            entry->value = QVariant::fromValue(w.value);
-            entry->defaultValue = entry->value;
-            entry->description = w.description;
+            const int position = table->positionOfIndex(w.index);
+            VariableEntry written = *table->getVariable(position);
+            written.value = QVariant::fromValue(w.value);
+            written.defaultValue = written.value;
+            written.description = w.description;
+            table->updateEntry(position, written);
         }
     }
     for (auto it = lineClaims.cbegin(); it != lineClaims.cend(); ++it)

@@ -278,8 +278,15 @@ void TypedVariableManager::renameNodeVariables(const QString& oldNodeId, const Q
 
 void TypedVariableManager::fixModbusAddresses()
 {
+    // The project file keeps the frozen numbering, so freezing it anew is
+    // an edit of the project; a second download after the first is not.
+    bool changed = false;
     for (TypedVariableTable* table : std::as_const(tables)) {
-        table->nextModbusStartAddress = static_cast<int>(table->variables.size());
+        const int next = static_cast<int>(table->variables.size());
+        changed = changed || !table->modbusAddressesFixed || table->nextModbusStartAddress != next;
+        table->nextModbusStartAddress = next;
         table->modbusAddressesFixed = true;
     }
+    if (changed)
+        announceEdit();
 }

@@ -352,11 +352,17 @@ VariableEntry* TypedVariableTable::getVariableByName(const QString& name)
 
 VariableEntry* TypedVariableTable::getVariableByIndex(int index)
 {
-    for (VariableEntry& entry : variables) {
-        if (entry.index == index)
-            return &entry;
+    const int position = positionOfIndex(index);
+    return position < 0 ? nullptr : &variables[position];
+}
+
+int TypedVariableTable::positionOfIndex(int index) const
+{
+    for (int position = 0; position < variables.size(); ++position) {
+        if (variables.at(position).index == index)
+            return position;
     }
-    return nullptr;
+    return -1;
 }
 
 VariableEntry* TypedVariableTable::findByAlias(const QString& alias)

@@ -86,6 +86,8 @@ public:
     VariableEntry* getVariable(int position);
     VariableEntry* getVariableByName(const QString& name);
     VariableEntry* getVariableByIndex(int index);
+    // The position of the first entry with this register index, or -1.
+    int positionOfIndex(int index) const;
     VariableEntry* findByAlias(const QString& alias);
     int findIndexByName(const QString& name) const;
     QVariant getValue(int position) const;

@@ -7,6 +7,7 @@
 
 #include "support/log_capture.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,9 +62,12 @@ TEST_F(FpgaLines, NumericCodeOfEveryMode)
 
 TEST_F(FpgaLines, CommittingWritesTheWholeBlock)
 {
+    // Each write the project did not hold yet is an edit of the project.
+    QSignalSpy edited(store(), &TypedVariableManager::contentEdited);
     InstructionEncoder encoder;
     encoder.setCommitFpgaVariables(true);
     EXPECT_EQ(encoder.encodeInstructionToNumeric(homing(10)), QStringLiteral("1,1,26,0,1,1,13,1,10"));
+    EXPECT_FALSE(edited.isEmpty());
     const struct {
         int index;
         uint value;
@@ -80,8 +84,10 @@ TEST_F(FpgaLines, CommittingWritesTheWholeBlock)
         EXPECT_EQ(entry->description.toStdString(), e.description);
     }
     // The same line again changes nothing; a new value is written in place.
+    edited.clear();
     EXPECT_FALSE(encoder.encodeInstructionToNumeric(homing(10)).isEmpty());
     EXPECT_EQ(wTable()->getAllVariables().size(), 3);
+    EXPECT_TRUE(edited.isEmpty());
 
     InstructionEncoder next;
     next.setCommitFpgaVariables(true);
@@ -89,6 +95,7 @@ TEST_F(FpgaLines, CommittingWritesTheWholeBlock)
                          QStringLiteral("L1_1[FPGA_回零参数设置_1_统一设置_方向负_有效侧正_是_启动_10_-1_200_3]-->"))
                      .isEmpty());
     EXPECT_EQ(w(10)->value.toUInt(), 4294967295u);
+    EXPECT_FALSE(edited.isEmpty());
 }
 
 TEST_F(FpgaLines, RefusedBlocksWriteNothing)

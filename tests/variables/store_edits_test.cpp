@@ -155,7 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
         StoreEditCase{"unused cleared", [](TypedVariableManager& s) { s.clearUnusedVariables(); }, true},
         StoreEditCase{"document read",
                       [](TypedVariableManager& s) { s.deserialize(QJsonObject{{"poolSize", 65536}}); }, false},
-        StoreEditCase{"store emptied", [](TypedVariableManager& s) { s.clearAll(); }, false}));
+        StoreEditCase{"store emptied", [](TypedVariableManager& s) { s.clearAll(); }, false},
+        StoreEditCase{"Modbus numbering frozen", [](TypedVariableManager& s) { s.fixModbusAddresses(); }, true},
+        StoreEditCase{"Modbus numbering frozen again",
+                      [](TypedVariableManager& s) {
+                          s.fixModbusAddresses();
+                          QSignalSpy later(&s, &TypedVariableManager::contentEdited);
+                          s.fixModbusAddresses();
+                          EXPECT_TRUE(later.isEmpty());
+                      },
+                      true}));
 
 // updateEntry writes only the fields a user edits; the index, the address
 // and the usage stay, and a scope that holds the index already refuses it.
