@@ -260,11 +260,13 @@ TEST_F(LogicPagesTest, RegisterChecksOfEachPage)
 // format hint, before any look-up could call it a register that is not
 // configured; an allowed register that does not exist (G4999, the last the
 // controller holds) is not created unasked, and declining gives the same
-// hint.
+// hint; one the controller does not hold (G99999) is refused with that
+// reason and never offered.
 struct ComparisonFieldCase {
     const char* key;
     const char* title;
     const char* typed;
+    const char* refusal = nullptr;   // the box's text where it is not the format hint
 };
 
 class ComparisonFieldTest : public LogicPagesTest, public ::testing::WithParamInterface<ComparisonFieldCase> {};
@@ -284,13 +286,19 @@ TEST_P(ComparisonFieldTest, ATypeOutsideTheFieldGetsTheFormatHint)
     finishEdit(field, S(c.typed));
     QApplication::processEvents();
     EXPECT_EQ(field->text(), QString());
+    const QString formatHint = S("格式不正确！\n支持寄存器类型：G、F、V、W、Pa、Ai、Ao\n您可以输入以下任意一种格式：\n"
+                                 "  1) 有符号数字常数（如 100、-50、3.14）\n  2) 寄存器类型+序号，例如：G5、F5、V5、W5、Pa5、Ai5、Ao5\n"
+                                 "  3) 已定义的变量名或别名");
     EXPECT_EQ(dialogs->askedOf(S("warning")),
-              QStringList{S("warning|") + S(c.title) +
-                          S("|格式不正确！\n支持寄存器类型：G、F、V、W、Pa、Ai、Ao\n您可以输入以下任意一种格式：\n"
-                            "  1) 有符号数字常数（如 100、-50、3.14）\n  2) 寄存器类型+序号，例如：G5、F5、V5、W5、Pa5、Ai5、Ao5\n"
-                            "  3) 已定义的变量名或别名")});
+              QStringList{S("warning|") + S(c.title) + S("|") + (c.refusal ? S(c.refusal) : formatHint)});
+    if (c.refusal) {
+        EXPECT_TRUE(dialogs->askedOf(S("ask")).isEmpty());
+    }
     EXPECT_EQ(store->getTable(S("G"))->getVariableByName(S("G4999")), nullptr);
+    EXPECT_EQ(store->getTable(S("G"))->getVariableByName(S("G99999")), nullptr);
 }
+
+const char kG99999Refusal[] = "G99999 超出控制器所含的寄存器范围（G 类型的序号应在 0 到 4999 之间），无法创建该变量。";
 
 const ComparisonFieldCase kComparisonFieldCases[] = {
     {"base", "运算指令-基础寄存器 输入不合法", "Pe3"},    {"base", "运算指令-基础寄存器 输入不合法", "Se1"},
@@ -299,6 +307,8 @@ const ComparisonFieldCase kComparisonFieldCases[] = {
     {"compare", "运算指令-比较寄存器 输入不合法", "Pe3"}, {"compare", "运算指令-比较寄存器 输入不合法", "Se1"},
     {"compare", "运算指令-比较寄存器 输入不合法", "Ax2"}, {"compare", "运算指令-比较寄存器 输入不合法", "Pe7"},
     {"compare", "运算指令-比较寄存器 输入不合法", "G4999"},
+    {"base", "运算指令-基础寄存器 输入不合法", "G99999", kG99999Refusal},
+    {"compare", "运算指令-比较寄存器 输入不合法", "G99999", kG99999Refusal},
 };
 
 INSTANTIATE_TEST_SUITE_P(OperationPage, ComparisonFieldTest, ::testing::ValuesIn(kComparisonFieldCases),
