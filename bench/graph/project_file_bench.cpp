@@ -1,5 +1,6 @@
 // Saving and loading generated projects of growing size.
 #include "../support/offscreen_app.h"
+#include "../support/many_states.h"
 #include "support/project_generator.h"
 
 #include "graph/node_node.h"
@@ -121,14 +122,7 @@ std::string projectWithStates(int count)
     auto node = std::make_shared<Node>(scene, QStringLiteral("大节点"));
     node->initUi({}, {});
     NodeContent& content = node->content();
-    for (int i = 0; i < count; ++i) {
-        const QString number = QString::number(i);
-        content.addState(QStringLiteral("状态") + number, QStringLiteral("第%1个状态").arg(i));
-        content.addAction(QStringLiteral("动作") + number, QStringLiteral("第%1个动作").arg(i));
-        content.addProperty(QStringLiteral("属性") + number, number, QStringLiteral("int"));
-    }
-    for (int i = 0; i + 1 < count; ++i)
-        content.setStateMutex(QStringLiteral("状态%1").arg(i), {QStringLiteral("状态%1").arg(i + 1)});
+    benchsupport::fillWithStates(content, count);
     const rapidjson::Document document = scene->serialize();
     rapidjson::StringBuffer text;
     rapidjson::Writer<rapidjson::StringBuffer> writer(text);

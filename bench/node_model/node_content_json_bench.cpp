@@ -3,6 +3,7 @@
 // at every size, so that four times the entries take about four times as
 // long.
 #include "../support/bench_main.h"
+#include "../support/many_states.h"
 
 #include "node_model/node_content.h"
 
@@ -21,14 +22,7 @@ namespace {
 rapidjson::Document contentWith(int count)
 {
     NodeContent content;
-    for (int i = 0; i < count; ++i) {
-        const QString number = QString::number(i);
-        content.addState(QStringLiteral("状态") + number, QStringLiteral("第%1个状态").arg(i));
-        content.addAction(QStringLiteral("动作") + number, QStringLiteral("第%1个动作").arg(i));
-        content.addProperty(QStringLiteral("属性") + number, number, QStringLiteral("int"));
-    }
-    for (int i = 0; i + 1 < count; ++i)
-        content.setStateMutex(QStringLiteral("状态%1").arg(i), {QStringLiteral("状态%1").arg(i + 1)});
+    benchsupport::fillWithStates(content, count);
     return content.toJson();
 }
 

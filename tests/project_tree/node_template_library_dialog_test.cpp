@@ -289,7 +289,7 @@ protected:
         EXPECT_EQ(written.value("nodeSpec").toObject(), expectedNode());
         EXPECT_FALSE(written.contains("node"));
     }
-    void expectWrittenUnderNodeSpec()
+    void expectWrittenUnderTheTemplateNodeKey()
     {
         EXPECT_EQ(inserted("键"), QJsonDocument::fromJson(R"({"title":"键节点","inputs":2,"__templateName":"键"})").object());
         expectNodeSpecOnly(exported("键"));
@@ -298,7 +298,7 @@ protected:
     }
 };
 
-TEST_P(TemplateNodeKeyTest, AUserFileEntryIsInsertedSavedAndExportedUnderNodeSpec)
+TEST_P(TemplateNodeKeyTest, AUserFileEntryIsInsertedSavedAndExportedUnderTheTemplateNodeKey)
 {
     QFile file(userFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -309,10 +309,10 @@ TEST_P(TemplateNodeKeyTest, AUserFileEntryIsInsertedSavedAndExportedUnderNodeSpe
     choose("键");
     dialog->onNewTemplate();   // a copy of it, and the file saved again
     ASSERT_EQ(savedUserFile().size(), 2);
-    expectWrittenUnderNodeSpec();
+    expectWrittenUnderTheTemplateNodeKey();
 }
 
-TEST_P(TemplateNodeKeyTest, AnImportIsInsertedSavedAndExportedUnderNodeSpec)
+TEST_P(TemplateNodeKeyTest, AnImportIsInsertedSavedAndExportedUnderTheTemplateNodeKey)
 {
     for (const QJsonDocument& content : {QJsonDocument(entry()), QJsonDocument(QJsonArray{entry()})}) {
         answers->openAnswers.push_back(writeImport(content.toJson()));
@@ -320,7 +320,7 @@ TEST_P(TemplateNodeKeyTest, AnImportIsInsertedSavedAndExportedUnderNodeSpec)
         EXPECT_EQ(answers->asked.last(), "information|导入|已导入 1 个模板。");
     }
     ASSERT_EQ(savedUserFile().size(), 2);
-    expectWrittenUnderNodeSpec();
+    expectWrittenUnderTheTemplateNodeKey();
     for (int index : {6, 7})
         expectNodeSpecOnly(dialog->library().at(index));
 }
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The templates the program makes itself, as the user file and an export
 // hold them.
-TEST_F(TemplateDialogTest, TheProgramsOwnTemplatesAreWrittenWithNodeSpec)
+TEST_F(TemplateDialogTest, TheProgramsOwnTemplatesAreWrittenWithTheTemplateNodeKey)
 {
     struct Case {
         const char* label;

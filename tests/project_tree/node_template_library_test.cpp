@@ -218,7 +218,7 @@ TEST_F(UserTemplateFileTest, AnEntryMarkedBuiltinLoadsAsAUserTemplate)
 
 // Some versions kept the node under "node": such an entry is read under
 // "nodeSpec" and saved so; where an entry has both, "nodeSpec" holds.
-TEST_F(UserTemplateFileTest, TheFormerNodeKeyIsReadAndSavedAsNodeSpec)
+TEST_F(UserTemplateFileTest, TheFormerNodeKeyIsReadAndSavedUnderTheTemplateNodeKey)
 {
     writeFile(path(), R"([{"name":"旧","node":{"title":"旧节点","inputs":2}},
                           {"name":"两者","node":{"title":"旧"},"nodeSpec":{"title":"新"}}])");
