@@ -20,6 +20,7 @@
 namespace {
 
 const int kDefaultPoolSize = 0x10000;
+static_assert(kDefaultPoolSize == 65536, "the load's report names the default pool size");
 const int kRebuiltAxisCount = 4;
 
 } // namespace
@@ -58,12 +59,64 @@ QString shownName(const VariableEntry& entry)
     return entry.name.isEmpty() ? entry.typeCode + QString::number(entry.index) : entry.name;
 }
 
+// Each member of `object` that its reader replaced, as lines of the load's
+// report beginning with `owner` ("变量 G1 的").
+void noteMistyped(QStringList* repairs, const QString& owner, const QJsonObject& object,
+                  std::initializer_list<variablesjson::Member> members)
+{
+    for (const QString& line : variablesjson::mistypedMembers(object, members))
+        noteRepair(repairs, owner + line);
+}
+
+// The members of a saved entry and what VariableEntry::fromJson takes for
+// one it cannot read; a type code it cannot read drops the entry, which is
+// told on its own.
+void noteMistypedEntry(QStringList* repairs, const VariableEntry& entry, const QJsonObject& object)
+{
+    using variablesjson::Kind;
+    const char* const zero = "已按 0 读取";
+    const char* const empty = "已按空文本读取";
+    const QString owner = QStringLiteral("变量 %1 的").arg(shownName(entry));
+    noteMistyped(repairs, owner, object,
+                 {{"index", Kind::Integer, zero},
+                  {"name", Kind::Text, empty},
+                  {"alias", Kind::Text, empty},
+                  {"address", Kind::Integer, zero},
+                  {"size", Kind::Integer, zero},
+                  {"value", Kind::Text, empty},
+                  {"defaultValue", Kind::Text, empty},
+                  {"isGlobal", Kind::Flag, "已按 true 读取"},
+                  {"nodeId", Kind::Text, empty},
+                  {"isUsed", Kind::Flag, "已按 false 读取"},
+                  {"usedByNodes", Kind::List, "未读取"},
+                  {"referenceCount", Kind::Integer, zero},
+                  {"description", Kind::Text, empty},
+                  {"readOnly", Kind::Flag, "已按 false 读取"},
+                  {"visible", Kind::Flag, "已按 true 读取"},
+                  {"isNew", Kind::Flag, "已按 false 读取"},
+                  {"createdTime", Kind::Text, "已按当前时间读取"},
+                  {"modifiedTime", Kind::Text, "已按当前时间读取"}});
+    const QJsonValue users = object.value(QStringLiteral("usedByNodes"));
+    if (users.isArray()) {
+        const QJsonArray list = users.toArray();
+        const auto others = std::count_if(list.begin(), list.end(), [](const QJsonValue& user) { return !user.isString(); });
+        if (others > 0)
+            noteRepair(repairs, owner + QStringLiteral("“usedByNodes”中有 %1 项不是字符串，已丢弃").arg(others));
+    }
+}
+
 } // namespace
 
 void TypedVariableTable::deserialize(const QJsonObject& json, QStringList* repairs)
 {
     using namespace variablesjson;
     typeCode = readString(json, QStringLiteral("typeCode"), typeCode);
+    // The four address counters are set afresh after every load, so only
+    // the freeze state is told when it cannot be read.
+    const QString owner = QStringLiteral("变量表 %1 的").arg(typeCode);
+    noteMistyped(repairs, owner, json,
+                 {{"modbusAddressesFixed", Kind::Flag, "已按 false 读取"},
+                  {"nextModbusStartAddress", Kind::Integer, "已按 0 读取"}});
     globalStartAddr = readInt(json, QStringLiteral("globalStartAddr"), 0);
     globalNextAddr = readInt(json, QStringLiteral("globalNextAddr"), 0);
     localEndAddr = readInt(json, QStringLiteral("localEndAddr"), 0);
@@ -73,12 +126,20 @@ void TypedVariableTable::deserialize(const QJsonObject& json, QStringList* repai
 
     variables.clear();
     const QJsonValue entries = json.value(QStringLiteral("variables"));
+    if (!entries.isArray() && !entries.isUndefined())
+        noteRepair(repairs, owner + QStringLiteral("变量列表“variables”不是数组，其中的变量未读取"));
     if (entries.isArray()) {
-        for (const QJsonValue& element : entries.toArray()) {
-            if (!element.isObject())
+        const QJsonArray list = entries.toArray();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const QJsonValue element = list.at(i);
+            if (!element.isObject()) {
+                noteRepair(repairs, owner + QStringLiteral("第 %1 个变量不是JSON对象，已丢弃").arg(i + 1));
                 continue;
+            }
             try {
                 VariableEntry entry = VariableEntry::fromJson(element.toObject());
+                if (!entry.typeCode.isEmpty() && VariableTypeCodes::isValidCode(entry.typeCode))
+                    noteMistypedEntry(repairs, entry, element.toObject());
                 if (entry.typeCode.isEmpty() || !VariableTypeCodes::isValidCode(entry.typeCode)) {
                     qWarning().noquote() << "跳过无效的变量条目：类型代码=" << entry.typeCode;
                     if (repairs)
@@ -160,6 +221,8 @@ void TypedVariableManager::deserialize(const QJsonObject& json, QStringList* rep
 {
     const QScopedValueRollback<bool> reading(readingDocument, true);
     poolSize = variablesjson::readInt(json, QStringLiteral("poolSize"), kDefaultPoolSize);
+    noteMistyped(repairs, QStringLiteral("变量数据的"), json,
+                 {{"poolSize", variablesjson::Kind::Integer, "已按 65536 读取"}});
 
     const QJsonValue tablesValue = json.value(QStringLiteral("tables"));
     if (!tablesValue.isObject()) {

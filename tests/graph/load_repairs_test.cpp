@@ -285,6 +285,38 @@ INSTANTIATE_TEST_SUITE_P(
                   {"系统参数“powerOnRestoreM”不是整数，已改为 -1（不启用）"}},
         ValueCase{"a delay unit of 5", R"("delayUnitMs": 1)", R"("delayUnitMs": 5)",
                   {"系统参数“delayUnitMs”的值 5 超出范围（1 或 10），已改为 10"}},
+        // The variable store.
+        ValueCase{"a variable value that is a number", R"("systemParams")",
+                  R"("variables": {"poolSize": 65536, "tables": {"G": {"typeCode": "G", "variables": [
+                        {"typeCode": "G", "name": "G1", "index": 1, "value": 5}]}}}, "systemParams")",
+                  {"变量 G1 的“value”不是字符串，已按空文本读取"}},
+        ValueCase{"a variable index as text", R"("systemParams")",
+                  R"("variables": {"poolSize": 65536, "tables": {"G": {"typeCode": "G", "variables": [
+                        {"typeCode": "G", "name": "G1", "index": "1"}]}}}, "systemParams")",
+                  {"变量 G1 的“index”不是整数，已按 0 读取"}},
+        ValueCase{"a variable scope flag as text", R"("systemParams")",
+                  R"("variables": {"poolSize": 65536, "tables": {"G": {"typeCode": "G", "variables": [
+                        {"typeCode": "G", "name": "G1", "index": 1, "isGlobal": "yes"}]}}}, "systemParams")",
+                  {"变量 G1 的“isGlobal”不是布尔值，已按 true 读取"}},
+        ValueCase{"a variable's users with a number", R"("systemParams")",
+                  R"("variables": {"poolSize": 65536, "tables": {"G": {"typeCode": "G", "variables": [
+                        {"typeCode": "G", "name": "G1", "index": 1, "usedByNodes": ["1", 2]}]}}}, "systemParams")",
+                  {"变量 G1 的“usedByNodes”中有 1 项不是字符串，已丢弃"}},
+        ValueCase{"a variable that is no object", R"("systemParams")",
+                  R"("variables": {"poolSize": 65536, "tables": {"G": {"typeCode": "G", "variables": [7]}}},
+                      "systemParams")",
+                  {"变量表 G 的第 1 个变量不是JSON对象，已丢弃"}},
+        ValueCase{"a variable list that is an object", R"("systemParams")",
+                  R"("variables": {"poolSize": 65536, "tables": {"G": {"typeCode": "G", "variables": {}}}},
+                      "systemParams")",
+                  {"变量表 G 的变量列表“variables”不是数组，其中的变量未读取"}},
+        ValueCase{"a frozen numbering flag as text", R"("systemParams")",
+                  R"("variables": {"poolSize": 65536, "tables": {"G": {"typeCode": "G", "modbusAddressesFixed": "yes",
+                        "variables": []}}}, "systemParams")",
+                  {"变量表 G 的“modbusAddressesFixed”不是布尔值，已按 false 读取"}},
+        ValueCase{"a pool size as text", R"("systemParams")",
+                  R"("variables": {"poolSize": "big", "tables": {}}, "systemParams")",
+                  {"变量数据的“poolSize”不是整数，已按 65536 读取"}},
         // Devices.
         ValueCase{"an actuator name that is a number", R"("name": "电机")", R"("name": 5)",
                   {"执行器“m1”的“name”为 5，已改为“”"}},

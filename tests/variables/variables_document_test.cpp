@@ -183,7 +183,8 @@ TEST_F(VariablesDocumentTest, BadMembersAreSkippedWithWarnings)
     EXPECT_EQ(store()->getTable("K")->typeCode, QStringLiteral("X9"));
     EXPECT_EQ(namesOf(store()->getTable("F")->getAllVariables()), QStringList{"otherCode"});
     EXPECT_EQ(log.texts("warning"),
-              (QStringList{"跳过无效的变量条目：类型代码= ", "跳过无效的变量条目：类型代码= Q",
+              (QStringList{"变量数据的“poolSize”不是整数，已按 65536 读取", "跳过无效的变量条目：类型代码= ",
+                           "跳过无效的变量条目：类型代码= Q", "变量表 F 的第 4 个变量不是JSON对象，已丢弃",
                            "类型 G 的数据格式不正确", "跳过无效的类型代码: Nope", "类型 Pa 的数据格式不正确"}));
 }
 
