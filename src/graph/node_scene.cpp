@@ -809,7 +809,7 @@ void Scene::readStores(const rapidjson::Value& root)
         if (const std::optional<QJsonDocument> document = toQt(*coordinates)) {
             QJsonObject project;
             project.insert(QLatin1String(ProjectVariableKeys::kCoordinatesKey), document->object());
-            ProjectVariableKeys::readCoordinates(project);
+            ProjectVariableKeys::readCoordinates(project, &m_loadRepairs);
             spdlog::info("坐标数据已从场景反序列化");
         }
     } else {

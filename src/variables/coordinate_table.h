@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QStringList>
 #include <QMap>
 
 // The process-wide coordinate sets behind the K variables: four axis values
@@ -25,7 +26,10 @@ public:
 
     // The "coordinates" document: {"coordinates": [{index,x,y,z,u}, ...]}.
     static QJsonObject serialize();
-    static void deserialize(const QJsonObject& json);
+    // What the reader dropped or took otherwise (a set that is no object, a
+    // member of the wrong type, an index given twice) is appended to
+    // `repairs`, one line each.
+    static void deserialize(const QJsonObject& json, QStringList* repairs = nullptr);
 
     static QMap<int, CoordinateData> s_coordinateData;
 };

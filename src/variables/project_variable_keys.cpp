@@ -23,10 +23,10 @@ void ProjectVariableKeys::readVariables(const QJsonObject& project, QStringList*
         store->clearAll();
 }
 
-void ProjectVariableKeys::readCoordinates(const QJsonObject& project)
+void ProjectVariableKeys::readCoordinates(const QJsonObject& project, QStringList* repairs)
 {
     // An object without a usable "coordinates" array leaves the table empty.
-    CoordinateTable::deserialize(project.value(QLatin1String(kCoordinatesKey)).toObject());
+    CoordinateTable::deserialize(project.value(QLatin1String(kCoordinatesKey)).toObject(), repairs);
 }
 
 void ProjectVariableKeys::resetForNewProject()

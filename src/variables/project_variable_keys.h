@@ -22,7 +22,7 @@ public:
     // (clearAll) or the coordinate table. What the store's reader dropped
     // or repaired is appended to `repairs`.
     static void readVariables(const QJsonObject& project, QStringList* repairs = nullptr);
-    static void readCoordinates(const QJsonObject& project);
+    static void readCoordinates(const QJsonObject& project, QStringList* repairs = nullptr);
 
     // A new project: empties the variable store and the coordinate table.
     static void resetForNewProject();
