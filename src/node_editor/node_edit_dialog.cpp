@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -537,7 +538,18 @@ void NodeEditDialog::attachInstructionEditors()
         frame->setObjectName(name);
         auto* layout = new QVBoxLayout(frame);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(editor->getInstructionEditorWidget());
+        // A page with many rows (the clock page, the wait page) needs more
+        // height than the dialog has at its default size on a laptop screen:
+        // the editor scrolls there instead of squeezing its rows to nothing.
+        // Its width stays the column's, as without the scroll area.
+        auto* scroll = new QScrollArea(frame);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->viewport()->setAutoFillBackground(false);
+        editor->setSizePolicy(QSizePolicy::Ignored, editor->sizePolicy().verticalPolicy());
+        scroll->setWidget(editor->getInstructionEditorWidget());
+        layout->addWidget(scroll);
         editor->show();
         return frame;
     };

@@ -1,7 +1,9 @@
 // The clock page inside the node edit dialog as the user opens it: at the
-// dialog's default size, and at the sizes a larger screen gives it, every
-// row of the cron group (name, field and "预设…" menu) and both summary
-// lines stay between the group's edges, also with a long meaning.
+// dialog's default size, at the sizes the usual laptop screens give it and at
+// the sizes a larger screen gives it, every row of the cron group (name,
+// field and "预设…" menu) and both summary lines stay between the group's
+// edges, also with a long meaning, and keep their height: where the dialog is
+// shorter than the page, the page scrolls instead of being squeezed.
 
 #include "edit_dialog_fixture.h"
 
@@ -17,6 +19,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
@@ -29,10 +33,18 @@ struct ClockLayoutCase {
 
 class ClockPageLayoutTest : public EditDialogFixture, public ::testing::WithParamInterface<ClockLayoutCase> {};
 
-// Whether a widget of the group lies between the group's left and right
-// edges; on failure, where it ends.
-::testing::AssertionResult acrossInside(const QWidget* widget, const QWidget* group)
+// Whether a widget of the group has the height it needs and lies between the
+// group's edges; on failure, where it ends.
+::testing::AssertionResult insideGroup(const QWidget* widget, const QWidget* group)
 {
+    // The height it needs, or the largest the page allows it.
+    const int needed = std::min(widget->minimumSizeHint().height(), widget->maximumHeight());
+    if (widget->height() < needed)
+        return ::testing::AssertionFailure() << "squeezed to " << widget->height() << " of " << needed << " px";
+    const int top = widget->mapTo(group, QPoint(0, 0)).y();
+    if (top < group->contentsRect().top() || top + widget->height() - 1 > group->contentsRect().bottom())
+        return ::testing::AssertionFailure() << "lies at " << top << ".." << top + widget->height() - 1 << " of "
+                                             << group->contentsRect().top() << ".." << group->contentsRect().bottom();
     const int left = widget->mapTo(group, QPoint(0, 0)).x();
     const int right = left + widget->width() - 1;
     const QRect inside = group->contentsRect();
@@ -76,14 +88,14 @@ TEST_P(ClockPageLayoutTest, RowsStayInsideTheirGroup)
     ASSERT_NE(group, nullptr);
     for (int row = 0; row < page->presetCombos.size(); ++row) {
         QComboBox* presets = page->presetCombos.at(row);
-        EXPECT_TRUE(acrossInside(presets, group)) << c.name << " row " << row;
-        EXPECT_TRUE(acrossInside(page->fieldEdits.at(row), group)) << c.name << " row " << row;
+        EXPECT_TRUE(insideGroup(presets, group)) << c.name << " row " << row;
+        EXPECT_TRUE(insideGroup(page->fieldEdits.at(row), group)) << c.name << " row " << row;
         EXPECT_EQ(presets->currentText(), S("预设…"));
         // The menu's text is whole beside its arrow.
         EXPECT_GE(presets->width(), metrics.horizontalAdvance(presets->currentText()) + 20) << c.name << " row " << row;
     }
     for (QLabel* summary : {page->expressionLabel, page->meaningLabel})
-        EXPECT_TRUE(acrossInside(summary, group)) << c.name << ": " << summary->text().toStdString();
+        EXPECT_TRUE(insideGroup(summary, group)) << c.name << ": " << summary->text().toStdString();
 }
 
 // The default size follows the screen; a larger screen gives at most 1400
@@ -92,6 +104,9 @@ const ClockLayoutCase kClockLayoutCases[] = {
     {"default", QSize(), "*"},
     {"default, long meaning", QSize(), "1,2,3,4,5,6,7"},
     {"1024x819", QSize(1024, 819), "1-5"},
+    // The defaults on 1280 x 800 and 1024 x 768 screens.
+    {"1024x640", QSize(1024, 640), "*"},
+    {"819x614, long meaning", QSize(819, 614), "1,2,3,4,5,6,7"},
     {"1400x864, long meaning", QSize(1400, 864), "1,2,3,4,5,6,7"},
 };
 
