@@ -5,10 +5,12 @@
 #include "dialogs/user_dialogs.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -100,13 +102,15 @@ private:
     mutable int measuredWidth = 0;
 };
 
+// Where an overlong token may break: a zero-width space.
+constexpr QChar kBreakHere(0x200B);
+
 // Qt's label breaks a line only where a word may end, so a token wider than
 // the label (a path, an address, a hash) would run past its right edge and be
 // cut off. Such a token gets zero-width spaces between its characters, where
 // it may then break; words that fit keep wrapping whole.
 QString breakOverlongTokens(const QString& text, const QFontMetrics& metrics, int width)
 {
-    constexpr QChar kBreakHere(0x200B);
     QString result;
     result.reserve(text.size());
     QTextBoundaryFinder lineBreaks(QTextBoundaryFinder::Line, text);
@@ -158,6 +162,29 @@ void ChatBubble::setupUI()
     timeLabel->setStyleSheet(QStringLiteral("color: #888; font-size: 10px;"));
     layout->addWidget(timeLabel, 0, Qt::AlignRight);
     setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    // The label copies what it shows, break points included (by the keys,
+    // its menu or the selection); what reaches the clipboard is the message.
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &ChatBubble::dropBreakPointsFromCopy);
+}
+
+void ChatBubble::dropBreakPointsFromCopy(QClipboard::Mode mode)
+{
+    // A message that holds zero-width spaces of its own is copied as shown.
+    if (!textLabel->hasSelectedText() || message.content.contains(kBreakHere))
+        return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString copied = clipboard->text(mode);
+    if (!copied.contains(kBreakHere))
+        return;
+    // Only what was copied from this label: its selection as plain text
+    // writes it (line breaks as line feeds, no-break spaces as spaces).
+    QString selected = textLabel->selectedText();
+    selected.replace(QChar::LineSeparator, QLatin1Char('\n'))
+        .replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
+        .replace(QChar::Nbsp, QLatin1Char(' '));
+    if (copied != selected)
+        return;
+    clipboard->setText(QString(copied).remove(kBreakHere), mode);
 }
 
 QString ChatBubble::displayText(const QString& content)

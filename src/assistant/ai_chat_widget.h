@@ -3,6 +3,7 @@
 #include "assistant/chat_message.h"
 #include "dialogs/user_dialogs.h"
 
+#include <QClipboard>
 #include <QFrame>
 #include <QList>
 #include <QWidget>
@@ -48,6 +49,9 @@ private:
     // than the label.
     void showText();
     void adjustTextHeight();
+    // A copy of the label's selection without the break points showText
+    // put into overlong tokens.
+    void dropBreakPointsFromCopy(QClipboard::Mode mode);
 
     ChatMessage message;
     QLabel* textLabel = nullptr;

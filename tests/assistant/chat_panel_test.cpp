@@ -5,6 +5,8 @@
 #include "chat_server.h"
 #include "support/scripted_user_dialogs.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -270,6 +272,28 @@ TEST_P(ChatPanelLongTokenTest, WrapsInsideItsBubble)
         settle();
         expectWithin(other);
     }
+}
+
+// What the user copies from a bubble is the message's text: the break points
+// an overlong token gets for wrapping stay out of the clipboard.
+TEST_P(ChatPanelLongTokenTest, CopiesTheMessagesOwnText)
+{
+    const LongTokenCase& c = GetParam();
+    panel.resize(360, 700);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.onMessageReceived(ChatMessage::create(c.role, c.text));
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents();
+    QLabel* label = panel.chatBubbles().last()->textLabelWidget();
+    QGuiApplication::clipboard()->clear();
+    label->setFocus();
+    QTextDocument shown;
+    shown.setHtml(label->text());
+    label->setSelection(0, shown.characterCount() - 1);   // the whole text
+    ASSERT_TRUE(label->hasSelectedText());
+    QTest::keySequence(label, QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.text.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
