@@ -60,6 +60,17 @@ QString operandPrompt(bool combinational, const QStringList& types)
     return QString(prompt).replace(QStringLiteral("%2"), types.join(QStringLiteral("、")));
 }
 
+// A field's types other than the sensors Pe and Se: the operation page's
+// hint gives no sensor as an example, and an assignment picker's prompt
+// names the types it lists before them.
+QStringList withoutSensors(const QStringList& types)
+{
+    QStringList out = types;
+    out.removeAll(QStringLiteral("Pe"));
+    out.removeAll(QStringLiteral("Se"));
+    return out;
+}
+
 // The items a field of this page's type offers, from its family.
 QStringList itemsOf(int type, const char* key)
 {
@@ -196,42 +207,47 @@ LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPa
         QStringList types;
         const char* label;
         const char* pickerTitle;
+        QStringList promptTypes;  // the types the picker's prompt names
     };
+    const QStringList combAssign = ops.offeredAssignOperands.letters();
+    const QStringList combCompare = ops.offeredComparisonOperands.letters();
+    const QStringList seqAssign = logic.offeredAssignTargets.letters();
+    const QStringList seqOperands = logic.assignOperands.letters();
+    const QStringList seqCompare = logic.compareOperands.letters();
     const QList<Check> checks =
-        comb ? QList<Check>{{assignEdit, "assign", ops.assignOperands.letters(), "运算指令-赋值寄存器 输入不合法",
-                             "选择赋值寄存器变量"},
-                            {param1Edit, "param1", ops.assignOperands.letters(), "运算指令-参数1寄存器 输入不合法",
-                             "选择参数1寄存器变量"},
-                            {param2Edit, "param2", ops.assignOperands.letters(), "运算指令-参数2寄存器 输入不合法",
-                             "选择参数2寄存器变量"},
-                            {funcParam2Edit, "funcParam2", ops.assignOperands.letters(),
-                             "运算指令-函数参数2寄存器 输入不合法", "选择参数2寄存器变量"},
-                            {baseEdit, "base", ops.offeredComparisonOperands.letters(), "运算指令-基础寄存器 输入不合法",
-                             "选择基础寄存器变量"},
-                            {compareEdit, "compare", ops.offeredComparisonOperands.letters(), "运算指令-比较寄存器 输入不合法",
-                             "选择比较寄存器变量"}}
-             : QList<Check>{{assignEdit, "assign", logic.assignTargets.letters(), "赋值寄存器", "选择赋值寄存器变量"},
-                            {param1Edit, "param1", logic.assignOperands.letters(), "参数1寄存器", "选择参数1寄存器变量"},
-                            {param2Edit, "param2", logic.assignOperands.letters(), "参数2寄存器", "选择参数2寄存器变量"},
-                            {funcAssignEdit, "funcAssign", logic.assignTargets.letters(), "赋值寄存器(函数)",
-                             "选择赋值寄存器变量"},
-                            {funcParam2Edit, "funcParam2", logic.assignOperands.letters(), "参数2寄存器(函数)",
-                             "选择参数2寄存器变量"},
-                            {baseEdit, "base", logic.compareOperands.letters(), "基础寄存器", "选择参数1寄存器变量"},
-                            {compareEdit, "compare", logic.compareOperands.letters(), "比较寄存器", "选择参数2寄存器变量"}};
+        comb ? QList<Check>{{assignEdit, "assign", combAssign, "运算指令-赋值寄存器 输入不合法", "选择赋值寄存器变量",
+                             withoutSensors(combAssign)},
+                            {param1Edit, "param1", combAssign, "运算指令-参数1寄存器 输入不合法", "选择参数1寄存器变量",
+                             withoutSensors(combAssign)},
+                            {param2Edit, "param2", combAssign, "运算指令-参数2寄存器 输入不合法", "选择参数2寄存器变量",
+                             withoutSensors(combAssign)},
+                            {funcParam2Edit, "funcParam2", combAssign, "运算指令-函数参数2寄存器 输入不合法",
+                             "选择参数2寄存器变量", withoutSensors(combAssign)},
+                            {baseEdit, "base", combCompare, "运算指令-基础寄存器 输入不合法", "选择基础寄存器变量",
+                             combCompare},
+                            {compareEdit, "compare", combCompare, "运算指令-比较寄存器 输入不合法", "选择比较寄存器变量",
+                             combCompare}}
+             : QList<Check>{{assignEdit, "assign", seqAssign, "赋值寄存器", "选择赋值寄存器变量", withoutSensors(seqAssign)},
+                            {param1Edit, "param1", seqOperands, "参数1寄存器", "选择参数1寄存器变量", seqOperands},
+                            {param2Edit, "param2", seqOperands, "参数2寄存器", "选择参数2寄存器变量", seqOperands},
+                            {funcAssignEdit, "funcAssign", seqAssign, "赋值寄存器(函数)", "选择赋值寄存器变量",
+                             withoutSensors(seqAssign)},
+                            {funcParam2Edit, "funcParam2", seqOperands, "参数2寄存器(函数)", "选择参数2寄存器变量",
+                             seqOperands},
+                            {baseEdit, "base", seqCompare, "基础寄存器", "选择参数1寄存器变量", seqCompare},
+                            {compareEdit, "compare", seqCompare, "比较寄存器", "选择参数2寄存器变量", seqCompare}};
     for (const Check& c : checks) {
         RegisterFieldRule rule;
         rule.style = comb ? RegisterFieldStyle::Operation : RegisterFieldStyle::Logic;
         rule.allowedTypes = c.types;
         rule.label = QString::fromUtf8(c.label);
-        for (const QString& t : c.types)
-            if (rule.examples.size() < 11 && !QStringList{QStringLiteral("Pe"), QStringLiteral("Se")}.contains(t))
-                rule.examples << t + QLatin1Char('5');
+        for (const QString& t : withoutSensors(c.types))
+            rule.examples << t + QLatin1Char('5');
         bindRegisterField(host, c.field, rule);
         // The picker is bound to the field beside its button and offers
         // exactly the types that field's check accepts.
         connectOperandPicker(pickButtons.value(QString::fromLatin1(c.key)), c.field, context,
-                             operandPicker(QString::fromUtf8(c.pickerTitle), operandPrompt(comb, c.types), c.types));
+                             operandPicker(QString::fromUtf8(c.pickerTitle), operandPrompt(comb, c.promptTypes), c.types));
     }
 
     for (QComboBox* c : {modeCombo, subModeCombo, enableCombo})

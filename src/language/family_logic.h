@@ -89,6 +89,13 @@ public:
                                         {"Ay", 15}, {"Az", 16}, {"Au", 17}};
     const RegisterChoice compareOperands{{"G", 2},   {"F", 5},   {"V", 4},   {"W", 3},   {"Pa", 9},
                                          {"Ai", 10}, {"Ao", 11}, {"Pe", 12}, {"Se", 13}};
+    // What the page's two assignment fields take: the targets above and the
+    // sensors Pe and Se, which a function assignment may name (its target is
+    // not checked); an operator form naming one is still refused by the
+    // check of its target.
+    const RegisterChoice offeredAssignTargets{{"G", 2},   {"F", 5},   {"V", 4},   {"W", 3},   {"Pa", 9},
+                                              {"Ai", 10}, {"Ao", 11}, {"Ax", 14}, {"Ay", 15}, {"Az", 16},
+                                              {"Au", 17}, {"Pe", 12}, {"Se", 13}};
 };
 
 const LogicFamily& logicFamily();
@@ -121,6 +128,13 @@ public:
                                         {"Ao", 11}, {"Pe", 12}, {"Ax", 14}, {"Ay", 15}, {"Az", 16}, {"Au", 17}};
     // Comparison operands and the registers of a custom expression.
     const RegisterChoice operands{{"G", 2}, {"F", 5}, {"V", 4}, {"W", 3}, {"Pa", 9}, {"Ai", 10}, {"Ao", 11}, {"Pe", 12}};
+    // What the page's assignment fields (target, both parameters and the
+    // function's argument) take: the assignment operands and Se, which a
+    // function assignment may name (its places are not checked); an
+    // operator form naming Se is still refused by its check.
+    const RegisterChoice offeredAssignOperands{{"G", 2},   {"F", 5},   {"V", 4},   {"W", 3},   {"Pa", 9},
+                                               {"Ai", 10}, {"Ao", 11}, {"Ax", 14}, {"Ay", 15}, {"Az", 16},
+                                               {"Au", 17}, {"Pe", 12}, {"Se", 13}};
     // What the page's comparison fields take: a Pe that a read line
     // compares still compiles, but the fields refuse it by its type before
     // they look for the register.

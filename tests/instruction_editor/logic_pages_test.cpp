@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "language/grammar_support.h"
+#include "language/instruction_line_checker.h"
 #include "instruction_editor/logic_pages.h"
 #include "instruction_editor/page_helpers.h"
 #include "page_test_support.h"
@@ -227,13 +228,20 @@ TEST_F(LogicPagesTest, RegisterChecksOfEachPage)
         {"a name on the operation page", CombLogic, "base", "speed", "",
          "warning|运算指令-基础寄存器 输入不合法|格式不正确！\n支持寄存器类型：G、F、V、W、Pa、Ai、Ao\n您可以输入以下任意一种格式：\n"
          "  1) 有符号数字常数（如 100、-50、3.14）\n  2) 寄存器类型+序号，例如：G5、F5、V5、W5、Pa5、Ai5、Ao5\n  3) 已定义的变量名或别名"},
-        // The letters each field takes are those the program check takes.
-        {"a sensor register is no operation target", CombLogic, "assign", "Se1", "",
-         "warning|运算指令-赋值寄存器 输入不合法|格式不正确！\n支持寄存器类型：G、F、V、W、Pa、Ai、Ao、Pe、Ax、Ay、Az、Au\n"
+        // The assignment fields take the sensors too; one not configured is
+        // sent to its device, another type gets the page's hint.
+        {"a coordinate is no operation target", CombLogic, "assign", "K2", "",
+         "warning|运算指令-赋值寄存器 输入不合法|格式不正确！\n支持寄存器类型：G、F、V、W、Pa、Ai、Ao、Ax、Ay、Az、Au、Pe、Se\n"
          "您可以输入以下任意一种格式：\n  1) 有符号数字常数（如 100、-50、3.14）\n"
          "  2) 寄存器类型+序号，例如：G5、F5、V5、W5、Pa5、Ai5、Ao5、Ax5、Ay5、Az5、Au5\n  3) 已定义的变量名或别名"},
-        {"a sensor register is no logic target", Logic, "assign", "Pe1", "",
-         "warning|赋值寄存器 输入不合法|不支持的寄存器类型：Pe\n当前上下文只允许使用：G、F、V、W、Pa、Ai、Ao、Ax、Ay、Az、Au\n请清空后重新输入。"},
+        {"a sensor not configured on the operation page", CombLogic, "param1", "Se1", "",
+         "warning|运算指令-参数1寄存器 输入不合法|Se1 未在变量表中找到！\n\nSe 类型变量不能手动创建，\n"
+         "请先到「全局资源管理 → 传感器」界面配置对应设备，\n配置完成后该变量才会出现在变量表中。"},
+        {"a sensor not configured on a logic target", Logic, "funcAssign", "Pe1", "",
+         "warning|赋值寄存器(函数) 变量未配置|Pe1 未在变量表中找到！\n\nPe 类型变量不能手动创建，\n"
+         "请先到「全局资源管理 → 传感器」界面配置对应设备，\n配置完成后该变量才会出现在变量表中。"},
+        {"a coordinate is no logic target", Logic, "assign", "K2", "",
+         "warning|赋值寄存器 输入不合法|不支持的寄存器类型：K\n当前上下文只允许使用：G、F、V、W、Pa、Ai、Ao、Ax、Ay、Az、Au、Pe、Se\n请清空后重新输入。"},
         {"device register on the operation page", CombLogic, "assign", "Ao2", "",
          "warning|运算指令-赋值寄存器 输入不合法|Ao2 未在变量表中找到！\n\nAo 类型变量不能手动创建，\n请先到「全局资源管理 → 执行器」界面配置对应设备，\n"
          "配置完成后该变量才会出现在变量表中。"},
@@ -245,6 +253,8 @@ TEST_F(LogicPagesTest, RegisterChecksOfEachPage)
         LogicPage* p = open(*editor, c.type);
         if (S(c.key) == S("base"))
             p->modeCombo->setCurrentIndex(1);
+        if (S(c.key) == S("funcAssign"))
+            p->subModeCombo->setCurrentText(S("函数"));
         dialogs->asked.clear();
         auto* field = qobject_cast<QLineEdit*>(p->fieldWidget(S(c.key)));
         field->setFocus();
@@ -314,6 +324,98 @@ const ComparisonFieldCase kComparisonFieldCases[] = {
 INSTANTIATE_TEST_SUITE_P(OperationPage, ComparisonFieldTest, ::testing::ValuesIn(kComparisonFieldCases),
                          [](const ::testing::TestParamInfo<ComparisonFieldCase>& info) {
                              return std::string(info.param.key) + "_" + info.param.typed;
+                         });
+
+// Sensor registers in the assignment fields: a read line's Pe1 or Se1 in
+// the sequential page's two assignment fields and in the operation page's
+// four is kept when the field is left, without a word, and the line is
+// written back as it was; the program check judges each line as it always
+// did (a function assignment's places are not examined, an operator form's
+// target and operands are). The comparison fields still refuse a type they
+// do not take.
+struct SensorFieldCase {
+    const char* line;
+    const char* key;       // the field that holds the register
+    const char* shown;     // the field after it was left
+    const char* warning;   // "" when none
+    const char* checked;   // the program check's verdict of the line, "" when valid
+};
+
+void PrintTo(const SensorFieldCase& c, std::ostream* os)
+{
+    *os << c.line << " " << c.key;
+}
+
+class SensorFieldTest : public LogicPagesTest, public ::testing::WithParamInterface<SensorFieldCase> {};
+
+TEST_P(SensorFieldTest, AReadLineKeepsItsSensorRegister)
+{
+    const SensorFieldCase& c = GetParam();
+    add("Pe", 1, true);
+    add("Se", 1, true);
+    InstructionLineChecker checker;
+    checker.setVariableStore(store);
+    EXPECT_EQ(checker.validateInstructionFormat(S(c.line), nullptr), S(c.checked));
+
+    const bool comb = S(c.line).startsWith(QLatin1Char('C'));
+    std::unique_ptr<InstructionEditor> editor = makeEditor(comb);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    ASSERT_TRUE(editor->parseInstructionString(S(c.line)));
+    auto* page = qobject_cast<LogicPage*>(editor->page(comb ? CombLogic : Logic));
+    ASSERT_NE(page, nullptr);
+    auto* field = qobject_cast<QLineEdit*>(page->fieldWidget(S(c.key)));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->isVisible());
+    // The user clicks into the field and moves on to the next one.
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    editor->userCommentEdit->setFocus();
+    ASSERT_FALSE(field->hasFocus());
+    QApplication::processEvents();
+    EXPECT_EQ(field->text(), S(c.shown));
+    EXPECT_EQ(dialogs->asked, *c.warning ? QStringList{S(c.warning)} : QStringList{});
+    if (!*c.warning) {
+        EXPECT_EQ(editor->generateCurrentInstruction(), S(c.line));
+    }
+}
+
+const SensorFieldCase kSensorFieldCases[] = {
+    // The sequential page: the function form's and the operator form's target.
+    {"L1_1[逻辑_赋值运算_函数_Pe1_=_2*sin(G2)]-->", "funcAssign", "Pe1", "", ""},
+    {"L1_1[逻辑_赋值运算_函数_Se1_=_2*sin(G2)]-->", "funcAssign", "Se1", "", ""},
+    {"L1_1[逻辑_赋值运算_运算_Pe1_=_G2_+_G3]-->", "assign", "Pe1", "",
+     "逻辑_赋值运算格式错误：赋值寄存器\"Pe1\"的类型\"Pe\"不被允许"},
+    {"L1_1[逻辑_赋值运算_运算_Se1_=_G2_+_G3]-->", "assign", "Se1", "",
+     "逻辑_赋值运算格式错误：赋值寄存器\"Se1\"的类型\"Se\"不被允许"},
+    // The operation page: its one assignment field, both parameters and the
+    // function's argument.
+    {"C1_1[运算_赋值运算_函数_Pe1_=_2*sin(G2)]-->", "assign", "Pe1", "", ""},
+    {"C1_1[运算_赋值运算_函数_Se1_=_2*sin(G2)]-->", "assign", "Se1", "", ""},
+    {"C1_1[运算_赋值运算_函数_G2_=_2*sin(Pe1)]-->", "funcParam2", "Pe1", "", ""},
+    {"C1_1[运算_赋值运算_函数_G2_=_2*sin(Se1)]-->", "funcParam2", "Se1", "", ""},
+    {"C1_1[运算_赋值运算_运算_Pe1_=_G2_+_G3]-->", "assign", "Pe1", "", ""},
+    {"C1_1[运算_赋值运算_运算_Se1_=_G2_+_G3]-->", "assign", "Se1", "",
+     "运算_赋值运算格式错误：赋值寄存器\"Se1\"的类型\"Se\"不被允许（应为 G/F/V/W/Pa/Ai/Ao/Pe/Ax/Ay/Az/Au）"},
+    {"C1_1[运算_赋值运算_运算_G2_=_Pe1_-_G3]-->", "param1", "Pe1", "", ""},
+    {"C1_1[运算_赋值运算_运算_G2_=_Se1_-_G3]-->", "param1", "Se1", "",
+     "运算_赋值运算格式错误：参数1\"Se1\"的类型\"Se\"不被允许（应为 G/F/V/W/Pa/Ai/Ao/Pe/Ax/Ay/Az/Au）"},
+    {"C1_1[运算_赋值运算_运算_G2_=_G3_*_Pe1]-->", "param2", "Pe1", "", ""},
+    {"C1_1[运算_赋值运算_运算_G2_=_G3_*_Se1]-->", "param2", "Se1", "",
+     "运算_赋值运算格式错误：参数2\"Se1\"的类型\"Se\"不被允许（应为 G/F/V/W/Pa/Ai/Ao/Pe/Ax/Ay/Az/Au）"},
+    // Fields that do not take the register refuse it as before.
+    {"L1_1[逻辑_逻辑比较__Ax2_>_G2]-->", "base", "",
+     "warning|基础寄存器 输入不合法|不支持的寄存器类型：Ax\n当前上下文只允许使用：G、F、V、W、Pa、Ai、Ao、Pe、Se\n请清空后重新输入。",
+     "逻辑_逻辑比较格式错误：参数1\"Ax2\"格式无效（应为 <类型><序号> 或常量数值）"},
+    {"C1_1[运算_逻辑比较__G2_>_Se1_与]-->", "compare", "",
+     "warning|运算指令-比较寄存器 输入不合法|格式不正确！\n支持寄存器类型：G、F、V、W、Pa、Ai、Ao\n您可以输入以下任意一种格式：\n"
+     "  1) 有符号数字常数（如 100、-50、3.14）\n  2) 寄存器类型+序号，例如：G5、F5、V5、W5、Pa5、Ai5、Ao5\n  3) 已定义的变量名或别名",
+     "运算_逻辑比较格式错误：比较参数\"Se1\"的类型\"Se\"不被允许（应为 G/F/V/W/Pa/Ai/Ao/Pe）"},
+};
+
+INSTANTIATE_TEST_SUITE_P(FunctionAndOperatorLines, SensorFieldTest, ::testing::ValuesIn(kSensorFieldCases),
+                         [](const ::testing::TestParamInfo<SensorFieldCase>& info) {
+                             return std::to_string(info.index) + "_" + info.param.key;
                          });
 
 TEST_F(LogicPagesTest, MissingOperandIsOfferedForCreation)

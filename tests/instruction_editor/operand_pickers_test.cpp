@@ -169,6 +169,52 @@ TEST_F(OperandPickerTest, OperationPageTakesDecimalsAndFillsTheFunctionsOwnParam
     EXPECT_EQ(rows, (QStringList{S("[G]5 - 速度"), S("[G]2 - G2 (局部)"), S("[V]1 - V1")}));
 }
 
+// The assignment pickers of both pages list the sensors' registers after
+// the axes' ones, and their prompts name the types before them; a chosen
+// sensor register lands in the picker's field.
+TEST_F(OperandPickerTest, AssignmentPickersListTheSensors)
+{
+    store->addVariable(S("Pe"), S("Pe2"), S("到位"), true, QString(), 2);
+    const QString logicPrompt = S("当前节点: 搬运\n选择用于逻辑指令的寄存器变量（支持 G、F、V、W、Pa、Ai、Ao、Ax、Ay、Az、Au 类型）\n"
+                                  "（包括全局和当前节点的局部变量）");
+    const QString operationPrompt =
+        S("当前节点: 搬运\n选择用于运算指令的寄存器变量（支持 G、F、V、W、Pa、Ai、Ao、Ax、Ay、Az、Au 类型）");
+    const struct {
+        int type;
+        const char* key;
+        const char* subMode;
+        const char* title;
+        const char* chosen;
+        const char* written;
+    } cases[] = {
+        {Logic, "assign", "运算", "选择赋值寄存器变量", "[Pe]2 - 到位", "Pe2"},
+        {Logic, "funcAssign", "函数", "选择赋值寄存器变量", "[Se]1 - Se1", "Se1"},
+        {CombLogic, "assign", "函数", "选择赋值寄存器变量", "[Se]1 - Se1", "Se1"},
+        {CombLogic, "param1", "运算", "选择参数1寄存器变量", "[Se]1 - Se1", "Se1"},
+        {CombLogic, "param2", "运算", "选择参数2寄存器变量", "[Pe]2 - 到位", "Pe2"},
+        {CombLogic, "funcParam2", "函数", "选择参数2寄存器变量", "[Se]1 - Se1", "Se1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.type == Logic ? " logic" : " operation"));
+        auto editor = makeEditor(c.type == CombLogic, c.type);
+        auto* page = qobject_cast<LogicPage*>(editor->page(c.type));
+        page->subModeCombo->setCurrentText(S(c.subMode));
+        QStringList rows;
+        QString prompt;
+        dialogs->asked.clear();
+        dialogs->dialogAnswers.push_back(chooseRow(S(c.chosen), [&](VariablePickerDialog& p) {
+            rows = rowTexts(p);
+            prompt = p.promptLabel()->text();
+        }));
+        page->pickButtons.value(S(c.key))->click();
+        EXPECT_EQ(dialogs->asked, QStringList{S("dialog|") + S(c.title)});
+        EXPECT_EQ(rows, (QStringList{S("[G]5 - 速度"), S("[G]2 - G2 (局部)"), S("[V]1 - V1"), S("[Ax]3 - Ax3"),
+                                     S("[Pe]2 - 到位"), S("[Se]1 - Se1")}));
+        EXPECT_EQ(prompt, c.type == Logic ? logicPrompt : operationPrompt);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(page->fieldWidget(S(c.key)))->text(), S(c.written));
+    }
+}
+
 TEST_F(OperandPickerTest, EncodeRatiosListTheNodesOwnFirst)
 {
     auto editor = makeEditor(false, Encode);
