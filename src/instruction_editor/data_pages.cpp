@@ -491,12 +491,11 @@ const CronTemplate kCronTemplates[] = {
     {"每30分钟", {"0", "*/30", "*", "*", "*", "*"}},
 };
 
-// The combo always shows "预设…"; its width is that of its longest preset
-// (min-width is the text's room, over the node dialog's wider default), so
-// that label, field and menu fit the parameter group of the node dialog.
+// The combo always shows "预设…". It keeps its width, as the fields keep
+// theirs: a column narrower than the page scrolls instead.
 const char* const kClockComboStyle =
     "QComboBox {   border: 1px solid #ccc;   border-radius: 3px;   padding: 4px 8px;   font-size: 13px;   height: 28px;   "
-    "min-width: 80px;}QComboBox:focus {   border-color: #3498db;}QComboBox::drop-down {   border: none;   width: 20px;}"
+    "min-width: 180px;}QComboBox:focus {   border-color: #3498db;}QComboBox::drop-down {   border: none;   width: 20px;}"
     "QComboBox QAbstractItemView {   selection-background-color: #3498db;   selection-color: white;   font-size: 13px;   "
     "min-height: 80px;   max-height: 200px;}";
 
@@ -541,11 +540,12 @@ ClockPage::ClockPage(PageContext* context, QWidget* parent) : RecordPage(Clock, 
         name->setStyleSheet(QStringLiteral("font-weight: bold;"));
         auto* edit = new QLineEdit(QString::fromUtf8(f.initial), group);
         edit->setPlaceholderText(QString::fromUtf8(f.initial));
-        edit->setMinimumWidth(80);
+        edit->setMinimumWidth(180);
         auto* presets = new QComboBox(group);
         presets->addItem(QStringLiteral("预设…"), QString());
         for (const auto& [text, value] : f.presets)
             presets->addItem(QString::fromUtf8(text), QString::fromUtf8(value));
+        presets->setMinimumWidth(150);
         presets->setMaximumWidth(200);
         presets->setMaximumHeight(32);
         presets->setStyleSheet(QString::fromUtf8(kClockComboStyle));

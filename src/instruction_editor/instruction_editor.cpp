@@ -76,6 +76,17 @@ const char* const kTypeComboStyle =
 const char* const kCounterStyle =
     "QLabel { font-size: 12px; color: #666; background-color: #f5f5f5; padding: 4px 8px; border-radius: 3px; }";
 
+// The page stack is as large as the page it shows: a hidden page's size is
+// ignored, so that one wide page does not widen (or lengthen) every other
+// one where the editor scrolls in a narrow column.
+void sizeStackByShownPage(QStackedWidget* stack)
+{
+    for (int i = 0; i < stack->count(); ++i) {
+        const QSizePolicy::Policy policy = i == stack->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        stack->widget(i)->setSizePolicy(policy, policy);
+    }
+}
+
 }  // namespace
 
 // What the pages read of their editor.
@@ -533,6 +544,7 @@ void InstructionEditor::createPage(int type)
     pageStack->removeWidget(placeholder);
     pageStack->insertWidget(type, created);
     pageStack->setCurrentIndex(current);
+    sizeStackByShownPage(pageStack);
     delete placeholder;
 }
 
@@ -679,6 +691,7 @@ void InstructionEditor::onInstructionTypeChanged(int indexOrType)
         return;
     page(type);
     pageStack->setCurrentIndex(type);
+    sizeStackByShownPage(pageStack);
     updateDefaultValues(type);
     if (type == Control)
         populateLogicControlObjectCombo();

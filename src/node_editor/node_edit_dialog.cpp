@@ -539,15 +539,14 @@ void NodeEditDialog::attachInstructionEditors()
         auto* layout = new QVBoxLayout(frame);
         layout->setContentsMargins(0, 0, 0, 0);
         // A page with many rows (the clock page, the wait page) needs more
-        // height than the dialog has at its default size on a laptop screen:
-        // the editor scrolls there instead of squeezing its rows to nothing.
-        // Its width stays the column's, as without the scroll area.
+        // height than the dialog has at its default size on a laptop screen,
+        // and a page's fields keep their widths: where the column is shorter
+        // or narrower than the editor, the editor scrolls instead of
+        // squeezing its rows and fields.
         auto* scroll = new QScrollArea(frame);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->viewport()->setAutoFillBackground(false);
-        editor->setSizePolicy(QSizePolicy::Ignored, editor->sizePolicy().verticalPolicy());
         scroll->setWidget(editor->getInstructionEditorWidget());
         layout->addWidget(scroll);
         editor->show();

@@ -2,8 +2,9 @@
 // dialog's default size, at the sizes the usual laptop screens give it and at
 // the sizes a larger screen gives it, every row of the cron group (name,
 // field and "预设…" menu) and both summary lines stay between the group's
-// edges, also with a long meaning, and keep their height: where the dialog is
-// shorter than the page, the page scrolls instead of being squeezed.
+// edges, also with a long meaning, and keep their height and width: where the
+// dialog is shorter or narrower than the page, the page scrolls instead of
+// being squeezed.
 
 #include "edit_dialog_fixture.h"
 
@@ -16,6 +17,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -29,6 +32,9 @@ struct ClockLayoutCase {
     const char* name;
     QSize dialogSize;     // empty: the size the dialog opens with
     const char* weekday;  // the 周 field's text
+    // The column is wide enough for the 如果 page, which is narrower than
+    // the clock page.
+    bool ifPageFits;
 };
 
 class ClockPageLayoutTest : public EditDialogFixture, public ::testing::WithParamInterface<ClockLayoutCase> {};
@@ -93,21 +99,55 @@ TEST_P(ClockPageLayoutTest, RowsStayInsideTheirGroup)
         EXPECT_EQ(presets->currentText(), S("预设…"));
         // The menu's text is whole beside its arrow.
         EXPECT_GE(presets->width(), metrics.horizontalAdvance(presets->currentText()) + 20) << c.name << " row " << row;
+        // Fields and menus keep their widths however narrow the column.
+        EXPECT_GE(page->fieldEdits.at(row)->width(), 180) << c.name << " row " << row;
+        EXPECT_GE(presets->width(), 150) << c.name << " row " << row;
+        EXPECT_LE(presets->width(), 200) << c.name << " row " << row;
     }
     for (QLabel* summary : {page->expressionLabel, page->meaningLabel})
         EXPECT_TRUE(insideGroup(summary, group)) << c.name << ": " << summary->text().toStdString();
+    EXPECT_EQ(page->expressionLabel->text(), S("0 0 * * * ") + S(c.weekday));
+
+    // The dialog's column is narrower than the clock page at every size:
+    // it scrolls sideways, and scrolled to its end the menus' right edge is
+    // in view.
+    QScrollArea* column = nullptr;
+    for (QWidget* w = editor->parentWidget(); w && !column; w = w->parentWidget())
+        column = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(column, nullptr);
+    QScrollBar* sideways = column->horizontalScrollBar();
+    EXPECT_TRUE(sideways->isVisible()) << c.name << ": column " << column->viewport()->width() << " px, editor "
+                                       << editor->width() << " px";
+    EXPECT_EQ(sideways->maximum(), editor->width() - column->viewport()->width()) << c.name;
+    sideways->setValue(sideways->maximum());
+    QApplication::processEvents();
+    for (QComboBox* presets : page->presetCombos) {
+        const int right = presets->mapTo(column->viewport(), QPoint(presets->width(), 0)).x();
+        EXPECT_GE(right, 0) << c.name;
+        EXPECT_LE(right, column->viewport()->width()) << c.name;
+    }
+
+    // A narrower page is as wide as itself, not as the clock page it was
+    // shown after: where the column holds it, nothing scrolls sideways.
+    editor->typeCombo->setCurrentIndex(editor->typeCombo->findData(If));
+    // The page's size reaches the column through two posted layout
+    // requests, the editor's and then the column's.
+    for (int round = 0; round < 2; ++round)
+        QApplication::processEvents();
+    EXPECT_EQ(sideways->isVisible(), !c.ifPageFits) << c.name << ": column " << column->viewport()->width()
+                                                    << " px, editor " << editor->width() << " px";
 }
 
 // The default size follows the screen; a larger screen gives at most 1400
 // by 900, where the dialog's left column is at its widest.
 const ClockLayoutCase kClockLayoutCases[] = {
-    {"default", QSize(), "*"},
-    {"default, long meaning", QSize(), "1,2,3,4,5,6,7"},
-    {"1024x819", QSize(1024, 819), "1-5"},
+    {"default", QSize(), "*", false},
+    {"default, long meaning", QSize(), "1,2,3,4,5,6,7", false},
+    {"1024x819", QSize(1024, 819), "1-5", true},
     // The defaults on 1280 x 800 and 1024 x 768 screens.
-    {"1024x640", QSize(1024, 640), "*"},
-    {"819x614, long meaning", QSize(819, 614), "1,2,3,4,5,6,7"},
-    {"1400x864, long meaning", QSize(1400, 864), "1,2,3,4,5,6,7"},
+    {"1024x640", QSize(1024, 640), "*", true},
+    {"819x614, long meaning", QSize(819, 614), "1,2,3,4,5,6,7", true},
+    {"1400x864, long meaning", QSize(1400, 864), "1,2,3,4,5,6,7", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ClockPageLayoutTest, ::testing::ValuesIn(kClockLayoutCases),
