@@ -89,6 +89,12 @@ ModuleParameterDialog::ModuleParameterDialog(const QString& moduleId, Instructio
     buttons->addWidget(insert);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
+    // Enter finishes the edit of the field or list that has the focus and
+    // nothing else: a dialog presses its default button on Enter, and every
+    // push button would otherwise be one (the first row's "…", which opened
+    // the picker, or 管理变量). The buttons act when they are clicked.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
     connect(manage, &QPushButton::clicked, this, &ModuleParameterDialog::manageVariables);
     connect(insert, &QPushButton::clicked, this, &ModuleParameterDialog::insertLine);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -13,8 +13,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
+
+#include <ostream>
 
 #include "../support/scripted_user_dialogs.h"
 #include "instruction_editor/insertion_hooks.h"
@@ -581,5 +584,85 @@ TEST_P(WizardSharedModuleTest, FormsForOneModuleShareTheLibrarysModule)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WizardSharedModuleTest, ::testing::Values(kBuiltin, kUserModule),
                          [](const auto& info) { return std::string(info.param.what); });
+
+} // namespace
+
+namespace {
+
+// A row of a form and the key that finishes its edit.
+struct EnterCase {
+    const char* name;
+    const char* moduleId;
+    int row;
+    Qt::Key key;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* out) { *out << c.name; }
+
+class WizardEnterTest : public WizardTest, public ::testing::WithParamInterface<EnterCase> {};
+
+// Enter in any field or list of the form finishes that edit and nothing
+// else: no picker, no variable manager, no line. Typing an index register
+// and Enter binds the rows after it. The picker opens from its "…" button.
+TEST_P(WizardEnterTest, EnterFinishesTheEditAndOpensNothing)
+{
+    const EnterCase& c = GetParam();
+    addW(100, 7);
+    addW(101, 8);
+    addW(102, 9);
+    attach(QString(), 0, 0);
+    QPointer<ModuleParameterDialog> form = openForm(QString::fromLatin1(c.moduleId));
+    ASSERT_TRUE(form);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    dialogs->asked.clear();
+    const Qt::KeyboardModifiers modifiers = c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+
+    const ParameterModule* m = form->module();
+    int indexRow = -1;
+    for (int row = 0; row < m->params.size(); ++row)
+        if (m->params.at(row).name == QStringLiteral("索引寄存器选择"))
+            indexRow = row;
+    if (indexRow >= 0) {
+        QLineEdit* index = edit(form, indexRow);
+        index->setFocus();
+        index->selectAll();
+        QTest::keyClicks(index, QStringLiteral("W100"));
+        QTest::keyClick(index, c.key, modifiers);
+        EXPECT_EQ(m->params.at(indexRow).defaultValue, QStringLiteral("W100"));
+        EXPECT_EQ(edit(form, indexRow + 1)->text(), QStringLiteral("7"));
+    }
+    QWidget* editor = combo(form, c.row) ? static_cast<QWidget*>(combo(form, c.row)) : edit(form, c.row);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isEnabled());
+    editor->setFocus();
+    QTest::keyClick(editor, c.key, modifiers);
+
+    EXPECT_EQ(dialogs->asked, QStringList()) << dialogs->asked.join('\n').toStdString();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(program.toPlainText(), QString());
+
+    if (QPushButton* pick = form->rows().at(c.row).pickButton; pick && pick->isVisible()) {
+        QTest::mouseClick(pick, Qt::LeftButton);
+        EXPECT_EQ(dialogs->asked, QStringList({QStringLiteral("dialog|选择寄存器")}));
+    }
+    form->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WizardEnterTest,
+    ::testing::Values(EnterCase{"IndexRegister", "bind", 0, Qt::Key_Return},
+                      EnterCase{"IndexRegisterKeypad", "bind", 0, Qt::Key_Enter},
+                      EnterCase{"BoundValue", "bind", 1, Qt::Key_Return},
+                      EnterCase{"BuiltInIndexRegister", ParameterLibrary::kBuiltinSlowPressId, 2, Qt::Key_Return},
+                      EnterCase{"BuiltInList", ParameterLibrary::kBuiltinSlowPressId, 1, Qt::Key_Return},
+                      EnterCase{"Number", "feed", 0, Qt::Key_Return},
+                      EnterCase{"List", "feed", 1, Qt::Key_Return},
+                      EnterCase{"Register", "feed", 3, Qt::Key_Return},
+                      EnterCase{"RegisterKeypad", "feed", 3, Qt::Key_Enter},
+                      EnterCase{"SelectionList", "place", 0, Qt::Key_Return},
+                      EnterCase{"TargetPosition", "place", 1, Qt::Key_Return}),
+    [](const ::testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
 
 } // namespace
