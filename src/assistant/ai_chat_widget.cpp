@@ -7,11 +7,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -162,29 +164,87 @@ void ChatBubble::setupUI()
     timeLabel->setStyleSheet(QStringLiteral("color: #888; font-size: 10px;"));
     layout->addWidget(timeLabel, 0, Qt::AlignRight);
     setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    // The label copies what it shows, break points included (by the keys,
-    // its menu or the selection); what reaches the clipboard is the message.
+    // Ctrl+C and the menu's 复制 copy the message's text; the label itself
+    // puts what it shows, break points included, into the X11 selection.
+    textLabel->installEventFilter(this);
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &ChatBubble::dropBreakPointsFromCopy);
 }
 
-void ChatBubble::dropBreakPointsFromCopy(QClipboard::Mode mode)
+// The label's selection as plain text, the way the label writes it (line
+// breaks as line feeds, no-break spaces as spaces).
+QString ChatBubble::selectionAsShown() const
 {
-    // A message that holds zero-width spaces of its own is copied as shown.
-    if (!textLabel->hasSelectedText() || message.content.contains(kBreakHere))
-        return;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    const QString copied = clipboard->text(mode);
-    if (!copied.contains(kBreakHere))
-        return;
-    // Only what was copied from this label: its selection as plain text
-    // writes it (line breaks as line feeds, no-break spaces as spaces).
     QString selected = textLabel->selectedText();
     selected.replace(QChar::LineSeparator, QLatin1Char('\n'))
         .replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
         .replace(QChar::Nbsp, QLatin1Char(' '));
-    if (copied != selected)
+    return selected;
+}
+
+// A message that holds zero-width spaces of its own is copied as shown.
+QString ChatBubble::selectedMessageText() const
+{
+    const QString shown = selectionAsShown();
+    return message.content.contains(kBreakHere) ? shown : QString(shown).remove(kBreakHere);
+}
+
+void ChatBubble::copySelection() const
+{
+    if (textLabel->hasSelectedText())
+        QGuiApplication::clipboard()->setText(selectedMessageText());
+}
+
+void ChatBubble::showCopyMenu(const QPoint& globalPos)
+{
+    // Not a child of the label: the label's style sheet would dress the
+    // menu too (its transparent background drew it black).
+    auto* menu = new QMenu(textLabel->window());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copy = menu->addAction(QStringLiteral("复制(&C)"), this, &ChatBubble::copySelection);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(textLabel->hasSelectedText());
+    menu->popup(globalPos);
+}
+
+bool ChatBubble::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != textLabel)
+        return QFrame::eventFilter(watched, event);
+    const auto isCopyKey = [event] { return static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy); };
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // A shortcut of the window for the same keys (the main window
+        // copies nodes with Ctrl+C) would otherwise take the key first.
+        if (textLabel->hasSelectedText() && isCopyKey()) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        if (isCopyKey()) {
+            copySelection();
+            return true;
+        }
+        break;
+    case QEvent::ContextMenu:
+        showCopyMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    default:
+        break;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void ChatBubble::dropBreakPointsFromCopy(QClipboard::Mode mode)
+{
+    if (!textLabel->hasSelectedText() || message.content.contains(kBreakHere))
         return;
-    clipboard->setText(QString(copied).remove(kBreakHere), mode);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString copied = clipboard->text(mode);
+    // Only what was copied from this label.
+    if (!copied.contains(kBreakHere) || copied != selectionAsShown())
+        return;
+    clipboard->setText(selectedMessageText(), mode);
 }
 
 QString ChatBubble::displayText(const QString& content)

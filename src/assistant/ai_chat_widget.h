@@ -42,6 +42,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The label's copy keys and its context menu.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setupUI();
@@ -49,8 +51,15 @@ private:
     // than the label.
     void showText();
     void adjustTextHeight();
-    // A copy of the label's selection without the break points showText
-    // put into overlong tokens.
+    QString selectionAsShown() const;
+    // The selected text without the break points showText put into
+    // overlong tokens.
+    QString selectedMessageText() const;
+    void copySelection() const;
+    // The label's menu: "复制(&C)", enabled while text is selected.
+    void showCopyMenu(const QPoint& globalPos);
+    // What the label itself copied (into the X11 selection) without those
+    // break points.
     void dropBreakPointsFromCopy(QClipboard::Mode mode);
 
     ChatMessage message;

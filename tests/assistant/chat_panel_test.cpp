@@ -5,12 +5,18 @@
 #include "chat_server.h"
 #include "support/scripted_user_dialogs.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDockWidget>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -207,6 +213,24 @@ QString repeated(const char* piece, int length)
 
 void PrintTo(const LongTokenCase& c, std::ostream* out) { *out << c.name; }
 
+const LongTokenCase kLongTokens[] = {
+    LongTokenCase{"letters", ChatMessage::User, repeated("abcdefghij", 200), true},
+    LongTokenCase{"address", ChatMessage::Assistant,
+                  QStringLiteral("见 ") + repeated("https://chat.invalid/v1/files/", 200) + QStringLiteral(" 的说明"),
+                  true},
+    LongTokenCase{"digits after Chinese", ChatMessage::System, S("校验失败：") + repeated("0123456789", 200), true},
+    LongTokenCase{"two lines", ChatMessage::Assistant,
+                  repeated("AbC_", 200) + QStringLiteral("\n") + repeated("x<y&z>", 200), true},
+    LongTokenCase{"short words", ChatMessage::User,
+                  repeated("the conveyor node waits for the sensor at the infeed ", 200), false}};
+
+std::string testName(const LongTokenCase& c)
+{
+    std::string name = c.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
 class ChatPanelLongTokenTest : public ChatPanelTest, public ::testing::WithParamInterface<LongTokenCase> {};
 
 // The label's text laid out as the label lays it out (breaking only where a
@@ -274,45 +298,101 @@ TEST_P(ChatPanelLongTokenTest, WrapsInsideItsBubble)
     }
 }
 
-// What the user copies from a bubble is the message's text: the break points
-// an overlong token gets for wrapping stay out of the clipboard.
-TEST_P(ChatPanelLongTokenTest, CopiesTheMessagesOwnText)
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, ChatPanelLongTokenTest, ::testing::ValuesIn(kLongTokens),
+    [](const ::testing::TestParamInfo<LongTokenCase>& info) { return testName(info.param); });
+
+// How the user copies a selection: the keys or the label's menu.
+enum class CopyWay { Keys, Menu };
+
+// The chat panel in a dock of a window whose own Ctrl+C copies something
+// else, as the main window's copy of nodes does.
+class WindowWithChatDock : public QMainWindow {
+public:
+    WindowWithChatDock()
+    {
+        setCentralWidget(new QTextEdit);
+        auto* dock = new QDockWidget(S("🤖 AI编程助手"), this);
+        dock->setWidget(panel);
+        addDockWidget(Qt::RightDockWidgetArea, dock);
+        QAction* copy = addAction(S("复制(&C)"));
+        copy->setShortcut(QKeySequence::Copy);
+        connect(copy, &QAction::triggered, this, [this] { ++windowCopies; });
+    }
+
+    AIChatWidget* panel = new AIChatWidget;
+    int windowCopies = 0;
+};
+
+class ChatPanelCopyTest : public ::testing::TestWithParam<std::tuple<LongTokenCase, CopyWay>> {};
+
+// What the user selects in a bubble and copies is the message's text: the
+// break points an overlong token gets for wrapping stay out of the
+// clipboard. Ctrl+C reaches the bubble before the window's shortcut for the
+// same keys, and the label's menu copies the same.
+TEST_P(ChatPanelCopyTest, CopiesTheMessagesOwnText)
 {
-    const LongTokenCase& c = GetParam();
-    panel.resize(360, 700);
-    panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    panel.onMessageReceived(ChatMessage::create(c.role, c.text));
+    const auto& [c, way] = GetParam();
+    WindowWithChatDock window;
+    window.resize(900, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.panel->onMessageReceived(ChatMessage::create(c.role, c.text));
     for (int round = 0; round < 4; ++round)
         QCoreApplication::processEvents();
-    QLabel* label = panel.chatBubbles().last()->textLabelWidget();
+    QLabel* label = window.panel->chatBubbles().last()->textLabelWidget();
+    window.panel->inputField()->setFocus();
     QGuiApplication::clipboard()->clear();
-    label->setFocus();
-    QTextDocument shown;
-    shown.setHtml(label->text());
-    label->setSelection(0, shown.characterCount() - 1);   // the whole text
+
+    // Dragged over the whole text, from the first character on.
+    const QRect text = label->contentsRect();
+    QTest::mousePress(label, Qt::LeftButton, {}, text.topLeft() + QPoint(1, 3));
+    QTest::mouseMove(label, text.bottomRight());
+    QTest::mouseRelease(label, Qt::LeftButton, {}, text.bottomRight());
     ASSERT_TRUE(label->hasSelectedText());
-    QTest::keySequence(label, QKeySequence::Copy);
+    ASSERT_EQ(QApplication::focusWidget(), label);
+
+    if (way == CopyWay::Keys) {
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::Copy);
+    } else {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, text.center(), label->mapToGlobal(text.center()));
+        QApplication::sendEvent(label, &request);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        QAction* copy = menu->actions().first();
+        EXPECT_EQ(copy->text(), S("复制(&C)"));
+        ASSERT_TRUE(copy->isEnabled());
+        copy->trigger();
+        menu->close();
+    }
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.text.toStdString());
+    EXPECT_EQ(window.windowCopies, 0);
+
+    // Without a selection the keys are the window's again, and the menu
+    // has nothing to copy.
+    label->setSelection(0, 0);
+    ASSERT_FALSE(label->hasSelectedText());
+    if (way == CopyWay::Keys) {
+        QTest::keySequence(label, QKeySequence::Copy);
+        EXPECT_EQ(window.windowCopies, 1);
+    } else {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, text.center(), label->mapToGlobal(text.center()));
+        QApplication::sendEvent(label, &request);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_FALSE(menu->actions().first()->isEnabled());
+        menu->close();
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tokens, ChatPanelLongTokenTest,
-    ::testing::Values(
-        LongTokenCase{"letters", ChatMessage::User, repeated("abcdefghij", 200), true},
-        LongTokenCase{"address", ChatMessage::Assistant,
-                      QStringLiteral("见 ") + repeated("https://chat.invalid/v1/files/", 200) + QStringLiteral(" 的说明"),
-                      true},
-        LongTokenCase{"digits after Chinese", ChatMessage::System, S("校验失败：") + repeated("0123456789", 200), true},
-        LongTokenCase{"two lines", ChatMessage::Assistant,
-                      repeated("AbC_", 200) + QStringLiteral("\n") + repeated("x<y&z>", 200), true},
-        LongTokenCase{"short words", ChatMessage::User,
-                      repeated("the conveyor node waits for the sensor at the infeed ", 200), false}),
-    [](const ::testing::TestParamInfo<LongTokenCase>& info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Tokens, ChatPanelCopyTest,
+                         ::testing::Combine(::testing::ValuesIn(kLongTokens),
+                                            ::testing::Values(CopyWay::Keys, CopyWay::Menu)),
+                         [](const auto& info) {
+                             return testName(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == CopyWay::Keys ? "_Keys" : "_Menu");
+                         });
 
 // After a send the panel shows the newest bubble once the column has been
 // laid out with it, and it stops following when the user scrolls away.
