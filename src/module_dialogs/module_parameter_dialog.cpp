@@ -304,9 +304,12 @@ void ModuleParameterDialog::writeBackBoundValue(int row)
     TypedVariableTable* table = store->getTable(name.left(1));
     if (!table)
         return;
-    // Leaving a field that still shows the register's value writes nothing.
+    // Leaving a field that still shows what it was given writes nothing: the
+    // register's value, or nothing for a register that does not exist (an
+    // empty text is no value to write, and finishing the edit by Enter or by
+    // moving on is no edit).
     const VariableEntry* entry = store->findVariable(name);
-    if (entry && edit->text().trimmed() == boundValueText(entry->value))
+    if (edit->text().trimmed() == (entry ? boundValueText(entry->value) : QString()))
         return;
     const RegisterValue converted = convertForRegister(name, name.left(1), edit->text());
     if (!converted.ok()) {

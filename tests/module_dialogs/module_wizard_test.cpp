@@ -602,14 +602,14 @@ void PrintTo(const EnterCase& c, std::ostream* out) { *out << c.name; }
 class WizardEnterTest : public WizardTest, public ::testing::WithParamInterface<EnterCase> {};
 
 // Enter in any field or list of the form finishes that edit and nothing
-// else: no picker, no variable manager, no line. Typing an index register
+// else: no picker, no variable manager, no box (a bound row whose register
+// does not exist has nothing to write), no line. Typing an index register
 // and Enter binds the rows after it. The picker opens from its "…" button.
 TEST_P(WizardEnterTest, EnterFinishesTheEditAndOpensNothing)
 {
     const EnterCase& c = GetParam();
     addW(100, 7);
-    addW(101, 8);
-    addW(102, 9);
+    addW(101, 8);   // W102 does not exist
     attach(QString(), 0, 0);
     QPointer<ModuleParameterDialog> form = openForm(QString::fromLatin1(c.moduleId));
     ASSERT_TRUE(form);
@@ -655,6 +655,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EnterCase{"IndexRegister", "bind", 0, Qt::Key_Return},
                       EnterCase{"IndexRegisterKeypad", "bind", 0, Qt::Key_Enter},
                       EnterCase{"BoundValue", "bind", 1, Qt::Key_Return},
+                      EnterCase{"BoundValueOfAMissingRegister", "bind", 3, Qt::Key_Return},
                       EnterCase{"BuiltInIndexRegister", ParameterLibrary::kBuiltinSlowPressId, 2, Qt::Key_Return},
                       EnterCase{"BuiltInList", ParameterLibrary::kBuiltinSlowPressId, 1, Qt::Key_Return},
                       EnterCase{"Number", "feed", 0, Qt::Key_Return},
