@@ -268,8 +268,10 @@ void ExportDatasetDialog::setupUI()
     statusLabel = new QLabel;
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setStyleSheet(QStringLiteral("color: #666; font-size: 12px;"));
-    buttons->addWidget(statusLabel);
-    buttons->addStretch();
+    // The hint takes the room the buttons leave and wraps there: on a
+    // narrow window it would otherwise be cut and drawn under the buttons.
+    statusLabel->setWordWrap(true);
+    buttons->addWidget(statusLabel, 1);
     generateButton = new QPushButton;
     generateButton->setFlat(true);
     generateButton->setToolTip(QStringLiteral(
