@@ -79,9 +79,13 @@ std::optional<QJsonObject> NodeTemplateLibrary::sanitized(const QJsonObject& ent
     const QLatin1String nodeKey(NodeTemplateLibrary::kNodeObjectKey);
     const QLatin1String formerKey(NodeTemplateLibrary::kFormerNodeObjectKey);
     QJsonObject out = entry;
-    if (!out.contains(nodeKey) && out.contains(formerKey))
+    // Only an entry that lacks the node key is moved over; where both are
+    // there, the other one is a key like any this library does not know and
+    // travels with the template unchanged.
+    if (!out.contains(nodeKey) && out.contains(formerKey)) {
         out.insert(nodeKey, out.value(formerKey));
-    out.remove(formerKey);
+        out.remove(formerKey);
+    }
     const QJsonValue nodeValue = out.value(nodeKey);
     if (nodeValue.isUndefined())
         return out;

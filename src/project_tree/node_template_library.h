@@ -17,7 +17,7 @@ public:
     static constexpr const char* kNodeObjectKey = "nodeSpec";
     // The key some versions wrote instead. An entry that has only this one is
     // read under kNodeObjectKey (and saved so); where an entry has both,
-    // kNodeObjectKey holds and this one is dropped.
+    // kNodeObjectKey holds and the entry keeps both, as it came.
     static constexpr const char* kFormerNodeObjectKey = "node";
 
     // What reading the user file found.

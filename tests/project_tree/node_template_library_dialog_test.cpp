@@ -273,28 +273,32 @@ TEST_F(TemplateDialogTest, ABrokenUserFileIsKeptAndTheUserTold)
 }
 
 // What the window writes (the user file, an export) keeps a template's node
-// under "nodeSpec"; an entry from a file or an import that has it under
-// "node" is read there, and where it has both, "nodeSpec" holds.
+// under "nodeSpec"; an entry from a file or an import that has it only under
+// "node" is read there, and one that has both keeps both as they came.
 struct NodeKeyCase {
     const char* name;
     const char* entry;
+    const char* keptFormerNode;   // the "node" the entry still holds, or nullptr
 };
 
 class TemplateNodeKeyTest : public TemplateDialogTest, public ::testing::WithParamInterface<NodeKeyCase> {
 protected:
     static QJsonObject entry() { return QJsonDocument::fromJson(GetParam().entry).object(); }
     static QJsonObject expectedNode() { return QJsonDocument::fromJson(R"({"title":"键节点","inputs":2})").object(); }
-    static void expectNodeSpecOnly(const QJsonObject& written)
+    static void expectNodeKeys(const QJsonObject& written)
     {
         EXPECT_EQ(written.value("nodeSpec").toObject(), expectedNode());
-        EXPECT_FALSE(written.contains("node"));
+        if (GetParam().keptFormerNode)
+            EXPECT_EQ(written.value("node"), QJsonDocument::fromJson(GetParam().keptFormerNode).object());
+        else
+            EXPECT_FALSE(written.contains("node"));
     }
     void expectWrittenUnderTheTemplateNodeKey()
     {
         EXPECT_EQ(inserted("键"), QJsonDocument::fromJson(R"({"title":"键节点","inputs":2,"__templateName":"键"})").object());
-        expectNodeSpecOnly(exported("键"));
+        expectNodeKeys(exported("键"));
         for (const QJsonValue& saved : savedUserFile())
-            expectNodeSpecOnly(saved.toObject());
+            expectNodeKeys(saved.toObject());
     }
 };
 
@@ -310,6 +314,11 @@ TEST_P(TemplateNodeKeyTest, AUserFileEntryIsInsertedSavedAndExportedUnderTheTemp
     dialog->onNewTemplate();   // a copy of it, and the file saved again
     ASSERT_EQ(savedUserFile().size(), 2);
     expectWrittenUnderTheTemplateNodeKey();
+    // Read once more from what was saved: still the same keys.
+    open();
+    ASSERT_EQ(dialog->library().size(), 8);
+    for (int index : {6, 7})
+        expectNodeKeys(dialog->library().at(index));
 }
 
 TEST_P(TemplateNodeKeyTest, AnImportIsInsertedSavedAndExportedUnderTheTemplateNodeKey)
@@ -322,14 +331,15 @@ TEST_P(TemplateNodeKeyTest, AnImportIsInsertedSavedAndExportedUnderTheTemplateNo
     ASSERT_EQ(savedUserFile().size(), 2);
     expectWrittenUnderTheTemplateNodeKey();
     for (int index : {6, 7})
-        expectNodeSpecOnly(dialog->library().at(index));
+        expectNodeKeys(dialog->library().at(index));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, TemplateNodeKeyTest,
-    ::testing::Values(NodeKeyCase{"NodeSpecOnly", R"({"name":"键","nodeSpec":{"title":"键节点","inputs":2}})"},
-                      NodeKeyCase{"NodeOnly", R"({"name":"键","node":{"title":"键节点","inputs":2}})"},
-                      NodeKeyCase{"Both", R"({"name":"键","node":{"title":"旧"},"nodeSpec":{"title":"键节点","inputs":2}})"}),
+    ::testing::Values(NodeKeyCase{"NodeSpecOnly", R"({"name":"键","nodeSpec":{"title":"键节点","inputs":2}})", nullptr},
+                      NodeKeyCase{"NodeOnly", R"({"name":"键","node":{"title":"键节点","inputs":2}})", nullptr},
+                      NodeKeyCase{"Both", R"({"name":"键","node":{"title":"旧"},"nodeSpec":{"title":"键节点","inputs":2}})",
+                                  R"({"title":"旧"})"}),
     [](const ::testing::TestParamInfo<NodeKeyCase>& info) { return std::string(info.param.name); });
 
 // The templates the program makes itself, as the user file and an export

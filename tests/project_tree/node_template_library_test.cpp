@@ -217,7 +217,7 @@ TEST_F(UserTemplateFileTest, AnEntryMarkedBuiltinLoadsAsAUserTemplate)
 }
 
 // Some versions kept the node under "node": such an entry is read under
-// "nodeSpec" and saved so; where an entry has both, "nodeSpec" holds.
+// "nodeSpec" and saved so; an entry that has both keeps both as they came.
 TEST_F(UserTemplateFileTest, TheFormerNodeKeyIsReadAndSavedUnderTheTemplateNodeKey)
 {
     writeFile(path(), R"([{"name":"旧","node":{"title":"旧节点","inputs":2}},
@@ -226,17 +226,16 @@ TEST_F(UserTemplateFileTest, TheFormerNodeKeyIsReadAndSavedUnderTheTemplateNodeK
     ASSERT_EQ(library.loadUserFile(path()), NodeTemplateLibrary::LoadOutcome::Loaded);
     ASSERT_EQ(library.size(), 8);
     EXPECT_EQ(library.nodeObjectToInsert(6), parseObject(R"({"title":"旧节点","inputs":2,"__templateName":"旧"})"));
-    EXPECT_EQ(library.nodeObjectToInsert(7).value("title").toString(), "新");
+    EXPECT_EQ(library.nodeObjectToInsert(7), parseObject(R"({"title":"新","__templateName":"两者"})"));
 
     QString error;
     ASSERT_TRUE(library.saveUserFile(path(), &error)) << error.toStdString();
     const QJsonArray saved = QJsonDocument::fromJson(readFile(path())).array();
     ASSERT_EQ(saved.size(), 2);
-    for (const QJsonValue& entry : saved) {
-        EXPECT_TRUE(entry.toObject().contains("nodeSpec"));
-        EXPECT_FALSE(entry.toObject().contains("node"));
-    }
-    EXPECT_EQ(saved.at(0).toObject().value("nodeSpec").toObject().value("title").toString(), "旧节点");
+    EXPECT_EQ(saved.at(0).toObject(),
+              parseObject(R"({"name":"旧","nodeSpec":{"title":"旧节点","inputs":2},"builtin":false,"category":"我的模板"})"));
+    EXPECT_EQ(saved.at(1).toObject(), parseObject(R"({"name":"两者","node":{"title":"旧"},"nodeSpec":{"title":"新"},
+                                                      "builtin":false,"category":"我的模板"})"));
 }
 
 TEST_F(UserTemplateFileTest, AnUnparsableFileIsKeptAsideNotOverwritten)
