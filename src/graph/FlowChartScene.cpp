@@ -3,6 +3,7 @@
 #include "graph/canvas_chunk.h"
 #include "graph/node_graphics_edge.h"
 #include "graph/node_graphics_node.h"
+#include "graph/node_graphics_socket.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsView>
@@ -193,16 +194,44 @@ void FlowChartScene::makeRoomFor(const QRectF& rect)
     setSceneRect(current.united(needed.adjusted(-room, -room, room, room).intersected(reachable)));
 }
 
+namespace {
+
+// A card's sockets sit on its sides, half outside it.
+QRectF cardWithSockets(const QGraphicsItem& card)
+{
+    QRectF extent = card.sceneBoundingRect();
+    for (const QGraphicsItem* child : card.childItems())
+        if (child->isVisible() && dynamic_cast<const QDMGraphicsSocket*>(child))
+            extent |= child->sceneBoundingRect();
+    return extent;
+}
+
+} // namespace
+
 QRectF FlowChartScene::graphBounds() const
 {
+    // First the cards' own rectangles and the edges, as the list keeps them;
+    // then the sockets. Only a card whose reach leaves those bounds can
+    // widen them, so only such cards have their items looked at: on a large
+    // graph that is its rim.
     QRectF bounds;
-    for (const Tracked& entry : m_tracked) {
-        if (!entry.visible || entry.kind == Kind::Other)
-            continue;
-        // A card's sockets sit on its sides, half outside it.
-        bounds |= entry.kind == Kind::Card ? reachOf(entry.rect) : entry.rect;
-    }
-    return bounds;
+    for (const Tracked& entry : m_tracked)
+        if (entry.visible && entry.kind != Kind::Other)
+            bounds |= entry.rect;
+    QRectF withSockets = bounds;
+    for (const Tracked& entry : m_tracked)
+        if (entry.visible && entry.kind == Kind::Card && !bounds.contains(reachOf(entry.rect)))
+            withSockets |= cardWithSockets(*entry.item);
+    return withSockets;
+}
+
+bool FlowChartScene::cardsWithin(const QRectF& area) const
+{
+    // A card whose reach lies inside is inside with its sockets.
+    return std::none_of(m_tracked.cbegin(), m_tracked.cend(), [&](const Tracked& entry) {
+        return entry.visible && entry.kind == Kind::Card && !area.contains(reachOf(entry.rect)) &&
+               !area.contains(cardWithSockets(*entry.item));
+    });
 }
 
 void FlowChartScene::placeItem(QGraphicsItem* item)

@@ -44,6 +44,9 @@ public:
     // What a fit shows: the shown cards with their sockets and the shown
     // edges, in scene coordinates; null on an empty canvas.
     QRectF graphBounds() const;
+    // Whether every shown card lies inside `area` (scene coordinates) with
+    // its sockets: what a fit must not cut.
+    bool cardsWithin(const QRectF& area) const;
     void setGridVisible(bool visible);
     bool isGridVisible() const;
     void setGridSize(int size);

@@ -529,21 +529,46 @@ void FlowChartView::zoomBySteps(int steps)
     setZoomLevel(int(qBound(qint64(kMinZoomLevel), wanted, qint64(kMaxZoomLevel))));
 }
 
+namespace {
+
+// The zoom level nearest to `scale`, halves away from zero, within the
+// levels there are.
+int levelNearestTo(double scale)
+{
+    const double steps = std::log(scale) / std::log(FlowChartView::kZoomFactor);
+    // A scale half-way between two levels would otherwise go either way
+    // with the last bits of the logarithm.
+    const double halfWayAllowance = std::copysign(1e-9, steps);
+    return int(qBound(double(FlowChartView::kMinZoomLevel), std::round(steps + halfWayAllowance),
+                      double(FlowChartView::kMaxZoomLevel)));
+}
+
+} // namespace
+
 bool FlowChartView::zoomToFit(const QRectF& bounds)
 {
-    // The viewport less a margin on each side, so that what is fitted stands
-    // clear of the viewport's border.
-    const double margin = kFitMargin;
-    const QRectF room = QRectF(viewport()->rect()).adjusted(margin, margin, -margin, -margin);
-    if (room.isEmpty() || bounds.isEmpty())
+    const QRectF shown(viewport()->rect());
+    if (shown.isEmpty() || bounds.isEmpty())
         return false;
-    const double scale = std::min(room.width() / bounds.width(), room.height() / bounds.height());
-    // The largest level at which all of it fits: the nearest one could be a
-    // step too close and cut the outermost cards. The small allowance keeps
-    // an exact fit at its own level despite rounding.
-    const double steps = std::floor(std::log(scale) / std::log(kZoomFactor) + 1e-9);
-    setZoomLevel(int(qBound(double(kMinZoomLevel), steps, double(kMaxZoomLevel))));
-    centerOn(bounds.center());
+    const int levelBefore = m_zoomLevel;
+    // The nearest level may be a little too close for the drawing; what
+    // matters is that no card is cut (an edge's curve may be). Each level is
+    // tried as it is shown, centring included, so that what decides is
+    // what the user would see.
+    const auto* canvas = qobject_cast<const FlowChartScene*>(scene());
+    const auto cutsACard = [&] {
+        return canvas && !canvas->cardsWithin(viewportTransform().inverted().mapRect(shown));
+    };
+    m_zoomLevel = levelNearestTo(std::min(shown.width() / bounds.width(), shown.height() / bounds.height()));
+    for (;;) {
+        applyZoom();
+        centerOn(bounds.center());
+        if (m_zoomLevel == kMinZoomLevel || !cutsACard())
+            break;
+        --m_zoomLevel;
+    }
+    if (m_zoomLevel != levelBefore)
+        emit zoomLevelChanged(m_zoomLevel);
     return true;
 }
 

@@ -82,13 +82,13 @@ public:
     void zoomBySteps(int steps);
     int getZoomLevel() const { return m_zoomLevel; }
     static double scaleForLevel(int level);
-    // Zooms to the largest level at which the scene rectangle fits the
-    // viewport less kFitMargin pixels on each side, and shows the
-    // rectangle's middle in the viewport's middle, also when the rectangle
-    // is too large for the smallest level. False, with nothing changed,
-    // when the viewport or the rectangle is empty.
+    // Zooms to the level nearest to the scale at which the drawing `bounds`
+    // just fills the viewport, and shows its middle in the viewport's
+    // middle; from there it steps out a level at a time while a card of the
+    // canvas or one of its sockets would be cut, down to the smallest
+    // level. zoomLevelChanged tells only the level it ends at. False, with
+    // nothing changed, when the viewport or `bounds` is empty.
     bool zoomToFit(const QRectF& bounds);
-    static constexpr int kFitMargin = 20;
 
     InteractionMode getInteractionMode() const { return m_mode; }
 

@@ -406,35 +406,46 @@ TEST_F(WindowCommandsTest, FitOnAnEmptyCanvasDoesNothingAndOtherwiseFindsTheLeve
     EXPECT_EQ(canvasView()->getZoomLevel(), qBound(-10, int(std::lround(std::log(scale) / std::log(1.2))), 10));
 }
 
-// Fit takes the largest level at which the whole graph, sockets included,
-// fits the view less its margin, and puts the middle of the graph in the
-// middle of the view, wherever the mouse rests and wherever the graph lies
-// (also past the canvas's initial rectangle); a graph too large even for
-// the smallest level is shown around its middle at that level.
+// Fit takes the level nearest to the scale at which the whole graph,
+// sockets included, fills the view, and steps out a level at a time only
+// while a card or a socket would be cut: no margin beyond that. It puts the
+// middle of the graph in the middle of the view, wherever the mouse rests
+// and wherever the graph lies (also past the canvas's initial rectangle); a
+// graph too large even for the smallest level is shown around its middle at
+// that level. The view is 694 pixels wide, as on a small screen.
 TEST_F(WindowCommandsTest, FitShowsTheWholeGraphAroundItsMiddle)
 {
-    window->resize(1600, 1000);
+    window->resize(1600, 900);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     FlowChartView* view = canvasView();
-    const double margin = FlowChartView::kFitMargin;
-    const QSizeF room = QSizeF(view->viewport()->size()) - QSizeF(2 * margin, 2 * margin);
+    // The window narrows by what the view has too much: the docks keep their widths.
+    for (int turn = 0; turn < 3 && view->viewport()->width() != 694; ++turn) {
+        window->resize(window->width() + 694 - view->viewport()->width(), window->height());
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(view->viewport()->width(), 694);
+    const QSizeF room(view->viewport()->size());
     struct FitCase {
         const char* what;
-        double scaleNeeded;   // the room's extent to the graph's, along the row or the column
+        double scaleNeeded;   // the view's extent to the graph's, along the row or the column
         bool column;          // the two cards one under the other
         QPointF origin;       // where the first card stands
         int level;
         const char* label;
+        double gap;           // pixels between the outermost sockets and the border, or -1 where not checked
     };
+    const double kNoGap = -1;
     const FitCase cases[] = {
-        {"half the room's scale", 0.5, false, {-14000, -9000}, -4, "缩放: 48%"},
-        {"a little above a level", 1.2 * 1.1, false, {-14000, -9000}, 1, "缩放: 120%"},
-        {"just below a level", 1.2 * 0.99, false, {-14000, -9000}, 0, "缩放: 100%"},
-        {"a column", 0.55, true, {-14000, -9000}, -4, "缩放: 48%"},
-        {"past the initial rectangle", 0.5, false, {60000, 80000}, -4, "缩放: 48%"},
-        {"too large for the smallest level", 0.12, false, {-14000, -9000}, -10, "缩放: 16%"},
-        {"far too large", 0.06, true, {40000, -90000}, -10, "缩放: 16%"},
+        // 1388 pixels wide: at 48 % it leaves 12 pixels on each side.
+        {"twice the view", 0.5, false, {-14000, -9000}, -4, "缩放: 48%", 12.3},
+        {"the nearest level would cut a card: one out", 1.2 * 1.1, false, {-14000, -9000}, 1, "缩放: 120%", 31.5},
+        {"just below a level: one out", 1.2 * 0.99, false, {-14000, -9000}, 0, "缩放: 100%", 54.9},
+        {"just above a level", 1.2 * 1.01, false, {-14000, -9000}, 1, "缩放: 120%", 3.4},
+        {"a column, one out", 0.55, true, {-14000, -9000}, -4, "缩放: 48%", kNoGap},
+        {"past the initial rectangle", 0.5, false, {60000, 80000}, -4, "缩放: 48%", 12.3},
+        {"too large for the smallest level", 0.12, false, {-14000, -9000}, -10, "缩放: 16%", kNoGap},
+        {"far too large", 0.06, true, {40000, -90000}, -10, "缩放: 16%", kNoGap},
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -468,10 +479,15 @@ TEST_F(WindowCommandsTest, FitShowsTheWholeGraphAroundItsMiddle)
         EXPECT_NEAR(shownMiddle.x(), bounds.center().x(), 2 * pixel);
         EXPECT_NEAR(shownMiddle.y(), bounds.center().y(), 2 * pixel);
         if (c.level > FlowChartView::kMinZoomLevel) {
-            // Whole, outer sockets included, clear of the border.
-            const QRectF inside = QRectF(view->viewport()->rect()).adjusted(margin, margin, -margin, -margin);
+            // Every card whole, outer sockets included.
+            const QRectF inside(view->viewport()->rect());
             for (const auto& node : nodes)
                 EXPECT_TRUE(inside.contains(view->viewportTransform().mapRect(graphtest::drawnExtent(*node))));
+        }
+        if (c.gap >= 0) {
+            const QRectF shown = view->viewportTransform().mapRect(bounds);
+            EXPECT_NEAR(shown.left(), c.gap, 1.0);
+            EXPECT_NEAR(room.width() - shown.right(), c.gap, 1.0);
         }
     }
 }

@@ -97,10 +97,8 @@ TEST_F(LargeProjectTest, FitCentresTheGraphAtTheSmallestZoom)
     window->zoomFit();
     EXPECT_EQ(view->getZoomLevel(), FlowChartView::kMinZoomLevel);
     EXPECT_EQ(window->getZoomLabel()->text(), S("缩放: 16%"));
-    // Within a few pixels: the fit allows sockets a little more room than
-    // they take.
-    EXPECT_NEAR(shownMiddle().x(), drawn.center().x(), 6 * pixel());
-    EXPECT_NEAR(shownMiddle().y(), drawn.center().y(), 6 * pixel());
+    EXPECT_NEAR(shownMiddle().x(), drawn.center().x(), 2 * pixel());
+    EXPECT_NEAR(shownMiddle().y(), drawn.center().y(), 2 * pixel());
 }
 
 } // namespace

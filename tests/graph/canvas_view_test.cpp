@@ -1,4 +1,5 @@
 #include "canvas_picture_fixture.h"
+#include "drawn_extent.h"
 
 #include "support/log_capture.h"
 
@@ -72,6 +73,69 @@ TEST_F(CanvasViewTest, ZoomOperationsAndKeysClampAndSignalOnlyChanges)
         EXPECT_EQ(spy.count(), c.emitted);
         EXPECT_NEAR(view->transform().m11(), std::pow(1.2, c.level), 1e-9);
     }
+}
+
+// Fit takes the level nearest to the scale at which the drawing fills the
+// viewport, halves away from zero, and steps out from it only while a card
+// or one of its sockets would be cut; what the drawing holds past the cards
+// (an edge's curve) may be. The drawing's middle is shown in the middle, and
+// only the level it ends at is told.
+TEST_F(CanvasViewTest, FitTakesTheNearestLevelAndStepsOutOnlyForACutCard)
+{
+    struct FitCase {
+        const char* what;
+        double steps;        // the drawing fills the viewport's width at 1.2 to this power
+        double cardsShare;   // of the drawing's width, from the first card's left socket to the last one's right
+        int level;
+    };
+    const FitCase cases[] = {
+        {"the nearest level fits", -3.8, 1.0, -4},
+        {"the nearest level would cut a card: one out", 1.6, 1.0, 1},
+        {"the nearest level cuts only what lies past the cards", 1.6, 0.9, 2},
+        {"half-way below zero: away from zero", -2.5, 0.85, -3},
+        {"half-way to within the logarithm's last bits", -1.5, 0.85, -2},
+        {"half-way above zero: away from zero", 2.5, 0.85, 3},
+        {"half-way, a card cut at the level away from zero: one out", 2.5, 1.0, 2},
+        {"past the smallest level: shown at it, cut", -12.3, 1.0, -10},
+    };
+    const QRectF shown(view->viewport()->rect());
+    const auto first = makeNode(QStringLiteral("first"), 1, 1);
+    const auto last = makeNode(QStringLiteral("last"), 1, 1);
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double width = shown.width() / std::pow(FlowChartView::kZoomFactor, c.steps);
+        const QRectF card = drawnExtent(*first).translated(-first->getPos());
+        first->setPos(QPointF(1000, 600) - card.topLeft());
+        last->setPos(first->getPos() + QPointF(width * c.cardsShare - card.width(), 0));
+        const QRectF cards = drawnExtent(*first) | drawnExtent(*last);
+        ASSERT_NEAR(cards.width(), width * c.cardsShare, 1e-6);
+        QRectF bounds(0, 0, width, cards.height());
+        bounds.moveCenter(cards.center());
+
+        view->setZoomLevel(5);
+        view->centerOn(0, 0);
+        QSignalSpy spy(view.get(), &FlowChartView::zoomLevelChanged);
+        ASSERT_TRUE(view->zoomToFit(bounds));
+        EXPECT_EQ(view->getZoomLevel(), c.level);
+        EXPECT_NEAR(view->transform().m11(), FlowChartView::scaleForLevel(c.level), 1e-12);
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(spy.first().at(0).toInt(), c.level);
+        const QPointF shownMiddle = view->mapToScene(view->viewport()->rect().center());
+        const double pixel = 1.0 / view->transform().m11();
+        EXPECT_NEAR(shownMiddle.x(), bounds.center().x(), 2 * pixel);
+        EXPECT_NEAR(shownMiddle.y(), bounds.center().y(), 2 * pixel);
+        const bool whole = shown.contains(view->viewportTransform().mapRect(drawnExtent(*first))) &&
+                           shown.contains(view->viewportTransform().mapRect(drawnExtent(*last)));
+        EXPECT_EQ(whole, c.level > FlowChartView::kMinZoomLevel);
+    }
+
+    // Nothing to fit, or nowhere to fit it: nothing changes.
+    view->setZoomLevel(5);
+    QSignalSpy spy(view.get(), &FlowChartView::zoomLevelChanged);
+    EXPECT_FALSE(view->zoomToFit(QRectF()));
+    EXPECT_FALSE(view->zoomToFit(QRectF(0, 0, 100, 0)));
+    EXPECT_EQ(view->getZoomLevel(), 5);
+    EXPECT_EQ(spy.count(), 0);
 }
 
 TEST_F(CanvasViewTest, WheelWithOtherModifiersScrollsInsteadOfZooming)
