@@ -69,7 +69,7 @@ void TypedVariableDialog::onAddVariable()
         const QSpinBox* endBox = editor.findChild<QSpinBox*>(QStringLiteral("m_endIndexSpinBox"));
         const int start = startBox && endBox ? startBox->value() : 0;
         const int end = startBox && endBox ? endBox->value() : 0;
-        const int added = VariableOperations::addRange(*manager, v, start, end, &error);
+        const int added = VariableOperations::addRange(*manager, v, start, end, &error, editor.coordinate());
         if (!error.isEmpty()) {
             dialogs().warning(this, QStringLiteral("提示"), error);
             return;
@@ -90,7 +90,7 @@ void TypedVariableDialog::onAddVariable()
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton) != QMessageBox::Yes)
             return;
     }
-    if (!VariableOperations::addOrOverwrite(*manager, v, &error))
+    if (!VariableOperations::addOrOverwrite(*manager, v, &error, editor.coordinate()))
         dialogs().critical(this, QStringLiteral("错误"), error);
     populateMixedVariableTable();
 }
@@ -117,7 +117,8 @@ void TypedVariableDialog::onEditVariable()
     if (dialogs().exec(editor) != QDialog::Accepted)
         return;
     QString error;
-    if (!VariableOperations::applyEdit(*manager, ref, editor.getVariable(), &error) && !error.isEmpty())
+    if (!VariableOperations::applyEdit(*manager, ref, editor.getVariable(), &error, editor.coordinate()) &&
+        !error.isEmpty())
         dialogs().warning(this, QStringLiteral("提示"), error);
     populateMixedVariableTable();
 }

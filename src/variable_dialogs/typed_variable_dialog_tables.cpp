@@ -586,12 +586,15 @@ void TypedVariableDialog::editFromOverview(QTreeWidgetItem* item)
         return;
     // The modal run may have changed the store: the entry is looked up again.
     const VariableEntry edited = editor.getVariable();
-    VariableOperations::update(*manager, ref, [&edited](VariableEntry& shown) {
+    const bool stored = VariableOperations::update(*manager, ref, [&edited](VariableEntry& shown) {
         shown.alias = edited.alias;
         shown.value = edited.value;
         shown.description = edited.description;
         shown.readOnly = edited.readOnly;
     });
+    // A K's coordinate goes in with it, its axis variables following.
+    if (stored && editor.coordinate())
+        VariableOperations::setCoordinate(*manager, ref, *editor.coordinate(), nullptr);
     showOverviewTable();
 }
 

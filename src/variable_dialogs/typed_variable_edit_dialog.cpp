@@ -407,7 +407,7 @@ void TypedVariableEditDialog::onAccept()
         }
         nodeId = chosen;
     }
-    // Everything is checked: only now the record and the coordinate change.
+    // Everything is checked: only now the record changes.
     m_variable.name = m_nameEdit->text();
     m_variable.alias = m_aliasEdit->text();
     m_variable.typeCode = m_typeCode;
@@ -416,11 +416,11 @@ void TypedVariableEditDialog::onAccept()
     m_variable.description = m_descriptionEdit->text();
     if (m_mode == CreateMode)
         m_variable.index = m_indexSpinBox->value();
+    m_coordinate.reset();
     if (m_valueEditor && m_valueEditor->kind() == ValueEditorWidget::Kind::Coordinate) {
         const std::optional<int> slot = KSubVariables::coordinateSlot(m_variable.index);
         if (slot) {
-            const CoordinateTable::CoordinateData c = m_valueEditor->coordinate();
-            CoordinateTable::setCoordinate(*slot, c.x, c.y, c.z, c.u);
+            m_coordinate = m_valueEditor->coordinate();
             m_variable.value = m_valueEditor->value();
         }
     } else if (m_valueEditor) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/user_dialogs.h"
+#include "variables/coordinate_table.h"
 #include "variables/variable_entry.h"
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -18,10 +20,11 @@ class QSpinBox;
 class TypedVariableManager;
 class ValueEditorWidget;
 
-// Creates or edits one typed variable. The store's tables are not touched:
-// the caller reads the record (getVariable) after Accepted and stores it.
-// Only a K variable's coordinate slot (its index) is written here, on an OK
-// that passed every check.
+// Creates or edits one typed variable. Nothing of the store is touched, the
+// coordinate table included: the caller reads the record (getVariable) and,
+// for a K variable, the coordinate its boxes hold (coordinate) after
+// Accepted, and stores both once the store took the record, so that a
+// refused or declined variable leaves its coordinate slot as it was.
 class TypedVariableEditDialog : public QDialog {
     Q_OBJECT
 
@@ -38,6 +41,9 @@ public:
     void setForceGlobalScope(bool force);
     void setForceLocalScope(bool force);
     VariableEntry getVariable() const { return m_variable; }
+    // After Accepted, for a K variable with a coordinate slot: the four
+    // values of its boxes; otherwise nothing.
+    std::optional<CoordinateTable::CoordinateData> coordinate() const { return m_coordinate; }
 
     // For callers and tests that fill the dialog.
     QComboBox* typeCombo() const { return m_typeCombo; }
@@ -71,6 +77,7 @@ private:
     QString m_typeCode;
     Mode m_mode;
     VariableEntry m_variable;
+    std::optional<CoordinateTable::CoordinateData> m_coordinate;
     TypedVariableManager* m_manager = nullptr;
     UserDialogsHolder m_dialogs;
 

@@ -27,10 +27,16 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
-void syncK(TypedVariableManager& store, const VariableEntry& entry)
+// After the store took a K record: the coordinate it brings (if any) goes
+// into its slot, and its axis variables follow the slot.
+void storeK(TypedVariableManager& store, const VariableRef& stored, const Coordinate& coordinate)
 {
-    if (entry.typeCode == kCoordinateType)
-        KSubVariables::syncCreate(store, entry.index, entry.isGlobal, entry.nodeId);
+    if (stored.typeCode != kCoordinateType)
+        return;
+    const std::optional<int> slot = KSubVariables::coordinateSlot(stored.index);
+    if (coordinate && slot)
+        store.setCoordinate(*slot, *coordinate);
+    KSubVariables::syncCreate(store, stored.index, stored.isGlobal, stored.nodeId);
 }
 
 // The fields of a record that the manager's add and edit write into an
@@ -117,7 +123,8 @@ VariableEntry* sameScopeEntry(TypedVariableManager& store, const VariableEntry& 
     return findEntry(store, VariableRef::of(wanted));
 }
 
-bool addOrOverwrite(TypedVariableManager& store, const VariableEntry& wanted, QString* error)
+bool addOrOverwrite(TypedVariableManager& store, const VariableEntry& wanted, QString* error,
+                    const Coordinate& coordinate)
 {
     const QString problem = indexProblem(wanted.typeCode, wanted.index);
     if (!problem.isEmpty()) {
@@ -127,7 +134,7 @@ bool addOrOverwrite(TypedVariableManager& store, const VariableEntry& wanted, QS
     if (sameScopeEntry(store, wanted)) {
         const VariableRef ref = VariableRef::of(wanted);
         update(store, ref, [&wanted](VariableEntry& existing) { takeRecord(existing, wanted); });
-        syncK(store, *findEntry(store, ref));
+        storeK(store, ref, coordinate);
         return true;
     }
     QString full = poolProblem(store, addressesNeeded(store, wanted, {wanted.index}));
@@ -137,11 +144,12 @@ bool addOrOverwrite(TypedVariableManager& store, const VariableEntry& wanted, QS
         setError(error, QStringLiteral("无法为类型 %1 创建变量：%2").arg(wanted.typeCode, full));
         return false;
     }
-    syncK(store, wanted);
+    storeK(store, VariableRef::of(wanted), coordinate);
     return true;
 }
 
-int addRange(TypedVariableManager& store, const VariableEntry& pattern, int start, int end, QString* error)
+int addRange(TypedVariableManager& store, const VariableEntry& pattern, int start, int end, QString* error,
+             const Coordinate& coordinate)
 {
     if (end < start) {
         setError(error, QStringLiteral("起始序号不能大于结束序号"));
@@ -184,15 +192,16 @@ int addRange(TypedVariableManager& store, const VariableEntry& pattern, int star
             setError(error, QStringLiteral("无法为类型 %1 创建变量 %1%2，未添加任何变量。").arg(pattern.typeCode).arg(index));
             return 0;
         }
-        VariableEntry entry = pattern;
-        entry.index = index;
-        syncK(store, entry);
+        VariableRef stored = VariableRef::of(pattern);
+        stored.index = index;
+        storeK(store, stored, coordinate);
         added << index;
     }
     return int(added.size());
 }
 
-bool applyEdit(TypedVariableManager& store, const VariableRef& ref, const VariableEntry& edited, QString* error)
+bool applyEdit(TypedVariableManager& store, const VariableRef& ref, const VariableEntry& edited, QString* error,
+               const Coordinate& coordinate)
 {
     VariableEntry* entry = findEntry(store, ref);
     if (!entry)
@@ -215,8 +224,7 @@ bool applyEdit(TypedVariableManager& store, const VariableRef& ref, const Variab
         if (!edited.isGlobal)
             entry.nodeId = edited.nodeId;
     });
-    if (isK)
-        KSubVariables::syncCreate(store, ref.index, target.isGlobal, target.nodeId);
+    storeK(store, target, coordinate);
     return true;
 }
 
@@ -281,7 +289,7 @@ bool setCoordinate(TypedVariableManager& store, const VariableRef& ref, const Co
         setError(error, indexProblem(kCoordinateType, ref.index));
         return false;
     }
-    CoordinateTable::setCoordinate(*slot, c.x, c.y, c.z, c.u);
+    store.setCoordinate(*slot, c);
     KSubVariables::syncCreate(store, ref.index, ref.isGlobal, ref.nodeId);
     return true;
 }

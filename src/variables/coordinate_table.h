@@ -6,7 +6,9 @@
 
 // The process-wide coordinate sets behind the K variables: four axis values
 // per coordinate index. Plain static storage, reached without any widget;
-// CoordinateManagerDialog exposes it under its own static names.
+// CoordinateManagerDialog exposes it under its own static names. An edit
+// of the project writes a slot through TypedVariableManager::setCoordinate,
+// which tells the project; the writes here are silent.
 class CoordinateTable {
 public:
     struct CoordinateData {
@@ -14,6 +16,12 @@ public:
         double y = 0.0;
         double z = 0.0;
         double u = 0.0;
+
+        bool operator==(const CoordinateData& other) const
+        {
+            return x == other.x && y == other.y && z == other.z && u == other.u;
+        }
+        bool operator!=(const CoordinateData& other) const { return !(*this == other); }
     };
 
     CoordinateTable() = delete;

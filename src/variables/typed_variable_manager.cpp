@@ -290,3 +290,12 @@ void TypedVariableManager::fixModbusAddresses()
     if (changed)
         announceEdit();
 }
+
+bool TypedVariableManager::setCoordinate(int slot, const CoordinateTable::CoordinateData& coordinate)
+{
+    const bool changed = CoordinateTable::getCoordinate(slot) != coordinate;
+    CoordinateTable::setCoordinate(slot, coordinate.x, coordinate.y, coordinate.z, coordinate.u);
+    if (changed)
+        announceEdit();
+    return changed;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "variables/coordinate_table.h"
 #include "variables/typed_variable_table.h"
 
 #include <QJsonObject>
@@ -67,6 +68,13 @@ public:
     void renameNodeVariables(const QString& oldNodeId, const QString& newNodeId);
     void fixModbusAddresses();
 
+    // Writes one slot of the coordinate table behind the K variables. The
+    // project file holds that table beside the store, so new values are an
+    // edit of the project (contentEdited); the values the slot reads as
+    // already (a missing slot reads as zeros) change nothing. True when the
+    // values changed.
+    bool setCoordinate(int slot, const CoordinateTable::CoordinateData& coordinate);
+
     // The "variables" document.
     QJsonObject serialize() const;
     // What the reader dropped or repaired is appended to `repairs`.
@@ -77,8 +85,9 @@ public:
 signals:
     // Something the project file holds of the store changed through an
     // edit: an entry was added, removed, given a value, an alias or new
-    // fields, or its usage marks changed. Not emitted while the store reads
-    // a document, nor by clearAll (a new project or a load).
+    // fields, or its usage marks changed, or a coordinate slot took new
+    // values. Not emitted while the store reads a document, nor by clearAll
+    // (a new project or a load).
     void contentEdited();
     void tableAdded(const QString& typeCode);
     void variableCountChanged(int total);

@@ -171,6 +171,30 @@ INSTANTIATE_TEST_SUITE_P(
                         t.page->onEditVariable();
                     },
                     false},
+        ManagerCase{"K added again with a new coordinate, overwrite declined",
+                    [](VariableEditsModifiedTest& t) {
+                        t.confirmEditor([](TypedVariableEditDialog& e) {
+                            e.indexSpinBox()->setValue(3);
+                            e.valueEditor()->setCoordinate({99, 0, 0, 0});
+                        });
+                        t.dialogs->questionAnswers.push_back(QMessageBox::No);
+                        t.page->setCurrentType("K");
+                        t.page->onAddVariable();
+                        EXPECT_EQ(CoordinateTable::getCoordinate(3).x, 0);
+                    },
+                    false},
+        ManagerCase{"K added again with a new coordinate, overwrite accepted",
+                    [](VariableEditsModifiedTest& t) {
+                        t.confirmEditor([](TypedVariableEditDialog& e) {
+                            e.indexSpinBox()->setValue(3);
+                            e.valueEditor()->setCoordinate({99, 0, 0, 0});
+                        });
+                        t.dialogs->questionAnswers.push_back(QMessageBox::Yes);
+                        t.page->setCurrentType("K");
+                        t.page->onAddVariable();
+                        EXPECT_EQ(CoordinateTable::getCoordinate(3).x, 99);
+                    },
+                    true},
         ManagerCase{"delete confirmed",
                     [](VariableEditsModifiedTest& t) {
                         t.choose("G", 5);

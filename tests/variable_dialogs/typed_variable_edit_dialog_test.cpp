@@ -57,9 +57,10 @@ TEST_F(EditDialogTest, TheAvailabilityTextNamesEveryOccupantWithItsNodeTitle)
               "⚠ 已被全局变量 \"G5\"、节点\"Conveyor\"的局部变量、节点\"777\"的局部变量 \"G5\"占用");
 }
 
-// The coordinate of the chosen slot shows as soon as K is on screen, and a
-// cancelled or refused dialog writes nothing.
-TEST_F(EditDialogTest, KShowsItsSlotAndWritesItOnlyOnAValidOk)
+// The coordinate of the chosen slot shows as soon as K is on screen; the
+// dialog itself writes no slot, not even on OK: it hands the coordinate to
+// its caller, which stores it with the variable.
+TEST_F(EditDialogTest, KShowsItsSlotAndHandsItsCoordinateOutOnlyOnAValidOk)
 {
     CoordinateTable::setCoordinate(0, 1, 2, 3, 4);
     CoordinateTable::setCoordinate(3, 10, 20, 0, 90);
@@ -80,16 +81,23 @@ TEST_F(EditDialogTest, KShowsItsSlotAndWritesItOnlyOnAValidOk)
     switched.onAccept();
     EXPECT_EQ(answers->asked, QStringList({"warning|提示|请选择局部变量所属的节点"}));
     EXPECT_EQ(switched.result(), QDialog::Rejected);
-    EXPECT_EQ(CoordinateTable::getCoordinate(3).x, 10);
+    EXPECT_FALSE(switched.coordinate().has_value());
     switched.reject();
     EXPECT_EQ(CoordinateTable::getCoordinate(3).x, 10);
 
     switched.scopeCombo()->setCurrentIndex(0);
     switched.onAccept();
     EXPECT_EQ(switched.result(), QDialog::Accepted);
-    EXPECT_EQ(CoordinateTable::getCoordinate(3).x, 55);
+    EXPECT_EQ(CoordinateTable::getCoordinate(3).x, 10);
+    ASSERT_TRUE(switched.coordinate().has_value());
+    EXPECT_EQ(*switched.coordinate(), (CoordinateTable::CoordinateData{55, 20, 0, 90}));
     EXPECT_EQ(switched.getVariable().value.toString(), "X=55.0000, Y=20.0000, Z=0.0000, U=90.0000");
     EXPECT_EQ(switched.getVariable().index, 3);
+
+    // A type without a coordinate hands none out.
+    TypedVariableEditDialog plain("G", TypedVariableEditDialog::CreateMode);
+    plain.onAccept();
+    EXPECT_FALSE(plain.coordinate().has_value());
 }
 
 TEST_F(EditDialogTest, EditModeShowsTheEntryAndKeepsItsScope)

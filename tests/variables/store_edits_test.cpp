@@ -151,6 +151,16 @@ INSTANTIATE_TEST_SUITE_P(
         StoreEditCase{"same value in another form", rewrite([](VariableEntry& e) { e.value = QString("0"); }), false},
         StoreEditCase{"scope moved onto a held index",
                       rewrite([](VariableEntry& e) { e.isGlobal = false; e.nodeId = "3"; e.name = "x"; }), false},
+        StoreEditCase{"coordinate slot given new values",
+                      [](TypedVariableManager& s) { EXPECT_TRUE(s.setCoordinate(5, {1, 2, 3, 4})); }, true},
+        StoreEditCase{"coordinate slot written as it was",
+                      [](TypedVariableManager& s) {
+                          CoordinateTable::setCoordinate(5, 1, 2, 3, 4);
+                          EXPECT_FALSE(s.setCoordinate(5, {1, 2, 3, 4}));
+                      },
+                      false},
+        StoreEditCase{"missing coordinate slot written as zeros",
+                      [](TypedVariableManager& s) { EXPECT_FALSE(s.setCoordinate(17, {})); }, false},
         StoreEditCase{"node's variables cleared", [](TypedVariableManager& s) { s.clearNodeVariables("3"); }, true},
         StoreEditCase{"unused cleared", [](TypedVariableManager& s) { s.clearUnusedVariables(); }, true},
         StoreEditCase{"document read",
