@@ -96,12 +96,14 @@ QString InstructionEncoder::encodeFpgaLine(const ParsedLine& line)
     // Without a store nothing can be in the way; only writing needs it.
     if (!table && m_commitFpgaVariables)
         return fail(QStringLiteral("W 变量表不可用，模式=%1").arg(modeWord));
-    const QList<VariableEntry*> existing = table ? table->getAllVariables() : QList<VariableEntry*>();
+    // Read in place: every line of every dump passes here.
+    const QList<VariableEntry> noEntries;
+    const QList<VariableEntry>& existing = table ? table->variables : noEntries;
     for (const FpgaWrite& w : *plan) {
-        for (const VariableEntry* entry : existing) {
-            if (entry->index != w.index)
+        for (const VariableEntry& entry : existing) {
+            if (entry.index != w.index)
                 continue;
-            const VariableLookup::Holder holder{entry->isGlobal, entry->nodeId, entry->name, entry->alias, entry->description};
+            const VariableLookup::Holder holder{entry.isGlobal, entry.nodeId, entry.name, entry.alias, entry.description};
             if (const QString refusal = fpgaRegisterRefusal(w, holder); !refusal.isEmpty())
                 return fail(refusal);
         }

@@ -4,7 +4,6 @@
 #include "variables/variable_type_codes.h"
 
 #include <QDebug>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <limits>
@@ -275,13 +274,18 @@ bool TypedVariableTable::setAliasByName(const QString& name, const QString& alia
 
 namespace {
 
-// The entry as the project file holds it, apart from the time of its last
-// change: two entries with the same saved form are the same to the user.
-QJsonObject savedForm(const VariableEntry& entry)
+// Whether two entries agree in every field updateEntry writes, each
+// compared as the project file holds it (VariableEntry::toJson): then they
+// are the same to the user. The fields updateEntry keeps are the same in
+// both anyway, and the time of the last change is no change of its own.
+// Compared field by field: an FPGA line's register writes come here for
+// every line of every dump, mostly with the values already there.
+bool sameEditedFields(const VariableEntry& a, const VariableEntry& b)
 {
-    QJsonObject json = entry.toJson();
-    json.remove(QStringLiteral("modifiedTime"));
-    return json;
+    return a.name == b.name && a.alias == b.alias && a.description == b.description && a.readOnly == b.readOnly &&
+           a.visible == b.visible && a.isGlobal == b.isGlobal && a.nodeId == b.nodeId &&
+           VariableEntry::sameSavedValue(a.value, b.value) &&
+           VariableEntry::sameSavedValue(a.defaultValue, b.defaultValue);
 }
 
 } // namespace
@@ -301,7 +305,7 @@ bool TypedVariableTable::updateEntry(int position, const VariableEntry& edited)
     updated.visible = edited.visible;
     updated.isGlobal = edited.isGlobal;
     updated.nodeId = edited.isGlobal ? current.nodeId : edited.nodeId;
-    if (savedForm(updated) == savedForm(current))
+    if (sameEditedFields(updated, current))
         return false;
     const bool scopeMoves = updated.isGlobal != current.isGlobal || (!updated.isGlobal && updated.nodeId != current.nodeId);
     if (scopeMoves && indexTakenInScope(current.index, updated.isGlobal, updated.nodeId))

@@ -32,7 +32,32 @@ QDateTime readTime(const QJsonObject& json, const QString& key)
     return QDateTime::currentDateTime();
 }
 
+// Types whose values are equal exactly when their texts are. Not so for
+// floating-point values (a NaN is unequal to itself, yet both read "nan")
+// nor for types whose equality is looser than their text.
+bool equalMeansSameText(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::QString:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+bool VariableEntry::sameSavedValue(const QVariant& a, const QVariant& b)
+{
+    if (a.metaType() == b.metaType() && equalMeansSameText(a.metaType()))
+        return a == b;
+    return valueText(a) == valueText(b);
+}
 
 QJsonObject VariableEntry::toJson() const
 {

@@ -31,4 +31,9 @@ struct VariableEntry {
 
     QJsonObject toJson() const;
     static VariableEntry fromJson(const QJsonObject& json);
+
+    // Whether toJson writes the two values alike: as their text, a null
+    // value as the empty text (so 5 and "5" are the same value). Decided
+    // without building the texts where the values' type makes that safe.
+    static bool sameSavedValue(const QVariant& a, const QVariant& b);
 };

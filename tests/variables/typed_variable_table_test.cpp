@@ -1,8 +1,12 @@
 #include "support/log_capture.h"
 #include "variables/typed_variable_table.h"
 
+#include <QDateTime>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -396,3 +400,100 @@ INSTANTIATE_TEST_SUITE_P(
                                       {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                                        16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31},
                                       {1, 3, 4}}));
+
+namespace {
+
+struct FieldEditCase {
+    const char* what;
+    const char* key;   // the key of the entry's saved form the change touches
+    std::function<void(VariableEntry&)> change;
+    bool changes;      // whether the entry changes (and says so)
+};
+
+void PrintTo(const FieldEditCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+// Every field of the saved form, changed alone, through updateEntry: the
+// fields a user edits change the entry, the others are kept, and a value
+// that is saved as the same text is no change.
+const FieldEditCase kFieldEdits[] = {
+    {"name", "name", [](VariableEntry& e) { e.name = "G6"; }, true},
+    {"alias", "alias", [](VariableEntry& e) { e.alias = "位置"; }, true},
+    {"value", "value", [](VariableEntry& e) { e.value = 8; }, true},
+    {"value of another text", "value", [](VariableEntry& e) { e.value = QStringLiteral("07"); }, true},
+    {"value with a fraction", "value", [](VariableEntry& e) { e.value = 7.5; }, true},
+    {"value as its text", "value", [](VariableEntry& e) { e.value = QStringLiteral("7"); }, false},
+    {"value as another integer type", "value", [](VariableEntry& e) { e.value = QVariant::fromValue(7u); }, false},
+    {"value as a whole double", "value", [](VariableEntry& e) { e.value = 7.0; }, false},
+    {"default value", "defaultValue", [](VariableEntry& e) { e.defaultValue = 1; }, true},
+    {"default value as its text", "defaultValue", [](VariableEntry& e) { e.defaultValue = QStringLiteral("0"); }, false},
+    {"description", "description", [](VariableEntry& e) { e.description = "说明"; }, true},
+    {"description null instead of empty", "description", [](VariableEntry& e) { e.description = QString(); }, false},
+    {"read-only flag", "readOnly", [](VariableEntry& e) { e.readOnly = true; }, true},
+    {"visible flag", "visible", [](VariableEntry& e) { e.visible = false; }, true},
+    {"scope", "isGlobal", [](VariableEntry& e) { e.isGlobal = true; }, true},
+    {"node", "nodeId", [](VariableEntry& e) { e.nodeId = "4"; }, true},
+    {"index (kept)", "index", [](VariableEntry& e) { e.index = 6; }, false},
+    {"type (kept)", "typeCode", [](VariableEntry& e) { e.typeCode = "W"; }, false},
+    {"address (kept)", "address", [](VariableEntry& e) { e.address = 100; }, false},
+    {"size (kept)", "size", [](VariableEntry& e) { e.size = 4; }, false},
+    {"usage mark (kept)", "isUsed", [](VariableEntry& e) { e.isUsed = true; }, false},
+    {"users (kept)", "usedByNodes", [](VariableEntry& e) { e.usedByNodes = QStringList{"9"}; }, false},
+    {"reference count (kept)", "referenceCount", [](VariableEntry& e) { e.referenceCount = 3; }, false},
+    {"new flag (kept)", "isNew", [](VariableEntry& e) { e.isNew = true; }, false},
+    {"creation time (kept)", "createdTime", [](VariableEntry& e) { e.createdTime = e.createdTime.addDays(-1); }, false},
+    {"time of the last change", "modifiedTime",
+     [](VariableEntry& e) { e.modifiedTime = e.modifiedTime.addDays(1); }, false},
+};
+
+class UpdateEntryFieldTest : public GTableTest, public ::testing::WithParamInterface<FieldEditCase> {};
+
+} // namespace
+
+TEST_P(UpdateEntryFieldTest, ChangesOnlyWhatTheProjectFileHoldsOfAnEdit)
+{
+    const FieldEditCase& c = GetParam();
+    // Local to node 3, value 7, an empty description, the rest as added.
+    const int position = addLocal("G5", "3", 5);
+    ASSERT_GE(position, 0);
+    VariableEntry& entry = *table.getVariable(position);
+    entry.value = 7;
+    entry.description = QStringLiteral("");
+    entry.modifiedTime = QDateTime(QDate(2020, 1, 1), QTime(0, 0));
+    const VariableEntry before = entry;
+    QSignalSpy edited(&table, &TypedVariableTable::entryEdited);
+
+    VariableEntry wanted = before;
+    c.change(wanted);
+    EXPECT_EQ(table.updateEntry(position, wanted), c.changes) << c.what;
+    EXPECT_EQ(edited.size(), c.changes ? 1 : 0) << c.what;
+    const VariableEntry& after = *table.getVariable(position);
+    QJsonObject savedAfter = after.toJson();
+    QJsonObject savedBefore = before.toJson();
+    savedAfter.remove("modifiedTime");
+    savedBefore.remove("modifiedTime");
+    if (c.changes) {
+        EXPECT_NE(savedAfter, savedBefore) << c.what;
+        EXPECT_GT(after.modifiedTime, before.modifiedTime) << c.what;
+    } else {
+        EXPECT_EQ(savedAfter, savedBefore) << c.what;
+        EXPECT_EQ(after.modifiedTime, before.modifiedTime) << c.what;
+        EXPECT_EQ(after.value, before.value) << c.what;   // not even the value's type changed
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedForm, UpdateEntryFieldTest, ::testing::ValuesIn(kFieldEdits));
+
+// A field the saved form gains needs its case above, and with it a decision
+// whether updateEntry writes it.
+TEST(UpdateEntryFieldCases, CoverEveryKeyOfTheSavedForm)
+{
+    QStringList covered;
+    for (const FieldEditCase& c : kFieldEdits)
+        if (!covered.contains(QLatin1String(c.key)))
+            covered << QLatin1String(c.key);
+    covered.sort();
+    EXPECT_EQ(covered, VariableEntry().toJson().keys());
+}
