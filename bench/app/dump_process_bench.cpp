@@ -1,6 +1,7 @@
 // The dump of a large project as a whole process: start-up, loading into a
 // document without any window, encoding and printing the image line.
-// Reports the wall time per dump and the peak resident size of the child.
+// Reports the wall time per dump and the peak resident size of the child;
+// the pairs of dumps report each one's CPU time and their ratio.
 //
 // The built `orvanta` is looked for next to this benchmark's build folder
 // (<build>/src/app/orvanta); ORVANTA_EXECUTABLE overrides that.
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <limits.h>
 #include <spawn.h>
 #include <string>
@@ -124,6 +126,31 @@ std::string readAll(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The built orvanta, or nothing with the reason given to `state`.
+std::optional<std::string> findOrvanta(benchmark::State& state)
+{
+    const std::string exe = orvantaExecutable();
+    struct stat info {};
+    if (exe.empty() || stat(exe.c_str(), &info) != 0) {
+        state.SkipWithError(("orvanta not found at " + exe + " (build the orvanta target)").c_str());
+        return std::nullopt;
+    }
+    return exe;
+}
+
+// Whether the last dump in `ws` printed exactly one image line and nothing
+// on stderr; otherwise the reason is given to `state`.
+bool printedOneImageLine(benchmark::State& state, const Workspace& ws)
+{
+    const std::string out = readAll(ws.out);
+    const std::string err = readAll(ws.err);
+    if (out.rfind("0XAA, 0X55, ", 0) != 0 || out.find('\n') != out.size() - 1 || !err.empty()) {
+        state.SkipWithError("the dump did not print exactly one image line with an empty stderr");
+        return false;
+    }
+    return true;
+}
+
 // The argument is the node count; every node has `linesPerNode` instruction
 // lines and there are 1.5 edges per node.
 void runDumpBenchmark(benchmark::State& state, int linesPerNode)
@@ -132,12 +159,9 @@ void runDumpBenchmark(benchmark::State& state, int linesPerNode)
     shape.nodes = int(state.range(0));
     shape.linesPerNode = linesPerNode;
     shape.edges = shape.nodes * 3 / 2;
-    const std::string exe = orvantaExecutable();
-    struct stat info {};
-    if (exe.empty() || stat(exe.c_str(), &info) != 0) {
-        state.SkipWithError(("orvanta not found at " + exe + " (build the orvanta target)").c_str());
+    const std::optional<std::string> exe = findOrvanta(state);
+    if (!exe)
         return;
-    }
     const Workspace ws(shape);
     if (ws.dir.empty()) {
         state.SkipWithError("no temporary folder");
@@ -146,7 +170,7 @@ void runDumpBenchmark(benchmark::State& state, int linesPerNode)
     const std::vector<std::string> env = childEnvironment(ws.dir);
 
     for (auto _ : state) {
-        const int code = runDump(exe, ws, env);
+        const int code = runDump(*exe, ws, env);
         if (code != 0) {
             state.SkipWithError(("the dump ended with code " + std::to_string(code)).c_str());
             return;
@@ -154,12 +178,9 @@ void runDumpBenchmark(benchmark::State& state, int linesPerNode)
     }
 
     // Check once, outside the timing, that the dump printed one image line.
-    const std::string out = readAll(ws.out);
-    const std::string err = readAll(ws.err);
-    if (out.rfind("0XAA, 0X55, ", 0) != 0 || out.find('\n') != out.size() - 1 || !err.empty()) {
-        state.SkipWithError("the dump did not print exactly one image line with an empty stderr");
+    if (!printedOneImageLine(state, ws))
         return;
-    }
+    const std::string out = readAll(ws.out);
 
     rusage usage {};
     // ru_maxrss of the waited-for children is the largest child so far, in
@@ -169,6 +190,106 @@ void runDumpBenchmark(benchmark::State& state, int linesPerNode)
     state.counters["image_bytes"] = benchmark::Counter(double((out.size() + 1) / 6));
     state.counters["project_MiB"] = benchmark::Counter(double(readAll(ws.project).size()) / (1024.0 * 1024.0));
 }
+
+// The child processes' CPU time so far (user and system), in seconds.
+double childCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// FPGA parameter lines: the four modes in turn, each line with W registers
+// of its own (eight per line), the same in every node, so that after the
+// first node every register write finds its value already there.
+std::string fpgaLine(int line)
+{
+    const std::string w = std::to_string(line * 8);
+    const std::string w2 = std::to_string(line * 8 + 2);
+    switch (line % 4) {
+    case 0:
+        return "[FPGA_回零参数设置_7_统一设置_方向负_有效侧正_否_启动_" + w + "_1000_200_3]-->";
+    case 1:
+        return "[FPGA_运动控制参数设置_7_统一设置_绝对坐标_否_启动_" + w + "_5000_800_2]-->";
+    case 2:
+        return "[FPGA_直线插补参数设置_7_参数设置_否_绝对坐标_启用_" + w + "_600_2_" + w2 + "_100_200_300]-->";
+    default:
+        return "[FPGA_圆弧插补参数设置_7_参数设置_否_启动_绝对坐标_正圆_" + w + "_600_2_" + w2 + "_50_0_90]-->";
+    }
+}
+
+const char* const kDelayLine = "[延时_数值模式_100]-->";
+const char* const kMixedLines[] = {"[等待_输入_DI0.3_通_50_B12]-->", kDelayLine, "[触发_DO0.0~DO0.7_断]-->",
+                                   "[触发_标志_B1~B5_通]-->"};
+
+// Dumps the two projects in turn, A B A B ..., so that a change in the
+// machine's speed affects both alike, and reports the CPU time (user and
+// system) of each dump and the ratio of A's to B's.
+void runDumpPair(benchmark::State& state, const projectgen::ProjectShape& a, const projectgen::ProjectShape& b)
+{
+    const std::optional<std::string> exe = findOrvanta(state);
+    if (!exe)
+        return;
+    const Workspace projects[] = {Workspace(a), Workspace(b)};
+    if (projects[0].dir.empty() || projects[1].dir.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::vector<std::string> envs[] = {childEnvironment(projects[0].dir), childEnvironment(projects[1].dir)};
+    double cpu[] = {0.0, 0.0};
+    for (auto _ : state) {
+        for (int p = 0; p < 2; ++p) {
+            const double before = childCpuSeconds();
+            const int code = runDump(*exe, projects[p], envs[p]);
+            cpu[p] += childCpuSeconds() - before;
+            if (code != 0) {
+                state.SkipWithError(("the dump ended with code " + std::to_string(code)).c_str());
+                return;
+            }
+        }
+    }
+    if (!printedOneImageLine(state, projects[0]) || !printedOneImageLine(state, projects[1]))
+        return;
+    const double dumps = double(state.iterations());
+    state.counters["A_cpu_ms"] = benchmark::Counter(cpu[0] * 1000.0 / dumps);
+    state.counters["B_cpu_ms"] = benchmark::Counter(cpu[1] * 1000.0 / dumps);
+    state.counters["A_over_B_cpu"] = benchmark::Counter(cpu[1] > 0 ? cpu[0] / cpu[1] : 0.0);
+}
+
+// A: 200 nodes of 20 FPGA parameter lines; B: the same with a delay line
+// for each. An FPGA line's register writes find the values there after the
+// first node and must add little: A within 1.6 times B.
+void BM_DumpProcess_FpgaLinesAgainstDelayLines(benchmark::State& state)
+{
+    projectgen::ProjectShape fpga;
+    fpga.nodes = 200;
+    fpga.linesPerNode = 20;
+    fpga.edges = 300;
+    projectgen::ProjectShape delay = fpga;
+    fpga.lineAt = [](int, int line) { return fpgaLine(line); };
+    delay.lineAt = [](int, int) { return std::string(kDelayLine); };
+    runDumpPair(state, fpga, delay);
+}
+
+// A: 1,000 nodes of 12 lines, the first an FPGA line and the others mixed;
+// B: the same with a delay line first.
+void BM_DumpProcess_OneFpgaLineInTwelve(benchmark::State& state)
+{
+    projectgen::ProjectShape withFpga;
+    withFpga.nodes = 1000;
+    withFpga.linesPerNode = 12;
+    withFpga.edges = 1500;
+    projectgen::ProjectShape without = withFpga;
+    withFpga.lineAt = [](int node, int line) {
+        return line == 0 ? fpgaLine(node % 20) : std::string(kMixedLines[(node + line) % 4]);
+    };
+    without.lineAt = [](int node, int line) {
+        return std::string(line == 0 ? kDelayLine : kMixedLines[(node + line) % 4]);
+    };
+    runDumpPair(state, withFpga, without);
+}
+
 // 40 lines per node; the target size is 1,000 nodes (1,500 edges), the
 // smaller sizes show how the time grows.
 void BM_DumpProcess_LargeProject(benchmark::State& state) { runDumpBenchmark(state, 40); }
@@ -195,6 +316,10 @@ BENCHMARK(BM_DumpProcess_FourLines)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// Pairs of short dumps (a tenth of a second to a few tenths): several pairs each.
+BENCHMARK(BM_DumpProcess_FpgaLinesAgainstDelayLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_DumpProcess_OneFpgaLineInTwelve)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 BENCHMARK(BM_DumpProcess_LargeProject)
     ->Arg(100)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace projectgen {
@@ -25,6 +26,10 @@ struct ProjectShape {
     int userInputs = 2;   // per node, besides the two fixed inputs
     int outputs = 2;
     EdgePlan edgePlan = EdgePlan::Random;
+    // When set, the instruction of line `line` (from 0) of node `node` (from
+    // 0), such as "[延时_数值模式_100]-->"; otherwise the lines cycle
+    // through a few forms.
+    std::function<std::string(int node, int line)> lineAt;
 };
 
 namespace detail {
@@ -43,7 +48,7 @@ inline void appendEscaped(std::string& out, const std::string& text)
 
 // One sequential section of `lines` instruction lines, cycling through a
 // few line forms.
-inline std::string programText(int nodeIndex, int lines)
+inline std::string programText(int nodeIndex, int lines, const std::function<std::string(int, int)>& lineAt)
 {
     static const char* const kForms[] = {
         "[等待_输入_DI0.3_通_50_B12]-->",
@@ -54,7 +59,7 @@ inline std::string programText(int nodeIndex, int lines)
     };
     std::string text = "L1_T1([时序逻辑])-->\n";
     for (int i = 0; i < lines; ++i) {
-        text += "L1_" + std::to_string(i + 1) + kForms[(i + nodeIndex) % 5];
+        text += "L1_" + std::to_string(i + 1) + (lineAt ? lineAt(nodeIndex, i) : kForms[(i + nodeIndex) % 5]);
         text += "-----第" + std::to_string(i + 1) + "步\n";
     }
     text += "E1_T1([时序逻辑_段尾])";
@@ -103,7 +108,7 @@ inline std::string generateProject(const ProjectShape& shape)
                "\"input_socket_count\":" + std::to_string(shape.userInputs) +
                ",\"output_socket_count\":" + std::to_string(shape.outputs) +
                ",\"editing_flag\":false,\"program_code\":\"";
-        detail::appendEscaped(out, detail::programText(n, shape.linesPerNode));
+        detail::appendEscaped(out, detail::programText(n, shape.linesPerNode, shape.lineAt));
         out += "\",\"program_annotations\":[]}}";
     }
     out += "],\"edges\":[";
