@@ -297,7 +297,11 @@ NodeHooks QDMNodeContentWidget::editorHooks()
 
 InstructionEditor* QDMNodeContentWidget::makeInstructionEditor()
 {
-    auto* editor = new InstructionEditor(this);
+    // Made without a parent, not inside this panel: a widget made inside the
+    // canvas card's graphics proxy gets every popup of its own (a combo's
+    // list, a completer, a dialog it opens) embedded in the card for good,
+    // and the editor is shown in the edit dialog. This view deletes it.
+    auto* editor = new InstructionEditor;
     editor->hide();
     editor->setNodeContentWidget(this);
     editor->setNodeHooks(editorHooks());

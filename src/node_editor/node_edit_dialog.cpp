@@ -223,11 +223,13 @@ NodeEditDialog::~NodeEditDialog()
     if (!m_content)
         return;
     dialogRegistry().remove(m_content);
-    // The instruction editors belong to the content view: give them back.
+    // The instruction editors belong to the content view, which deletes
+    // them: take them out of this window, not into the view's canvas card
+    // (their popups would be embedded there).
     for (InstructionEditor* editor : {m_content->getSequentialEditor(), m_content->getCombinationalEditor()}) {
         editor->setTextEditor(nullptr);
         editor->hide();
-        editor->setParent(m_content);
+        editor->setParent(nullptr);
     }
     m_content->setEditDialogFields(nullptr, nullptr, nullptr, nullptr);
 }

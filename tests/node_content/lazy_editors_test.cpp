@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QGraphicsProxyWidget>
 #include <QComboBox>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -124,8 +126,11 @@ TEST_F(LazyEditorsTest, EditorsAreMadeOnFirstRequestWithTheirSettings)
         InstructionEditor* editor = (c->*k.getter)();
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ((c->*k.getter)(), editor) << "made once";
-        EXPECT_EQ(editor->parent(), c);
-        EXPECT_FALSE(editor->isVisibleTo(c));
+        // Made outside the card: a list it opens is never embedded in the
+        // canvas's graphics proxy.
+        EXPECT_EQ(editor->parentWidget(), nullptr);
+        EXPECT_TRUE(editor->isHidden());
+        EXPECT_EQ(editor->typeCombo->view()->window()->graphicsProxyWidget(), nullptr);
         EXPECT_EQ(editor->getNodeContentWidget(), c);
         EXPECT_EQ(offeredTypes(editor), k.filter);
         EXPECT_EQ(editor->getSectionHeaderFormat(), S(k.format));
