@@ -64,7 +64,14 @@ const std::pair<const char*, const char*> kRules[] = {
                                                    "transparent; border-right: 3px solid transparent; border-top: "
                                                    "3px solid white; margin: 0 3px"},
     {"QComboBox[class=\"darkStyle\"] QAbstractItemView", "border: 1px solid #555555; selection-background-color: "
-                                                         "%6; background-color: #2a2a2a; color: white"},
+                                                         "%6; background-color: #2a2a2a; color: white; "
+                                                         "selection-color: white"},
+    // A dark list's rows: a list drawn as a menu takes their colours from
+    // the combo (the dark text of the white box), not from the view, and the
+    // selected row's text would be the light lists' dark grey; both were
+    // unreadable on the dark list.
+    {"QComboBox[class=\"darkStyle\"]::item", "color: white"},
+    {"QComboBox[class=\"darkStyle\"]::item:selected", "color: white; background-color: %6"},
     {"QCheckBox", "color: #333333; spacing: 8px"},
     {"QSpinBox", "color: #333333; height: 20px; width: 130px; font-size: 10pt; padding: 4px 20px 4px 8px; "
                  "border: 1px solid #bbb; border-radius: 3px; background-color: white"},

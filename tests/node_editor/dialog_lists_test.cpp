@@ -1,7 +1,9 @@
 // The lists of the node's combos as the user opens them: the instruction type
 // list of the edit dialog drops down at its combo as a window of its own above
 // the dialog (not inside the node's card on the canvas behind it), the card's
-// own combo drops its list at the combo on the canvas.
+// own combo drops its list at the combo on the canvas, and every list of the
+// dialog, grabbed as drawn, has each row's text standing out from the row's
+// background in each theme of the dialog's theme box.
 
 #include "edit_dialog_fixture.h"
 
@@ -12,6 +14,10 @@
 #include <QComboBox>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
+#include <QHash>
+#include <QImage>
+#include <QListView>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 #include <QWindow>
@@ -166,5 +172,122 @@ TEST_F(CardListTest, DropsAtItsComboOnTheCanvas)
     EXPECT_TRUE(dropsAtItsCombo(onScreen(list, &canvas), onScreen(combo, &canvas)));
     combo->hidePopup();
 }
+
+// ---- every list of the dialog, as drawn, in each theme --------------------------
+
+double luminance(QRgb colour)
+{
+    const auto linear = [](int channel) {
+        const double s = channel / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A row as drawn: the colour most of it has (its background) and how many of
+// its pixels stand out from that enough to be read (its text).
+struct RowLook {
+    QRgb background = 0;
+    int legiblePixels = 0;
+};
+
+RowLook lookOf(const QImage& shot, const QRect& row)
+{
+    QHash<QRgb, int> counts;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x)
+            ++counts[shot.pixel(x, y)];
+    RowLook look;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            look.background = it.key();
+        }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (contrast(it.key(), look.background) >= 3.0)
+            look.legiblePixels += it.value();
+    return look;
+}
+
+// Opens the combo's list, grabs it and checks each row shown in it.
+void expectRowsReadable(QComboBox* combo, const QString& where)
+{
+    combo->showPopup();
+    QWidget* list = listWindow(combo);
+    ASSERT_TRUE(list->isVisible()) << where.toStdString();
+    QAbstractItemView* view = combo->view();
+    const QImage shot = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto* listView = qobject_cast<QListView*>(view);
+    int checked = 0;
+    for (int row = 0; row < combo->count(); ++row) {
+        if ((listView && listView->isRowHidden(row)) || combo->itemText(row).trimmed().isEmpty())
+            continue;
+        const QRect viewport = view->viewport()->rect();
+        const QRect rect = view->visualRect(combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex()))
+                               .intersected(QRect(viewport.left(), -1, viewport.width(), QWIDGETSIZE_MAX));
+        if (rect.top() < viewport.top() || rect.bottom() > viewport.bottom())
+            continue;  // scrolled out of the list
+        const QRect inShot(view->viewport()->mapTo(list, rect.topLeft()), rect.size());
+        const RowLook look = lookOf(shot, inShot.intersected(shot.rect()));
+        EXPECT_GE(look.legiblePixels, 2)
+            << where.toStdString() << ": row " << row << " \"" << combo->itemText(row).toStdString() << "\" on "
+            << QColor(look.background).name().toStdString() << (row == combo->currentIndex() ? " (current)" : "");
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << where.toStdString();
+    combo->hidePopup();
+}
+
+class DialogListsTest : public EditDialogFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DialogListsTest, EveryRowIsReadableAsDrawn)
+{
+    auto node = makeNode(scene, S("传送带"));
+    NodeEditDialog* dialog = open(node);
+    ASSERT_NE(dialog, nullptr);
+    // Wide enough for the whole toolbar, the theme box included.
+    dialog->resize(1400, 860);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    dialog->themeBox()->setCurrentIndex(GetParam());
+    const QString theme = dialog->themeBox()->currentText();
+
+    QSet<QComboBox*> seen;
+    const auto checkShownLists = [&](const QString& where) {
+        for (QComboBox* combo : dialog->findChildren<QComboBox*>()) {
+            if (!combo->isVisible() || combo->count() == 0 || seen.contains(combo))
+                continue;
+            seen.insert(combo);
+            expectRowsReadable(combo, theme + S(" / ") + where);
+        }
+    };
+    showTab(dialog, S("节点信息"));
+    checkShownLists(S("节点信息"));
+    showTab(dialog, S("数据管理"));
+    QDMNodeContentWidget* content = QDMNodeContentWidget::existingOf(*node);
+    const std::pair<const char*, InstructionEditor*> editors[] = {
+        {"时序逻辑指令", content->getSequentialEditor()},
+        {"组合逻辑指令", content->getCombinationalEditor()},
+    };
+    for (const auto& [tab, editor] : editors) {
+        showTab(dialog, S(tab));
+        for (int type = 0; type < editor->typeCombo->count(); ++type) {
+            editor->typeCombo->setCurrentIndex(type);
+            QApplication::processEvents();
+            checkShownLists(S(tab) + S(" / ") + editor->typeCombo->currentText());
+        }
+    }
+    EXPECT_GT(seen.size(), 40);
+}
+
+// Every entry of the theme box: following the node's colours and the presets.
+INSTANTIATE_TEST_SUITE_P(Themes, DialogListsTest, ::testing::Range(0, 7));
 
 }  // namespace
