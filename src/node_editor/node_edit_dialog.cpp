@@ -10,6 +10,7 @@
 #include "node_editor/code_text_edit.h"
 #include "node_editor/state_relations.h"
 #include "node_editor/target_checks.h"
+#include "node_editor/theme_box_action.h"
 
 #include <QAction>
 #include <QApplication>
@@ -340,6 +341,11 @@ QWidget* NodeEditDialog::buildToolBar()
 {
     m_toolBar = new QToolBar(QStringLiteral("编辑器工具栏"), m_body);
     m_toolBar->setMovable(false);
+    // Where the dialog is narrower than its toolbar, Qt ends the toolbar
+    // with a 12 px wide overflow button; the tool buttons' padding and
+    // margin left no room for its arrow, so it was there but blank.
+    m_toolBar->setStyleSheet(
+        QStringLiteral("QToolButton#qt_toolbar_ext_button { padding: 0px; margin: 0px; border: none; }"));
     const auto action = [this](const QString& text, const QString& shortcut, const QString& tip) {
         auto* a = new QAction(text, this);
         if (!shortcut.isEmpty())
@@ -377,17 +383,21 @@ QWidget* NodeEditDialog::buildToolBar()
                                 QStringLiteral("显示/隐藏数据编码、流程图、AI助手面板"));
     m_rightPanelAction->setCheckable(true);
 
-    m_themeBox = new QComboBox;
-    m_themeBox->setMaximumWidth(130);
-    m_themeBox->setToolTip(QStringLiteral("切换对话框显示主题（跟随节点色 / 预设 / 自定义）"));
-    m_themeBox->addItem(QStringLiteral("🎨 跟随节点色"), QVariant());
-    const std::pair<const char*, const char*> presets[] = {
-        {"浅灰", "#E3212121"}, {"深蓝", "#E31E3A5F"}, {"深绿", "#E32E5339"},
-        {"深橙", "#E3663300"}, {"深紫", "#E34A1A4A"}, {"深红", "#E34A1A1A"},
-    };
-    for (const auto& [text, colour] : presets)
-        m_themeBox->addItem(QString::fromUtf8(text), QColor::fromString(QLatin1String(colour)));
-    m_toolBar->addWidget(m_themeBox);
+    auto* themes = new ThemeBoxAction(
+        [](QComboBox* box) {
+            box->setMaximumWidth(130);
+            box->setToolTip(QStringLiteral("切换对话框显示主题（跟随节点色 / 预设 / 自定义）"));
+            box->addItem(QStringLiteral("🎨 跟随节点色"), QVariant());
+            const std::pair<const char*, const char*> presets[] = {
+                {"浅灰", "#E3212121"}, {"深蓝", "#E31E3A5F"}, {"深绿", "#E32E5339"},
+                {"深橙", "#E3663300"}, {"深紫", "#E34A1A4A"}, {"深红", "#E34A1A1A"},
+            };
+            for (const auto& [text, colour] : presets)
+                box->addItem(QString::fromUtf8(text), QColor::fromString(QLatin1String(colour)));
+        },
+        this);
+    m_toolBar->addAction(themes);
+    m_themeBox = themes->primaryBox();
     m_customColorAction =
         action(QStringLiteral("自定义…"), QString(), QStringLiteral("用颜色拾取器自定义对话框背景色"));
     m_toolBar->addSeparator();
