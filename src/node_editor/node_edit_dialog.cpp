@@ -385,6 +385,11 @@ QWidget* NodeEditDialog::buildToolBar()
 
     auto* themes = new ThemeBoxAction(
         [](QComboBox* box) {
+            // The dialog's style sheet gives every combo a minimum width
+            // beyond this box's maximum, which a menu cannot widen it to:
+            // there its arrow and frame were cut off. With its padding and
+            // border this minimum makes the box as wide as its maximum.
+            box->setStyleSheet(QStringLiteral("QComboBox { min-width: 100px; }"));
             box->setMaximumWidth(130);
             box->setToolTip(QStringLiteral("切换对话框显示主题（跟随节点色 / 预设 / 自定义）"));
             box->addItem(QStringLiteral("🎨 跟随节点色"), QVariant());

@@ -92,6 +92,7 @@ TEST_F(ToolbarOnSmallScreenTest, EveryEntryIsShownOrInTheOverflowMenu)
     auto* menuBox = menu->findChild<QComboBox*>();
     ASSERT_NE(menuBox, nullptr) << "the menu shows no theme box";
     ASSERT_TRUE(menuBox->isVisible());
+    EXPECT_TRUE(menu->rect().contains(menuBox->geometry())) << "the box is cut off by the menu";
     EXPECT_EQ(menuBox->count(), 7);
     EXPECT_EQ(menuBox->currentIndex(), 0);
     const QString followed = dialog->body()->styleSheet();
