@@ -1023,12 +1023,19 @@ bool Scene::readProjectFile(const std::string& path, rapidjson::Document& doc, Q
 
     // Iterative parsing: a hostile nesting depth cannot exhaust the stack.
     doc.Parse<rapidjson::kParseIterativeFlag>(bytes.constData(), size_t(bytes.size()));
-    if (doc.HasParseError()) {
-        spdlog::info("Json 解析错误:{}", int(doc.GetParseError()));
+    rapidjson::ParseErrorCode code = doc.GetParseError();
+    size_t offset = doc.GetErrorOffset();
+    // The parser takes a NUL byte for the end of the text. None can stand
+    // inside a root it accepted (not even in a string), so one after it
+    // begins content after the root like any other.
+    if (const qsizetype nul = doc.HasParseError() ? -1 : bytes.indexOf('\0'); nul >= 0) {
+        code = rapidjson::kParseErrorDocumentRootNotSingular;
+        offset = size_t(nul);
+    }
+    if (code != rapidjson::kParseErrorNone) {
+        spdlog::info("Json 解析错误:{}", int(code));
         spdlog::info("反序列化失败 ");
-        error = QStringLiteral("项目文件不是有效的JSON: %1（位置 %2）")
-                    .arg(graphjson::parseErrorReason(doc.GetParseError()))
-                    .arg(doc.GetErrorOffset());
+        error = QStringLiteral("项目文件不是有效的JSON: %1（位置 %2）").arg(graphjson::parseErrorReason(code)).arg(offset);
         return false;
     }
     return true;

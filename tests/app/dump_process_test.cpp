@@ -126,6 +126,7 @@ TEST_F(DumpProcessTest, ExitCodes)
         {"a folder named .json", {"folder.json"}, 2},
         {"not JSON", {write("broken.json", "{ nodes: ")}, 3},
         {"empty file", {write("empty.json", "")}, 3},
+        {"a NUL after the root", {write("nul.json", example() + QByteArray("\0garbage{", 9))}, 3},
         {"root is an array", {"--dump-raw", write("array.txt", "[1, 2]")}, 3},
         {"no nodes", {write("nonodes.json", QJsonDocument(noNodes).toJson())}, 5},
         {"a line that does not encode", {write("badline.json", QJsonDocument(badLine).toJson())}, 7},

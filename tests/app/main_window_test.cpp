@@ -622,6 +622,7 @@ TEST_F(MainWindowTest, ABrokenFileIsRefusedWithTheReasonInChinese)
         {"a bare name", "{ not json", "对象成员缺少名称（位置 2）"},
         {"a misspelt literal", R"({"nodes": tru})", "无效的值（位置 13）"},
         {"an empty file", "", "文件内容为空（位置 0）"},
+        {"a NUL after the root", QByteArray("{\"nodes\": []}\0garbage{", 22), "根值之后还有其他内容（位置 13）"},
     };
     saveAs(path("broken.json"));   // in the recent list
     saveAs(path("good.json"));

@@ -258,6 +258,9 @@ TEST_F(ProjectFileTest, ABrokenTextIsRefusedWithItsReasonInChinese)
     const Case cases[] = {
         {"empty file", QByteArray(), "文件内容为空", 0},
         {"trailing content", QByteArray("{} {}"), "根值之后还有其他内容", 3},
+        // The parser stops at a NUL byte; what follows is content all the same.
+        {"a NUL after the root", QByteArray("{}\0garbage{", 11), "根值之后还有其他内容", 2},
+        {"a NUL after white space", QByteArray("{} \n\0", 5), "根值之后还有其他内容", 4},
         {"a misspelt literal", QByteArray(R"({"nodes": tru})"), "无效的值", 13},
         {"a bare name", QByteArray("{ not json"), "对象成员缺少名称", 2},
         {"trailing comma in an object", QByteArray(R"({"nodes": [],})"), "对象成员缺少名称", 13},
@@ -318,10 +321,14 @@ TEST_F(ProjectFileTest, LoaderGivesTheProjectOrTheReason)
 
     writeAll(temp(QStringLiteral("settings.json")), R"({"recentFiles": []})");
     writeAll(temp(QStringLiteral("broken.json")), "{\"nodes\": [");
+    const QByteArray example = readAll(testsupport::sourceDir() + QStringLiteral("/examples/conveyor.json"));
+    writeAll(temp(QStringLiteral("nul.json")), example + QByteArray("\0garbage{", 9));
     const struct { QString path; QString error; } refused[] = {
         {temp(QStringLiteral("missing.json")), QStringLiteral("无法打开文件: %1").arg(temp(QStringLiteral("missing.json")))},
         {temp(QStringLiteral("settings.json")), QStringLiteral("该文件不是项目文件：缺少节点列表 \"nodes\"")},
         {temp(QStringLiteral("broken.json")), QString()},
+        {temp(QStringLiteral("nul.json")),
+         QStringLiteral("项目文件不是有效的JSON: 根值之后还有其他内容（位置 %1）").arg(example.size())},
     };
     for (const auto& c : refused) {
         testsupport::LogCapture log;
