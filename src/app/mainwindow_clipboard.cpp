@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 
 #include "app/node_clipboard.h"
+#include "dialogs/user_dialogs.h"
 #include "graph/FlowChartScene.h"
 #include "graph/FlowChartView.h"
 #include "graph/node_graphics_node.h"
@@ -78,6 +79,10 @@ void MainWindow::pasteSelection()
     }
     const nodeclipboard::Pasted pasted = nodeclipboard::paste(clipboardText, scene, kPasteStep * (pasteCount + 1),
                                                               [canvas]() { canvas->clearSelection(); });
+    if (pasted.outcome == nodeclipboard::PasteOutcome::Refused) {
+        dialogs().warning(this, QStringLiteral("错误"), pasted.refusal);
+        return;
+    }
     if (pasted.outcome != nodeclipboard::PasteOutcome::Pasted) {
         showTemporaryMessage(QStringLiteral("剪贴板数据无效"));
         return;

@@ -45,6 +45,10 @@ void MainWindow::addNode()
 {
     if (!scene)
         return;
+    if (const QString refusal = scene->nodeAddRefusal(); !refusal.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("错误"), refusal);
+        return;
+    }
     auto node = std::make_shared<Node>(scene, QStringLiteral("节点"));
     node->initUi(socketList(1), socketList(1));
     node->setPos(nextInsertionPoint());
@@ -75,6 +79,10 @@ std::shared_ptr<Node> MainWindow::insertNodeFromTemplate(const QJsonObject& node
 {
     if (!scene) {
         dialogs().warning(this, QStringLiteral("节点模板库"), QStringLiteral("当前没有可用的场景。"));
+        return nullptr;
+    }
+    if (const QString refusal = scene->nodeAddRefusal(); !refusal.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("节点模板库"), refusal);
         return nullptr;
     }
     const NodeTemplate wanted = NodeTemplate::fromNodeObject(nodeObject);

@@ -11,6 +11,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <map>
 
 namespace nodeclipboard {
@@ -141,6 +142,11 @@ Pasted paste(const QString& text, const std::shared_ptr<Scene>& scene, double of
         pasted.outcome = PasteOutcome::Invalid;
         return pasted;
     }
+    pasted.refusal = scene->nodeAddRefusal(int(document["nodes"].Size()));
+    if (!pasted.refusal.isEmpty()) {
+        pasted.outcome = PasteOutcome::Refused;
+        return pasted;
+    }
     pasted.outcome = PasteOutcome::Pasted;
     if (beforeBuild)
         beforeBuild();
@@ -150,6 +156,9 @@ Pasted paste(const QString& text, const std::shared_ptr<Scene>& scene, double of
     std::map<quint32, quint32> socketMap;
     SocketIndex newSockets;
     for (rapidjson::Value& entry : document["nodes"].GetArray()) {
+        // A node made sockets of its own from the counter (inputs the text
+        // lacks): the next node's sockets are numbered after them.
+        nextSocketId = std::max(nextSocketId, Socket::m_count + 1);
         ++pasted.nodeEntries;
         if (!entry.IsObject())
             entry.SetObject();
@@ -170,7 +179,7 @@ Pasted paste(const QString& text, const std::shared_ptr<Scene>& scene, double of
                 newSockets.insert(socket->id, socket);
         pasted.nodes.append(node);
     }
-    Socket::m_count = nextSocketId - 1;
+    Socket::m_count = std::max(Socket::m_count, nextSocketId - 1);
 
     auto edges = document.FindMember("edges");
     if (edges == document.MemberEnd() || !edges->value.IsArray())

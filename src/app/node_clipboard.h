@@ -26,10 +26,12 @@ struct Copied {
 // on the given nodes are copied.
 Copied copy(const QList<std::shared_ptr<Node>>& nodes, const QList<std::shared_ptr<Edge>>& edges);
 
-enum class PasteOutcome { Pasted, Empty, Invalid };
+// Refused: the document has no free node id for each node of the text.
+enum class PasteOutcome { Pasted, Empty, Invalid, Refused };
 
 struct Pasted {
     PasteOutcome outcome = PasteOutcome::Invalid;
+    QString refusal;   // why, when refused (the user's words)
     QList<std::shared_ptr<Node>> nodes;   // the new nodes, in document order
     int nodeEntries = 0;
     int edges = 0;

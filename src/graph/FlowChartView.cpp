@@ -855,7 +855,7 @@ void FlowChartView::rightMouseButtonPress(QMouseEvent* event)
     if (!exactly(event, Qt::ControlModifier))
         return;
     const std::shared_ptr<Scene> scene = m_scene.lock();
-    if (!scene)
+    if (!scene || refuseNodeAdd(scene))
         return;
     auto node = std::make_shared<Node>(scene, QStringLiteral("Node Test"));
     node->initUi({1, 2, 3}, {1, 4});

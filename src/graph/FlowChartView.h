@@ -187,6 +187,9 @@ private:
     QPointF scenePosOf(QMouseEvent* event) const;
     bool keyboardFocusElsewhere() const;
     void createNodeOfKind(canvaskinds::Kind kind);
+    // Tells the user why no node can be added, when the document has no
+    // free node id; false when one can.
+    bool refuseNodeAdd(const std::shared_ptr<Scene>& scene);
     // Where a node made from the menu goes: the right-click that opened the
     // menu, or else the visible part of the view, clear of other nodes.
     QPointF placeForNewNode();

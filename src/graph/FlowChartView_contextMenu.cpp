@@ -117,7 +117,18 @@ QPointF FlowChartView::placeForNewNode()
 
 void FlowChartView::createNodeOfKind(canvaskinds::Kind kind)
 {
-    canvaskinds::createNode(m_scene.lock(), kind, placeForNewNode());
+    const std::shared_ptr<Scene> scene = m_scene.lock();
+    if (!refuseNodeAdd(scene))
+        canvaskinds::createNode(scene, kind, placeForNewNode());
+}
+
+bool FlowChartView::refuseNodeAdd(const std::shared_ptr<Scene>& scene)
+{
+    const QString refusal = scene ? scene->nodeAddRefusal() : QString();
+    if (refusal.isEmpty())
+        return false;
+    m_prompts->warning(this, QStringLiteral("错误"), refusal);
+    return true;
 }
 
 void FlowChartView::createBasicNode()

@@ -2,6 +2,9 @@
 
 #include <QHash>
 
+#include <array>
+#include <cstring>
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -26,23 +29,35 @@ QStringList mistypedSections(const rapidjson::Value& object, std::initializer_li
     return texts;
 }
 
+bool hasRepeatedKeys(const rapidjson::Value& object)
+{
+    if (!object.IsObject() || object.MemberCount() < 2)
+        return false;
+    // The objects of a project have a handful of members each: comparing
+    // their names pairwise, length first, finds the usual answer (none)
+    // without building a hash.
+    constexpr rapidjson::SizeType kSmall = 16;
+    if (object.MemberCount() > kSmall)
+        return !repeatedKeys(object).isEmpty();
+    struct Name { const char* text; rapidjson::SizeType length; };
+    std::array<Name, kSmall> names;
+    rapidjson::SizeType count = 0;
+    for (const auto& m : object.GetObject())
+        names[count++] = {m.name.GetString(), m.name.GetStringLength()};
+    for (rapidjson::SizeType a = 0; a < count; ++a) {
+        for (rapidjson::SizeType b = a + 1; b < count; ++b) {
+            if (names[a].length == names[b].length && std::memcmp(names[a].text, names[b].text, names[a].length) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 QList<QPair<QString, int>> repeatedKeys(const rapidjson::Value& object)
 {
     QList<QPair<QString, int>> repeated;
     if (!object.IsObject() || object.MemberCount() < 2)
         return repeated;
-    // The objects of a project have a handful of members each: comparing
-    // them pairwise finds the usual answer (none) without building a hash.
-    constexpr rapidjson::SizeType kSmall = 16;
-    if (object.MemberCount() <= kSmall) {
-        bool any = false;
-        for (auto a = object.MemberBegin(); a != object.MemberEnd() && !any; ++a) {
-            for (auto b = a + 1; b != object.MemberEnd() && !any; ++b)
-                any = a->name == b->name;
-        }
-        if (!any)
-            return repeated;
-    }
     QHash<QByteArray, int> counts;
     QList<QByteArray> order;
     for (const auto& m : object.GetObject()) {
@@ -63,6 +78,8 @@ QList<QPair<QString, int>> repeatedKeys(const rapidjson::Value& object)
 QStringList repeatedKeyTexts(const rapidjson::Value& object, const QString& where)
 {
     QStringList texts;
+    if (!hasRepeatedKeys(object))
+        return texts;
     for (const auto& [key, count] : repeatedKeys(object))
         texts << QStringLiteral("%1“%2”出现了 %3 次，只读取了第一个").arg(where, key).arg(count);
     return texts;

@@ -9,8 +9,10 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 // Checked readers for the project JSON: a member that is missing or holds
 // another JSON type than asked for is "absent" and leaves the target alone.
@@ -46,9 +48,38 @@ inline bool heldOtherwise(const rapidjson::Value& object, const char* key, bool 
 // The keys `object` holds more than once, with their counts, in the order
 // of their first appearance. Every reader takes the first of them.
 QList<QPair<QString, int>> repeatedKeys(const rapidjson::Value& object);
+// Whether `object` holds a key more than once; the usual answer, no, is
+// found without building anything.
+bool hasRepeatedKeys(const rapidjson::Value& object);
 // One line per repeated key of `object`, "“key”出现了 N 次，只读取了第一个",
 // with `where` (the part, e.g. "项目文件中的") in front.
 QStringList repeatedKeyTexts(const rapidjson::Value& object, const QString& where);
+// The same, with `where()` asked for only when `object` repeats a key.
+template <typename Where>
+QStringList repeatedKeyTexts(const rapidjson::Value& object, const Where& where)
+{
+    if (!hasRepeatedKeys(object))
+        return QStringList();
+    return repeatedKeyTexts(object, QString(where()));
+}
+
+// A text formatted the first time it is asked for. A load reads every node,
+// socket and edge and tells of few of them, so the names its repairs give
+// them are built only for a line that is told.
+class LazyText {
+public:
+    explicit LazyText(std::function<QString()> make) : m_make(std::move(make)) {}
+    const QString& operator()() const
+    {
+        if (!m_text)
+            m_text = m_make();
+        return *m_text;
+    }
+
+private:
+    std::function<QString()> m_make;
+    mutable std::optional<QString> m_text;
+};
 
 // An object or array of the project document as Qt's JSON classes hold it,
 // converted through compact text; nothing for any other value.

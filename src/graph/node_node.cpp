@@ -17,13 +17,20 @@
 #include <algorithm>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 quint32 Node::m_count = 0;
 
 namespace {
 
 constexpr quint32 kNodeIdLimit = 19999;
-constexpr quint32 kLegacyNodeIdOffset = 10000;
+// A stored id above the largest one a file keeps is of an older numbering
+// that counted from here.
+constexpr quint32 kLegacyNodeIdOffset = Scene::kLargestNodeId;
+
+// What the fixed inputs (the first of the inputs) stand for, in list order.
+constexpr int kFixedInputCount = 2;
+const char* const kFixedInputTips[kFixedInputCount] = {"急停输入", "暂停输入"};
 
 // Card geometry used when a node has no item.
 constexpr double kCardRadius = 10;
@@ -51,6 +58,15 @@ int boundedTarget(int requested, int current)
     return std::min(requested, std::max(Node::kMaxSocketCount, current));
 }
 
+// The document hands out the ids of its nodes; a node outside any
+// document counts on.
+quint32 newNodeId(const std::weak_ptr<Scene>& scene)
+{
+    if (const std::shared_ptr<Scene> document = scene.lock())
+        return document->takeNodeId();
+    return ++Node::m_count;
+}
+
 QString colorName(const QColor& color)
 {
     return color.name();
@@ -61,7 +77,7 @@ QString colorName(const QColor& color)
 Node::Node(std::weak_ptr<Scene> scene, QString title)
     : m_scene(std::move(scene)), m_title(std::move(title)),
       m_backgroundColor(QColor::fromString("#E3212121")), m_titleColor(QColor::fromString("#FF313131")),
-      id(++m_count)
+      id(newNodeId(m_scene))
 {
     m_content->setObjectTitle(m_title);
 }
@@ -110,6 +126,19 @@ std::shared_ptr<Socket> Node::makeSocket(int index, SOCKETPOS position, SOCKETTY
     return socket;
 }
 
+SOCKETPOS Node::inputPosition(int index)
+{
+    return index < kFixedInputCount ? SOCKETPOS::LEFT_TOP : SOCKETPOS::LEFT_BOTTOM;
+}
+
+std::shared_ptr<Socket> Node::makeInput(int index)
+{
+    std::shared_ptr<Socket> socket = makeSocket(index, inputPosition(index), SOCKETTYPE::INPUT);
+    if (QDMGraphicsSocket* item = socket->getGrSocket(); item && index < kFixedInputCount)
+        item->setToolTip(QString::fromUtf8(kFixedInputTips[index]));
+    return socket;
+}
+
 void Node::dropSocket(const std::shared_ptr<Socket>& socket)
 {
     // An item on the canvas is hidden now and freed on the next event loop
@@ -142,15 +171,8 @@ void Node::initUi(QList<int> inputs, QList<int> outputs)
         scene->addNode(shared_from_this());
     }
 
-    static const char* const kFixedTips[] = {"急停输入", "暂停输入"};
-    for (int i = 0; i < 2; ++i) {
-        std::shared_ptr<Socket> socket = makeSocket(i, SOCKETPOS::LEFT_TOP, SOCKETTYPE::INPUT);
-        m_inputs.append(socket);
-        if (QDMGraphicsSocket* item = socket->getGrSocket())
-            item->setToolTip(QString::fromUtf8(kFixedTips[i]));
-    }
-    for (int i = 0; i < inputs.size(); ++i)
-        m_inputs.append(makeSocket(i + 2, SOCKETPOS::LEFT_BOTTOM, SOCKETTYPE::INPUT));
+    for (int i = 0; i < kFixedInputCount + inputs.size(); ++i)
+        m_inputs.append(makeInput(i));
     for (int j = 0; j < outputs.size(); ++j)
         m_outputs.append(makeSocket(j, SOCKETPOS::RIGHT_TOP, SOCKETTYPE::OUTPUT));
 
@@ -380,8 +402,8 @@ void Node::updateSockets(int inputs, int outputs)
         dropSocket(m_inputs.last());
         m_inputs.removeLast();
     }
-    for (int i = n; i <= inputs + 1; ++i)
-        m_inputs.append(makeSocket(i, SOCKETPOS::LEFT_BOTTOM, SOCKETTYPE::INPUT));
+    for (int i = n; i < kFixedInputCount + inputs; ++i)
+        m_inputs.append(makeInput(i));
     while (m_outputs.size() > keepOutputs) {
         dropSocket(m_outputs.last());
         m_outputs.removeLast();
@@ -479,9 +501,9 @@ void Node::deserialize(const rapidjson::Value&)
     // Nodes are read in two steps around initUi (deserializePre/Post).
 }
 
-QString Node::repairLabel() const
+graphjson::LazyText Node::repairLabel() const
 {
-    return QStringLiteral("#%1「%2」").arg(id).arg(m_title);
+    return graphjson::LazyText([id = id, title = m_title] { return QStringLiteral("#%1「%2」").arg(id).arg(title); });
 }
 
 void Node::deserializePre(const rapidjson::Value& value, QStringList* repairs)
@@ -522,22 +544,22 @@ void Node::deserializePre(const rapidjson::Value& value, QStringList* repairs)
                         .arg(QString::fromUtf8(entry.what), QString::fromUtf8(entry.key));
     }
     if (repairs) {
-        const QString label = repairLabel();
-        for (const QString& text : graphjson::repeatedKeyTexts(value, QStringLiteral("节点 %1中的").arg(label)))
-            repairs->append(text);
-        for (const QString& text : told)
-            repairs->append(QStringLiteral("节点 %1的%2").arg(label, text));
+        const graphjson::LazyText label = repairLabel();
+        *repairs << graphjson::repeatedKeyTexts(value, [&] { return QStringLiteral("节点 %1中的").arg(label()); });
+        for (const QString& text : std::as_const(told))
+            repairs->append(QStringLiteral("节点 %1的%2").arg(label(), text));
     }
 }
 
 namespace {
 
 // A socket member that is there but no integer is read as the socket's
-// constructor had it; `outcome` says what that was.
+// constructor had it; `outcome` says what that was. `socket` names the
+// socket, asked for only when something is told.
 struct SocketMember { const char* key; const char* outcome; };
 
-template <typename Number>
-void readSocketMember(const rapidjson::Value& element, const SocketMember& m, Number& out, const QString& socket,
+template <typename Number, typename SocketName>
+void readSocketMember(const rapidjson::Value& element, const SocketMember& m, Number& out, const SocketName& socket,
                       const std::function<void(const QString&)>& note)
 {
     bool taken = false;
@@ -547,16 +569,18 @@ void readSocketMember(const rapidjson::Value& element, const SocketMember& m, Nu
         taken = graphjson::readInt(element, m.key, out);
     if (graphjson::heldOtherwise(element, m.key, taken))
         note(QStringLiteral("%1的“%2”不是%3，%4")
-                 .arg(socket, QString::fromUtf8(m.key),
+                 .arg(socket(), QString::fromUtf8(m.key),
                       std::is_same_v<Number, quint32> ? QStringLiteral("非负整数") : QStringLiteral("整数"),
                       QString::fromUtf8(m.outcome)));
 }
 
 } // namespace
 
-void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs)
+void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, QList<std::shared_ptr<Socket>>* made)
 {
-    const QString shown = repairLabel();
+    // The node as reading began names it in every line told (the content
+    // may give it another title below).
+    const graphjson::LazyText shown = repairLabel();
     const std::function<void(const QString&)> note = [repairs](const QString& text) {
         if (repairs)
             repairs->append(text);
@@ -566,13 +590,13 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs)
                 {"outputs", rapidjson::kArrayType, "节点 %1的输出连接点列表“outputs”不是数组，未读取"},
                 {"Content", rapidjson::kObjectType, "节点 %1的内容“Content”不是JSON对象，已按空内容读取"}});
     for (const QString& text : mistyped)
-        note(text.arg(shown));
+        note(text.arg(shown()));
 
     double x = 0;
     double y = 0;
     for (const auto& [key, target] : {std::pair{"pos_x", &x}, std::pair{"pos_y", &y}}) {
         if (graphjson::heldOtherwise(value, key, graphjson::readDouble(value, key, *target)))
-            note(QStringLiteral("节点 %1的位置“%2”不是数字，已按 0 读取").arg(shown, QString::fromUtf8(key)));
+            note(QStringLiteral("节点 %1的位置“%2”不是数字，已按 0 读取").arg(shown(), QString::fromUtf8(key)));
     }
     setPos(x, y);
     applyColorsToItem();
@@ -588,20 +612,21 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs)
     const SocketMember indexMember{"index", "未读取"};
     const SocketMember positionMember{"position", "已按 0 读取"};
     const SocketMember typeMember{"socket_Type", "已按 0 读取"};
-    if (const rapidjson::Value* inputs = graphjson::arrayMember(value, "inputs")) {
+    const rapidjson::Value* inputs = graphjson::arrayMember(value, "inputs");
+    if (inputs) {
         QSet<quint32> seen;
         int position = 0;
         for (const rapidjson::Value& element : inputs->GetArray()) {
             ++position;
-            const QString socketName = QStringLiteral("节点 %1的第 %2 个输入连接点").arg(shown).arg(position);
+            const auto socketName = [&] { return QStringLiteral("节点 %1的第 %2 个输入连接点").arg(shown()).arg(position); };
             if (!element.IsObject()) {
-                note(socketName + QStringLiteral("不是JSON对象，已丢弃"));
+                note(socketName() + QStringLiteral("不是JSON对象，已丢弃"));
                 continue;
             }
             quint32 socketId = 0;
             readSocketMember(element, idMember, socketId, socketName, note);
             if (seen.contains(socketId)) {
-                note(QStringLiteral("节点 %1的输入连接点ID %2 重复，已丢弃重复的连接点").arg(shown).arg(socketId));
+                note(QStringLiteral("节点 %1的输入连接点ID %2 重复，已丢弃重复的连接点").arg(shown()).arg(socketId));
                 continue;
             }
             seen.insert(socketId);
@@ -615,10 +640,10 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs)
             if (type == int(SOCKETTYPE::INPUT)) {
                 // An input's place follows from its place in the list: the
                 // two fixed inputs at the top, the user's inputs below.
-                const int placed = index < 2 ? int(SOCKETPOS::LEFT_TOP) : int(SOCKETPOS::LEFT_BOTTOM);
-                if (graphjson::member(element, "position") && placed != socketPosition)
+                const int placed = int(inputPosition(index));
+                if (placed != socketPosition && graphjson::member(element, "position"))
                     note(QStringLiteral("%1的位置“position” %2 与它在列表中的次序不符，已改为 %3")
-                             .arg(socketName)
+                             .arg(socketName())
                              .arg(socketPosition)
                              .arg(placed));
                 socketPosition = placed;
@@ -630,13 +655,25 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs)
             m_inputs.append(socket);
         }
     }
+    const qsizetype inputsRead = m_inputs.size();
+    // A node always has its two fixed inputs; those the file lacks are made
+    // where a new node has them. A list that holds fewer is told (a missing
+    // list is not, nor one of another type, which is told above).
+    QStringList missingFixed;
+    for (int i = int(m_inputs.size()); i < kFixedInputCount; ++i) {
+        m_inputs.append(makeInput(i));
+        missingFixed << QString::fromUtf8(kFixedInputTips[i]);
+    }
+    if (inputs && !missingFixed.isEmpty())
+        note(QStringLiteral("节点 %1缺少固定输入连接点（%2），已补齐").arg(shown(), missingFixed.join(QStringLiteral("、"))));
+
     if (const rapidjson::Value* outputs = graphjson::arrayMember(value, "outputs")) {
         int position = 0;
         for (const rapidjson::Value& element : outputs->GetArray()) {
             ++position;
-            const QString socketName = QStringLiteral("节点 %1的第 %2 个输出连接点").arg(shown).arg(position);
+            const auto socketName = [&] { return QStringLiteral("节点 %1的第 %2 个输出连接点").arg(shown()).arg(position); };
             if (!element.IsObject()) {
-                note(socketName + QStringLiteral("不是JSON对象，已丢弃"));
+                note(socketName() + QStringLiteral("不是JSON对象，已丢弃"));
                 continue;
             }
             quint32 unusedId = 0;
@@ -652,9 +689,17 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs)
             m_outputs.append(socket);
         }
     }
+    const qsizetype outputsRead = m_outputs.size();
 
-    readContent(graphjson::objectMember(value, "Content"), repairs);
-    readResourceReferences(value, [&](const QString& text) { note(QStringLiteral("节点 %1的%2").arg(shown, text)); });
+    readContent(graphjson::objectMember(value, "Content"), repairs, shown);
+    readResourceReferences(value, [&](const QString& text) { note(QStringLiteral("节点 %1的%2").arg(shown(), text)); });
+
+    // Sockets are made or dropped at the end of their lists only, so the
+    // ones read from the file come first.
+    if (made) {
+        *made << m_inputs.mid(inputsRead);
+        *made << m_outputs.mid(outputsRead);
+    }
 
     if (m_grNode && m_grNode->scene()) {
         for (const auto& list : {m_inputs, m_outputs}) {
@@ -667,17 +712,16 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs)
     }
 }
 
-void Node::readContent(const rapidjson::Value* contentValue, QStringList* repairs)
+void Node::readContent(const rapidjson::Value* contentValue, QStringList* repairs, const graphjson::LazyText& shown)
 {
-    const QString shown = repairLabel();
     if (contentValue) {
         QStringList told;
         m_content->fromJson(*contentValue, repairs ? &told : nullptr);
         if (repairs) {
-            *repairs << graphjson::repeatedKeyTexts(*contentValue,
-                                                    QStringLiteral("节点 %1的内容“Content”中的").arg(shown));
-            for (const QString& text : told)
-                repairs->append(QStringLiteral("节点 %1的%2").arg(shown, text));
+            *repairs << graphjson::repeatedKeyTexts(
+                *contentValue, [&] { return QStringLiteral("节点 %1的内容“Content”中的").arg(shown()); });
+            for (const QString& text : std::as_const(told))
+                repairs->append(QStringLiteral("节点 %1的%2").arg(shown(), text));
         }
     }
     // The object title of the content, when it names one, is the node's
@@ -697,7 +741,7 @@ void Node::readContent(const rapidjson::Value* contentValue, QStringList* repair
         const bool outputsRead = contentValue && graphjson::readInt(*contentValue, "output_socket_count", unused);
         std::function<void(const QString&)> tell;
         if (repairs)
-            tell = [&](const QString& text) { repairs->append(QStringLiteral("节点 %1的%2").arg(shown, text)); };
+            tell = [&](const QString& text) { repairs->append(QStringLiteral("节点 %1的%2").arg(shown(), text)); };
         reconcileSocketCounts(inputsRead, outputsRead, tell);
     }
     if (INodeContent* view = getContent()) {

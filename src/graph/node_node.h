@@ -24,6 +24,7 @@
 class Scene;
 class QDMGraphicsNode;
 class QWidget;
+namespace graphjson { class LazyText; }
 
 class Node : public QObject,
              public std::enable_shared_from_this<Node>,
@@ -48,8 +49,13 @@ public:
     // another JSON type, a socket that is no object or repeats an input's
     // id, a value brought into range, a repeated key) to `repairs`, when
     // given, one line each in the user's words naming the node.
+    // deserializePost puts the sockets it made itself into `made`, when
+    // given: fixed inputs the file lacks and sockets that follow the
+    // content's counts. Their ids come from the counter, which the file's
+    // later nodes may hold; the scene gives them others once all are read.
     void deserializePre(const rapidjson::Value& value, QStringList* repairs = nullptr);
-    void deserializePost(const rapidjson::Value& value, QStringList* repairs = nullptr);
+    void deserializePost(const rapidjson::Value& value, QStringList* repairs = nullptr,
+                         QList<std::shared_ptr<Socket>>* made = nullptr);
 
     void initUi(QList<int> inputs, QList<int> outputs);
 
@@ -123,11 +129,16 @@ public:
 
 private:
     std::shared_ptr<Socket> makeSocket(int index, SOCKETPOS position, SOCKETTYPE type);
+    // An input at `index` of the inputs where a new node has it: a fixed
+    // input (at the top, with its tooltip) or a user input.
+    std::shared_ptr<Socket> makeInput(int index);
+    static SOCKETPOS inputPosition(int index);
     void dropSocket(const std::shared_ptr<Socket>& socket);
     void removeEdgesOf(const QList<std::shared_ptr<Socket>>& sockets);
-    // "#id「title」", how the load's repairs name the node.
-    QString repairLabel() const;
-    void readContent(const rapidjson::Value* contentValue, QStringList* repairs);
+    // "#id「title」", how the load's repairs name the node as it is now,
+    // formatted only for a line that is told.
+    graphjson::LazyText repairLabel() const;
+    void readContent(const rapidjson::Value* contentValue, QStringList* repairs, const graphjson::LazyText& shown);
     void reconcileSocketCounts(bool inputsRead, bool outputsRead, const std::function<void(const QString&)>& tell);
     void syncSocketCounts();
     void applyColorsToItem();

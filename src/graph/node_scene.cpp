@@ -32,8 +32,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <string>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -145,8 +146,10 @@ void clearAllNodeVariables()
 struct IdChange { int position; quint32 oldId; quint32 newId; int keptBy; };
 
 // Gives every id that is above `largest` or already held by an earlier item
-// a new one above all kept ids, so that the ids are unique and the counter
-// that continues after them cannot wrap.
+// a new one: the next after all kept ids while that stays within `largest`,
+// then the lowest that no item holds, so that the ids are unique and stay
+// within `largest` while there is room (beyond it only when every id up to
+// it is taken); 0 is never given.
 std::vector<IdChange> repairIds(const std::vector<quint32*>& ids, quint32 largest)
 {
     QHash<quint32, int> holder;
@@ -158,14 +161,29 @@ std::vector<IdChange> repairIds(const std::vector<quint32*>& ids, quint32 larges
             next = std::max(next, id);
         }
     }
+    quint32 lowest = 0;
+    const auto freeId = [&](int position) {
+        quint32 id = 0;
+        if (next < largest) {
+            id = ++next;
+        } else {
+            while (lowest < largest && holder.contains(lowest + 1))
+                ++lowest;
+            id = lowest < largest ? ++lowest : ++next;
+        }
+        holder.insert(id, position);
+        return id;
+    };
     std::vector<IdChange> changes;
     for (int i = 0; i < int(ids.size()); ++i) {
         quint32& id = *ids[size_t(i)];
         const bool inRange = id <= largest;
         if (inRange && holder.value(id) == i)
             continue;
-        changes.push_back({i, id, ++next, inRange ? holder.value(id) : -1});
-        id = next;
+        const int keptBy = inRange ? holder.value(id) : -1;
+        const quint32 newId = freeId(i);
+        changes.push_back({i, id, newId, keptBy});
+        id = newId;
     }
     return changes;
 }
@@ -268,6 +286,43 @@ void Scene::forgetNodeId(const Node& node)
     const auto use = m_nodeIdUse.find(counted);
     if (use != m_nodeIdUse.end() && --use.value() <= 0)
         m_nodeIdUse.erase(use);
+}
+
+quint32 Scene::takeNodeId()
+{
+    // A load gives its nodes the file's ids; what it cannot take is
+    // repaired once all are read (repairNodeIds).
+    if (Node::m_count < kLargestNodeId || m_loading)
+        return ++Node::m_count;
+    quint32 lowest = 1;
+    for (auto it = m_nodeIdUse.lowerBound(1); it != m_nodeIdUse.cend() && it.key() == lowest; ++it)
+        ++lowest;
+    return lowest <= kLargestNodeId ? lowest : ++Node::m_count;
+}
+
+quint32 Scene::freeNodeIdCount() const
+{
+    quint32 held = 0;
+    for (auto it = m_nodeIdUse.lowerBound(1); it != m_nodeIdUse.cend() && it.key() <= kLargestNodeId; ++it)
+        ++held;
+    return kLargestNodeId - held;
+}
+
+QString Scene::nodeAddRefusal(int count) const
+{
+    if (count <= 0)
+        return QString();
+    const quint32 wanted = quint32(count);
+    // The ids after the counter are free while it has not passed the
+    // largest one a file keeps.
+    if (Node::m_count <= kLargestNodeId && kLargestNodeId - Node::m_count >= wanted)
+        return QString();
+    const quint32 free = freeNodeIdCount();
+    if (free >= wanted)
+        return QString();
+    if (free == 0)
+        return QStringLiteral("节点ID 1 到 %1 已全部占用，无法再添加节点。").arg(kLargestNodeId);
+    return QStringLiteral("节点ID 1 到 %1 中只剩 %2 个未占用，无法添加 %3 个节点。").arg(kLargestNodeId).arg(free).arg(count);
 }
 
 void Scene::countNodeIds()
@@ -451,30 +506,75 @@ void Scene::deduplicateSocketIds()
 
 void Scene::repairNodeIds()
 {
+    // The id each node has in its file, which the user's lines name and the
+    // file's node-local variables refer to; the reader took the older
+    // numbering's offset off an id above the largest it keeps.
+    const QHash<const Node*, quint32> reduced = std::exchange(m_fileNodeIds, {});
+    const QList<std::shared_ptr<Node>> nodes = m_nodes.items();
+    std::vector<quint32> fileIds;
     std::vector<quint32*> ids;
-    ids.reserve(size_t(m_nodes.size()));
-    for (const std::shared_ptr<Node>& node : m_nodes.items())
+    fileIds.reserve(size_t(nodes.size()));
+    ids.reserve(size_t(nodes.size()));
+    for (const std::shared_ptr<Node>& node : nodes) {
+        fileIds.push_back(reduced.value(node.get(), node->id));
         ids.push_back(&node->id);
+    }
     const std::vector<IdChange> changes = repairIds(ids, kLargestNodeId);
-    QMap<QString, QString> moved;   // node-local variables follow an id out of range
-    for (const IdChange& change : changes) {
-        const Node& node = *m_nodes.items().at(change.position);
-        if (change.keptBy >= 0) {
-            const Node& keeper = *m_nodes.items().at(change.keptBy);
-            spdlog::warn("[Scene] 节点ID={} 重复: 节点 #{}「{}」保留该ID，节点 #{}「{}」改用新ID={}", change.oldId,
-                         change.keptBy, keeper.getTitle().toStdString(), change.position, node.getTitle().toStdString(),
-                         change.newId);
-            noteRepair(QStringLiteral("节点「%1」的ID %2 与节点「%3」重复，已改为 %4")
-                           .arg(node.getTitle(), QString::number(change.oldId), keeper.getTitle(),
-                                QString::number(change.newId)));
-        } else {
-            spdlog::warn("[Scene] 节点 #{}「{}」的ID={} 超出上限 {}，改用新ID={}", change.position,
-                         node.getTitle().toStdString(), change.oldId, kLargestNodeId, change.newId);
-            noteRepair(QStringLiteral("节点「%1」的ID %2 超出上限 %3，已改为 %4")
-                           .arg(node.getTitle(), QString::number(change.oldId), QString::number(kLargestNodeId),
-                                QString::number(change.newId)));
-            moved.insert(QString::number(change.oldId), QString::number(change.newId));
+    if (changes.empty() && reduced.isEmpty()) {
+        countNodeIds();
+        return;
+    }
+    QHash<int, const IdChange*> changeAt;
+    for (const IdChange& change : changes)
+        changeAt.insert(change.position, &change);
+
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        const Node& node = *nodes.at(i);
+        const quint32 fileId = fileIds[size_t(i)];
+        const IdChange* change = changeAt.value(i);
+        if (!change) {
+            if (fileId != node.id) {
+                spdlog::warn("[Scene] 节点 #{}「{}」的ID={} 按旧编号减去 {}，读作 {}", i, node.getTitle().toStdString(),
+                             fileId, kLargestNodeId, node.id);
+                noteRepair(QStringLiteral("节点「%1」的ID %2 大于 %3，已按旧编号减去 %3，改为 %4")
+                               .arg(node.getTitle())
+                               .arg(fileId)
+                               .arg(kLargestNodeId)
+                               .arg(node.id));
+            }
+            continue;
         }
+        if (change->keptBy >= 0) {
+            const Node& keeper = *nodes.at(change->keptBy);
+            spdlog::warn("[Scene] 节点ID={} 重复: 节点 #{}「{}」保留该ID，节点 #{}「{}」改用新ID={}", change->oldId,
+                         change->keptBy, keeper.getTitle().toStdString(), i, node.getTitle().toStdString(), node.id);
+            if (fileId == change->oldId)
+                noteRepair(QStringLiteral("节点「%1」的ID %2 与节点「%3」重复，已改为 %4")
+                               .arg(node.getTitle(), QString::number(fileId), keeper.getTitle(), QString::number(node.id)));
+            else
+                noteRepair(QStringLiteral("节点「%1」的ID %2 减去 %3 后为 %4，与节点「%5」重复，已改为 %6")
+                               .arg(node.getTitle(), QString::number(fileId), QString::number(kLargestNodeId),
+                                    QString::number(change->oldId), keeper.getTitle(), QString::number(node.id)));
+        } else {
+            spdlog::warn("[Scene] 节点 #{}「{}」的ID={} 超出上限 {}，改用新ID={}", i, node.getTitle().toStdString(), fileId,
+                         kLargestStoredNodeId, node.id);
+            noteRepair(QStringLiteral("节点「%1」的ID %2 超出上限 %3，已改为 %4")
+                           .arg(node.getTitle(), QString::number(fileId), QString::number(kLargestStoredNodeId),
+                                QString::number(node.id)));
+        }
+    }
+
+    // A node's local variables name it by its file id and follow it to the
+    // id it has now; of nodes that share a file id, the first keeps them.
+    QMap<QString, QString> moved;
+    QSet<quint32> claimed;
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        const quint32 fileId = fileIds[size_t(i)];
+        if (claimed.contains(fileId))
+            continue;
+        claimed.insert(fileId);
+        if (nodes.at(i)->id != fileId)
+            moved.insert(QString::number(fileId), QString::number(nodes.at(i)->id));
     }
     if (!moved.isEmpty()) {
         if (TypedVariableManager* store = TypedVariableManager::getInstance())
@@ -483,34 +583,63 @@ void Scene::repairNodeIds()
     countNodeIds();
 }
 
-void Scene::replaceOutOfRangeSocketIds()
+void Scene::replaceUnusableSocketIds()
 {
     m_replacedSocketIds.clear();
-    QSet<quint32> inUse;
+    // The sockets the nodes made while reading took their ids from the
+    // counter, which had not yet met the ids of the nodes read after them:
+    // such an id may be one the file gives another socket, which keeps it.
+    QSet<const Socket*> made;
+    for (const std::shared_ptr<Socket>& socket : std::exchange(m_socketsMadeOnLoad, {}))
+        made.insert(socket.get());
     std::vector<Socket*> outOfRange;
     for (const std::shared_ptr<Node>& node : m_nodes.items()) {
         for (const auto& list : {node->getInputs(), node->getOutputs()}) {
             for (const std::shared_ptr<Socket>& socket : list) {
-                if (socket->id > Socket::kLargestId)
+                if (socket->id > Socket::kLargestId && !made.contains(socket.get()))
                     outOfRange.push_back(socket.get());
-                else
+            }
+        }
+    }
+    if (outOfRange.empty() && made.isEmpty())
+        return;
+    QSet<quint32> inUse;
+    std::vector<Socket*> madeInOrder;
+    for (const std::shared_ptr<Node>& node : m_nodes.items()) {
+        for (const auto& list : {node->getInputs(), node->getOutputs()}) {
+            for (const std::shared_ptr<Socket>& socket : list) {
+                if (made.contains(socket.get()))
+                    madeInOrder.push_back(socket.get());
+                else if (socket->id <= Socket::kLargestId)
                     inUse.insert(socket->id);
             }
         }
     }
     quint32 candidate = Socket::m_count;
-    for (Socket* socket : outOfRange) {
+    const auto freeId = [&] {
         while (inUse.contains(candidate))
             ++candidate;
-        spdlog::warn("[Scene] Socket ID={} 超出上限，改用新ID={}", socket->id, candidate);
-        noteRepair(QStringLiteral("连接点ID %1 超出上限，已改为 %2").arg(socket->id).arg(candidate));
+        inUse.insert(candidate);
+        Socket::m_count = std::max(Socket::m_count, candidate);
+        return candidate;
+    };
+    for (Socket* socket : outOfRange) {
+        const quint32 newId = freeId();
+        spdlog::warn("[Scene] Socket ID={} 超出上限，改用新ID={}", socket->id, newId);
+        noteRepair(QStringLiteral("连接点ID %1 超出上限，已改为 %2").arg(socket->id).arg(newId));
         // Edges of the file still name the old id; the first socket that
         // had it answers for it.
         if (!m_replacedSocketIds.contains(socket->id))
             m_replacedSocketIds.insert(socket->id, socket->weak_from_this());
-        socket->id = candidate;
-        inUse.insert(candidate);
-        Socket::m_count = std::max(Socket::m_count, candidate);
+        socket->id = newId;
+    }
+    // Made sockets are new to the document: their ids need no word, only
+    // none that the file's sockets hold.
+    for (Socket* socket : madeInOrder) {
+        if (socket->id > Socket::kLargestId || inUse.contains(socket->id))
+            socket->id = freeId();
+        else
+            inUse.insert(socket->id);
     }
 }
 
@@ -716,7 +845,7 @@ bool Scene::load(const rapidjson::Value& root, bool withInterfaces)
     readStores(root);
     readNodes(root);
     repairNodeIds();
-    replaceOutOfRangeSocketIds();
+    replaceUnusableSocketIds();
     deduplicateSocketIds();
     readSystemParams(root);
     readEdges(root);
@@ -842,10 +971,12 @@ void Scene::readNodes(const rapidjson::Value& root)
         auto node = std::make_shared<Node>(self, QStringLiteral("undefined title"));
         spdlog::info("[deserialize] #{}: Node ctor 完成，准备 deserializePre", i);
         node->deserializePre(element, &m_loadRepairs);
+        if (quint32 fileId = 0; graphjson::readUint(element, "id", fileId) && fileId != node->id)
+            m_fileNodeIds.insert(node.get(), fileId);
         spdlog::info("[deserialize] #{}: deserializePre 完成，准备 initUi", i);
         node->initUi({}, {});
         spdlog::info("[deserialize] #{}: initUi 完成，准备 deserializePost", i);
-        node->deserializePost(element, &m_loadRepairs);
+        node->deserializePost(element, &m_loadRepairs, &m_socketsMadeOnLoad);
         if (node->getGrNode())
             cards.push_back(node->getGrNode());
         spdlog::info("[deserialize] #{}: deserializePost 完成", i);
@@ -939,11 +1070,15 @@ void Scene::readEdges(const rapidjson::Value& root)
         auto edge = std::make_shared<Edge>(self, EDGEPATHTYPE::DIRECT);
         QStringList told;
         edge->deserialize(element, sockets, &told);
-        const QString shown = QStringLiteral("第 %1 条连线（ID %2）").arg(i + 1).arg(edge->id);
-        for (const QString& text : graphjson::repeatedKeyTexts(element, shown + QStringLiteral("中的")))
+        // Both lists are walked as const: walking one that is not detaches
+        // it, which allocates even for an empty list, on every edge.
+        const auto shown = [&] { return QStringLiteral("第 %1 条连线（ID %2）").arg(i + 1).arg(edge->id); };
+        const QStringList repeated =
+            graphjson::repeatedKeyTexts(element, [&]() -> QString { return shown() + QStringLiteral("中的"); });
+        for (const QString& text : repeated)
             noteRepair(text);
-        for (const QString& text : told)
-            noteRepair(shown + QStringLiteral("的") + text);
+        for (const QString& text : std::as_const(told))
+            noteRepair(shown() + QStringLiteral("的") + text);
         if (edge->getStartSocket().expired() || edge->getEndSocket().expired()) {
             // Half an edge would hang from one socket and could not be saved.
             spdlog::warn("[deserialize] edge #{} 端点不完整，已丢弃", i);

@@ -67,9 +67,23 @@ public:
     void renumberNodes();
     void deduplicateSocketIds();
 
-    // Node ids above this are given a new id on load (the canvas warns
-    // above it, and the program image keys nodes by it).
-    static constexpr quint32 kLargestNodeId = 19999;
+    // The node ids a project file keeps as they are. The reader takes a
+    // stored id above it for one of an older numbering and takes this much
+    // off (10001 reads as 1), so the program gives no node a larger id: each
+    // id it writes reads back unchanged.
+    static constexpr quint32 kLargestNodeId = 10000;
+    // The largest stored node id that reads within kLargestNodeId; a load
+    // gives a node stored with a larger id a new one.
+    static constexpr quint32 kLargestStoredNodeId = 2 * kLargestNodeId;
+
+    // The id a new node takes (Node's constructor asks for it): the next
+    // after the largest id while that stays within kLargestNodeId, then the
+    // lowest id no node of the document holds. Beyond kLargestNodeId only
+    // when every id up to it is held, which nodeAddRefusal tells first.
+    quint32 takeNodeId();
+    // Why `count` nodes cannot be added (no free id for each of them, in
+    // the user's words); empty when they can.
+    QString nodeAddRefusal(int count = 1) const;
 
     bool saveToFile(std::string path);
     // Reads and parses a project file without touching any document or
@@ -151,7 +165,10 @@ private:
     void announceChange();
     void repairNodeIds();
     void repairEdgeIds();
-    void replaceOutOfRangeSocketIds();
+    // Gives a new id to every socket whose id is out of range (told) and to
+    // every socket a node made while reading whose id, taken from the
+    // counter, a socket of the file holds (not told: the socket is new).
+    void replaceUnusableSocketIds();
     void removeAllNodes();
     void takeItemsOffCanvas();
     void noteMistypedSections(const rapidjson::Value& root);
@@ -169,6 +186,8 @@ private:
     void startLoadingItem();
     void countNodeIds();
     void forgetNodeId(const Node& node);
+    // The ids within kLargestNodeId that no node holds.
+    quint32 freeNodeIdCount() const;
 
     double m_width;
     double m_height;
@@ -188,6 +207,10 @@ private:
     // Socket ids above the range, by the socket that now has another id,
     // for the edges of the same load.
     QHash<quint32, std::weak_ptr<Socket>> m_replacedSocketIds;
+    // While a load reads the nodes: the sockets the nodes made themselves,
+    // and the file's id of each node whose id the reader reduced.
+    QList<std::shared_ptr<Socket>> m_socketsMadeOnLoad;
+    QHash<const Node*, quint32> m_fileNodeIds;
     CommInterfaceList m_commInterfaces;
     QString m_lastError;
     QStringList m_loadRepairs;

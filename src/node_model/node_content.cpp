@@ -176,7 +176,7 @@ public:
     template <typename Each>
     void objects(const Value& content, const char* key, const char* what, const char* noun, Each each) const
     {
-        const Value* list = member(content, key, Kind::List, QString::fromUtf8(what), [noun] {
+        const Value* list = member(content, key, Kind::List, [what] { return QString::fromUtf8(what); }, [noun] {
             return QStringLiteral("其中的%1未读取").arg(QString::fromUtf8(noun));
         });
         if (!list)
@@ -655,12 +655,12 @@ void NodeContent::fromJson(const rapidjson::Value& content, QStringList* repairs
     struct Count { const char* key; const char* what; void (NodeContent::*set)(int); };
     for (const Count& count : {Count{"input_socket_count", "输入连接点数“input_socket_count”", &NodeContent::setInputSocketCount},
                                Count{"output_socket_count", "输出连接点数“output_socket_count”", &NodeContent::setOutputSocketCount}}) {
-        const QString what = QString::fromUtf8(count.what);
+        const auto what = [&count] { return QString::fromUtf8(count.what); };
         const auto value = read.integer(content, count.key, what);
         if (!value)
             continue;
         if (*value < 0)
-            read.tell(QStringLiteral("%1为负数 %2，已改为 0").arg(what).arg(*value));
+            read.tell(QStringLiteral("%1为负数 %2，已改为 0").arg(what()).arg(*value));
         (this->*count.set)(*value);
     }
     if (const auto editing = read.boolean(content, "editing_flag", QStringLiteral("编辑标志“editing_flag”")))

@@ -106,7 +106,10 @@ TEST_F(NodeJsonTest, WrongTypesCountAsMissing)
     EXPECT_EQ(node->getTitle(), QStringLiteral("undefined title"));
     EXPECT_EQ(node->nodeType, QStringLiteral("FLOWCHART"));
     EXPECT_EQ(node->getPos(), QPointF(0, 0));
-    EXPECT_TRUE(node->getInputs().isEmpty());
+    // Inputs not read still leave the node its two fixed inputs.
+    ASSERT_EQ(node->getInputs().size(), 2);
+    for (const auto& input : node->getInputs())
+        EXPECT_EQ(input->getPosition(), SOCKETPOS::LEFT_TOP);
     EXPECT_TRUE(node->getOutputs().isEmpty());
     const std::string written = compact(node->serialize());
     EXPECT_NE(written.find(R"("Content":{"object_title":"undefined title","description":"")"), std::string::npos)

@@ -53,12 +53,14 @@ TEST_F(NodeTest, InitUiBuildsFixedInputsThenUserSockets)
     EXPECT_EQ(inputs[0]->getGrSocket()->parentItem(), node->getGrNode());
 }
 
+// A document gives no node an id above the largest a file keeps, so only
+// an id set otherwise can pass the limit.
 TEST_F(NodeTest, NodeIdAboveTheLimitIsReportedOnce)
 {
-    Node::m_count = 19999;
     testsupport::LogCapture log;
-    auto node = makeNode();
-    EXPECT_EQ(node->id, 20000u);
+    auto node = std::make_shared<Node>(scene, QStringLiteral("N"));
+    node->id = 20000;
+    node->initUi({}, {});
     EXPECT_EQ(log.texts(QStringLiteral("critical")), QStringList{QStringLiteral("警告！节点ID超出上限")});
 }
 

@@ -672,7 +672,8 @@ const IdCase kIdCases[] = {
             {"id":2,"inputs":[{"id":7,"socket_Type":1},{"id":8,"socket_Type":1},{"id":9,"socket_Type":1}]}],
             "edges":[{"id":2147483647,"strat":2147483647,"end":9}]})", 3},
         {"a node id the image cannot key", R"({"nodes":[{"id":3000000}]})", 1},
-        {"the largest node id kept", R"({"nodes":[{"id":29999}]})", 19999},
+        {"the largest stored node id kept", R"({"nodes":[{"id":20000}]})", 10000},
+        {"the smallest stored node id out of range", R"({"nodes":[{"id":20001}]})", 1},
 };
 
 TEST_P(IdBoundTest, NewIdsNeitherWrapNorCollide)

@@ -43,6 +43,27 @@ TEST_P(SceneRemovalTest, SetsTheNodeCounterToTheLargestRemainingId)
 INSTANTIATE_TEST_SUITE_P(Removed, SceneRemovalTest,
                          ::testing::Values(RemovalCase{2, 2}, RemovalCase{1, 3}, RemovalCase{0, 3}));
 
+// Past the largest id a file keeps, each new node takes the lowest id no
+// node holds, an id freed by a removal included, and the document says why
+// once none is left.
+TEST_F(SceneTest, NewIdsPastTheLargestKeptOneFillTheGaps)
+{
+    ASSERT_TRUE(scene->loadDocument(parse(R"({"nodes":[{"id":1},{"id":3},{"id":5},{"id":10000}]})")));
+    ASSERT_EQ(Node::m_count, Scene::kLargestNodeId);
+    EXPECT_EQ(scene->nodeAddRefusal(), QString());
+    auto two = makeNode();
+    EXPECT_EQ(two->id, 2u);
+    EXPECT_EQ(makeNode()->id, 4u);
+    two->remove();
+    EXPECT_EQ(makeNode()->id, 2u);
+    EXPECT_EQ(makeNode()->id, 6u);
+    EXPECT_EQ(Node::m_count, Scene::kLargestNodeId);
+    // Seven ids are held now.
+    EXPECT_EQ(scene->nodeAddRefusal(int(Scene::kLargestNodeId) - 7), QString());
+    EXPECT_EQ(scene->nodeAddRefusal(int(Scene::kLargestNodeId) - 6),
+              QStringLiteral("节点ID 1 到 10000 中只剩 9993 个未占用，无法添加 9994 个节点。"));
+}
+
 TEST_F(SceneTest, RemovingAStrangerOrTheLastNode)
 {
     auto a = makeNode();

@@ -1,0 +1,299 @@
+// Node ids read back as the program wrote them. Past the largest id a file
+// keeps as it is (10000; the reader takes 10000 off a larger one), every way
+// of adding a node gives it the lowest free id, and with every id held the
+// add says why. An id the reader does change is told with the id the file
+// has, and the node's local variables follow the node.
+#include "window_fixture.h"
+
+#include "graph/FlowChartView.h"
+#include "graph/canvas_prompts.h"
+#include "graph/node_graphics_node.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include <functional>
+
+namespace {
+
+// A project file whose nodes (each with its two fixed inputs, titled 节点<id>)
+// have the given ids; `variables` is its "variables" object.
+QByteArray projectWithIds(const QList<quint32>& ids, const QJsonObject& variables = QJsonObject())
+{
+    QJsonArray nodes;
+    qint64 socket = 300001;
+    for (quint32 id : ids) {
+        QJsonArray inputs;
+        for (int i = 0; i < 2; ++i)
+            inputs.append(QJsonObject{{"id", socket++}, {"index", i}, {"position", 1}, {"socket_Type", 1}});
+        nodes.append(QJsonObject{{"id", qint64(id)},
+                                 {"title", QStringLiteral("节点%1").arg(id)},
+                                 {"inputs", inputs},
+                                 {"outputs", QJsonArray()}});
+    }
+    QJsonObject root{{"nodes", nodes}, {"edges", QJsonArray()}};
+    if (!variables.isEmpty())
+        root.insert("variables", variables);
+    return QJsonDocument(root).toJson();
+}
+
+// A variable store holding one G variable local to each of the node ids.
+QJsonObject localVariables(const QList<std::pair<const char*, quint32>>& namesAndNodes)
+{
+    QJsonArray entries;
+    int index = 1;
+    for (const auto& [name, nodeId] : namesAndNodes)
+        entries.append(QJsonObject{{"typeCode", "G"},
+                                   {"name", name},
+                                   {"index", index++},
+                                   {"isGlobal", false},
+                                   {"nodeId", QString::number(nodeId)}});
+    return QJsonObject{{"poolSize", 65536}, {"tables", QJsonObject{{"G", QJsonObject{{"typeCode", "G"}, {"variables", entries}}}}}};
+}
+
+// The node id each local variable belongs to, by the variable's name.
+QMap<QString, QString> localVariableOwners()
+{
+    QMap<QString, QString> owners;
+    for (const VariableEntry* entry : TypedVariableManager::getInstance()->getAllLocalVariables())
+        owners.insert(entry->name, entry->nodeId);
+    return owners;
+}
+
+// Answers the canvas's messages, recording the warnings.
+class CanvasWarnings : public CanvasPrompts {
+public:
+    QStringList warnings;
+    bool question(QWidget*, const QString&, const QString&) override { return true; }
+    void information(QWidget*, const QString&, const QString&) override {}
+    void warning(QWidget*, const QString& title, const QString& text) override { warnings << title + "|" + text; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return QString(); }
+    void showMenu(QMenu*, const QPoint&) override {}
+};
+
+class NodeIdRoundTripTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        canvas = qobject_cast<FlowChartView*>(window->getView());
+        ASSERT_NE(canvas, nullptr);
+        canvasWarnings = std::make_shared<CanvasWarnings>();
+        canvas->setPrompts(canvasWarnings);
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    void open(const QString& file)
+    {
+        testsupport::LogCapture quiet;
+        dialogs->saveChangesAnswers = {QMessageBox::Discard};
+        dialogs->openAnswers = {file};
+        window->openProject();
+    }
+
+    void openText(const QByteArray& text)
+    {
+        QFile file(path("start.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        open(path("start.json"));
+    }
+
+    void saveAs(const QString& file)
+    {
+        testsupport::LogCapture quiet;
+        dialogs->saveAnswers = {file};
+        dialogs->overwriteAnswers = {true};
+        window->saveProjectAs();
+    }
+
+    std::shared_ptr<Node> nodeWithId(quint32 id)
+    {
+        for (const auto& node : scene().getNodes())
+            if (node->id == id)
+                return node;
+        return nullptr;
+    }
+
+    QAction* toolbarAction(const QString& text) const
+    {
+        for (QToolBar* bar : window->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (action->text() == text)
+                    return action;
+        return nullptr;
+    }
+
+    // The ways a user adds a node, each run against the open project; the
+    // first node of the project is copied for the paste.
+    struct EntryPoint { const char* what; std::function<void(NodeIdRoundTripTest&)> add; const char* title; };
+    static const QList<EntryPoint>& entryPoints()
+    {
+        static const QList<EntryPoint> points{
+            {"the node toolbar's 添加节点",
+             [](NodeIdRoundTripTest& t) { t.toolbarAction(S("添加节点"))->trigger(); }, "通用节点"},
+            {"a template", [](NodeIdRoundTripTest& t) { t.window->insertNodeFromTemplate(QJsonObject{{"title", S("夹爪")}}); },
+             "夹爪"},
+            {"the canvas menu", [](NodeIdRoundTripTest& t) { t.canvas->createBasicNode(); }, "流程图节点"},
+            {"a paste",
+             [](NodeIdRoundTripTest& t) {
+                 t.scene().getFcScene()->clearSelection();
+                 t.scene().getNodes().first()->getGrNode()->setSelected(true);
+                 t.entry(S("编辑(&E)"), S("复制(&C)"))->trigger();
+                 t.entry(S("编辑(&E)"), S("粘贴(&P)"))->trigger();
+             },
+             "节点1"},
+        };
+        return points;
+    }
+
+    QTemporaryDir dir;
+    FlowChartView* canvas = nullptr;
+    std::shared_ptr<CanvasWarnings> canvasWarnings;
+};
+
+// Nodes 1, 3 and 10000: each way of adding gives the new node id 2, which
+// it keeps through a save and a reopen, with its local variable.
+TEST_F(NodeIdRoundTripTest, ANodeAddedPastTheLargestIdKeepsItsIdAndVariables)
+{
+    ASSERT_NE(entry(S("编辑(&E)"), S("粘贴(&P)")), nullptr);
+    for (const EntryPoint& point : entryPoints()) {
+        openText(projectWithIds({1, 3, 10000}));
+        ASSERT_EQ(scene().getNodes().size(), 3) << point.what;
+        point.add(*this);
+        const std::shared_ptr<Node> added = nodeWithId(2);
+        ASSERT_NE(added, nullptr) << point.what;
+        EXPECT_EQ(added->getTitle(), S(point.title)) << point.what;
+        ASSERT_GE(TypedVariableManager::getInstance()->addVariable("G", "G7", QString(), false, "2", 7), 0) << point.what;
+
+        saveAs(path("saved.json"));
+        dialogs->asked.clear();
+        open(path("saved.json"));
+        EXPECT_EQ(dialogs->askedOf("warning"), QStringList()) << point.what;
+        EXPECT_FALSE(window->isProjectModified()) << point.what;
+        ASSERT_EQ(scene().getNodes().size(), 4) << point.what;
+        ASSERT_NE(nodeWithId(2), nullptr) << point.what;
+        EXPECT_EQ(nodeWithId(2)->getTitle(), S(point.title)) << point.what;
+        EXPECT_EQ(localVariableOwners(), (QMap<QString, QString>{{"G7", "2"}})) << point.what;
+    }
+    EXPECT_TRUE(canvasWarnings->warnings.isEmpty());
+}
+
+// With one id up to 10000 free, a paste of two nodes is refused and an add
+// takes it; with every id held, no way of adding makes a node. Each refusal
+// says why, as the window says it of a refused add.
+TEST_F(NodeIdRoundTripTest, WithoutAFreeIdAddingSaysWhy)
+{
+    QList<quint32> allButOne;
+    for (quint32 id = 1; id <= Scene::kLargestNodeId; ++id)
+        if (id != 5000)
+            allButOne << id;
+    openText(projectWithIds(allButOne));
+    const qsizetype held = qsizetype(Scene::kLargestNodeId) - 1;
+    ASSERT_EQ(scene().getNodes().size(), held);
+
+    dialogs->asked.clear();
+    for (int i = 0; i < 2; ++i)
+        scene().getNodes().at(i)->getGrNode()->setSelected(true);
+    entry(S("编辑(&E)"), S("复制(&C)"))->trigger();
+    entry(S("编辑(&E)"), S("粘贴(&P)"))->trigger();
+    EXPECT_EQ(dialogs->askedOf("warning"), QStringList{S("warning|错误|节点ID 1 到 10000 中只剩 1 个未占用，无法添加 2 个节点。")});
+    EXPECT_EQ(scene().getNodes().size(), held);
+
+    toolbarAction(S("添加节点"))->trigger();
+    ASSERT_EQ(scene().getNodes().size(), held + 1);
+    EXPECT_EQ(scene().getNodes().last()->id, 5000u);
+    window->setProjectModified(false);
+
+    const QString why = S("节点ID 1 到 10000 已全部占用，无法再添加节点。");
+    const QMap<QString, QString> told{{"the node toolbar's 添加节点", "warning|错误|" + why},
+                                      {"a template", "warning|节点模板库|" + why},
+                                      {"the canvas menu", "canvas|错误|" + why},
+                                      {"a paste", "warning|错误|" + why}};
+    for (const EntryPoint& point : entryPoints()) {
+        dialogs->asked.clear();
+        canvasWarnings->warnings.clear();
+        point.add(*this);
+        QStringList shown = dialogs->askedOf("warning");
+        for (const QString& warning : canvasWarnings->warnings)
+            shown << "canvas|" + warning;
+        EXPECT_EQ(shown, QStringList{told.value(point.what)}) << point.what;
+        EXPECT_EQ(scene().getNodes().size(), held + 1) << point.what;
+        EXPECT_FALSE(window->isProjectModified()) << point.what;
+    }
+}
+
+struct StoredIdCase {
+    const char* what;
+    QList<quint32> fileIds;
+    QList<quint32> readIds;
+    const char* told;   // the repair message's list
+};
+
+class StoredIdTest : public NodeIdRoundTripTest, public ::testing::WithParamInterface<StoredIdCase> {};
+
+// An id the reader changes is told with the id the file has; each node's
+// local variable (named after the node's file id) follows it, and the saved
+// project reopens as it was saved, telling nothing.
+TEST_P(StoredIdTest, TellsTheFileIdAndTheVariablesFollow)
+{
+    const StoredIdCase& c = GetParam();
+    QList<QByteArray> names;
+    for (int i = 0; i < c.fileIds.size(); ++i)
+        names << "G" + QByteArray::number(i + 1);
+    QList<std::pair<const char*, quint32>> variables;
+    for (int i = 0; i < c.fileIds.size(); ++i)
+        variables.append({names[i].constData(), c.fileIds[i]});
+    openText(projectWithIds(c.fileIds, localVariables(variables)));
+
+    EXPECT_EQ(dialogs->askedOf("warning").join('\n').toStdString(),
+              S("warning|项目已修复|项目文件中有以下内容无法按原样读取，已丢弃或修复：\n%1\n\n"
+                "项目已标记为已修改：保存后，文件将以修复后的内容写入。")
+                  .arg(S(c.told))
+                  .toStdString())
+        << c.what;
+    QList<quint32> read;
+    QMap<QString, QString> expectedOwners;
+    for (int i = 0; i < c.fileIds.size(); ++i) {
+        read << scene().getNodes().at(i)->id;
+        expectedOwners.insert(QString::fromLatin1(names[i]), QString::number(c.readIds[i]));
+    }
+    EXPECT_EQ(read, c.readIds) << c.what;
+    EXPECT_EQ(localVariableOwners(), expectedOwners) << c.what;
+
+    saveAs(path("saved.json"));
+    dialogs->asked.clear();
+    open(path("saved.json"));
+    EXPECT_EQ(dialogs->askedOf("warning"), QStringList()) << c.what;
+    EXPECT_FALSE(window->isProjectModified()) << c.what;
+    read.clear();
+    for (const auto& node : scene().getNodes())
+        read << node->id;
+    EXPECT_EQ(read, c.readIds) << c.what;
+    EXPECT_EQ(localVariableOwners(), expectedOwners) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoredIdTest,
+    ::testing::Values(
+        StoredIdCase{"an id of the older numbering", {10001, 5}, {1, 5},
+                     "· 节点「节点10001」的ID 10001 大于 10000，已按旧编号减去 10000，改为 1"},
+        StoredIdCase{"the largest stored id", {20000, 3}, {10000, 3},
+                     "· 节点「节点20000」的ID 20000 大于 10000，已按旧编号减去 10000，改为 10000"},
+        StoredIdCase{"an id out of range", {30000, 5}, {6, 5}, "· 节点「节点30000」的ID 30000 超出上限 20000，已改为 6"},
+        StoredIdCase{"a reduced id that another node holds", {1, 10001}, {1, 2},
+                     "· 节点「节点10001」的ID 10001 减去 10000 后为 1，与节点「节点1」重复，已改为 2"},
+        StoredIdCase{"an id out of range past 10000 kept ids", {10000, 30000, 4}, {10000, 1, 4},
+                     "· 节点「节点30000」的ID 30000 超出上限 20000，已改为 1"},
+        StoredIdCase{"a node takes the id a reduced one leaves", {10001, 1}, {1, 2},
+                     "· 节点「节点10001」的ID 10001 大于 10000，已按旧编号减去 10000，改为 1\n"
+                     "· 节点「节点1」的ID 1 与节点「节点10001」重复，已改为 2"}));
+
+} // namespace
