@@ -296,7 +296,12 @@ TEST(JsonParseReasonTest, EveryParserCodeHasItsOwnReason)
         reasons << graphjson::parseErrorReason(rapidjson::ParseErrorCode(code));
     EXPECT_EQ(reasons.filter(QStringLiteral("未知")), QStringList());
     EXPECT_EQ(QSet<QString>(reasons.cbegin(), reasons.cend()).size(), reasons.size()) << reasons.join('|').toStdString();
-    EXPECT_EQ(graphjson::parseErrorReason(rapidjson::ParseErrorCode(99)), QStringLiteral("未知的解析错误（代码 99）"));
+    // The code after the last one is no enumerator but still a value of the
+    // enumeration (its enumerators need five bits: values 0 to 31), so the
+    // cast is defined; a code past that range would not be.
+    const int unknown = rapidjson::kParseErrorUnspecificSyntaxError + 1;
+    EXPECT_EQ(graphjson::parseErrorReason(rapidjson::ParseErrorCode(unknown)),
+              QStringLiteral("未知的解析错误（代码 %1）").arg(unknown));
 }
 
 // The loader, path in and project or message out: into a document of its
