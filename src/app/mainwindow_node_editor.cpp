@@ -41,7 +41,11 @@ void MainWindow::installNodeEditor()
                                  panel->setContentWidget(content);
                                  panel->setManager(AIChatManager::getInstance());
                                  panel->setNode(content ? content->getNode().lock() : nullptr);
-                             }});
+                             },
+                             // Nothing to redo on a refill or a trigger flag: the
+                             // panel asks for its node when chosen.
+                             {},
+                             {}});
     // The encoding tab shows what the encoder makes of the program, the
     // diagram tab draws it.
     NodeEditDialog::setPane(NodeEditDialog::EncodingPane,
@@ -75,7 +79,10 @@ void MainWindow::installNodeEditor()
                              [](QWidget* pane, QDMNodeContentWidget*) {
                                  if (auto* diagram = qobject_cast<NodeDiagramPane*>(pane))
                                      diagram->onShown();
-                             }});
+                             },
+                             // The diagram follows the program text by itself.
+                             {},
+                             {}});
     // A multi-line selection read at the cursor is shown in the dialog's
     // encoding status.
     QDMNodeContentWidget::setMultiLineSelectionHint([](QDMNodeContentWidget* content, int lines) {

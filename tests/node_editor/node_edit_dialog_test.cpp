@@ -529,7 +529,9 @@ TEST_F(NodeEditDialogTest, RightPanelShowsThePanesTheApplicationInstalled)
                              },
                              [&](QWidget* pane, QDMNodeContentWidget* content) {
                                  shown << pane->objectName() + S("|") + content->getObjectTitle();
-                             }});
+                             },
+                             {},
+                             {}});
     auto node = makeNode(S("阀"));
     NodeEditDialog* dialog = open(node);
     EXPECT_EQ(dialog->rightPane(NodeEditDialog::AssistantPane)->objectName(), S("assistant"));

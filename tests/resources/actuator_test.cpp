@@ -343,7 +343,11 @@ TEST(ActuatorJson, RoundTripOfEveryKind)
         target->deserialize(json);
 
         EXPECT_EQ(target->getType(), type);
-        EXPECT_EQ(typeid(*target), typeid(*source));
+        // Read back as the original's own class; typeid is given references, as
+        // a call in its operand (the pointer's operator*) would be evaluated.
+        const BaseActuator& readBack = *target;
+        const BaseActuator& original = *source;
+        EXPECT_EQ(typeid(readBack), typeid(original));
         EXPECT_EQ(target->getName(), QStringLiteral("设备"));
         EXPECT_EQ(target->getDescription(), QStringLiteral("描述"));
         EXPECT_EQ(target->getLocation(), QStringLiteral("工位3"));
