@@ -57,6 +57,12 @@ QString writeScratchFile(const QString& name, const uint8_t* data, size_t size)
     return path;
 }
 
+void runPendingEvents()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void fail(const QString& what)
 {
     std::fprintf(stderr, "%s\n", what.toUtf8().constData());

@@ -1,21 +1,61 @@
 // A user template file as the template library reads it, each template it
-// takes inserted as a node the way the window inserts one, and the library
-// written back: the written file must read back to the same templates.
+// takes inserted as a node the way the window inserts one and deleted the
+// way the user deletes it, and the library written back: the written file
+// must read back to the same templates.
 #include "fuzz_support.h"
 
 #include "app/mainwindow.h"
+#include "graph/FlowChartView.h"
+#include "graph/canvas_prompts.h"
+#include "graph/node_graphics_node.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "project_tree/node_template_library.h"
 
 #include <QFile>
+#include <QGraphicsScene>
+
+#include <memory>
 
 namespace {
 
+// Confirms every deletion the canvas asks about; nothing else is asked on
+// this path.
+class ConfirmDeletion : public CanvasPrompts {
+public:
+    bool question(QWidget*, const QString&, const QString&) override { return true; }
+    void information(QWidget*, const QString&, const QString&) override {}
+    void warning(QWidget*, const QString&, const QString&) override {}
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    void showMenu(QMenu*, const QPoint&) override {}
+};
+
 MainWindow& window()
 {
-    static MainWindow* instance = new MainWindow;   // lives as long as the process
+    static MainWindow* instance = [] {   // lives as long as the process
+        auto* made = new MainWindow;
+        auto* canvas = qobject_cast<FlowChartView*>(made->getView());
+        if (!canvas)
+            fuzzsupport::fail(QStringLiteral("the window shows no node canvas"));
+        canvas->setPrompts(std::make_shared<ConfirmDeletion>());
+        return made;
+    }();
     return *instance;
+}
+
+// Selects the node's card alone and deletes the selection as the window's
+// Delete does, so that the card is retired with its node.
+void deleteFromCanvas(const std::shared_ptr<Node>& node)
+{
+    QDMGraphicsNode* card = node->getGrNode();
+    if (!card || !card->scene())
+        fuzzsupport::fail(QStringLiteral("an inserted node has no card on the canvas"));
+    card->scene()->clearSelection();
+    card->setSelected(true);
+    window().deleteSelection();
+    if (window().getScene()->getNodes().contains(node))
+        fuzzsupport::fail(QStringLiteral("the window's delete left an inserted node in the scene"));
 }
 
 } // namespace
@@ -35,8 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (int i = 0; i < library.size(); ++i) {
         if (std::shared_ptr<Node> node = window().insertNodeFromTemplate(library.nodeObjectToInsert(i)))
-            window().getScene()->removeNode(node);
+            deleteFromCanvas(node);
     }
+    // The retired cards go on the event loop's next pass, as in the window.
+    fuzzsupport::runPendingEvents();
 
     QString error;
     if (!library.saveUserFile(written, &error))
