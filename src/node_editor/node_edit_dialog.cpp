@@ -158,6 +158,15 @@ void replaceModelContent(NodeContent& model, const EditorState& state)
     model.setAnnotations(state.annotations);
 }
 
+// Whether the popup open now (a combo's list, a menu) belongs to the window:
+// opened from one of its widgets, or from a popup that was.
+bool ownsOpenPopup(const QWidget* window)
+{
+    for (const QWidget* w = QApplication::activePopupWidget(); w; w = w->parentWidget())
+        if (w == window)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -1157,6 +1166,15 @@ void NodeEditDialog::updateUndoRedoButtonState()
 
 bool NodeEditDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    // Escape while a list or menu of this dialog is open is that popup's. A
+    // combo's list closes as soon as the key is offered as a shortcut but
+    // leaves the offer unclaimed, so 取消's Escape fired after it and hid the
+    // dialog; claimed here, the key press that follows closes the popup.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)
+        && isVisible() && ownsOpenPopup(this)) {
+        event->accept();
+        return true;
+    }
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && isVisible()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);

@@ -1,13 +1,15 @@
 // The lists of the node's combos as the user opens them: the instruction type
 // list of the edit dialog drops down at its combo as a window of its own above
 // the dialog (not inside the node's card on the canvas behind it), the card's
-// own combo drops its list at the combo on the canvas, and every list of the
-// dialog, grabbed as drawn, has each row's text standing out from the row's
-// background in each theme of the dialog's theme box.
+// own combo drops its list at the combo on the canvas, Escape in an open list
+// closes only that list, and every list of the dialog, grabbed as drawn, has
+// each row's text standing out from the row's background in each theme of the
+// dialog's theme box.
 
 #include "edit_dialog_fixture.h"
 
 #include "instruction_editor/instruction_editor.h"
+#include "instruction_editor/record_page.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,7 +19,9 @@
 #include <QHash>
 #include <QImage>
 #include <QListView>
+#include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QWindow>
@@ -172,6 +176,73 @@ TEST_F(CardListTest, DropsAtItsComboOnTheCanvas)
     EXPECT_TRUE(dropsAtItsCombo(onScreen(list, &canvas), onScreen(combo, &canvas)));
     combo->hidePopup();
 }
+
+// ---- Escape in an open list ------------------------------------------------------
+
+struct EscapeCase {
+    const char* name;
+    std::function<QComboBox*(NodeEditDialog*, InstructionEditor*)> list;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* out) { *out << c.name; }
+
+const EscapeCase kEscapeCases[] = {
+    {"the instruction type list", [](NodeEditDialog*, InstructionEditor* e) { return e->typeCombo; }},
+    {"a page list (对象类型 of 等待)",
+     [](NodeEditDialog*, InstructionEditor* e) {
+         return qobject_cast<QComboBox*>(e->page(e->typeCombo->currentIndex())->fieldWidget(S("objectType")));
+     }},
+    {"the theme box", [](NodeEditDialog* d, InstructionEditor*) { return d->themeBox(); }},
+};
+
+class ListEscapeTest : public EditDialogFixture, public ::testing::WithParamInterface<EscapeCase> {};
+
+// Escape while a list is open closes that list and nothing else; with no
+// list open it is 取消's shortcut again. The key goes where X11 sends it, to
+// the dialog's window (a list never takes the focus), and through the
+// shortcut map as a real key does. 取消 answers its shortcut as an animated
+// click: pressed at once, clicked a moment later.
+TEST_P(ListEscapeTest, ClosesOnlyTheOpenList)
+{
+    auto node = makeNode(scene, S("传送带"));
+    NodeEditDialog* dialog = open(node);
+    ASSERT_NE(dialog, nullptr);
+    dialog->resize(1400, 860);   // the whole toolbar, the theme box included
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    showTab(dialog, S("时序逻辑指令"));
+    InstructionEditor* editor = QDMNodeContentWidget::existingOf(*node)->getSequentialEditor();
+    ASSERT_EQ(editor->typeCombo->currentText(), S("等待"));
+    QComboBox* combo = GetParam().list(dialog, editor);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->isVisible());
+    const int chosen = combo->currentIndex();
+    QSignalSpy cancelled(dialog->cancelButton(), &QPushButton::pressed);
+
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_F4);
+    QWidget* list = listWindow(combo);
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(QApplication::activePopupWidget(), list);
+    // As on a desktop, the dialog stays the active window while its list is
+    // open (the offscreen platform's activation of the list is ignored).
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), dialog);
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(cancelled.count(), 0) << "Escape in the list pressed 取消";
+    EXPECT_EQ(combo->currentIndex(), chosen);
+    EXPECT_TRUE(dialog->isVisible());
+
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(cancelled.count(), 1) << "Escape is no longer 取消's shortcut";
+    QTRY_VERIFY(!dialog->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListEscapeTest, ::testing::ValuesIn(kEscapeCases),
+                         [](const ::testing::TestParamInfo<EscapeCase>& info) {
+                             return std::to_string(info.index);
+                         });
 
 // ---- every list of the dialog, as drawn, in each theme --------------------------
 
