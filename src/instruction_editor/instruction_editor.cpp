@@ -33,6 +33,7 @@
 #include "language/instruction_line_reader.h"
 #include "language/instruction_line_writer.h"
 #include "instruction_editor/device_lookup.h"
+#include "instruction_editor/fitted_list_combo_box.h"
 #include "instruction_editor/flow_pages.h"
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/axis_pages.h"
@@ -177,7 +178,7 @@ void InstructionEditor::setupUI()
     auto* typeLabel = new QLabel(QStringLiteral("指令类型:"), this);
     typeLabel->setMinimumWidth(70);
     typeRow->addWidget(typeLabel);
-    typeCombo = new QComboBox(this);
+    typeCombo = new FittedListComboBox(this);
     for (InstructionType t : defaultInstructionTypeOrder())
         typeCombo->addItem(instructionTypeName(t), int(t));
     typeCombo->setMinimumWidth(150);

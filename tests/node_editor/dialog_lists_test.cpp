@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -150,6 +151,57 @@ INSTANTIATE_TEST_SUITE_P(Ways, TypeListTest, ::testing::ValuesIn(kOpenCases),
                          [](const ::testing::TestParamInfo<OpenCase>& info) {
                              return std::to_string(info.index);
                          });
+
+// ---- the instruction type list's window ------------------------------------------
+
+// Where the current type stands in the list when it is opened.
+enum class CurrentRow { First, Middle, Last };
+
+void PrintTo(CurrentRow row, std::ostream* out)
+{
+    *out << (row == CurrentRow::First ? "first" : row == CurrentRow::Middle ? "middle" : "last");
+}
+
+class TypeListWindowTest : public EditDialogFixture, public ::testing::WithParamInterface<CurrentRow> {};
+
+// The sequential type list is longer than the 200 px its style sheet caps
+// it at: its window is no taller than the list and its scroll arrows (no
+// blank above or below), and the current type lies over the combo, wherever
+// it stands in the list.
+TEST_P(TypeListWindowTest, FitsTheListWithTheCurrentTypeOverTheCombo)
+{
+    auto node = makeNode(scene, S("传送带"));
+    NodeEditDialog* dialog = open(node);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    showTab(dialog, S("时序逻辑指令"));
+    QComboBox* types = QDMNodeContentWidget::existingOf(*node)->getSequentialEditor()->typeCombo;
+    const int last = types->count() - 1;
+    types->setCurrentIndex(GetParam() == CurrentRow::First ? 0 : GetParam() == CurrentRow::Middle ? last / 2 : last);
+    QApplication::processEvents();
+
+    types->showPopup();
+    QWidget* list = listWindow(types);
+    ASSERT_TRUE(list->isVisible());
+    QAbstractItemView* view = types->view();
+    ASSERT_LT(view->maximumHeight(), types->count() * view->sizeHintForRow(0)) << "the list is not capped";
+    int arrows = 0;
+    for (QWidget* child : list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != view && child->isVisible())
+            arrows += child->height();
+    EXPECT_LE(list->height() - view->height() - arrows, 10) << "blank around the list: window " << list->height()
+                                                             << ", list " << view->height() << ", arrows " << arrows;
+    const QRect row = view->visualRect(view->currentIndex());
+    const QRect currentRow(view->viewport()->mapToGlobal(row.topLeft()), row.size());
+    const QRect combo(types->mapToGlobal(QPoint(0, 0)), types->size());
+    EXPECT_TRUE(combo.contains(QPoint(combo.center().x(), currentRow.center().y())))
+        << "current row at y " << currentRow.y() << ", combo at y " << combo.y();
+    EXPECT_TRUE(types->screen()->availableGeometry().contains(list->geometry()));
+    types->hidePopup();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TypeListWindowTest,
+                         ::testing::Values(CurrentRow::First, CurrentRow::Middle, CurrentRow::Last));
 
 // ---- the card's own combo on the canvas ----------------------------------------
 
