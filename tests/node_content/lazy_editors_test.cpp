@@ -17,9 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
 #include <QCheckBox>
-#include <QGraphicsProxyWidget>
 #include <QComboBox>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -126,11 +124,10 @@ TEST_F(LazyEditorsTest, EditorsAreMadeOnFirstRequestWithTheirSettings)
         InstructionEditor* editor = (c->*k.getter)();
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ((c->*k.getter)(), editor) << "made once";
-        // Made outside the card: a list it opens is never embedded in the
-        // canvas's graphics proxy.
+        // Made outside the card, whose graphics proxy would embed every
+        // list it opens (the lists as shown are checked with the dialog).
         EXPECT_EQ(editor->parentWidget(), nullptr);
         EXPECT_TRUE(editor->isHidden());
-        EXPECT_EQ(editor->typeCombo->view()->window()->graphicsProxyWidget(), nullptr);
         EXPECT_EQ(editor->getNodeContentWidget(), c);
         EXPECT_EQ(offeredTypes(editor), k.filter);
         EXPECT_EQ(editor->getSectionHeaderFormat(), S(k.format));
