@@ -382,6 +382,7 @@ TEST_P(SensorFieldTest, AReadLineKeepsItsSensorRegister)
 
 const SensorFieldCase kSensorFieldCases[] = {
     // The sequential page: the function form's and the operator form's target.
+    {"L1_1[逻辑_赋值运算_函数_Pe1_=_2*sin(G1)]-->", "funcAssign", "Pe1", "", ""},
     {"L1_1[逻辑_赋值运算_函数_Pe1_=_2*sin(G2)]-->", "funcAssign", "Pe1", "", ""},
     {"L1_1[逻辑_赋值运算_函数_Se1_=_2*sin(G2)]-->", "funcAssign", "Se1", "", ""},
     {"L1_1[逻辑_赋值运算_运算_Pe1_=_G2_+_G3]-->", "assign", "Pe1", "",
