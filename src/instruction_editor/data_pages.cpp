@@ -108,6 +108,12 @@ FrameLoopPage::FrameLoopPage(PageContext* context, QWidget* parent) : RecordPage
     target->setContentsMargins(0, 0, 0, 0);
     targetThreadSpin = spinBox(targetRow, int(family.threads.minimum), int(family.threads.maximum));
     targetFrameSpin = spinBox(targetRow, int(family.frames.minimum), int(family.frames.maximum));
+    // Two boxes side by side at the dialog theme's width make the page wider
+    // than the node dialog's column: where the column is narrower they may
+    // narrow to the width the base row gives the same numbers, so the whole
+    // page stays in view instead of scrolling sideways.
+    for (QSpinBox* spin : {targetThreadSpin, targetFrameSpin})
+        spin->setMinimumWidth(100);
     auto* threadLabel = new QLabel(QStringLiteral("线程号:"), targetRow);
     threadLabel->setMinimumWidth(80);
     target->addWidget(threadLabel);
