@@ -56,7 +56,11 @@ mkdir -p "$work" "$artifacts"
 
 export UBSAN_OPTIONS="suppressions=$root/tests/sanitizers/ubsan.supp:print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
+# AddressSanitizer holds back 256 MB of freed memory by default to catch a
+# late use of it; the entries that build windows free a great deal per input,
+# so a smaller hold-back keeps a long run's memory at what the entry itself
+# needs while a use soon after the free is still caught.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:quarantine_size_mb=64}"
 export QT_QPA_PLATFORM=offscreen
 # The dictionaries let mutations build whole tokens of the instruction
 # language, of Mermaid and of the JSON documents the readers expect.
