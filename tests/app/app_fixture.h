@@ -50,3 +50,12 @@ inline QString S(const char* utf8)
 {
     return QString::fromUtf8(utf8);
 }
+
+// What the window asks when an opened file needed repairs, as the scripted
+// dialogs record it: the repair lines, one a line, inside the fixed text.
+inline QString repairedProjectWarning(const QString& repairs)
+{
+    return S("warning|项目已修复|项目文件中有以下内容无法按原样读取，已丢弃或修复：\n%1\n\n"
+             "项目已标记为已修改：保存后，文件将以修复后的内容写入。")
+        .arg(repairs);
+}

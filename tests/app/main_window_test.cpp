@@ -909,9 +909,7 @@ TEST_P(RepairedOpenTest, TellsWhatWasRepairedAndLeavesTheSaveToTheUser)
         }
         QStringList expected = viaRecent ? QStringList() : QStringList{dialogs->askedOf("open").value(0)};
         if (*c.listed)
-            expected << S("warning|项目已修复|项目文件中有以下内容无法按原样读取，已丢弃或修复：\n%1\n\n"
-                          "项目已标记为已修改：保存后，文件将以修复后的内容写入。")
-                            .arg(QString::fromUtf8(c.listed));
+            expected << repairedProjectWarning(QString::fromUtf8(c.listed));
         EXPECT_EQ(dialogs->asked, expected) << c.what << viaRecent;
         EXPECT_EQ(window->getCurrentProjectPath(), path("p.json"));
         EXPECT_EQ(window->isProjectModified(), *c.listed != '\0') << c.what << viaRecent;

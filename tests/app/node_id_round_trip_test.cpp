@@ -254,10 +254,7 @@ TEST_P(StoredIdTest, TellsTheFileIdAndTheVariablesFollow)
     openText(projectWithIds(c.fileIds, localVariables(variables)));
 
     EXPECT_EQ(dialogs->askedOf("warning").join('\n').toStdString(),
-              S("warning|项目已修复|项目文件中有以下内容无法按原样读取，已丢弃或修复：\n%1\n\n"
-                "项目已标记为已修改：保存后，文件将以修复后的内容写入。")
-                  .arg(S(c.told))
-                  .toStdString())
+              repairedProjectWarning(S(c.told)).toStdString())
         << c.what;
     QList<quint32> read;
     QMap<QString, QString> expectedOwners;

@@ -101,10 +101,7 @@ TEST_P(RepairedInputsTest, FixedInputsComeBackInPlaceAndTheSaveReopensQuietly)
     ASSERT_EQ(scene().getNodes().size(), 1);
     open(broken);
     EXPECT_EQ(dialogs->askedOf("warning").join('\n').toStdString(),
-              S("warning|项目已修复|项目文件中有以下内容无法按原样读取，已丢弃或修复：\n%1\n\n"
-                "项目已标记为已修改：保存后，文件将以修复后的内容写入。")
-                  .arg(S(c.told))
-                  .toStdString())
+              repairedProjectWarning(S(c.told)).toStdString())
         << c.what;
     EXPECT_TRUE(window->isProjectModified()) << c.what;
     expectTheExamplesGraph(c.what);
