@@ -63,10 +63,7 @@ class ClockPageLayoutTest : public EditDialogFixture, public ::testing::WithPara
 TEST_P(ClockPageLayoutTest, RowsStayInsideTheirGroup)
 {
     const ClockLayoutCase& c = GetParam();
-    auto node = std::make_shared<Node>(scene, S("定时"));
-    node->nodeType = S("FLOWCHART");
-    node->initUi({0}, {0});
-    node->setupNodeContent(S("定时"), QString(), QString(), QString());
+    auto node = makeNode(S("定时"));
     NodeEditDialog* dialog = open(node);
     ASSERT_NE(dialog, nullptr);
     if (!c.dialogSize.isEmpty())

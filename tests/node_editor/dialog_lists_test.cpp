@@ -36,15 +36,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-std::shared_ptr<Node> makeNode(const std::shared_ptr<Scene>& scene, const QString& title)
-{
-    auto node = std::make_shared<Node>(scene, title);
-    node->nodeType = S("FLOWCHART");
-    node->initUi({0}, {0});
-    node->setupNodeContent(title, QString(), QString(), QString());
-    return node;
-}
-
 void showTab(QWidget* window, const QString& text)
 {
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
@@ -110,7 +101,7 @@ class TypeListTest : public EditDialogFixture, public ::testing::WithParamInterf
 TEST_P(TypeListTest, DropsAtItsComboAboveTheDialog)
 {
     const OpenCase& c = GetParam();
-    auto node = makeNode(scene, S("传送带"));
+    auto node = makeNode(S("传送带"));
     // The card is on a canvas, as in the window: its content lives in the
     // card's graphics proxy.
     QGraphicsView canvas(scene->getFcScene());
@@ -170,7 +161,7 @@ class TypeListWindowTest : public EditDialogFixture, public ::testing::WithParam
 // it stands in the list.
 TEST_P(TypeListWindowTest, FitsTheListWithTheCurrentTypeOverTheCombo)
 {
-    auto node = makeNode(scene, S("传送带"));
+    auto node = makeNode(S("传送带"));
     NodeEditDialog* dialog = open(node);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
@@ -209,7 +200,7 @@ class CardListTest : public EditDialogFixture {};
 
 TEST_F(CardListTest, DropsAtItsComboOnTheCanvas)
 {
-    auto node = makeNode(scene, S("传送带"));
+    auto node = makeNode(S("传送带"));
     QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
     QGraphicsView canvas(scene->getFcScene());
     canvas.resize(900, 700);
@@ -256,7 +247,7 @@ class ListEscapeTest : public EditDialogFixture, public ::testing::WithParamInte
 // click: pressed at once, clicked a moment later.
 TEST_P(ListEscapeTest, ClosesOnlyTheOpenList)
 {
-    auto node = makeNode(scene, S("传送带"));
+    auto node = makeNode(S("传送带"));
     NodeEditDialog* dialog = open(node);
     ASSERT_NE(dialog, nullptr);
     dialog->resize(1400, 860);   // the whole toolbar, the theme box included
@@ -373,7 +364,7 @@ class DialogListsTest : public EditDialogFixture, public ::testing::WithParamInt
 
 TEST_P(DialogListsTest, EveryRowIsReadableAsDrawn)
 {
-    auto node = makeNode(scene, S("传送带"));
+    auto node = makeNode(S("传送带"));
     NodeEditDialog* dialog = open(node);
     ASSERT_NE(dialog, nullptr);
     // Wide enough for the whole toolbar, the theme box included.

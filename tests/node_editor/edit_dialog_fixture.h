@@ -38,6 +38,17 @@ protected:
         QDMNodeContentWidget::setEditDialogOpener({});
     }
 
+    // A node of the scene as the toolbar makes it (one user input, one
+    // output), with its content.
+    std::shared_ptr<Node> makeNode(const QString& title, const QString& type = QStringLiteral("FLOWCHART"))
+    {
+        auto node = std::make_shared<Node>(scene, title);
+        node->nodeType = type;
+        node->initUi({0}, {0});
+        node->setupNodeContent(title, QString(), QString(), QString());
+        return node;
+    }
+
     // Opens the node as the user does: a double click on its card.
     NodeEditDialog* open(const std::shared_ptr<Node>& node)
     {

@@ -24,10 +24,7 @@ class EditorColumnWidthTest : public EditDialogFixture, public ::testing::WithPa
 
 TEST_P(EditorColumnWidthTest, EveryPageButTheClockFitsTheColumn)
 {
-    auto node = std::make_shared<Node>(scene, S("传送带"));
-    node->nodeType = S("FLOWCHART");
-    node->initUi({0}, {0});
-    node->setupNodeContent(S("传送带"), QString(), QString(), QString());
+    auto node = makeNode(S("传送带"));
     NodeEditDialog* dialog = open(node);
     ASSERT_NE(dialog, nullptr);
     dialog->resize(GetParam());

@@ -57,15 +57,6 @@ protected:
         EditDialogFixture::TearDown();
     }
 
-    std::shared_ptr<Node> makeNode(const QString& title, const QString& type = S("FLOWCHART"))
-    {
-        auto node = std::make_shared<Node>(scene, title);
-        node->nodeType = type;
-        node->initUi({0}, {0});
-        node->setupNodeContent(title, QString(), QString(), QString());
-        return node;
-    }
-
     static QTreeWidgetItem* addRow(NodeEditDialog* dialog, QTreeWidget* table, QPushButton* add)
     {
         (void)dialog;

@@ -42,10 +42,7 @@ TEST_F(ToolbarOnSmallScreenTest, EveryEntryIsShownOrInTheOverflowMenu)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1024, 768))
         << "run with QT_QPA_PLATFORM=offscreen:configfile=tests/app/small_screen/small_screen.json";
-    auto node = std::make_shared<Node>(scene, S("传送带"));
-    node->nodeType = S("FLOWCHART");
-    node->initUi({0}, {0});
-    node->setupNodeContent(S("传送带"), QString(), QString(), QString());
+    auto node = makeNode(S("传送带"));
     NodeEditDialog* dialog = open(node);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
