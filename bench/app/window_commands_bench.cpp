@@ -7,12 +7,12 @@
 //  - select all and delete, every question answered yes, until the event
 //    loop has freed the removed cards (counter "left": nodes still there).
 #include "../support/offscreen_app.h"
+#include "support/agreeing_canvas_prompts.h"
 #include "support/project_generator.h"
 
 #include "app/mainwindow.h"
 #include "graph/FlowChartScene.h"
 #include "graph/FlowChartView.h"
-#include "graph/canvas_prompts.h"
 #include "graph/node_graphics_node.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -119,16 +119,6 @@ void BM_CopyPasteNodes(benchmark::State& state)
 }
 BENCHMARK(BM_CopyPasteNodes)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-class YesToEverything : public CanvasPrompts {
-public:
-    bool question(QWidget*, const QString&, const QString&) override { return true; }
-    void information(QWidget*, const QString&, const QString&) override {}
-    void warning(QWidget*, const QString&, const QString&) override {}
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    void showMenu(QMenu*, const QPoint&) override {}
-};
-
 void BM_SelectAllAndDelete(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -140,7 +130,7 @@ void BM_SelectAllAndDelete(benchmark::State& state)
             state.SkipWithError("the project did not load");
             return;
         }
-        canvasView->setPrompts(std::make_shared<YesToEverything>());
+        canvasView->setPrompts(std::make_shared<AgreeingCanvasPrompts>());
         state.ResumeTiming();
 
         window->selectAllNodes();

@@ -3,10 +3,10 @@
 // way the user deletes it, and the library written back: the written file
 // must read back to the same templates.
 #include "fuzz_support.h"
+#include "../support/agreeing_canvas_prompts.h"
 
 #include "app/mainwindow.h"
 #include "graph/FlowChartView.h"
-#include "graph/canvas_prompts.h"
 #include "graph/node_graphics_node.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -19,18 +19,6 @@
 
 namespace {
 
-// Confirms every deletion the canvas asks about; nothing else is asked on
-// this path.
-class ConfirmDeletion : public CanvasPrompts {
-public:
-    bool question(QWidget*, const QString&, const QString&) override { return true; }
-    void information(QWidget*, const QString&, const QString&) override {}
-    void warning(QWidget*, const QString&, const QString&) override {}
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    void showMenu(QMenu*, const QPoint&) override {}
-};
-
 MainWindow& window()
 {
     static MainWindow* instance = [] {   // lives as long as the process
@@ -38,7 +26,7 @@ MainWindow& window()
         auto* canvas = qobject_cast<FlowChartView*>(made->getView());
         if (!canvas)
             fuzzsupport::fail(QStringLiteral("the window shows no node canvas"));
-        canvas->setPrompts(std::make_shared<ConfirmDeletion>());
+        canvas->setPrompts(std::make_shared<AgreeingCanvasPrompts>());
         return made;
     }();
     return *instance;

@@ -13,6 +13,7 @@
 #include "graph/node_socket.h"
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/record_page.h"
+#include "support/content_scene_fixture.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -43,28 +44,7 @@ QList<int> offeredTypes(InstructionEditor* editor)
     return types;
 }
 
-class LazyEditorsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QDMNodeContentWidget::installAsNodeContent();
-        scene = std::make_shared<Scene>();
-        scene->initUI(&canvasOwner);
-    }
-    void TearDown() override { Node::setContentFactory({}); }
-
-    std::shared_ptr<Node> makeNode(const QString& title, const QString& type = QStringLiteral("FLOWCHART"))
-    {
-        auto node = std::make_shared<Node>(scene, title);
-        node->nodeType = type;
-        node->initUi({0}, {0});
-        node->setupNodeContent(title, QString(), QString(), QString());
-        return node;
-    }
-
-    std::shared_ptr<Scene> scene;
-    QObject canvasOwner;
-};
+class LazyEditorsTest : public ContentSceneTest {};
 
 TEST_F(LazyEditorsTest, ReadingAndSavingANodeMakesNoEditor)
 {

@@ -10,6 +10,7 @@
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
+#include "support/content_scene_fixture.h"
 #include "support/scripted_user_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -19,34 +20,20 @@
 
 #include <memory>
 
-class EditDialogFixture : public ::testing::Test {
+class EditDialogFixture : public ContentSceneTest {
 protected:
     void SetUp() override
     {
-        Node::m_count = 0;
-        QDMNodeContentWidget::installAsNodeContent();
+        ContentSceneTest::SetUp();
         NodeEditDialog::install();
         NodeEditDialog::setDefaultUserDialogs(dialogs);
-        scene = std::make_shared<Scene>();
-        scene->initUI(&canvasOwner);
     }
     void TearDown() override
     {
         NodeEditDialog::setDefaultUserDialogs({});
         scene.reset();
-        Node::setContentFactory({});
+        ContentSceneTest::TearDown();
         QDMNodeContentWidget::setEditDialogOpener({});
-    }
-
-    // A node of the scene as the toolbar makes it (one user input, one
-    // output), with its content.
-    std::shared_ptr<Node> makeNode(const QString& title, const QString& type = QStringLiteral("FLOWCHART"))
-    {
-        auto node = std::make_shared<Node>(scene, title);
-        node->nodeType = type;
-        node->initUi({0}, {0});
-        node->setupNodeContent(title, QString(), QString(), QString());
-        return node;
     }
 
     // Opens the node as the user does: a double click on its card.
@@ -63,6 +50,4 @@ protected:
     }
 
     std::shared_ptr<ScriptedUserDialogs> dialogs = std::make_shared<ScriptedUserDialogs>();
-    std::shared_ptr<Scene> scene;
-    QObject canvasOwner;
 };

@@ -27,6 +27,17 @@ protected:
     }
     void TearDown() override { Node::setContentFactory({}); }
 
+    // A node of the scene as the toolbar makes it (one user input, one
+    // output), with its content.
+    std::shared_ptr<Node> makeNode(const QString& title, const QString& type = QStringLiteral("FLOWCHART"))
+    {
+        auto node = std::make_shared<Node>(scene, title);
+        node->nodeType = type;
+        node->initUi({0}, {0});
+        node->setupNodeContent(title, QString(), QString(), QString());
+        return node;
+    }
+
     std::shared_ptr<Scene> scene;
     QObject canvasOwner;
 };
