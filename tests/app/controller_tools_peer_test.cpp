@@ -7,6 +7,7 @@
 #include "app/controller_network_address_dialog.h"
 #include "download_fixture.h"
 #include "encoding/checksums.h"
+#include "support/event_wait.h"
 
 #include <QComboBox>
 #include <QJsonObject>
@@ -184,7 +185,7 @@ QMap<int, int> mbpollHolding(const QString& port, int start, int count)
     mbpoll.start("mbpoll", {"-m", "rtu", "-a", "1", "-b", "19200", "-P", "none", "-t", "4", "-0", "-1", "-o", "1",
                             "-r", QString::number(start), "-c", QString::number(count), port});
     QMap<int, int> values;
-    if (!mbpoll.waitForFinished(5000))
+    if (!mbpoll.waitForFinished(testsupport::kEventWaitMs))
         return values;
     static const QRegularExpression kLine(QStringLiteral("^\\[(\\d+)\\]:\\s+(-?\\d+)"), QRegularExpression::MultilineOption);
     for (auto it = kLine.globalMatch(QString::fromLocal8Bit(mbpoll.readAllStandardOutput())); it.hasNext();) {

@@ -8,6 +8,7 @@
 #include "app/simulation_client.h"
 #include "communication/serial_manager.h"
 #include "download_fixture.h"
+#include "support/event_wait.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -184,7 +185,7 @@ TEST_F(ToolsWindowTest, TheWindowSendsItsProjectOnlyThroughAConnectedClient)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     SimulationClient client;
     ASSERT_TRUE(client.connectToSimulator("127.0.0.1", server.serverPort()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, testsupport::kEventWaitMs));
     QTcpSocket* socket = server.nextPendingConnection();
     window->setSimulationClient(&client);
     log.clear();
@@ -195,7 +196,7 @@ TEST_F(ToolsWindowTest, TheWindowSendsItsProjectOnlyThroughAConnectedClient)
             received += socket->readAll();
             return received.size() >= 5 && received.size() >= 4 + qFromBigEndian<qint32>(received.constData());
         },
-        3000));
+        testsupport::kEventWaitMs));
     EXPECT_EQ(uint8_t(received.at(4)), SimulationClient::ProgramData);
     EXPECT_TRUE(log.containsPart(S("已发送程序数据到仿真器，数据大小: ")));
     EXPECT_TRUE(log.texts("warning").isEmpty());

@@ -2,8 +2,10 @@
 // what it leaves on standard output, standard error and in its exit code.
 #include "app_fixture.h"
 #include "orvanta_run.h"
+#include "support/event_wait.h"
 #include "support/test_paths.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -226,7 +228,8 @@ TEST_F(DumpProcessTest, ArgumentRules)
 TEST_F(DumpProcessTest, WithoutADumpPathTheWindowStarts)
 {
     // "--dump-raw" as the last argument, or an empty path, means the window;
-    // on the offscreen platform it runs until it is ended.
+    // on the offscreen platform it runs until it is ended. The dump never
+    // places a window, so the window's first log line tells them apart.
     const QStringList interactive[] = {{"--dump-raw"}, {"--dump-raw", ""}, {}};
     for (const QStringList& arguments : interactive) {
         QProcess process;
@@ -237,12 +240,17 @@ TEST_F(DumpProcessTest, WithoutADumpPathTheWindowStarts)
         process.setProcessEnvironment(env);
         process.start(testsupport::orvantaExecutable(), arguments);
         ASSERT_TRUE(process.waitForStarted(10000));
-        EXPECT_FALSE(process.waitForFinished(1500)) << arguments.join(' ').toStdString();
+        // The window was placed: its log line went to the console.
+        QByteArray out;
+        QDeadlineTimer bound(testsupport::kEventWaitMs);
+        while (!out.contains("设置窗口大小") && process.state() == QProcess::Running && !bound.hasExpired()) {
+            process.waitForReadyRead(int(bound.remainingTime()));
+            out += process.readAllStandardOutput();
+        }
+        EXPECT_TRUE(out.contains("设置窗口大小")) << arguments.join(' ').toStdString();
+        EXPECT_EQ(process.state(), QProcess::Running) << arguments.join(' ').toStdString();
         process.kill();
         process.waitForFinished(5000);
-        // The window was placed: its log line went to the console.
-        EXPECT_TRUE(process.readAllStandardOutput().contains("设置窗口大小"))
-            << arguments.join(' ').toStdString();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "graph/FlowChartScene.h"
 #include "graph/FlowChartView.h"
 #include "graph/node_graphics_node.h"
+#include "support/event_wait.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
@@ -375,7 +376,7 @@ TEST_F(WindowCommandsTest, ZoomStepsLeaveTheWindowLayoutAlone)
     // Its new text lays out the status bar, and that lays out the window a
     // turn of the event loop later: that ends before the count starts.
     everyLevel([](int) {});
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->byteCountBuilds() > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->byteCountBuilds() > 0; }, testsupport::kEventWaitMs));
     for (int turn = 0; turn < 10 && (turn == 0 || requests.count > 0); ++turn) {
         requests.count = 0;
         QCoreApplication::processEvents();
@@ -542,12 +543,12 @@ TEST(DeferredByteCountTest, WaitsWhileTheProjectCannotBeMeasured)
         },
         [&](qint64 bytes) { shown.append(bytes); }, &owner);
     count.request();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return measured >= 3; }, 2000)) << "it keeps trying while loading";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return measured >= 3; }, testsupport::kEventWaitMs)) << "it keeps trying while loading";
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(count.builds(), 0);
     EXPECT_TRUE(count.isPending());
     loading = false;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, testsupport::kEventWaitMs));
     QTest::qWait(30);
     EXPECT_EQ(shown, QList<qint64>{42});
     EXPECT_EQ(count.builds(), 1);
@@ -581,8 +582,13 @@ TEST(DeferredByteCountTest, MeasuresInStepsAndStartsAgainAfterARequest)
         },
         [&](qint64 bytes) { happened.append(QStringLiteral("shown %1").arg(bytes)); }, &owner);
     count->request();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return happened.contains(QStringLiteral("shown 7")); }, 2000));
-    QTest::qWait(30);
+    // The last step's own "other" runs a turn after the count is shown.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const qsizetype shownAt = happened.indexOf(QStringLiteral("shown 7"));
+            return shownAt >= 0 && shownAt < happened.size() - 1;
+        },
+        testsupport::kEventWaitMs));
     EXPECT_EQ(happened, QStringList({"start", "other", "start", "other", "step", "other", "step", "shown 7", "other"}))
         << happened.join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(count->builds(), 1);

@@ -10,6 +10,7 @@
 #include "language/program_flowchart.h"
 #include "instruction_editor/instruction_editor.h"
 #include "node_editor/node_edit_dialog.h"
+#include "support/event_wait.h"
 #include "support/scripted_user_dialogs.h"
 #include "support/test_paths.h"
 
@@ -109,7 +110,7 @@ TEST_F(MainWindowNodeEditorTest, EncodingTabShowsTheNodesRows)
     dialog->setRightPanelShown(true);
     // The pane fills at the next turn of the event loop; a loaded machine
     // may need more than one.
-    EXPECT_TRUE(QTest::qWaitFor([pane] { return pane->statusLabel()->text() == S("编码状态: 成功"); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([pane] { return pane->statusLabel()->text() == S("编码状态: 成功"); }, testsupport::kEventWaitMs))
         << pane->statusLabel()->text().toStdString();
     const auto dataRows = [pane]() {
         QStringList rows;
@@ -123,7 +124,7 @@ TEST_F(MainWindowNodeEditorTest, EncodingTabShowsTheNodesRows)
     dialog->programEdit()->setPlainText(S("L1_1[停止_时序停止]-->\nL1_2[停止_时序停止]-->"));
     EXPECT_EQ(pane->statusLabel()->text(), S("编码状态: 更新中..."));
     QSignalSpy refreshed(pane->refreshTimer(), &QTimer::timeout);
-    ASSERT_TRUE(refreshed.wait(2000));
+    ASSERT_TRUE(refreshed.wait(testsupport::kEventWaitMs));
     EXPECT_EQ(dataRows().size(), 3);
     // The cursor on the second line selects that line's row.
     QTextCursor cursor(dialog->programEdit()->document()->findBlockByNumber(1));
@@ -166,7 +167,7 @@ TEST_F(MainWindowNodeEditorTest, TriggerFlagsReEncodeTheHeader)
     auto* pane = qobject_cast<NodeEncodingPane*>(dialog->rightPane(NodeEditDialog::EncodingPane));
     ASSERT_NE(pane, nullptr);
     dialog->setRightPanelShown(true);
-    ASSERT_TRUE(QTest::qWaitFor([pane] { return pane->statusLabel()->text() == S("编码状态: 成功"); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([pane] { return pane->statusLabel()->text() == S("编码状态: 成功"); }, testsupport::kEventWaitMs));
     const auto rows = [pane] {
         QStringList out;
         for (int i = 0; i < pane->encodingList()->count(); ++i)
@@ -177,7 +178,7 @@ TEST_F(MainWindowNodeEditorTest, TriggerFlagsReEncodeTheHeader)
     auto* box = qobject_cast<QCheckBox*>(dialog->statesTable()->itemWidget(dialog->statesTable()->topLevelItem(0), 4));
     ASSERT_NE(box, nullptr);
     box->setChecked(!box->isChecked());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rows() != before; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows() != before; }, testsupport::kEventWaitMs));
 }
 
 // A selection over several lines read at the cursor is shown in the dialog's

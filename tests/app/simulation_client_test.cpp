@@ -4,6 +4,7 @@
 #include "app/simulation_client.h"
 #include "app_fixture.h"
 #include "graph/node_scene.h"
+#include "support/event_wait.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -27,7 +28,7 @@ public:
     quint16 port() const { return server.serverPort(); }
     bool waitForBytes(int count)
     {
-        return QTest::qWaitFor([&] { return received.size() >= count; }, 3000);
+        return QTest::qWaitFor([&] { return received.size() >= count; }, testsupport::kEventWaitMs);
     }
     void send(const QByteArray& bytes)
     {
@@ -46,7 +47,7 @@ protected:
     {
         AppStateTest::SetUp();
         ASSERT_TRUE(client.connectToSimulator("127.0.0.1", peer.port()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return peer.socket != nullptr; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return peer.socket != nullptr; }, testsupport::kEventWaitMs));
     }
     SimulationPeer peer;
     SimulationClient client;
@@ -69,7 +70,7 @@ TEST_F(SimulationClientTest, StatusPacketsAreCutFromTheStreamWhateverTheBlocks)
     QSignalSpy spy(&client, &SimulationClient::statusReceived);
     // Two status packets in one block, one of another type and an empty one.
     peer.send(hexBytes("00 00 00 03 04 AA BB  00 00 00 02 01 99  00 00 00 00  00 00 00 01 04"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.size() == 2; }, testsupport::kEventWaitMs));
     EXPECT_EQ(spy.at(0).at(0).toByteArray(), hexBytes("AA BB"));
     EXPECT_EQ(spy.at(1).at(0).toByteArray(), QByteArray());
 
@@ -80,7 +81,7 @@ TEST_F(SimulationClientTest, StatusPacketsAreCutFromTheStreamWhateverTheBlocks)
     QTest::qWait(50);
     EXPECT_EQ(spy.size(), 2);
     peer.send(hexBytes("02 03"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.size() == 3; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.size() == 3; }, testsupport::kEventWaitMs));
     EXPECT_EQ(spy.at(2).at(0).toByteArray(), hexBytes("01 02 03"));
 
     // A negative length cannot frame anything: the buffer is dropped and
@@ -88,7 +89,7 @@ TEST_F(SimulationClientTest, StatusPacketsAreCutFromTheStreamWhateverTheBlocks)
     peer.send(hexBytes("FF FF FF FF 04 00"));
     QTest::qWait(50);
     peer.send(hexBytes("00 00 00 02 04 07"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.size() == 4; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.size() == 4; }, testsupport::kEventWaitMs));
     EXPECT_EQ(spy.at(3).at(0).toByteArray(), hexBytes("07"));
 }
 
@@ -96,7 +97,7 @@ TEST_F(SimulationClientTest, ADisconnectedClientSendsNothing)
 {
     QSignalSpy gone(&client, &SimulationClient::disconnected);
     client.disconnectFromSimulator();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !client.isConnected(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !client.isConnected(); }, testsupport::kEventWaitMs));
     client.queryStatus();
     client.sendCommand("x");
     QTest::qWait(50);

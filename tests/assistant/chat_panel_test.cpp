@@ -3,6 +3,7 @@
 #include "assistant/ai_chat_manager.h"
 #include "assistant/ai_chat_widget.h"
 #include "chat_server.h"
+#include "support/event_wait.h"
 #include "support/scripted_user_dialogs.h"
 
 #include <QAction>
@@ -422,13 +423,13 @@ TEST_F(ChatPanelTest, ShowsTheNewestBubbleOnceLaidOutAfterASend)
     };
     for (int i = 0; i < 12; ++i)
         panel.onMessageReceived(ChatMessage::create(ChatMessage::Assistant, S("第 %1 条回复").arg(i)));
-    EXPECT_TRUE(QTest::qWaitFor(newestInView, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(newestInView, testsupport::kEventWaitMs));
     ASSERT_GT(bar->maximum(), 0);
 
     type("你好");
     QTest::keyClick(panel.inputField(), Qt::Key_Return);
     EXPECT_TRUE(panel.chatBubbles().last()->chatMessage().content.startsWith(S("收到您的消息")));
-    EXPECT_TRUE(QTest::qWaitFor(newestInView, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(newestInView, testsupport::kEventWaitMs));
 
     // The user scrolls up: a resize no longer moves the bar, a new message does.
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
@@ -437,7 +438,7 @@ TEST_F(ChatPanelTest, ShowsTheNewestBubbleOnceLaidOutAfterASend)
         QCoreApplication::processEvents();
     EXPECT_EQ(bar->value(), 0);
     panel.onMessageReceived(ChatMessage::create(ChatMessage::Assistant, S("新的回复")));
-    EXPECT_TRUE(QTest::qWaitFor(newestInView, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(newestInView, testsupport::kEventWaitMs));
 }
 
 // On a first start the welcome is the only bubble, added while the panel had

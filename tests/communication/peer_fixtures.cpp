@@ -1,6 +1,7 @@
 #include "peer_fixtures.h"
 
 #include "communication/program_image_reader.h"
+#include "support/event_wait.h"
 #include "support/test_paths.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ PtyPair::PtyPair()
         return;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 5000) {
+    while (clock.elapsed() < testsupport::kEventWaitMs) {
         if (QFileInfo::exists(m_a) && QFileInfo::exists(m_b)) {
             m_ok = true;
             return;
@@ -54,7 +55,7 @@ PeerProcess::PeerProcess(const QString& program, const QStringList& arguments)
     QElapsedTimer clock;
     clock.start();
     QByteArray out;
-    while (clock.elapsed() < 10000 && m_process.state() == QProcess::Running) {
+    while (clock.elapsed() < testsupport::kEventWaitMs && m_process.state() == QProcess::Running) {
         m_process.waitForReadyRead(100);
         out += m_process.readAllStandardOutput();
         for (const QByteArray& line : out.split('\n')) {

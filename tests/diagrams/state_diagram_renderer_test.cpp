@@ -1,4 +1,5 @@
 #include "diagrams/state_diagram_renderer.h"
+#include "support/event_wait.h"
 #include "support/mermaid_tool.h"
 #include "support/test_paths.h"
 
@@ -79,7 +80,7 @@ TEST_F(RendererFixture, ToolThatCannotStartIsReportedAtOnce)
     useTool(tools.filePath(QStringLiteral("no-such-mmdc")));
     renderer.render(QString::fromUtf8(kStateText));
     // Reported by the start itself, long before the 15 s limit.
-    expectOneReport(failed, 3000);
+    expectOneReport(failed);
     EXPECT_EQ(failed.first().first().toString(), QStringLiteral("mmdc failed to start"));
     EXPECT_TRUE(renderer.statusText().startsWith(QStringLiteral("无法启动 mmdc：")));
     EXPECT_EQ(completed.count(), 0);

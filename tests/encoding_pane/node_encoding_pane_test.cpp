@@ -3,6 +3,7 @@
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
+#include "support/event_wait.h"
 #include "support/log_capture.h"
 
 #include <QCheckBox>
@@ -104,7 +105,7 @@ TEST_F(EncodingPaneTest, EditsAreDebouncedWhileShowing)
     EXPECT_EQ(pane->refreshTimer()->interval(), 500);
     program->setPlainText(QStringLiteral(" \n"));
     QSignalSpy fired(pane->refreshTimer(), &QTimer::timeout);
-    ASSERT_TRUE(fired.wait(2000));
+    ASSERT_TRUE(fired.wait(testsupport::kEventWaitMs));
     EXPECT_EQ(rows(), QStringList{QStringLiteral("// 程序代码为空")});
     EXPECT_EQ(status(), QStringLiteral("编码状态: 空程序"));
 }

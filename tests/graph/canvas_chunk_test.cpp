@@ -5,6 +5,7 @@
 #include "canvas_picture_fixture.h"
 
 #include "graph/canvas_chunk.h"
+#include "support/event_wait.h"
 
 #include <QGraphicsRectItem>
 #include <QElapsedTimer>
@@ -284,8 +285,7 @@ TEST_F(CanvasPictureTest, ContentPanelsBelowScaleOneAreDrawnFromPicturesThatFoll
     QElapsedTimer resting;
     resting.start();
     view->setZoomRestInterval(FlowChartView::kZoomRestMs);
-    while (a->getGrNode()->contentDrawnFromPicture() && resting.elapsed() < 5000)
-        QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !a->getGrNode()->contentDrawnFromPicture(); }, testsupport::kEventWaitMs));
     EXPECT_GE(resting.elapsed(), FlowChartView::kZoomRestMs - 30);
     EXPECT_FALSE(a->getGrNode()->contentDrawnFromPicture()) << "rested";
     const int anew = panel->paints;

@@ -3,6 +3,7 @@
 #include "diagrams/mermaid_preview_widget.h"
 #include "language/program_flowchart.h"
 #include "node_content/state_diagram_view.h"
+#include "support/event_wait.h"
 #include "support/log_capture.h"
 
 #include <QCheckBox>
@@ -80,7 +81,7 @@ TEST_F(DiagramPaneTest, EditsRenderOnce300msAfterTheLast)
     program->setPlainText(QStringLiteral("L1_1[延时_1]-->"));
     program->setPlainText(kProgram);
     EXPECT_EQ(pane->refreshTimer()->remainingTime() > 0 && pane->refreshTimer()->interval() == 300, true);
-    ASSERT_TRUE(rendered.wait(2000));
+    ASSERT_TRUE(rendered.wait(testsupport::kEventWaitMs));
     EXPECT_EQ(rendered.count(), 1);
     EXPECT_EQ(pane->lastDiagramSource(), programToFlowchart(kProgram));
 }

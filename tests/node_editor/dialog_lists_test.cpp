@@ -10,6 +10,7 @@
 
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/record_page.h"
+#include "support/event_wait.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -279,7 +280,7 @@ TEST_P(ListEscapeTest, ClosesOnlyTheOpenList)
 
     QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
     EXPECT_EQ(cancelled.count(), 1) << "Escape is no longer 取消's shortcut";
-    QTRY_VERIFY(!dialog->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, testsupport::kEventWaitMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListEscapeTest, ::testing::ValuesIn(kEscapeCases),

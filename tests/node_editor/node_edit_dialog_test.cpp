@@ -11,6 +11,7 @@
 #include "graph/node_socket.h"
 #include "instruction_editor/instruction_editor.h"
 #include "node_content/node_content_widget.h"
+#include "support/event_wait.h"
 #include "support/log_capture.h"
 #include "support/scripted_user_dialogs.h"
 
@@ -267,7 +268,7 @@ TEST_F(NodeEditDialogTest, AutoSaveWritesBack800msAfterTheLastEditWhileShown)
     dialog->programEdit()->setPlainText(S("运行[1_1_状态]-->"));
     EXPECT_TRUE(dialog->autoSaveTimer()->isActive());
     EXPECT_TRUE(node->content().programCode().isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return node->content().programCode() == S("运行[1_1_状态]-->"); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return node->content().programCode() == S("运行[1_1_状态]-->"); }, testsupport::kEventWaitMs));
     EXPECT_TRUE(dialog->history().hasApplied());
 
     // Hidden, the auto-save does nothing.

@@ -3,6 +3,7 @@
 
 #include "qt_print.h"
 #include "support/log_capture.h"
+#include "support/event_wait.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -341,7 +342,7 @@ TEST(SensorSampling, TimerTakesReadingsOnTheEventLoop)
     QSignalSpy states(&sensor, &BaseSensor::currentStateChanged);
     sensor.setSampleRate(100);   // every 10 ms
     sensor.setAutoSampling(true);
-    while (data.count() < 3 && data.wait(2000)) {
+    while (data.count() < 3 && data.wait(testsupport::kEventWaitMs)) {
     }
     sensor.stopAutoSampling();
     ASSERT_GE(data.count(), 3);
@@ -354,7 +355,7 @@ TEST(SensorSampling, TimerTakesReadingsOnTheEventLoop)
 
     // Disabling stops the timer: no further readings arrive.
     sensor.setAutoSampling(true);
-    ASSERT_TRUE(data.wait(2000));
+    ASSERT_TRUE(data.wait(testsupport::kEventWaitMs));
     sensor.setEnabled(false);
     EXPECT_FALSE(sensor.isAutoSampling());
     const int count = data.count();
