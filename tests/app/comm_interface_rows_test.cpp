@@ -4,6 +4,7 @@
 #include "encoding/comm_interface_list.h"
 #include "app/comm_interface_rows.h"
 #include "app/comm_interface_viewer.h"
+#include "support/case_name.h"
 
 #include <QVariantList>
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@ struct EditCase {
     const char* local;   // localDataAfterEdit
     const char* slave;   // slaveDataAfterEdit
 };
+
+void PrintTo(const EditCase& c, std::ostream* out) { testsupport::printCaseName(out, c.direction, c.typed); }
 
 class DataEditTest : public ::testing::TestWithParam<EditCase> {};
 
@@ -80,6 +83,8 @@ struct CanCase {
     int spinValue;          // for spin-box address editors, else -1
     const char* text;       // for text address editors, else nullptr
 };
+
+void PrintTo(const CanCase& c, std::ostream* out) { testsupport::printCaseName(out, c.function, c.stored); }
 
 class CanAddressTest : public ::testing::TestWithParam<CanCase> {};
 

@@ -1,6 +1,7 @@
 // The compile sink's log batch: a compile's lines reach the log panel in one
 // step and read exactly as if each had been appended on its own.
 #include "app/main_window_compile_sink.h"
+#include "support/case_name.h"
 
 #include <QTextBlock>
 #include <QTextEdit>
@@ -14,6 +15,8 @@ struct BatchCase {
     QStringList before;                // appended one by one first (may be rich text)
     QList<QStringList> batches;        // then handed over batch by batch
 };
+
+void PrintTo(const BatchCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 class CompileLogBatch : public ::testing::TestWithParam<BatchCase> {};
 

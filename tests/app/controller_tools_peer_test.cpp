@@ -7,6 +7,7 @@
 #include "app/controller_network_address_dialog.h"
 #include "download_fixture.h"
 #include "encoding/checksums.h"
+#include "support/case_name.h"
 #include "support/event_wait.h"
 
 #include <QComboBox>
@@ -112,6 +113,8 @@ struct ClockFailureCase {
     const char* timeStep;
     const char* lastError;
 };
+
+void PrintTo(const ClockFailureCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
 class ClockFailureTest : public ControllerToolsPeerTest, public ::testing::WithParamInterface<ClockFailureCase> {};
 
@@ -248,6 +251,8 @@ struct ReadFailureCase {
     QStringList extra;
     const char* status;
 };
+
+void PrintTo(const ReadFailureCase& c, std::ostream* out) { testsupport::printCaseName(out, c.behaviour, c.status); }
 
 class NetworkReadFailureTest : public ControllerToolsPeerTest, public ::testing::WithParamInterface<ReadFailureCase> {};
 

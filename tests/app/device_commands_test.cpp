@@ -4,6 +4,7 @@
 #include "resources/base_component.h"
 #include "resources/base_sensor.h"
 #include "resources/component_kinds.h"
+#include "support/case_name.h"
 #include "variables/typed_variable_table.h"
 
 #include <QJsonObject>
@@ -57,6 +58,8 @@ struct AddCase {
     int number;
     QStringList variables;   // name then alias, pairwise
 };
+
+void PrintTo(const AddCase& c, std::ostream* out) { testsupport::printCaseName(out, c.signalType, c.number); }
 
 class DeviceAddTest : public DeviceCommandsTest, public ::testing::WithParamInterface<AddCase> {};
 
@@ -134,6 +137,8 @@ struct EditCase {
     QStringList after;         // the device variables after the edit
 };
 
+void PrintTo(const EditCase& c, std::ostream* out) { testsupport::printCaseName(out, c.label); }
+
 class DeviceEditTest : public DeviceCommandsTest, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(DeviceEditTest, EditMovesOnlyTheEditableChannel)
@@ -205,6 +210,8 @@ struct RemoveCase {
     const char* key;
     QStringList variables;
 };
+
+void PrintTo(const RemoveCase& c, std::ostream* out) { testsupport::printCaseName(out, c.label); }
 
 class DeviceRemoveTest : public DeviceCommandsTest, public ::testing::WithParamInterface<RemoveCase> {};
 

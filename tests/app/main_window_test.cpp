@@ -9,6 +9,7 @@
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/record_page.h"
 #include "node_content/node_content_widget.h"
+#include "support/case_name.h"
 #include "support/scripted_user_dialogs.h"
 #include "support/test_paths.h"
 #include "variables/coordinate_table.h"
@@ -406,6 +407,8 @@ struct QuitCase {
     bool quits;
     bool fileHoldsTheNewNode;
 };
+
+void PrintTo(const QuitCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
 class QuitTest : public MainWindowTest, public ::testing::WithParamInterface<QuitCase> {};
 
@@ -876,6 +879,8 @@ struct RepairedOpenCase {
     const char* replace;
     const char* listed;    // the message's list; empty for a file read as it is
 };
+
+void PrintTo(const RepairedOpenCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
 class RepairedOpenTest : public MainWindowTest, public ::testing::WithParamInterface<RepairedOpenCase> {};
 

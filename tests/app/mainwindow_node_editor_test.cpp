@@ -10,6 +10,7 @@
 #include "language/program_flowchart.h"
 #include "instruction_editor/instruction_editor.h"
 #include "node_editor/node_edit_dialog.h"
+#include "support/case_name.h"
 #include "support/event_wait.h"
 #include "support/scripted_user_dialogs.h"
 #include "support/test_paths.h"
@@ -207,6 +208,8 @@ struct LookCase {
     bool ok;                         // OK rather than Cancel
     bool modified;
 };
+
+void PrintTo(const LookCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
 class NodeEditorLookTest : public MainWindowNodeEditorTest, public ::testing::WithParamInterface<LookCase> {};
 

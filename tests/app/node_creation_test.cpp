@@ -2,6 +2,7 @@
 
 #include "app/node_template.h"
 #include "graph/node_graphics_node.h"
+#include "support/case_name.h"
 
 #include <QGraphicsView>
 #include <QJsonArray>
@@ -23,6 +24,8 @@ struct TemplateCase {
     const char* nodeType;
     const char* labelText;
 };
+
+void PrintTo(const TemplateCase& c, std::ostream* out) { testsupport::printCaseName(out, c.nodeObject); }
 
 class NodeTemplateReading : public ::testing::TestWithParam<TemplateCase> {};
 

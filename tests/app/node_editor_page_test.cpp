@@ -4,6 +4,7 @@
 #include "assistant/node_ai_assistant.h"
 #include "instruction_editor/instruction_editor.h"
 #include "node_content/node_content_widget.h"
+#include "support/case_name.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,8 @@ struct CodeCase {
     const char* message;
     const char* candidate;
 };
+
+void PrintTo(const CodeCase& c, std::ostream* out) { testsupport::printCaseName(out, c.message); }
 
 class AssistantCode : public ::testing::TestWithParam<CodeCase> {};
 

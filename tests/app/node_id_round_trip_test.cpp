@@ -4,6 +4,7 @@
 // add says why. An id the reader does change is told with the id the file
 // has, and the node's local variables follow the node.
 #include "window_fixture.h"
+#include "support/case_name.h"
 
 #include "graph/FlowChartView.h"
 #include "graph/canvas_prompts.h"
@@ -236,6 +237,8 @@ struct StoredIdCase {
     QList<quint32> readIds;
     const char* told;   // the repair message's list
 };
+
+void PrintTo(const StoredIdCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
 class StoredIdTest : public NodeIdRoundTripTest, public ::testing::WithParamInterface<StoredIdCase> {};
 

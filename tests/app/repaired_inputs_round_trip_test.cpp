@@ -6,6 +6,7 @@
 #include "window_fixture.h"
 
 #include "graph/node_edge.h"
+#include "support/case_name.h"
 #include "support/test_paths.h"
 
 #include <QFile>
@@ -22,6 +23,8 @@ struct InputsCase {
     const char* inputs;   // JSON for 传送带's "inputs"; empty: no such key
     const char* told;     // the repair message's list at the first open
 };
+
+void PrintTo(const InputsCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
 class RepairedInputsTest : public WindowTest, public ::testing::WithParamInterface<InputsCase> {
 protected:

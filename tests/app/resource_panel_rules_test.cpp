@@ -2,6 +2,7 @@
 #include "app_fixture.h"
 #include "resources/base_actuator.h"
 #include "resources/base_sensor.h"
+#include "support/case_name.h"
 
 #include <QJsonObject>
 
@@ -85,6 +86,8 @@ struct IoPointCase {
     int module;
     int bit;
 };
+
+void PrintTo(const IoPointCase& c, std::ostream* out) { testsupport::printCaseName(out, c.text, c.prefix); }
 
 class IoPointTest : public ::testing::TestWithParam<IoPointCase> {};
 

@@ -7,6 +7,7 @@
 #include "resources/base_actuator.h"
 #include "resources/base_sensor.h"
 #include "resources/base_component.h"
+#include "support/case_name.h"
 #include "variable_dialogs/typed_variable_dialog.h"
 #include "variables/typed_variable_table.h"
 #include "window_fixture.h"
@@ -547,6 +548,8 @@ struct RateCase {
     int total;
     const char* shown;
 };
+
+void PrintTo(const RateCase& c, std::ostream* out) { testsupport::printCaseName(out, c.used, "of", c.total); }
 
 class UsageRateTest : public AppStateTest, public ::testing::WithParamInterface<RateCase> {};
 

@@ -2,6 +2,7 @@
 // writes and reads it.
 #include "assistant/ai_chat_manager.h"
 #include "assistant/chat_message.h"
+#include "support/case_name.h"
 #include "support/log_capture.h"
 
 #include <QDateTime>
@@ -37,6 +38,8 @@ struct FromJsonCase {
     qint64 timestamp;
     const char* id;
 };
+
+void PrintTo(const FromJsonCase& c, std::ostream* out) { testsupport::printCaseName(out, c.json); }
 
 class ChatMessageFromJson : public ::testing::TestWithParam<FromJsonCase> {};
 
@@ -155,6 +158,8 @@ struct BadFileCase {
     const char* data;   // nullptr: the file does not exist
     const char* reason;
 };
+
+void PrintTo(const BadFileCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 class BadHistoryFile : public HistoryFileTest, public ::testing::WithParamInterface<BadFileCase> {};
 

@@ -306,6 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
 // How the user copies a selection: the keys or the label's menu.
 enum class CopyWay { Keys, Menu };
 
+void PrintTo(CopyWay way, std::ostream* out) { *out << (way == CopyWay::Keys ? "keys" : "menu"); }
+
 // The chat panel in a dock of a window whose own Ctrl+C copies something
 // else, as the main window's copy of nodes does.
 class WindowWithChatDock : public QMainWindow {

@@ -4,6 +4,7 @@
 #include "assistant/ai_chat_manager.h"
 #include "assistant/chat_completion_request.h"
 #include "chat_server.h"
+#include "support/case_name.h"
 #include "support/log_capture.h"
 
 #include <QDirIterator>
@@ -173,6 +174,8 @@ struct FailureCase {
     bool prefix;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
+
 class DeepSeekFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(DeepSeekFailure, EndsTheTurnWithItsText)
@@ -247,6 +250,11 @@ struct RefusedCase {
     const char* endpoint;
     const char* error;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* out)
+{
+    testsupport::printCaseName(out, "backend", c.backend, c.endpoint);
+}
 
 class RefusedEndpoint : public ::testing::TestWithParam<RefusedCase> {};
 

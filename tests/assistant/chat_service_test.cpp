@@ -7,6 +7,7 @@
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "graph/node_socket.h"
+#include "support/case_name.h"
 #include "support/log_capture.h"
 
 #include <QSignalSpy>
@@ -36,6 +37,11 @@ struct TurnCase {
     const char* reply;   // expected assistant text, or nullptr for an error turn
     const char* error;
 };
+
+void PrintTo(const TurnCase& c, std::ostream* out)
+{
+    testsupport::printCaseName(out, "backend", c.backend, "key", c.key);
+}
 
 class ChatTurn : public ::testing::TestWithParam<TurnCase> {};
 
@@ -219,6 +225,8 @@ struct MockCase {
     const char* message;
     const char* starts;
 };
+
+void PrintTo(const MockCase& c, std::ostream* out) { testsupport::printCaseName(out, c.message); }
 
 class MockReply : public ::testing::TestWithParam<MockCase> {};
 

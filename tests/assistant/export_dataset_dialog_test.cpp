@@ -12,6 +12,7 @@
 #include "node_content/node_content_widget.h"
 #include "resources/base_actuator.h"
 #include "resources/resource_manager.h"
+#include "support/case_name.h"
 #include "support/log_capture.h"
 #include "support/scripted_user_dialogs.h"
 
@@ -157,6 +158,8 @@ struct LevelLookCase {
     const char* emptyText;
     const char* generateText;
 };
+
+void PrintTo(const LevelLookCase& c, std::ostream* out) { testsupport::printCaseName(out, c.button); }
 
 class DatasetLevels : public DatasetDialogTest, public ::testing::WithParamInterface<LevelLookCase> {};
 
@@ -375,6 +378,8 @@ struct ReplyCase {
     const char* status;
     const char* stored; // the answer in the cache; null: nothing stored
 };
+
+void PrintTo(const ReplyCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 class DatasetReplies : public DatasetDialogTest, public ::testing::WithParamInterface<ReplyCase> {};
 

@@ -6,6 +6,7 @@
 #include "graph/node_scene.h"
 #include "graph/node_socket.h"
 #include "node_content/node_content_widget.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,8 @@ struct TitleCase {
     const char* written;
 };
 
+void PrintTo(const TitleCase& c, std::ostream* out) { testsupport::printCaseName(out, c.objectTitle); }
+
 class ContextTitle : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(ContextTitle, ObjectTitleUnlessBlank)
@@ -82,6 +85,8 @@ struct CodeCase {
     const char* code;
     const char* tail;
 };
+
+void PrintTo(const CodeCase& c, std::ostream* out) { testsupport::printCaseName(out, c.code); }
 
 class ContextCode : public ::testing::TestWithParam<CodeCase> {};
 

@@ -3,6 +3,7 @@
 // must carry verbatim, the numbering of the system prompt's requirements
 // and the letters of the user instructions.
 #include "assistant/requirement_prompts.h"
+#include "support/case_name.h"
 #include "support/test_paths.h"
 
 #include <QFile>
@@ -26,6 +27,8 @@ struct WholeText {
     QString (*build)();
     int length; // 0: no length of its own to keep
 };
+
+void PrintTo(const WholeText& c, std::ostream* out) { testsupport::printCaseName(out, c.fixture); }
 
 class RequirementPromptText : public ::testing::TestWithParam<WholeText> {};
 
@@ -132,6 +135,8 @@ struct PromptShape {
     std::vector<const char*> phrases;
     const char* closing;
 };
+
+void PrintTo(const PromptShape& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 class RequirementPromptShape : public ::testing::TestWithParam<PromptShape> {};
 

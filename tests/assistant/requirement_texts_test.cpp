@@ -9,6 +9,7 @@
 #include "resources/base_component.h"
 #include "resources/base_sensor.h"
 #include "resources/resource_manager.h"
+#include "support/case_name.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,6 +54,8 @@ struct ExtractCase {
     QString text;
     QString expected;
 };
+
+void PrintTo(const ExtractCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 class RequirementExtraction : public ::testing::TestWithParam<ExtractCase> {};
 
@@ -299,6 +302,8 @@ struct AliasCase {
     const char* line; // the alias line it contributes; null: none
 };
 
+void PrintTo(const AliasCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
+
 class DatasetIoAliases : public ::testing::TestWithParam<AliasCase> {};
 
 TEST_P(DatasetIoAliases, ComeFromTheParameterElseTheConfiguration)
@@ -359,6 +364,8 @@ struct PromptCase {
     const char* userEnd;
 };
 
+void PrintTo(const PromptCase& c, std::ostream* out) { testsupport::printCaseName(out, c.key); }
+
 class RequirementPromptKeys : public ::testing::TestWithParam<PromptCase> {};
 
 TEST_P(RequirementPromptKeys, SelectTheSystemAndUserPrompt)
@@ -394,6 +401,8 @@ struct AnswerCase {
     const char* text;
     bool truncated;
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 class RequirementAnswers : public ::testing::TestWithParam<AnswerCase> {};
 

@@ -4,6 +4,7 @@
 #include "assistant/simplify_prompts.h"
 #include "assistant/simplify_workflow.h"
 #include "simplify_source.h"
+#include "support/case_name.h"
 #include "support/test_paths.h"
 
 #include <QFile>
@@ -18,6 +19,8 @@ struct LineIdCase {
     const char* line;
     const char* id;
 };
+
+void PrintTo(const LineIdCase& c, std::ostream* out) { testsupport::printCaseName(out, c.line); }
 
 class SimplifyLineIds : public ::testing::TestWithParam<LineIdCase> {};
 
@@ -70,6 +73,8 @@ struct CleanCase {
     const char* reply;
     const char* cleaned;
 };
+
+void PrintTo(const CleanCase& c, std::ostream* out) { testsupport::printCaseName(out, c.reply); }
 
 class SimplifyCleaning : public ::testing::TestWithParam<CleanCase> {};
 
@@ -164,6 +169,8 @@ struct SegmentCase {
     const char* segment;
 };
 
+void PrintTo(const SegmentCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
+
 class SimplifySegments : public ::testing::TestWithParam<SegmentCase> {};
 
 TEST_P(SimplifySegments, TakeTheLastFlowchartBeforeTheRewireList)
@@ -238,6 +245,8 @@ struct SimplifyText {
     const QString* text;
     std::vector<const char*> phrases; // the headings and phrases given verbatim
 };
+
+void PrintTo(const SimplifyText& c, std::ostream* out) { testsupport::printCaseName(out, c.fixture); }
 
 class SimplifyPromptText : public ::testing::TestWithParam<SimplifyText> {};
 

@@ -1,5 +1,6 @@
 #include "diagrams/mermaid_parser.h"
 #include "model_text.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@ struct ParseCase {
     QStringList nodes;   // "id|shape|text"
     QStringList edges;   // "from>to|type|label"
 };
+
+void PrintTo(const ParseCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 // Shapes: 0 Rectangle, 1 RoundedRect, 2 Stadium, 3 Subroutine, 4 Cylinder,
 // 5 Circle, 6 Asymmetric, 7 Rhombus, 8 Hexagon, 9 Parallelogram, 10 Trapezoid.

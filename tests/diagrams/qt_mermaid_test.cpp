@@ -1,6 +1,7 @@
 #include "diagrams/qt_mermaid_parser.h"
 #include "diagrams/qt_mermaid_renderer.h"
 #include "model_text.h"
+#include "support/case_name.h"
 #include "support/log_capture.h"
 
 #include <QGraphicsScene>
@@ -34,6 +35,8 @@ struct StandaloneCase {
     QStringList nodes;
     QStringList edges;
 };
+
+void PrintTo(const StandaloneCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 // Shapes: 0 Rectangle, 1 RoundRect, 2 Stadium, 3 Rhombus, 4 Circle, 5 Hexagon.
 const StandaloneCase kCases[] = {

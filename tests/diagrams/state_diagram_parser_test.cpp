@@ -1,5 +1,6 @@
 #include "diagrams/state_diagram_parser.h"
 #include "model_text.h"
+#include "support/case_name.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@ struct StateCase {
     QStringList nodes;   // "id|shape|text" or "id|shape|text|^parent"
     QStringList edges;   // "from>to|type|label"
 };
+
+void PrintTo(const StateCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 // Shapes: 0 Rectangle, 1 RoundedRect, 2 Stadium, 4 Cylinder, 11 FilledCircle,
 // 12 EndState, 13 Composite. Every edge is an Arrow (0).

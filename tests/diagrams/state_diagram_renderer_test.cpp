@@ -1,4 +1,5 @@
 #include "diagrams/state_diagram_renderer.h"
+#include "support/case_name.h"
 #include "support/event_wait.h"
 #include "support/mermaid_tool.h"
 #include "support/test_paths.h"
@@ -192,6 +193,8 @@ struct RealToolCase {
     const char* text;
     bool drawn;
 };
+
+void PrintTo(const RealToolCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 const RealToolCase kRealTexts[] = {
     {"StateDiagram", kStateText, true},

@@ -1,5 +1,6 @@
 #include "canvas_view_fixture.h"
 #include "drawn_extent.h"
+#include "support/case_name.h"
 
 #include <cmath>
 #include <limits>
@@ -18,6 +19,8 @@ struct ExtentCase {
     Arrival arrival;
     QPointF place;   // the card's top-left corner
 };
+
+void PrintTo(const ExtentCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
 class CanvasExtent : public CanvasViewTest, public ::testing::WithParamInterface<ExtentCase> {
 protected:

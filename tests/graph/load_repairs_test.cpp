@@ -4,6 +4,7 @@
 
 #include "graph/project_loader.h"
 
+#include "support/case_name.h"
 #include "support/log_capture.h"
 #include "support/test_paths.h"
 
@@ -55,6 +56,8 @@ struct RepairCase {
     QStringList repairs;
     int edges;   // edges afterwards
 };
+
+void PrintTo(const RepairCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
 class LoadRepairsTest : public GraphTest, public ::testing::WithParamInterface<RepairCase> {};
 
@@ -174,6 +177,8 @@ struct ValueCase {
     const char* replace;
     QStringList repairs;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
 class MistypedValuesTest : public GraphTest, public ::testing::WithParamInterface<ValueCase> {
 protected:
@@ -361,6 +366,8 @@ struct BundledCase {
     bool contentLayer;
     QStringList repairedOnPurpose;   // file names
 };
+
+void PrintTo(const BundledCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
 class BundledProjectsTest : public GraphTest, public ::testing::WithParamInterface<BundledCase> {};
 

@@ -1,5 +1,6 @@
 // Pictures drawn in strips look as one draw of the whole picture would.
 #include "graph/paint_strips.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,8 @@ struct StripCase {
     int tolerance;   // largest channel difference from one draw
 };
 
+void PrintTo(const StripCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
+
 class PaintStripsTest : public testing::TestWithParam<StripCase> {};
 
 TEST_P(PaintStripsTest, LooksAsOneDrawOfTheWholePicture)
@@ -95,6 +98,8 @@ struct BarCase {
     Qt::Orientation orientation;
     QSize size;
 };
+
+void PrintTo(const BarCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
 class StripPaintedBarTest : public testing::TestWithParam<BarCase> {};
 

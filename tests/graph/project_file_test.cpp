@@ -9,6 +9,7 @@
 #include "resources/base_actuator.h"
 #include "resources/base_sensor.h"
 #include "resources/resource_manager.h"
+#include "support/case_name.h"
 #include "support/log_capture.h"
 #include "support/test_paths.h"
 #include "variables/coordinate_table.h"
@@ -413,6 +414,9 @@ TEST_F(ProjectFileTest, ProjectFileCarriesTheDocumentsInterfaces)
 }
 
 struct HostileCase { const char* name; const char* json; int nodes; int edges; int delay; };
+
+void PrintTo(const HostileCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
+
 class HostileValuesTest : public ProjectFileTest, public ::testing::WithParamInterface<HostileCase> {};
 
 const HostileCase kHostileCases[] = {
@@ -667,6 +671,9 @@ TEST_F(ProjectFileTest, FilesThatFailLateLeaveTheOpenProjectAndItsStores)
 }
 
 struct IdCase { const char* name; const char* json; quint32 nodeId; };
+
+void PrintTo(const IdCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
+
 class IdBoundTest : public ProjectFileTest, public ::testing::WithParamInterface<IdCase> {};
 
 const IdCase kIdCases[] = {

@@ -2,6 +2,7 @@
 // remains keeps the order it was added in (the order the project file
 // writes), and the node counter follows the largest remaining id.
 #include "graph_fixture.h"
+#include "support/case_name.h"
 
 #include "graph/ordered_item_list.h"
 
@@ -18,6 +19,8 @@ struct RemovalOrder {
     const char* name;
     std::function<QList<int>(int count)> positions;
 };
+
+void PrintTo(const RemovalOrder& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 QList<int> everyOther(int count)
 {

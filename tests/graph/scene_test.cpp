@@ -2,6 +2,7 @@
 // edges, with their signals and the node id counter.
 #include "graph_fixture.h"
 
+#include "support/case_name.h"
 #include "support/log_capture.h"
 #include "variables/typed_variable_manager.h"
 
@@ -29,6 +30,9 @@ TEST_F(SceneTest, AddingTheSameNodeTwiceKeepsOneEntryAndSignalsOnce)
 }
 
 struct RemovalCase { int removed; quint32 counter; };
+
+void PrintTo(const RemovalCase& c, std::ostream* out) { testsupport::printCaseName(out, "removed", c.removed); }
+
 class SceneRemovalTest : public SceneTest, public ::testing::WithParamInterface<RemovalCase> {};
 
 TEST_P(SceneRemovalTest, SetsTheNodeCounterToTheLargestRemainingId)

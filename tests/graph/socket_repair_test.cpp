@@ -1,6 +1,7 @@
 // Socket id repair across the whole scene.
 #include "graph_fixture.h"
 
+#include "support/case_name.h"
 #include "support/log_capture.h"
 
 using namespace graphtest;
@@ -78,6 +79,9 @@ TEST_F(SocketRepairTest, DuplicatesGetFreeIdsAtOrAboveTheCounter)
 }
 
 struct CandidateCase { quint32 counter; QList<quint32> ids; int renumbered; quint32 firstNew; quint32 counterAfter; };
+
+void PrintTo(const CandidateCase& c, std::ostream* out) { testsupport::printCaseName(out, "counter", c.counter); }
+
 class SocketRepairCandidateTest : public SocketRepairTest, public ::testing::WithParamInterface<CandidateCase> {};
 
 TEST_P(SocketRepairCandidateTest, StartsAtTheCounter)

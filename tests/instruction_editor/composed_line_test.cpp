@@ -9,6 +9,7 @@
 
 #include "language/composed_line.h"
 #include "instruction_editor/editor_text.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ struct CustomCase {
     const char* line;    // empty when refused
     const char* error;   // empty when written
 };
+
+void PrintTo(const CustomCase& c, std::ostream* out) { testsupport::printCaseName(out, c.head, c.expression); }
 
 const CustomCase kCustomCases[] = {
     {CustomOperationFamily::Logic, "L", 2, 5, "G1=G2+G3", "L2_5[逻辑_自定义运算_G1=G2+G3]-->", ""},
@@ -74,6 +77,11 @@ struct PlacementCase {
     const char* after;
     int cursorBlock;   // where the cursor ends
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* out)
+{
+    testsupport::printCaseName(out, c.before, "at", c.block, c.column);
+}
 
 // The written line always stands on a line of its own.
 const PlacementCase kPlacementCases[] = {

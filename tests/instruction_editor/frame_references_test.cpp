@@ -8,6 +8,7 @@
 #include "language/grammar_support.h"
 #include "language/frame_references.h"
 #include "instruction_editor/editor_text.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ struct RepairCase {
     int frame;
     const char* expected;
 };
+
+void PrintTo(const RepairCase& c, std::ostream* out) { testsupport::printCaseName(out, c.line, "frame", c.frame); }
 
 const RepairCase kRepairCases[] = {
     {"L1_2[计数_数值模式_5]-->|F0|", 1, "L1_2[计数_数值模式_5]-->|F1|"},
@@ -93,6 +96,8 @@ struct ProposalCase {
     int thread;
     int frame;
 };
+
+void PrintTo(const ProposalCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 const ProposalCase kProposalCases[] = {
     {"HeaderWithoutThreadGivesThreadOne", {"L1([时序逻辑_段头])-->", "L1_1 : 启动", ""}, 2, 3, 1, 2},

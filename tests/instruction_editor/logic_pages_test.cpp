@@ -15,6 +15,7 @@
 #include "instruction_editor/logic_pages.h"
 #include "instruction_editor/page_helpers.h"
 #include "page_test_support.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -278,6 +279,8 @@ struct ComparisonFieldCase {
     const char* typed;
     const char* refusal = nullptr;   // the box's text where it is not the format hint
 };
+
+void PrintTo(const ComparisonFieldCase& c, std::ostream* out) { testsupport::printCaseName(out, c.key, c.typed); }
 
 class ComparisonFieldTest : public LogicPagesTest, public ::testing::WithParamInterface<ComparisonFieldCase> {};
 

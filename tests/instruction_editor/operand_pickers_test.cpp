@@ -18,6 +18,7 @@
 #include "instruction_editor/logic_pages.h"
 #include "instruction_editor/operand_pickers.h"
 #include "picker_support.h"
+#include "support/case_name.h"
 #include "support/scripted_user_dialogs.h"
 #include "variables/typed_variable_manager.h"
 
@@ -250,6 +251,8 @@ struct OperandButton {
     const char* mode;  // the logic mode the button is shown in
     const char* title;
 };
+
+void PrintTo(const OperandButton& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 const OperandButton kOperandButtons[] = {
     {"logic_assign", Logic, "assign", "赋值运算", "选择赋值寄存器变量"},

@@ -24,6 +24,7 @@
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/signal_pages.h"
 #include "page_test_support.h"
+#include "support/case_name.h"
 #include "support/scripted_user_dialogs.h"
 
 namespace {
@@ -114,6 +115,8 @@ struct RoundTrip {
     const char* line;
     const char* sameKeys = "";  // fields the page holds again after reading
 };
+
+void PrintTo(const RoundTrip& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 const RoundTrip kRoundTrips[] = {
     {"wait on an input shown with its alias", false, Wait,

@@ -6,6 +6,7 @@
 
 #include "language/grammar_support.h"
 #include "language/block_colouring.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ struct ShadeCase {
     bool setsBold;
     QRgb background;  // 0 for transparent
 };
+
+void PrintTo(const ShadeCase& c, std::ostream* out) { testsupport::printCaseName(out, c.line); }
 
 const ShadeCase kShadeCases[] = {
     {"L1_1[控制_电机A_暂停]-->", -1, 0x940404, true, 0xFFB6C1},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "language/instruction_line_fields.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ struct SplitCase {
     bool exported;
     const char* parts;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out) { testsupport::printCaseName(out, c.line); }
 
 class LineFieldsSplit : public ::testing::TestWithParam<SplitCase> {};
 

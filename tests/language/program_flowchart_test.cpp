@@ -1,4 +1,5 @@
 #include "language/program_flowchart.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@ struct Case {
     const char* program;
     const char* flowchart;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 const Case kCases[] = {
     {"Empty", "", "flowchart LR\n    INFO[\"请添加程序段头和指令\"]\n"},

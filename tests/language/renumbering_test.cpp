@@ -4,6 +4,7 @@
 
 #include "language/grammar_support.h"
 #include "language/instruction_renumbering.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ struct RenumberCase {
     std::vector<const char*> expected;
     const char* message;
 };
+
+void PrintTo(const RenumberCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 QStringList toLines(const std::vector<const char*>& lines)
 {
@@ -122,6 +125,8 @@ struct AfterCase {
     std::vector<const char*> input;
     std::vector<const char*> expected;
 };
+
+void PrintTo(const AfterCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 const AfterCase kAfterCases[] = {
     {"FramesGoOnPerThreadAfterTheCursor",

@@ -5,6 +5,7 @@
 #include "language/family_slow_press.h"
 #include "language/parsed_line.h"
 #include "module_dialogs/module_instruction_rules.h"
+#include "support/case_name.h"
 #include "variables/variable_entry.h"
 
 using namespace moduleinstruction;
@@ -79,6 +80,11 @@ struct RefusalCase {
     const char* value;
     const char* error;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out)
+{
+    testsupport::printCaseName(out, c.moduleName, c.paramName, c.value);
+}
 
 const RefusalCase kRefusals[] = {
     {"送料", "速度", "1_2", "“速度”中不能含有“_”：1_2"},
@@ -159,6 +165,11 @@ struct SelectionCase {
     const char* description;
 };
 
+void PrintTo(const SelectionCase& c, std::ostream* out)
+{
+    testsupport::printCaseName(out, c.which == TargetSelection::Position ? "position" : "speed", c.mode, c.target);
+}
+
 const SelectionCase kSelections[] = {
     {TargetSelection::Position, "常数值", "W5", true, "0", "位置寄存器选择=常数值时输入数值(0-2147483647)"},
     {TargetSelection::Position, " 常数值 ", "-5", true, "-5", "位置寄存器选择=常数值时输入数值(0-2147483647)"},
@@ -202,6 +213,8 @@ struct WriteBackCase {
     QVariant value;       // invalid when refused
     const char* error;
 };
+
+void PrintTo(const WriteBackCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name, c.text); }
 
 class WriteBackTest : public ::testing::TestWithParam<WriteBackCase> {};
 

@@ -27,6 +27,7 @@
 #include "module_dialogs/module_instruction_wizard.h"
 #include "module_dialogs/module_parameter_dialog.h"
 #include "project/parameter_library.h"
+#include "support/case_name.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
 
@@ -271,6 +272,8 @@ struct WriteBackCase {
     const char* shownAfter;      // the field's text afterwards
 };
 
+void PrintTo(const WriteBackCase& c, std::ostream* out) { testsupport::printCaseName(out, c.indexRegister, c.typed); }
+
 class WizardWriteBackTest : public WizardTest, public ::testing::WithParamInterface<WriteBackCase> {};
 
 // A bound row writes its register as soon as its edit is finished, converted
@@ -444,12 +447,16 @@ struct ModuleKind {
     const char* compileFinding;
 };
 
+void PrintTo(const ModuleKind& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
+
 const ModuleKind kBuiltin{"BuiltIn", ParameterLibrary::kBuiltinSlowPressId, 2, "调整压力", "L1_1[慢压指令_1_正向_W100]-->", ""};
 const ModuleKind kUserModule{"UserModule", "bind", 0, "A", "模块1_1[绑定_索引寄存器选择=W100]-->",
                              "模块指令格式错误：未知的模块指令类型\"绑定\""};
 
 enum class Leave { Close, Cancel, Insert };
 const char* const kLeaveNames[] = {"Closed", "Cancelled", "Inserted"};
+
+void PrintTo(Leave how, std::ostream* out) { *out << kLeaveNames[int(how)]; }
 
 void leave(ModuleParameterDialog& form, Leave how)
 {

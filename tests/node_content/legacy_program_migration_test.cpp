@@ -3,6 +3,7 @@
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
+#include "support/case_name.h"
 #include "support/log_capture.h"
 #include "support/test_paths.h"
 
@@ -24,6 +25,8 @@ struct Case {
     const char* input;
     const char* expected;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 const Case kStepCases[] = {
     // Joining condition lines.
@@ -263,6 +266,8 @@ struct RestCase {
     const char* expected;
     int linesJoined;
 };
+
+void PrintTo(const RestCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 const RestCase kRestCases[] = {
     {"second continuation line stays", "L[1_3_条件_DI0.1]-->|通|F1\nL-->\nL-->",

@@ -5,6 +5,7 @@
 #include "language/program_flowchart.h"
 #include "language/state_diagram_program.h"
 #include "node_content/state_diagram_view.h"
+#include "support/case_name.h"
 #include "support/mermaid_tool.h"
 #include "support/test_paths.h"
 
@@ -40,6 +41,8 @@ struct ToolCase {
     const char* name;
     QString (*text)();
 };
+
+void PrintTo(const ToolCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 const ToolCase kCases[] = {
     {"Flowchart", [] { return programToFlowchart(QString::fromUtf8(kProgram)); }},

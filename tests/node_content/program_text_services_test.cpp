@@ -5,6 +5,7 @@
 #include "language/program_flowchart.h"
 #include "node_content/state_diagram_view.h"
 
+#include "support/case_name.h"
 #include "support/content_scene_fixture.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@ struct Case {
     const char* text;
     bool stateDiagram;   // wrapped as a state diagram, else the flowchart
 };
+
+void PrintTo(const Case& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 const Case kCases[] = {
     {"ProgramOfAFlowchartNode", "FLOWCHART", "L1_1[延时_1]-->", false},

@@ -1,6 +1,7 @@
 #include "language/state_diagram_program.h"
 
 #include "node_content/state_diagram_view.h"
+#include "support/case_name.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@ struct Case {
     const char* diagram;
     const char* program;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 const Case kConversionCases[] = {
     {"Empty", "", ""},
@@ -108,6 +111,8 @@ struct WarningCase {
     const char* diagram;
     std::vector<const char*> warnings;
 };
+
+void PrintTo(const WarningCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 const WarningCase kWarningCases[] = {
     {"Empty", "", {}},

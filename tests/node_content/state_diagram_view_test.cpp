@@ -1,4 +1,5 @@
 #include "node_content/state_diagram_view.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@ struct Case {
     const char* program;
     const char* view;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 const Case kViewCases[] = {
     {"Blank", "  \n \n", ""},

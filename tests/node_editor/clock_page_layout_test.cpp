@@ -7,6 +7,7 @@
 // being squeezed.
 
 #include "edit_dialog_fixture.h"
+#include "support/case_name.h"
 
 #include "instruction_editor/data_pages.h"
 #include "instruction_editor/instruction_editor.h"
@@ -36,6 +37,8 @@ struct ClockLayoutCase {
     // the clock page.
     bool ifPageFits;
 };
+
+void PrintTo(const ClockLayoutCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 class ClockPageLayoutTest : public EditDialogFixture, public ::testing::WithParamInterface<ClockLayoutCase> {};
 

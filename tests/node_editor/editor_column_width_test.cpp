@@ -20,14 +20,25 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-class EditorColumnWidthTest : public EditDialogFixture, public ::testing::WithParamInterface<QSize> {};
+// A case is the size the dialog opens with, and is named by it. (A printer
+// of QSize itself would not hold: other files of the program print QSizes
+// with gtest's own printer, and the linker keeps one of the two.)
+struct OpeningSize {
+    QSize size;
+};
+
+std::string sizeName(const OpeningSize& c) { return std::to_string(c.size.width()) + "x" + std::to_string(c.size.height()); }
+
+void PrintTo(const OpeningSize& c, std::ostream* out) { *out << sizeName(c); }
+
+class EditorColumnWidthTest : public EditDialogFixture, public ::testing::WithParamInterface<OpeningSize> {};
 
 TEST_P(EditorColumnWidthTest, EveryPageButTheClockFitsTheColumn)
 {
     auto node = makeNode(S("传送带"));
     NodeEditDialog* dialog = open(node);
     ASSERT_NE(dialog, nullptr);
-    dialog->resize(GetParam());
+    dialog->resize(GetParam().size);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
 
     QDMNodeContentWidget* content = QDMNodeContentWidget::existingOf(*node);
@@ -59,9 +70,8 @@ TEST_P(EditorColumnWidthTest, EveryPageButTheClockFitsTheColumn)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DefaultSizes, EditorColumnWidthTest, ::testing::Values(QSize(1024, 640), QSize(819, 614)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(DefaultSizes, EditorColumnWidthTest,
+                         ::testing::Values(OpeningSize{QSize(1024, 640)}, OpeningSize{QSize(819, 614)}),
+                         [](const ::testing::TestParamInfo<OpeningSize>& info) { return sizeName(info.param); });
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "node_editor/program_annotations.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ struct FollowCase {
     LineChange change;
     QList<QPair<int, int>> after;
 };
+
+void PrintTo(const FollowCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 class FollowLineChange : public ::testing::TestWithParam<FollowCase> {};
 

@@ -2,6 +2,7 @@
 // the preview and the commands, answered through the dialogs seam.
 #include "project_tree/node_template_library_dialog.h"
 
+#include "support/case_name.h"
 #include "support/scripted_user_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +281,8 @@ struct NodeKeyCase {
     const char* entry;
     const char* keptFormerNode;   // the "node" the entry still holds, or nullptr
 };
+
+void PrintTo(const NodeKeyCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 class TemplateNodeKeyTest : public TemplateDialogTest, public ::testing::WithParamInterface<NodeKeyCase> {
 protected:

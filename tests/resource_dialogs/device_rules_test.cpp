@@ -1,5 +1,6 @@
 #include "resource_dialogs/device_record_view.h"
 #include "resource_dialogs/device_signal_types.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,8 @@ struct RecordCase {
     QStringList expectedLines;   // lines that must be there
     QStringList absentWords;     // words no line may contain
 };
+
+void PrintTo(const RecordCase& c, std::ostream* out) { testsupport::printCaseName(out, c.title); }
 
 class DeviceDraftRecordTest : public ::testing::TestWithParam<RecordCase> {};
 

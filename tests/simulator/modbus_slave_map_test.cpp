@@ -1,6 +1,7 @@
 // The simulated slave's answers, request by request, against the banks.
 #include "encoding/checksums.h"
 #include "simulator/modbus_slave_map.h"
+#include "support/case_name.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,6 +33,8 @@ struct SlaveCase {
     // "G 5 1": word 5 of G reads 1 afterwards; "Y 4 0", "M 255 1" for bits.
     const char* effect;
 };
+
+void PrintTo(const SlaveCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 const SlaveCase kCases[] = {
     {"ReadsAHoldingRegister", "01 03 0000 0001", "01 03 02 1234", ""},

@@ -1,4 +1,5 @@
 #include "variable_dialogs/register_blocks.h"
+#include "support/case_name.h"
 
 #include <QList>
 
@@ -11,6 +12,8 @@ struct AddressCase {
     int index;
     const char* text;
 };
+
+void PrintTo(const AddressCase& c, std::ostream* out) { testsupport::printCaseName(out, c.code, c.index); }
 
 class ModbusAddressTextTest : public ::testing::TestWithParam<AddressCase> {};
 
@@ -44,6 +47,8 @@ struct LimitCase {
     const char* code;
     int maxIndex;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* out) { testsupport::printCaseName(out, c.code); }
 
 class IndexLimitTest : public ::testing::TestWithParam<LimitCase> {};
 

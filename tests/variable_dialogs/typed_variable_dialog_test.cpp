@@ -2,6 +2,7 @@
 #include "variable_dialogs/typed_variable_edit_dialog.h"
 
 #include "dialogs_fixture.h"
+#include "support/case_name.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -362,6 +363,8 @@ struct AddCase {
     int countAfter;       // variables of the type afterwards
 };
 
+void PrintTo(const AddCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
+
 class ManagerAddTest : public ManagerTest, public ::testing::WithParamInterface<AddCase> {};
 
 }  // namespace
@@ -438,6 +441,8 @@ struct InlineCase {
     QVariant stored;       // the entry's value afterwards (7 before)
     const char* warned;    // empty when the value was taken
 };
+
+void PrintTo(const InlineCase& c, std::ostream* out) { testsupport::printCaseName(out, c.code, c.typed); }
 
 class ManagerInlineTest : public ManagerTest, public ::testing::WithParamInterface<InlineCase> {};
 

@@ -3,6 +3,7 @@
 #include "variable_dialogs/value_editor_widget.h"
 
 #include "dialogs_fixture.h"
+#include "support/case_name.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -136,6 +137,8 @@ struct ValueCase {
     QVariant given;
     QVariant returned;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* out) { testsupport::printCaseName(out, c.code, c.given); }
 
 class ValueEditorTest : public VariableDialogsTest, public ::testing::WithParamInterface<ValueCase> {};
 

@@ -2,6 +2,7 @@
 #include "variable_dialogs/variable_operations.h"
 
 #include "variables/store_fixture.h"
+#include "support/case_name.h"
 #include "variables/typed_variable_table.h"
 #include "variables/variable_entry.h"
 
@@ -87,6 +88,8 @@ struct RefusedIndex {
     const char* code;
     int index;
 };
+
+void PrintTo(const RefusedIndex& c, std::ostream* out) { testsupport::printCaseName(out, c.code, c.index); }
 
 class RefusedIndexTest : public VariableOperationsTest, public ::testing::WithParamInterface<RefusedIndex> {};
 
@@ -205,6 +208,8 @@ struct ValueTextCase {
     QVariant stored;       // the value afterwards (7 before)
     const char* refusal;   // empty when the text was taken
 };
+
+void PrintTo(const ValueTextCase& c, std::ostream* out) { testsupport::printCaseName(out, c.code, c.text); }
 
 class ValueTextTest : public VariableOperationsTest, public ::testing::WithParamInterface<ValueTextCase> {};
 

@@ -1,4 +1,5 @@
 #include "variable_dialogs/variable_usage_scan.h"
+#include "support/case_name.h"
 
 #include "variables/store_fixture.h"
 #include "variables/typed_variable_table.h"
@@ -32,6 +33,8 @@ struct OperandCase {
     const char* line;
     bool counts;
 };
+
+void PrintTo(const OperandCase& c, std::ostream* out) { testsupport::printCaseName(out, c.line); }
 
 class OperandTest : public VariableUsageScanTest, public ::testing::WithParamInterface<OperandCase> {};
 

@@ -2,6 +2,7 @@
 // type's register block is refused, so nothing it makes is dropped by the
 // next load) and the edits it reports to the project.
 #include "store_fixture.h"
+#include "support/case_name.h"
 
 #include "variables/project_variable_keys.h"
 #include "variables/register_map.h"
@@ -43,6 +44,8 @@ struct ExplicitIndexCase {
     int index;
     bool taken;   // false: refused, the block ends before the index
 };
+
+void PrintTo(const ExplicitIndexCase& c, std::ostream* out) { testsupport::printCaseName(out, c.code, c.index); }
 
 class ExplicitIndexTest : public VariableStoreTest, public ::testing::WithParamInterface<ExplicitIndexCase> {};
 
@@ -95,6 +98,8 @@ struct StoreEditCase {
     std::function<void(TypedVariableManager&)> change;
     bool edited;   // whether the project hears of it
 };
+
+void PrintTo(const StoreEditCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
 class StoreEditTest : public VariableStoreTest, public ::testing::WithParamInterface<StoreEditCase> {};
 

@@ -1,3 +1,4 @@
+#include "support/case_name.h"
 #include "support/log_capture.h"
 #include "variables/typed_variable_table.h"
 
@@ -357,6 +358,8 @@ struct ChosenIndexCase {
     QList<int> heldByNode1;   // indexes node 1's locals hold before
     QList<int> chosen;        // the indexes of three global adds, -1 for a refusal
 };
+
+void PrintTo(const ChosenIndexCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
 class ChosenIndexTest : public ::testing::TestWithParam<ChosenIndexCase> {};
 
