@@ -60,17 +60,6 @@ QString operandPrompt(bool combinational, const QStringList& types)
     return QString(prompt).replace(QStringLiteral("%2"), types.join(QStringLiteral("、")));
 }
 
-// A field's types other than the sensors Pe and Se: the operation page's
-// hint gives no sensor as an example, and an assignment picker's prompt
-// names the types it lists before them.
-QStringList withoutSensors(const QStringList& types)
-{
-    QStringList out = types;
-    out.removeAll(QStringLiteral("Pe"));
-    out.removeAll(QStringLiteral("Se"));
-    return out;
-}
-
 // The items a field of this page's type offers, from its family.
 QStringList itemsOf(int type, const char* key)
 {
@@ -209,9 +198,11 @@ LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPa
         const char* pickerTitle;
         QStringList promptTypes;  // the types the picker's prompt names
     };
-    const QStringList combAssign = ops.offeredAssignOperands.letters();
-    const QStringList combCompare = ops.offeredComparisonOperands.letters();
-    const QStringList seqAssign = logic.offeredAssignTargets.letters();
+    // A hint gives no sensor as an example, and an assignment picker's
+    // prompt names the types it lists before the sensors.
+    const QStringList& combAssign = ops.offeredAssignOperands;
+    const QStringList& combCompare = ops.offeredComparisonOperands;
+    const QStringList& seqAssign = logic.offeredAssignTargets;
     const QStringList seqOperands = logic.assignOperands.letters();
     const QStringList seqCompare = logic.compareOperands.letters();
     const QList<Check> checks =

@@ -10,6 +10,21 @@ const CalculationWords& calculationWords()
     return words;
 }
 
+QStringList withoutSensors(const QStringList& letters)
+{
+    const RegisterChoice& sensors = calculationWords().sensors;
+    QStringList out;
+    for (const QString& letter : letters)
+        if (!sensors.accepts(letter))
+            out.append(letter);
+    return out;
+}
+
+QStringList withSensorsLast(const RegisterChoice& taken)
+{
+    return withoutSensors(taken.letters()) + calculationWords().sensors.letters();
+}
+
 LogicFamily::LogicFamily() : InstructionFamily("逻辑", 11)
 {
     for (const InstructionForm* form :

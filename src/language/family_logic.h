@@ -52,9 +52,20 @@ struct CalculationWords {
     const int listedFlags = 8;
     // The frames the jump selector lists; any positive frame may be typed.
     const int listedFrames = 10;
+    // The sensor registers. A function assignment's places are not checked,
+    // so a read one may name a sensor where the operator form takes none; the
+    // page fields that offer sensors for that reason list them last, and no
+    // field's hint gives one as an example.
+    const RegisterChoice sensors{{"Pe", 12}, {"Se", 13}};
 };
 
 const CalculationWords& calculationWords();
+
+// The letters other than the sensors, in their order.
+QStringList withoutSensors(const QStringList& letters);
+// What a page's assignment field offers: the letters the field's operator
+// form takes, the sensors among them moved to the end, or added there.
+QStringList withSensorsLast(const RegisterChoice& taken);
 
 // The logic family: sequential assignments, comparisons (with a flag map or
 // a frame jump) and custom expressions.
@@ -89,13 +100,10 @@ public:
                                         {"Ay", 15}, {"Az", 16}, {"Au", 17}};
     const RegisterChoice compareOperands{{"G", 2},   {"F", 5},   {"V", 4},   {"W", 3},   {"Pa", 9},
                                          {"Ai", 10}, {"Ao", 11}, {"Pe", 12}, {"Se", 13}};
-    // What the page's two assignment fields take: the targets above and the
-    // sensors Pe and Se, which a function assignment may name (its target is
-    // not checked); an operator form naming one is still refused by the
-    // check of its target.
-    const RegisterChoice offeredAssignTargets{{"G", 2},   {"F", 5},   {"V", 4},   {"W", 3},   {"Pa", 9},
-                                              {"Ai", 10}, {"Ao", 11}, {"Ax", 14}, {"Ay", 15}, {"Az", 16},
-                                              {"Au", 17}, {"Pe", 12}, {"Se", 13}};
+    // What the page's two assignment fields take: the targets and the
+    // sensors; an operator form naming a sensor is still refused by the check
+    // of its target.
+    const QStringList offeredAssignTargets = withSensorsLast(assignTargets);
 };
 
 const LogicFamily& logicFamily();
@@ -129,17 +137,13 @@ public:
     // Comparison operands and the registers of a custom expression.
     const RegisterChoice operands{{"G", 2}, {"F", 5}, {"V", 4}, {"W", 3}, {"Pa", 9}, {"Ai", 10}, {"Ao", 11}, {"Pe", 12}};
     // What the page's assignment fields (target, both parameters and the
-    // function's argument) take: the assignment operands and Se, which a
-    // function assignment may name (its places are not checked); an
-    // operator form naming Se is still refused by its check.
-    const RegisterChoice offeredAssignOperands{{"G", 2},   {"F", 5},   {"V", 4},   {"W", 3},   {"Pa", 9},
-                                               {"Ai", 10}, {"Ao", 11}, {"Ax", 14}, {"Ay", 15}, {"Az", 16},
-                                               {"Au", 17}, {"Pe", 12}, {"Se", 13}};
+    // function's argument) take: the assignment operands and both sensors;
+    // an operator form naming Se is still refused by its check.
+    const QStringList offeredAssignOperands = withSensorsLast(assignOperands);
     // What the page's comparison fields take: a Pe that a read line
     // compares still compiles, but the fields refuse it by its type before
     // they look for the register.
-    const RegisterChoice offeredComparisonOperands{{"G", 2},  {"F", 5},  {"V", 4},  {"W", 3},
-                                                   {"Pa", 9}, {"Ai", 10}, {"Ao", 11}};
+    const QStringList offeredComparisonOperands = withoutSensors(operands.letters());
 };
 
 const OperationFamily& operationFamily();

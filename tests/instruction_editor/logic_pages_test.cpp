@@ -266,6 +266,79 @@ TEST_F(LogicPagesTest, RegisterChecksOfEachPage)
     }
 }
 
+// Every register field of both pages names the types it takes, in its
+// order, when a type it does not take is typed (K, a coordinate, is taken by
+// none); the operation page's hint gives its examples, never a sensor.
+struct FieldTypesCase {
+    int type;
+    const char* key;
+    const char* title;
+    const char* types;
+    const char* examples;  // the operation page's; "" on the logic page
+};
+
+void PrintTo(const FieldTypesCase& c, std::ostream* os)
+{
+    *os << (c.type == CombLogic ? "operation " : "logic ") << c.key;
+}
+
+class FieldTypesTest : public LogicPagesTest, public ::testing::WithParamInterface<FieldTypesCase> {};
+
+TEST_P(FieldTypesTest, ARefusedTypeGetsTheTypesOfTheField)
+{
+    const FieldTypesCase& c = GetParam();
+    std::unique_ptr<InstructionEditor> editor = makeEditor(c.type == CombLogic);
+    editor->show();
+    LogicPage* p = open(*editor, c.type);
+    if (S(c.key) == S("base") || S(c.key) == S("compare"))
+        p->modeCombo->setCurrentText(S("逻辑比较"));
+    if (S(c.key).startsWith(S("func")))
+        p->subModeCombo->setCurrentText(S("函数"));
+    auto* field = qobject_cast<QLineEdit*>(p->fieldWidget(S(c.key)));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->isVisible());
+    field->setFocus();
+    finishEdit(field, S("K2"));
+    QApplication::processEvents();
+    EXPECT_EQ(field->text(), QString());
+    const QString text =
+        c.type == CombLogic
+            ? S("格式不正确！\n支持寄存器类型：%1\n您可以输入以下任意一种格式：\n  1) 有符号数字常数（如 100、-50、3.14）\n"
+                "  2) 寄存器类型+序号，例如：%2\n  3) 已定义的变量名或别名")
+                  .arg(S(c.types), S(c.examples))
+            : S("不支持的寄存器类型：K\n当前上下文只允许使用：%1\n请清空后重新输入。").arg(S(c.types));
+    EXPECT_EQ(dialogs->asked, QStringList{S("warning|") + S(c.title) + S("|") + text});
+}
+
+const char kLogicAssignTypes[] = "G、F、V、W、Pa、Ai、Ao、Ax、Ay、Az、Au、Pe、Se";
+const char kLogicOperandTypes[] = "G、F、V、W、Pa、Ai、Ao、Pe、Se、Ax、Ay、Az、Au";
+const char kLogicCompareTypes[] = "G、F、V、W、Pa、Ai、Ao、Pe、Se";
+const char kOperationAssignTypes[] = "G、F、V、W、Pa、Ai、Ao、Ax、Ay、Az、Au、Pe、Se";
+const char kOperationAssignExamples[] = "G5、F5、V5、W5、Pa5、Ai5、Ao5、Ax5、Ay5、Az5、Au5";
+const char kOperationCompareTypes[] = "G、F、V、W、Pa、Ai、Ao";
+const char kOperationCompareExamples[] = "G5、F5、V5、W5、Pa5、Ai5、Ao5";
+
+const FieldTypesCase kFieldTypesCases[] = {
+    {Logic, "assign", "赋值寄存器 输入不合法", kLogicAssignTypes, ""},
+    {Logic, "param1", "参数1寄存器 输入不合法", kLogicOperandTypes, ""},
+    {Logic, "param2", "参数2寄存器 输入不合法", kLogicOperandTypes, ""},
+    {Logic, "funcAssign", "赋值寄存器(函数) 输入不合法", kLogicAssignTypes, ""},
+    {Logic, "funcParam2", "参数2寄存器(函数) 输入不合法", kLogicOperandTypes, ""},
+    {Logic, "base", "基础寄存器 输入不合法", kLogicCompareTypes, ""},
+    {Logic, "compare", "比较寄存器 输入不合法", kLogicCompareTypes, ""},
+    {CombLogic, "assign", "运算指令-赋值寄存器 输入不合法", kOperationAssignTypes, kOperationAssignExamples},
+    {CombLogic, "param1", "运算指令-参数1寄存器 输入不合法", kOperationAssignTypes, kOperationAssignExamples},
+    {CombLogic, "param2", "运算指令-参数2寄存器 输入不合法", kOperationAssignTypes, kOperationAssignExamples},
+    {CombLogic, "funcParam2", "运算指令-函数参数2寄存器 输入不合法", kOperationAssignTypes, kOperationAssignExamples},
+    {CombLogic, "base", "运算指令-基础寄存器 输入不合法", kOperationCompareTypes, kOperationCompareExamples},
+    {CombLogic, "compare", "运算指令-比较寄存器 输入不合法", kOperationCompareTypes, kOperationCompareExamples},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothPages, FieldTypesTest, ::testing::ValuesIn(kFieldTypesCases),
+                         [](const ::testing::TestParamInfo<FieldTypesCase>& info) {
+                             return std::string(info.param.type == CombLogic ? "operation_" : "logic_") + info.param.key;
+                         });
+
 // The operation page's comparison fields take G F V W Pa Ai Ao: another
 // type, existing (Pe3) or not (Pe7), is refused by its type with the page's
 // format hint, before any look-up could call it a register that is not
