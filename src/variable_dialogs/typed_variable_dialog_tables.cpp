@@ -585,16 +585,9 @@ void TypedVariableDialog::editFromOverview(QTreeWidgetItem* item)
     if (dialogs().exec(editor) != QDialog::Accepted)
         return;
     // The modal run may have changed the store: the entry is looked up again.
-    const VariableEntry edited = editor.getVariable();
-    const bool stored = VariableOperations::update(*manager, ref, [&edited](VariableEntry& shown) {
-        shown.alias = edited.alias;
-        shown.value = edited.value;
-        shown.description = edited.description;
-        shown.readOnly = edited.readOnly;
-    });
-    // A K's coordinate goes in with it, its axis variables following.
-    if (stored && editor.coordinate())
-        VariableOperations::setCoordinate(*manager, ref, *editor.coordinate(), nullptr);
+    // A changed name, scope or node is not taken here; a K's coordinate goes
+    // in with the details, its axis variables following.
+    VariableOperations::applyDetails(*manager, ref, editor.getVariable(), editor.coordinate());
     showOverviewTable();
 }
 

@@ -228,6 +228,20 @@ bool applyEdit(TypedVariableManager& store, const VariableRef& ref, const Variab
     return true;
 }
 
+bool applyDetails(TypedVariableManager& store, const VariableRef& ref, const VariableEntry& edited,
+                  const Coordinate& coordinate)
+{
+    const bool stored = update(store, ref, [&edited](VariableEntry& entry) {
+        entry.alias = edited.alias;
+        entry.value = edited.value;
+        entry.description = edited.description;
+        entry.readOnly = edited.readOnly;
+    });
+    if (stored)
+        storeK(store, ref, coordinate);
+    return stored;
+}
+
 bool remove(TypedVariableManager& store, const VariableRef& ref)
 {
     TypedVariableTable* table = ref.isValid() ? store.getTable(ref.typeCode) : nullptr;

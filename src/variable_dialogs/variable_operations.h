@@ -54,6 +54,12 @@ int addRange(TypedVariableManager& store, const VariableEntry& pattern, int star
 bool applyEdit(TypedVariableManager& store, const VariableRef& ref, const VariableEntry& edited, QString* error,
                const Coordinate& coordinate = std::nullopt);
 
+// Writes the details of an edited record into the entry `ref` names: alias,
+// value, description and read-only flag; its name, scope and node stay.
+// False when the store holds no such entry.
+bool applyDetails(TypedVariableManager& store, const VariableRef& ref, const VariableEntry& edited,
+                  const Coordinate& coordinate = std::nullopt);
+
 // Changes a copy of the entry `ref` names and writes it back through its
 // table, which tells the store, and with it the project, only when the
 // saved entry changed (and then stamps its modification time). False when

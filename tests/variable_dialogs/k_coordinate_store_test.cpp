@@ -218,6 +218,20 @@ INSTANTIATE_TEST_SUITE_P(
                        editK5FromOverview(t);
                    },
                    99, kValueX99, true, ""},
+        KStoreCase{"edit from the overview without a change", nullptr,
+                   [](KCoordinateTest& t) {
+                       t.answerEditor(1, -1, nullptr, true);
+                       editK5FromOverview(t);
+                   },
+                   1, kValueX1, false, ""},
+        KStoreCase{"edit from the overview into a local scope, which it does not take", nullptr,
+                   [](KCoordinateTest& t) {
+                       t.answerEditor(99, -1, t.localToNode(), true);
+                       editK5FromOverview(t);
+                       EXPECT_EQ(findEntry(*t.store(), {"K", 5, false, t.nodeId}), nullptr);
+                       EXPECT_EQ(findEntry(*t.store(), {"Ax", 5, false, t.nodeId}), nullptr);
+                   },
+                   99, kValueX99, true, ""},
         KStoreCase{"edit from the overview cancelled", nullptr,
                    [](KCoordinateTest& t) {
                        t.answerEditor(99, -1, nullptr, false);
