@@ -352,7 +352,11 @@ QWidget* NodeEditDialog::buildToolBar()
     m_toolBar->setMovable(false);
     // Where the dialog is narrower than its toolbar, Qt ends the toolbar
     // with a 12 px wide overflow button; the tool buttons' padding and
-    // margin left no room for its arrow, so it was there but blank.
+    // margin left no room for its arrow, so it was there but blank. The rule
+    // finds that button by "qt_toolbar_ext_button", the object name Qt's
+    // QToolBar gives its extension button internally: no public interface,
+    // so a Qt that names the button otherwise leaves it blank again, which
+    // ToolbarOnSmallScreenTest shows.
     m_toolBar->setStyleSheet(
         QStringLiteral("QToolButton#qt_toolbar_ext_button { padding: 0px; margin: 0px; border: none; }"));
     const auto action = [this](const QString& text, const QString& shortcut, const QString& tip) {
@@ -411,7 +415,7 @@ QWidget* NodeEditDialog::buildToolBar()
         },
         this);
     m_toolBar->addAction(themes);
-    m_themeBox = themes->primaryBox();
+    m_themeBox = themes->toolbarBox();
     m_customColorAction =
         action(QStringLiteral("自定义…"), QString(), QStringLiteral("用颜色拾取器自定义对话框背景色"));
     m_toolBar->addSeparator();

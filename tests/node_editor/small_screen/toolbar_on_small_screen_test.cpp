@@ -105,14 +105,19 @@ TEST_F(ToolbarOnSmallScreenTest, EveryEntryIsShownOrInTheOverflowMenu)
     EXPECT_EQ(dialog->customBackground(), QColor(10, 20, 30));
     EXPECT_FALSE(menu->isVisible());
 
-    // Opened again, the menu's box shows the toolbar box's choice.
-    dialog->themeBox()->setCurrentIndex(3);
-    menu->popup(more->mapToGlobal(QPoint(0, more->height())));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-    menuBox = menu->findChild<QComboBox*>();
-    ASSERT_NE(menuBox, nullptr);
-    EXPECT_EQ(menuBox->currentIndex(), 3);
-    menu->hide();
+    // Opened again, the menu's box shows the toolbar box's choice: the one
+    // the dialog set quietly as the colour was chosen, then one set since.
+    for (const int choice : {-1, 3}) {
+        if (choice >= 0)
+            dialog->themeBox()->setCurrentIndex(choice);
+        menu->popup(more->mapToGlobal(QPoint(0, more->height())));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        menuBox = menu->findChild<QComboBox*>();
+        ASSERT_NE(menuBox, nullptr);
+        EXPECT_EQ(menuBox->currentIndex(), choice >= 0 ? choice : 0);
+        EXPECT_EQ(menuBox->currentIndex(), dialog->themeBox()->currentIndex());
+        menu->hide();
+    }
 }
 
 }  // namespace
