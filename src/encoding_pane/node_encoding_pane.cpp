@@ -1,5 +1,6 @@
 #include "encoding_pane/node_encoding_pane.h"
 
+#include "dialogs/focused_button_enter.h"
 #include "graph/node_node.h"
 #include "node_content/node_content_widget.h"
 #include "language/state_diagram_program.h"
@@ -86,7 +87,7 @@ NodeEncodingPane::NodeEncodingPane(QDMNodeContentWidget* content, NodeDialogLoca
     controls->addWidget(m_realTimeBox);
     controls->addStretch();
     m_manualButton = new QPushButton(QStringLiteral("手动更新"));
-    m_manualButton->setAutoDefault(false);
+    focused_button_enter::keepFromDefault(m_manualButton);
     controls->addWidget(m_manualButton);
     layout->addLayout(controls);
     m_list = new QListWidget;

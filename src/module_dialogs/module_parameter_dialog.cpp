@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <spdlog/spdlog.h>
 
+#include "dialogs/focused_button_enter.h"
 #include "dialogs/user_dialogs.h"
 #include "dialogs/window_size.h"
 #include "instruction_editor/instruction_editor.h"
@@ -92,9 +93,10 @@ ModuleParameterDialog::ModuleParameterDialog(const QString& moduleId, Instructio
     // Enter finishes the edit of the field or list that has the focus and
     // nothing else: a dialog presses its default button on Enter, and every
     // push button would otherwise be one (the first row's "…", which opened
-    // the picker, or 管理变量). The buttons act when they are clicked.
+    // the picker, or 管理变量). A button takes Enter only while it has the
+    // focus, as in any dialog.
     for (QPushButton* button : findChildren<QPushButton*>())
-        button->setAutoDefault(false);
+        focused_button_enter::keepFromDefault(button);
     connect(manage, &QPushButton::clicked, this, &ModuleParameterDialog::manageVariables);
     connect(insert, &QPushButton::clicked, this, &ModuleParameterDialog::insertLine);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

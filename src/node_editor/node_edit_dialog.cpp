@@ -1,5 +1,6 @@
 #include "node_editor/node_edit_dialog.h"
 
+#include "dialogs/focused_button_enter.h"
 #include "dialogs/user_dialogs.h"
 #include "encoding/instruction_encoder.h"
 #include "graph/node_encoder_source.h"
@@ -686,8 +687,7 @@ QWidget* NodeEditDialog::buildBottomRow()
     const auto button = [layout](const QString& text, const QString& shortcut) {
         auto* b = new QPushButton(text);
         b->setMinimumSize(80, 30);
-        b->setAutoDefault(false);
-        b->setDefault(false);
+        focused_button_enter::keepFromDefault(b);
         b->setShortcut(QKeySequence(shortcut));
         layout->addWidget(b);
         return b;

@@ -674,3 +674,107 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// What pressing one of the form's buttons does.
+enum class Pressed { Inserts, Closes, OpensTheManager, OpensThePicker };
+
+// A button of a form, by its text ("…" by the row it stands in), and the
+// key pressed on it while it has the focus.
+struct ButtonEnterCase {
+    const char* name;
+    const char* moduleId;
+    const char* button;
+    int pickRow;             // the row of a "…" button
+    const char* registerMode;   // the text a selection list is switched to first
+    Qt::Key key;
+    Pressed pressed;
+};
+
+void PrintTo(const ButtonEnterCase& c, std::ostream* out) { *out << c.name; }
+
+class WizardButtonEnterTest : public WizardTest, public ::testing::WithParamInterface<ButtonEnterCase> {};
+
+// Enter on a focused button presses it as a click does, while Enter in a
+// field still presses nothing, also after a button had the focus.
+TEST_P(WizardButtonEnterTest, EnterPressesTheFocusedButtonOnly)
+{
+    const ButtonEnterCase& c = GetParam();
+    addW(100, 7);
+    addW(101, 8);
+    attach(QString(), 0, 0);
+    QPointer<ModuleParameterDialog> form = openForm(QString::fromLatin1(c.moduleId));
+    ASSERT_TRUE(form);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    dialogs->asked.clear();
+    if (c.registerMode)
+        combo(form, 0)->setCurrentText(QString::fromUtf8(c.registerMode));
+
+    QPushButton* button = nullptr;
+    if (c.pickRow >= 0) {
+        button = form->rows().at(c.pickRow).pickButton;
+    } else {
+        for (QPushButton* candidate : form->findChildren<QPushButton*>())
+            if (candidate->text() == QString::fromUtf8(c.button))
+                button = candidate;
+    }
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus());
+    QTest::keyClick(button, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+
+    switch (c.pressed) {
+    case Pressed::Inserts:
+        EXPECT_EQ(program.toPlainText(), QStringLiteral("模块1_1[送料_速度=100_模式=标准_位置=W3]-->"));
+        break;
+    case Pressed::Closes:
+        EXPECT_EQ(program.toPlainText(), QString());
+        break;
+    case Pressed::OpensTheManager:
+        EXPECT_EQ(dialogs->asked, QStringList({QStringLiteral("dialog|全局变量管理")}));
+        break;
+    case Pressed::OpensThePicker:
+        EXPECT_EQ(dialogs->asked, QStringList({QStringLiteral("dialog|选择寄存器")}));
+        break;
+    }
+    const bool closes = c.pressed == Pressed::Inserts || c.pressed == Pressed::Closes;
+    flushDeletes();
+    if (closes) {
+        EXPECT_FALSE(form);
+        return;
+    }
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(program.toPlainText(), QString());
+
+    // The button that had the focus did not become the form's default.
+    dialogs->asked.clear();
+    QWidget* field = edit(form, 0) ? static_cast<QWidget*>(edit(form, 0)) : combo(form, 0);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(dialogs->asked, QStringList());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(program.toPlainText(), QString());
+    form->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, WizardButtonEnterTest,
+    ::testing::Values(
+        ButtonEnterCase{"Insert", "feed", "插入", -1, nullptr, Qt::Key_Return, Pressed::Inserts},
+        ButtonEnterCase{"InsertKeypad", "feed", "插入", -1, nullptr, Qt::Key_Enter, Pressed::Inserts},
+        ButtonEnterCase{"Cancel", "feed", "取消", -1, nullptr, Qt::Key_Return, Pressed::Closes},
+        ButtonEnterCase{"CancelKeypad", "bind", "取消", -1, nullptr, Qt::Key_Enter, Pressed::Closes},
+        ButtonEnterCase{"ManageVariables", "bind", "管理变量", -1, nullptr, Qt::Key_Return, Pressed::OpensTheManager},
+        ButtonEnterCase{"RegisterPicker", "feed", "…", 3, nullptr, Qt::Key_Return, Pressed::OpensThePicker},
+        ButtonEnterCase{"RegisterPickerKeypad", "feed", "…", 3, nullptr, Qt::Key_Enter, Pressed::OpensThePicker},
+        ButtonEnterCase{"IndexRegisterPicker", "bind", "…", 0, nullptr, Qt::Key_Return, Pressed::OpensThePicker},
+        ButtonEnterCase{"BuiltInIndexRegisterPicker", ParameterLibrary::kBuiltinSlowPressId, "…", 2, nullptr,
+                        Qt::Key_Return, Pressed::OpensThePicker},
+        ButtonEnterCase{"TargetPositionPicker", "place", "…", 1, "寄存器", Qt::Key_Return, Pressed::OpensThePicker}),
+    [](const ::testing::TestParamInfo<ButtonEnterCase>& info) { return std::string(info.param.name); });
+
+} // namespace
