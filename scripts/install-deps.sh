@@ -15,9 +15,10 @@ packages=(
   python3 python3-pymodbus python3-serial python3-serial-asyncio
   nodejs chromium
   # What the window shows its texts and buttons with: a font for the Chinese
-  # texts, a colour emoji font for the labels' emoji (🤖, ⚙️, 🎯) and the icon
+  # texts, a colour emoji font for the labels' emoji (🤖, ⚙️, 🎯), a font for
+  # the symbols neither has (⛶ of "⛶ 全屏", 🗸 of "🗸 全选") and the icon
   # theme whose icons the toolbar buttons fall back to.
-  fonts-noto-cjk fonts-noto-color-emoji adwaita-icon-theme
+  fonts-noto-cjk fonts-noto-color-emoji fonts-symbola adwaita-icon-theme
 )
 
 missing=()
