@@ -58,11 +58,7 @@ int main(int argc, char* argv[])
     int exitCode = 0;
     {
         QApplication app(argc, argv);
-        QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
-        QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
-        // Qt's own dialogs and buttons speak the user's language too.
-        if (dumpPath.isEmpty())
-            startup::installQtTranslations(QLocale::system());
+        startup::prepareApplication(dumpPath.isEmpty());
 
         qRegisterMetaType<ComponentConfigDialog::IoConfig>("ComponentConfigDialog::IoConfig");
         qRegisterMetaType<QList<ComponentConfigDialog::IoConfig>>("QList<ComponentConfigDialog::IoConfig>");

@@ -64,17 +64,25 @@ QRect windowGeometryFor(const std::optional<QSize>& available, const QSize& mini
     return QRect((W - w) / 2, (H - h) / 2, w, h);
 }
 
-bool installQtTranslations(const QLocale& locale, const QString& folder)
+void prepareApplication(bool interactive)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
+    QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
+    if (interactive)
+        installQtTranslations();
+}
+
+bool installQtTranslations(const QString& folder)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return false;
     const QString from = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
     auto* translator = new QTranslator(app);
-    // "qt" gathers the catalogues of Qt's modules (qtbase, ...).
-    if (!translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"), from)) {
+    // "qt_zh_CN" gathers the catalogues of Qt's modules (qtbase_zh_CN, ...).
+    if (!translator->load(QStringLiteral("qt_zh_CN"), from)) {
         delete translator;
-        spdlog::debug("没有找到 Qt 的 {} 翻译: {}", locale.name().toStdString(), from.toStdString());
+        spdlog::debug("没有找到 Qt 的中文翻译: {}", from.toStdString());
         return false;
     }
     QCoreApplication::installTranslator(translator);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLocale>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -38,9 +37,18 @@ bool isQuietDumpMode();
 // centred without the area's origin.
 QRect windowGeometryFor(const std::optional<QSize>& available, const QSize& minimum = QSize(0, 0));
 
-// Installs Qt's own translations (its dialogs and standard buttons) for
-// `locale` from `folder` (Qt's translations path by default) on the
-// application; false when there are none for that locale.
-bool installQtTranslations(const QLocale& locale, const QString& folder = QString());
+// What every run does once the application object exists: the organization
+// and application name under which every QSettings of the program is
+// stored, and for the window Qt's own texts in Chinese. The dump shows no
+// window and loads no translation.
+void prepareApplication(bool interactive);
+
+// Installs Qt's Chinese translations (its dialogs and standard buttons:
+// Yes/No, Cancel, the file dialog) from `folder` (Qt's translations path by
+// default) on the application, whatever the system locale: every text of
+// the program is Chinese, and Qt's own would otherwise follow a C or
+// English locale. False, with nothing installed, when they are not there;
+// Qt's texts then stay English.
+bool installQtTranslations(const QString& folder = QString());
 
 } // namespace startup
