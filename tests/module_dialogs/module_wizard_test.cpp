@@ -126,6 +126,26 @@ protected:
         });
         return runModuleInstructionWizard(editor.get(), dialogs);
     }
+    // The form of this module shown and active as the user sees it, over an
+    // empty program, with W100 = 7 and W101 = 8 in the store (no W102).
+    QPointer<ModuleParameterDialog> showForm(const char* id)
+    {
+        addW(100, 7);
+        addW(101, 8);
+        attach(QString(), 0, 0);
+        QPointer<ModuleParameterDialog> form = openForm(QString::fromLatin1(id));
+        if (form) {
+            form->show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        }
+        dialogs->asked.clear();
+        return form;
+    }
+    // The keypad's Enter comes with its modifier.
+    static Qt::KeyboardModifiers modifiersOf(Qt::Key key)
+    {
+        return key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    }
     QLineEdit* edit(ModuleParameterDialog* form, int row) { return form->rows().at(row).edit; }
     QComboBox* combo(ModuleParameterDialog* form, int row) { return form->rows().at(row).combo; }
     void type(QLineEdit* field, const QString& text)
@@ -615,15 +635,9 @@ class WizardEnterTest : public WizardTest, public ::testing::WithParamInterface<
 TEST_P(WizardEnterTest, EnterFinishesTheEditAndOpensNothing)
 {
     const EnterCase& c = GetParam();
-    addW(100, 7);
-    addW(101, 8);   // W102 does not exist
-    attach(QString(), 0, 0);
-    QPointer<ModuleParameterDialog> form = openForm(QString::fromLatin1(c.moduleId));
+    QPointer<ModuleParameterDialog> form = showForm(c.moduleId);
     ASSERT_TRUE(form);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    dialogs->asked.clear();
-    const Qt::KeyboardModifiers modifiers = c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    const Qt::KeyboardModifiers modifiers = modifiersOf(c.key);
 
     const ParameterModule* m = form->module();
     int indexRow = -1;
@@ -701,14 +715,8 @@ class WizardButtonEnterTest : public WizardTest, public ::testing::WithParamInte
 TEST_P(WizardButtonEnterTest, EnterPressesTheFocusedButtonOnly)
 {
     const ButtonEnterCase& c = GetParam();
-    addW(100, 7);
-    addW(101, 8);
-    attach(QString(), 0, 0);
-    QPointer<ModuleParameterDialog> form = openForm(QString::fromLatin1(c.moduleId));
+    QPointer<ModuleParameterDialog> form = showForm(c.moduleId);
     ASSERT_TRUE(form);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    dialogs->asked.clear();
     if (c.registerMode)
         combo(form, 0)->setCurrentText(QString::fromUtf8(c.registerMode));
 
@@ -724,7 +732,7 @@ TEST_P(WizardButtonEnterTest, EnterPressesTheFocusedButtonOnly)
     ASSERT_TRUE(button->isVisible());
     button->setFocus();
     ASSERT_TRUE(button->hasFocus());
-    QTest::keyClick(button, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QTest::keyClick(button, c.key, modifiersOf(c.key));
 
     switch (c.pressed) {
     case Pressed::Inserts:
