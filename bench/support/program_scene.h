@@ -50,6 +50,7 @@ public:
     ProgramScene& operator=(const ProgramScene&) = delete;
 
     const std::shared_ptr<Scene>& scene() const { return m_scene; }
+    const QList<std::shared_ptr<Node>>& nodes() const { return m_nodes; }
 
 private:
     QObject m_owner;

@@ -77,15 +77,31 @@ const char* const kTypeComboStyle =
 const char* const kCounterStyle =
     "QLabel { font-size: 12px; color: #666; background-color: #f5f5f5; padding: 4px 8px; border-radius: 3px; }";
 
-// The page stack is as large as the page it shows: a hidden page's size is
-// ignored, so that one wide page does not widen (or lengthen) every other
-// one where the editor scrolls in a narrow column.
-void sizeStackByShownPage(QStackedWidget* stack)
+// The page stack is as wide as the page it shows: a hidden page's width is
+// ignored, so that one wide page (the clock page) does not widen every other
+// one where the editor scrolls sideways in a narrow column. Every page's
+// height counts, so the stack keeps the height of the tallest page built: a
+// switch then resizes neither the stack nor the editor around it (where the
+// pages fit the column's width), and only the page shown is laid out and
+// painted anew.
+void countPageWidth(QWidget* page, bool counted)
 {
-    for (int i = 0; i < stack->count(); ++i) {
-        const QSizePolicy::Policy policy = i == stack->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-        stack->widget(i)->setSizePolicy(policy, policy);
-    }
+    page->setSizePolicy(counted ? QSizePolicy::Preferred : QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void showPage(QStackedWidget* stack, int index)
+{
+    QWidget* shown = stack->currentWidget();
+    QWidget* next = stack->widget(index);
+    if (next == shown)
+        return;
+    // Both widths change before the switch: showing the page lays out the
+    // stack and the editor at once, and that one pass already has the width
+    // of the page shown.
+    countPageWidth(next, true);
+    if (shown)
+        countPageWidth(shown, false);
+    stack->setCurrentIndex(index);
 }
 
 }  // namespace
@@ -541,11 +557,11 @@ void InstructionEditor::createPage(int type)
     pages[type] = created;
 
     const int current = pageStack->currentIndex();
+    countPageWidth(created, type == current);
     QWidget* placeholder = pageStack->widget(type);
     pageStack->removeWidget(placeholder);
     pageStack->insertWidget(type, created);
     pageStack->setCurrentIndex(current);
-    sizeStackByShownPage(pageStack);
     delete placeholder;
 }
 
@@ -691,8 +707,7 @@ void InstructionEditor::onInstructionTypeChanged(int indexOrType)
     if (type < 0 || type >= pageStack->count())
         return;
     page(type);
-    pageStack->setCurrentIndex(type);
-    sizeStackByShownPage(pageStack);
+    showPage(pageStack, type);
     updateDefaultValues(type);
     if (type == Control)
         populateLogicControlObjectCombo();
