@@ -31,7 +31,6 @@ namespace {
 // node), to see how the cost grows with the whole graph rather than with
 // the visible part; compare the ratios of a run at 1,000 and one at 10,000.
 const int kNodes = qEnvironmentVariableIntValue("BENCH_CANVAS_NODES") > 0 ? qEnvironmentVariableIntValue("BENCH_CANVAS_NODES") : 10000;
-const int kEdges = kNodes * 3 / 2;
 constexpr int kColumns = 80;
 constexpr double kLeft = -14000;
 constexpr double kTop = -14000;

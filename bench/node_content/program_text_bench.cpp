@@ -21,12 +21,16 @@ QString program(int lines)
     for (int section = 1; int(out.size()) < lines; ++section) {
         out << QStringLiteral("L%1_T%1([时序逻辑_段头])-->").arg(section);
         for (int i = 0; i < 4; ++i) {
-            out << QStringLiteral("待机%1[%2_%3_状态]-->").arg(i).arg(section).arg(++frame)
-                << QStringLiteral("启动%1[%2_%3_动作]-->").arg(i).arg(section).arg(++frame)
-                << QStringLiteral("L%1_%2[%1_%2_1_如果_DI0.1通]").arg(section).arg(++frame)
-                << QStringLiteral("L%1_%2-->|真|L%1_%3").arg(section).arg(frame).arg(frame + 1)
-                << QStringLiteral("L%1_%2-->|假|L%1_%3").arg(section).arg(frame).arg(frame + 2)
-                << QStringLiteral("L%1_%2[延时_100]-->-----注释").arg(section).arg(++frame);
+            const int state = ++frame;
+            const int action = ++frame;
+            const int branch = ++frame;
+            const int delay = ++frame;
+            out << QStringLiteral("待机%1[%2_%3_状态]-->").arg(i).arg(section).arg(state)
+                << QStringLiteral("启动%1[%2_%3_动作]-->").arg(i).arg(section).arg(action)
+                << QStringLiteral("L%1_%2[%1_%2_1_如果_DI0.1通]").arg(section).arg(branch)
+                << QStringLiteral("L%1_%2-->|真|L%1_%3").arg(section).arg(branch).arg(branch + 1)
+                << QStringLiteral("L%1_%2-->|假|L%1_%3").arg(section).arg(branch).arg(branch + 2)
+                << QStringLiteral("L%1_%2[延时_100]-->-----注释").arg(section).arg(delay);
         }
         out << QStringLiteral("E%1_T%1([时序逻辑_段尾])").arg(section);
     }
