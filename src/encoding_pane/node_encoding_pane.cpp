@@ -1,6 +1,5 @@
 #include "encoding_pane/node_encoding_pane.h"
 
-#include "dialogs/focused_button_enter.h"
 #include "graph/node_node.h"
 #include "node_content/node_content_widget.h"
 #include "language/state_diagram_program.h"
@@ -87,7 +86,7 @@ NodeEncodingPane::NodeEncodingPane(QDMNodeContentWidget* content, NodeDialogLoca
     controls->addWidget(m_realTimeBox);
     controls->addStretch();
     m_manualButton = new QPushButton(QStringLiteral("手动更新"));
-    focused_button_enter::keepFromDefault(m_manualButton);
+    m_manualButton->setAutoDefault(false);
     controls->addWidget(m_manualButton);
     layout->addLayout(controls);
     m_list = new QListWidget;

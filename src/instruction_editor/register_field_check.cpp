@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "dialogs/focused_button_enter.h"
 #include "dialogs/user_dialogs.h"
 #include "instruction_editor/editor_hooks.h"
 #include "instruction_editor/page_helpers.h"
@@ -371,7 +370,8 @@ VariableCreationDialog::VariableCreationDialog(const QString& type, int index, b
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     for (QPushButton* b : {ok, cancel}) {
-        focused_button_enter::keepFromDefault(b);
+        b->setAutoDefault(false);
+        b->setDefault(false);
         b->setMinimumWidth(80);
         buttons->addWidget(b);
     }

@@ -8,7 +8,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "dialogs/focused_button_enter.h"
 #include "dialogs/window_size.h"
 #include "instruction_editor/page_helpers.h"
 
@@ -87,7 +86,8 @@ VariablePickerDialog::VariablePickerDialog(TypedVariableManager* store, const QS
     buttons->addStretch();
     m_ok = new QPushButton(QStringLiteral("确定"), this);
     m_cancel = new QPushButton(QStringLiteral("取消"), this);
-    focused_button_enter::keepFromDefault({m_ok, m_cancel});
+    m_ok->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);

@@ -1,6 +1,5 @@
 #include "node_content/node_diagram_pane.h"
 
-#include "dialogs/focused_button_enter.h"
 #include "diagrams/mermaid_preview_widget.h"
 #include "node_content/node_content_widget.h"
 #include "language/program_flowchart.h"
@@ -47,7 +46,7 @@ NodeDiagramPane::NodeDiagramPane(QDMNodeContentWidget* content, NodeDialogLocato
     m_copyButton = new QPushButton(QStringLiteral("📋 复制代码"));
     m_onlineButton = new QPushButton(QStringLiteral("🌐 在线预览"));
     for (QPushButton* button : {m_refreshButton, m_copyButton, m_onlineButton}) {
-        focused_button_enter::keepFromDefault(button);
+        button->setAutoDefault(false);
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);

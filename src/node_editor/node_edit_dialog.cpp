@@ -1,6 +1,5 @@
 #include "node_editor/node_edit_dialog.h"
 
-#include "dialogs/focused_button_enter.h"
 #include "dialogs/user_dialogs.h"
 #include "encoding/instruction_encoder.h"
 #include "graph/node_encoder_source.h"
@@ -687,7 +686,8 @@ QWidget* NodeEditDialog::buildBottomRow()
     const auto button = [layout](const QString& text, const QString& shortcut) {
         auto* b = new QPushButton(text);
         b->setMinimumSize(80, 30);
-        focused_button_enter::keepFromDefault(b);
+        b->setAutoDefault(false);
+        b->setDefault(false);
         b->setShortcut(QKeySequence(shortcut));
         layout->addWidget(b);
         return b;
