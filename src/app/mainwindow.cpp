@@ -89,6 +89,41 @@ QGraphicsView* MainWindow::getView() const
 
 // --- construction --------------------------------------------------------------
 
+namespace {
+
+// The central page stack. Only the page shown sizes the central area, which
+// takes the room the docks leave: a page out of view (the variable manager,
+// the node editor) would otherwise widen it by its own minimum and push the
+// docks past the window's edge on a small screen.
+class CentralPages : public QStackedWidget {
+public:
+    explicit CentralPages(QWidget* parent) : QStackedWidget(parent)
+    {
+        connect(this, &QStackedWidget::currentChanged, this, &CentralPages::sizeByShownPage);
+    }
+
+protected:
+    // A page joins the stack out of view (the first one is shown next); the
+    // stack's layout asks to be laid out again once it has the page.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            sizeByShownPage();
+        return QStackedWidget::event(event);
+    }
+
+private:
+    void sizeByShownPage()
+    {
+        for (int i = 0; i < count(); ++i) {
+            const QSizePolicy::Policy policy = i == currentIndex() ? QSizePolicy::Expanding : QSizePolicy::Ignored;
+            widget(i)->setSizePolicy(policy, policy);
+        }
+    }
+};
+
+} // namespace
+
 void MainWindow::initUI()
 {
     projectModified = false;
@@ -100,7 +135,7 @@ void MainWindow::initUI()
     setProperty("scene", QVariant::fromValue(scene));
 
     view = createCanvasView();
-    centralStack = new QStackedWidget(this);
+    centralStack = new CentralPages(this);
     centralStack->addWidget(view);
     setCentralWidget(centralStack);
     setupNodeEditorPage();

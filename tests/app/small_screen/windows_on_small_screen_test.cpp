@@ -1,16 +1,23 @@
 // On a screen smaller than the sizes the windows ask for (1024 x 768, set by
 // this program's platform), every window the menus open fits the screen's
-// available area with its title bar, and its buttons stay in view.
+// available area with its title bar, and its buttons stay in view; so do the
+// main window's docks, each of them shown, with every button in them.
 #include "app/window_fixture.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QDialog>
+#include <QDockWidget>
+#include <QStackedWidget>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
 
+#include <functional>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -56,7 +63,7 @@ void expectFitsTheScreen(QWidget& window, bool buttonsInView = true)
     }
 }
 
-class WindowsOnASmallScreenTest : public WindowTest, public ::testing::WithParamInterface<OpenedWindow> {
+class SmallScreenWindowTest : public WindowTest {
 protected:
     void SetUp() override
     {
@@ -66,13 +73,15 @@ protected:
     }
 };
 
+class WindowsOnASmallScreenTest : public SmallScreenWindowTest, public ::testing::WithParamInterface<OpenedWindow> {};
+
 TEST_P(WindowsOnASmallScreenTest, OpensWithinTheScreen)
 {
     const OpenedWindow& c = GetParam();
     window->show();
     if (!c.menu) {
-        // Its docks together need more width than this screen has; they
-        // are cut by the window, as on any screen narrower than they are.
+        // Its docks lie behind each other's tabs, the hidden ones out of
+        // the window: they and their buttons are looked at dock by dock.
         expectFitsTheScreen(*window, false);
         return;
     }
@@ -126,5 +135,79 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenedWindow{"NodeTemplateLibraryDialog", "工具(&T)", "节点模板库(&N)"},
                       OpenedWindow{"ModelCatalogueDialog", "文件(&F)", "型号选择(&M)..."}),
     [](const ::testing::TestParamInfo<OpenedWindow>& info) { return std::string(info.param.name); });
+
+// ---- the main window's docks ------------------------------------------------------
+
+// A page of the main window's central stack, as the user opens it.
+struct CentralPage {
+    const char* name;
+    std::function<void(MainWindow&)> open;
+};
+
+void PrintTo(const CentralPage& c, std::ostream* out) { *out << c.name; }
+
+QDockWidget* dockOf(QWidget* widget)
+{
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+        if (auto* dock = qobject_cast<QDockWidget*>(up))
+            return dock;
+    return nullptr;
+}
+
+// What a control shows to name it in a failure.
+std::string nameOf(const QWidget* widget)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        if (!button->text().isEmpty())
+            return button->text().toStdString();
+    if (!widget->toolTip().isEmpty())
+        return widget->toolTip().toStdString();
+    return widget->objectName().toStdString() + " (" + widget->metaObject()->className() + ")";
+}
+
+class DocksOnASmallScreenTest : public SmallScreenWindowTest, public ::testing::WithParamInterface<CentralPage> {};
+
+// Each dock in turn is raised in its tab group; then it, and every button
+// and list shown in it or outside the docks (not those in lists that
+// scroll), lie inside the window. The variable manager's page is not among the pages:
+// its own rows need more than this screen leaves beside the docks.
+TEST_P(DocksOnASmallScreenTest, EveryDockAndButtonLiesInsideTheWindow)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    GetParam().open(*window);
+    QApplication::processEvents();
+    const QRect inside = window->rect();
+    const auto expectInside = [&](QWidget* widget, const std::string& what) {
+        const QRect shown(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(inside.contains(shown)) << what << " at " << shown.x() << "," << shown.y() << " "
+                                            << shown.width() << "x" << shown.height();
+    };
+    const QList<QDockWidget*> docks = window->findChildren<QDockWidget*>();
+    ASSERT_GE(docks.size(), 8);
+    for (QDockWidget* dock : docks) {
+        ASSERT_FALSE(dock->isHidden()) << dock->windowTitle().toStdString();
+        dock->raise();
+        QApplication::processEvents();
+        SCOPED_TRACE(dock->windowTitle().toStdString());
+        ASSERT_TRUE(dock->isVisible());
+        expectInside(dock, "the dock");
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            if (!(qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control))
+                || !control->isVisible() || control->window() != window.get() || insideScrollArea(control))
+                continue;
+            if (QDockWidget* in = dockOf(control); in && in != dock)
+                continue;
+            expectInside(control, nameOf(control));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, DocksOnASmallScreenTest,
+    ::testing::Values(CentralPage{"Canvas", [](MainWindow&) {}},
+                      CentralPage{"NodeEditor",
+                                  [](MainWindow& w) { w.showNodeEditor(w.getScene()->getNodes().first()); }}),
+    [](const ::testing::TestParamInfo<CentralPage>& info) { return std::string(info.param.name); });
 
 } // namespace
