@@ -377,7 +377,7 @@ void AIChatWidget::setupUI()
     clearButton = makeButton(QStringLiteral("清空"), QStringLiteral("清空对话历史"));
     saveButton = makeButton(QStringLiteral("保存"), QStringLiteral("保存对话历史"));
     loadButton = makeButton(QStringLiteral("加载"), QStringLiteral("加载对话历史"));
-    headerWidget->setStyleSheet(QStringLiteral("QWidget { background-color: #FAFAFA; border-bottom: 1px solid #E0E0E0; }"));
+    chat_panel::setBarStyle(headerWidget, "QWidget { background-color: #FAFAFA; border-bottom: 1px solid #E0E0E0; }");
     mainLayout->addWidget(headerWidget);
 
     const chat_panel::MessageColumn column = chat_panel::makeMessageColumn(this);
@@ -397,7 +397,7 @@ void AIChatWidget::setupUI()
     mainLayout->addWidget(typingIndicator);
 
     inputArea = new QWidget(this);
-    inputArea->setStyleSheet(QStringLiteral("QWidget { background-color: #FAFAFA; border-top: 1px solid #E0E0E0; }"));
+    chat_panel::setBarStyle(inputArea, "QWidget { background-color: #FAFAFA; border-top: 1px solid #E0E0E0; }");
     inputLayout = new QVBoxLayout(inputArea);
     inputLayout->setContentsMargins(10, 10, 10, 10);
     inputLayout->setSpacing(5);

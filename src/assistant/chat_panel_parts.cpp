@@ -36,6 +36,13 @@ void removeBubble(QVBoxLayout* layout, QWidget* bubble)
     bubble->deleteLater();
 }
 
+void setBarStyle(QWidget* bar, const char* rule)
+{
+    bar->setStyleSheet(QString::fromUtf8(rule)
+                       + QStringLiteral("QComboBox, QMenu { selection-background-color: palette(highlight); "
+                                        "selection-color: palette(highlighted-text); }"));
+}
+
 QToolButton* addHeaderButton(QWidget* header, QHBoxLayout* row, const QString& text, const QString& tip)
 {
     auto* button = new QToolButton(header);

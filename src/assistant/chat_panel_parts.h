@@ -41,6 +41,14 @@ void removeBubbles(QVBoxLayout* layout, QList<Bubble*>& bubbles)
     bubbles.clear();
 }
 
+// Gives a bar of the panel (the header, the input area) its style sheet. The
+// bar's rule reaches the lists and menus opened from the widgets in it (the
+// back-end combo's drop-down, the input field's own menu), which are drawn in
+// the bar's colours: the current row or the one under the mouse got the
+// selection's white text on the bar's near-white. Those rows keep the
+// selection's own colours.
+void setBarStyle(QWidget* bar, const char* rule);
+
 // A tool button of the panel's header row.
 QToolButton* addHeaderButton(QWidget* header, QHBoxLayout* row, const QString& text, const QString& tip);
 

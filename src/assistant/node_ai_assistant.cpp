@@ -130,7 +130,7 @@ void NodeAIAssistant::setupUI()
     quickActionButton->setPopupMode(QToolButton::InstantPopup);
     settingsButton = makeButton(QStringLiteral("⚙️"), QStringLiteral("AI设置"));
     clearButton = makeButton(QStringLiteral("🗑"), QStringLiteral("清空对话"));
-    headerWidget->setStyleSheet(QStringLiteral("QWidget { background-color: #F5F5F5; border-bottom: 1px solid #E0E0E0; }"));
+    chat_panel::setBarStyle(headerWidget, "QWidget { background-color: #F5F5F5; border-bottom: 1px solid #E0E0E0; }");
     mainLayout->addWidget(headerWidget);
 
     const chat_panel::MessageColumn column = chat_panel::makeMessageColumn(this);
@@ -143,7 +143,7 @@ void NodeAIAssistant::setupUI()
     mainLayout->addWidget(scrollArea, 1);
 
     inputArea = new QWidget(this);
-    inputArea->setStyleSheet(QStringLiteral("QWidget { background-color: #FAFAFA; border-top: 1px solid #E0E0E0; }"));
+    chat_panel::setBarStyle(inputArea, "QWidget { background-color: #FAFAFA; border-top: 1px solid #E0E0E0; }");
     auto* inputLayout = new QVBoxLayout(inputArea);
     inputLayout->setContentsMargins(5, 5, 5, 5);
     inputLayout->setSpacing(3);

@@ -8,6 +8,8 @@
 
 #include "edit_dialog_fixture.h"
 
+#include "support/drawn_list_rows.h"
+
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/record_page.h"
 #include "support/event_wait.h"
@@ -17,9 +19,6 @@
 #include <QComboBox>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
-#include <QHash>
-#include <QImage>
-#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -35,6 +34,9 @@
 
 namespace {
 
+using testsupport::expectRowsReadable;
+using testsupport::listWindow;
+
 QString S(const char* s) { return QString::fromUtf8(s); }
 
 void showTab(QWidget* window, const QString& text)
@@ -45,9 +47,6 @@ void showTab(QWidget* window, const QString& text)
                 tabs->setCurrentIndex(i);
     QApplication::processEvents();
 }
-
-// The window Qt shows a combo's list in (the container around its view).
-QWidget* listWindow(QComboBox* combo) { return combo->view()->window(); }
 
 // Where a widget is drawn on the screen: a window by its own position; a
 // widget inside a canvas card by where the card's proxy puts it in the view.
@@ -289,77 +288,6 @@ INSTANTIATE_TEST_SUITE_P(Lists, ListEscapeTest, ::testing::ValuesIn(kEscapeCases
                          });
 
 // ---- every list of the dialog, as drawn, in each theme --------------------------
-
-double luminance(QRgb colour)
-{
-    const auto linear = [](int channel) {
-        const double s = channel / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// A row as drawn: the colour most of it has (its background) and how many of
-// its pixels stand out from that enough to be read (its text).
-struct RowLook {
-    QRgb background = 0;
-    int legiblePixels = 0;
-};
-
-RowLook lookOf(const QImage& shot, const QRect& row)
-{
-    QHash<QRgb, int> counts;
-    for (int y = row.top(); y <= row.bottom(); ++y)
-        for (int x = row.left(); x <= row.right(); ++x)
-            ++counts[shot.pixel(x, y)];
-    RowLook look;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            look.background = it.key();
-        }
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (contrast(it.key(), look.background) >= 3.0)
-            look.legiblePixels += it.value();
-    return look;
-}
-
-// Opens the combo's list, grabs it and checks each row shown in it.
-void expectRowsReadable(QComboBox* combo, const QString& where)
-{
-    combo->showPopup();
-    QWidget* list = listWindow(combo);
-    ASSERT_TRUE(list->isVisible()) << where.toStdString();
-    QAbstractItemView* view = combo->view();
-    const QImage shot = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const auto* listView = qobject_cast<QListView*>(view);
-    int checked = 0;
-    for (int row = 0; row < combo->count(); ++row) {
-        if ((listView && listView->isRowHidden(row)) || combo->itemText(row).trimmed().isEmpty())
-            continue;
-        const QRect viewport = view->viewport()->rect();
-        const QRect rect = view->visualRect(combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex()))
-                               .intersected(QRect(viewport.left(), -1, viewport.width(), QWIDGETSIZE_MAX));
-        if (rect.top() < viewport.top() || rect.bottom() > viewport.bottom())
-            continue;  // scrolled out of the list
-        const QRect inShot(view->viewport()->mapTo(list, rect.topLeft()), rect.size());
-        const RowLook look = lookOf(shot, inShot.intersected(shot.rect()));
-        EXPECT_GE(look.legiblePixels, 2)
-            << where.toStdString() << ": row " << row << " \"" << combo->itemText(row).toStdString() << "\" on "
-            << QColor(look.background).name().toStdString() << (row == combo->currentIndex() ? " (current)" : "");
-        ++checked;
-    }
-    EXPECT_GT(checked, 0) << where.toStdString();
-    combo->hidePopup();
-}
 
 class DialogListsTest : public EditDialogFixture, public ::testing::WithParamInterface<int> {};
 
