@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -25,6 +26,9 @@
 #include <QVBoxLayout>
 
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -55,12 +59,36 @@ const BubbleLook& lookOf(int role)
     return role == ChatMessage::User ? user : role == ChatMessage::Assistant ? assistant : system;
 }
 
+// The narrowest a bubble is, and what its frame and margins take of its
+// width beside the text.
+constexpr int kMinimumBubbleWidth = 120;
+constexpr int kBubbleWidthBesideText = 50;
+
+// A bubble's text: wrapped at the width it is given, and as wide as its
+// longest line up to that width (with the scroll bar it shows once it holds
+// more than its height), so that the bubble around it is laid out at the
+// width its text was wrapped for. A field that asked for the usual width
+// of a text field instead had its lines run past the bubble's edge.
+class BubbleText : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+    QSize sizeHint() const override
+    {
+        int width = std::min(static_cast<int>(std::ceil(document()->idealWidth())), lineWrapColumnOrWidth());
+        if (document()->size().height() > maximumHeight())
+            width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return {width + 2 * frameWidth(), QTextEdit::sizeHint().height()};
+    }
+};
+
 // The text wraps at the given width however wide the field is laid out.
 void setTextWidth(QTextEdit* text, double width)
 {
     text->setLineWrapMode(QTextEdit::FixedPixelWidth);
     text->setLineWrapColumnOrWidth(static_cast<int>(width));
     text->document()->setTextWidth(width);
+    text->updateGeometry();
 }
 
 int maximumBubbleWidth(int scrollWidth, const BubbleLook& look)
@@ -139,7 +167,6 @@ void NodeAIAssistant::setupUI()
     messagesLayout = column.layout;
     scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    messagesWidget->setMinimumWidth(300);
     mainLayout->addWidget(scrollArea, 1);
 
     inputArea = new QWidget(this);
@@ -153,8 +180,13 @@ void NodeAIAssistant::setupUI()
     inputEdit->setStyleSheet(QStringLiteral(
         "QTextEdit {    border: 1px solid #BDBDBD;    border-radius: 3px;    padding: 5px;    background-color: white;}"));
     inputLayout->addWidget(inputEdit);
+    // The status and the count stand on a line of their own above the
+    // buttons, and the status wraps: beside the buttons a narrow panel had
+    // no room for it, and its length changed the panel's minimum width.
+    auto* infoRow = new QHBoxLayout();
     auto* row = new QHBoxLayout();
     statusLabel = new QLabel(inputArea);
+    statusLabel->setWordWrap(true);
     statusLabel->setStyleSheet(QString::fromUtf8(kIdleStatusStyle));
     charCountLabel = new QLabel(QStringLiteral("0字"), inputArea);
     charCountLabel->setStyleSheet(QString::fromUtf8(kIdleStatusStyle));
@@ -170,11 +202,12 @@ void NodeAIAssistant::setupUI()
         "QPushButton {    background-color: #1976D2;    color: white;    border: none;    border-radius: 3px;    padding: 5px "
         "15px;    font-weight: bold;}QPushButton:hover { background-color: #1565C0; }QPushButton:pressed { "
         "background-color: #0D47A1; }QPushButton:disabled { background-color: #BDBDBD; }"));
-    row->addWidget(statusLabel);
-    row->addWidget(charCountLabel);
+    infoRow->addWidget(statusLabel, 1);
+    infoRow->addWidget(charCountLabel, 0, Qt::AlignTop);
     row->addStretch();
     row->addWidget(summaryButton);
     row->addWidget(sendButton);
+    inputLayout->addLayout(infoRow);
     inputLayout->addLayout(row);
     mainLayout->addWidget(inputArea);
 }
@@ -209,6 +242,9 @@ void NodeAIAssistant::connectSignals()
     connect(explainAction, &QAction::triggered, this, [this] { sendQuickAction(&node_prompts::explain); });
     connect(connectAction, &QAction::triggered, this, [this] { sendQuickAction(&node_prompts::suggestConnections); });
     inputEdit->installEventFilter(this);
+    // The column narrows without the panel being resized when its scroll
+    // bar appears; the bubbles follow it.
+    scrollArea->viewport()->installEventFilter(this);
 }
 
 bool NodeAIAssistant::eventFilter(QObject* watched, QEvent* event)
@@ -217,6 +253,8 @@ bool NodeAIAssistant::eventFilter(QObject* watched, QEvent* event)
         onSendMessage();
         return true;
     }
+    if (watched == scrollArea->viewport() && event->type() == QEvent::Resize)
+        fitBubbles();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -425,6 +463,29 @@ void NodeAIAssistant::fitTextHeight(QTextEdit* text) const
     text->setMinimumHeight(qBound(25, height, 500));
 }
 
+// The widest a bubble of the role may be: the share of the scroll area its
+// role asks for, but no wider than the column has inside its margins, so its
+// text and time stay in view in a narrow panel.
+int NodeAIAssistant::bubbleWidthFor(int role) const
+{
+    const int asked = maximumBubbleWidth(scrollArea->width(), lookOf(role));
+    const int column = scrollArea->viewport()->width();
+    if (scrollArea->width() < 1 || column < 1)
+        return asked;
+    const QMargins margins = messagesLayout->contentsMargins();
+    return qMax(kMinimumBubbleWidth, qMin(asked, column - margins.left() - margins.right()));
+}
+
+void NodeAIAssistant::fitBubble(QFrame* bubble, int role) const
+{
+    const int maximum = bubbleWidthFor(role);
+    bubble->setMaximumWidth(maximum);
+    if (auto* text = bubble->findChild<QTextEdit*>()) {
+        setTextWidth(text, maximum - kBubbleWidthBesideText);
+        fitTextHeight(text);
+    }
+}
+
 void NodeAIAssistant::addMessageBubble(const ChatMessage& message)
 {
     const int width = scrollArea->width();
@@ -435,7 +496,7 @@ void NodeAIAssistant::addMessageBubble(const ChatMessage& message)
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(5);
 
-    auto* text = new QTextEdit(bubble);
+    auto* text = new BubbleText(bubble);
     text->setReadOnly(true);
     text->setFrameStyle(QFrame::NoFrame);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -454,10 +515,8 @@ void NodeAIAssistant::addMessageBubble(const ChatMessage& message)
     bubble->setStyleSheet(QString::fromUtf8(look.frame));
     text->setStyleSheet(QString::fromUtf8(look.text));
     chat_panel::appendBubble(messagesLayout, bubble, look.side);
-    const int maximum = maximumBubbleWidth(width, look);
-    bubble->setMaximumWidth(maximum);
-    bubble->setMinimumWidth(120);
-    setTextWidth(text, qMax(200, maximum - 50));
+    bubble->setMinimumWidth(kMinimumBubbleWidth);
+    fitBubble(bubble, message.role);
 
     bubble->setProperty("messageRole", static_cast<int>(message.role));
     bubble->setProperty("messageContent", message.content);
@@ -472,16 +531,14 @@ void NodeAIAssistant::addMessageBubble(const ChatMessage& message)
 void NodeAIAssistant::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int width = scrollArea->width();
-    if (width >= 1) {
-        for (QFrame* bubble : bubbles) {
-            const int maximum = maximumBubbleWidth(width, lookOf(bubble->property("messageRole").toInt()));
-            bubble->setMaximumWidth(maximum);
-            if (auto* text = bubble->findChild<QTextEdit*>()) {
-                setTextWidth(text, maximum - 50);
-                fitTextHeight(text);
-            }
-        }
+    fitBubbles();
+}
+
+void NodeAIAssistant::fitBubbles()
+{
+    if (scrollArea->width() >= 1) {
+        for (QFrame* bubble : bubbles)
+            fitBubble(bubble, bubble->property("messageRole").toInt());
     }
     messagesWidget->adjustSize();
 }

@@ -97,6 +97,10 @@ private:
     void sendQuickAction(QString (*prompt)(const QString&));
     void showCopied(const QString& text);
     void fitTextHeight(QTextEdit* text) const;
+    // The widest a bubble of the role may be in the column as it is now.
+    int bubbleWidthFor(int role) const;
+    void fitBubble(QFrame* bubble, int role) const;
+    void fitBubbles();
     UserDialogs& dialogs() { return userDialogs.get(); }
 
     AIChatManager* manager = nullptr;

@@ -4,6 +4,7 @@
 #include "assistant/ai_settings_dialog.h"
 #include "assistant/node_ai_assistant.h"
 #include "assistant/node_context_text.h"
+#include "assistant/node_panel_checks.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
@@ -222,22 +223,90 @@ TEST_F(NodeAssistantTest, CharacterCountWarnsAboveOneThousand)
     EXPECT_TRUE(panel.charCountTextLabel()->styleSheet().contains(S("#F57C00")));
 }
 
-TEST_F(NodeAssistantTest, BubbleWidthsFollowTheScrollArea)
+// A bubble may take its role's share of the scroll area (at least 320), but
+// no more than the column has inside its margins; its text wraps 50 px
+// inside that. Before the scroll area has a width, the role's fallback.
+TEST_F(NodeAssistantTest, BubbleWidthIsTheRolesShareWithinTheColumn)
 {
     struct Case {
-        int scrollWidth;
+        int panelWidth;  // 0: not shown, the scroll area without a width
+        ChatMessage::Role role;
         int bubbleWidth;
-        double textWidth;
     };
-    for (const Case& c : {Case{0, 600, 550}, Case{100, 320, 270}, Case{1000, 900, 850}}) {
-        panel.messagesScrollArea()->resize(c.scrollWidth, 200);
-        panel.onMessageReceived(ChatMessage::create(ChatMessage::User, S("x")));
-        QFrame* bubble = panel.messageBubbles().last();
-        EXPECT_EQ(bubble->maximumWidth(), c.bubbleWidth) << c.scrollWidth;
+    const Case cases[] = {
+        {0, ChatMessage::User, 600},        {0, ChatMessage::Assistant, 650},
+        {0, ChatMessage::System, 700},      {1000, ChatMessage::User, 891},
+        {1000, ChatMessage::Assistant, 940}, {1000, ChatMessage::System, 970},
+        {420, ChatMessage::User, 369},      {420, ChatMessage::Assistant, 389},
+        {230, ChatMessage::User, 200},      {230, ChatMessage::System, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.panelWidth) + " / role " + std::to_string(int(c.role)));
+        NodeAIAssistant shown;
+        shown.setManager(&service);
+        if (c.panelWidth == 0) {
+            shown.messagesScrollArea()->resize(0, 200);
+        } else {
+            shown.resize(c.panelWidth, 640);
+            shown.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        }
+        shown.onMessageReceived(ChatMessage::create(c.role, S("x")));
+        QFrame* bubble = shown.messageBubbles().last();
+        EXPECT_EQ(bubble->maximumWidth(), c.bubbleWidth);
         EXPECT_EQ(bubble->minimumWidth(), 120);
-        EXPECT_DOUBLE_EQ(bubble->findChild<QTextEdit*>()->document()->textWidth(), c.textWidth) << c.scrollWidth;
+        EXPECT_DOUBLE_EQ(bubble->findChild<QTextEdit*>()->document()->textWidth(), c.bubbleWidth - 50);
     }
 }
+
+// What a reply leaves in the panel shows whole at any width the panel has
+// (the node dialog's column on a 1024 x 768 screen is about 230 px wide):
+// every bubble, each line of its text and its time lie inside the column,
+// at the width they arrived at and after the panel was resized; and each
+// status the panel shows is whole.
+class NodeAssistantWidthTest : public NodeAssistantTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NodeAssistantWidthTest, RepliesAndStatusShowWholeInsideThePanel)
+{
+    const int arrival = GetParam();
+    panel.resize(arrival, 640);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    settle();
+
+    const auto expectStatusWhole = [this](const char* when) {
+        settle();
+        node_panel_checks::expectStatusWhole(panel, when);
+    };
+    expectStatusWhole("mock");
+    AIChatManager deepSeek;
+    deepSeek.setBackend(AIChatManager::DeepSeek);
+    panel.setManager(&deepSeek);
+    expectStatusWhole("back end");
+    panel.onProcessing(true);
+    expectStatusWhole("busy");
+    panel.onProcessing(false);
+    panel.setManager(&service);
+
+    // A question with its mock reply, the long mock analysis, an error and
+    // a token that has no place to break.
+    panel.inputField()->setPlainText(S("这个节点在传送带停下以后如何把工件交给机械手，夹爪什么时候松开？"));
+    QTest::keyClick(panel.inputField(), Qt::Key_Return);
+    panel.quickActions().at(0)->trigger();
+    panel.onError(S("网络错误 [timeout]: the chat service at http://127.0.0.1:8080/v1/chat/completions did not answer"));
+    panel.onMessageReceived(ChatMessage::create(ChatMessage::Assistant, QString(120, QLatin1Char('W'))));
+    settle();
+    ASSERT_EQ(panel.messageBubbles().size(), 6);
+
+    node_panel_checks::expectBubblesWhole(panel, "arrived at " + std::to_string(arrival));
+    for (int shown : {230, 360, 700}) {
+        panel.resize(shown, 640);
+        settle();
+        node_panel_checks::expectBubblesWhole(panel, "shown at " + std::to_string(shown));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PanelWidths, NodeAssistantWidthTest, ::testing::Values(230, 360, 700));
 
 TEST_F(NodeAssistantTest, TheNodeEditDialogsPanelUsesTheSharedService)
 {

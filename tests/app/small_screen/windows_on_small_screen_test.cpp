@@ -1,8 +1,14 @@
 // On a screen smaller than the sizes the windows ask for (1024 x 768, set by
 // this program's platform), every window the menus open fits the screen's
 // available area with its title bar, and its buttons stay in view; so do the
-// main window's docks, each of them shown, with every button in them.
+// main window's docks, each of them shown, with every button in them; and
+// the node edit dialog's assistant shows a reply whole in its column.
 #include "app/window_fixture.h"
+#include "assistant/ai_chat_manager.h"
+#include "assistant/node_ai_assistant.h"
+#include "assistant/node_panel_checks.h"
+#include "node_content/node_content_widget.h"
+#include "node_editor/node_edit_dialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -10,6 +16,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -209,5 +216,44 @@ INSTANTIATE_TEST_SUITE_P(
                       CentralPage{"NodeEditor",
                                   [](MainWindow& w) { w.showNodeEditor(w.getScene()->getNodes().first()); }}),
     [](const ::testing::TestParamInfo<CentralPage>& info) { return std::string(info.param.name); });
+
+// ---- the node edit dialog's assistant -----------------------------------------------
+
+// At the dialog's size on this screen its assistant's column is about 200 px
+// wide: the mock status, then a question's reply and the long analysis
+// report, show whole in it, their times included.
+TEST_F(SmallScreenWindowTest, NodeDialogsAssistantShowsARepliesWholeInItsColumn)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    AIChatManager* service = AIChatManager::getInstance();
+    ASSERT_EQ(service->getBackend(), AIChatManager::Mock);
+    service->clearHistory();
+    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*window->getScene()->getNodes().first());
+    ASSERT_NE(content, nullptr);
+    content->showEditDialog();
+    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    dialog->setRightPanelShown(true);
+    dialog->rightTabs()->setCurrentIndex(NodeEditDialog::AssistantPane);
+    auto* panel = qobject_cast<NodeAIAssistant*>(dialog->rightPane(NodeEditDialog::AssistantPane));
+    ASSERT_NE(panel, nullptr);
+    QTRY_VERIFY(panel->isVisible());
+    QApplication::processEvents();
+    ASSERT_LT(panel->width(), 320) << "the column is wide enough for the widths the panel asks: the case is gone";
+    node_panel_checks::expectStatusWhole(*panel, "mock");
+
+    panel->inputField()->setPlainText(S("这个节点在传送带停下以后如何把工件交给机械手？"));
+    QTest::keyClick(panel->inputField(), Qt::Key_Return);
+    QTRY_COMPARE(panel->messageBubbles().size(), 2);
+    panel->quickActions().at(0)->trigger();
+    QTRY_COMPARE(panel->messageBubbles().size(), 4);
+    for (int round = 0; round < 4; ++round)
+        QApplication::processEvents();
+    node_panel_checks::expectBubblesWhole(*panel, "in the dialog");
+    dialog->close();
+    service->clearHistory();
+}
 
 } // namespace

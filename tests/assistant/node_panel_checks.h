@@ -1,0 +1,69 @@
+#pragma once
+
+// What the node AI assistant panel shows, checked where it is drawn: used by
+// the panel's tests and by those of the node edit dialog that hosts it.
+
+#include "assistant/node_ai_assistant.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace node_panel_checks {
+
+// The widget lies across inside the other one (it may be scrolled out of
+// view vertically).
+inline void expectInsideAcross(const QWidget* inner, const QWidget* outer, const std::string& what)
+{
+    const QRect shown(inner->mapTo(outer, QPoint(0, 0)), inner->size());
+    EXPECT_GE(shown.left(), 0) << what;
+    EXPECT_LE(shown.right(), outer->width() - 1) << what << " ends at " << shown.right() << " of " << outer->width();
+}
+
+// The status is whole (as tall as its wrapped text at its width) and inside
+// the panel, beside buttons that are not squeezed.
+inline void expectStatusWhole(NodeAIAssistant& panel, const std::string& when)
+{
+    QLabel* status = panel.statusTextLabel();
+    SCOPED_TRACE(when + ": " + status->text().toStdString());
+    expectInsideAcross(status, &panel, "the status");
+    EXPECT_GE(status->height(), status->heightForWidth(status->width()));
+    for (QWidget* button :
+         {static_cast<QWidget*>(panel.summaryPushButton()), static_cast<QWidget*>(panel.sendPushButton())}) {
+        expectInsideAcross(button, &panel, "a button");
+        EXPECT_GE(button->width(), button->minimumSizeHint().width()) << "a squeezed button";
+    }
+}
+
+// Every bubble, each line of its text and its time lie inside the column.
+inline void expectBubblesWhole(NodeAIAssistant& panel, const std::string& when)
+{
+    QWidget* column = panel.messagesScrollArea()->viewport();
+    for (QFrame* bubble : panel.messageBubbles()) {
+        SCOPED_TRACE(when + ": " + bubble->property("messageContent").toString().left(12).toStdString());
+        expectInsideAcross(bubble, column, "the bubble");
+        auto* text = bubble->findChild<QTextEdit*>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(bubble->contentsRect().contains(text->geometry()))
+            << "text at " << text->x() << "," << text->y() << " " << text->width() << "x" << text->height()
+            << " in " << bubble->contentsRect().width() << "x" << bubble->contentsRect().height();
+        // Every line within the field's width; every line in view, or the
+        // field scrolls.
+        EXPECT_LE(text->document()->idealWidth(), text->viewport()->width());
+        EXPECT_TRUE(text->document()->size().height() <= text->viewport()->height()
+                    || text->verticalScrollBar()->isVisible());
+        const QList<QLabel*> times = bubble->findChildren<QLabel*>();
+        ASSERT_EQ(times.size(), 1);
+        EXPECT_TRUE(bubble->contentsRect().contains(times.first()->geometry())) << "the time";
+        expectInsideAcross(times.first(), column, "the time");
+    }
+}
+
+} // namespace node_panel_checks
