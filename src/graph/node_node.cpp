@@ -7,6 +7,7 @@
 #include "graph/node_encoder_source.h"
 #include "graph/node_graphics_node.h"
 #include "graph/node_graphics_socket.h"
+#include "graph/node_ids.h"
 #include "graph/node_scene.h"
 #include "graph/node_style.h"
 
@@ -22,11 +23,6 @@
 quint32 Node::m_count = 0;
 
 namespace {
-
-constexpr quint32 kNodeIdLimit = 19999;
-// A stored id above the largest one a file keeps is of an older numbering
-// that counted from here.
-constexpr quint32 kLegacyNodeIdOffset = Scene::kLargestNodeId;
 
 // What the fixed inputs (the first of the inputs) stand for, in list order.
 constexpr int kFixedInputCount = 2;
@@ -157,7 +153,7 @@ void Node::dropSocket(const std::shared_ptr<Socket>& socket)
 
 void Node::initUi(QList<int> inputs, QList<int> outputs)
 {
-    if (id > kNodeIdLimit)
+    if (id > nodeids::kReportedAbove)
         spdlog::critical("警告！节点ID超出上限");
     std::shared_ptr<Scene> scene = m_scene.lock();
     // The card shows the node: its place, size and colours.
@@ -510,12 +506,10 @@ void Node::deserializePre(const rapidjson::Value& value, QStringList* repairs)
 {
     // What is told waits for the id and title, which name the node.
     QStringList told;
-    quint32 readId = 0;
-    const bool idRead = graphjson::readUint(value, "id", readId);
-    if (idRead)
-        id = readId > kLegacyNodeIdOffset ? readId - kLegacyNodeIdOffset : readId;
-    else if (graphjson::heldOtherwise(value, "id", idRead))
-        told << QStringLiteral("ID“id”不是非负整数，已改为 %1").arg(id);
+    // An id that is no node id keeps the one the node was made with; a load
+    // gives it a free id once every node is read, and tells it then.
+    if (quint32 readId = 0; graphjson::readUint(value, "id", readId))
+        id = nodeids::readStoredId(readId);
     if (graphjson::heldOtherwise(value, "title", graphjson::readString(value, "title", m_title)))
         told << QStringLiteral("标题“title”不是字符串，未读取");
     const bool typeRead = graphjson::readString(value, "node_type", nodeType);

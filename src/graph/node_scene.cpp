@@ -7,6 +7,7 @@
 #include "graph/node_edge.h"
 #include "graph/node_graphics_edge.h"
 #include "graph/node_graphics_node.h"
+#include "graph/node_ids.h"
 #include "graph/node_node.h"
 #include "graph/node_socket.h"
 #include "graph/scene_resources_key.h"
@@ -145,18 +146,19 @@ void clearAllNodeVariables()
 // that kept the id, -1 when the id was out of range.
 struct IdChange { int position; quint32 oldId; quint32 newId; int keptBy; };
 
-// Gives every id that is above `largest` or already held by an earlier item
-// a new one: the next after all kept ids while that stays within `largest`,
-// then the lowest that no item holds, so that the ids are unique and stay
-// within `largest` while there is room (beyond it only when every id up to
-// it is taken); 0 is never given.
-std::vector<IdChange> repairIds(const std::vector<quint32*>& ids, quint32 largest)
+// Gives every id that is outside `smallest` to `largest` or already held by
+// an earlier item a new one: the next after all kept ids while that stays
+// within `largest`, then the lowest that no item holds, so that the ids are
+// unique and stay within `largest` while there is room (beyond it only when
+// every id up to it is taken); 0 is never given.
+std::vector<IdChange> repairIds(const std::vector<quint32*>& ids, quint32 smallest, quint32 largest)
 {
+    const auto inRange = [&](quint32 id) { return id >= smallest && id <= largest; };
     QHash<quint32, int> holder;
     quint32 next = 0;
     for (int i = 0; i < int(ids.size()); ++i) {
         const quint32 id = *ids[size_t(i)];
-        if (id <= largest && !holder.contains(id)) {
+        if (inRange(id) && !holder.contains(id)) {
             holder.insert(id, i);
             next = std::max(next, id);
         }
@@ -177,15 +179,31 @@ std::vector<IdChange> repairIds(const std::vector<quint32*>& ids, quint32 larges
     std::vector<IdChange> changes;
     for (int i = 0; i < int(ids.size()); ++i) {
         quint32& id = *ids[size_t(i)];
-        const bool inRange = id <= largest;
-        if (inRange && holder.value(id) == i)
+        const bool kept = inRange(id);
+        if (kept && holder.value(id) == i)
             continue;
-        const int keptBy = inRange ? holder.value(id) : -1;
+        const int keptBy = kept ? holder.value(id) : -1;
         const quint32 newId = freeId(i);
         changes.push_back({i, id, newId, keptBy});
         id = newId;
     }
     return changes;
+}
+
+// Every socket id the file's edges name as their start or end.
+QSet<quint32> socketIdsNamedByEdges(const rapidjson::Value& root)
+{
+    QSet<quint32> ids;
+    const rapidjson::Value* edges = graphjson::arrayMember(root, "edges");
+    if (!edges)
+        return ids;
+    for (const rapidjson::Value& edge : edges->GetArray()) {
+        for (const char* end : {"strat", "end"}) {
+            if (quint32 id = 0; graphjson::readUint(edge, end, id))
+                ids.insert(id);
+        }
+    }
+    return ids;
 }
 
 QString qtPath(const std::string& path)
@@ -292,20 +310,21 @@ quint32 Scene::takeNodeId()
 {
     // A load gives its nodes the file's ids; what it cannot take is
     // repaired once all are read (repairNodeIds).
-    if (Node::m_count < kLargestNodeId || m_loading)
+    if (Node::m_count < nodeids::kLargestKept || m_loading)
         return ++Node::m_count;
-    quint32 lowest = 1;
-    for (auto it = m_nodeIdUse.lowerBound(1); it != m_nodeIdUse.cend() && it.key() == lowest; ++it)
+    quint32 lowest = nodeids::kSmallest;
+    for (auto it = m_nodeIdUse.lowerBound(lowest); it != m_nodeIdUse.cend() && it.key() == lowest; ++it)
         ++lowest;
-    return lowest <= kLargestNodeId ? lowest : ++Node::m_count;
+    return lowest <= nodeids::kLargestKept ? lowest : ++Node::m_count;
 }
 
 quint32 Scene::freeNodeIdCount() const
 {
     quint32 held = 0;
-    for (auto it = m_nodeIdUse.lowerBound(1); it != m_nodeIdUse.cend() && it.key() <= kLargestNodeId; ++it)
+    for (auto it = m_nodeIdUse.lowerBound(nodeids::kSmallest); it != m_nodeIdUse.cend() && it.key() <= nodeids::kLargestKept;
+         ++it)
         ++held;
-    return kLargestNodeId - held;
+    return nodeids::kLargestKept + 1 - nodeids::kSmallest - held;
 }
 
 QString Scene::nodeAddRefusal(int count) const
@@ -315,14 +334,18 @@ QString Scene::nodeAddRefusal(int count) const
     const quint32 wanted = quint32(count);
     // The ids after the counter are free while it has not passed the
     // largest one a file keeps.
-    if (Node::m_count <= kLargestNodeId && kLargestNodeId - Node::m_count >= wanted)
+    if (Node::m_count <= nodeids::kLargestKept && nodeids::kLargestKept - Node::m_count >= wanted)
         return QString();
     const quint32 free = freeNodeIdCount();
     if (free >= wanted)
         return QString();
     if (free == 0)
-        return QStringLiteral("节点ID 1 到 %1 已全部占用，无法再添加节点。").arg(kLargestNodeId);
-    return QStringLiteral("节点ID 1 到 %1 中只剩 %2 个未占用，无法添加 %3 个节点。").arg(kLargestNodeId).arg(free).arg(count);
+        return QStringLiteral("节点ID %1 到 %2 已全部占用，无法再添加节点。").arg(nodeids::kSmallest).arg(nodeids::kLargestKept);
+    return QStringLiteral("节点ID %1 到 %2 中只剩 %3 个未占用，无法添加 %4 个节点。")
+        .arg(nodeids::kSmallest)
+        .arg(nodeids::kLargestKept)
+        .arg(free)
+        .arg(count);
 }
 
 void Scene::countNodeIds()
@@ -430,6 +453,11 @@ void Scene::renumberNodes()
 
 void Scene::deduplicateSocketIds()
 {
+    deduplicateSocketIds([](quint32) { return false; });
+}
+
+void Scene::deduplicateSocketIds(const ReservedSocketId& reserved)
+{
     // Sockets in collection order (nodes in order, inputs then outputs),
     // then sorted by id with that order kept inside each id: sockets that
     // share an id lie side by side.
@@ -481,7 +509,7 @@ void Scene::deduplicateSocketIds()
 
     QSet<quint32> handedOut;
     auto used = [&](quint32 id) {
-        return std::binary_search(inUse.begin(), inUse.end(), id) || handedOut.contains(id);
+        return std::binary_search(inUse.begin(), inUse.end(), id) || handedOut.contains(id) || reserved(id);
     };
     quint32 candidate = Socket::m_count;
     int repaired = 0;
@@ -507,20 +535,23 @@ void Scene::deduplicateSocketIds()
 void Scene::repairNodeIds()
 {
     // The id each node has in its file, which the user's lines name and the
-    // file's node-local variables refer to; the reader took the older
-    // numbering's offset off an id above the largest it keeps.
-    const QHash<const Node*, quint32> reduced = std::exchange(m_fileNodeIds, {});
+    // file's node-local variables refer to; none for a node whose file
+    // gives it no id, which takes a free one after the others.
+    const QHash<const Node*, StoredNodeId> stored = std::exchange(m_storedNodeIds, {});
     const QList<std::shared_ptr<Node>> nodes = m_nodes.items();
-    std::vector<quint32> fileIds;
+    std::vector<std::optional<quint32>> fileIds;
     std::vector<quint32*> ids;
     fileIds.reserve(size_t(nodes.size()));
     ids.reserve(size_t(nodes.size()));
     for (const std::shared_ptr<Node>& node : nodes) {
-        fileIds.push_back(reduced.value(node.get(), node->id));
+        const auto it = stored.constFind(node.get());
+        fileIds.push_back(it == stored.cend() ? std::optional<quint32>(node->id) : it->id);
+        if (!fileIds.back())
+            node->id = 0;
         ids.push_back(&node->id);
     }
-    const std::vector<IdChange> changes = repairIds(ids, kLargestNodeId);
-    if (changes.empty() && reduced.isEmpty()) {
+    const std::vector<IdChange> changes = repairIds(ids, nodeids::kSmallest, nodeids::kLargestKept);
+    if (changes.empty() && stored.isEmpty()) {
         countNodeIds();
         return;
     }
@@ -530,36 +561,51 @@ void Scene::repairNodeIds()
 
     for (int i = 0; i < int(nodes.size()); ++i) {
         const Node& node = *nodes.at(i);
-        const quint32 fileId = fileIds[size_t(i)];
+        const std::optional<quint32> fileId = fileIds[size_t(i)];
+        // An id the node has as its file has it is no repair, also where
+        // the reader first took the older numbering's offset off.
+        if (fileId == node.id)
+            continue;
+        if (!fileId) {
+            if (stored.value(&node).heldOtherwise) {
+                spdlog::warn("[Scene] 节点 #{}「{}」的ID不是非负整数，改用新ID={}", i, node.getTitle().toStdString(), node.id);
+                noteRepair(QStringLiteral("节点「%1」的ID“id”不是非负整数，已改为 %2").arg(node.getTitle()).arg(node.id));
+            }
+            continue;
+        }
         const IdChange* change = changeAt.value(i);
         if (!change) {
-            if (fileId != node.id) {
-                spdlog::warn("[Scene] 节点 #{}「{}」的ID={} 按旧编号减去 {}，读作 {}", i, node.getTitle().toStdString(),
-                             fileId, kLargestNodeId, node.id);
-                noteRepair(QStringLiteral("节点「%1」的ID %2 大于 %3，已按旧编号减去 %3，改为 %4")
-                               .arg(node.getTitle())
-                               .arg(fileId)
-                               .arg(kLargestNodeId)
-                               .arg(node.id));
-            }
+            spdlog::warn("[Scene] 节点 #{}「{}」的ID={} 按旧编号减去 {}，读作 {}", i, node.getTitle().toStdString(), *fileId,
+                         nodeids::kLegacyOffset, node.id);
+            noteRepair(QStringLiteral("节点「%1」的ID %2 大于 %3，已按旧编号减去 %3，改为 %4")
+                           .arg(node.getTitle())
+                           .arg(*fileId)
+                           .arg(nodeids::kLegacyOffset)
+                           .arg(node.id));
             continue;
         }
         if (change->keptBy >= 0) {
             const Node& keeper = *nodes.at(change->keptBy);
             spdlog::warn("[Scene] 节点ID={} 重复: 节点 #{}「{}」保留该ID，节点 #{}「{}」改用新ID={}", change->oldId,
                          change->keptBy, keeper.getTitle().toStdString(), i, node.getTitle().toStdString(), node.id);
-            if (fileId == change->oldId)
+            if (*fileId == change->oldId)
                 noteRepair(QStringLiteral("节点「%1」的ID %2 与节点「%3」重复，已改为 %4")
-                               .arg(node.getTitle(), QString::number(fileId), keeper.getTitle(), QString::number(node.id)));
+                               .arg(node.getTitle(), QString::number(*fileId), keeper.getTitle(), QString::number(node.id)));
             else
                 noteRepair(QStringLiteral("节点「%1」的ID %2 减去 %3 后为 %4，与节点「%5」重复，已改为 %6")
-                               .arg(node.getTitle(), QString::number(fileId), QString::number(kLargestNodeId),
+                               .arg(node.getTitle(), QString::number(*fileId), QString::number(nodeids::kLegacyOffset),
                                     QString::number(change->oldId), keeper.getTitle(), QString::number(node.id)));
+        } else if (*fileId < nodeids::kSmallest) {
+            spdlog::warn("[Scene] 节点 #{}「{}」的ID={} 小于下限 {}，改用新ID={}", i, node.getTitle().toStdString(), *fileId,
+                         nodeids::kSmallest, node.id);
+            noteRepair(QStringLiteral("节点「%1」的ID %2 小于下限 %3，已改为 %4")
+                           .arg(node.getTitle(), QString::number(*fileId), QString::number(nodeids::kSmallest),
+                                QString::number(node.id)));
         } else {
-            spdlog::warn("[Scene] 节点 #{}「{}」的ID={} 超出上限 {}，改用新ID={}", i, node.getTitle().toStdString(), fileId,
-                         kLargestStoredNodeId, node.id);
+            spdlog::warn("[Scene] 节点 #{}「{}」的ID={} 超出上限 {}，改用新ID={}", i, node.getTitle().toStdString(), *fileId,
+                         nodeids::kLargestStored, node.id);
             noteRepair(QStringLiteral("节点「%1」的ID %2 超出上限 %3，已改为 %4")
-                           .arg(node.getTitle(), QString::number(fileId), QString::number(kLargestStoredNodeId),
+                           .arg(node.getTitle(), QString::number(*fileId), QString::number(nodeids::kLargestStored),
                                 QString::number(node.id)));
         }
     }
@@ -569,12 +615,12 @@ void Scene::repairNodeIds()
     QMap<QString, QString> moved;
     QSet<quint32> claimed;
     for (int i = 0; i < int(nodes.size()); ++i) {
-        const quint32 fileId = fileIds[size_t(i)];
-        if (claimed.contains(fileId))
+        const std::optional<quint32> fileId = fileIds[size_t(i)];
+        if (!fileId || claimed.contains(*fileId))
             continue;
-        claimed.insert(fileId);
-        if (nodes.at(i)->id != fileId)
-            moved.insert(QString::number(fileId), QString::number(nodes.at(i)->id));
+        claimed.insert(*fileId);
+        if (nodes.at(i)->id != *fileId)
+            moved.insert(QString::number(*fileId), QString::number(nodes.at(i)->id));
     }
     if (!moved.isEmpty()) {
         if (TypedVariableManager* store = TypedVariableManager::getInstance())
@@ -583,7 +629,7 @@ void Scene::repairNodeIds()
     countNodeIds();
 }
 
-void Scene::replaceUnusableSocketIds()
+void Scene::replaceUnusableSocketIds(const ReservedSocketId& reserved)
 {
     m_replacedSocketIds.clear();
     // The sockets the nodes made while reading took their ids from the
@@ -617,7 +663,7 @@ void Scene::replaceUnusableSocketIds()
     }
     quint32 candidate = Socket::m_count;
     const auto freeId = [&] {
-        while (inUse.contains(candidate))
+        while (inUse.contains(candidate) || reserved(candidate))
             ++candidate;
         inUse.insert(candidate);
         Socket::m_count = std::max(Socket::m_count, candidate);
@@ -634,9 +680,9 @@ void Scene::replaceUnusableSocketIds()
         socket->id = newId;
     }
     // Made sockets are new to the document: their ids need no word, only
-    // none that the file's sockets hold.
+    // none that the file's sockets hold or its edges name.
     for (Socket* socket : madeInOrder) {
-        if (socket->id > Socket::kLargestId || inUse.contains(socket->id))
+        if (socket->id > Socket::kLargestId || inUse.contains(socket->id) || reserved(socket->id))
             socket->id = freeId();
         else
             inUse.insert(socket->id);
@@ -649,7 +695,7 @@ void Scene::repairEdgeIds()
     ids.reserve(size_t(m_edges.size()));
     for (const std::shared_ptr<Edge>& edge : m_edges.items())
         ids.push_back(&edge->id);
-    for (const IdChange& change : repairIds(ids, Edge::kLargestId)) {
+    for (const IdChange& change : repairIds(ids, 0, Edge::kLargestId)) {
         spdlog::warn("[Scene] 连线 #{} 的ID={} 重复或超出上限，改用新ID={}", change.position, change.oldId, change.newId);
         noteRepair(QStringLiteral("第 %1 条连线的ID %2 重复或超出上限，已改为 %3")
                        .arg(change.position + 1)
@@ -845,8 +891,17 @@ bool Scene::load(const rapidjson::Value& root, bool withInterfaces)
     readStores(root);
     readNodes(root);
     repairNodeIds();
-    replaceUnusableSocketIds();
-    deduplicateSocketIds();
+    // A socket that takes a new id must not take one that an edge of the
+    // file names: the edge, whose socket the file no longer has, would be
+    // attached to it. The set is built only when some socket needs an id.
+    std::optional<QSet<quint32>> namedByEdges;
+    const ReservedSocketId namedByAnEdge = [&](quint32 id) {
+        if (!namedByEdges)
+            namedByEdges = socketIdsNamedByEdges(root);
+        return namedByEdges->contains(id);
+    };
+    replaceUnusableSocketIds(namedByAnEdge);
+    deduplicateSocketIds(namedByAnEdge);
     readSystemParams(root);
     readEdges(root);
     repairEdgeIds();
@@ -971,8 +1026,10 @@ void Scene::readNodes(const rapidjson::Value& root)
         auto node = std::make_shared<Node>(self, QStringLiteral("undefined title"));
         spdlog::info("[deserialize] #{}: Node ctor 完成，准备 deserializePre", i);
         node->deserializePre(element, &m_loadRepairs);
-        if (quint32 fileId = 0; graphjson::readUint(element, "id", fileId) && fileId != node->id)
-            m_fileNodeIds.insert(node.get(), fileId);
+        if (quint32 storedId = 0; !graphjson::readUint(element, "id", storedId))
+            m_storedNodeIds.insert(node.get(), {std::nullopt, graphjson::member(element, "id") != nullptr});
+        else if (storedId != node->id)
+            m_storedNodeIds.insert(node.get(), {storedId, false});
         spdlog::info("[deserialize] #{}: deserializePre 完成，准备 initUi", i);
         node->initUi({}, {});
         spdlog::info("[deserialize] #{}: initUi 完成，准备 deserializePost", i);

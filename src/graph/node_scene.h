@@ -67,19 +67,10 @@ public:
     void renumberNodes();
     void deduplicateSocketIds();
 
-    // The node ids a project file keeps as they are. The reader takes a
-    // stored id above it for one of an older numbering and takes this much
-    // off (10001 reads as 1), so the program gives no node a larger id: each
-    // id it writes reads back unchanged.
-    static constexpr quint32 kLargestNodeId = 10000;
-    // The largest stored node id that reads within kLargestNodeId; a load
-    // gives a node stored with a larger id a new one.
-    static constexpr quint32 kLargestStoredNodeId = 2 * kLargestNodeId;
-
     // The id a new node takes (Node's constructor asks for it): the next
-    // after the largest id while that stays within kLargestNodeId, then the
-    // lowest id no node of the document holds. Beyond kLargestNodeId only
-    // when every id up to it is held, which nodeAddRefusal tells first.
+    // after the largest id while that stays within nodeids::kLargestKept,
+    // then the lowest id no node of the document holds. Beyond it only when
+    // every id up to it is held, which nodeAddRefusal tells first.
     quint32 takeNodeId();
     // Why `count` nodes cannot be added (no free id for each of them, in
     // the user's words); empty when they can.
@@ -165,10 +156,16 @@ private:
     void announceChange();
     void repairNodeIds();
     void repairEdgeIds();
+    // Whether a socket given a new id must not take this one, besides the
+    // ids of the document's sockets.
+    using ReservedSocketId = std::function<bool(quint32)>;
     // Gives a new id to every socket whose id is out of range (told) and to
     // every socket a node made while reading whose id, taken from the
-    // counter, a socket of the file holds (not told: the socket is new).
-    void replaceUnusableSocketIds();
+    // counter, a socket of the file holds or is reserved (not told: the
+    // socket is new). No new id is a reserved one.
+    void replaceUnusableSocketIds(const ReservedSocketId& reserved);
+    // deduplicateSocketIds, where the new ids are no reserved ones either.
+    void deduplicateSocketIds(const ReservedSocketId& reserved);
     void removeAllNodes();
     void takeItemsOffCanvas();
     void noteMistypedSections(const rapidjson::Value& root);
@@ -186,7 +183,7 @@ private:
     void startLoadingItem();
     void countNodeIds();
     void forgetNodeId(const Node& node);
-    // The ids within kLargestNodeId that no node holds.
+    // The ids up to nodeids::kLargestKept that no node holds.
     quint32 freeNodeIdCount() const;
 
     double m_width;
@@ -208,9 +205,15 @@ private:
     // for the edges of the same load.
     QHash<quint32, std::weak_ptr<Socket>> m_replacedSocketIds;
     // While a load reads the nodes: the sockets the nodes made themselves,
-    // and the file's id of each node whose id the reader reduced.
+    // and what the file holds as the id of each node whose id the reader
+    // did not take as it is: the stored id it reduced, or no id at all,
+    // the member missing or holding something else (to be told).
     QList<std::shared_ptr<Socket>> m_socketsMadeOnLoad;
-    QHash<const Node*, quint32> m_fileNodeIds;
+    struct StoredNodeId {
+        std::optional<quint32> id;
+        bool heldOtherwise = false;
+    };
+    QHash<const Node*, StoredNodeId> m_storedNodeIds;
     CommInterfaceList m_commInterfaces;
     QString m_lastError;
     QStringList m_loadRepairs;

@@ -2,13 +2,17 @@
 // keeps as it is (10000; the reader takes 10000 off a larger one), every way
 // of adding a node gives it the lowest free id, and with every id held the
 // add says why. An id the reader does change is told with the id the file
-// has, and the node's local variables follow the node.
+// has, and the node's local variables follow the node; one it keeps is no
+// repair, and one no node may have is given a free id.
+#include "example_project.h"
+#include "orvanta_run.h"
 #include "window_fixture.h"
-#include "support/case_name.h"
 
 #include "graph/FlowChartView.h"
 #include "graph/canvas_prompts.h"
 #include "graph/node_graphics_node.h"
+#include "graph/node_ids.h"
+#include "support/case_name.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -193,11 +197,11 @@ TEST_F(NodeIdRoundTripTest, ANodeAddedPastTheLargestIdKeepsItsIdAndVariables)
 TEST_F(NodeIdRoundTripTest, WithoutAFreeIdAddingSaysWhy)
 {
     QList<quint32> allButOne;
-    for (quint32 id = 1; id <= Scene::kLargestNodeId; ++id)
+    for (quint32 id = 1; id <= nodeids::kLargestKept; ++id)
         if (id != 5000)
             allButOne << id;
     openText(projectWithIds(allButOne));
-    const qsizetype held = qsizetype(Scene::kLargestNodeId) - 1;
+    const qsizetype held = qsizetype(nodeids::kLargestKept) - 1;
     ASSERT_EQ(scene().getNodes().size(), held);
 
     dialogs->asked.clear();
@@ -229,6 +233,37 @@ TEST_F(NodeIdRoundTripTest, WithoutAFreeIdAddingSaysWhy)
         EXPECT_EQ(scene().getNodes().size(), held + 1) << point.what;
         EXPECT_FALSE(window->isProjectModified()) << point.what;
     }
+}
+
+// A project of more than 10000 nodes (ids 1 to 10050) opens, saves and
+// reopens as it is, telling nothing: the reader takes 10000 off the ids past
+// 10000, but as every id up to it is held, the ids it gives those nodes are
+// the ones the file has, and the nodes' local variables stay with them.
+TEST_F(NodeIdRoundTripTest, NodesPastTheLargestKeptIdReopenWithoutARepair)
+{
+    QList<quint32> ids;
+    for (quint32 id = 1; id <= nodeids::kLargestKept + 50; ++id)
+        ids << id;
+    const auto nodeIds = [&] {
+        QList<quint32> read;
+        for (const auto& node : scene().getNodes())
+            read << node->id;
+        return read;
+    };
+    const QMap<QString, QString> owners{{"G1", "10050"}, {"G2", "50"}};
+    openText(projectWithIds(ids, localVariables({{"G1", 10050}, {"G2", 50}})));
+    EXPECT_EQ(dialogs->askedOf("warning"), QStringList());
+    EXPECT_FALSE(window->isProjectModified());
+    EXPECT_EQ(nodeIds(), ids);
+    EXPECT_EQ(localVariableOwners(), owners);
+
+    saveAs(path("saved.json"));
+    dialogs->asked.clear();
+    open(path("saved.json"));
+    EXPECT_EQ(dialogs->askedOf("warning"), QStringList());
+    EXPECT_FALSE(window->isProjectModified());
+    EXPECT_EQ(nodeIds(), ids);
+    EXPECT_EQ(localVariableOwners(), owners);
 }
 
 struct StoredIdCase {
@@ -295,5 +330,79 @@ INSTANTIATE_TEST_SUITE_P(
         StoredIdCase{"a node takes the id a reduced one leaves", {10001, 1}, {1, 2},
                      "· 节点「节点10001」的ID 10001 大于 10000，已按旧编号减去 10000，改为 1\n"
                      "· 节点「节点1」的ID 1 与节点「节点10001」重复，已改为 2"}));
+
+struct DegenerateIdCase {
+    const char* what;
+    const char* id;     // JSON for 传送带's "id"; empty: no such member
+    const char* told;   // the repair message's list; empty: none
+};
+
+void PrintTo(const DegenerateIdCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
+
+class DegenerateIdTest : public NodeIdRoundTripTest, public ::testing::WithParamInterface<DegenerateIdCase> {
+protected:
+    // The bundled example with 传送带's id replaced and 分拣气缸 at id 1,
+    // the id the node made first takes, with a variable of its own.
+    static QByteArray exampleWithId(const char* id)
+    {
+        QJsonObject root = exampleProject();
+        editNode(root, 0, [&](QJsonObject& belt) {
+            EXPECT_EQ(belt.value("title").toString(), S("传送带"));
+            setMember(belt, "id", id);
+        });
+        editNode(root, 1, [](QJsonObject& sorter) { sorter.insert("id", 1); });
+        root.insert("variables", localVariables({{"G1", 1}}));
+        return QJsonDocument(root).toJson();
+    }
+
+    // The ids of 传送带 and 分拣气缸, in this order.
+    QList<quint32> nodeIds()
+    {
+        QList<quint32> ids;
+        for (const auto& node : scene().getNodes())
+            ids << node->id;
+        return ids;
+    }
+};
+
+// An id no node may have takes a free id, told unless the file has none:
+// the other node keeps its id and its variable, the program image is built
+// from the file (the dump ends with 0), and the saved project reopens
+// telling nothing.
+TEST_P(DegenerateIdTest, TakesAFreeIdAndTheProjectCompiles)
+{
+    const DegenerateIdCase& c = GetParam();
+    const QByteArray text = exampleWithId(c.id);
+    ASSERT_FALSE(text.isEmpty());
+    openText(text);
+    const QStringList expected = *c.told ? QStringList{repairedProjectWarning(S(c.told))} : QStringList();
+    EXPECT_EQ(dialogs->askedOf("warning").join('\n').toStdString(), expected.join('\n').toStdString());
+    EXPECT_EQ(window->isProjectModified(), *c.told != 0);
+    EXPECT_EQ(nodeIds(), (QList<quint32>{2, 1}));
+    EXPECT_EQ(localVariableOwners(), (QMap<QString, QString>{{"G1", "1"}}));
+
+    const OrvantaRun dump = runOrvanta(dir.path(), {"--dump-raw", path("start.json")});
+    EXPECT_TRUE(dump.finished);
+    EXPECT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+    EXPECT_TRUE(dump.out.startsWith("0XAA, 0X55")) << dump.out.left(200).toStdString();
+
+    saveAs(path("saved.json"));
+    dialogs->asked.clear();
+    open(path("saved.json"));
+    EXPECT_EQ(dialogs->askedOf("warning"), QStringList());
+    EXPECT_FALSE(window->isProjectModified());
+    EXPECT_EQ(nodeIds(), (QList<quint32>{2, 1}));
+    EXPECT_EQ(localVariableOwners(), (QMap<QString, QString>{{"G1", "1"}}));
+}
+
+const char* const kNotAnId = "· 节点「传送带」的ID“id”不是非负整数，已改为 2";
+
+INSTANTIATE_TEST_SUITE_P(Ids, DegenerateIdTest,
+                         ::testing::Values(DegenerateIdCase{"zero", "0", "· 节点「传送带」的ID 0 小于下限 1，已改为 2"},
+                                           DegenerateIdCase{"a negative number", "-1", kNotAnId},
+                                           DegenerateIdCase{"2 to the 32nd", "4294967296", kNotAnId},
+                                           DegenerateIdCase{"a fraction", "1.5", kNotAnId},
+                                           DegenerateIdCase{"a string", "\"1\"", kNotAnId},
+                                           DegenerateIdCase{"no id", "", ""}));
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "graph_fixture.h"
 
 #include "graph/json_parse_reason.h"
+#include "graph/node_ids.h"
 #include "graph/project_loader.h"
 #include "project/parameter_library.h"
 #include "resources/base_actuator.h"
@@ -695,7 +696,7 @@ TEST_P(IdBoundTest, NewIdsNeitherWrapNorCollide)
         writeAll(temp(QStringLiteral("ids.json")), QByteArray(c.json));
         ASSERT_TRUE(scene->loadFromFile(utf8(temp(QStringLiteral("ids.json"))))) << c.name;
         EXPECT_EQ(scene->getNodes().first()->id, c.nodeId) << c.name;
-        EXPECT_LE(Node::m_count, Scene::kLargestNodeId) << c.name;
+        EXPECT_LE(Node::m_count, nodeids::kLargestKept) << c.name;
         EXPECT_LE(Edge::m_count, Edge::kLargestId) << c.name;
         EXPECT_LE(Socket::m_count, Socket::kLargestId) << c.name;
 

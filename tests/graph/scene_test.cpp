@@ -2,6 +2,7 @@
 // edges, with their signals and the node id counter.
 #include "graph_fixture.h"
 
+#include "graph/node_ids.h"
 #include "support/case_name.h"
 #include "support/log_capture.h"
 #include "variables/typed_variable_manager.h"
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Removed, SceneRemovalTest,
 TEST_F(SceneTest, NewIdsPastTheLargestKeptOneFillTheGaps)
 {
     ASSERT_TRUE(scene->loadDocument(parse(R"({"nodes":[{"id":1},{"id":3},{"id":5},{"id":10000}]})")));
-    ASSERT_EQ(Node::m_count, Scene::kLargestNodeId);
+    ASSERT_EQ(Node::m_count, nodeids::kLargestKept);
     EXPECT_EQ(scene->nodeAddRefusal(), QString());
     auto two = makeNode();
     EXPECT_EQ(two->id, 2u);
@@ -61,10 +62,10 @@ TEST_F(SceneTest, NewIdsPastTheLargestKeptOneFillTheGaps)
     two->remove();
     EXPECT_EQ(makeNode()->id, 2u);
     EXPECT_EQ(makeNode()->id, 6u);
-    EXPECT_EQ(Node::m_count, Scene::kLargestNodeId);
+    EXPECT_EQ(Node::m_count, nodeids::kLargestKept);
     // Seven ids are held now.
-    EXPECT_EQ(scene->nodeAddRefusal(int(Scene::kLargestNodeId) - 7), QString());
-    EXPECT_EQ(scene->nodeAddRefusal(int(Scene::kLargestNodeId) - 6),
+    EXPECT_EQ(scene->nodeAddRefusal(int(nodeids::kLargestKept) - 7), QString());
+    EXPECT_EQ(scene->nodeAddRefusal(int(nodeids::kLargestKept) - 6),
               QStringLiteral("节点ID 1 到 10000 中只剩 9993 个未占用，无法添加 9994 个节点。"));
 }
 
