@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <spdlog/spdlog.h>
 
+#include <optional>
+
 #include "dialogs/user_dialogs.h"
 #include "instruction_editor/action_dialog.h"
 #include "language/frame_references.h"
@@ -102,6 +104,25 @@ void showPage(QStackedWidget* stack, int index)
     if (shown)
         countPageWidth(shown, false);
     stack->setCurrentIndex(index);
+}
+
+// The node head `head` becomes in an editor whose heads start with
+// `prefix`, when the heads are reset; nothing where it stays.
+std::optional<QString> headWithPrefix(const QString& head, const QString& prefix)
+{
+    const QString other = prefix == QLatin1String("L") ? QStringLiteral("C") : QStringLiteral("L");
+    const QString t = head.trimmed();
+    if (t.isEmpty())
+        return prefix;
+    bool isNumber = false;
+    t.toInt(&isNumber);
+    if (isNumber)
+        return prefix + t;
+    if (t.startsWith(other))
+        return prefix + t.mid(1);
+    if (t.startsWith(prefix))
+        return std::nullopt;
+    return prefix + t;
 }
 
 }  // namespace
@@ -554,6 +575,7 @@ void InstructionEditor::createPage(int type)
         applyPipeModes(created);
     else if (type == Control)
         applyControlObjects(created);
+    restoreLatePage(created);
     pages[type] = created;
 
     const int current = pageStack->currentIndex();
@@ -822,7 +844,8 @@ void InstructionEditor::clearInstructionFields()
     }
     onInstructionTypeChanged(typeCombo->currentData().toInt());
     for (int type : {Wait, Trigger, Condition, Jump}) {
-        RecordPage* p = pages.at(type);
+        // A released page comes back to be cleared; one never built is clear.
+        RecordPage* p = releasedPageFields.contains(type) ? page(type) : pages.at(type);
         if (!p)
             continue;
         p->headEdit()->clear();
@@ -986,31 +1009,75 @@ bool InstructionEditor::isSectionNumberExists(const QString& kind, int section) 
 
 void InstructionEditor::resetNodeHeadsToDefault()
 {
-    const QString p = headPrefix;
-    const QString q = p == QLatin1String("L") ? QStringLiteral("C") : QStringLiteral("L");
+    nodeHeadsReset = true;
     for (int type = 0; type <= Interpolation; ++type) {
-        RecordPage* pg = page(type);
-        QLineEdit* field = pg ? pg->headEdit() : nullptr;
-        if (!field)
-            continue;
-        const QString t = field->text().trimmed();
-        if (t.isEmpty()) {
-            field->setText(p);
+        if (auto kept = releasedPageFields.find(type); kept != releasedPageFields.end()) {
+            if (const std::optional<QString> next = headWithPrefix(kept->head, headPrefix))
+                kept->head = *next;
             continue;
         }
-        bool isInt = false;
-        t.toInt(&isInt);
-        QString next;
-        if (isInt)
-            next = p + t;
-        else if (t.startsWith(q))
-            next = p + t.mid(1);
-        else if (t.startsWith(p))
+        QLineEdit* field = pages.at(type) ? pages.at(type)->headEdit() : nullptr;
+        if (!field)
             continue;
-        else
-            next = p + t;
-        const QSignalBlocker blocker(field);
-        field->setText(next);
+        const std::optional<QString> next = headWithPrefix(field->text(), headPrefix);
+        if (!next)
+            continue;
+        // An empty head is filled in as an edit of the page; a head that
+        // changes its letter changes quietly.
+        const QSignalBlocker blocker(field->text().trimmed().isEmpty() ? nullptr : field);
+        field->setText(*next);
+    }
+}
+
+void InstructionEditor::releaseHiddenPages()
+{
+    const int shown = pageStack->currentIndex();
+    for (int type = 0; type < pages.size(); ++type) {
+        RecordPage* released = pages.at(type);
+        if (!released || type == shown)
+            continue;
+        InstructionRecord fields = released->record();
+        if (released->sequenceSpin())
+            fields.setNumber(QStringLiteral("sequence"), released->sequenceSpin()->value());
+        releasedPageFields.insert(type, fields);
+        pages[type] = nullptr;
+        pageStack->removeWidget(released);
+        pageStack->insertWidget(type, new QWidget);
+        pageStack->setCurrentIndex(shown);
+        delete released;
+    }
+}
+
+// A page built after the node heads were reset, or built again after it
+// was released, shows what it would show had it been there all along.
+void InstructionEditor::restoreLatePage(RecordPage* created)
+{
+    const int type = created->type();
+    const auto kept = releasedPageFields.constFind(type);
+    if (kept != releasedPageFields.cend()) {
+        // Restoring is no edit of the line, and a page not shown changes no
+        // button (the motion mode switches 插入指令).
+        const bool insertEnabled = insertButton->isEnabled();
+        // Only the fields that differ from the new page's are set again:
+        // setting one may fill in others (a register shown by its name).
+        InstructionRecord differing = *kept;
+        differing.fields.clear();
+        const InstructionRecord fresh = created->record();
+        for (auto it = kept->fields.cbegin(); it != kept->fields.cend(); ++it)
+            if (!fresh.has(it.key()) || fresh.value(it.key()) != it.value())
+                differing.fields.insert(it.key(), it.value());
+        const QSignalBlocker quiet(created);
+        created->apply(differing);
+        releasedPageFields.erase(kept);
+        if (currentInstructionType() != type)
+            insertButton->setEnabled(insertEnabled);
+        return;
+    }
+    if (!nodeHeadsReset || type > Interpolation || !created->headEdit())
+        return;
+    if (const std::optional<QString> next = headWithPrefix(created->headEdit()->text(), headPrefix)) {
+        const QSignalBlocker quiet(created->headEdit());
+        created->headEdit()->setText(*next);
     }
 }
 

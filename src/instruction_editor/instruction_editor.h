@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -152,7 +153,14 @@ public:
     int suggestNextThreadNumber() const;
     int getMaxSectionNumber(const QString& kind) const;
     bool isSectionNumberExists(const QString& kind, int section) const;
+    // Gives each page its editor's head letter (a bare number or an empty
+    // head takes it, a head of the other kind changes letter); a page built
+    // later takes it when it is built.
     void resetNodeHeadsToDefault();
+    // Deletes every built page but the one shown, keeping its fields: a
+    // page built again on its next use shows them. The pages' widgets cost
+    // far more than their fields while no window shows them.
+    void releaseHiddenPages();
 
     void ensureCurrentPanelFieldsEditable();
     void showCustomMessageBox(const QString& title, const QString& text, bool warning);
@@ -297,6 +305,11 @@ private:
     QStringList oldNodeNames;
     QString lastGeneratedLine;
     QList<RecordPage*> pages;  // null until the type's page is first needed
+    // The fields of the pages released since they were last built, by type.
+    QHash<int, InstructionRecord> releasedPageFields;
+    // Set once the node heads were reset: pages built afterwards are reset too.
+    bool nodeHeadsReset = false;
+    void restoreLatePage(RecordPage* created);
     // module29: the open custom operation windows (top-level; closed with the editor).
     void openCustomOperationDialog(bool logicPage);
     void insertCustomOperation(CustomOperationDialog* dialog, const QString& expression);

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -1050,6 +1051,18 @@ void NodeEditDialog::onEditDialogRejected()
 }
 
 void NodeEditDialog::closeEditDialog() { close(); }
+
+void NodeEditDialog::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // A closed dialog keeps only the page each instruction editor shows:
+    // the others are built again, with their fields, when next used. A
+    // minimised dialog (a hide the window system sends) keeps them all.
+    if (event->spontaneous() || !m_content)
+        return;
+    m_content->getSequentialEditor()->releaseHiddenPages();
+    m_content->getCombinationalEditor()->releaseHiddenPages();
+}
 
 void NodeEditDialog::hideFromTitleBar()
 {

@@ -434,3 +434,103 @@ TEST_F(EditorTest, PagesOfferOnlyWhatTheWriterWrites)
     }
     EXPECT_TRUE(warnings.empty()) << (warnings.empty() ? std::string() : warnings.front().text.toStdString());
 }
+
+namespace {
+
+// The types whose page the editor has built.
+QList<int> builtPages(const InstructionEditor& editor)
+{
+    QList<int> built;
+    for (int t = 0; t < editor.pageStack->count(); ++t)
+        if (qobject_cast<RecordPage*>(editor.pageStack->widget(t)))
+            built << t;
+    return built;
+}
+
+}  // namespace
+
+// Resetting the node heads builds no page: a page built afterwards takes the
+// head the reset would have given it.
+TEST_F(EditorTest, HeadResetBuildsNoPageAndReachesLatePages)
+{
+    makeCombinational();
+    const QList<int> before = builtPages(editor);
+    editor.resetNodeHeadsToDefault();
+    EXPECT_EQ(builtPages(editor), before);
+    // The pages start with "L" (sequential kinds) or "C"; in a combinational
+    // editor each becomes "C", as when the reset had found it built.
+    for (int t : {Wait, Delay, Count, Motion, Interpolation, Hold, CombLogic})
+        EXPECT_EQ(editor.page(t)->headEdit()->text(), QStringLiteral("C")) << t;
+    EXPECT_EQ(editor.page(Fpga)->headEdit()->text(), QStringLiteral("L"));
+}
+
+// Released pages are deleted, all but the one shown, and come back with
+// their fields: an editor that released its pages shows and writes what
+// one that kept them does.
+TEST_F(EditorTest, ReleasedPagesComeBackWithTheirFields)
+{
+    const char* lines[] = {
+        "L2_5[计数_寄存器模式_G_3]-->|F7|",
+        "L1_5[FPGA_回零参数设置_3_统一设置_方向正_有效侧正_否_无效_100_5000_10_3]-->",
+        "L1_1[插补_逆圆插补_相对坐标_2_K30_Ra 半径+角度]-->",
+        "L1_1[编码_速度跟随_1_E1_G4_G4]-->",
+        "L1_1[延时_寄存器时分模式_G10_9:9:9:9]-->",
+        "L1_1[运动_EtherCAT运动_PP模式_3_速度控制_寄存器_W5]-->",
+        "L1_1[触发_DO0.0_存入]-->",
+    };
+    InstructionEditor kept;
+    InstructionEditor released;
+    for (InstructionEditor* e : {&kept, &released}) {
+        e->setWarningPresenter([this](const QString& title, const QString& text) { warnings.push_back({title, text}); });
+        e->setInstructionTypeFilter(sequentialInstructionTypes());
+        e->setSectionHeaderFormat(QStringLiteral("L1([时序逻辑])-->"));
+        for (const char* line : lines)
+            ASSERT_TRUE(e->parseInstructionString(QString::fromUtf8(line))) << line;
+        // Fields typed on pages no line was read into.
+        for (int t : {FrameLoop, Pipe, Stop}) {
+            e->typeCombo->setCurrentIndex(e->typeCombo->findData(t));
+            e->page(t)->headEdit()->setText(QStringLiteral("L7"));
+            e->page(t)->threadSpin()->setValue(3);
+            e->page(t)->sequenceSpin()->setValue(12);
+        }
+        e->typeCombo->setCurrentIndex(e->typeCombo->findData(int(Wait)));
+    }
+    released.releaseHiddenPages();
+    EXPECT_EQ(builtPages(released), QList<int>{Wait});
+    EXPECT_EQ(released.pageStack->currentIndex(), int(Wait));
+    EXPECT_TRUE(released.insertButton->isEnabled());
+
+    for (int t : {Count, Fpga, Interpolation, Encode, Delay, Motion, Trigger, FrameLoop, Pipe, Stop}) {
+        SCOPED_TRACE(t);
+        for (InstructionEditor* e : {&kept, &released}) {
+            e->typeCombo->setCurrentIndex(e->typeCombo->findData(t));
+            ASSERT_EQ(e->pageStack->currentIndex(), t);
+        }
+        const InstructionRecord want = kept.page(t)->record();
+        const InstructionRecord got = released.page(t)->record();
+        EXPECT_EQ(got.head, want.head);
+        EXPECT_EQ(got.thread, want.thread);
+        EXPECT_EQ(got.frame, want.frame);
+        EXPECT_EQ(got.fields, want.fields);
+        EXPECT_EQ(released.page(t)->sequenceSpin()->value(), kept.page(t)->sequenceSpin()->value());
+        EXPECT_EQ(released.generateCurrentInstruction(), kept.generateCurrentInstruction());
+        EXPECT_EQ(released.insertButton->isEnabled(), kept.insertButton->isEnabled());
+    }
+    EXPECT_TRUE(warnings.empty());
+}
+
+// A page released while it held a read line is cleared as a kept one is.
+TEST_F(EditorTest, ClearingReachesReleasedPages)
+{
+    makeSequential();
+    ASSERT_TRUE(editor.parseInstructionString(QStringLiteral("L2_5[计数_寄存器模式_G_3]-->|F7|")));
+    ASSERT_TRUE(editor.parseInstructionString(QStringLiteral("L3_4[触发_DO0.0_存入]-->")));
+    selectType(Delay);
+    editor.releaseHiddenPages();
+    editor.clearInstructionFields();
+    EXPECT_EQ(editor.page(Trigger)->threadSpin()->value(), 1);
+    EXPECT_EQ(editor.page(Trigger)->frameSpin()->value(), 1);
+    EXPECT_EQ(editor.page(Trigger)->headEdit()->text(), QString());
+    // The count page is not among the cleared ones: it keeps its line.
+    EXPECT_EQ(editor.page(Count)->threadSpin()->value(), 2);
+}

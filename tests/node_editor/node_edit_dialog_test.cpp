@@ -10,6 +10,7 @@
 #include "graph/node_scene.h"
 #include "graph/node_socket.h"
 #include "instruction_editor/instruction_editor.h"
+#include "instruction_editor/record_page.h"
 #include "node_content/node_content_widget.h"
 #include "support/event_wait.h"
 #include "support/log_capture.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -561,6 +563,66 @@ TEST_F(NodeEditDialogTest, AnInsertedSectionIsOneUndoStep)
     EXPECT_EQ(dialog->history().undoSize(), before + 1);
     dialog->undoAction()->trigger();
     EXPECT_EQ(dialog->programEdit()->toPlainText(), S("// 开始"));
+}
+
+// The types whose page an editor has built.
+QList<int> builtPages(const InstructionEditor* editor)
+{
+    QList<int> built;
+    for (int t = 0; t < editor->pageStack->count(); ++t)
+        if (qobject_cast<RecordPage*>(editor->pageStack->widget(t)))
+            built << t;
+    return built;
+}
+
+void showType(InstructionEditor* editor, int type)
+{
+    editor->typeCombo->setCurrentIndex(editor->typeCombo->findData(type));
+}
+
+// Switching between the two instruction editors builds no page: each
+// editor's pages appear as the user shows them.
+TEST_F(NodeEditDialogTest, SwitchingEditorsBuildsNoPage)
+{
+    auto node = makeNode(S("阀门"));
+    NodeEditDialog* dialog = open(node);
+    ASSERT_NE(dialog, nullptr);
+    QDMNodeContentWidget* content = QDMNodeContentWidget::existingOf(*node);
+    const QList<int> sequential = builtPages(content->getSequentialEditor());
+    const QList<int> combinational = builtPages(content->getCombinationalEditor());
+    for (int tab : {1, 0, 1}) {
+        dialog->instructionTabs()->setCurrentIndex(tab);
+        EXPECT_EQ(builtPages(content->getSequentialEditor()), sequential);
+        EXPECT_EQ(builtPages(content->getCombinationalEditor()), combinational);
+    }
+    // A page shown later has the head its editor gives it.
+    showType(content->getCombinationalEditor(), Clock);
+    EXPECT_EQ(content->getCombinationalEditor()->page(Clock)->headEdit()->text(), S("C"));
+}
+
+// A closed dialog keeps only the page each editor shows; the others come
+// back with their fields when shown after the dialog is opened again.
+TEST_F(NodeEditDialogTest, ClosingGivesBackTheHiddenPages)
+{
+    auto node = makeNode(S("阀门"));
+    NodeEditDialog* dialog = open(node);
+    ASSERT_NE(dialog, nullptr);
+    InstructionEditor* editor = QDMNodeContentWidget::existingOf(*node)->getSequentialEditor();
+    showType(editor, Count);
+    editor->page(Count)->threadSpin()->setValue(4);
+    showType(editor, Delay);
+    RecordPage* shown = editor->page(Delay);
+
+    dialog->cancelButton()->click();
+    ASSERT_FALSE(dialog->isVisible());
+    EXPECT_EQ(builtPages(editor), QList<int>{Delay});
+    EXPECT_EQ(editor->page(Delay), shown);
+
+    ASSERT_EQ(open(node), dialog);
+    EXPECT_EQ(editor->pageStack->currentWidget(), shown);
+    showType(editor, Count);
+    EXPECT_EQ(editor->page(Count)->threadSpin()->value(), 4);
+    EXPECT_EQ(editor->pageStack->currentIndex(), int(Count));
 }
 
 TEST_F(NodeEditDialogTest, DialogGoesWithItsNode)
