@@ -3,6 +3,7 @@
 #include "../support/many_states.h"
 #include "support/project_generator.h"
 
+#include "graph/node_content_interface.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "variables/typed_variable_manager.h"
@@ -153,12 +154,49 @@ void BM_SaveNodeWithManyStates(benchmark::State& state)
     state.counters["states"] = double(state.range(0));
 }
 
+// One node whose "inputs" holds N entries, and one output, while its
+// content counts one user input, as the program writes it: the node keeps
+// its two fixed inputs and one user input and drops the others, which stand
+// before the output on the node's card. Loading four times the entries
+// should cost about four times as much.
+std::string projectWithInputs(int count)
+{
+    std::string inputs;
+    inputs.reserve(size_t(count) * 56);
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            inputs += ',';
+        inputs += "{\"id\":" + std::to_string(300001 + i) + ",\"index\":" + std::to_string(i) +
+                  ",\"position\":" + (i < 2 ? "1" : "2") + ",\"socket_Type\":1}";
+    }
+    return "{\"nodes\":[{\"id\":1,\"title\":\"大节点\",\"inputs\":[" + inputs +
+           "],\"outputs\":[{\"id\":" + std::to_string(300001 + count) +
+           ",\"index\":0,\"position\":3,\"socket_Type\":2}],\"Content\":{\"object_title\":\"大节点\","
+           "\"input_socket_count\":1,\"output_socket_count\":1}}],\"edges\":[]}";
+}
+
+void BM_LoadNodeWithManyInputs(benchmark::State& state)
+{
+    // The sockets follow the content's counts once a content layer is
+    // installed, as in the application; no view of the content is needed.
+    Node::setContentFactory([](std::weak_ptr<Node>) -> INodeContent* { return nullptr; });
+    Fixture fixture(projectWithInputs(int(state.range(0))));
+    for (auto _ : state) {
+        if (!fixture.scene->loadFromFile(fixture.path))
+            state.SkipWithError("load failed");
+        QCoreApplication::processEvents();
+    }
+    state.counters["inputs"] = double(fixture.scene->getNodes().value(0)->getInputs().size());
+    Node::setContentFactory({});
+}
+
 BENCHMARK(BM_LoadProject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveProject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadEdgesOnDistinctSockets)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadEdgesOnSharedSockets)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadNodeWithManyStates)->Arg(8000)->Arg(32000)->Arg(128000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveNodeWithManyStates)->Arg(8000)->Arg(32000)->Arg(128000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadNodeWithManyInputs)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

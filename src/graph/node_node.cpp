@@ -642,8 +642,7 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
                              .arg(placed));
                 socketPosition = placed;
             }
-            auto socket = makeSocket(index, static_cast<SOCKETPOS>(socketPosition), static_cast<SOCKETTYPE>(type));
-            socket->deserialize(element);
+            auto socket = readSocket(element, index, static_cast<SOCKETPOS>(socketPosition), static_cast<SOCKETTYPE>(type));
             if (type == int(SOCKETTYPE::INPUT))
                 socket->setPosition(static_cast<SOCKETPOS>(socketPosition));
             m_inputs.append(socket);
@@ -678,9 +677,8 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
             readSocketMember(element, SocketMember{"index", "已按 0 读取"}, index, socketName, note);
             readSocketMember(element, positionMember, socketPosition, socketName, note);
             readSocketMember(element, typeMember, type, socketName, note);
-            auto socket = makeSocket(index, static_cast<SOCKETPOS>(socketPosition), static_cast<SOCKETTYPE>(type));
-            socket->deserialize(element);
-            m_outputs.append(socket);
+            m_outputs.append(
+                readSocket(element, index, static_cast<SOCKETPOS>(socketPosition), static_cast<SOCKETTYPE>(type)));
         }
     }
     const qsizetype outputsRead = m_outputs.size();
@@ -695,6 +693,13 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
         *made << m_outputs.mid(outputsRead);
     }
 
+    // The sockets the node keeps of those read (readSocket) join the card.
+    for (const auto& list : {m_inputs, m_outputs}) {
+        for (const std::shared_ptr<Socket>& socket : list) {
+            if (!socket->getGrSocket())
+                socket->initUi();
+        }
+    }
     if (m_grNode && m_grNode->scene()) {
         for (const auto& list : {m_inputs, m_outputs}) {
             for (const std::shared_ptr<Socket>& socket : list) {
@@ -704,6 +709,17 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
         }
         m_grNode->scene()->update();
     }
+}
+
+std::shared_ptr<Socket> Node::readSocket(const rapidjson::Value& element, int index, SOCKETPOS position, SOCKETTYPE type)
+{
+    // A socket of the file gets its item on the card only once the node
+    // knows it keeps it (at the end of deserializePost): the card searches
+    // its children for each one it drops, so dropping the surplus of a long
+    // "inputs" list item by item would cost the square of its length.
+    auto socket = std::make_shared<Socket>(weak_from_this(), index, position, type);
+    socket->deserialize(element);
+    return socket;
 }
 
 void Node::readContent(const rapidjson::Value* contentValue, QStringList* repairs, const graphjson::LazyText& shown)

@@ -129,6 +129,9 @@ public:
 
 private:
     std::shared_ptr<Socket> makeSocket(int index, SOCKETPOS position, SOCKETTYPE type);
+    // A socket of a node object's "inputs" or "outputs", still without its
+    // item on the card.
+    std::shared_ptr<Socket> readSocket(const rapidjson::Value& element, int index, SOCKETPOS position, SOCKETTYPE type);
     // An input at `index` of the inputs where a new node has it: a fixed
     // input (at the top, with its tooltip) or a user input.
     std::shared_ptr<Socket> makeInput(int index);

@@ -6,6 +6,8 @@
 #include "graph/node_style.h"
 #include "support/log_capture.h"
 
+#include <QCoreApplication>
+
 using namespace graphtest;
 
 namespace {
@@ -180,6 +182,71 @@ TEST_F(NodeJsonTest, ContentCountsRebuildSockets)
         EXPECT_EQ(node->content().getInputSocketCount(), c.contentInputs) << c.content;
         EXPECT_EQ(node->content().getOutputSocketCount(), c.contentOutputs) << c.content;
         EXPECT_EQ(node->getInputs()[0]->id, 1u);
+    }
+}
+
+// The sockets a node keeps of a long list, and only they, stand on its card
+// where their index and place put them; those the content's counts drop
+// leave nothing behind.
+TEST_F(NodeJsonTest, TheCardShowsExactlyTheSocketsKept)
+{
+    installFakeContent();
+    const auto sockets = [](int count, quint32 firstId, int type) {
+        QStringList objects;
+        for (int i = 0; i < count; ++i)
+            objects << QStringLiteral(R"({"id":%1,"index":%2,"position":%3,"socket_Type":%4})")
+                           .arg(firstId + quint32(i))
+                           .arg(i)
+                           .arg(type == 2 ? 3 : i < 2 ? 1 : 2)
+                           .arg(type);
+        return QStringLiteral("[%1]").arg(objects.join(QLatin1Char(',')));
+    };
+    // The sockets read from the file come first; the node makes the rest.
+    struct Case {
+        const char* what;
+        QString inputs;
+        QString outputs;
+        const char* counts;
+        QList<quint32> inputIdsRead;
+        qsizetype inputCount;
+        QList<quint32> outputIdsRead;
+        qsizetype outputCount;
+    };
+    const Case cases[] = {
+        {"surplus inputs", sockets(42, 1, 1), sockets(1, 100, 2), R"("input_socket_count":1,"output_socket_count":1)",
+         {1, 2, 3}, 3, {100}, 1},
+        {"surplus outputs", sockets(3, 1, 1), sockets(40, 100, 2), R"("input_socket_count":1,"output_socket_count":2)",
+         {1, 2, 3}, 3, {100, 101}, 2},
+        {"no counts: all kept", sockets(6, 1, 1), sockets(4, 100, 2), R"("program_code":"")", {1, 2, 3, 4, 5, 6}, 6,
+         {100, 101, 102, 103}, 4},
+        {"fixed inputs made, user inputs padded", QStringLiteral("[]"), sockets(1, 100, 2),
+         R"("input_socket_count":2,"output_socket_count":3)", {}, 4, {100}, 3},
+    };
+    const auto firstIds = [](const QList<std::shared_ptr<Socket>>& list, qsizetype count) {
+        QList<quint32> ids;
+        for (const auto& socket : list.mid(0, count))
+            ids << socket->id;
+        return ids;
+    };
+    for (const Case& c : cases) {
+        const QString json = QStringLiteral(R"({"id":1,"inputs":%1,"outputs":%2,"Content":{%3}})")
+                                 .arg(c.inputs, c.outputs, QString::fromUtf8(c.counts));
+        auto node = load(json.toUtf8().constData());
+        EXPECT_EQ(node->getInputs().size(), c.inputCount) << c.what;
+        EXPECT_EQ(node->getOutputs().size(), c.outputCount) << c.what;
+        EXPECT_EQ(firstIds(node->getInputs(), c.inputIdsRead.size()), c.inputIdsRead) << c.what;
+        EXPECT_EQ(firstIds(node->getOutputs(), c.outputIdsRead.size()), c.outputIdsRead) << c.what;
+        // Items retired on the canvas go on the next pass of the event loop.
+        QCoreApplication::processEvents();
+        int socketItems = 0;
+        for (const QGraphicsItem* child : node->getGrNode()->childItems())
+            socketItems += dynamic_cast<const QDMGraphicsSocket*>(child) != nullptr;
+        EXPECT_EQ(socketItems, node->getInputs().size() + node->getOutputs().size()) << c.what;
+        for (const auto& socket : node->getInputs() + node->getOutputs()) {
+            ASSERT_NE(socket->getGrSocket(), nullptr) << c.what;
+            EXPECT_EQ(socket->getGrSocket()->parentItem(), node->getGrNode()) << c.what;
+            EXPECT_EQ(socket->getGrSocket()->pos(), node->getSocketPos(socket->index, socket->getPosition())) << c.what;
+        }
     }
 }
 
