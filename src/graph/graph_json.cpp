@@ -75,13 +75,13 @@ QList<QPair<QString, int>> repeatedKeys(const rapidjson::Value& object)
     return repeated;
 }
 
-QStringList repeatedKeyTexts(const rapidjson::Value& object, const QString& where)
+QStringList repeatedKeyTexts(const rapidjson::Value& object, const LazyText& part)
 {
     QStringList texts;
     if (!hasRepeatedKeys(object))
         return texts;
     for (const auto& [key, count] : repeatedKeys(object))
-        texts << QStringLiteral("%1“%2”出现了 %3 次，只读取了第一个").arg(where, key).arg(count);
+        texts << QStringLiteral("%1中的“%2”出现了 %3 次，只读取了第一个").arg(part(), key).arg(count);
     return texts;
 }
 

@@ -51,24 +51,15 @@ QList<QPair<QString, int>> repeatedKeys(const rapidjson::Value& object);
 // Whether `object` holds a key more than once; the usual answer, no, is
 // found without building anything.
 bool hasRepeatedKeys(const rapidjson::Value& object);
-// One line per repeated key of `object`, "“key”出现了 N 次，只读取了第一个",
-// with `where` (the part, e.g. "项目文件中的") in front.
-QStringList repeatedKeyTexts(const rapidjson::Value& object, const QString& where);
-// The same, with `where()` asked for only when `object` repeats a key.
-template <typename Where>
-QStringList repeatedKeyTexts(const rapidjson::Value& object, const Where& where)
-{
-    if (!hasRepeatedKeys(object))
-        return QStringList();
-    return repeatedKeyTexts(object, QString(where()));
-}
 
 // A text formatted the first time it is asked for. A load reads every node,
 // socket and edge and tells of few of them, so the names its repairs give
-// them are built only for a line that is told.
+// them are built only for a line that is told. A text known already (a
+// fixed part of the file) is one as well.
 class LazyText {
 public:
     explicit LazyText(std::function<QString()> make) : m_make(std::move(make)) {}
+    LazyText(QString text) : m_text(std::move(text)) {}   // implicit: a text made already
     const QString& operator()() const
     {
         if (!m_text)
@@ -80,6 +71,11 @@ private:
     std::function<QString()> m_make;
     mutable std::optional<QString> m_text;
 };
+
+// One line per repeated key of `object`, "PART中的“key”出现了 N 次，只读取了
+// 第一个", where `part` (e.g. "项目文件") names the part of the file and is
+// asked for only when `object` repeats a key.
+QStringList repeatedKeyTexts(const rapidjson::Value& object, const LazyText& part);
 
 // An object or array of the project document as Qt's JSON classes hold it,
 // converted through compact text; nothing for any other value.

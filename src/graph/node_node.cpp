@@ -539,7 +539,8 @@ void Node::deserializePre(const rapidjson::Value& value, QStringList* repairs)
     }
     if (repairs) {
         const graphjson::LazyText label = repairLabel();
-        *repairs << graphjson::repeatedKeyTexts(value, [&] { return QStringLiteral("节点 %1中的").arg(label()); });
+        *repairs << graphjson::repeatedKeyTexts(value,
+                                                graphjson::LazyText([&] { return QStringLiteral("节点 %1").arg(label()); }));
         for (const QString& text : std::as_const(told))
             repairs->append(QStringLiteral("节点 %1的%2").arg(label(), text));
     }
@@ -552,9 +553,9 @@ namespace {
 // socket, asked for only when something is told.
 struct SocketMember { const char* key; const char* outcome; };
 
-template <typename Number, typename SocketName>
-void readSocketMember(const rapidjson::Value& element, const SocketMember& m, Number& out, const SocketName& socket,
-                      const std::function<void(const QString&)>& note)
+template <typename Number>
+void readSocketMember(const rapidjson::Value& element, const SocketMember& m, Number& out,
+                      const graphjson::LazyText& socket, const std::function<void(const QString&)>& note)
 {
     bool taken = false;
     if constexpr (std::is_same_v<Number, quint32>)
@@ -612,7 +613,8 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
         int position = 0;
         for (const rapidjson::Value& element : inputs->GetArray()) {
             ++position;
-            const auto socketName = [&] { return QStringLiteral("节点 %1的第 %2 个输入连接点").arg(shown()).arg(position); };
+            const graphjson::LazyText socketName(
+                [&] { return QStringLiteral("节点 %1的第 %2 个输入连接点").arg(shown()).arg(position); });
             if (!element.IsObject()) {
                 note(socketName() + QStringLiteral("不是JSON对象，已丢弃"));
                 continue;
@@ -664,7 +666,8 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
         int position = 0;
         for (const rapidjson::Value& element : outputs->GetArray()) {
             ++position;
-            const auto socketName = [&] { return QStringLiteral("节点 %1的第 %2 个输出连接点").arg(shown()).arg(position); };
+            const graphjson::LazyText socketName(
+                [&] { return QStringLiteral("节点 %1的第 %2 个输出连接点").arg(shown()).arg(position); });
             if (!element.IsObject()) {
                 note(socketName() + QStringLiteral("不是JSON对象，已丢弃"));
                 continue;
@@ -729,7 +732,7 @@ void Node::readContent(const rapidjson::Value* contentValue, QStringList* repair
         m_content->fromJson(*contentValue, repairs ? &told : nullptr);
         if (repairs) {
             *repairs << graphjson::repeatedKeyTexts(
-                *contentValue, [&] { return QStringLiteral("节点 %1的内容“Content”中的").arg(shown()); });
+                *contentValue, graphjson::LazyText([&] { return QStringLiteral("节点 %1的内容“Content”").arg(shown()); }));
             for (const QString& text : std::as_const(told))
                 repairs->append(QStringLiteral("节点 %1的%2").arg(shown(), text));
         }

@@ -885,7 +885,7 @@ bool Scene::load(const rapidjson::Value& root, bool withInterfaces)
     // memory together. A load starts from a menu, a key or a dialog, never
     // from a handler of one of those cards.
     itemretirement::freeRetired();
-    for (const QString& text : graphjson::repeatedKeyTexts(root, QStringLiteral("项目文件中的")))
+    for (const QString& text : graphjson::repeatedKeyTexts(root, QStringLiteral("项目文件")))
         noteRepair(text);
     noteMistypedSections(root);
     readStores(root);
@@ -1058,7 +1058,7 @@ void Scene::readSystemParams(const rapidjson::Value& root)
     const rapidjson::Value* params = graphjson::objectMember(root, "systemParams");
     if (!params)
         return;
-    for (const QString& text : graphjson::repeatedKeyTexts(*params, QStringLiteral("系统参数“systemParams”中的")))
+    for (const QString& text : graphjson::repeatedKeyTexts(*params, QStringLiteral("系统参数“systemParams”")))
         noteRepair(text);
     // Each parameter takes the values the controller knows; any other value
     // would be kept in the project while the image says something else, so
@@ -1129,9 +1129,8 @@ void Scene::readEdges(const rapidjson::Value& root)
         edge->deserialize(element, sockets, &told);
         // Both lists are walked as const: walking one that is not detaches
         // it, which allocates even for an empty list, on every edge.
-        const auto shown = [&] { return QStringLiteral("第 %1 条连线（ID %2）").arg(i + 1).arg(edge->id); };
-        const QStringList repeated =
-            graphjson::repeatedKeyTexts(element, [&]() -> QString { return shown() + QStringLiteral("中的"); });
+        const graphjson::LazyText shown([&] { return QStringLiteral("第 %1 条连线（ID %2）").arg(i + 1).arg(edge->id); });
+        const QStringList repeated = graphjson::repeatedKeyTexts(element, shown);
         for (const QString& text : repeated)
             noteRepair(text);
         for (const QString& text : std::as_const(told))
@@ -1139,7 +1138,7 @@ void Scene::readEdges(const rapidjson::Value& root)
         if (edge->getStartSocket().expired() || edge->getEndSocket().expired()) {
             // Half an edge would hang from one socket and could not be saved.
             spdlog::warn("[deserialize] edge #{} 端点不完整，已丢弃", i);
-            noteRepair(QStringLiteral("第 %1 条连线（ID %2）的端点连接点不存在，已丢弃").arg(i + 1).arg(edge->id));
+            noteRepair(shown() + QStringLiteral("的端点连接点不存在，已丢弃"));
         } else {
             edge->initUi();
             spdlog::info("[deserialize] edge #{} 完成", i);

@@ -273,6 +273,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {"节点 #1「A」中的“pos_x”出现了 2 次，只读取了第一个"}},
         ValueCase{"a socket id as text", R"({"id": 22, "index": 1)", R"({"id": "22", "index": 1)",
                   {"节点 #2「B」的第 2 个输入连接点的“id”不是非负整数，已按 0 读取"}},
+        ValueCase{"an input that is no object", R"({"id": 22, "index": 1, "position": 1, "socket_Type": 1}])",
+                  R"({"id": 22, "index": 1, "position": 1, "socket_Type": 1}, 7])",
+                  {"节点 #2「B」的第 3 个输入连接点不是JSON对象，已丢弃"}},
+        ValueCase{"an output index as text", R"({"id": 13, "index": 0)", R"({"id": 13, "index": "0")",
+                  {"节点 #1「A」的第 1 个输出连接点的“index”不是整数，已按 0 读取"}},
+        ValueCase{"a content key twice", R"("program_code": "")", R"("program_code": "", "program_code": "x")",
+                  {"节点 #1「A」的内容“Content”中的“program_code”出现了 2 次，只读取了第一个"}},
         ValueCase{"a device reference of no device", R"("id": 2, "title": "B",)",
                   R"("id": 2, "title": "B", "resourceReferences": {"actuators": {"m1": "主电机", "no id": "x"},
                                                                    "sensors": {"s1": 3}},)",
@@ -283,6 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"第 1 条连线（ID 20001）的线型“edge_type”不是整数，已按 1（直线）读取"}},
         ValueCase{"an edge id as text", R"("id": 20001)", R"("id": "20001")",
                   {"第 1 条连线（ID 20001）的ID“id”不是非负整数，已改为 20001"}},
+        ValueCase{"an edge key twice", R"("end": 21})", R"("end": 21, "end": 22})",
+                  {"第 1 条连线（ID 20001）中的“end”出现了 2 次，只读取了第一个"}},
         // The top level and the system parameters.
         ValueCase{"a second nodes key", R"("edges": [)", R"("nodes": [], "edges": [)",
                   {"项目文件中的“nodes”出现了 2 次，只读取了第一个"}},
@@ -292,6 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"系统参数“powerOnRestoreM”不是整数，已改为 -1（不启用）"}},
         ValueCase{"a delay unit of 5", R"("delayUnitMs": 1)", R"("delayUnitMs": 5)",
                   {"系统参数“delayUnitMs”的值 5 超出范围（1 或 10），已改为 10"}},
+        ValueCase{"a system parameter twice", R"("delayUnitMs": 1})", R"("delayUnitMs": 1, "delayUnitMs": 10})",
+                  {"系统参数“systemParams”中的“delayUnitMs”出现了 2 次，只读取了第一个"}},
         // The variable store.
         ValueCase{"a variable value that is a number", R"("systemParams")",
                   R"("variables": {"poolSize": 65536, "tables": {"G": {"typeCode": "G", "variables": [
