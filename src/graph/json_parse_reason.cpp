@@ -41,4 +41,9 @@ QString parseErrorReason(rapidjson::ParseErrorCode code)
     return QStringLiteral("未知的解析错误（代码 %1）").arg(int(code));
 }
 
+QString nulByteReason()
+{
+    return QStringLiteral("文件中含有空字符 NUL");
+}
+
 } // namespace graphjson

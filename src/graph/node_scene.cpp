@@ -211,6 +211,35 @@ QString qtPath(const std::string& path)
     return QString::fromUtf8(path.data(), qsizetype(path.size()));
 }
 
+// What reading `bytes` as UTF-8 gave `text`: how many replacement
+// characters stand for bytes that are no UTF-8, and at which offset of
+// `bytes` the first of those is. The file's own U+FFFD are no replacements.
+struct Replacements {
+    qsizetype count = 0;
+    qsizetype firstOffset = -1;
+};
+
+Replacements replacementsIn(const QByteArray& bytes, const QString& text)
+{
+    static const QByteArray kEncoded = QByteArrayLiteral("\xEF\xBF\xBD");
+    Replacements found;
+    found.count = text.count(QChar::ReplacementCharacter) - bytes.count(kEncoded);
+    // Up to the first replacement the text is the bytes decoded one to one.
+    qsizetype offset = 0;
+    qsizetype decoded = 0;
+    for (qsizetype at = text.indexOf(QChar::ReplacementCharacter); at >= 0;
+         at = text.indexOf(QChar::ReplacementCharacter, at + 1)) {
+        offset += QStringView(text).sliced(decoded, at - decoded).toUtf8().size();
+        if (!QByteArrayView(bytes).sliced(offset).startsWith(kEncoded)) {
+            found.firstOffset = offset;
+            break;
+        }
+        offset += kEncoded.size();
+        decoded = at + 1;
+    }
+    return found;
+}
+
 } // namespace
 
 Scene::Scene(QObject* parent, double width, double height) : QObject(parent), m_width(width), m_height(height)
@@ -848,15 +877,15 @@ void Scene::setCommInterfaces(const CommInterfaceList& interfaces)
 
 bool Scene::loadDocument(const rapidjson::Value& root)
 {
-    return load(root, false);
+    return load(root, false, {});
 }
 
-bool Scene::loadProject(const rapidjson::Value& root)
+bool Scene::loadProject(const rapidjson::Value& root, const QStringList& textRepairs)
 {
-    return load(root, true);
+    return load(root, true, textRepairs);
 }
 
-bool Scene::load(const rapidjson::Value& root, bool withInterfaces)
+bool Scene::load(const rapidjson::Value& root, bool withInterfaces, const QStringList& textRepairs)
 {
     // Everything that can refuse the document is checked before anything is
     // replaced; what follows only tolerates and repairs.
@@ -872,7 +901,7 @@ bool Scene::load(const rapidjson::Value& root, bool withInterfaces)
         m_fcScene->update();   // one repaint for the whole load
     // A load is no edit: the document it leaves is the file's.
     m_loading = true;
-    m_loadRepairs.clear();
+    m_loadRepairs = textRepairs;
     m_loadDone = 0;
     m_loadTotal = 0;
     for (const char* list : {"nodes", "edges"}) {
@@ -1194,7 +1223,7 @@ bool Scene::saveToFile(std::string path)
     return true;
 }
 
-bool Scene::readProjectFile(const std::string& path, rapidjson::Document& doc, QString& error)
+bool Scene::readProjectFile(const std::string& path, rapidjson::Document& doc, QString& error, QStringList* repairs)
 {
     const QString fileName = qtPath(path);
     QFile file(fileName);
@@ -1203,31 +1232,54 @@ bool Scene::readProjectFile(const std::string& path, rapidjson::Document& doc, Q
         error = QStringLiteral("无法打开文件: %1").arg(fileName);
         return false;
     }
-    // UTF-8 text; a byte-order mark is dropped, and invalid sequences become
-    // replacement characters, as a pass through QString would make them.
+    // UTF-8 text; a byte-order mark is dropped.
     QByteArray bytes = file.readAll();
     file.close();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    if (!QUtf8StringView(bytes).isValidUtf8())
-        bytes = QString::fromUtf8(bytes).toUtf8();
 
     // Iterative parsing: a hostile nesting depth cannot exhaust the stack.
+    // The bytes are parsed as they are, so that an offset told is one of
+    // the file's text; bytes that are no UTF-8 pass inside strings.
     doc.Parse<rapidjson::kParseIterativeFlag>(bytes.constData(), size_t(bytes.size()));
     rapidjson::ParseErrorCode code = doc.GetParseError();
     size_t offset = doc.GetErrorOffset();
-    // The parser takes a NUL byte for the end of the text. None can stand
-    // inside a root it accepted (not even in a string), so one after it
-    // begins content after the root like any other.
-    if (const qsizetype nul = doc.HasParseError() ? -1 : bytes.indexOf('\0'); nul >= 0) {
-        code = rapidjson::kParseErrorDocumentRootNotSingular;
+    QString reason = graphjson::parseErrorReason(code);
+    // The parser takes a NUL byte for the end of the text, so the first one
+    // is the reason wherever the parser met it: after the root it begins
+    // content after the root like any other; before, the parser would call
+    // the file empty, a string open or a comma missing.
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0 && (!doc.HasParseError() || offset >= size_t(nul))) {
+        if (doc.HasParseError()) {
+            reason = graphjson::nulByteReason();
+        } else {
+            code = rapidjson::kParseErrorDocumentRootNotSingular;
+            reason = graphjson::parseErrorReason(code);
+        }
         offset = size_t(nul);
     }
     if (code != rapidjson::kParseErrorNone) {
         spdlog::info("Json 解析错误:{}", int(code));
         spdlog::info("反序列化失败 ");
-        error = QStringLiteral("项目文件不是有效的JSON: %1（位置 %2）").arg(graphjson::parseErrorReason(code)).arg(offset);
+        error = QStringLiteral("项目文件不是有效的JSON: %1（位置 %2）").arg(reason).arg(offset);
         return false;
+    }
+
+    // Bytes that are no UTF-8 become replacement characters, as a pass
+    // through QString makes them, and the next save writes these: the user
+    // is told. Only string contents change, so the text parses as before.
+    if (!QUtf8StringView(bytes).isValidUtf8()) {
+        const QString text = QString::fromUtf8(bytes);
+        const Replacements replaced = replacementsIn(bytes, text);
+        spdlog::warn("[Scene] 项目文件中有 {} 个字节不是有效的UTF-8编码，已替换，第一个在位置 {}", replaced.count,
+                     replaced.firstOffset);
+        if (repairs && replaced.count > 0)
+            repairs->append(QStringLiteral("项目文件中有 %1 个字节不是有效的UTF-8编码，已替换为“\uFFFD”（U+FFFD），"
+                                           "第一个在位置 %2")
+                                .arg(replaced.count)
+                                .arg(replaced.firstOffset));
+        const QByteArray utf8 = text.toUtf8();
+        doc.Parse<rapidjson::kParseIterativeFlag>(utf8.constData(), size_t(utf8.size()));
     }
     return true;
 }
@@ -1236,11 +1288,12 @@ bool Scene::loadFromFile(std::string path)
 {
     rapidjson::Document doc;
     QString error;
-    if (!readProjectFile(path, doc, error)) {
+    QStringList textRepairs;
+    if (!readProjectFile(path, doc, error, &textRepairs)) {
         m_lastError = error;
         return false;
     }
-    if (!loadDocument(doc))
+    if (!load(doc, false, textRepairs))
         return false;
     spdlog::info("传入 {} 成功:", path);
     return true;

@@ -78,8 +78,10 @@ public:
 
     bool saveToFile(std::string path);
     // Reads and parses a project file without touching any document or
-    // store; false with the reason (Chinese, for the user).
-    static bool readProjectFile(const std::string& path, rapidjson::Document& doc, QString& error);
+    // store; false with the reason (Chinese, for the user). What reading
+    // the text changed (bytes that are no UTF-8) is added to `repairs`.
+    static bool readProjectFile(const std::string& path, rapidjson::Document& doc, QString& error,
+                                QStringList* repairs = nullptr);
     // Why a document cannot be loaded as a project; empty when it can.
     static QString problemOf(const rapidjson::Value& root);
     // Replaces this document and the stores by the project `root`, only when
@@ -90,8 +92,9 @@ public:
     // interfaces with it, from "commInterfaces" (the default interfaces when
     // the file has no such array; an element that is no object is skipped
     // and told among loadRepairs). The scene file of loadDocument leaves
-    // them as they are.
-    bool loadProject(const rapidjson::Value& root);
+    // them as they are. `textRepairs`, what reading the file's text changed
+    // (readProjectFile), come first among loadRepairs.
+    bool loadProject(const rapidjson::Value& root, const QStringList& textRepairs = {});
     // The project file's document: serialize() and "commInterfaces".
     rapidjson::Document serializeProject();
     bool loadFromFile(std::string path);
@@ -171,7 +174,7 @@ private:
     void noteMistypedSections(const rapidjson::Value& root);
     void readStores(const rapidjson::Value& root);
     void readNodes(const rapidjson::Value& root);
-    bool load(const rapidjson::Value& root, bool withInterfaces);
+    bool load(const rapidjson::Value& root, bool withInterfaces, const QStringList& textRepairs);
     void readSystemParams(const rapidjson::Value& root);
     // The interfaces of "commInterfaces", the defaults when the document
     // has no such array; the elements skipped are told in `repairs`.

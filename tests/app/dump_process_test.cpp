@@ -129,6 +129,7 @@ TEST_F(DumpProcessTest, ExitCodes)
         {"not JSON", {write("broken.json", "{ nodes: ")}, 3},
         {"empty file", {write("empty.json", "")}, 3},
         {"a NUL after the root", {write("nul.json", example() + QByteArray("\0garbage{", 9))}, 3},
+        {"a leading NUL", {write("leading_nul.json", QByteArray(1, '\0') + example())}, 3},
         {"root is an array", {"--dump-raw", write("array.txt", "[1, 2]")}, 3},
         {"no nodes", {write("nonodes.json", QJsonDocument(noNodes).toJson())}, 5},
         {"a line that does not encode", {write("badline.json", QJsonDocument(badLine).toJson())}, 7},
@@ -136,6 +137,23 @@ TEST_F(DumpProcessTest, ExitCodes)
     };
     for (const Case& c : cases)
         expectFailure(run(c.arguments), c.code, c.what);
+}
+
+// A project whose text holds bytes that are no UTF-8 is read with
+// replacement characters in their place, a repair that the dump keeps to
+// itself: it prints the image of the project as the window would save it.
+TEST_F(DumpProcessTest, BytesThatAreNoUtf8DumpAsTheirReplacement)
+{
+    QByteArray replaced = example();
+    ASSERT_TRUE(replaced.contains("\"title\": \"传送带\""));
+    QByteArray broken = replaced;
+    broken.replace("\"title\": \"传送带\"", "\"title\": \"传送\xFF\xFE带\"");
+    replaced.replace("\"title\": \"传送带\"", "\"title\": \"传送\xEF\xBF\xBD\xEF\xBF\xBD带\"");
+    const ProcessResult written = run({"--dump-raw", write("replaced.json", replaced)});
+    expectImageLine(written, "the replacements written out");
+    const ProcessResult read = run({"--dump-raw", write("broken.json", broken)});
+    expectImageLine(read, "bytes that are no UTF-8");
+    EXPECT_EQ(read.out, written.out);
 }
 
 // An element of the interface list that is no object is skipped: the

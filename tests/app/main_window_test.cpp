@@ -626,6 +626,7 @@ TEST_F(MainWindowTest, ABrokenFileIsRefusedWithTheReasonInChinese)
         {"a misspelt literal", R"({"nodes": tru})", "无效的值（位置 13）"},
         {"an empty file", "", "文件内容为空（位置 0）"},
         {"a NUL after the root", QByteArray("{\"nodes\": []}\0garbage{", 22), "根值之后还有其他内容（位置 13）"},
+        {"a leading NUL", QByteArray("\0{\"nodes\": []}", 14), "文件中含有空字符 NUL（位置 0）"},
     };
     saveAs(path("broken.json"));   // in the recent list
     saveAs(path("good.json"));
@@ -951,6 +952,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RepairedOpenCase{"a node id twice", "\"id\": 2,",
                                        "\"id\": 1,",
                                        "· 节点「分拣气缸」的ID 1 与节点「传送带」重复，已改为 2"},
+                      RepairedOpenCase{"a title with a byte that is no UTF-8", "\"title\": \"传送带\"",
+                                       "\"title\": \"传送\xFF带\"",
+                                       "· 项目文件中有 1 个字节不是有效的UTF-8编码，已替换为“\uFFFD”（U+FFFD），第一个在位置 123"},
                       RepairedOpenCase{"a position as text", "\"pos_x\": -200.0", "\"pos_x\": \"-200\"",
                                        "· 节点 #1「传送带」的位置“pos_x”不是数字，已按 0 读取"},
                       RepairedOpenCase{"a power-on register the image cannot carry", "\"nodes\": [",

@@ -414,10 +414,12 @@ TEST_P(BundledProjectsTest, LoadWithoutRepairs)
 // legacy_project.json is an old file with every kind of damage its test
 // repairs; node_ids_collide.json repeats node ids; one_node.json holds an
 // empty variable store object, which the load fills with the default
-// variables. The two graph fixtures were written with socket counts that
-// differ from their socket lists, which only the content layer follows.
+// variables; comm_interfaces_lost_invalid_utf8.json holds a byte that is no
+// UTF-8. The two graph fixtures were written with socket counts that differ
+// from their socket lists, which only the content layer follows.
 const QStringList kRepairedAlways{QStringLiteral("legacy_project.json"), QStringLiteral("node_ids_collide.json"),
-                                  QStringLiteral("one_node.json")};
+                                  QStringLiteral("one_node.json"),
+                                  QStringLiteral("comm_interfaces_lost_invalid_utf8.json")};
 
 INSTANTIATE_TEST_SUITE_P(
     Checkout, BundledProjectsTest,

@@ -263,6 +263,15 @@ TEST_F(ProjectFileTest, ABrokenTextIsRefusedWithItsReasonInChinese)
         // The parser stops at a NUL byte; what follows is content all the same.
         {"a NUL after the root", QByteArray("{}\0garbage{", 11), "根值之后还有其他内容", 2},
         {"a NUL after white space", QByteArray("{} \n\0", 5), "根值之后还有其他内容", 4},
+        // Before the root ends the parser would call a NUL the end of the
+        // text; the NUL is the reason, unless the text broke before it.
+        {"a leading NUL", QByteArray("\0{}", 3), "文件中含有空字符 NUL", 0},
+        {"a NUL in a string", QByteArray("{\"a\": \"x\0y\"}", 12), "文件中含有空字符 NUL", 8},
+        {"a NUL between members", QByteArray("{\"a\": 1,\0 \"b\": 2}", 18), "文件中含有空字符 NUL", 8},
+        {"a broken value before a NUL", QByteArray("{\"a\": tru, \0}", 14), "无效的值", 9},
+        // The offset is one of the file's text, also after bytes that are
+        // no UTF-8 (each read as three bytes once replaced).
+        {"a broken value after bytes that are no UTF-8", QByteArray("{\"a\": \"\xFF\xFF\", \"b\": tru}"), "无效的值", 20},
         {"a misspelt literal", QByteArray(R"({"nodes": tru})"), "无效的值", 13},
         {"a bare name", QByteArray("{ not json"), "对象成员缺少名称", 2},
         {"trailing comma in an object", QByteArray(R"({"nodes": [],})"), "对象成员缺少名称", 13},
@@ -451,18 +460,47 @@ TEST_P(HostileValuesTest, LoadWithDefaults)
 }
 INSTANTIATE_TEST_SUITE_P(Files, HostileValuesTest, ::testing::ValuesIn(kHostileCases));
 
-TEST_F(ProjectFileTest, ByteOrderMarkAndBrokenUtf8AreAccepted)
+// Bytes that are no UTF-8 are read as replacement characters, one for each
+// byte, and the load tells how many there are and where the first stands in
+// the text (a byte-order mark is no part of it; the file's own U+FFFD is no
+// replacement). The next save writes the replacements, and the saved file
+// reads back as it is.
+TEST_F(ProjectFileTest, BytesThatAreNoUtf8AreReplacedAndTold)
 {
-    struct Case { QByteArray bytes; QString title; };
+    const QByteArray bom("\xEF\xBB\xBF");
+    const auto project = [](const QByteArray& title) { return R"({"nodes":[{"id":1,"title":")" + title + R"("}]})"; };
+    const auto told = [](int count, int offset) {
+        return QStringList{QStringLiteral("项目文件中有 %1 个字节不是有效的UTF-8编码，已替换为“\uFFFD”（U+FFFD），第一个在位置 %2")
+                               .arg(count)
+                               .arg(offset)};
+    };
+    struct Case { const char* what; QByteArray bytes; QString title; QStringList repairs; };
+    // The title starts at offset 27 of the text.
     const Case cases[] = {
-        {QByteArray("\xEF\xBB\xBF") + R"({"nodes":[{"id":1,"title":"气缸"}]})", QStringLiteral("气缸")},
-        {QByteArray(R"({"nodes":[{"id":1,"title":"A)") + "\xFF" + R"(B"}]})", QStringLiteral("A\uFFFDB")},
+        {"UTF-8 after a byte-order mark", bom + project("气缸"), QStringLiteral("气缸"), {}},
+        {"the file's own U+FFFD", project("A\xEF\xBF\xBD"), QStringLiteral("A\uFFFD"), {}},
+        {"one stray byte", project("A\xFF" "B"), QStringLiteral("A\uFFFDB"), told(1, 28)},
+        {"after a byte-order mark", bom + project("A\xFF" "B"), QStringLiteral("A\uFFFDB"), told(1, 28)},
+        {"a sequence cut short", project("\xE4\xB8" "B"), QStringLiteral("\uFFFD\uFFFDB"), told(2, 27)},
+        {"an encoded surrogate", project("\xED\xA0\x80"), QStringLiteral("\uFFFD\uFFFD\uFFFD"), told(3, 27)},
+        {"an overlong slash", project("\xC0\xAF"), QStringLiteral("\uFFFD\uFFFD"), told(2, 27)},
+        {"after the file's own U+FFFD", project("气\xEF\xBF\xBD\xFE"), QStringLiteral("气\uFFFD\uFFFD"), told(1, 33)},
     };
     for (const Case& c : cases) {
-        writeAll(temp(QStringLiteral("text.json")), c.bytes);
-        ASSERT_TRUE(scene->loadFromFile(utf8(temp(QStringLiteral("text.json")))));
-        ASSERT_EQ(scene->getNodes().size(), 1);
-        EXPECT_EQ(scene->getNodes()[0]->getTitle(), c.title);
+        const QString path = temp(QStringLiteral("text.json"));
+        writeAll(path, c.bytes);
+        testsupport::LogCapture quiet;
+        ASSERT_TRUE(scene->loadFromFile(utf8(path))) << c.what;
+        ASSERT_EQ(scene->getNodes().size(), 1) << c.what;
+        EXPECT_EQ(scene->getNodes()[0]->getTitle(), c.title) << c.what;
+        EXPECT_EQ(scene->loadRepairs(), c.repairs) << c.what << ": " << scene->loadRepairs().join('|').toStdString();
+
+        const QString saved = temp(QStringLiteral("saved.json"));
+        ASSERT_TRUE(scene->saveToFile(utf8(saved))) << c.what;
+        EXPECT_TRUE(readAll(saved).contains(c.title.toUtf8())) << c.what;
+        ASSERT_TRUE(scene->loadFromFile(utf8(saved))) << c.what;
+        EXPECT_EQ(scene->getNodes()[0]->getTitle(), c.title) << c.what;
+        EXPECT_EQ(scene->loadRepairs(), QStringList()) << c.what;
     }
 }
 
