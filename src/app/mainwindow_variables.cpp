@@ -20,10 +20,7 @@ TypedVariableDialog* MainWindow::showVariablePage(TypedVariableDialog*& page, bo
     if (!page) {
         page = new TypedVariableDialog(nodeMode ? TypedVariableDialog::NodeMode : TypedVariableDialog::GlobalMode,
                                        this);
-        page->setWindowFlags(Qt::Widget);
-        // A page needs what its layout needs; the minimum it keeps as a
-        // window of its own would widen the central area past the docks.
-        page->setMinimumSize(0, 0);
+        page->useAsPage();
         dialogs();   // makes sure the seam exists to be shared
         page->setUserDialogs(userDialogs.shared());
         // The usage scan rewrites saved fields: the project then differs

@@ -12,6 +12,7 @@
 #include "variable_dialogs/value_editor_widget.h"
 #include "variable_dialogs/variable_operations.h"
 #include "variable_dialogs/variable_usage_scan.h"
+#include "variable_dialogs/wrapping_row_layout.h"
 #include "variables/coordinate_table.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
@@ -27,12 +28,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTableWidget>
-#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -45,6 +48,55 @@ namespace {
 
 const QStringList kNodeTypes = {"B", "G", "W", "V", "F", "T", "C", "K"};
 const QStringList kGlobalOnlyTypes = {"Pa", "Ai", "Ao", "Pe", "Se"};
+
+// The least width of the overview's type list: in a window of its own, and
+// as a page beside the main window's docks, where it leaves the tree room
+// on a small screen and still shows a type's name.
+constexpr struct {
+    int window;
+    int page;
+} kTypeListWidths{150, 110};
+
+// The line between two groups of the tool row, drawn as a tool bar draws
+// its separators.
+class ToolRowSeparator : public QWidget {
+public:
+    explicit ToolRowSeparator(QWidget* parent) : QWidget(parent) {}
+
+    QSize sizeHint() const override
+    {
+        QStyleOption option;
+        option.initFrom(this);
+        const int extent = style()->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, &option, this);
+        return {extent, extent};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QStyleOption option;
+        option.initFrom(this);
+        option.state |= QStyle::State_Horizontal;
+        style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &option, &painter, this);
+    }
+};
+
+// A caption and the field it names, kept on one line of a row that wraps.
+// The group widens no further than its field does.
+QWidget* captioned(const QString& caption, QWidget* field, int spacing = -1)
+{
+    auto* group = new QWidget;
+    auto* layout = new QHBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    auto* label = new QLabel(caption, group);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    layout->addWidget(label);
+    layout->addWidget(field);
+    return group;
+}
 
 }  // namespace
 
@@ -70,6 +122,17 @@ TypedVariableDialog::TypedVariableDialog(Mode mode, QWidget* parent)
 void TypedVariableDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
     userDialogs.set(std::move(dialogs));
+}
+
+void TypedVariableDialog::useAsPage()
+{
+    setWindowFlags(Qt::Widget);
+    // A page takes the width its host leaves it, down to what its rows need
+    // once they wrap; the minimum it keeps as a window of its own would push
+    // the host's docks out of the window.
+    setMinimumSize(0, 0);
+    if (typeList)
+        typeList->setMinimumWidth(kTypeListWidths.page);
 }
 
 QLabel* TypedVariableDialog::statusLabel(int which) const
@@ -116,16 +179,28 @@ QStringList TypedVariableDialog::addTypeList() const
     return mode == GlobalMode ? kNodeTypes + QStringList{"Pa", "Ai", "Ao"} : kNodeTypes;
 }
 
+// The tool row wraps where the page is narrower than its fields side by
+// side (a page beside the main window's docks): a tool bar would hide the
+// fields that do not fit behind a button that cannot show them.
 void TypedVariableDialog::initToolBar(QWidget* page, QVBoxLayout* layout)
 {
-    toolBar = new QToolBar(page);
-    toolBar->addWidget(new QLabel(QStringLiteral("搜索:"), toolBar));
+    toolBar = new QWidget(page);
+    auto* row = new WrappingRowLayout(toolBar);
+    const int itemSpacing = toolBar->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, toolBar);
+    const int margin = toolBar->style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, toolBar)
+                       + toolBar->style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, toolBar);
+    row->setContentsMargins(margin, margin, margin, margin);
+    row->setSpacing(itemSpacing);
+    const auto addCaptioned = [&](const QString& caption, QWidget* field) {
+        row->addWidget(captioned(caption, field, itemSpacing));
+    };
+    const auto addSeparator = [&] { row->addSeparator(new ToolRowSeparator(toolBar)); };
+
     searchEdit = new QLineEdit(toolBar);
     searchEdit->setPlaceholderText(QStringLiteral("搜索变量..."));
     searchEdit->setMaximumWidth(200);
-    toolBar->addWidget(searchEdit);
-    toolBar->addSeparator();
-    toolBar->addWidget(new QLabel(QStringLiteral("类型:"), toolBar));
+    addCaptioned(QStringLiteral("搜索:"), searchEdit);
+    addSeparator();
     typeFilterCombo = new QComboBox(toolBar);
     typeFilterCombo->addItem(QStringLiteral("全部"));
     static const QStringList typeTexts = {"B - 标志变量",   "G - 无符号16位", "W - 无符号32位", "V - 中间变量",
@@ -133,22 +208,20 @@ void TypedVariableDialog::initToolBar(QWidget* page, QVBoxLayout* layout)
                                           "Pa - 轴物理位置", "Ai - 模拟量输入", "Ao - 模拟量输出",
                                           "Pe - 编码器位置", "Se - 编码器速度"};
     typeFilterCombo->addItems(typeTexts.mid(0, filterTypeList().size()));
-    toolBar->addWidget(typeFilterCombo);
-    toolBar->addSeparator();
-    toolBar->addWidget(new QLabel(QStringLiteral("状态:"), toolBar));
+    addCaptioned(QStringLiteral("类型:"), typeFilterCombo);
+    addSeparator();
     usageFilterCombo = new QComboBox(toolBar);
     usageFilterCombo->addItems({QStringLiteral("全部"), QStringLiteral("已使用"), QStringLiteral("未使用")});
-    toolBar->addWidget(usageFilterCombo);
+    addCaptioned(QStringLiteral("状态:"), usageFilterCombo);
     if (mode == NodeMode) {
-        toolBar->addSeparator();
-        toolBar->addWidget(new QLabel(QStringLiteral("作用域:"), toolBar));
+        addSeparator();
         scopeFilterCombo = new QComboBox(toolBar);
         scopeFilterCombo->addItems({QStringLiteral("节点局部变量显示"), QStringLiteral("全局变量显示")});
-        toolBar->addWidget(scopeFilterCombo);
+        addCaptioned(QStringLiteral("作用域:"), scopeFilterCombo);
     }
-    toolBar->addSeparator();
+    addSeparator();
     refreshButton = new QPushButton(QStringLiteral("🔄 刷新"), toolBar);
-    toolBar->addWidget(refreshButton);
+    row->addWidget(refreshButton);
     layout->addWidget(toolBar);
 }
 
@@ -170,7 +243,7 @@ void TypedVariableDialog::initVariableTable()
     variableTable->setAlternatingRowColors(true);
     layout->addWidget(variableTable);
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new WrappingRowLayout;
     auto make = [&](const QString& text) {
         auto* b = new QPushButton(text, variableTablePage);
         buttons->addWidget(b);
@@ -186,7 +259,6 @@ void TypedVariableDialog::initVariableTable()
     setValueButton = make(QStringLiteral("📝 设值"));
     selectAllButton->setVisible(false);
     deselectAllButton->setVisible(false);
-    buttons->addStretch();
     layout->addLayout(buttons);
     initStatusBar(layout);
 }
@@ -194,7 +266,7 @@ void TypedVariableDialog::initVariableTable()
 void TypedVariableDialog::initStatusBar(QVBoxLayout* layout)
 {
     statusPanel = new QWidget(variableTablePage);
-    auto* row = new QHBoxLayout(statusPanel);
+    auto* row = new WrappingRowLayout(statusPanel);
     row->setContentsMargins(5, 0, 5, 0);
     row->setSpacing(8);
     auto label = [&](QLabel*& target) {
@@ -203,7 +275,7 @@ void TypedVariableDialog::initStatusBar(QVBoxLayout* layout)
         target->setMaximumHeight(20);
         row->addWidget(target);
     };
-    auto bar = [&] { row->addWidget(new QLabel(QStringLiteral("|"), statusPanel)); };
+    auto bar = [&] { row->addSeparator(new QLabel(QStringLiteral("|"), statusPanel)); };
     label(viewLabel);
     bar();
     label(countLabel);
@@ -216,7 +288,6 @@ void TypedVariableDialog::initStatusBar(QVBoxLayout* layout)
     }
     bar();
     label(usageLabel);
-    row->addStretch();
     layout->addWidget(statusPanel);
 }
 
@@ -228,7 +299,7 @@ void TypedVariableDialog::initTypeSelector(QWidget* parent)
     title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14px;"));
     layout->addWidget(title);
     typeList = new QListWidget(typeSelectorPanel);
-    typeList->setMinimumWidth(150);
+    typeList->setMinimumWidth(kTypeListWidths.window);
     typeList->setMaximumWidth(250);
     layout->addWidget(typeList);
 }
@@ -247,30 +318,30 @@ void TypedVariableDialog::initOverviewWidget()
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(10, 10, 10, 10);
     auto* title = new QLabel(QStringLiteral("📊 变量总表 - 所有已定义的变量"), right);
+    title->setWordWrap(true);
     QFont titleFont = title->font();
     titleFont.setBold(true);
     titleFont.setPointSize(titleFont.pointSize() + 4);
     title->setFont(titleFont);
     rightLayout->addWidget(title);
     overviewStatsLabel = new QLabel(right);
+    overviewStatsLabel->setWordWrap(true);
     overviewStatsLabel->setStyleSheet(QStringLiteral("background-color: #f0f0f0; padding: 10px; border-radius: 5px;"));
     QFont statsFont = overviewStatsLabel->font();
     statsFont.setPointSize(statsFont.pointSize() + 1);
     overviewStatsLabel->setFont(statsFont);
     rightLayout->addWidget(overviewStatsLabel);
 
-    auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("作用域:"), right));
+    auto* filters = new WrappingRowLayout;
     overviewScopeCombo = new QComboBox(right);
     overviewScopeCombo->addItems({QStringLiteral("全部"), QStringLiteral("全局"), QStringLiteral("局部")});
-    filters->addWidget(overviewScopeCombo);
-    filters->addWidget(new QLabel(QStringLiteral("    状态:"), right));
+    filters->addWidget(captioned(QStringLiteral("作用域:"), overviewScopeCombo));
     overviewUsageCombo = new QComboBox(right);
     overviewUsageCombo->addItems({QStringLiteral("全部"), QStringLiteral("已使用"), QStringLiteral("未使用")});
-    filters->addWidget(overviewUsageCombo);
-    filters->addStretch();
+    filters->addWidget(captioned(QStringLiteral("    状态:"), overviewUsageCombo));
     rightLayout->addLayout(filters);
     auto* listTitle = new QLabel(QStringLiteral("所有变量详细列表（按类型分组，双击变量可编辑）:"), right);
+    listTitle->setWordWrap(true);
     listTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
     rightLayout->addWidget(listTitle);
     overviewTree = new QTreeWidget(right);
@@ -305,6 +376,7 @@ void TypedVariableDialog::initAllGlobalVarsWidget()
     auto* layout = new QVBoxLayout(allVariablesPage);
     layout->setContentsMargins(10, 10, 10, 10);
     auto* title = new QLabel(QStringLiteral("📋 所有变量 - Modbus映射表"), allVariablesPage);
+    title->setWordWrap(true);
     QFont titleFont = title->font();
     titleFont.setBold(true);
     titleFont.setPointSize(titleFont.pointSize() + 3);
@@ -312,6 +384,7 @@ void TypedVariableDialog::initAllGlobalVarsWidget()
     layout->addWidget(title);
     auto* subtitle =
         new QLabel(QStringLiteral("显示所有已配置的变量（全局变量 + 局部变量）及其Modbus地址映射"), allVariablesPage);
+    subtitle->setWordWrap(true);
     subtitle->setStyleSheet(QStringLiteral("color: #666; margin-bottom: 10px;"));
     layout->addWidget(subtitle);
     allVariablesTable = new QTableWidget(0, 11, allVariablesPage);

@@ -19,7 +19,6 @@ class QPushButton;
 class QStackedWidget;
 class QTableWidget;
 class QTableWidgetItem;
-class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TypedVariableManager;
@@ -46,6 +45,10 @@ public:
     explicit TypedVariableDialog(Mode mode, QWidget* parent = nullptr);
 
     void setUserDialogs(std::shared_ptr<UserDialogs> dialogs);
+
+    // Makes the dialog a plain page of another window (the main window's
+    // central stack), narrow enough to leave room for that window's docks.
+    void useAsPage();
 
     void setCurrentNode(const QString& nodeId);
     void setCurrentType(const QString& typeCode);
@@ -152,7 +155,7 @@ private:
     QWidget* variableTablePage = nullptr;
     QWidget* overviewPage = nullptr;
     QWidget* allVariablesPage = nullptr;
-    QToolBar* toolBar = nullptr;
+    QWidget* toolBar = nullptr;   // search and filters, in a row that wraps
     QLineEdit* searchEdit = nullptr;
     QComboBox* typeFilterCombo = nullptr;
     QComboBox* usageFilterCombo = nullptr;

@@ -1,7 +1,9 @@
 // On a screen smaller than the sizes the windows ask for (1024 x 768, set by
 // this program's platform), every window the menus open fits the screen's
 // available area with its title bar, and its buttons stay in view; so do the
-// main window's docks, each of them shown, with every button in them; and
+// main window's docks, each of them shown, with every button in them and in
+// the page the central area shows (the canvas, the node editor, each view
+// of the variable manager); and
 // the node edit dialog's assistant shows a reply whole in its column.
 #include "app/window_fixture.h"
 #include "assistant/ai_chat_manager.h"
@@ -9,6 +11,7 @@
 #include "assistant/node_panel_checks.h"
 #include "node_content/node_content_widget.h"
 #include "node_editor/node_edit_dialog.h"
+#include "variable_dialogs/typed_variable_dialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -174,21 +177,30 @@ std::string nameOf(const QWidget* widget)
 
 class DocksOnASmallScreenTest : public SmallScreenWindowTest, public ::testing::WithParamInterface<CentralPage> {};
 
+// The part of the window where a widget can be seen: the rectangles of the
+// widgets that hold it, each cutting the next.
+QRect visibleArea(const QWidget* widget, const QWidget* window)
+{
+    QRect area = window->rect();
+    for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget())
+        area &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
+    return area;
+}
+
 // Each dock in turn is raised in its tab group; then it, and every button
 // and list shown in it or outside the docks (not those in lists that
-// scroll), lie inside the window. The variable manager's page is not among the pages:
-// its own rows need more than this screen leaves beside the docks.
+// scroll), lie whole inside the window, cut neither by its edge nor by the
+// page or panel that holds them.
 TEST_P(DocksOnASmallScreenTest, EveryDockAndButtonLiesInsideTheWindow)
 {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     GetParam().open(*window);
     QApplication::processEvents();
-    const QRect inside = window->rect();
     const auto expectInside = [&](QWidget* widget, const std::string& what) {
         const QRect shown(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
-        EXPECT_TRUE(inside.contains(shown)) << what << " at " << shown.x() << "," << shown.y() << " "
-                                            << shown.width() << "x" << shown.height();
+        EXPECT_TRUE(visibleArea(widget, window.get()).contains(shown))
+            << what << " at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
     };
     const QList<QDockWidget*> docks = window->findChildren<QDockWidget*>();
     ASSERT_GE(docks.size(), 8);
@@ -214,7 +226,17 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, DocksOnASmallScreenTest,
     ::testing::Values(CentralPage{"Canvas", [](MainWindow&) {}},
                       CentralPage{"NodeEditor",
-                                  [](MainWindow& w) { w.showNodeEditor(w.getScene()->getNodes().first()); }}),
+                                  [](MainWindow& w) { w.showNodeEditor(w.getScene()->getNodes().first()); }},
+                      CentralPage{"VariableTable", [](MainWindow& w) { w.onManageVariables(); }},
+                      CentralPage{"VariableTableChoosing",
+                                  [](MainWindow& w) {
+                                      w.onManageVariables();
+                                      w.findChild<TypedVariableDialog*>()->button(S("☑️ 选择"))->click();
+                                  }},
+                      CentralPage{"VariableSummary", [](MainWindow& w) { w.onShowVariableSummary(); }},
+                      CentralPage{"AllVariables", [](MainWindow& w) { w.onShowAllGlobalVariables(); }},
+                      CentralPage{"NodeVariables",
+                                  [](MainWindow& w) { w.onManageNodeVariables(w.getScene()->getNodes().first()); }}),
     [](const ::testing::TestParamInfo<CentralPage>& info) { return std::string(info.param.name); });
 
 // ---- the node edit dialog's assistant -----------------------------------------------
