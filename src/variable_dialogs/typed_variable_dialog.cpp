@@ -135,6 +135,14 @@ void TypedVariableDialog::useAsPage()
         typeList->setMinimumWidth(kTypeListWidths.page);
 }
 
+// A page has nothing to close back to: hiding it would leave its host's
+// area empty, with no command that shows it again.
+void TypedVariableDialog::reject()
+{
+    if (isWindow())
+        QDialog::reject();
+}
+
 QLabel* TypedVariableDialog::statusLabel(int which) const
 {
     QLabel* labels[] = {viewLabel, countLabel, memoryLabel, usageLabel};

@@ -85,6 +85,9 @@ signals:
     void variableUsageChanged();
 
 public slots:
+    // Escape closes the manager only where it is a window of its own.
+    void reject() override;
+
     void onTypeChanged(const QString& typeCode);
     void onTypeListItemClicked(QListWidgetItem* item);
     void onAddVariable();

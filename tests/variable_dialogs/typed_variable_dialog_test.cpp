@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,27 @@ TEST_F(ManagerTest, ModesDifferInPagesAndFilters)
     EXPECT_EQ(global->pages()->currentIndex(), 0);
     EXPECT_TRUE(global->button("➕ 添加")->isEnabled());
     EXPECT_FALSE(global->button("✏️ 编辑")->isEnabled());
+}
+
+// Escape ends the manager run as a window of its own, rejected; as a page of
+// the main window it stays, since hiding it would leave the window's central
+// area empty with no command that shows it again.
+TEST_F(ManagerTest, EscapeClosesAWindowButNotAPage)
+{
+    auto dialog = open(TypedVariableDialog::GlobalMode);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    QTest::keyClick(dialog->table(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+
+    TypedVariableDialog* page = open(TypedVariableDialog::GlobalMode).release();
+    page->useAsPage();
+    window->setCentralWidget(page);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::keyClick(page->table(), Qt::Key_Escape);
+    EXPECT_TRUE(page->isVisible());
 }
 
 // Node mode on node 7, global list: a global G5 beside node 7's local G5.
