@@ -302,6 +302,15 @@ void QDMGraphicsNode::initContent()
                         int(m_height - 2 * m_edgeSize - m_titleHeight));
     m_proxy->setFlag(QGraphicsItem::ItemIsFocusable);
     m_proxy->setWidget(widget);
+    // The content stands before the sockets among the card's children (they
+    // sit beside it, at the card's sides), so that dropping the last sockets
+    // never takes it off the card (Node::dropSockets).
+    for (QGraphicsItem* child : childItems()) {
+        if (child != m_titleItem && child != m_proxy) {
+            m_proxy->stackBefore(child);
+            break;
+        }
+    }
     m_panelEffect = new ContentPanelEffect(m_proxy);
     if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
         setContentDrawnFromPicture(canvas->contentDrawnFromPictures());

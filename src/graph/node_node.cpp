@@ -135,20 +135,53 @@ std::shared_ptr<Socket> Node::makeInput(int index)
     return socket;
 }
 
-void Node::dropSocket(const std::shared_ptr<Socket>& socket)
+void Node::dropSockets(const QList<std::shared_ptr<Socket>>& sockets)
 {
-    // An item on the canvas is hidden now and freed on the next event loop
-    // pass (a view may be handling it); one that never reached the canvas
-    // goes at once.
-    if (QDMGraphicsSocket* item = socket->getGrSocket()) {
-        if (item->scene()) {
-            item->hide();
+    QSet<QGraphicsItem*> going;
+    for (const std::shared_ptr<Socket>& socket : sockets) {
+        if (QDMGraphicsSocket* item = socket->getGrSocket())
+            going.insert(item);
+        socket->detachGraphics();
+    }
+    // An item on the canvas is taken off it now and freed on the next event
+    // loop pass (a view may be handling it); one that never reached the
+    // canvas goes at once.
+    const auto release = [](QGraphicsItem* item, QGraphicsScene* canvas) {
+        if (canvas)
             itemretirement::retire(item);
-        } else {
+        else
             delete item;
+    };
+    // Qt takes a child off its card at once only when it is the card's last
+    // child; any other costs a search through all the card's children, so
+    // dropping the surplus of a long list one by one cost the square of its
+    // length. The card's children go from the last back to the first that
+    // goes, and those among them that stay are put back in their order.
+    QList<QGraphicsItem*> staying;
+    if (m_grNode && !going.isEmpty()) {
+        QGraphicsScene* canvas = m_grNode->scene();
+        const QList<QGraphicsItem*> children = m_grNode->childItems();
+        for (qsizetype i = children.size() - 1; i >= 0 && !going.isEmpty(); --i) {
+            QGraphicsItem* child = children.at(i);
+            if (canvas)
+                canvas->removeItem(child);
+            else
+                child->setParentItem(nullptr);
+            if (going.remove(child))
+                release(child, canvas);
+            else
+                staying.prepend(child);
         }
     }
-    socket->detachGraphics();
+    for (QGraphicsItem* child : std::as_const(staying))
+        child->setParentItem(m_grNode);
+    // Items that were on no card.
+    for (QGraphicsItem* item : std::as_const(going)) {
+        QGraphicsScene* canvas = item->scene();
+        if (canvas)
+            canvas->removeItem(item);
+        release(item, canvas);
+    }
 }
 
 void Node::initUi(QList<int> inputs, QList<int> outputs)
@@ -394,16 +427,11 @@ void Node::updateSockets(int inputs, int outputs)
     removeEdgesOf(m_inputs.mid(keepInputs));
     removeEdgesOf(m_outputs.mid(keepOutputs));
 
-    while (m_inputs.size() > keepInputs) {
-        dropSocket(m_inputs.last());
-        m_inputs.removeLast();
-    }
+    dropSockets(m_inputs.mid(keepInputs) + m_outputs.mid(keepOutputs));
+    m_inputs.resize(keepInputs);
+    m_outputs.resize(keepOutputs);
     for (int i = n; i < kFixedInputCount + inputs; ++i)
         m_inputs.append(makeInput(i));
-    while (m_outputs.size() > keepOutputs) {
-        dropSocket(m_outputs.last());
-        m_outputs.removeLast();
-    }
     for (int j = m; j < outputs; ++j)
         m_outputs.append(makeSocket(j, SOCKETPOS::RIGHT_TOP, SOCKETTYPE::OUTPUT));
 
@@ -596,10 +624,7 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
     setPos(x, y);
     applyColorsToItem();
 
-    for (const auto& list : {m_inputs, m_outputs}) {
-        for (const std::shared_ptr<Socket>& socket : list)
-            dropSocket(socket);
-    }
+    dropSockets(m_inputs + m_outputs);
     m_inputs.clear();
     m_outputs.clear();
 

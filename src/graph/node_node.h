@@ -136,7 +136,9 @@ private:
     // input (at the top, with its tooltip) or a user input.
     std::shared_ptr<Socket> makeInput(int index);
     static SOCKETPOS inputPosition(int index);
-    void dropSocket(const std::shared_ptr<Socket>& socket);
+    // Takes the items of `sockets` off the card (the sockets leave the lists
+    // at the caller's hands).
+    void dropSockets(const QList<std::shared_ptr<Socket>>& sockets);
     void removeEdgesOf(const QList<std::shared_ptr<Socket>>& sockets);
     // "#id「title」", how the load's repairs name the node as it is now,
     // formatted only for a line that is told.

@@ -5,8 +5,14 @@
 #include "graph/node_graphics_node.h"
 #include "graph/node_graphics_socket.h"
 #include "graph/node_style.h"
+#include "graph/node_title_item.h"
+#include "support/case_name.h"
 #include "support/log_capture.h"
 
+#include <QCoreApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QSet>
 #include <QSignalSpy>
 
 using namespace graphtest;
@@ -295,6 +301,105 @@ TEST_F(NodeTest, UpdateSocketsBoundsTheCounts)
         EXPECT_EQ(node->getInputs()[0]->getGrSocket()->toolTip(), QStringLiteral("急停输入"));
     }
 }
+
+// The card's items after its sockets change, with and without a canvas,
+// whatever order the items were made in (sockets made after the content
+// view, outputs made before inputs): the items of the sockets that go leave
+// the card, the others stay on it in their order at their sockets' places,
+// and the title and the content view stay before them.
+struct SocketItemsCase {
+    const char* what;
+    bool onCanvas;
+    QList<QPair<int, int>> counts;   // user inputs and outputs: made with the first, then changed
+    int contentShownAt;              // the content view is made before this change (0: once built); -1: never
+};
+
+void PrintTo(const SocketItemsCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
+
+class SocketItemsTest : public NodeTest, public ::testing::WithParamInterface<SocketItemsCase> {};
+
+TEST_P(SocketItemsTest, TheItemsOfTheSocketsKeptStayOnTheCardInTheirOrder)
+{
+    const SocketItemsCase& c = GetParam();
+    installFakeContent();
+    const std::shared_ptr<Scene> document = c.onCanvas ? scene : std::make_shared<Scene>();
+    auto node = std::make_shared<Node>(document, QStringLiteral("A"));
+    node->initUi(QList<int>(c.counts.first().first, 0), QList<int>(c.counts.first().second, 0));
+    QDMGraphicsNode* card = node->getGrNode();
+    const auto socketItems = [&] {
+        QList<QGraphicsItem*> items;
+        for (QGraphicsItem* child : card->childItems()) {
+            if (dynamic_cast<QDMGraphicsSocket*>(child))
+                items << child;
+        }
+        return items;
+    };
+    QList<QGraphicsItem*> before;
+    for (qsizetype step = 0; step < c.counts.size(); ++step) {
+        if (step == c.contentShownAt) {
+            ASSERT_NE(fakeContent(node), nullptr);
+        }
+        before = socketItems();
+        if (step > 0)
+            node->updateSockets(c.counts.at(step).first, c.counts.at(step).second);
+        QCoreApplication::processEvents();
+    }
+
+    const auto [inputs, outputs] = c.counts.last();
+    ASSERT_EQ(node->getInputs().size(), inputs + 2);
+    ASSERT_EQ(node->getOutputs().size(), outputs);
+    QList<QGraphicsItem*> kept;
+    QSet<QGraphicsItem*> current;
+    for (const auto& list : {node->getInputs(), node->getOutputs()}) {
+        for (const std::shared_ptr<Socket>& socket : list)
+            current.insert(socket->getGrSocket());
+    }
+    for (QGraphicsItem* item : std::as_const(before)) {
+        if (current.contains(item))
+            kept << item;
+    }
+    QList<QGraphicsItem*> made;
+    for (const auto& list : {node->getInputs(), node->getOutputs()}) {
+        for (const std::shared_ptr<Socket>& socket : list) {
+            QDMGraphicsSocket* item = socket->getGrSocket();
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->parentItem(), card);
+            EXPECT_EQ(item->scene(), card->scene());
+            EXPECT_TRUE(item->isVisible());
+            EXPECT_EQ(item->pos(), node->getSocketPos(socket->index, socket->getPosition()));
+            if (!before.contains(item))
+                made << item;
+        }
+    }
+    EXPECT_EQ(socketItems(), kept + made);
+    EXPECT_EQ(node->getInputs()[0]->getGrSocket()->toolTip(), QStringLiteral("急停输入"));
+    EXPECT_EQ(node->getInputs()[1]->getGrSocket()->toolTip(), QStringLiteral("暂停输入"));
+
+    QList<QGraphicsItem*> front{card->getTitleItem()};
+    if (c.contentShownAt >= 0)
+        front << fakeContent(node)->graphicsProxyWidget();
+    EXPECT_EQ(card->childItems().mid(0, front.size()), front);
+    EXPECT_EQ(card->childItems().size(), front.size() + inputs + 2 + outputs);
+    if (c.onCanvas) {
+        int onCanvas = 0;
+        for (QGraphicsItem* item : card->scene()->items())
+            onCanvas += dynamic_cast<QDMGraphicsSocket*>(item) != nullptr;
+        EXPECT_EQ(onCanvas, inputs + 2 + outputs);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, SocketItemsTest,
+    ::testing::Values(
+        SocketItemsCase{"fewer outputs", true, {{2, 3}, {2, 1}}, 0},
+        SocketItemsCase{"fewer inputs, which stand before the output", true, {{5, 1}, {1, 1}}, 0},
+        SocketItemsCase{"fewer inputs without a content view", true, {{5, 1}, {1, 1}}, -1},
+        SocketItemsCase{"inputs made after the content view, then fewer", true, {{1, 1}, {4, 2}, {0, 0}}, 1},
+        SocketItemsCase{"inputs made after the outputs, then fewer of both", true, {{0, 2}, {3, 2}, {1, 0}}, 0},
+        SocketItemsCase{"the same counts", true, {{2, 2}, {2, 2}}, 0},
+        SocketItemsCase{"fewer inputs off the canvas", false, {{5, 1}, {1, 1}}, 0},
+        SocketItemsCase{"inputs made after the content view off the canvas, then fewer", false,
+                        {{1, 1}, {4, 2}, {0, 0}}, 1}));
 
 TEST_F(NodeTest, RemoveTakesEveryEdgeOfTheNode)
 {
