@@ -596,7 +596,14 @@ void Scene::repairNodeIds()
         if (fileId == node.id)
             continue;
         if (!fileId) {
-            if (stored.value(&node).heldOtherwise) {
+            const StoredNodeId held = stored.value(&node);
+            if (held.tooLarge) {
+                spdlog::warn("[Scene] 节点 #{}「{}」的ID={} 超出上限 {}，改用新ID={}", i, node.getTitle().toStdString(),
+                             *held.tooLarge, nodeids::kLargestStored, node.id);
+                noteRepair(QStringLiteral("节点「%1」的ID %2 超出上限 %3，已改为 %4")
+                               .arg(node.getTitle(), QString::number(*held.tooLarge),
+                                    QString::number(nodeids::kLargestStored), QString::number(node.id)));
+            } else if (held.heldOtherwise) {
                 spdlog::warn("[Scene] 节点 #{}「{}」的ID不是非负整数，改用新ID={}", i, node.getTitle().toStdString(), node.id);
                 noteRepair(QStringLiteral("节点「%1」的ID“id”不是非负整数，已改为 %2").arg(node.getTitle()).arg(node.id));
             }
@@ -1055,10 +1062,15 @@ void Scene::readNodes(const rapidjson::Value& root)
         auto node = std::make_shared<Node>(self, QStringLiteral("undefined title"));
         spdlog::info("[deserialize] #{}: Node ctor 完成，准备 deserializePre", i);
         node->deserializePre(element, &m_loadRepairs);
-        if (quint32 storedId = 0; !graphjson::readUint(element, "id", storedId))
-            m_storedNodeIds.insert(node.get(), {std::nullopt, graphjson::member(element, "id") != nullptr});
-        else if (storedId != node->id)
-            m_storedNodeIds.insert(node.get(), {storedId, false});
+        if (quint32 storedId = 0; !graphjson::readUint(element, "id", storedId)) {
+            const rapidjson::Value* held = graphjson::member(element, "id");
+            const bool tooLarge = held && held->IsUint64();
+            m_storedNodeIds.insert(node.get(), {std::nullopt,
+                                                tooLarge ? std::optional<quint64>(held->GetUint64()) : std::nullopt,
+                                                held && !tooLarge});
+        } else if (storedId != node->id) {
+            m_storedNodeIds.insert(node.get(), {storedId, std::nullopt, false});
+        }
         spdlog::info("[deserialize] #{}: deserializePre 完成，准备 initUi", i);
         node->initUi({}, {});
         spdlog::info("[deserialize] #{}: initUi 完成，准备 deserializePost", i);

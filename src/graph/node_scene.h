@@ -210,10 +210,12 @@ private:
     // While a load reads the nodes: the sockets the nodes made themselves,
     // and what the file holds as the id of each node whose id the reader
     // did not take as it is: the stored id it reduced, or no id at all,
-    // the member missing or holding something else (to be told).
+    // the member missing, holding an integer too large for an id or
+    // something else (the last two to be told).
     QList<std::shared_ptr<Socket>> m_socketsMadeOnLoad;
     struct StoredNodeId {
         std::optional<quint32> id;
+        std::optional<quint64> tooLarge;
         bool heldOtherwise = false;
     };
     QHash<const Node*, StoredNodeId> m_storedNodeIds;

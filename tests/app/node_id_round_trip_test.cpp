@@ -400,7 +400,10 @@ const char* const kNotAnId = "· 节点「传送带」的ID“id”不是非负�
 INSTANTIATE_TEST_SUITE_P(Ids, DegenerateIdTest,
                          ::testing::Values(DegenerateIdCase{"zero", "0", "· 节点「传送带」的ID 0 小于下限 1，已改为 2"},
                                            DegenerateIdCase{"a negative number", "-1", kNotAnId},
-                                           DegenerateIdCase{"2 to the 32nd", "4294967296", kNotAnId},
+                                           DegenerateIdCase{"the largest 32-bit number", "4294967295",
+                                                            "· 节点「传送带」的ID 4294967295 超出上限 20000，已改为 2"},
+                                           DegenerateIdCase{"2 to the 32nd", "4294967296",
+                                                            "· 节点「传送带」的ID 4294967296 超出上限 20000，已改为 2"},
                                            DegenerateIdCase{"a fraction", "1.5", kNotAnId},
                                            DegenerateIdCase{"a string", "\"1\"", kNotAnId},
                                            DegenerateIdCase{"no id", "", ""}));
