@@ -42,6 +42,10 @@ ProjectManager::ProjectManager(QTreeWidget* tree, QObject* parent) : QObject(par
     groupCountsTimer->setSingleShot(true);
     groupCountsTimer->setInterval(0);
     connect(groupCountsTimer, &QTimer::timeout, this, &ProjectManager::updateGroupCounts);
+    nodesBuiltTimer = new QTimer(this);
+    nodesBuiltTimer->setSingleShot(true);
+    nodesBuiltTimer->setInterval(0);
+    connect(nodesBuiltTimer, &QTimer::timeout, this, &ProjectManager::showBuiltNodes);
     initialize();
 }
 

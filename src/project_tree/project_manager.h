@@ -152,6 +152,10 @@ private:
     UserDialogs& dialogs();
     QString itemTypeOf(QTreeWidgetItem* item) const;
     void setShownText(QTreeWidgetItem* item, const QString& text, bool announce);
+    // The texts, lists and variable-table texts of a node's items as the
+    // node has them now; false when the node has no item.
+    bool showNode(const std::shared_ptr<Node>& node);
+    void showBuiltNodes();
     void deleteItem(QTreeWidgetItem* item);
 
     QPointer<QTreeWidget> treeWidget;
@@ -160,6 +164,10 @@ private:
     // Removals ask for the group labels through this zero-time timer, so
     // that deleting many nodes and edges at once writes them once.
     QTimer* groupCountsTimer = nullptr;
+    // The nodes added since the last pass of the event loop, shown again
+    // on the next one through this zero-time timer, once they are built.
+    QTimer* nodesBuiltTimer = nullptr;
+    QList<std::weak_ptr<Node>> nodesBeingBuilt;
     std::weak_ptr<Scene> scene;
     MainWindow* mainWindow = nullptr;
     std::shared_ptr<UserDialogs> userDialogs;

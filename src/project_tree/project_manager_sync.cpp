@@ -14,6 +14,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <utility>
+
 namespace {
 
 std::string u8(const QString& text)
@@ -118,6 +120,12 @@ void ProjectManager::addNode(std::shared_ptr<Node> node)
     if (!rebuilding)
         updateGroupCounts();
     invalidateStatistics();
+    // The scene announces a node as soon as its card is made, before the
+    // load or paste that builds it has read its title and content: its
+    // items show it again once that is done.
+    nodesBeingBuilt.append(node);
+    if (!nodesBuiltTimer->isActive())
+        nodesBuiltTimer->start();
     emit nodeAdded(node);
     spdlog::debug("添加节点到项目结构: {}", u8(node->getTitle()));
 }
@@ -144,26 +152,38 @@ void ProjectManager::removeNode(std::shared_ptr<Node> node)
 
 void ProjectManager::updateNode(std::shared_ptr<Node> node)
 {
-    if (!node)
+    if (!node || !showNode(node))
         return;
-    QTreeWidgetItem* item = nodeItems.value(node);
-    if (!item)
-        return;
-    {
-        const QSignalBlocker blocker(treeWidget.data());
-        const QString title = node->getTitle();
-        item->setData(0, Qt::DisplayRole, title);
-        item->setData(0, Qt::ToolTipRole, getNodeDescription(node));
-        while (item->childCount() > 0)
-            deleteItem(item->child(item->childCount() - 1));
-        addNodeDetails(item, node);
-        if (QTreeWidgetItem* table = nodeVariableTableItems.value(node)) {
-            table->setData(0, Qt::DisplayRole, QStringLiteral("📋 %1 - 变量").arg(title));
-            table->setData(0, Qt::ToolTipRole, QStringLiteral("节点 %1 的局部变量表").arg(title));
-        }
-    }
     emit structureChanged();
     spdlog::debug("更新项目结构中的节点: {}", u8(node->getTitle()));
+}
+
+bool ProjectManager::showNode(const std::shared_ptr<Node>& node)
+{
+    QTreeWidgetItem* item = nodeItems.value(node);
+    if (!item)
+        return false;
+    const QSignalBlocker blocker(treeWidget.data());
+    const QString title = node->getTitle();
+    item->setData(0, Qt::DisplayRole, title);
+    item->setData(0, Qt::ToolTipRole, getNodeDescription(node));
+    while (item->childCount() > 0)
+        deleteItem(item->child(item->childCount() - 1));
+    addNodeDetails(item, node);
+    if (QTreeWidgetItem* table = nodeVariableTableItems.value(node)) {
+        table->setData(0, Qt::DisplayRole, QStringLiteral("📋 %1 - 变量").arg(title));
+        table->setData(0, Qt::ToolTipRole, QStringLiteral("节点 %1 的局部变量表").arg(title));
+    }
+    return true;
+}
+
+void ProjectManager::showBuiltNodes()
+{
+    // Only the items catch up with their nodes: the project is as it was.
+    for (const std::weak_ptr<Node>& built : std::exchange(nodesBeingBuilt, {})) {
+        if (const std::shared_ptr<Node> node = built.lock())
+            showNode(node);
+    }
 }
 
 void ProjectManager::addConnection(std::shared_ptr<Edge> edge)

@@ -2,8 +2,14 @@
 // connections added, changed and removed with the scene's announcements.
 #include "tree_fixture.h"
 
+#include "support/case_name.h"
+
 #include <QCoreApplication>
 #include <QSignalSpy>
+
+#include <rapidjson/document.h>
+
+#include <string>
 
 using namespace treetest;
 
@@ -127,6 +133,71 @@ TEST_F(TreeSyncTest, ARenamedNodeRefreshesItsItems)
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(manager->itemData(item).name, "A");
 }
+
+// The scene announces a node while it is read, before its content names
+// it: once the load or paste is done, its items show the node as read (the
+// content's title, the description, the lists), and catching up with it
+// is no change of the project.
+struct BuiltNodeCase {
+    const char* what;
+    bool byLoad;          // else built from the object as a paste does
+    const char* content;  // the node's "Content" object
+    const char* title;
+    const char* tip;
+    QStringList lists;
+};
+
+void PrintTo(const BuiltNodeCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
+
+class BuiltNodeTest : public TreeTest, public ::testing::WithParamInterface<BuiltNodeCase> {};
+
+TEST_P(BuiltNodeTest, ItsItemsShowTheNodeAsRead)
+{
+    const BuiltNodeCase& c = GetParam();
+    follow();
+    const std::string node = std::string(R"({"id":1,"title":"传送\uFFFD\uFFFD带","inputs":[],"outputs":[],"Content":)")
+                             + c.content + "}";
+    rapidjson::Document object;
+    object.Parse((R"({"nodes":[)" + node + R"(],"edges":[]})").c_str());
+    ASSERT_FALSE(object.HasParseError());
+    QSignalSpy changed(manager.get(), &ProjectManager::structureChanged);
+    std::shared_ptr<Node> built;
+    if (c.byLoad) {
+        ASSERT_TRUE(scene->loadDocument(object));
+        built = scene->getNodes().value(0);
+    } else {
+        const rapidjson::Value& entry = object["nodes"][0];
+        built = std::make_shared<Node>(scene, QStringLiteral("undefined title"));
+        built->deserializePre(entry);
+        built->initUi({}, {});
+        built->deserializePost(entry);
+    }
+    ASSERT_NE(built, nullptr);
+    const int changesWhileBuilt = int(changed.count());
+    QCoreApplication::processEvents();
+
+    QTreeWidgetItem* item = manager->findItemByNode(built);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(0), QString::fromUtf8(c.title));
+    EXPECT_EQ(item->toolTip(0), QString::fromUtf8(c.tip));
+    EXPECT_EQ(childTexts(item), c.lists);
+    EXPECT_EQ(manager->findVariableTableItem(built)->text(0), QStringLiteral("📋 %1 - 变量").arg(QString::fromUtf8(c.title)));
+    EXPECT_EQ(manager->findVariableTableItem(built)->toolTip(0), QStringLiteral("节点 %1 的局部变量表").arg(QString::fromUtf8(c.title)));
+    EXPECT_EQ(changed.count(), changesWhileBuilt);
+}
+
+const char* const kBeltContent =
+    R"({"object_title":"传送带","description":"输送工件到分拣位","properties":[{"name":"速度","value":"0.5","type":"double"}],)"
+    R"("states":[{"name":"运行","description":"传送带运行","mutex":[]}],)"
+    R"("actions":[{"name":"启动","description":"启动传送带","triggered":false,"priorityTriggered":false}]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, BuiltNodeTest,
+    ::testing::Values(
+        BuiltNodeCase{"loaded, renamed by its content", true, kBeltContent, "传送带", "输送工件到分拣位", {"属性", "状态", "动作"}},
+        BuiltNodeCase{"pasted, renamed by its content", false, kBeltContent, "传送带", "输送工件到分拣位", {"属性", "状态", "动作"}},
+        BuiltNodeCase{"loaded, its content without a title", true, R"({"states":[{"name":"停止","description":"","mutex":[]}]})",
+                      "传送\uFFFD\uFFFD带", "传送\uFFFD\uFFFD带 - 输入:0, 输出:0", {"状态"}}));
 
 TEST_F(TreeSyncTest, RemovedItemsLeaveNoRecordBehind)
 {
