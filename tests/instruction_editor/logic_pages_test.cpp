@@ -277,9 +277,9 @@ struct FieldTypesCase {
     const char* examples;  // the operation page's; "" on the logic page
 };
 
-void PrintTo(const FieldTypesCase& c, std::ostream* os)
+void PrintTo(const FieldTypesCase& c, std::ostream* out)
 {
-    *os << (c.type == CombLogic ? "operation " : "logic ") << c.key;
+    testsupport::printCaseName(out, c.type == CombLogic ? "operation" : "logic", c.key);
 }
 
 class FieldTypesTest : public LogicPagesTest, public ::testing::WithParamInterface<FieldTypesCase> {};
