@@ -11,6 +11,7 @@
 #include "assistant/node_panel_checks.h"
 #include "node_content/node_content_widget.h"
 #include "node_editor/node_edit_dialog.h"
+#include "support/event_wait.h"
 #include "variable_dialogs/typed_variable_dialog.h"
 
 #include <QAbstractButton>
@@ -261,16 +262,18 @@ TEST_F(SmallScreenWindowTest, NodeDialogsAssistantShowsARepliesWholeInItsColumn)
     dialog->rightTabs()->setCurrentIndex(NodeEditDialog::AssistantPane);
     auto* panel = qobject_cast<NodeAIAssistant*>(dialog->rightPane(NodeEditDialog::AssistantPane));
     ASSERT_NE(panel, nullptr);
-    QTRY_VERIFY(panel->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->isVisible(); }, testsupport::kEventWaitMs));
     QApplication::processEvents();
     ASSERT_LT(panel->width(), 320) << "the column is wide enough for the widths the panel asks: the case is gone";
     node_panel_checks::expectStatusWhole(*panel, "mock");
 
     panel->inputField()->setPlainText(S("这个节点在传送带停下以后如何把工件交给机械手？"));
     QTest::keyClick(panel->inputField(), Qt::Key_Return);
-    QTRY_COMPARE(panel->messageBubbles().size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->messageBubbles().size() == 2; }, testsupport::kEventWaitMs))
+        << panel->messageBubbles().size();
     panel->quickActions().at(0)->trigger();
-    QTRY_COMPARE(panel->messageBubbles().size(), 4);
+    ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->messageBubbles().size() == 4; }, testsupport::kEventWaitMs))
+        << panel->messageBubbles().size();
     for (int round = 0; round < 4; ++round)
         QApplication::processEvents();
     node_panel_checks::expectBubblesWhole(*panel, "in the dialog");
