@@ -106,6 +106,17 @@ void showPage(QStackedWidget* stack, int index)
     stack->setCurrentIndex(index);
 }
 
+// Puts `replacement` in the stack's slot `index` in place of what is there,
+// and shows it when that was the one shown.
+void replacePage(QStackedWidget* stack, int index, QWidget* replacement)
+{
+    QWidget* replaced = stack->widget(index);
+    QWidget* shown = stack->currentWidget();
+    stack->insertWidget(index, replacement);
+    stack->setCurrentWidget(shown == replaced ? replacement : shown);
+    stack->removeWidget(replaced);
+}
+
 // The node head `head` becomes in an editor whose heads start with
 // `prefix`, when the heads are reset; nothing where it stays.
 std::optional<QString> headWithPrefix(const QString& head, const QString& prefix)
@@ -578,13 +589,8 @@ void InstructionEditor::createPage(int type)
     restoreLatePage(created);
     pages[type] = created;
 
-    const int current = pageStack->currentIndex();
-    countPageWidth(created, type == current);
-    QWidget* placeholder = pageStack->widget(type);
-    pageStack->removeWidget(placeholder);
-    pageStack->insertWidget(type, created);
-    pageStack->setCurrentIndex(current);
-    delete placeholder;
+    countPageWidth(created, type == pageStack->currentIndex());
+    replacePage(pageStack, type, created);
 }
 
 QStringList InstructionEditor::documentLines() const
@@ -1029,23 +1035,29 @@ void InstructionEditor::resetNodeHeadsToDefault()
     }
 }
 
-void InstructionEditor::releaseHiddenPages()
+void InstructionEditor::releasePages()
 {
-    const int shown = pageStack->currentIndex();
     for (int type = 0; type < pages.size(); ++type) {
         RecordPage* released = pages.at(type);
-        if (!released || type == shown)
+        if (!released)
             continue;
         InstructionRecord fields = released->record();
         if (released->sequenceSpin())
             fields.setNumber(QStringLiteral("sequence"), released->sequenceSpin()->value());
         releasedPageFields.insert(type, fields);
         pages[type] = nullptr;
-        pageStack->removeWidget(released);
-        pageStack->insertWidget(type, new QWidget);
-        pageStack->setCurrentIndex(shown);
+        replacePage(pageStack, type, new QWidget);
         delete released;
     }
+}
+
+void InstructionEditor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The page shown when the pages were released comes back, with its
+    // fields, as the editor is shown again.
+    if (releasedPageFields.contains(pageStack->currentIndex()))
+        page(pageStack->currentIndex());
 }
 
 // A page built after the node heads were reset, or built again after it

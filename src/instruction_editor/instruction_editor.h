@@ -157,10 +157,11 @@ public:
     // head takes it, a head of the other kind changes letter); a page built
     // later takes it when it is built.
     void resetNodeHeadsToDefault();
-    // Deletes every built page but the one shown, keeping its fields: a
-    // page built again on its next use shows them. The pages' widgets cost
-    // far more than their fields while no window shows them.
-    void releaseHiddenPages();
+    // Deletes every built page, keeping its fields: a page built again on
+    // its next use shows them, the one shown as soon as the editor is shown
+    // again. The pages' widgets cost far more than their fields while no
+    // window shows them.
+    void releasePages();
 
     void ensureCurrentPanelFieldsEditable();
     void showCustomMessageBox(const QString& title, const QString& text, bool warning);
@@ -207,6 +208,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setupUI();

@@ -1055,13 +1055,13 @@ void NodeEditDialog::closeEditDialog() { close(); }
 void NodeEditDialog::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
-    // A closed dialog keeps only the page each instruction editor shows:
-    // the others are built again, with their fields, when next used. A
-    // minimised dialog (a hide the window system sends) keeps them all.
+    // A closed dialog gives back the pages of its instruction editors: each
+    // is built again, with its fields, when next shown. A minimised dialog
+    // (a hide the window system sends) keeps them all.
     if (event->spontaneous() || !m_content)
         return;
-    m_content->getSequentialEditor()->releaseHiddenPages();
-    m_content->getCombinationalEditor()->releaseHiddenPages();
+    m_content->getSequentialEditor()->releasePages();
+    m_content->getCombinationalEditor()->releasePages();
 }
 
 void NodeEditDialog::hideFromTitleBar()

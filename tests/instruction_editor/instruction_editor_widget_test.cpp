@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTextEdit>
 
 #include "language/family_fpga.h"
@@ -464,9 +465,9 @@ TEST_F(EditorTest, HeadResetBuildsNoPageAndReachesLatePages)
     EXPECT_EQ(editor.page(Fpga)->headEdit()->text(), QStringLiteral("L"));
 }
 
-// Released pages are deleted, all but the one shown, and come back with
-// their fields: an editor that released its pages shows and writes what
-// one that kept them does.
+// Released pages are deleted, the one shown too, and come back with their
+// fields, the one shown as soon as the editor is shown again: an editor
+// that released its pages shows and writes what one that kept them does.
 TEST_F(EditorTest, ReleasedPagesComeBackWithTheirFields)
 {
     const char* lines[] = {
@@ -486,26 +487,19 @@ TEST_F(EditorTest, ReleasedPagesComeBackWithTheirFields)
         e->setSectionHeaderFormat(QStringLiteral("L1([时序逻辑])-->"));
         for (const char* line : lines)
             ASSERT_TRUE(e->parseInstructionString(QString::fromUtf8(line))) << line;
-        // Fields typed on pages no line was read into.
-        for (int t : {FrameLoop, Pipe, Stop}) {
+        // Fields typed on pages no line was read into, the one left shown
+        // among them.
+        for (int t : {FrameLoop, Pipe, Stop, Wait}) {
             e->typeCombo->setCurrentIndex(e->typeCombo->findData(t));
             e->page(t)->headEdit()->setText(QStringLiteral("L7"));
             e->page(t)->threadSpin()->setValue(3);
             e->page(t)->sequenceSpin()->setValue(12);
         }
-        e->typeCombo->setCurrentIndex(e->typeCombo->findData(int(Wait)));
     }
-    released.releaseHiddenPages();
-    EXPECT_EQ(builtPages(released), QList<int>{Wait});
-    EXPECT_EQ(released.pageStack->currentIndex(), int(Wait));
-    EXPECT_TRUE(released.insertButton->isEnabled());
-
-    for (int t : {Count, Fpga, Interpolation, Encode, Delay, Motion, Trigger, FrameLoop, Pipe, Stop}) {
+    const auto expectTheSamePage = [&](int t) {
         SCOPED_TRACE(t);
-        for (InstructionEditor* e : {&kept, &released}) {
-            e->typeCombo->setCurrentIndex(e->typeCombo->findData(t));
-            ASSERT_EQ(e->pageStack->currentIndex(), t);
-        }
+        ASSERT_EQ(released.pageStack->currentIndex(), t);
+        ASSERT_EQ(released.pageStack->currentWidget(), released.page(t));
         const InstructionRecord want = kept.page(t)->record();
         const InstructionRecord got = released.page(t)->record();
         EXPECT_EQ(got.head, want.head);
@@ -515,6 +509,20 @@ TEST_F(EditorTest, ReleasedPagesComeBackWithTheirFields)
         EXPECT_EQ(released.page(t)->sequenceSpin()->value(), kept.page(t)->sequenceSpin()->value());
         EXPECT_EQ(released.generateCurrentInstruction(), kept.generateCurrentInstruction());
         EXPECT_EQ(released.insertButton->isEnabled(), kept.insertButton->isEnabled());
+    };
+    released.releasePages();
+    EXPECT_EQ(builtPages(released), QList<int>());
+    EXPECT_EQ(released.pageStack->currentIndex(), int(Wait));
+    EXPECT_TRUE(released.insertButton->isEnabled());
+    released.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&released));
+    EXPECT_EQ(builtPages(released), QList<int>{Wait});
+    expectTheSamePage(Wait);
+
+    for (int t : {Count, Fpga, Interpolation, Encode, Delay, Motion, Trigger, FrameLoop, Pipe, Stop}) {
+        for (InstructionEditor* e : {&kept, &released})
+            e->typeCombo->setCurrentIndex(e->typeCombo->findData(t));
+        expectTheSamePage(t);
     }
     EXPECT_TRUE(warnings.empty());
 }
@@ -526,7 +534,7 @@ TEST_F(EditorTest, ClearingReachesReleasedPages)
     ASSERT_TRUE(editor.parseInstructionString(QStringLiteral("L2_5[计数_寄存器模式_G_3]-->|F7|")));
     ASSERT_TRUE(editor.parseInstructionString(QStringLiteral("L3_4[触发_DO0.0_存入]-->")));
     selectType(Delay);
-    editor.releaseHiddenPages();
+    editor.releasePages();
     editor.clearInstructionFields();
     EXPECT_EQ(editor.page(Trigger)->threadSpin()->value(), 1);
     EXPECT_EQ(editor.page(Trigger)->frameSpin()->value(), 1);

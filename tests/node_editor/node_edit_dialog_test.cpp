@@ -600,26 +600,41 @@ TEST_F(NodeEditDialogTest, SwitchingEditorsBuildsNoPage)
     EXPECT_EQ(content->getCombinationalEditor()->page(Clock)->headEdit()->text(), S("C"));
 }
 
-// A closed dialog keeps only the page each editor shows; the others come
-// back with their fields when shown after the dialog is opened again.
-TEST_F(NodeEditDialogTest, ClosingGivesBackTheHiddenPages)
+// A closed dialog keeps no page of its editors; each comes back with its
+// fields, the one shown as the dialog is opened again, the others when
+// shown after that.
+TEST_F(NodeEditDialogTest, ClosingGivesBackThePages)
 {
     auto node = makeNode(S("阀门"));
     NodeEditDialog* dialog = open(node);
     ASSERT_NE(dialog, nullptr);
     InstructionEditor* editor = QDMNodeContentWidget::existingOf(*node)->getSequentialEditor();
+    InstructionEditor* other = QDMNodeContentWidget::existingOf(*node)->getCombinationalEditor();
     showType(editor, Count);
     editor->page(Count)->threadSpin()->setValue(4);
     showType(editor, Delay);
-    RecordPage* shown = editor->page(Delay);
+    editor->page(Delay)->threadSpin()->setValue(6);
+    const QString line = editor->generateCurrentInstruction();
 
     dialog->cancelButton()->click();
     ASSERT_FALSE(dialog->isVisible());
-    EXPECT_EQ(builtPages(editor), QList<int>{Delay});
-    EXPECT_EQ(editor->page(Delay), shown);
+    EXPECT_EQ(builtPages(editor), QList<int>());
+    EXPECT_EQ(builtPages(other), QList<int>());
 
     ASSERT_EQ(open(node), dialog);
-    EXPECT_EQ(editor->pageStack->currentWidget(), shown);
+    EXPECT_EQ(builtPages(editor), QList<int>{Delay});
+    EXPECT_EQ(editor->pageStack->currentIndex(), int(Delay));
+    EXPECT_EQ(editor->pageStack->currentWidget(), editor->page(Delay));
+    EXPECT_TRUE(editor->page(Delay)->isVisible());
+    EXPECT_EQ(editor->page(Delay)->threadSpin()->value(), 6);
+    EXPECT_EQ(editor->generateCurrentInstruction(), line);
+    // The editor of the other tab builds its page once that tab is shown.
+    EXPECT_EQ(builtPages(other), QList<int>());
+    dialog->instructionTabs()->setCurrentIndex(1);
+    EXPECT_EQ(builtPages(other), QList<int>{If});
+    EXPECT_TRUE(other->page(If)->isVisible());
+    dialog->instructionTabs()->setCurrentIndex(0);
+
     showType(editor, Count);
     EXPECT_EQ(editor->page(Count)->threadSpin()->value(), 4);
     EXPECT_EQ(editor->pageStack->currentIndex(), int(Count));
