@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -1058,10 +1059,18 @@ void NodeEditDialog::hideEvent(QHideEvent* event)
     // A closed dialog gives back the pages of its instruction editors: each
     // is built again, with its fields, when next shown. A minimised dialog
     // (a hide the window system sends) keeps them all.
-    if (event->spontaneous() || !m_content)
+    if (event->spontaneous())
         return;
-    m_content->getSequentialEditor()->releasePages();
-    m_content->getCombinationalEditor()->releasePages();
+    if (m_content) {
+        m_content->getSequentialEditor()->releasePages();
+        m_content->getCombinationalEditor()->releasePages();
+    }
+    // Qt keeps a hidden window's image of its contents, as large as the
+    // window (about 5 MB for the dialog on a 1920 x 1080 screen). Made
+    // empty, it is drawn anew in full at the window's size when the dialog
+    // is next shown.
+    if (QBackingStore* store = backingStore())
+        store->resize(QSize());
 }
 
 void NodeEditDialog::hideFromTitleBar()

@@ -19,16 +19,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGraphicsSceneMouseEvent>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -638,6 +643,43 @@ TEST_F(NodeEditDialogTest, ClosingGivesBackThePages)
     showType(editor, Count);
     EXPECT_EQ(editor->page(Count)->threadSpin()->value(), 4);
     EXPECT_EQ(editor->pageStack->currentIndex(), int(Count));
+}
+
+// What the window system shows of the dialog, as its image of itself holds it.
+QImage shownOnScreen(NodeEditDialog* dialog)
+{
+    const auto painted = [dialog] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        return dialog->screen()->grabWindow(dialog->winId()).toImage();
+    };
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    return painted();
+}
+
+// A closed dialog gives back its image of itself; opened again it shows
+// all that it showed, drawn anew at its size.
+TEST_F(NodeEditDialogTest, AClosedDialogGivesBackItsImage)
+{
+    // A text cursor that blinks would make the two images differ.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restoreFlashTime = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+    auto node = makeNode(S("阀门"));
+    NodeEditDialog* dialog = open(node);
+    ASSERT_NE(dialog, nullptr);
+    const QImage first = shownOnScreen(dialog);
+    ASSERT_FALSE(first.isNull());
+    ASSERT_EQ(dialog->backingStore()->size(), dialog->size());
+
+    dialog->cancelButton()->click();
+    ASSERT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->backingStore()->size().isEmpty());
+
+    ASSERT_EQ(open(node), dialog);
+    const QImage again = shownOnScreen(dialog);
+    EXPECT_EQ(dialog->backingStore()->size(), dialog->size());
+    EXPECT_EQ(again, first);
 }
 
 TEST_F(NodeEditDialogTest, DialogGoesWithItsNode)
