@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <spdlog/spdlog.h>
 
+#include <array>
 #include <optional>
 
 #include "dialogs/user_dialogs.h"
@@ -115,6 +116,40 @@ void replacePage(QStackedWidget* stack, int index, QWidget* replacement)
     stack->insertWidget(index, replacement);
     stack->setCurrentWidget(shown == replaced ? replacement : shown);
     stack->removeWidget(replaced);
+}
+
+// The inputs of a page's basic row, in a fixed order (null where the page
+// has none).
+std::array<QWidget*, 4> basicInputsOf(const RecordPage* page)
+{
+    return {page->headEdit(), page->sequenceSpin(), page->threadSpin(), page->frameSpin()};
+}
+
+// The name of the input of `page` that holds `widget`, the same on every
+// page of its type: "#n" for the n-th input of the basic row, else the
+// field's record key; empty where no input holds it.
+QString inputNameOf(const RecordPage* page, const QWidget* widget)
+{
+    if (!widget || !page->isAncestorOf(widget))
+        return QString();
+    const std::array<QWidget*, 4> basic = basicInputsOf(page);
+    for (std::size_t i = 0; i < basic.size(); ++i)
+        if (basic[i] && (basic[i] == widget || basic[i]->isAncestorOf(widget)))
+            return QStringLiteral("#%1").arg(i);
+    for (const QWidget* w = widget; w && w != page; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && page->fieldWidget(w->objectName()) == w)
+            return w->objectName();
+    return QString();
+}
+
+QWidget* inputNamed(const RecordPage* page, const QString& name)
+{
+    if (name.startsWith(QLatin1Char('#'))) {
+        const std::array<QWidget*, 4> basic = basicInputsOf(page);
+        const int i = name.mid(1).toInt();
+        return i >= 0 && i < int(basic.size()) ? basic[std::size_t(i)] : nullptr;
+    }
+    return name.isEmpty() ? nullptr : page->fieldWidget(name);
 }
 
 // The node head `head` becomes in an editor whose heads start with
@@ -1041,6 +1076,8 @@ void InstructionEditor::releasePages()
         RecordPage* released = pages.at(type);
         if (!released)
             continue;
+        if (type == pageStack->currentIndex())
+            releasedFocus = {type, inputNameOf(released, window()->focusWidget())};
         InstructionRecord fields = released->record();
         if (released->sequenceSpin())
             fields.setNumber(QStringLiteral("sequence"), released->sequenceSpin()->value());
@@ -1055,9 +1092,15 @@ void InstructionEditor::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The page shown when the pages were released comes back, with its
-    // fields, as the editor is shown again.
-    if (releasedPageFields.contains(pageStack->currentIndex()))
-        page(pageStack->currentIndex());
+    // fields, as the editor is shown again, and its input that had the
+    // keyboard focus has it again.
+    const int shown = pageStack->currentIndex();
+    if (releasedPageFields.contains(shown))
+        page(shown);
+    if (releasedFocus.type == shown && pages.at(shown))
+        if (QWidget* input = inputNamed(pages.at(shown), releasedFocus.input))
+            input->setFocus();
+    releasedFocus = {};
 }
 
 // A page built after the node heads were reset, or built again after it

@@ -309,6 +309,12 @@ private:
     QList<RecordPage*> pages;  // null until the type's page is first needed
     // The fields of the pages released since they were last built, by type.
     QHash<int, InstructionRecord> releasedPageFields;
+    // The input that had the window's keyboard focus on the page shown when
+    // the pages were released, by its name on a page of that type.
+    struct ReleasedFocus {
+        int type = -1;
+        QString input;
+    } releasedFocus;
     // Set once the node heads were reset: pages built afterwards are reset too.
     bool nodeHeadsReset = false;
     void restoreLatePage(RecordPage* created);

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QBackingStore>
@@ -643,6 +645,43 @@ TEST_F(NodeEditDialogTest, ClosingGivesBackThePages)
     showType(editor, Count);
     EXPECT_EQ(editor->page(Count)->threadSpin()->value(), 4);
     EXPECT_EQ(editor->pageStack->currentIndex(), int(Count));
+}
+
+// The input that had the keyboard focus on the page shown when the dialog
+// was closed has it again once the dialog is opened again: the head field,
+// a number of the basic row and a field of the page's own, each on the page
+// built anew.
+TEST_F(NodeEditDialogTest, ReopenedTheFocusedInputHasTheFocusAgain)
+{
+    struct Case {
+        const char* what;
+        std::function<QWidget*(RecordPage*)> input;
+    };
+    const Case cases[] = {
+        {"head", [](RecordPage* p) { return static_cast<QWidget*>(p->headEdit()); }},
+        {"thread", [](RecordPage* p) { return static_cast<QWidget*>(p->threadSpin()); }},
+        {"delay value", [](RecordPage* p) { return p->fieldWidget(QStringLiteral("value")); }},
+    };
+    auto node = makeNode(S("阀门"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NodeEditDialog* dialog = open(node);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        InstructionEditor* editor = QDMNodeContentWidget::existingOf(*node)->getSequentialEditor();
+        showType(editor, Delay);
+        QWidget* input = c.input(editor->page(Delay));
+        ASSERT_NE(input, nullptr);
+        input->setFocus();
+        ASSERT_EQ(dialog->focusWidget(), input);
+
+        dialog->cancelButton()->click();
+        ASSERT_FALSE(dialog->isVisible());
+        ASSERT_EQ(open(node), dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        EXPECT_EQ(dialog->focusWidget(), c.input(editor->page(Delay)));
+        dialog->cancelButton()->click();
+    }
 }
 
 // What the window system shows of the dialog, as its image of itself holds it.
