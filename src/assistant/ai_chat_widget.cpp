@@ -415,6 +415,11 @@ void AIChatWidget::setupUI()
     quickCommandButton = new QToolButton(inputArea);
     quickCommandButton->setText(QStringLiteral("⚡ 快捷命令"));
     quickCommandButton->setPopupMode(QToolButton::InstantPopup);
+    // The bar's top border reaches the button, so Qt draws it from the style
+    // sheet, whose box is just as wide as the text: the menu arrow, drawn in
+    // the lower right corner, stood over the last character. The padding is
+    // the arrow's own room (as wide as the style's menu indicator).
+    quickCommandButton->setStyleSheet(QStringLiteral("QToolButton { padding-right: 12px; }"));
     buttonLayout->addWidget(quickCommandButton);
     sendButton = new QPushButton(QStringLiteral("发送"), inputArea);
     sendButton->setStyleSheet(QStringLiteral(
