@@ -42,6 +42,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -456,9 +457,9 @@ QWidget* NodeEditDialog::buildInformationPage()
     auto* socketRow = new QHBoxLayout;
     socketRow->setContentsMargins(0, 4, 0, 0);
     m_inputCount = new QSpinBox;
-    m_inputCount->setRange(0, 10);
+    m_inputCount->setRange(Node::kMinSocketCount, Node::kMaxSocketCount);
     m_outputCount = new QSpinBox;
-    m_outputCount->setRange(0, 10);
+    m_outputCount->setRange(Node::kMinSocketCount, Node::kMaxSocketCount);
     socketRow->addWidget(new QLabel(QStringLiteral("输入Socket:")));
     socketRow->addWidget(m_inputCount);
     socketRow->addSpacing(16);
@@ -805,11 +806,9 @@ void NodeEditDialog::updateDialogContent()
         m_content->setInputSocketCount(inputs);
         m_content->setOutputSocketCount(outputs);
         spdlog::debug("从Node对象读取Socket数量: inputs={}, outputs={}", inputs, outputs);
-        m_inputCount->setValue(inputs);
-        m_outputCount->setValue(outputs);
+        showSocketCounts(inputs, outputs);
     } else {
-        m_inputCount->setValue(0);
-        m_outputCount->setValue(0);
+        showSocketCounts(0, 0);
     }
     m_programEdit->setPlainText(m_content->model().programCode());
     // Re-marks the error lines of the last compile on the new text.
@@ -821,6 +820,21 @@ void NodeEditDialog::updateDialogContent()
     fillObjectTable();
     refreshAnnotationDisplays();
     notifyPanes(&Pane::refilled);
+}
+
+void NodeEditDialog::showSocketCounts(int inputs, int outputs)
+{
+    // A node read from a project file may have more sockets than the boxes
+    // offer. A box that could not hold its count would show it cut to the
+    // range, and the next write-back, also one after merely looking, would
+    // drop the sockets beyond it with their edges. Lowering such a count
+    // stays possible; raising it past the node's own count is not, as the
+    // node grows no further than the range either.
+    const std::pair<QSpinBox*, int> boxes[] = {{m_inputCount, inputs}, {m_outputCount, outputs}};
+    for (const auto& [box, count] : boxes) {
+        box->setMaximum(std::max(Node::kMaxSocketCount, count));
+        box->setValue(count);
+    }
 }
 
 void NodeEditDialog::notifyPanes(std::function<void(QWidget*, QDMNodeContentWidget*)> Pane::*hook)
@@ -1016,6 +1030,9 @@ bool NodeEditDialog::writeFields(const Fields& f, bool silent)
     if (n && (f.inputs != n->getConfigurableInputSocketCount() || f.outputs != int(n->getOutputs().size()))) {
         n->updateSockets(f.inputs, f.outputs);
         m_content->updateSocketCountDisplay();
+        // The range follows the node: a count lowered from above it can
+        // no longer be raised back there.
+        showSocketCounts(n->getConfigurableInputSocketCount(), int(n->getOutputs().size()));
     }
 
     for (const QString& name : m_content->getProperties().keys())

@@ -251,6 +251,10 @@ private:
     void setBodyColors(const QColor& background, const QColor& title);
     UserDialogs& ask() const;
 
+    // The socket count boxes show these counts, each box offering the
+    // editor's range or up to its count where that lies above.
+    void showSocketCounts(int inputs, int outputs);
+
     // Table filling and reading.
     void fillPropertyTable(bool withSignals);
     // Tells every made pane through one of its hooks.
