@@ -149,8 +149,11 @@ void NodeAIAssistant::setupUI()
     headerLayout->setContentsMargins(5, 3, 5, 3);
     titleLabel = new QLabel(QStringLiteral("💡 节点AI助手"), headerWidget);
     titleLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: #1976D2;"));
-    headerLayout->addWidget(titleLabel);
-    headerLayout->addStretch();
+    // The title, which names the node, wraps and has all the room the buttons
+    // leave, so they stay at the right: in the node edit dialog's narrow
+    // column it is wider than that room, and on one line it was cut.
+    titleLabel->setWordWrap(true);
+    headerLayout->addWidget(titleLabel, 1);
     auto makeButton = [&](const QString& text, const QString& tip) {
         return chat_panel::addHeaderButton(headerWidget, headerLayout, text, tip);
     };

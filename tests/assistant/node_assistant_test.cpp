@@ -260,10 +260,10 @@ TEST_F(NodeAssistantTest, BubbleWidthIsTheRolesShareWithinTheColumn)
 }
 
 // What a reply leaves in the panel shows whole at any width the panel has
-// (the node dialog's column on a 1024 x 768 screen is about 230 px wide):
+// (the node dialog's column on a 1024 x 768 screen is about 205 px wide):
 // every bubble, each line of its text and its time lie inside the column,
-// at the width they arrived at and after the panel was resized; and each
-// status the panel shows is whole.
+// at the width they arrived at and after the panel was resized; and the
+// header's title and each status the panel shows are whole.
 class NodeAssistantWidthTest : public NodeAssistantTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(NodeAssistantWidthTest, RepliesAndStatusShowWholeInsideThePanel)
@@ -299,14 +299,55 @@ TEST_P(NodeAssistantWidthTest, RepliesAndStatusShowWholeInsideThePanel)
     ASSERT_EQ(panel.messageBubbles().size(), 6);
 
     node_panel_checks::expectBubblesWhole(panel, "arrived at " + std::to_string(arrival));
-    for (int shown : {230, 360, 700}) {
+    node_panel_checks::expectTitleWhole(panel, "arrived at " + std::to_string(arrival));
+    for (int shown : {205, 230, 360, 700}) {
         panel.resize(shown, 640);
         settle();
         node_panel_checks::expectBubblesWhole(panel, "shown at " + std::to_string(shown));
+        node_panel_checks::expectTitleWhole(panel, "shown at " + std::to_string(shown));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PanelWidths, NodeAssistantWidthTest, ::testing::Values(230, 360, 700));
+// The title names the node, however long its name: it wraps beside the
+// header's buttons where the panel is narrow, stands on one line where the
+// room allows, and follows a new node and a resized panel.
+TEST_P(NodeAssistantWidthTest, TheTitleShowsWholeBesideTheHeaderButtons)
+{
+    const int arrival = GetParam();
+    panel.resize(arrival, 640);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.inputField()->setPlainText(S("夹爪什么时候松开？"));
+    QTest::keyClick(panel.inputField(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(panel.messageBubbles().size(), 2);
+
+    const char* const titles[] = {
+        "夹爪",
+        "通用节点",
+        "传送带末端工位左侧夹爪气缸与真空吸盘联动取放料顺序控制主节点",
+        "Left gripper of the second loading station",
+        "Station_2 夹爪 Gripper",
+    };
+    for (const char* name : titles) {
+        node->setTitle(S(name));
+        panel.setNode(node);
+        ASSERT_EQ(panel.titleTextLabel()->text(), S("💡 %1 - AI助手").arg(S(name)));
+        panel.resize(arrival, 640);
+        settle();
+        node_panel_checks::expectTitleWhole(panel, "arrived at " + std::to_string(arrival));
+        for (int shown : {205, 230, 360, 700}) {
+            panel.resize(shown, 640);
+            settle();
+            node_panel_checks::expectTitleWhole(panel, "shown at " + std::to_string(shown));
+        }
+        // 700 px leave room for each of these titles on one line.
+        QLabel* title = panel.titleTextLabel();
+        EXPECT_EQ(title->heightForWidth(title->width()), title->heightForWidth(QWIDGETSIZE_MAX)) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PanelWidths, NodeAssistantWidthTest, ::testing::Values(205, 230, 360, 700));
 
 TEST_F(NodeAssistantTest, TheNodeEditDialogsPanelUsesTheSharedService)
 {

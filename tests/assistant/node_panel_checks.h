@@ -7,11 +7,13 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,6 +42,37 @@ inline void expectStatusWhole(NodeAIAssistant& panel, const std::string& when)
         expectInsideAcross(button, &panel, "a button");
         EXPECT_GE(button->width(), button->minimumSizeHint().width()) << "a squeezed button";
     }
+}
+
+// The header's title is whole: as tall as its text wrapped at its width and
+// no narrower than its longest word, inside the header, with all the room
+// its buttons leave; they stand after it in a row that ends at the header's
+// right margin, none of them squeezed.
+inline void expectTitleWhole(NodeAIAssistant& panel, const std::string& when)
+{
+    QLabel* title = panel.titleTextLabel();
+    QWidget* header = title->parentWidget();
+    SCOPED_TRACE(when + ": " + title->text().toStdString());
+    EXPECT_LE(panel.minimumSizeHint().width(), panel.width()) << "the panel needs more room than it has";
+    expectInsideAcross(header, &panel, "the header");
+    EXPECT_TRUE(header->rect().contains(title->geometry()))
+        << "title at " << title->x() << "," << title->y() << " " << title->width() << "x" << title->height()
+        << " in " << header->width() << "x" << header->height();
+    EXPECT_GE(title->height(), title->heightForWidth(title->width())) << "at " << title->width();
+    EXPECT_GE(title->width(), title->minimumSizeHint().width()) << "narrower than its longest word";
+
+    const QList<QToolButton*> buttons = header->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    int left = title->geometry().right() + 1 + header->layout()->spacing();
+    EXPECT_EQ(buttons.first()->x(), left) << "room left between the title and the buttons";
+    for (QToolButton* button : buttons) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GE(button->x(), left) << "a button over the title or the one before it";
+        EXPECT_TRUE(header->rect().contains(button->geometry()));
+        EXPECT_GE(button->width(), button->minimumSizeHint().width()) << "a squeezed button";
+        left = button->geometry().right() + 1;
+    }
+    EXPECT_EQ(buttons.last()->geometry().right(), header->width() - 1 - header->layout()->contentsMargins().right());
 }
 
 // Every bubble, each line of its text and its time lie inside the column.

@@ -277,6 +277,18 @@ TEST_F(SmallScreenWindowTest, NodeDialogsAssistantShowsARepliesWholeInItsColumn)
     for (int round = 0; round < 4; ++round)
         QApplication::processEvents();
     node_panel_checks::expectBubblesWhole(*panel, "in the dialog");
+    node_panel_checks::expectTitleWhole(*panel, "in the dialog");
+
+    // A long node title wraps in the column once the tab shows it.
+    const QString longTitle = S("传送带末端工位左侧夹爪气缸与真空吸盘联动取放料顺序控制主节点");
+    window->getScene()->getNodes().first()->setTitle(longTitle);
+    dialog->rightTabs()->setCurrentIndex(NodeEditDialog::EncodingPane);
+    dialog->rightTabs()->setCurrentIndex(NodeEditDialog::AssistantPane);
+    for (int round = 0; round < 4; ++round)
+        QApplication::processEvents();
+    ASSERT_EQ(panel->titleTextLabel()->text(), S("💡 %1 - AI助手").arg(longTitle));
+    node_panel_checks::expectTitleWhole(*panel, "a long title in the dialog");
+    node_panel_checks::expectBubblesWhole(*panel, "below a long title");
     dialog->close();
     service->clearHistory();
 }
