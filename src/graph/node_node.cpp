@@ -39,19 +39,20 @@ NodeContentFactory& factoryStorage()
     return factory;
 }
 
-int clampSocketCount(int count)
+// The most sockets of one list a node may have: the editor's maximum, or
+// the sockets it has where it has more (a node read from a file that lists
+// them keeps them all).
+int socketCountLimit(int current)
 {
-    return std::clamp(count, Node::kMinSocketCount, Node::kMaxSocketCount);
+    return std::max(Node::kMaxSocketCount, current);
 }
 
-// The count updateSockets works towards: never below 0, never grown beyond
-// the editor's maximum; a node that already has more keeps them unless a
-// lower count is asked for.
+// The count a node with `current` sockets of a list works towards when
+// `requested` is asked for: never below 0, never grown beyond the limit, so
+// a huge count makes no more sockets than the node already has or 10.
 int boundedTarget(int requested, int current)
 {
-    if (requested <= Node::kMaxSocketCount)
-        return std::max(requested, Node::kMinSocketCount);
-    return std::min(requested, std::max(Node::kMaxSocketCount, current));
+    return std::clamp(requested, Node::kMinSocketCount, socketCountLimit(current));
 }
 
 // The document hands out the ids of its nodes; a node outside any
@@ -791,12 +792,15 @@ void Node::readContent(const rapidjson::Value* contentValue, QStringList* repair
 void Node::reconcileSocketCounts(bool inputsRead, bool outputsRead, const std::function<void(const QString&)>& tell)
 {
     // A count the content did not read from the file stays what the sockets
-    // say; a count it read is bounded to what the node editor allows.
+    // say; a count it read is bounded as the node editor's counts are: up to
+    // 10, or up to the sockets the file lists where it lists more, which is
+    // what the program itself writes for such a node.
     NodeContent* content = m_content.get();
     const int currentInputs = getConfigurableInputSocketCount();
     const int currentOutputs = int(m_outputs.size());
-    const int wantedInputs = inputsRead ? clampSocketCount(content->getInputSocketCount()) : currentInputs;
-    const int wantedOutputs = outputsRead ? clampSocketCount(content->getOutputSocketCount()) : currentOutputs;
+    const int wantedInputs = inputsRead ? boundedTarget(content->getInputSocketCount(), currentInputs) : currentInputs;
+    const int wantedOutputs =
+        outputsRead ? boundedTarget(content->getOutputSocketCount(), currentOutputs) : currentOutputs;
     // Both changes differ from the file: a count brought into range, and
     // sockets made or dropped to follow the count.
     struct Bounded { bool read; const char* what; const char* list; int stored; int wanted; int current; };
@@ -813,7 +817,7 @@ void Node::reconcileSocketCounts(bool inputsRead, bool outputsRead, const std::f
                      .arg(what)
                      .arg(count.stored)
                      .arg(kMinSocketCount)
-                     .arg(kMaxSocketCount)
+                     .arg(socketCountLimit(count.current))
                      .arg(count.wanted));
         if (count.wanted != count.current)
             tell(QStringLiteral("%1 %2 与%3（%4 个）不符，已按 %2 %5连接点")
