@@ -94,14 +94,6 @@ protected:
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    void open(const QString& file)
-    {
-        testsupport::LogCapture quiet;
-        dialogs->saveChangesAnswers = {QMessageBox::Discard};
-        dialogs->openAnswers = {file};
-        window->openProject();
-    }
-
     void openText(const QByteArray& text)
     {
         QFile file(path("start.json"));

@@ -36,14 +36,6 @@ const char* const kEveryCaseTells =
 
 class RepairedInputsTest : public WindowTest, public ::testing::WithParamInterface<InputsCase> {
 protected:
-    void open(const QString& file)
-    {
-        testsupport::LogCapture quiet;
-        dialogs->saveChangesAnswers = {QMessageBox::Discard};
-        dialogs->openAnswers = {file};
-        window->openProject();
-    }
-
     // The bundled example with 传送带's input list replaced, and a second
     // edge, from 分拣气缸's output to 传送带's former user input 300003.
     static QByteArray exampleWithInputs(const char* inputs)

@@ -4,11 +4,11 @@
 // to them, bounded at 10 or the list where it holds more, told, and saved
 // that way. The dump reads such a node the same way: its program may name a
 // node that is joined to it only through an input beyond the 10th.
+#include "../graph/kept_sockets.h"
 #include "example_project.h"
 #include "orvanta_run.h"
 #include "window_fixture.h"
 
-#include "graph/node_edge.h"
 #include "support/case_name.h"
 
 #include <QFile>
@@ -17,7 +17,6 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -30,82 +29,43 @@ constexpr qint64 kFirstBeltOutput = 320001;
 constexpr qint64 kSorterOutput = 300008;
 constexpr qint64 kSorterInput = 300007;
 
-QJsonObject socketObject(qint64 id, int index, int position, int type)
-{
-    return QJsonObject{{"id", id}, {"index", index}, {"position", position}, {"socket_Type", type}};
-}
-
 QJsonObject edgeObject(qint64 id, qint64 start, qint64 end)
 {
     return QJsonObject{{"id", id}, {"edge_type", 1}, {"strat", start}, {"end", end}};
 }
 
+graphtest::SocketListing beltListing(int inputsListed, int outputsListed)
+{
+    return {kFirstBeltInput, inputsListed, kFirstBeltOutput, outputsListed};
+}
+
 // The bundled example with 传送带 listing `inputsListed` user inputs and
-// `outputsListed` outputs under the stored counts `inputCount` and
-// `outputCount` (JSON numbers as text, so that a count beyond 32 bits can
-// be written), and one edge from 分拣气缸's output to every user input of
-// 传送带 (the first edges of the file), then one from every output of 传送带
-// to 分拣气缸's user input.
+// `outputsListed` outputs, and the edges of every one of them to and from
+// 分拣气缸.
 QJsonObject exampleWithBelt(int inputsListed, int outputsListed)
 {
     QJsonObject root = exampleProject();
     editNode(root, 0, [&](QJsonObject& belt) {
         EXPECT_EQ(belt.value("title").toString(), S("传送带"));
-        QJsonArray inputs{socketObject(kFirstBeltInput, 0, 1, 1), socketObject(kFirstBeltInput + 1, 1, 1, 1)};
-        for (int i = 0; i < inputsListed; ++i)
-            inputs.append(socketObject(kFirstBeltInput + 2 + i, 2 + i, 2, 1));
-        QJsonArray outputs;
-        for (int i = 0; i < outputsListed; ++i)
-            outputs.append(socketObject(kFirstBeltOutput + i, i, 3, 2));
-        belt.insert("inputs", inputs);
-        belt.insert("outputs", outputs);
+        belt.insert("inputs", graphtest::listedInputs(beltListing(inputsListed, outputsListed)));
+        belt.insert("outputs", graphtest::listedOutputs(beltListing(inputsListed, outputsListed)));
     });
-    QJsonArray edges;
-    for (int i = 0; i < inputsListed; ++i)
-        edges.append(edgeObject(20001 + edges.size(), kSorterOutput, kFirstBeltInput + 2 + i));
-    for (int i = 0; i < outputsListed; ++i)
-        edges.append(edgeObject(20001 + edges.size(), kFirstBeltOutput + i, kSorterInput));
-    root.insert("edges", edges);
+    root.insert("edges", graphtest::edgesOnEverySocket(beltListing(inputsListed, outputsListed), kSorterOutput,
+                                                       kSorterInput));
     return root;
 }
 
-// The project's text with 传送带's counts (the example's are 1 and 1, and
-// only 传送带 comes first with them) written as given.
+// The project's text with 传送带's stored counts (the example's first
+// counts, of 1 and 1) written as given.
 QByteArray withBeltCounts(const QJsonObject& root, const char* inputCount, const char* outputCount)
 {
-    QByteArray text = QJsonDocument(root).toJson();
-    const QByteArray inputKey = "\"input_socket_count\": 1";
-    const QByteArray outputKey = "\"output_socket_count\": 1";
-    const qsizetype input = text.indexOf(inputKey);
-    EXPECT_GE(input, 0);
-    text.replace(input, inputKey.size(), QByteArray("\"input_socket_count\": ") + inputCount);
-    const qsizetype output = text.indexOf(outputKey);
-    EXPECT_GE(output, 0);
-    text.replace(output, outputKey.size(), QByteArray("\"output_socket_count\": ") + outputCount);
-    return text;
+    return graphtest::withStoredCounts(QJsonDocument(root).toJson(), inputCount, outputCount);
 }
 
 bool writeFile(const QString& path, const QByteArray& text)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
-
-QList<qint64> ids(const QList<std::shared_ptr<Socket>>& sockets)
-{
-    QList<qint64> list;
-    for (const std::shared_ptr<Socket>& socket : sockets)
-        list << qint64(socket->id);
-    return list;
-}
-
-// The ids of `count` sockets of the file from `first` on.
-QList<qint64> run(qint64 first, int count)
-{
-    QList<qint64> list;
-    for (int i = 0; i < count; ++i)
-        list << first + i;
-    return list;
 }
 
 struct WideCase {
@@ -123,33 +83,15 @@ void PrintTo(const WideCase& c, std::ostream* out) { testsupport::printCaseName(
 
 class WideNodeTest : public WindowTest, public ::testing::WithParamInterface<WideCase> {
 protected:
-    void open(const QString& file)
-    {
-        testsupport::LogCapture quiet;
-        dialogs->saveChangesAnswers = {QMessageBox::Discard};
-        dialogs->openAnswers = {file};
-        window->openProject();
-    }
-
     // 传送带 as the case leaves it: its counts, the sockets kept of those
     // the file lists, in their order, each with its edge, and no other edge.
     void expectTheBelt(const WideCase& c, const char* step)
     {
         const auto nodes = scene().getNodes();
         ASSERT_EQ(nodes.size(), 2) << step;
-        const std::shared_ptr<Node> belt = nodes.at(0);
-        ASSERT_EQ(belt->getTitle(), S("传送带")) << step;
-        EXPECT_EQ(belt->getConfigurableInputSocketCount(), c.inputs) << step;
-        EXPECT_EQ(belt->getOutputs().size(), c.outputs) << step;
-        EXPECT_EQ(belt->content().getInputSocketCount(), c.inputs) << step;
-        EXPECT_EQ(belt->content().getOutputSocketCount(), c.outputs) << step;
-        const int inputsKept = std::min(c.inputs, c.inputsListed);
-        const int outputsKept = std::min(c.outputs, c.outputsListed);
-        EXPECT_EQ(ids(belt->getInputs().mid(0, 2 + inputsKept)), run(kFirstBeltInput, 2 + inputsKept)) << step;
-        EXPECT_EQ(ids(belt->getOutputs().mid(0, outputsKept)), run(kFirstBeltOutput, outputsKept)) << step;
-        EXPECT_EQ(scene().getEdges().size(), inputsKept + outputsKept) << step;
-        for (const auto& socket : belt->getInputs().mid(2, inputsKept) + belt->getOutputs().mid(0, outputsKept))
-            EXPECT_EQ(socket->getAttachedEdges().size(), 1) << step << " socket " << socket->id;
+        ASSERT_EQ(nodes.first()->getTitle(), S("传送带")) << step;
+        graphtest::expectKeptSockets(scene(), *nodes.first(), beltListing(c.inputsListed, c.outputsListed), c.inputs,
+                                     c.outputs, step);
     }
 
     QTemporaryDir dir;
@@ -260,9 +202,9 @@ protected:
         gripper.insert("id", 3);
         gripper.insert("title", S("夹爪"));
         gripper.insert("pos_y", 300.0);
-        gripper.insert("inputs", QJsonArray{socketObject(330001, 0, 1, 1), socketObject(330002, 1, 1, 1),
-                                            socketObject(330003, 2, 2, 1)});
-        gripper.insert("outputs", QJsonArray{socketObject(330004, 0, 3, 2)});
+        const graphtest::SocketListing gripperSockets{330001, 1, 330004, 1};
+        gripper.insert("inputs", graphtest::listedInputs(gripperSockets));
+        gripper.insert("outputs", graphtest::listedOutputs(gripperSockets));
         QJsonObject content = gripper.value("Content").toObject();
         content.insert("object_title", S("夹爪"));
         QString program = content.value("program_code").toString();
@@ -276,8 +218,8 @@ protected:
             QJsonObject beltContent = belt.value("Content").toObject();
             const QString program = beltContent.value("program_code").toString();
             EXPECT_TRUE(program.contains(S("停止[1_6_状态]-->\n")));
-            beltContent.insert("program_code",
-                               QString(program).replace(S("停止[1_6_状态]-->\n"), S("停止[1_6_状态]-->\nL1_7[控制_夹爪_停止]-->\n")));
+            beltContent.insert("program_code", QString(program).replace(S("停止[1_6_状态]-->\n"),
+                                                                        S("停止[1_6_状态]-->\nL1_7[控制_夹爪_停止]-->\n")));
             belt.insert("Content", beltContent);
         });
         // 夹爪 takes the last user input from 分拣气缸.
@@ -312,11 +254,12 @@ TEST_P(WideNodeDumpTest, PrintsTheImageOfEveryEdgeTheCountsKeep)
     EXPECT_EQ(r.err, QByteArray());
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, WideNodeDumpTest,
-                         ::testing::Values(DumpCase{"15 inputs and 12 outputs as listed", "15", 15, "12", 12, 0},
-                                           DumpCase{"the largest int as inputs of 15 listed", "2147483647", 15, "12", 12, 0},
-                                           DumpCase{"2^31 inputs of 15 listed", "2147483648", 15, "12", 12, 0},
-                                           DumpCase{"10 inputs of 15 listed", "10", 15, "12", 12, 7},
-                                           DumpCase{"negative inputs of 3 listed", "-3", 3, "2", 2, 7}));
+INSTANTIATE_TEST_SUITE_P(
+    Counts, WideNodeDumpTest,
+    ::testing::Values(DumpCase{"15 inputs and 12 outputs as listed", "15", 15, "12", 12, 0},
+                      DumpCase{"the largest int as inputs of 15 listed", "2147483647", 15, "12", 12, 0},
+                      DumpCase{"2^31 inputs of 15 listed", "2147483648", 15, "12", 12, 0},
+                      DumpCase{"10 inputs of 15 listed", "10", 15, "12", 12, 7},
+                      DumpCase{"negative inputs of 3 listed", "-3", 3, "2", 2, 7}));
 
 } // namespace

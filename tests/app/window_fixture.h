@@ -37,6 +37,16 @@ protected:
 
     Scene& scene() { return *window->getScene(); }
 
+    // Opens `file` through 打开项目, leaving the open project without saving
+    // it when the window asks.
+    void open(const QString& file)
+    {
+        testsupport::LogCapture quiet;
+        dialogs->saveChangesAnswers = {QMessageBox::Discard};
+        dialogs->openAnswers = {file};
+        window->openProject();
+    }
+
     // The menu bar's menu with this title.
     QMenu* menu(const QString& title) const
     {

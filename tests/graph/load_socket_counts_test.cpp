@@ -5,6 +5,7 @@
 // sockets than the list holds or 10. What the load changed is told, and
 // what it took saves and reopens quietly.
 #include "graph_fixture.h"
+#include "kept_sockets.h"
 
 #include "graph/project_loader.h"
 
@@ -17,24 +18,17 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <algorithm>
-
 using namespace graphtest;
 
 namespace {
 
 // The socket ids of node A ("宽"): its inputs from 1000 on, its outputs
-// from 2000 on; node B ("源") has the sockets 11 to 14, its output 14 and its
-// user input 13.
+// from 2000 on; node B ("源") has the inputs 11 to 13 and the output 14.
 constexpr qint64 kFirstInputId = 1000;
 constexpr qint64 kFirstOutputId = 2000;
+constexpr SocketListing kSourceSockets{11, 1, 14, 1};
 constexpr qint64 kSourceOutput = 14;
 constexpr qint64 kSourceInput = 13;
-
-QJsonObject socketObject(qint64 id, int index, int position, int type)
-{
-    return QJsonObject{{"id", id}, {"index", index}, {"position", position}, {"socket_Type", type}};
-}
 
 struct CountCase {
     const char* what;
@@ -52,46 +46,33 @@ struct CountCase {
 
 void PrintTo(const CountCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
-// The project of a case: A with its listed sockets and counts, B, and one
-// edge from B's output to every user input of A (the first edges of the
-// file), then one from every output of A to B's user input.
+SocketListing listing(const CountCase& c)
+{
+    return {kFirstInputId, c.inputsListed, kFirstOutputId, c.outputsListed};
+}
+
+// The project of a case: A with its listed sockets and counts, B, and the
+// edges of every socket of A to and from B.
 QByteArray projectText(const CountCase& c)
 {
-    QJsonArray inputs{socketObject(kFirstInputId, 0, 1, 1), socketObject(kFirstInputId + 1, 1, 1, 1)};
-    for (int i = 0; i < c.inputsListed; ++i)
-        inputs.append(socketObject(kFirstInputId + 2 + i, 2 + i, 2, 1));
-    QJsonArray outputs;
-    for (int i = 0; i < c.outputsListed; ++i)
-        outputs.append(socketObject(kFirstOutputId + i, i, 3, 2));
     const QJsonObject wide{{"id", 1},
                            {"title", QStringLiteral("宽")},
-                           {"inputs", inputs},
-                           {"outputs", outputs},
+                           {"inputs", listedInputs(listing(c))},
+                           {"outputs", listedOutputs(listing(c))},
                            {"Content", QJsonObject{{"object_title", QStringLiteral("宽")},
-                                                   {"input_socket_count", 0},
-                                                   {"output_socket_count", 0}}}};
+                                                   {"input_socket_count", 1},
+                                                   {"output_socket_count", 1}}}};
     const QJsonObject source{
         {"id", 2},
         {"title", QStringLiteral("源")},
-        {"inputs", QJsonArray{socketObject(11, 0, 1, 1), socketObject(12, 1, 1, 1), socketObject(kSourceInput, 2, 2, 1)}},
-        {"outputs", QJsonArray{socketObject(kSourceOutput, 0, 3, 2)}},
+        {"inputs", listedInputs(kSourceSockets)},
+        {"outputs", listedOutputs(kSourceSockets)},
         {"Content", QJsonObject{{"object_title", QStringLiteral("源")},
                                 {"input_socket_count", 1},
                                 {"output_socket_count", 1}}}};
-    QJsonArray edges;
-    const auto addEdge = [&edges](qint64 start, qint64 end) {
-        edges.append(QJsonObject{{"id", 20001 + edges.size()}, {"edge_type", 1}, {"strat", start}, {"end", end}});
-    };
-    for (int i = 0; i < c.inputsListed; ++i)
-        addEdge(kSourceOutput, kFirstInputId + 2 + i);
-    for (int i = 0; i < c.outputsListed; ++i)
-        addEdge(kFirstOutputId + i, kSourceInput);
-    QByteArray text = QJsonDocument(QJsonObject{{"nodes", QJsonArray{wide, source}}, {"edges", edges}}).toJson();
-    // The counts go in as written: QJsonObject would hold a count beyond 32
-    // bits as a double.
-    text.replace("\"input_socket_count\": 0", QByteArray("\"input_socket_count\": ") + c.inputCount);
-    text.replace("\"output_socket_count\": 0", QByteArray("\"output_socket_count\": ") + c.outputCount);
-    return text;
+    const QJsonArray edges = edgesOnEverySocket(listing(c), kSourceOutput, kSourceInput);
+    return withStoredCounts(QJsonDocument(QJsonObject{{"nodes", QJsonArray{wide, source}}, {"edges", edges}}).toJson(),
+                            c.inputCount, c.outputCount);
 }
 
 // The lines of edges `first` to `last` (positions in the file, from 1)
@@ -102,23 +83,6 @@ QStringList dropped(int first, int last)
     for (int position = first; position <= last; ++position)
         lines << QStringLiteral("第 %1 条连线（ID %2）的端点连接点不存在，已丢弃").arg(position).arg(20000 + position);
     return lines;
-}
-
-QList<qint64> ids(const QList<std::shared_ptr<Socket>>& sockets)
-{
-    QList<qint64> list;
-    for (const std::shared_ptr<Socket>& socket : sockets)
-        list << qint64(socket->id);
-    return list;
-}
-
-// The ids `count` sockets read from `first` on.
-QList<qint64> run(qint64 first, int count)
-{
-    QList<qint64> list;
-    for (int i = 0; i < count; ++i)
-        list << first + i;
-    return list;
 }
 
 class LoadSocketCountsTest : public GraphTest, public ::testing::WithParamInterface<CountCase> {
@@ -135,18 +99,7 @@ protected:
     void expectNode(const CountCase& c, const char* step)
     {
         ASSERT_EQ(scene->getNodes().size(), 2) << step;
-        const std::shared_ptr<Node> wide = scene->getNodes().first();
-        EXPECT_EQ(wide->getConfigurableInputSocketCount(), c.inputs) << step;
-        EXPECT_EQ(wide->getOutputs().size(), c.outputs) << step;
-        EXPECT_EQ(wide->content().getInputSocketCount(), c.inputs) << step;
-        EXPECT_EQ(wide->content().getOutputSocketCount(), c.outputs) << step;
-        const int inputsKept = std::min(c.inputs, c.inputsListed);
-        const int outputsKept = std::min(c.outputs, c.outputsListed);
-        EXPECT_EQ(ids(wide->getInputs().mid(0, 2 + inputsKept)), run(kFirstInputId, 2 + inputsKept)) << step;
-        EXPECT_EQ(ids(wide->getOutputs().mid(0, outputsKept)), run(kFirstOutputId, outputsKept)) << step;
-        EXPECT_EQ(scene->getEdges().size(), inputsKept + outputsKept) << step;
-        for (const auto& socket : wide->getInputs().mid(2, inputsKept) + wide->getOutputs().mid(0, outputsKept))
-            EXPECT_EQ(socket->getAttachedEdges().size(), 1) << step << " socket " << socket->id;
+        expectKeptSockets(*scene, *scene->getNodes().first(), listing(c), c.inputs, c.outputs, step);
     }
 
     QTemporaryDir dir;
