@@ -48,6 +48,46 @@ namespace {
 
 std::string u8(const QString& s) { return s.toStdString(); }
 
+// The left column is at most this wide.
+constexpr int kLeftColumnMaxWidth = 420;
+
+// The node information page narrows with the left column down to this width,
+// where its labels stay whole and its title field and socket count boxes
+// still show a few characters; in a narrower column it scrolls sideways.
+constexpr int kInformationPageMinWidth = 360;
+
+// Has a scroll area scroll its page where what holds it is shorter or
+// narrower than the page needs, instead of squeezing the page's rows and
+// fields, over the background of what holds it.
+void scrollPage(QScrollArea* scroll, QWidget* page)
+{
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(page);
+}
+
+// A page of the left column that scrolls only where the column is too
+// narrow or short for it. It asks for the size its page asks for (a plain
+// scroll area asks for less and keeps its first answer), so that the column
+// takes the width it took before its pages could scroll.
+class LeftColumnPage : public QScrollArea {
+public:
+    explicit LeftColumnPage(QWidget* page)
+    {
+        scrollPage(this, page);
+        // The scroll area has its page fill its background; the page shows
+        // the tab pane's colour, as it did before it could scroll.
+        page->setAutoFillBackground(false);
+    }
+
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(frame, frame);
+    }
+};
+
 NodeEditDialog::CompileLocator& compileLocator()
 {
     static NodeEditDialog::CompileLocator locator;
@@ -504,10 +544,17 @@ QWidget* NodeEditDialog::buildLeftColumn()
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    column->setMaximumWidth(420);
+    column->setMaximumWidth(kLeftColumnMaxWidth);
     m_leftTabs = new QTabWidget;
     layout->addWidget(m_leftTabs);
-    m_leftTabs->addTab(buildInformationPage(), QStringLiteral("节点信息"));
+    // The program group and the right-hand tabs keep their minimum widths
+    // beside this column, which takes what the dialog leaves them: with the
+    // tabs shown that is less than the pages ask for at the dialog's size on
+    // a small screen. Each page scrolls there instead of having the column
+    // hold its width, which pushed the group and the tabs over each other.
+    QWidget* informationPage = buildInformationPage();
+    informationPage->setMinimumWidth(kInformationPageMinWidth);
+    m_leftTabs->addTab(new LeftColumnPage(informationPage), QStringLiteral("节点信息"));
 
     auto* dataPage = new QWidget;
     auto* dataLayout = new QVBoxLayout(dataPage);
@@ -557,7 +604,7 @@ QWidget* NodeEditDialog::buildLeftColumn()
     fix(m_actionsTable, 3, 60);
     fix(m_actionsTable, 4, 70);
 
-    m_leftTabs->addTab(dataPage, QStringLiteral("数据管理"));
+    m_leftTabs->addTab(new LeftColumnPage(dataPage), QStringLiteral("数据管理"));
     m_leftTabs->setCurrentIndex(1);
     return column;
 }
@@ -577,10 +624,7 @@ void NodeEditDialog::attachInstructionEditors()
         // or narrower than the editor, the editor scrolls instead of
         // squeezing its rows and fields.
         auto* scroll = new QScrollArea(frame);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->viewport()->setAutoFillBackground(false);
-        scroll->setWidget(editor->getInstructionEditorWidget());
+        scrollPage(scroll, editor->getInstructionEditorWidget());
         layout->addWidget(scroll);
         editor->show();
         return frame;

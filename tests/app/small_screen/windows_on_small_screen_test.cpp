@@ -4,31 +4,45 @@
 // main window's docks, each of them shown, with every button in them and in
 // the page the central area shows (the canvas, the node editor, each view
 // of the variable manager); and
-// the node edit dialog's assistant shows a reply whole in its column.
+// the node edit dialog's assistant shows a reply whole in its column; and
+// in each view of the node edit dialog, at the size it opens at and at its
+// minimum, with its right-hand panel open and shut, no control covers
+// another and each lies whole in the widgets that hold it.
 #include "app/window_fixture.h"
 #include "assistant/ai_chat_manager.h"
 #include "assistant/node_ai_assistant.h"
 #include "assistant/node_panel_checks.h"
+#include "graph/FlowChartScene.h"
+#include "graph/node_graphics_node.h"
 #include "node_content/node_content_widget.h"
 #include "node_editor/node_edit_dialog.h"
 #include "support/event_wait.h"
 #include "variable_dialogs/typed_variable_dialog.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
+#include <QGraphicsSceneMouseEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -292,5 +306,184 @@ TEST_F(SmallScreenWindowTest, NodeDialogsAssistantShowsARepliesWholeInItsColumn)
     dialog->close();
     service->clearHistory();
 }
+
+// ---- the node edit dialog's columns --------------------------------------------------
+
+// A view of the dialog's left column: its tab and, in 数据管理, the page
+// and the instruction editor shown.
+struct LeftColumnView {
+    const char* name;
+    int leftTab;
+    int dataPage;
+    int instructionPage;
+};
+
+void PrintTo(const LeftColumnView& c, std::ostream* out) { *out << c.name; }
+
+enum class DialogSize { AsOpened, Minimum };
+
+void PrintTo(DialogSize size, std::ostream* out) { *out << (size == DialogSize::Minimum ? "at its minimum" : "as opened"); }
+
+using DialogView = std::tuple<LeftColumnView, DialogSize, bool>;
+
+// The widgets the user works with. The parts Qt builds one of (a spin
+// box's field, a tab bar's arrows, a list's header) belong to it.
+bool isControl(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget)
+           || qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QLineEdit*>(widget)
+           || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)
+           || qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QTabBar*>(widget);
+}
+
+QList<QWidget*> shownControls(QWidget& window)
+{
+    QList<QWidget*> controls;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!isControl(widget) || !widget->isVisible() || widget->window() != &window)
+            continue;
+        bool part = false;
+        for (const QWidget* up = widget->parentWidget(); up && up != &window && !part; up = up->parentWidget())
+            part = isControl(up);
+        if (!part)
+            controls << widget;
+    }
+    return controls;
+}
+
+QRect rectIn(const QWidget* widget, const QWidget* window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+// The room the widgets that hold a widget give it, each cutting the next, up
+// to the window or to the content of a scroll area: the content may reach
+// past the area's edges, as the user scrolls it into view.
+QRect holdingArea(const QWidget* widget, const QWidget* window)
+{
+    std::optional<QRect> area;
+    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        const QRect room = up == window ? window->rect() : rectIn(up, window);
+        area = area ? *area & room : room;
+        const QWidget* holder = up->parentWidget();
+        const auto* scrolled = holder ? qobject_cast<const QAbstractScrollArea*>(holder->parentWidget()) : nullptr;
+        if (up == window || (scrolled && scrolled->viewport() == holder))
+            break;
+    }
+    return area.value_or(QRect());
+}
+
+std::string placeOf(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x"
+           + std::to_string(r.height());
+}
+
+// Every control shown lies whole in the widgets that hold it, none lies over
+// another, and a click on a button's middle reaches that button.
+void expectNoControlCovered(QWidget& window)
+{
+    const QList<QWidget*> controls = shownControls(window);
+    ASSERT_FALSE(controls.isEmpty());
+    QList<QRect> shown;
+    for (QWidget* control : controls) {
+        const QRect place = rectIn(control, &window);
+        EXPECT_TRUE(holdingArea(control, &window).contains(place))
+            << nameOf(control) << " at " << placeOf(place) << " is cut by what holds it";
+        shown << (place & visibleArea(control, &window));
+    }
+    for (int a = 0; a < controls.size(); ++a)
+        for (int b = a + 1; b < controls.size(); ++b)
+            EXPECT_FALSE(shown[a].intersects(shown[b]))
+                << nameOf(controls[a]) << " at " << placeOf(shown[a]) << " and " << nameOf(controls[b]) << " at "
+                << placeOf(shown[b]) << " lie over each other";
+    for (int i = 0; i < controls.size(); ++i) {
+        if (!qobject_cast<QAbstractButton*>(controls[i]) || shown[i].isEmpty())
+            continue;
+        QWidget* hit = window.childAt(shown[i].center());
+        EXPECT_TRUE(hit && (hit == controls[i] || controls[i]->isAncestorOf(hit)))
+            << nameOf(controls[i]) << ": its middle shows " << (hit ? nameOf(hit) : std::string("nothing"));
+    }
+}
+
+class NodeDialogOnASmallScreenTest : public SmallScreenWindowTest, public ::testing::WithParamInterface<DialogView> {
+protected:
+    // Opens the node's dialog as the user does: a double click on its card.
+    NodeEditDialog* openByDoubleClick(const std::shared_ptr<Node>& node)
+    {
+        QGraphicsSceneMouseEvent click(QEvent::GraphicsSceneMouseDoubleClick);
+        click.setButton(Qt::LeftButton);
+        window->getScene()->getFcScene()->sendEvent(node->getGrNode(), &click);
+        QDMNodeContentWidget* content = QDMNodeContentWidget::existingOf(*node);
+        return content ? NodeEditDialog::existingFor(content) : nullptr;
+    }
+};
+
+void settle()
+{
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+}
+
+TEST_P(NodeDialogOnASmallScreenTest, NoControlCoversAnother)
+{
+    const auto& [view, size, panelShown] = GetParam();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    NodeEditDialog* dialog = openByDoubleClick(window->getScene()->getNodes().first());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_EQ(dialog->size(), QSize(819, 614));
+    if (size == DialogSize::Minimum) {
+        dialog->resize(dialog->minimumSize());
+        settle();
+        ASSERT_EQ(dialog->size(), QSize(640, 420));
+    }
+    // As a user who has looked at every tab of the column (a tab first shown
+    // asks for its width then), and opened the panel before a shut view.
+    for (int tab = 0; tab < dialog->leftTabs()->count(); ++tab) {
+        dialog->leftTabs()->setCurrentIndex(tab);
+        settle();
+    }
+    dialog->leftTabs()->setCurrentIndex(view.leftTab);
+    if (view.dataPage >= 0)
+        dialog->dataTabs()->setCurrentIndex(view.dataPage);
+    if (view.instructionPage >= 0)
+        dialog->instructionTabs()->setCurrentIndex(view.instructionPage);
+    dialog->rightPanelAction()->trigger();
+    settle();
+    if (!panelShown)
+        dialog->rightPanelAction()->trigger();
+    settle();
+    ASSERT_EQ(dialog->rightTabs()->isVisible(), panelShown);
+    if (!panelShown) {
+        expectNoControlCovered(*dialog);
+    } else {
+        for (int pane = 0; pane < dialog->rightTabs()->count(); ++pane) {
+            SCOPED_TRACE(dialog->rightTabs()->tabText(pane).toStdString());
+            dialog->rightTabs()->setCurrentIndex(pane);
+            settle();
+            expectNoControlCovered(*dialog);
+        }
+    }
+    dialog->close();
+}
+
+std::string dialogViewName(const ::testing::TestParamInfo<DialogView>& info)
+{
+    const auto& [view, size, panelShown] = info.param;
+    return std::string(view.name) + (size == DialogSize::Minimum ? "AtItsMinimum" : "AsOpened")
+           + (panelShown ? "PanelShown" : "PanelShut");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, NodeDialogOnASmallScreenTest,
+    ::testing::Combine(::testing::Values(LeftColumnView{"NodeInformation", 0, -1, -1},
+                                         LeftColumnView{"SequentialInstructions", 1, 0, 0},
+                                         LeftColumnView{"CombinationalInstructions", 1, 0, 1},
+                                         LeftColumnView{"Objects", 1, 1, -1}, LeftColumnView{"Properties", 1, 2, -1},
+                                         LeftColumnView{"States", 1, 3, -1}, LeftColumnView{"Actions", 1, 4, -1}),
+                       ::testing::Values(DialogSize::AsOpened, DialogSize::Minimum), ::testing::Bool()),
+    dialogViewName);
 
 } // namespace
