@@ -78,6 +78,11 @@ QList<PropertyRow> forScene(const SceneFacts& facts)
         rows.append({QStringLiteral("  连接总数"), QString::number(facts.edges)});
     }
     rows.append({QStringLiteral("  修改状态"), facts.modified ? QStringLiteral("已修改") : QStringLiteral("未修改")});
+    if (facts.hasProjectTree) {
+        rows.append({QStringLiteral("项目统计"), QString()});
+        rows.append({QStringLiteral("  节点数量"), QString::number(facts.treeNodes)});
+        rows.append({QStringLiteral("  连接数量"), QString::number(facts.treeConnections)});
+    }
     if (facts.hasView) {
         rows.append({QStringLiteral("视图信息"), QString()});
         rows.append({QStringLiteral("  缩放比例"), QString::number(100.0 * facts.horizontalScale, 'f', 1) + QLatin1Char('%')});

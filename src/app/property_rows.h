@@ -22,6 +22,10 @@ struct SceneFacts {
     int nodes = 0;
     int edges = 0;
     bool modified = false;
+    // The project tree's own counts of node and connection items.
+    bool hasProjectTree = false;
+    int treeNodes = 0;
+    int treeConnections = 0;
     bool hasView = false;
     double horizontalScale = 1.0;
     bool gridVisible = true;
