@@ -236,7 +236,6 @@ void MainWindow::setupDockWidgets()
     propertiesTabs->addTab(scenePropertiesTree, QStringLiteral("场景属性"));
     propertiesDock->setWidget(propertiesTabs);
     addDockWidget(Qt::RightDockWidgetArea, propertiesDock);
-    followProjectInSceneProperties();
 
     globalResourceDock = makeDock(QStringLiteral("全局资源管理"), QStringLiteral("GlobalResourceDock"), this);
     setupGlobalResourcePanel();

@@ -325,10 +325,6 @@ private:
     void setupAIChatPanel();
     QWidget* createAIChatPanel(QWidget* dock);   // AI assistant
     void setupNodeEditorPage();
-    // Keeps the scene page of the properties panel on the open project: its
-    // counts, name and modified state, refilled once after a burst of changes.
-    void followProjectInSceneProperties();
-    void refreshSceneProperties();
     void connectSignals();
     QGraphicsView* createCanvasView();
 
@@ -365,7 +361,6 @@ private:
     QTreeWidget* nodePropertiesTree = nullptr;
     QTreeWidget* connectionPropertiesTree = nullptr;
     QTreeWidget* scenePropertiesTree = nullptr;
-    QTimer* scenePropertiesRefresh = nullptr;   // zero-time, single shot
     QTextEdit* logView = nullptr;
     QComboBox* logLevelCombo = nullptr;
     QTextEdit* outputView = nullptr;

@@ -98,7 +98,6 @@ void MainWindow::newProject()
     updateStatusBar();
     projectModified = false;
     updateWindowTitle();
-    updatePropertiesPanel();
     spdlog::info("创建新项目");
 }
 
@@ -168,7 +167,6 @@ bool MainWindow::openProjectFile(const QString& path)
     updateStatusBar();
     projectModified = false;
     updateWindowTitle();
-    updatePropertiesPanel();
     spdlog::info("项目加载成功: {}", utf8(path));
     reportLoadRepairs();
     return true;
@@ -221,7 +219,6 @@ void MainWindow::recentFilesClicked()
 
     centralStack->setCurrentIndex(0);
     updateStatusBar();
-    updatePropertiesPanel();
     reportLoadRepairs();
 }
 

@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <spdlog/spdlog.h>
@@ -119,37 +118,6 @@ void MainWindow::updateSceneProperties()
         facts.horizontalScale = view->transform().m11();
     facts.gridVisible = gridVisible;
     fill(scenePropertiesTree, propertyrows::forScene(facts));
-}
-
-// The panel is filled when the tree asks and whenever a project is opened
-// or made new, but the project also changes without either: the canvas adds
-// and removes nodes and edges, a paste brings some, an edit or a save
-// changes its modified state or name. Each such change reaches the scene's
-// structure signal or the window title (which shows the name and modified
-// state, as the page does). A paste or a deletion announces every node and
-// edge, so the page is refilled once, on the next pass of the event loop,
-// and without switching the tab the user looks at.
-void MainWindow::followProjectInSceneProperties()
-{
-    QTimer* refresh = scenePropertiesRefresh = new QTimer(this);
-    refresh->setSingleShot(true);
-    refresh->setInterval(0);
-    connect(refresh, &QTimer::timeout, this, &MainWindow::refreshSceneProperties);
-    const auto schedule = [refresh] {
-        if (!refresh->isActive())
-            refresh->start();
-    };
-    if (scene)
-        connect(scene.get(), &Scene::sceneChanged, refresh, schedule);
-    connect(this, &QWidget::windowTitleChanged, refresh, schedule);
-}
-
-void MainWindow::refreshSceneProperties()
-{
-    if (!scenePropertiesTree)
-        return;
-    scenePropertiesTree->clear();
-    updateSceneProperties();
 }
 
 void MainWindow::onNodeSelected(const std::shared_ptr<Node>& node)

@@ -1,27 +1,18 @@
 #include "window_fixture.h"
 
 #include "app/property_rows.h"
-#include "graph/FlowChartView.h"
 #include "graph/node_edge.h"
-#include "graph/node_graphics_edge.h"
 #include "graph/node_graphics_node.h"
 #include "instruction_editor/instruction_editor.h"
 #include "node_content/node_content_widget.h"
-#include "project_tree/project_manager.h"
-#include "support/agreeing_canvas_prompts.h"
-#include "support/event_wait.h"
-#include "support/project_generator.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include <functional>
 #include <string>
 
 namespace {
@@ -42,15 +33,6 @@ protected:
         for (const PropertyRow& row : rows)
             out << row.label + "=" + row.value;
         return out;
-    }
-
-    QTreeWidget* page(const char* tabText) const
-    {
-        QTabWidget* tabs = window->getPropertiesTabs();
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i) == S(tabText))
-                return qobject_cast<QTreeWidget*>(tabs->widget(i));
-        return nullptr;
     }
 
     // The rows of a page, "label=value" one a line (UTF-8, so that a
@@ -90,43 +72,6 @@ protected:
             .arg(S(modified))
             .toStdString();
     }
-
-    // Waits until the scene page shows `expected`: changes made on the
-    // canvas reach it on the next pass of the event loop.
-    void expectScenePage(const std::string& expected)
-    {
-        QTreeWidget* scenePageTree = page("场景属性");
-        ASSERT_NE(scenePageTree, nullptr);
-        const bool shown = QTest::qWaitFor([&] { return rowsOf(scenePageTree) == expected; }, testsupport::kEventWaitMs);
-        EXPECT_TRUE(shown);
-        EXPECT_EQ(rowsOf(scenePageTree), expected);
-    }
-
-    // A project file of three nodes, the first joined to the second by two
-    // edges; the third node's inputs are free.
-    QString writeProject(const QString& name)
-    {
-        projectgen::ProjectShape shape;
-        shape.nodes = 3;
-        shape.linesPerNode = 1;
-        shape.edges = 2;
-        shape.edgePlan = projectgen::EdgePlan::Distinct;
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(projectgen::generateProject(shape)));
-        return path;
-    }
-
-    void open(const QString& path)
-    {
-        dialogs->saveChangesAnswers = {QMessageBox::Discard};
-        dialogs->openAnswers = {path};
-        testsupport::LogCapture quiet;
-        window->openProject();
-    }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(PropertiesPanelTest, NodeRowsShowOnlyTheSectionsTheNodeHas)
@@ -167,90 +112,6 @@ TEST_F(PropertiesPanelTest, SceneTabShowsWithoutATreeSelection)
     EXPECT_FALSE(tree->topLevelItem(1)->font(0).bold());
     EXPECT_EQ(propertyrows::projectNameOf("/x/a.b.json"), S("a.b"));
     EXPECT_EQ(propertyrows::projectNameOf("/x/.json"), S(".json"));
-}
-
-// With nothing selected in the project tree, the scene page shows the
-// project as it is after each step, though the tree asks for no refill.
-TEST_F(PropertiesPanelTest, ScenePageFollowsTheOpenProject)
-{
-    const QString line = writeProject(S("线体.json"));
-    auto* canvas = qobject_cast<FlowChartView*>(window->getView());
-    ASSERT_NE(canvas, nullptr);
-    canvas->setPrompts(std::make_shared<AgreeingCanvasPrompts>());
-    std::shared_ptr<Edge> added;
-
-    struct Step {
-        const char* what;
-        std::function<void()> act;
-        std::string page;
-    };
-    const Step steps[] = {
-        {"opening a file", [&] { open(line); }, scenePage("线体", 3, 2, "未修改")},
-        {"adding an edge",
-         [&] {
-             const QList<std::shared_ptr<Node>> nodes = scene().getNodes();
-             added = std::make_shared<Edge>(window->getScene(), nodes.at(1)->getOutputs().front(),
-                                            nodes.at(2)->getInputs().back(), EDGEPATHTYPE::BEZIER);
-             added->initUi();
-         },
-         scenePage("线体", 3, 3, "已修改")},
-        {"deleting that edge on the canvas",
-         [&] {
-             added->getGrEdge()->setSelected(true);
-             added.reset();
-             window->deleteSelection();
-         },
-         scenePage("线体", 3, 2, "已修改")},
-        {"新建", [&] {
-             dialogs->saveChangesAnswers = {QMessageBox::Discard};
-             window->newProject();
-         },
-         scenePage("未命名项目", 0, 0, "未修改")},
-        {"opening it from the recent files", [&] { window->getRecentFilesMenu()->actions().first()->trigger(); },
-         scenePage("线体", 3, 2, "未修改")},
-        {"adding a node", [&] { window->addNode(); }, scenePage("线体", 4, 2, "已修改")},
-        {"saving under another name",
-         [&] {
-             dialogs->saveAnswers = {dir.filePath(S("副本.json"))};
-             window->saveProjectAs();
-         },
-         scenePage("副本", 4, 2, "未修改")},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        // A refill left pending by the step before runs first: what the
-        // page shows next is this step's doing.
-        QCoreApplication::processEvents();
-        step.act();
-        expectScenePage(step.page);
-        EXPECT_EQ(shownTab(), S("场景属性"));
-    }
-}
-
-// A change on the canvas refills the scene page without taking the user
-// to another tab; opening a project drops the pages of the one before.
-TEST_F(PropertiesPanelTest, CanvasChangesKeepTheShownTabAndAnOpenStartsOver)
-{
-    open(writeProject(S("线体.json")));
-    const QList<std::shared_ptr<Node>> nodes = scene().getNodes();
-    window->getProjectManager()->selectNode(nodes.first());
-    ASSERT_EQ(shownTab(), S("节点属性"));
-    const std::string firstNodeRows = rowsOf(page("节点属性"));
-    ASSERT_NE(firstNodeRows.find((S("  节点名称=") + nodes.first()->getTitle()).toStdString()), std::string::npos);
-
-    window->getPropertiesTabs()->setCurrentWidget(page("场景属性"));
-    auto edge = std::make_shared<Edge>(window->getScene(), nodes.at(1)->getOutputs().front(),
-                                       nodes.at(2)->getInputs().back(), EDGEPATHTYPE::BEZIER);
-    edge->initUi();
-    expectScenePage(scenePage("线体", 3, 3, "已修改"));
-    EXPECT_EQ(shownTab(), S("场景属性"));
-    EXPECT_EQ(rowsOf(page("节点属性")), firstNodeRows);
-
-    window->getPropertiesTabs()->setCurrentWidget(page("节点属性"));
-    open(writeProject(S("另一条线.json")));
-    EXPECT_EQ(shownTab(), S("场景属性"));
-    EXPECT_EQ(rowsOf(page("场景属性")), scenePage("另一条线", 3, 2, "未修改"));
-    EXPECT_EQ(rowsOf(page("节点属性")), "") << "the node shown was the closed project's";
 }
 
 TEST_F(PropertiesPanelTest, SelectingANodeFromTheEditorPageGoesBackToTheCanvas)
