@@ -39,20 +39,12 @@ NodeContentFactory& factoryStorage()
     return factory;
 }
 
-// The most sockets of one list a node may have: the editor's maximum, or
-// the sockets it has where it has more (a node read from a file that lists
-// them keeps them all).
-int socketCountLimit(int current)
-{
-    return std::max(Node::kMaxSocketCount, current);
-}
-
 // The count a node with `current` sockets of a list works towards when
 // `requested` is asked for: never below 0, never grown beyond the limit, so
 // a huge count makes no more sockets than the node already has or 10.
 int boundedTarget(int requested, int current)
 {
-    return std::clamp(requested, Node::kMinSocketCount, socketCountLimit(current));
+    return std::clamp(requested, Node::kMinSocketCount, Node::socketCountLimit(current));
 }
 
 // The document hands out the ids of its nodes; a node outside any

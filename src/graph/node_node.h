@@ -18,6 +18,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -37,6 +38,10 @@ public:
     // Range of user input and output sockets the node editor allows.
     static constexpr int kMinSocketCount = 0;
     static constexpr int kMaxSocketCount = 10;
+    // The most sockets of one list a node with `current` of them may have:
+    // the editor's maximum, or `current` where it is larger (a node read
+    // from a file that lists more keeps them all).
+    static constexpr int socketCountLimit(int current) { return std::max(kMaxSocketCount, current); }
 
     Node(std::weak_ptr<Scene> scene, QString title);
     ~Node() override;

@@ -876,7 +876,7 @@ void NodeEditDialog::showSocketCounts(int inputs, int outputs)
     // node grows no further than the range either.
     const std::pair<QSpinBox*, int> boxes[] = {{m_inputCount, inputs}, {m_outputCount, outputs}};
     for (const auto& [box, count] : boxes) {
-        box->setMaximum(std::max(Node::kMaxSocketCount, count));
+        box->setMaximum(Node::socketCountLimit(count));
         box->setValue(count);
     }
 }

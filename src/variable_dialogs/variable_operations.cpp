@@ -39,15 +39,21 @@ void storeK(TypedVariableManager& store, const VariableRef& stored, const Coordi
     KSubVariables::syncCreate(store, stored.index, stored.isGlobal, stored.nodeId);
 }
 
+// What an edit of an entry may change besides its name, scope and node.
+void takeDetails(VariableEntry& entry, const VariableEntry& record)
+{
+    entry.alias = record.alias;
+    entry.value = record.value;
+    entry.description = record.description;
+    entry.readOnly = record.readOnly;
+}
+
 // The fields of a record that the manager's add and edit write into an
 // entry (its scope aside).
 void takeRecord(VariableEntry& entry, const VariableEntry& record)
 {
     entry.name = record.name;
-    entry.alias = record.alias;
-    entry.value = record.value;
-    entry.description = record.description;
-    entry.readOnly = record.readOnly;
+    takeDetails(entry, record);
 }
 
 // Adds a new entry with all of `wanted`'s fields the store does not set.
@@ -231,12 +237,7 @@ bool applyEdit(TypedVariableManager& store, const VariableRef& ref, const Variab
 bool applyDetails(TypedVariableManager& store, const VariableRef& ref, const VariableEntry& edited,
                   const Coordinate& coordinate)
 {
-    const bool stored = update(store, ref, [&edited](VariableEntry& entry) {
-        entry.alias = edited.alias;
-        entry.value = edited.value;
-        entry.description = edited.description;
-        entry.readOnly = edited.readOnly;
-    });
+    const bool stored = update(store, ref, [&edited](VariableEntry& entry) { takeDetails(entry, edited); });
     if (stored)
         storeK(store, ref, coordinate);
     return stored;
