@@ -70,6 +70,12 @@ void JumpPage::applySwitchDefaults()
     JumpTargetFields{jumpTargetEdit, otherFrameCheck, otherFrameSpin}.applySwitchDefaults();
 }
 
+void JumpPage::clearFields()
+{
+    RecordPage::clearFields();
+    jumpTargetEdit->clear();
+}
+
 // ---- stop -------------------------------------------------------------------
 
 StopPage::StopPage(PageContext* context, QWidget* parent) : RecordPage(Stop, context, parent)

@@ -15,6 +15,7 @@ public:
     explicit JumpPage(PageContext* context, QWidget* parent = nullptr);
     void apply(const InstructionRecord& record) override;
     void applySwitchDefaults() override;
+    void clearFields() override;
 
     QLineEdit* jumpTargetEdit = nullptr;
     QCheckBox* otherFrameCheck = nullptr;

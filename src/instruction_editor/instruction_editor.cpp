@@ -884,49 +884,17 @@ void InstructionEditor::clearInstructionFields()
         typeCombo->setCurrentIndex(0);
     }
     onInstructionTypeChanged(typeCombo->currentData().toInt());
-    for (int type : {Wait, Trigger, Condition, Jump}) {
-        // A released page comes back to be cleared; one never built is clear.
-        RecordPage* p = releasedPageFields.contains(type) ? page(type) : pages.at(type);
-        if (!p)
-            continue;
-        p->headEdit()->clear();
-        if (p->sequenceSpin())
-            p->sequenceSpin()->setValue(1);
-        p->threadSpin()->setValue(1);
-        p->frameSpin()->setValue(1);
+    // The pages the reset reaches; the others keep their fields.
+    static const int kClearedTypes[] = {Wait, Trigger, Delay, Condition, Count, Jump, Logic, Motion, FrameLoop};
+    for (int type : kClearedTypes) {
+        // A page released or never built is built to be cleared and
+        // released again: it comes back cleared, and the reset leaves no
+        // page built that was not.
+        const bool built = pages.at(type) != nullptr;
+        page(type)->clearFields();
+        if (!built && type != pageStack->currentIndex())
+            releasePage(type);
     }
-    if (auto* wait = qobject_cast<WaitPage*>(pages.at(Wait))) {
-        wait->objectTypeCombo->setCurrentIndex(0);
-        wait->signalCombo->setEditText(QString());
-        wait->stateCombo->setCurrentIndex(0);
-    }
-    if (auto* trigger = qobject_cast<TriggerPage*>(pages.at(Trigger))) {
-        trigger->objectTypeCombo->setCurrentIndex(0);
-        trigger->objectCombo->clear();
-        trigger->signalCombo->clear();
-    }
-    if (auto* condition = qobject_cast<ConditionPage*>(pages.at(Condition))) {
-        condition->objectTypeCombo->setCurrentIndex(0);
-        condition->signalCombo->setEditText(QString());
-        condition->stateCombo->setCurrentIndex(0);
-        condition->jumpTargetEdit->clear();
-    }
-    if (auto* jump = qobject_cast<JumpPage*>(pages.at(Jump)))
-        jump->jumpTargetEdit->clear();
-    if (auto* motion = qobject_cast<MotionPage*>(pages.at(Motion))) {
-        motion->headEdit()->clear();
-        motion->modeCombo->setCurrentIndex(0);
-    }
-    for (int type : {Logic, CombLogic})
-        if (RecordPage* logic = pages.at(type))
-            logic->sequenceSpin()->setValue(1);
-    // Timing and data pages.
-    if (auto* delay = qobject_cast<DelayPage*>(pages.at(Delay)))
-        delay->clearFields();
-    if (auto* count = qobject_cast<CountPage*>(pages.at(Count)))
-        count->clearFields();
-    if (RecordPage* frameLoop = pages.at(FrameLoop))
-        clearBaseRow(*frameLoop);
 }
 
 // ---- section queries -------------------------------------------------------
@@ -1078,14 +1046,20 @@ void InstructionEditor::releasePages()
             continue;
         if (type == pageStack->currentIndex())
             releasedFocus = {type, inputNameOf(released, window()->focusWidget())};
-        InstructionRecord fields = released->record();
-        if (released->sequenceSpin())
-            fields.setNumber(QStringLiteral("sequence"), released->sequenceSpin()->value());
-        releasedPageFields.insert(type, fields);
-        pages[type] = nullptr;
-        replacePage(pageStack, type, new QWidget);
-        delete released;
+        releasePage(type);
     }
+}
+
+void InstructionEditor::releasePage(int type)
+{
+    RecordPage* released = pages.at(type);
+    InstructionRecord fields = released->record();
+    if (released->sequenceSpin())
+        fields.setNumber(QStringLiteral("sequence"), released->sequenceSpin()->value());
+    releasedPageFields.insert(type, fields);
+    pages[type] = nullptr;
+    replacePage(pageStack, type, new QWidget);
+    delete released;
 }
 
 void InstructionEditor::showEvent(QShowEvent* event)
@@ -1123,6 +1097,16 @@ void InstructionEditor::restoreLatePage(RecordPage* created)
                 differing.fields.insert(it.key(), it.value());
         const QSignalBlocker quiet(created);
         created->apply(differing);
+        // A field that setting another one filled in (a register's name
+        // over what its field held) gets back what it held.
+        InstructionRecord refilled = *kept;
+        refilled.fields.clear();
+        const InstructionRecord restored = created->record();
+        for (auto it = kept->fields.cbegin(); it != kept->fields.cend(); ++it)
+            if (restored.has(it.key()) && restored.value(it.key()) != it.value())
+                refilled.fields.insert(it.key(), it.value());
+        if (!refilled.fields.isEmpty())
+            created->apply(refilled);
         releasedPageFields.erase(kept);
         if (currentInstructionType() != type)
             insertButton->setEnabled(insertEnabled);

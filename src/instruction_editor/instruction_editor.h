@@ -318,6 +318,8 @@ private:
     // Set once the node heads were reset: pages built afterwards are reset too.
     bool nodeHeadsReset = false;
     void restoreLatePage(RecordPage* created);
+    // Deletes one built page, keeping its fields for when it is built again.
+    void releasePage(int type);
     // module29: the open custom operation windows (top-level; closed with the editor).
     void openCustomOperationDialog(bool logicPage);
     void insertCustomOperation(CustomOperationDialog* dialog, const QString& expression);

@@ -266,3 +266,12 @@ void LogicPage::apply(const InstructionRecord& record)
     RecordPage::apply(record);
     updateVisibility();
 }
+
+void LogicPage::clearFields()
+{
+    RecordPage::clearFields();
+    modeCombo->setCurrentIndex(0);
+    for (QLineEdit* field : {assignEdit, param1Edit, param2Edit})
+        field->clear();
+    operatorCombo->setCurrentIndex(0);
+}

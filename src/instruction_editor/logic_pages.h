@@ -16,6 +16,9 @@ public:
     LogicPage(int type, PageContext* context, QWidget* parent = nullptr);
 
     void apply(const InstructionRecord& record) override;
+    // The first mode with an empty operation (assignment, both parameters,
+    // the first operator); the function and comparison fields stay.
+    void clearFields() override;
     void updateVisibility();
     bool isCombinational() const { return type() == CombLogic; }
 

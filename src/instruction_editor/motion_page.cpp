@@ -625,6 +625,12 @@ void MotionPage::applySwitchDefaults()
     updateVisibility();
 }
 
+void MotionPage::clearFields()
+{
+    headEdit()->clear();
+    modeCombo->setCurrentIndex(0);
+}
+
 void MotionPage::apply(const InstructionRecord& record)
 {
     m_applying = true;

@@ -34,6 +34,8 @@ public:
 
     void apply(const InstructionRecord& record) override;
     void applySwitchDefaults() override;
+    // The node head and the mode only: the numbers of the basic row stay.
+    void clearFields() override;
     // Clamps the axis fields and the EtherCAT axis to the current axis limit.
     void refreshAxisRange();
     // Shows the widgets of the current mode, operation and sources.

@@ -164,6 +164,14 @@ void RecordPage::apply(const InstructionRecord& record)
             setFieldText(it.key(), it.value());
 }
 
+void RecordPage::clearFields()
+{
+    m_headEdit->clear();
+    for (QSpinBox* spin : {m_sequenceSpin, m_threadSpin, m_frameSpin})
+        if (spin)
+            spin->setValue(1);
+}
+
 void RecordPage::applyDefaults()
 {
     apply(defaultRecord(m_type));

@@ -48,6 +48,10 @@ public:
     virtual void refreshSignals() {}
     // The editor has (new) node hooks.
     virtual void nodeAttached() {}
+    // The editor's field reset: the node head emptied, sequence, thread and
+    // frame back to 1, each an edit of the page; a page whose reset reaches
+    // further fields adds them.
+    virtual void clearFields();
 
     QLineEdit* headEdit() const { return m_headEdit; }
     QSpinBox* sequenceSpin() const { return m_sequenceSpin; }  // null on the control page

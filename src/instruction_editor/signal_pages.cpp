@@ -389,6 +389,14 @@ void WaitPage::applySwitchDefaults()
     applyRowVisibility();
 }
 
+void WaitPage::clearFields()
+{
+    RecordPage::clearFields();
+    objectTypeCombo->setCurrentIndex(0);
+    signalCombo->setEditText(QString());
+    stateCombo->setCurrentIndex(0);
+}
+
 // ---- trigger ----------------------------------------------------------------
 
 TriggerPage::TriggerPage(PageContext* context, QWidget* parent) : RecordPage(Trigger, context, parent)
@@ -649,6 +657,14 @@ void TriggerPage::applySwitchDefaults()
     updateObjectOptions();
 }
 
+void TriggerPage::clearFields()
+{
+    RecordPage::clearFields();
+    objectTypeCombo->setCurrentIndex(0);
+    objectCombo->clear();
+    signalCombo->clear();
+}
+
 // ---- condition and if -----------------------------------------------------------
 
 SignalTestPage::SignalTestPage(int type, PageContext* context, QWidget* parent) : RecordPage(type, context, parent) {}
@@ -903,6 +919,15 @@ void ConditionPage::applySwitchDefaults()
 {
     applySensorEntryRule(context()->headPrefix());
     JumpTargetFields{jumpTargetEdit, otherFrameCheck, otherFrameSpin}.applySwitchDefaults();
+}
+
+void ConditionPage::clearFields()
+{
+    RecordPage::clearFields();
+    objectTypeCombo->setCurrentIndex(0);
+    signalCombo->setEditText(QString());
+    stateCombo->setCurrentIndex(0);
+    jumpTargetEdit->clear();
 }
 
 // ---- if -------------------------------------------------------------------------

@@ -20,6 +20,7 @@ public:
     InstructionRecord record() const override;
     void apply(const InstructionRecord& record) override;
     void applySwitchDefaults() override;
+    void clearFields() override;
     void refreshSignals() override { updateSignalOptions(); }
     void nodeAttached() override;
 
@@ -55,6 +56,8 @@ public:
     InstructionRecord record() const override;
     void apply(const InstructionRecord& record) override;
     void applySwitchDefaults() override;
+    // Its object and signal lists are emptied.
+    void clearFields() override;
     void refreshSignals() override { updateObjectOptions(); }
 
     void onObjectTypeChanged();
@@ -122,6 +125,7 @@ public:
 
     void apply(const InstructionRecord& record) override;
     void applySwitchDefaults() override;
+    void clearFields() override;
     void updateSignalOptions() override;
     void onObjectChanged();
 

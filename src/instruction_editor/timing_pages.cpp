@@ -140,20 +140,6 @@ QString registerSelectionDisplay(const QString& type, int index, const QString& 
     return entry->alias.isEmpty() ? entry->name : entry->alias;
 }
 
-void clearBaseRow(RecordPage& page)
-{
-    {
-        const QSignalBlocker blocker(page.headEdit());
-        page.headEdit()->clear();
-    }
-    for (QSpinBox* spin : {page.sequenceSpin(), page.threadSpin(), page.frameSpin()}) {
-        if (!spin)
-            continue;
-        const QSignalBlocker blocker(spin);
-        spin->setValue(1);
-    }
-}
-
 // ---- delay -------------------------------------------------------------------
 
 DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, context, parent)
@@ -429,7 +415,7 @@ void DelayPage::applySwitchDefaults()
 
 void DelayPage::clearFields()
 {
-    clearBaseRow(*this);
+    RecordPage::clearFields();
     std::vector<QSignalBlocker> blockers;
     for (QWidget* w : std::initializer_list<QWidget*>{modeCombo, valueSpin, regTypeCombo, regIndexSpin, regDisplayEdit,
                                                       regTimeTypeCombo, regTimeIndexSpin, regTimeDisplayEdit})
@@ -545,7 +531,7 @@ void CountPage::applySwitchDefaults()
 
 void CountPage::clearFields()
 {
-    clearBaseRow(*this);
+    RecordPage::clearFields();
     const QSignalBlocker a(valueSpin), b(jumpTargetEdit), c(regDisplayEdit);
     valueSpin->setValue(10);
     jumpTargetEdit->clear();

@@ -19,10 +19,6 @@ class TypedVariableTable;
 // else the register text (type and index).
 QString registerSelectionDisplay(const QString& type, int index, const QString& nodeId);
 
-// The editor's "clear fields": the node head emptied, sequence, thread and
-// frame back to 1, without an edit of the line.
-void clearBaseRow(RecordPage& page);
-
 class DelayPage : public RecordPage {
     Q_OBJECT
 public:
@@ -30,7 +26,7 @@ public:
     void apply(const InstructionRecord& record) override;
     void applySwitchDefaults() override;
     // Every field back to its first value; no register is written.
-    void clearFields();
+    void clearFields() override;
     // 1 ms or 10 ms: labels and ranges of the value and the last time part.
     void setDelayUnit(int unitMs);
     int delayUnit() const { return m_unitMs; }
@@ -82,7 +78,9 @@ public:
     explicit CountPage(PageContext* context, QWidget* parent = nullptr);
     void apply(const InstructionRecord& record) override;
     void applySwitchDefaults() override;
-    void clearFields();
+    // The value, the jump target and the register shown; the mode and the
+    // register the line writes stay.
+    void clearFields() override;
 
     QComboBox* modeCombo = nullptr;
     QWidget* valueRow = nullptr;

@@ -12,11 +12,16 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <array>
+#include <optional>
+#include <vector>
+
 #include "language/family_fpga.h"
 #include "language/grammar_support.h"
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/record_page.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -527,18 +532,135 @@ TEST_F(EditorTest, ReleasedPagesComeBackWithTheirFields)
     EXPECT_TRUE(warnings.empty());
 }
 
-// A page released while it held a read line is cleared as a kept one is.
-TEST_F(EditorTest, ClearingReachesReleasedPages)
+namespace {
+
+// A field of a page by its record key and the text it shows; without a text
+// it shows its first item.
+struct PageField {
+    const char* key;
+    const char* text;
+};
+
+struct ClearCase {
+    InstructionType type;
+    const char* line;                // read into the page
+    std::vector<PageField> typed;    // then typed over what the line gave
+    std::vector<PageField> cleared;  // what the reset leaves
+    bool numbersStay = false;        // sequence, thread and frame as they were
+};
+
+void PrintTo(const ClearCase& c, std::ostream* out)
 {
-    makeSequential();
-    ASSERT_TRUE(editor.parseInstructionString(QStringLiteral("L2_5[计数_寄存器模式_G_3]-->|F7|")));
-    ASSERT_TRUE(editor.parseInstructionString(QStringLiteral("L3_4[触发_DO0.0_存入]-->")));
-    selectType(Delay);
-    editor.releasePages();
-    editor.clearInstructionFields();
-    EXPECT_EQ(editor.page(Trigger)->threadSpin()->value(), 1);
-    EXPECT_EQ(editor.page(Trigger)->frameSpin()->value(), 1);
-    EXPECT_EQ(editor.page(Trigger)->headEdit()->text(), QString());
-    // The count page is not among the cleared ones: it keeps its line.
-    EXPECT_EQ(editor.page(Count)->threadSpin()->value(), 2);
+    testsupport::printCaseName(out, instructionTypeName(c.type), int(c.type));
 }
+
+// Every page the field reset reaches, with the fields it resets (besides
+// the basic row), filled by a line and by typing before the reset.
+const ClearCase kClearCases[] = {
+    {Wait, "L3_12[等待_标志_B1_通_0]-->", {}, {{"objectType", nullptr}, {"signal", ""}, {"state", nullptr}}},
+    {Trigger, "L3_4[触发_标志_DO2.1_取反]-->", {}, {{"objectType", nullptr}, {"object", ""}, {"signal", ""}}},
+    {Delay,
+     "L2_6[延时_寄存器时分模式_G10_9:9:9:9]-->",
+     {{"value", "250"}, {"hours", "2"}, {"minutes", "3"}, {"seconds", "4"}, {"subsecond", "5"}, {"regIndex", "4"}},
+     {{"mode", "数值模式"}, {"value", "100"}, {"hours", "0"}, {"minutes", "0"}, {"seconds", "0"}, {"subsecond", "0"},
+      {"regType", nullptr}, {"regIndex", "0"}, {"regDisplay", ""}, {"hmRegType", nullptr}, {"hmRegIndex", "0"},
+      {"dispHours", "0"}, {"dispMinutes", "0"}, {"dispSeconds", "0"}, {"dispHundredths", "0"}}},
+    {Condition,
+     "L2_10[条件_B7]-->|断|F11-->",
+     {},
+     {{"objectType", nullptr}, {"signal", ""}, {"state", nullptr}, {"target", ""}}},
+    {Count,
+     "L2_5[计数_寄存器模式_G_3]-->|F7|",
+     {{"value", "99"}},
+     {{"value", "10"}, {"target", ""}, {"regDisplay", ""}}},
+    {Jump, "L4_5[跳转]-->复位", {}, {{"target", ""}}},
+    {Logic,
+     "L12_2[逻辑_赋值运算_运算_G1_=_G2_+_W3]-->",
+     {{"mode", "逻辑比较"}},
+     {{"mode", nullptr}, {"assign", ""}, {"param1", ""}, {"operator", nullptr}, {"param2", ""}}},
+    {Motion, "L2_13[运动_单轴运动_3_普通绝对_反向_常数_1000]-->", {}, {{"mode", nullptr}}, true},
+    {FrameLoop, "L2_3[帧环_等待_2_3]-->", {}, {}},
+};
+
+class ClearingTest : public ::testing::TestWithParam<ClearCase> {
+protected:
+    // The page of the case's type as the reset left it.
+    void expectCleared(RecordPage* page, std::optional<std::array<int, 3>> numbersBefore)
+    {
+        const ClearCase& c = GetParam();
+        EXPECT_EQ(page->headEdit()->text(), QString());
+        const std::array<int, 3> numbers = {page->sequenceSpin()->value(), page->threadSpin()->value(),
+                                            page->frameSpin()->value()};
+        if (!c.numbersStay) {
+            EXPECT_EQ(numbers, (std::array<int, 3>{1, 1, 1}));
+        } else if (numbersBefore) {
+            EXPECT_EQ(numbers, *numbersBefore);
+        }
+        for (const PageField& field : c.cleared) {
+            const QString key = QString::fromLatin1(field.key);
+            auto* combo = qobject_cast<QComboBox*>(page->fieldWidget(key));
+            ASSERT_TRUE(field.text || combo) << field.key;
+            EXPECT_EQ(page->fieldText(key), field.text ? QString::fromUtf8(field.text) : combo->itemText(0)) << field.key;
+        }
+    }
+};
+
+}  // namespace
+
+// The reset reaches each page it names whether the page is built, was
+// released with its fields or was never built: built again, the page shows
+// the reset's values, the same as a page that stayed built, and the reset
+// leaves no page built that was not.
+TEST_P(ClearingTest, ReachesThePageBuiltReleasedOrNeverBuilt)
+{
+    const ClearCase& c = GetParam();
+    InstructionEditor kept;
+    InstructionEditor released;
+    InstructionEditor fresh;
+    std::vector<QString> warnings;
+    for (InstructionEditor* e : {&kept, &released, &fresh}) {
+        e->setWarningPresenter([&warnings](const QString&, const QString& text) { warnings.push_back(text); });
+        e->setInstructionTypeFilter(sequentialInstructionTypes());
+        e->setSectionHeaderFormat(QStringLiteral("L1([时序逻辑])-->"));
+    }
+    for (InstructionEditor* e : {&kept, &released}) {
+        ASSERT_TRUE(e->parseInstructionString(QString::fromUtf8(c.line)));
+        RecordPage* page = e->page(c.type);
+        for (const PageField& field : c.typed)
+            page->setFieldText(QString::fromLatin1(field.key), QString::fromUtf8(field.text));
+        page->sequenceSpin()->setValue(12);
+        e->typeCombo->setCurrentIndex(e->typeCombo->findData(int(Stop)));
+    }
+    RecordPage* filled = kept.page(c.type);
+    const std::array<int, 3> numbersBefore = {filled->sequenceSpin()->value(), filled->threadSpin()->value(),
+                                              filled->frameSpin()->value()};
+    released.releasePages();
+
+    for (InstructionEditor* e : {&kept, &released, &fresh})
+        e->clearInstructionFields();
+    EXPECT_EQ(builtPages(released), QList<int>{Wait});
+    EXPECT_EQ(builtPages(fresh), QList<int>{Wait});
+    {
+        SCOPED_TRACE("kept");
+        expectCleared(kept.page(c.type), numbersBefore);
+    }
+    {
+        SCOPED_TRACE("released");
+        expectCleared(released.page(c.type), numbersBefore);
+    }
+    {
+        SCOPED_TRACE("never built");
+        expectCleared(fresh.page(c.type), std::nullopt);
+    }
+    // What the reset leaves alone comes back too.
+    const InstructionRecord want = kept.page(c.type)->record();
+    const InstructionRecord got = released.page(c.type)->record();
+    EXPECT_EQ(got.head, want.head);
+    EXPECT_EQ(got.thread, want.thread);
+    EXPECT_EQ(got.frame, want.frame);
+    EXPECT_EQ(got.fields, want.fields);
+    EXPECT_EQ(released.page(c.type)->sequenceSpin()->value(), kept.page(c.type)->sequenceSpin()->value());
+    EXPECT_TRUE(warnings.empty()) << (warnings.empty() ? std::string() : warnings.front().toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ClearingTest, ::testing::ValuesIn(kClearCases));
