@@ -33,9 +33,10 @@ void storeK(TypedVariableManager& store, const VariableRef& stored, const Coordi
 {
     if (stored.typeCode != kCoordinateType)
         return;
-    const std::optional<int> slot = KSubVariables::coordinateSlot(stored.index);
-    if (coordinate && slot)
-        store.setCoordinate(*slot, *coordinate);
+    // Writing the slot refreshes the axis variables too; without a slot to
+    // write they follow the slot as it is.
+    if (coordinate && setCoordinate(store, stored, *coordinate, nullptr))
+        return;
     KSubVariables::syncCreate(store, stored.index, stored.isGlobal, stored.nodeId);
 }
 

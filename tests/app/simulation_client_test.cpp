@@ -49,6 +49,18 @@ protected:
         ASSERT_TRUE(client.connectToSimulator("127.0.0.1", peer.port()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return peer.socket != nullptr; }, testsupport::kEventWaitMs));
     }
+    // The peer sends a block and this returns once the client has read it,
+    // so that the next block reaches the client in a read of its own.
+    bool deliver(const QByteArray& bytes)
+    {
+        QTcpSocket* socket = client.findChild<QTcpSocket*>();
+        // Connected after the client's own reader, the spy hears of a block
+        // when the client has taken it.
+        QSignalSpy read(socket, &QTcpSocket::readyRead);
+        peer.send(bytes);
+        return QTest::qWaitFor([&] { return !read.isEmpty() && socket->bytesAvailable() == 0; },
+                               testsupport::kEventWaitMs);
+    }
     SimulationPeer peer;
     SimulationClient client;
 };
@@ -75,10 +87,8 @@ TEST_F(SimulationClientTest, StatusPacketsAreCutFromTheStreamWhateverTheBlocks)
     EXPECT_EQ(spy.at(1).at(0).toByteArray(), QByteArray());
 
     // A packet split over several blocks arrives once, after its last byte.
-    peer.send(hexBytes("00 00"));
-    QTest::qWait(50);
-    peer.send(hexBytes("00 04 04 01"));
-    QTest::qWait(50);
+    ASSERT_TRUE(deliver(hexBytes("00 00")));
+    ASSERT_TRUE(deliver(hexBytes("00 04 04 01")));
     EXPECT_EQ(spy.size(), 2);
     peer.send(hexBytes("02 03"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return spy.size() == 3; }, testsupport::kEventWaitMs));
@@ -86,8 +96,7 @@ TEST_F(SimulationClientTest, StatusPacketsAreCutFromTheStreamWhateverTheBlocks)
 
     // A negative length cannot frame anything: the buffer is dropped and
     // later packets are read again.
-    peer.send(hexBytes("FF FF FF FF 04 00"));
-    QTest::qWait(50);
+    ASSERT_TRUE(deliver(hexBytes("FF FF FF FF 04 00")));
     peer.send(hexBytes("00 00 00 02 04 07"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return spy.size() == 4; }, testsupport::kEventWaitMs));
     EXPECT_EQ(spy.at(3).at(0).toByteArray(), hexBytes("07"));
@@ -100,7 +109,9 @@ TEST_F(SimulationClientTest, ADisconnectedClientSendsNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !client.isConnected(); }, testsupport::kEventWaitMs));
     client.queryStatus();
     client.sendCommand("x");
-    QTest::qWait(50);
+    // Once the peer has seen the stream end it has read all the client sent.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.socket->state() == QAbstractSocket::UnconnectedState; },
+                                testsupport::kEventWaitMs));
     EXPECT_TRUE(peer.received.isEmpty());
     EXPECT_EQ(gone.size(), 1);
 }
