@@ -1,5 +1,6 @@
 #include "module_dialogs/module_parameter_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -73,6 +74,14 @@ ModuleParameterDialog::ModuleParameterDialog(const QString& moduleId, Instructio
     m_table->setAlternatingRowColors(true);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab walks the form as any other: the rows' fields and "…" buttons in
+    // order, then the buttons below, and Shift+Tab walks back. The table's
+    // own Tab moved its current cell instead, three a row and round from
+    // the last row to the first, so the focus never left it; the table is
+    // no stop of its own, its cells being text to read.
+    m_table->setTabKeyNavigation(false);
+    m_table->setFocusPolicy(Qt::ClickFocus);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { scrollToRowOf(now); });
     layout->addWidget(m_table);
     buildRows(shown);
 
@@ -168,6 +177,19 @@ void ModuleParameterDialog::buildRows(const ParameterModule& shown)
     for (int i = 0; i < shown.params.size(); ++i)
         if (shown.isBoundValueRow(i))
             showBoundValue(i);
+}
+
+// A field the focus reaches below or above the rows in view is scrolled
+// into view with its row.
+void ModuleParameterDialog::scrollToRowOf(QWidget* focused)
+{
+    if (!focused || !m_table->viewport()->isAncestorOf(focused))
+        return;
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        if (QWidget* cell = m_table->cellWidget(row, 1); cell && cell->isAncestorOf(focused)) {
+            m_table->scrollTo(m_table->model()->index(row, 1));
+            return;
+        }
 }
 
 QString ModuleParameterDialog::rowValue(int row) const

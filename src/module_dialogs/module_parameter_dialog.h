@@ -61,6 +61,7 @@ private:
     void attachSelection(moduleinstruction::TargetSelection which, const char* selectionName, const char* targetName);
     void applySelection(moduleinstruction::TargetSelection which, int selectionRow, int targetRow);
     void refreshBoundValues(int afterRow);
+    void scrollToRowOf(QWidget* focused);
 
     QString m_moduleId;
     QPointer<InstructionEditor> m_editor;

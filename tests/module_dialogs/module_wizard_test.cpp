@@ -786,3 +786,155 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ButtonEnterCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// A field or "…" of a form from which the keyboard walks the form, and what
+// the user entered first: the text the form's first list shows, the index
+// register typed into its row (which enables the rows it binds).
+struct TabCase {
+    const char* name;
+    const char* moduleId;
+    int row;
+    bool pick;   // the row's "…" rather than its field or list
+    const char* selection;
+    const char* indexRegister;
+};
+
+void PrintTo(const TabCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
+
+class WizardTabTest : public WizardTest, public ::testing::WithParamInterface<TabCase> {
+protected:
+    // What the user can reach by Tab, in the order of the form: every shown
+    // row's field or list and its "…" where they take input, then the
+    // buttons below.
+    static QList<QWidget*> stopsOf(ModuleParameterDialog* form)
+    {
+        QList<QWidget*> stops;
+        for (int row = 0; row < form->rows().size(); ++row) {
+            if (form->table()->isRowHidden(row))
+                continue;
+            const ModuleParameterDialog::Row& r = form->rows().at(row);
+            for (QWidget* widget : {static_cast<QWidget*>(r.combo.data()), static_cast<QWidget*>(r.edit.data()),
+                                    static_cast<QWidget*>(r.pickButton.data())})
+                if (widget && widget->isVisible() && widget->isEnabled())
+                    stops << widget;
+        }
+        for (const char* text : {"管理变量", "插入", "取消"})
+            for (QPushButton* button : form->findChildren<QPushButton*>())
+                if (button->text() == QString::fromUtf8(text))
+                    stops << button;
+        return stops;
+    }
+    static std::string namesOf(ModuleParameterDialog* form, const QList<QWidget*>& widgets)
+    {
+        QStringList names;
+        for (QWidget* widget : widgets) {
+            QString name = widget ? QString::fromLatin1(widget->metaObject()->className()) : QStringLiteral("(none)");
+            for (int row = 0; row < form->rows().size(); ++row) {
+                const ModuleParameterDialog::Row& r = form->rows().at(row);
+                if (widget == r.combo || widget == r.edit)
+                    name = QStringLiteral("row %1").arg(row);
+                else if (widget == r.pickButton)
+                    name = QStringLiteral("… %1").arg(row);
+            }
+            if (auto* button = qobject_cast<QPushButton*>(widget); button && name.startsWith(QLatin1Char('Q')))
+                name = button->text();
+            names << name;
+        }
+        return names.join(QStringLiteral(", ")).toStdString();
+    }
+    // Presses the key on the focused widget and returns the widget that
+    // has the focus after it.
+    static QWidget* press(Qt::Key key)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_NE(focused, nullptr);
+        if (focused)
+            QTest::keyClick(focused, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        return QApplication::focusWidget();
+    }
+    // A field of the table that has the focus lies whole in the rows in view.
+    static bool inView(ModuleParameterDialog* form, QWidget* widget)
+    {
+        QWidget* viewport = form->table()->viewport();
+        if (!viewport->isAncestorOf(widget))
+            return true;
+        return viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()));
+    }
+};
+
+// From every field, list and "…" of the form Tab goes on through the rows
+// after it, shown rows only and each scrolled into view, to 管理变量, 插入
+// and 取消, and round to the first row; Shift+Tab walks the same way back.
+TEST_P(WizardTabTest, TabReachesTheButtonsAndShiftTabComesBack)
+{
+    const TabCase& c = GetParam();
+    QPointer<ModuleParameterDialog> form = showForm(c.moduleId);
+    ASSERT_TRUE(form);
+    // Lower than its rows, so that Tab reaches rows out of view.
+    form->resize(680, 260);
+    for (int row = 0; row < form->rows().size(); ++row) {
+        if (QComboBox* list = combo(form, row); list && c.selection) {
+            list->setCurrentText(QString::fromUtf8(c.selection));
+            ASSERT_EQ(list->currentText(), QString::fromUtf8(c.selection));
+            break;
+        }
+    }
+    for (int row = 0; row < form->rows().size() && c.indexRegister; ++row)
+        if (form->module()->params.at(row).name == QStringLiteral("索引寄存器选择"))
+            type(edit(form, row), QString::fromUtf8(c.indexRegister));
+    QCoreApplication::processEvents();   // the table lays its rows out anew
+
+    const ModuleParameterDialog::Row& r = form->rows().at(c.row);
+    QWidget* start = c.pick ? static_cast<QWidget*>(r.pickButton.data())
+                            : (r.combo ? static_cast<QWidget*>(r.combo.data()) : r.edit.data());
+    const QList<QWidget*> stops = stopsOf(form);
+    const int from = stops.indexOf(start);
+    ASSERT_GE(from, 0) << namesOf(form, stops);
+    start->setFocus();
+    ASSERT_TRUE(start->hasFocus());
+
+    QList<QWidget*> walked;
+    for (int i = from + 1; i < stops.size() + 1; ++i) {
+        walked << press(Qt::Key_Tab);
+        EXPECT_TRUE(inView(form, walked.last())) << namesOf(form, {walked.last()});
+    }
+    EXPECT_EQ(namesOf(form, walked), namesOf(form, stops.mid(from + 1) << stops.first()));
+
+    QList<QWidget*> back;
+    for (int i = 0; i < stops.size() - from; ++i) {
+        back << press(Qt::Key_Backtab);
+        EXPECT_TRUE(inView(form, back.last())) << namesOf(form, {back.last()});
+    }
+    QList<QWidget*> expected{stops.last()};
+    for (int i = stops.size() - 2; i >= from; --i)
+        expected << stops.at(i);
+    EXPECT_EQ(namesOf(form, back), namesOf(form, expected));
+    EXPECT_EQ(program.toPlainText(), QString());
+    EXPECT_EQ(dialogs->asked, QStringList());
+    form->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, WizardTabTest,
+    ::testing::Values(TabCase{"Number", "feed", 0, false, nullptr, nullptr},
+                      TabCase{"List", "feed", 1, false, nullptr, nullptr},
+                      TabCase{"ShownRowOfTheList", "feed", 2, false, "高级", nullptr},
+                      TabCase{"Register", "feed", 3, false, nullptr, nullptr},
+                      TabCase{"RegisterPicker", "feed", 3, true, nullptr, nullptr},
+                      TabCase{"IndexRegisterBeforeUnboundRows", "bind", 0, false, nullptr, nullptr},
+                      TabCase{"IndexRegisterPicker", "bind", 0, true, nullptr, nullptr},
+                      TabCase{"BoundValue", "bind", 2, false, nullptr, "W100"},
+                      TabCase{"BuiltInNumber", ParameterLibrary::kBuiltinSlowPressId, 0, false, nullptr, nullptr},
+                      TabCase{"BuiltInIndexRegister", ParameterLibrary::kBuiltinSlowPressId, 2, false, nullptr,
+                              "W100"},
+                      TabCase{"BuiltInBoundValueOutOfView", ParameterLibrary::kBuiltinSlowPressId, 5, false, nullptr,
+                              "W100"},
+                      TabCase{"BuiltInLastRow", ParameterLibrary::kBuiltinSlowPressId, 9, false, nullptr, "W100"},
+                      TabCase{"SelectionList", "place", 0, false, nullptr, nullptr},
+                      TabCase{"TargetPositionWithoutPicker", "place", 1, false, nullptr, nullptr},
+                      TabCase{"TargetPositionPicker", "place", 1, true, "寄存器", nullptr}),
+    [](const ::testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
+
+} // namespace
