@@ -46,10 +46,4 @@ void keepFromDefault(QPushButton* button)
         button->installEventFilter(new EnterPresses(button));
 }
 
-void keepFromDefault(std::initializer_list<QPushButton*> buttons)
-{
-    for (QPushButton* button : buttons)
-        keepFromDefault(button);
-}
-
 } // namespace focused_button_enter

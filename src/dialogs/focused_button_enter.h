@@ -1,7 +1,5 @@
 #pragma once
 
-#include <initializer_list>
-
 class QPushButton;
 
 // Push buttons that are never their dialog's default button. In a dialog
@@ -14,6 +12,5 @@ class QPushButton;
 namespace focused_button_enter {
 
 void keepFromDefault(QPushButton* button);
-void keepFromDefault(std::initializer_list<QPushButton*> buttons);
 
 } // namespace focused_button_enter

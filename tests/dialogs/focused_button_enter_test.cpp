@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 
@@ -47,8 +48,8 @@ struct Form {
         cancel = new QPushButton(QStringLiteral("取消"), &dialog);
         layout->addWidget(insert);
         layout->addWidget(cancel);
-        focused_button_enter::keepFromDefault(pick);
-        focused_button_enter::keepFromDefault({insert, cancel});
+        for (QPushButton* button : {pick, insert, cancel})
+            focused_button_enter::keepFromDefault(button);
         QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     }
 };
