@@ -1,5 +1,6 @@
 #include "node_editor/node_edit_dialog.h"
 
+#include "dialogs/focused_button_enter.h"
 #include "dialogs/user_dialogs.h"
 #include "encoding/instruction_encoder.h"
 #include "graph/node_encoder_source.h"
@@ -30,6 +31,7 @@
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -730,11 +732,11 @@ QWidget* NodeEditDialog::buildBottomRow()
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->addStretch();
+    // Neither is the dialog's default (see showEvent).
     const auto button = [layout](const QString& text, const QString& shortcut) {
         auto* b = new QPushButton(text);
         b->setMinimumSize(80, 30);
-        b->setAutoDefault(false);
-        b->setDefault(false);
+        focused_button_enter::keepFromDefault(b);
         b->setShortcut(QKeySequence(shortcut));
         layout->addWidget(b);
         return b;
@@ -1113,6 +1115,20 @@ void NodeEditDialog::onEditDialogRejected()
 }
 
 void NodeEditDialog::closeEditDialog() { close(); }
+
+void NodeEditDialog::showEvent(QShowEvent* event)
+{
+    // The dialog has no default button: a button takes Enter while it has
+    // the focus, and Enter in a field or the program editor presses none.
+    // As it is shown, a dialog without one makes the first push button after
+    // the focus its default, which Enter in the title field then pressed
+    // (the title bar's minimise button). The pages built since the last
+    // show bring buttons of their own, so this runs on every show, before
+    // that choice.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        focused_button_enter::keepFromDefault(button);
+    QDialog::showEvent(event);
+}
 
 void NodeEditDialog::hideEvent(QHideEvent* event)
 {
