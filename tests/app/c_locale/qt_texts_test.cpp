@@ -5,8 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -68,11 +68,16 @@ protected:
 
 TEST_F(QtTextsTest, TheWindowsStartUpGivesQtsOwnTextsInChinese)
 {
-    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + S("/qtbase_zh_CN.qm")))
+    // The catalogue the start-up loads, which gathers those of Qt's modules.
+    const QFileInfo catalogue(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + S("/qt_zh_CN.qm"));
+    if (!catalogue.exists())
         GTEST_SKIP() << "Qt's translations are not installed (qt6-translations-l10n)";
     startup::prepareApplication(true);
     EXPECT_EQ(QCoreApplication::organizationName(), S("Orvanta"));
     EXPECT_EQ(QCoreApplication::applicationName(), S("Orvanta"));
+    const QList<QTranslator*> installed = QCoreApplication::instance()->findChildren<QTranslator*>();
+    ASSERT_EQ(installed.size(), 1);
+    EXPECT_EQ(QFileInfo(installed.first()->filePath()).canonicalFilePath(), catalogue.canonicalFilePath());
 
     struct Case {
         const char* what;
