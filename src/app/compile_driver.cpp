@@ -139,6 +139,9 @@ void CompileDriver::compileProgram(QWidget* parent, const std::shared_ptr<Scene>
 {
     if (!scene)
         return;
+    // The check reads the programs as the user sees them, also those an
+    // open edit dialog has not written back yet.
+    scene->commitPendingEdits();
     m_sink.showAllLogLevels();
     m_pendingLog.clear();
 

@@ -17,6 +17,7 @@ bool sendProgramToSimulator(SimulationClient* client, const std::shared_ptr<Scen
         spdlog::warn("场景为空，无法发送数据");
         return false;
     }
+    scene->commitPendingEdits();
     GlobalDataEncoder encoder;
     encoder.setScene(scene);
     encoder.commInterfaceEncodings = commInterfaceEncodings.value_or(QByteArray());

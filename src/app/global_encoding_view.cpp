@@ -113,6 +113,8 @@ bool runGlobalEncoding(GlobalDataEncoder& encoder, const GlobalEncodingInput& in
         *errors << error;
         return false;
     }
+    if (const std::shared_ptr<Scene> scene = input.scene.lock())
+        scene->commitPendingEdits();
     encoder.setScene(input.scene);
     encoder.setContentLocator(input.contentLocator);
     // Looking at the encoding claims nothing in the variable store.

@@ -8,6 +8,8 @@
 ProgramImageResult buildProgramImage(const std::shared_ptr<Scene>& scene, const QByteArray& commInterfaceBytes)
 {
     ProgramImageResult result;
+    if (scene)
+        scene->commitPendingEdits();
     GlobalDataEncoder encoder(nullptr);
     encoder.setScene(scene);
     encoder.commInterfaceEncodings = commInterfaceBytes;

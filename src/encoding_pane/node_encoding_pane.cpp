@@ -1,6 +1,7 @@
 #include "encoding_pane/node_encoding_pane.h"
 
 #include "graph/node_node.h"
+#include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
 #include "language/state_diagram_program.h"
 
@@ -49,6 +50,17 @@ const StatusLook& lookOf(NodeEncodingPane::Status status)
         if (look.status == status)
             return look;
     return kStatusLooks[0];
+}
+
+// The content's node as the user sees it: what an open edit dialog, this
+// pane's own among them, has not yet written back into the node or into the
+// nodes around it (their titles, states, sockets) is written first.
+std::shared_ptr<Node> nodeAsShown(const QDMNodeContentWidget* content)
+{
+    std::shared_ptr<Node> node = content ? content->getNode().lock() : nullptr;
+    if (const std::shared_ptr<Scene> scene = node ? node->getScene().lock() : nullptr)
+        scene->commitPendingEdits();
+    return node;
 }
 
 // Rows that stand for no program line.
@@ -149,7 +161,7 @@ void NodeEncodingPane::updateNumericEncoding()
         m_dirty = true;
         return;
     }
-    const std::shared_ptr<Node> node = m_content ? m_content->getNode().lock() : nullptr;
+    const std::shared_ptr<Node> node = nodeAsShown(m_content);
     const QMap<QString, bool> states = m_content ? m_content->getStateTriggered() : QMap<QString, bool>();
     const QMap<QString, bool> actions = m_content ? m_content->getActionTriggered() : QMap<QString, bool>();
     m_dump = m_builder.build(widgets().program->toPlainText(), node, states, actions);
@@ -298,7 +310,7 @@ void NodeEncodingPane::refreshCodeList()
         m_list->addItem(QStringLiteral("// 程序代码为空"));
         return;
     }
-    const std::shared_ptr<Node> node = m_content ? m_content->getNode().lock() : nullptr;
+    const std::shared_ptr<Node> node = nodeAsShown(m_content);
     const QString nodeLabel =
         node ? QStringLiteral("#%1(%2)").arg(QString::number(node->id), node->getTitle()) : QStringLiteral("未知节点");
     spdlog::debug("[编码来源] refreshCodeList 节点={}, 代码长度={}", nodeLabel.toStdString(), text.size());

@@ -740,8 +740,29 @@ void Scene::repairEdgeIds()
     }
 }
 
+namespace {
+
+Scene::PendingEditsHook& pendingEditsHook()
+{
+    static Scene::PendingEditsHook hook;
+    return hook;
+}
+
+} // namespace
+
+void Scene::setPendingEditsHook(PendingEditsHook hook) { pendingEditsHook() = std::move(hook); }
+
+void Scene::commitPendingEdits()
+{
+    if (const PendingEditsHook& hook = pendingEditsHook())
+        hook(*this);
+}
+
 rapidjson::Document Scene::serialize()
 {
+    // The file holds what the user sees, edits still waiting to be written
+    // back included.
+    commitPendingEdits();
     deduplicateSocketIds();
 
     rapidjson::Document doc;

@@ -76,6 +76,18 @@ public:
     // the user's words); empty when they can.
     QString nodeAddRefusal(int count = 1) const;
 
+    // Edits a higher layer still holds for the document's nodes without
+    // having written them yet (an open node edit dialog writes its edits
+    // back a moment after the last one) are written into the nodes now,
+    // exactly as that write-back would write them, and are then no longer
+    // pending. Whatever reads the nodes on the user's behalf (the project
+    // file, compile, the program image, an export, an encoding shown) calls
+    // it first, so that it reads what the user sees. The layer holding such
+    // edits installs the hook; without one nothing is pending.
+    void commitPendingEdits();
+    using PendingEditsHook = std::function<void(Scene& scene)>;
+    static void setPendingEditsHook(PendingEditsHook hook);
+
     bool saveToFile(std::string path);
     // Reads and parses a project file without touching any document or
     // store; false with the reason (Chinese, for the user). What reading

@@ -250,6 +250,8 @@ QString ProgramCodeExport::flowchart(const QList<ProgramCodeNode>& nodes)
 
 bool ProgramCodeExport::exportScene(QWidget* parent, const std::shared_ptr<Scene>& scene, UserDialogs& dialogs)
 {
+    if (scene)
+        scene->commitPendingEdits();
     const QString text = scene ? flowchart(nodesOf(*scene)) : QString();
     if (text.isEmpty()) {
         dialogs.warning(parent, QStringLiteral("提示"), QStringLiteral("项目中没有节点代码，无法导出。"));

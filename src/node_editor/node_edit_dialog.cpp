@@ -6,6 +6,7 @@
 #include "graph/node_encoder_source.h"
 #include "graph/node_editor_title_bar.h"
 #include "graph/node_node.h"
+#include "graph/node_scene.h"
 #include "instruction_editor/instruction_editor.h"
 #include "node_content/node_content_widget.h"
 #include "node_editor/code_text_edit.h"
@@ -237,6 +238,19 @@ void NodeEditDialog::install()
     QDMNodeContentWidget::setEditDialogOpener([](QDMNodeContentWidget* content) {
         if (NodeEditDialog* dialog = dialogFor(content))
             dialog->showEditDialog();
+    });
+    Scene::setPendingEditsHook([](Scene& scene) {
+        // A write-back may reach the scene's readers in turn: the dialogs
+        // are taken from a list made before the first one writes.
+        QList<QPointer<NodeEditDialog>> dialogs;
+        for (NodeEditDialog* dialog : dialogRegistry()) {
+            const auto n = dialog->node();
+            if (n && n->getScene().lock().get() == &scene)
+                dialogs.append(dialog);
+        }
+        for (const QPointer<NodeEditDialog>& dialog : dialogs)
+            if (dialog)
+                dialog->commitPendingEdits();
     });
 }
 
@@ -1154,10 +1168,7 @@ void NodeEditDialog::hideFromTitleBar()
 {
     // Edits of the last moments are still waiting for the auto-save; once
     // hidden it would do nothing, and the next opening would drop them.
-    if (m_autoSave.isActive()) {
-        m_autoSave.stop();
-        applyDialogChanges(true);
-    }
+    commitPendingEdits();
     hide();
 }
 
@@ -1167,6 +1178,16 @@ void NodeEditDialog::onAutoSaveTriggered()
 {
     if (isVisible())
         applyDialogChanges(true);
+}
+
+void NodeEditDialog::commitPendingEdits()
+{
+    if (!m_autoSave.isActive())
+        return;
+    // Stopped first: taken now, the same write-back must not follow again
+    // as a second edit of the project.
+    m_autoSave.stop();
+    onAutoSaveTriggered();
 }
 
 // ---------------------------------------------------------------------------

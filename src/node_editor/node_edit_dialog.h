@@ -69,7 +69,8 @@ public:
     static void setPaneCursorLine(RightPane which, PaneCursorLine follow);
 
     // Makes every content view open this dialog (QDMNodeContentWidget's
-    // opener hook).
+    // opener hook), and has every reader of a document take the edits its
+    // open dialogs still hold (Scene's pending-edits hook).
     static void install();
     // The questions of dialogs made from now on (tests answer them).
     static void setDefaultUserDialogs(std::shared_ptr<UserDialogs> dialogs);
@@ -87,6 +88,11 @@ public:
     void updateDialogContent();
     // Checks the targets and writes everything back; false when refused.
     bool applyDialogChanges(bool silent);
+    // The write-back the auto-save holds for the last edits, done now, as
+    // the auto-save would do it when it fires (nothing while the dialog is
+    // hidden, nothing written when the targets are refused); it then no
+    // longer fires. Nothing happens when no auto-save is waiting.
+    void commitPendingEdits();
 
     // Undo and redo.
     EditorState captureCurrentState() const;

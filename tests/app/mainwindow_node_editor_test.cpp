@@ -1,4 +1,8 @@
+#include "app/communication_dialog.h"
+#include "app/global_encoding_view.h"
+#include "app/image_text.h"
 #include "app/mainwindow.h"
+#include "app/simulator_dialog.h"
 #include "assistant/node_ai_assistant.h"
 #include "window_fixture.h"
 #include "diagrams/mermaid_preview_widget.h"
@@ -30,6 +34,9 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextCursor>
 
 namespace {
 
@@ -45,6 +52,7 @@ protected:
             NodeEditDialog::setPane(NodeEditDialog::RightPane(i), {});
         NodeEditDialog::setPaneCursorLine(NodeEditDialog::EncodingPane, {});
         QDMNodeContentWidget::setMultiLineSelectionHint({});
+        Scene::setPendingEditsHook({});
         WindowTest::TearDown();
     }
 
@@ -75,8 +83,8 @@ TEST_F(MainWindowNodeEditorTest, CompileButtonChecksTheDialogsNode)
     dialog->compileAction()->trigger();
     EXPECT_EQ(dialogs->asked.last(), S("information|编译|当前节点编译检查完成，所有指令格式正确\n"));
 
+    // Checked at once, before the dialog's auto-save has written it back.
     dialog->programEdit()->setPlainText(S("L1_1[胡乱]-->"));
-    dialog->onAutoSaveTriggered();
     dialog->compileAction()->trigger();
     EXPECT_EQ(dialogs->asked.last(), S("warning|编译|当前节点编译检查完成，发现指令检查未通过的行，详情请查看日志"));
     EXPECT_EQ(content->getErrorLines(), QList<int>{0});
@@ -263,5 +271,215 @@ INSTANTIATE_TEST_SUITE_P(
                                                                  S("\nL1_9[停止_时序停止]-->"));
                                },
                                true, true}));
+
+// --- readers of the project while a dialog's write-back is still waiting ---
+
+// The conveyor example opened from a file of its own, the first node's edit
+// dialog open over it with a line typed into its program: what every reader
+// of the project must read without the event loop turning.
+class PendingEditReaderTest;
+
+struct ReaderCase {
+    const char* what;
+    const char* typed;   // a line typed before the program's section tail
+    void (*read)(PendingEditReaderTest&);
+    // Checks that the reader read the program shown.
+    void (*check)(PendingEditReaderTest&);
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
+
+// A line no check passes; a line the image holds.
+const char* const kWrongLine = "L1_7[胡乱]-->";
+const char* const kImageLine = "L1_7[触发_DO0.1_通]-->";
+
+class PendingEditReaderTest : public MainWindowNodeEditorTest, public ::testing::WithParamInterface<ReaderCase> {
+public:
+    // The cases reach the window and its answers.
+    using WindowTest::dialogs;
+    using WindowTest::window;
+
+    void SetUp() override
+    {
+        MainWindowNodeEditorTest::SetUp();
+        projectPath = folder.filePath(S("conveyor.json"));
+        ASSERT_TRUE(QFile::copy(testsupport::sourceDir() + S("/examples/conveyor.json"), projectPath));
+        QFile::setPermissions(projectPath, QFile::ReadOwner | QFile::WriteOwner);
+        open(projectPath);
+        imageBefore = currentImage();
+        testsupport::LogCapture quiet;
+        content = firstContent();
+        dialog = openDialog(content);
+        ASSERT_NE(dialog, nullptr);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<GlobalEncodingView*>(widget) || qobject_cast<SimulatorDialog*>(widget))
+                widget->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MainWindowNodeEditorTest::TearDown();
+    }
+
+    // Types a line into the program as its one but last line (in front of
+    // the section's tail).
+    void type(const QString& line)
+    {
+        QTextCursor cursor(dialog->programEdit()->document()->lastBlock());
+        cursor.insertText(line + u'\n');
+        dialog->programEdit()->setTextCursor(cursor);
+    }
+    QString shown() const { return dialog->programEdit()->toPlainText(); }
+
+    // The first node's program in a project file.
+    static QString programInFile(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return S("(no file)");
+        const QJsonObject node = QJsonDocument::fromJson(file.readAll())["nodes"][0].toObject();
+        return node["Content"].toObject()["program_code"].toString();
+    }
+    void expectFileHoldsTheProgramShown(const QString& path)
+    {
+        EXPECT_EQ(programInFile(path), shown());
+        EXPECT_FALSE(window->isProjectModified());
+    }
+
+    ProgramImageResult currentImage() const
+    {
+        return buildProgramImage(window->getScene(), *window->tryAssembleCommInterfaceEncodings(nullptr));
+    }
+    // The image of the project with the dialog's edits written back, which
+    // the typed line changes.
+    ProgramImageResult imageShown()
+    {
+        dialog->applyDialogChanges(true);
+        const ProgramImageResult image = currentImage();
+        EXPECT_TRUE(image.ok) << image.errors.join(u'\n').toStdString();
+        EXPECT_NE(image.bytes, imageBefore.bytes);
+        return image;
+    }
+
+    template <typename Window>
+    static Window* topLevel()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<Window*>(widget); found && found->isVisible())
+                return found;
+        return nullptr;
+    }
+
+    QTemporaryDir folder;
+    QString projectPath;
+    ProgramImageResult imageBefore;
+    QDMNodeContentWidget* content = nullptr;
+    NodeEditDialog* dialog = nullptr;
+    QByteArray downloaded;
+};
+
+// A line typed into an open dialog is read by the command that follows at
+// once, as the user sees it, and the dialog's write-back then no longer
+// waits to mark the project again.
+TEST_P(PendingEditReaderTest, ReadsTheProgramShown)
+{
+    const ReaderCase& c = GetParam();
+    type(S(c.typed));
+    ASSERT_TRUE(dialog->autoSaveTimer()->isActive());
+    {
+        testsupport::LogCapture quiet;
+        c.read(*this);
+    }
+    c.check(*this);
+    EXPECT_FALSE(dialog->autoSaveTimer()->isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, PendingEditReaderTest,
+    ::testing::Values(
+        ReaderCase{"compile", kWrongLine, [](PendingEditReaderTest& t) { t.window->compileProgram(); },
+                   [](PendingEditReaderTest& t) {
+                       EXPECT_EQ(t.dialogs->asked.last(),
+                                 S("warning|编译|编译检查完成，发现指令检查未通过的行，详情请查看日志"));
+                       EXPECT_EQ(t.content->getErrorLines(), QList<int>{7});
+                   }},
+        ReaderCase{"save", kWrongLine, [](PendingEditReaderTest& t) { t.window->saveProject(); },
+                   [](PendingEditReaderTest& t) { t.expectFileHoldsTheProgramShown(t.projectPath); }},
+        ReaderCase{"save as", kWrongLine,
+                   [](PendingEditReaderTest& t) {
+                       t.dialogs->saveAnswers = {t.folder.filePath(S("另存.json"))};
+                       t.window->saveProjectAs();
+                   },
+                   [](PendingEditReaderTest& t) { t.expectFileHoldsTheProgramShown(t.folder.filePath(S("另存.json"))); }},
+        ReaderCase{"project auto-save", kWrongLine, [](PendingEditReaderTest& t) { t.window->onGlobalAutoSaveTimer(); },
+                   [](PendingEditReaderTest& t) { t.expectFileHoldsTheProgramShown(t.projectPath); }},
+        ReaderCase{"program code export", kWrongLine,
+                   [](PendingEditReaderTest& t) {
+                       t.dialogs->saveAnswers = {t.folder.filePath(S("程序代码.txt"))};
+                       t.window->exportProgramCode();
+                   },
+                   [](PendingEditReaderTest& t) {
+                       QFile file(t.folder.filePath(S("程序代码.txt")));
+                       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                       EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(S("[胡乱]")));
+                   }},
+        ReaderCase{"download", kImageLine,
+                   [](PendingEditReaderTest& t) {
+                       t.dialogs->questionAnswers = {QMessageBox::Yes};
+                       t.dialogs->dialogAnswers = {[&t](QDialog& d) {
+                           if (auto* download = qobject_cast<CommunicationDialog*>(&d))
+                               t.downloaded = download->globalData();
+                           return int(QDialog::Rejected);
+                       }};
+                       t.window->deployProgram();
+                   },
+                   [](PendingEditReaderTest& t) { EXPECT_EQ(t.downloaded, t.imageShown().bytes); }},
+        ReaderCase{"global encoding view", kImageLine, [](PendingEditReaderTest& t) { t.window->showGlobalEncoding(); },
+                   [](PendingEditReaderTest& t) {
+                       auto* view = PendingEditReaderTest::topLevel<GlobalEncodingView>();
+                       ASSERT_NE(view, nullptr);
+                       EXPECT_EQ(view->tabText(6)->toPlainText(), t.imageShown().text);
+                   }},
+        ReaderCase{"simulator import", kImageLine,
+                   [](PendingEditReaderTest& t) {
+                       t.window->openSimulator();
+                       if (auto* simulator = PendingEditReaderTest::topLevel<SimulatorDialog>()) {
+                           simulator->setUserDialogs(t.dialogs);
+                           simulator->importButton()->click();
+                       }
+                   },
+                   [](PendingEditReaderTest& t) {
+                       auto* simulator = PendingEditReaderTest::topLevel<SimulatorDialog>();
+                       ASSERT_NE(simulator, nullptr);
+                       EXPECT_EQ(simulator->importField()->text(), t.imageShown().text);
+                   }}));
+
+// The encoding pane of one node reads the nodes around it as their open
+// dialogs show them: a line that triggers a neighbour by the name just typed
+// into the neighbour's dialog encodes at once.
+TEST_F(PendingEditReaderTest, EncodingPaneReadsANeighbourAsItsDialogShowsIt)
+{
+    const std::shared_ptr<Node> cylinder = window->getScene()->getNodes().at(1);
+    NodeEditDialog* neighbour = openDialog(QDMNodeContentWidget::of(*cylinder));
+    ASSERT_NE(neighbour, nullptr);
+    neighbour->titleEdit()->setText(S("推料气缸"));
+
+    dialog->setRightPanelShown(true);
+    auto* pane = qobject_cast<NodeEncodingPane*>(dialog->rightPane(NodeEditDialog::EncodingPane));
+    ASSERT_NE(pane, nullptr);
+    type(S("L1_7[触发_推料气缸_推出]-->"));
+    {
+        testsupport::LogCapture quiet;
+        pane->manualUpdateButton()->click();
+    }
+    EXPECT_EQ(pane->statusLabel()->text(), S("编码状态: 成功"));
+    // The line encodes: object 2 (the cylinder), its first action.
+    const int row = pane->rowOfLine(7);
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(pane->encodingList()->item(row)->text().endsWith(S("CSV: 1,7,4,5,0,2,1")));
+    EXPECT_EQ(cylinder->getTitle(), S("推料气缸"));
+    EXPECT_FALSE(neighbour->autoSaveTimer()->isActive());
+}
 
 } // namespace

@@ -34,6 +34,7 @@ protected:
         scene.reset();
         ContentSceneTest::TearDown();
         QDMNodeContentWidget::setEditDialogOpener({});
+        Scene::setPendingEditsHook({});
     }
 
     // Opens the node as the user does: a double click on its card.
