@@ -33,6 +33,11 @@ inline QJsonObject socketObject(qint64 id, int index, int position, int type)
     return QJsonObject{{"id", id}, {"index", index}, {"position", position}, {"socket_Type", type}};
 }
 
+inline QJsonObject edgeObject(qint64 id, qint64 start, qint64 end)
+{
+    return QJsonObject{{"id", id}, {"edge_type", 1}, {"strat", start}, {"end", end}};
+}
+
 // The node's "inputs": its two fixed inputs, then its user inputs.
 inline QJsonArray listedInputs(const SocketListing& file)
 {
@@ -56,9 +61,7 @@ inline QJsonArray listedOutputs(const SocketListing& file)
 inline QJsonArray edgesOnEverySocket(const SocketListing& file, qint64 otherOutput, qint64 otherInput)
 {
     QJsonArray edges;
-    const auto add = [&edges](qint64 start, qint64 end) {
-        edges.append(QJsonObject{{"id", 20001 + edges.size()}, {"edge_type", 1}, {"strat", start}, {"end", end}});
-    };
+    const auto add = [&edges](qint64 start, qint64 end) { edges.append(edgeObject(20001 + edges.size(), start, end)); };
     for (int i = 0; i < file.inputsListed; ++i)
         add(otherOutput, file.firstInputId + 2 + i);
     for (int i = 0; i < file.outputsListed; ++i)

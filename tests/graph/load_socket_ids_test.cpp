@@ -5,6 +5,7 @@
 // file does not hold is dropped and told, never attached to a socket the
 // load made.
 #include "graph_fixture.h"
+#include "kept_sockets.h"
 
 #include "support/case_name.h"
 #include "support/log_capture.h"
@@ -20,11 +21,6 @@ using namespace graphtest;
 
 namespace {
 
-QJsonObject socketObject(qint64 id, int index, int position, int type)
-{
-    return QJsonObject{{"id", id}, {"index", index}, {"position", position}, {"socket_Type", type}};
-}
-
 // A node with its two fixed inputs, one user input and one output, whose
 // sockets have the ids first, first + 1, ... first + 3.
 QJsonObject nodeObject(int id, const char* title, qint64 first)
@@ -32,17 +28,11 @@ QJsonObject nodeObject(int id, const char* title, qint64 first)
     return QJsonObject{
         {"id", id},
         {"title", QString::fromUtf8(title)},
-        {"inputs", QJsonArray{socketObject(first, 0, 1, 1), socketObject(first + 1, 1, 1, 1),
-                              socketObject(first + 2, 2, 2, 1)}},
-        {"outputs", QJsonArray{socketObject(first + 3, 0, 3, 2)}},
+        {"inputs", listedInputs({first, 1, first + 3, 1})},
+        {"outputs", listedOutputs({first, 1, first + 3, 1})},
         {"Content", QJsonObject{{"object_title", QString::fromUtf8(title)},
                                 {"input_socket_count", 1},
                                 {"output_socket_count", 1}}}};
-}
-
-QJsonObject edgeObject(qint64 id, qint64 start, qint64 end)
-{
-    return QJsonObject{{"id", id}, {"edge_type", 1}, {"strat", start}, {"end", end}};
 }
 
 // The bundled example's graph: 传送带 (sockets 300001 to 300004) and
