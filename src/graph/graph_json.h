@@ -11,7 +11,9 @@
 
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 // Checked readers for the project JSON: a member that is missing or holds
@@ -37,6 +39,29 @@ struct TypedSection {
 };
 // The texts of the sections that `object` holds in another JSON type.
 QStringList mistypedSections(const rapidjson::Value& object, std::initializer_list<TypedSection> sections);
+
+// An integer member too large (or, for a signed type, too small) for the
+// 32-bit type a reader takes: the number as the file writes it, and whether
+// it lies below the type's range. The user is told such a value is out of
+// range, not that it is no integer. RapidJSON keeps integers of up to 64
+// bits; a wider one is a floating-point number to it, and no integer here.
+struct BeyondRange {
+    QString number;
+    bool below = false;
+};
+template <typename T>
+std::optional<BeyondRange> beyondRange(const rapidjson::Value& object, const char* key)
+{
+    static_assert(sizeof(T) == 4, "the readers take 32-bit integers");
+    const rapidjson::Value* value = member(object, key);
+    if (!value)
+        return std::nullopt;
+    if (value->IsUint64() && value->GetUint64() > quint64(std::numeric_limits<T>::max()))
+        return BeyondRange{QString::number(value->GetUint64()), false};
+    if (std::is_signed_v<T> && value->IsInt64() && value->GetInt64() < qint64(std::numeric_limits<T>::min()))
+        return BeyondRange{QString::number(value->GetInt64()), true};
+    return std::nullopt;
+}
 
 // Whether `object` holds `key` although the reader asked for it in another
 // type and so took it for absent: a value the user is told was not read.

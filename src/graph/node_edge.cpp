@@ -198,9 +198,11 @@ void Edge::readObject(const rapidjson::Value& value, Resolve resolve, QStringLis
     };
     quint32 readId = 0;
     const bool idRead = graphjson::readUint(value, "id", readId);
+    // An integer too large for an id is out of range, not of another kind:
+    // the load tells it when it repairs the edge ids.
     if (idRead)
         id = readId;
-    else if (graphjson::heldOtherwise(value, "id", idRead))
+    else if (graphjson::heldOtherwise(value, "id", idRead) && !graphjson::beyondRange<quint32>(value, "id"))
         tell(QStringLiteral("ID“id”不是非负整数，已改为 %1").arg(id));
     int type = 0;
     const bool typeRead = graphjson::readInt(value, "edge_type", type);

@@ -17,7 +17,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <type_traits>
+#include <limits>
+#include <optional>
 #include <utility>
 
 quint32 Node::m_count = 0;
@@ -574,25 +575,38 @@ namespace {
 // socket, asked for only when something is told.
 struct SocketMember { const char* key; const char* outcome; };
 
-template <typename Number>
-void readSocketMember(const rapidjson::Value& element, const SocketMember& m, Number& out,
-                      const graphjson::LazyText& socket, const std::function<void(const QString&)>& note)
+void readSocketMember(const rapidjson::Value& element, const SocketMember& m, int& out, const graphjson::LazyText& socket,
+                      const std::function<void(const QString&)>& note)
 {
-    bool taken = false;
-    if constexpr (std::is_same_v<Number, quint32>)
-        taken = graphjson::readUint(element, m.key, out);
-    else
-        taken = graphjson::readInt(element, m.key, out);
-    if (graphjson::heldOtherwise(element, m.key, taken))
-        note(QStringLiteral("%1的“%2”不是%3，%4")
-                 .arg(socket(), QString::fromUtf8(m.key),
-                      std::is_same_v<Number, quint32> ? QStringLiteral("非负整数") : QStringLiteral("整数"),
-                      QString::fromUtf8(m.outcome)));
+    if (graphjson::heldOtherwise(element, m.key, graphjson::readInt(element, m.key, out)))
+        note(QStringLiteral("%1的“%2”不是整数，%3").arg(socket(), QString::fromUtf8(m.key), QString::fromUtf8(m.outcome)));
+}
+
+// A socket object's "id" as the reader takes it: the id, up to 64 bits so
+// that two too large for an id still compare, or none where the file gives
+// none. Where the socket cannot keep what the file gives, `told` makes the
+// line that tells the user the id it gets instead.
+struct SocketIdRead {
+    std::optional<quint64> id;
+    std::function<QString(quint32)> told;
+};
+
+SocketIdRead readSocketId(const rapidjson::Value& element, const graphjson::LazyText& socket)
+{
+    if (quint32 id = 0; graphjson::readUint(element, "id", id))
+        return {id, {}};
+    if (const std::optional<graphjson::BeyondRange> beyond = graphjson::beyondRange<quint32>(element, "id")) {
+        return {beyond->number.toULongLong(),
+                [number = beyond->number](quint32 given) { return Socket::outOfRangeRepair(number, given); }};
+    }
+    const QString told = graphjson::member(element, "id") ? socket() + QStringLiteral("的“id”不是非负整数，已改为 ")
+                                                         : socket() + QStringLiteral("缺少“id”，已设为 ");
+    return {std::nullopt, [told](quint32 given) { return told + QString::number(given); }};
 }
 
 } // namespace
 
-void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, QList<std::shared_ptr<Socket>>* made)
+void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, QList<SocketToNumber>* toNumber)
 {
     // The node as reading began names it in every line told (the content
     // may give it another title below).
@@ -621,13 +635,17 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
     m_inputs.clear();
     m_outputs.clear();
 
-    const SocketMember idMember{"id", "已按 0 读取"};
+    const auto listToNumber = [toNumber](const std::shared_ptr<Socket>& socket, std::function<QString(quint32)> told) {
+        if (toNumber)
+            toNumber->append({socket, std::move(told)});
+    };
     const SocketMember indexMember{"index", "未读取"};
     const SocketMember positionMember{"position", "已按 0 读取"};
     const SocketMember typeMember{"socket_Type", "已按 0 读取"};
     const rapidjson::Value* inputs = graphjson::arrayMember(value, "inputs");
     if (inputs) {
-        QSet<quint32> seen;
+        // A socket without an id repeats none.
+        QSet<quint64> seen;
         int position = 0;
         for (const rapidjson::Value& element : inputs->GetArray()) {
             ++position;
@@ -637,13 +655,14 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
                 note(socketName() + QStringLiteral("不是JSON对象，已丢弃"));
                 continue;
             }
-            quint32 socketId = 0;
-            readSocketMember(element, idMember, socketId, socketName, note);
-            if (seen.contains(socketId)) {
-                note(QStringLiteral("节点 %1的输入连接点ID %2 重复，已丢弃重复的连接点").arg(shown()).arg(socketId));
-                continue;
+            SocketIdRead socketId = readSocketId(element, socketName);
+            if (socketId.id) {
+                if (seen.contains(*socketId.id)) {
+                    note(QStringLiteral("节点 %1的输入连接点ID %2 重复，已丢弃重复的连接点").arg(shown()).arg(*socketId.id));
+                    continue;
+                }
+                seen.insert(*socketId.id);
             }
-            seen.insert(socketId);
             int socketPosition = 0;
             int type = 0;
             int unusedIndex = 0;
@@ -665,6 +684,8 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
             auto socket = readSocket(element, index, static_cast<SOCKETPOS>(socketPosition), static_cast<SOCKETTYPE>(type));
             if (type == int(SOCKETTYPE::INPUT))
                 socket->setPosition(static_cast<SOCKETPOS>(socketPosition));
+            if (socketId.told)
+                listToNumber(socket, std::move(socketId.told));
             m_inputs.append(socket);
         }
     }
@@ -690,16 +711,17 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
                 note(socketName() + QStringLiteral("不是JSON对象，已丢弃"));
                 continue;
             }
-            quint32 unusedId = 0;
+            SocketIdRead socketId = readSocketId(element, socketName);
             int index = 0;
             int socketPosition = 0;
             int type = 0;
-            readSocketMember(element, idMember, unusedId, socketName, note);
             readSocketMember(element, SocketMember{"index", "已按 0 读取"}, index, socketName, note);
             readSocketMember(element, positionMember, socketPosition, socketName, note);
             readSocketMember(element, typeMember, type, socketName, note);
-            m_outputs.append(
-                readSocket(element, index, static_cast<SOCKETPOS>(socketPosition), static_cast<SOCKETTYPE>(type)));
+            auto socket = readSocket(element, index, static_cast<SOCKETPOS>(socketPosition), static_cast<SOCKETTYPE>(type));
+            if (socketId.told)
+                listToNumber(socket, std::move(socketId.told));
+            m_outputs.append(socket);
         }
     }
     const qsizetype outputsRead = m_outputs.size();
@@ -709,9 +731,9 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
 
     // Sockets are made or dropped at the end of their lists only, so the
     // ones read from the file come first.
-    if (made) {
-        *made << m_inputs.mid(inputsRead);
-        *made << m_outputs.mid(outputsRead);
+    for (const auto& made : {m_inputs.mid(inputsRead), m_outputs.mid(outputsRead)}) {
+        for (const std::shared_ptr<Socket>& socket : made)
+            listToNumber(socket, {});
     }
 
     // The sockets the node keeps of those read (readSocket) join the card.
@@ -767,13 +789,10 @@ void Node::readContent(const rapidjson::Value* contentValue, QStringList* repair
     // The sockets follow the content's counts once a content layer is
     // installed (the application); the graph alone keeps them as read.
     if (contentFactory()) {
-        int unused = 0;
-        const bool inputsRead = contentValue && graphjson::readInt(*contentValue, "input_socket_count", unused);
-        const bool outputsRead = contentValue && graphjson::readInt(*contentValue, "output_socket_count", unused);
         std::function<void(const QString&)> tell;
         if (repairs)
             tell = [&](const QString& text) { repairs->append(QStringLiteral("节点 %1的%2").arg(shown(), text)); };
-        reconcileSocketCounts(inputsRead, outputsRead, tell);
+        reconcileSocketCounts(contentValue, tell);
     }
     if (INodeContent* view = getContent()) {
         view->reloadFromModel();
@@ -781,48 +800,62 @@ void Node::readContent(const rapidjson::Value* contentValue, QStringList* repair
     }
 }
 
-void Node::reconcileSocketCounts(bool inputsRead, bool outputsRead, const std::function<void(const QString&)>& tell)
+void Node::reconcileSocketCounts(const rapidjson::Value* contentValue, const std::function<void(const QString&)>& tell)
 {
     // A count the content did not read from the file stays what the sockets
     // say; a count it read is bounded as the node editor's counts are: up to
     // 10, or up to the sockets the file lists where it lists more, which is
-    // what the program itself writes for such a node.
+    // what the program itself writes for such a node. So is a count that is
+    // an integer beyond an int, which the content leaves to the node.
     NodeContent* content = m_content.get();
-    const int currentInputs = getConfigurableInputSocketCount();
-    const int currentOutputs = int(m_outputs.size());
-    const int wantedInputs = inputsRead ? boundedTarget(content->getInputSocketCount(), currentInputs) : currentInputs;
-    const int wantedOutputs =
-        outputsRead ? boundedTarget(content->getOutputSocketCount(), currentOutputs) : currentOutputs;
-    // Both changes differ from the file: a count brought into range, and
-    // sockets made or dropped to follow the count.
-    struct Bounded { bool read; const char* what; const char* list; int stored; int wanted; int current; };
-    for (const Bounded& count :
-         {Bounded{inputsRead, "输入连接点数“input_socket_count”", "输入连接点列表“inputs”中的用户输入连接点",
-                  content->getInputSocketCount(), wantedInputs, currentInputs},
-          Bounded{outputsRead, "输出连接点数“output_socket_count”", "输出连接点列表“outputs”中的连接点",
-                  content->getOutputSocketCount(), wantedOutputs, currentOutputs}}) {
-        if (!tell || !count.read)
+    struct Count {
+        const char* key;
+        const char* what;
+        const char* list;
+        int stored;    // as the content read it
+        int current;   // the sockets the node has
+    };
+    const Count counts[] = {
+        {"input_socket_count", "输入连接点数“input_socket_count”", "输入连接点列表“inputs”中的用户输入连接点",
+         content->getInputSocketCount(), getConfigurableInputSocketCount()},
+        {"output_socket_count", "输出连接点数“output_socket_count”", "输出连接点列表“outputs”中的连接点",
+         content->getOutputSocketCount(), int(m_outputs.size())},
+    };
+    int wanted[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const Count& count = counts[i];
+        int requested = count.stored;
+        int unused = 0;
+        const bool taken = contentValue && graphjson::readInt(*contentValue, count.key, unused);
+        const std::optional<graphjson::BeyondRange> beyond =
+            contentValue && !taken ? graphjson::beyondRange<int>(*contentValue, count.key) : std::nullopt;
+        if (beyond)
+            requested = beyond->below ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+        const bool read = taken || beyond;
+        wanted[i] = read ? boundedTarget(requested, count.current) : count.current;
+        // Both changes differ from the file: a count brought into range, and
+        // sockets made or dropped to follow the count.
+        if (!tell || !read)
             continue;
         const QString what = QString::fromUtf8(count.what);
-        if (count.stored != count.wanted)
+        if (beyond || count.stored != wanted[i])
             tell(QStringLiteral("%1 %2 超出 %3 到 %4，已改为 %5")
-                     .arg(what)
-                     .arg(count.stored)
+                     .arg(what, beyond ? beyond->number : QString::number(count.stored))
                      .arg(kMinSocketCount)
                      .arg(socketCountLimit(count.current))
-                     .arg(count.wanted));
-        if (count.wanted != count.current)
+                     .arg(wanted[i]));
+        if (wanted[i] != count.current)
             tell(QStringLiteral("%1 %2 与%3（%4 个）不符，已按 %2 %5连接点")
                      .arg(what)
-                     .arg(count.wanted)
+                     .arg(wanted[i])
                      .arg(QString::fromUtf8(count.list))
                      .arg(count.current)
-                     .arg(count.wanted > count.current ? QStringLiteral("补齐") : QStringLiteral("去掉多余的")));
+                     .arg(wanted[i] > count.current ? QStringLiteral("补齐") : QStringLiteral("去掉多余的")));
     }
-    if (content->getInputSocketCount() != wantedInputs)
-        content->setInputSocketCount(wantedInputs);
-    if (content->getOutputSocketCount() != wantedOutputs)
-        content->setOutputSocketCount(wantedOutputs);
-    if (wantedInputs != currentInputs || wantedOutputs != currentOutputs)
-        updateSockets(wantedInputs, wantedOutputs);
+    if (content->getInputSocketCount() != wanted[0])
+        content->setInputSocketCount(wanted[0]);
+    if (content->getOutputSocketCount() != wanted[1])
+        content->setOutputSocketCount(wanted[1]);
+    if (wanted[0] != counts[0].current || wanted[1] != counts[1].current)
+        updateSockets(wanted[0], wanted[1]);
 }

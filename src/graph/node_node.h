@@ -54,13 +54,15 @@ public:
     // another JSON type, a socket that is no object or repeats an input's
     // id, a value brought into range, a repeated key) to `repairs`, when
     // given, one line each in the user's words naming the node.
-    // deserializePost puts the sockets it made itself into `made`, when
-    // given: fixed inputs the file lacks and sockets that follow the
-    // content's counts. Their ids come from the counter, which the file's
-    // later nodes may hold; the scene gives them others once all are read.
+    // deserializePost puts into `toNumber`, when given, the sockets it made
+    // itself (fixed inputs the file lacks and sockets that follow the
+    // content's counts) and those whose file gives no id a socket may have
+    // (missing, no integer, too large), each of the latter with its line.
+    // Their ids come from the counter, which the file's later nodes may
+    // hold; the scene gives them others once all are read.
     void deserializePre(const rapidjson::Value& value, QStringList* repairs = nullptr);
     void deserializePost(const rapidjson::Value& value, QStringList* repairs = nullptr,
-                         QList<std::shared_ptr<Socket>>* made = nullptr);
+                         QList<SocketToNumber>* toNumber = nullptr);
 
     void initUi(QList<int> inputs, QList<int> outputs);
 
@@ -149,7 +151,7 @@ private:
     // formatted only for a line that is told.
     graphjson::LazyText repairLabel() const;
     void readContent(const rapidjson::Value* contentValue, QStringList* repairs, const graphjson::LazyText& shown);
-    void reconcileSocketCounts(bool inputsRead, bool outputsRead, const std::function<void(const QString&)>& tell);
+    void reconcileSocketCounts(const rapidjson::Value* contentValue, const std::function<void(const QString&)>& tell);
     void syncSocketCounts();
     void applyColorsToItem();
 

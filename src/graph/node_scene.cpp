@@ -146,21 +146,44 @@ void clearAllNodeVariables()
 // that kept the id, -1 when the id was out of range.
 struct IdChange { int position; quint32 oldId; quint32 newId; int keptBy; };
 
-// Gives every id that is outside `smallest` to `largest` or already held by
-// an earlier item a new one: the next after all kept ids while that stays
-// within `largest`, then the lowest that no item holds, so that the ids are
-// unique and stay within `largest` while there is room (beyond it only when
-// every id up to it is taken); 0 is never given.
-std::vector<IdChange> repairIds(const std::vector<quint32*>& ids, quint32 smallest, quint32 largest)
+// One item's id as a load repairs it: where it is, whether the item may keep
+// it (the file gives it, within range) and, for an id the reader derived
+// from the one the file stores, that stored id, which the item keeps where
+// another item holds the derived one and none holds the stored one.
+struct IdClaim {
+    quint32* id;
+    bool keeps;
+    std::optional<quint32> stored;
+};
+
+// Gives every item that may not keep its id, or whose id another item
+// holds, a new one: the next after all kept ids while that stays within
+// `largest`, then the lowest that no item holds, so that the ids are unique
+// and stay within `largest` while there is room (beyond it only when every
+// id up to it is taken); 0 is never given. Ids as the file stores them are
+// claimed first, in item order, then the derived ones.
+std::vector<IdChange> repairIds(const std::vector<IdClaim>& items, quint32 largest)
 {
-    const auto inRange = [&](quint32 id) { return id >= smallest && id <= largest; };
     QHash<quint32, int> holder;
     quint32 next = 0;
-    for (int i = 0; i < int(ids.size()); ++i) {
-        const quint32 id = *ids[size_t(i)];
-        if (inRange(id) && !holder.contains(id)) {
-            holder.insert(id, i);
-            next = std::max(next, id);
+    const auto hold = [&](quint32 id, int position) {
+        holder.insert(id, position);
+        next = std::max(next, id);
+    };
+    for (int i = 0; i < int(items.size()); ++i) {
+        const IdClaim& item = items[size_t(i)];
+        if (item.keeps && !item.stored && !holder.contains(*item.id))
+            hold(*item.id, i);
+    }
+    for (int i = 0; i < int(items.size()); ++i) {
+        const IdClaim& item = items[size_t(i)];
+        if (!item.keeps || !item.stored)
+            continue;
+        if (!holder.contains(*item.id)) {
+            hold(*item.id, i);
+        } else if (!holder.contains(*item.stored)) {
+            *item.id = *item.stored;
+            hold(*item.id, i);
         }
     }
     quint32 lowest = 0;
@@ -177,18 +200,41 @@ std::vector<IdChange> repairIds(const std::vector<quint32*>& ids, quint32 smalle
         return id;
     };
     std::vector<IdChange> changes;
-    for (int i = 0; i < int(ids.size()); ++i) {
-        quint32& id = *ids[size_t(i)];
-        const bool kept = inRange(id);
-        if (kept && holder.value(id) == i)
+    for (int i = 0; i < int(items.size()); ++i) {
+        const IdClaim& item = items[size_t(i)];
+        quint32& id = *item.id;
+        if (item.keeps && holder.value(id) == i)
             continue;
-        const int keptBy = kept ? holder.value(id) : -1;
+        const int keptBy = item.keeps ? holder.value(id) : -1;
         const quint32 newId = freeId(i);
         changes.push_back({i, id, newId, keptBy});
         id = newId;
     }
     return changes;
 }
+
+// Hands out socket ids that `used` does not hold, each once: on from `from`
+// while within Socket::kLargestId, then on from the lowest, 1, so that no id
+// it gives lies beyond the limit. A document holds far fewer sockets than
+// there are ids, so a free one is always found.
+class SocketIdSource {
+public:
+    SocketIdSource(quint32 from, std::function<bool(quint32)> used) : m_next(from), m_used(std::move(used)) {}
+    quint32 take()
+    {
+        for (;;) {
+            if (m_next == 0 || m_next > Socket::kLargestId)
+                m_next = 1;
+            const quint32 id = m_next++;
+            if (!m_used(id))
+                return id;
+        }
+    }
+
+private:
+    quint32 m_next;
+    std::function<bool(quint32)> m_used;
+};
 
 // Every socket id the file's edges name as their start or end.
 QSet<quint32> socketIdsNamedByEdges(const rapidjson::Value& root)
@@ -354,6 +400,20 @@ quint32 Scene::freeNodeIdCount() const
          ++it)
         ++held;
     return nodeids::kLargestKept + 1 - nodeids::kSmallest - held;
+}
+
+quint32 Scene::takeSocketId()
+{
+    if (Socket::m_count < Socket::kLargestId || m_loading)
+        return ++Socket::m_count;
+    QSet<quint32> held;
+    for (const std::shared_ptr<Node>& node : m_nodes.items()) {
+        for (const auto& list : {node->getInputs(), node->getOutputs()}) {
+            for (const std::shared_ptr<Socket>& socket : list)
+                held.insert(socket->id);
+        }
+    }
+    return SocketIdSource(1, [&held](quint32 id) { return held.contains(id); }).take();
 }
 
 QString Scene::nodeAddRefusal(int count) const
@@ -537,24 +597,23 @@ void Scene::deduplicateSocketIds(const ReservedSocketId& reserved)
     }
 
     QSet<quint32> handedOut;
-    auto used = [&](quint32 id) {
+    // The new ids go on from the counter itself; the counter stays one above
+    // the largest handed out, and within the limit.
+    SocketIdSource freeIds(Socket::m_count, [&](quint32 id) {
         return std::binary_search(inUse.begin(), inUse.end(), id) || handedOut.contains(id) || reserved(id);
-    };
-    quint32 candidate = Socket::m_count;
+    });
     int repaired = 0;
     for (const Group& group : groups) {
         for (size_t k = group.begin + 1; k < group.end; ++k) {
             Socket* socket = entries[k].socket;
-            while (used(candidate))
-                ++candidate;
+            const quint32 newId = freeIds.take();
             const quint32 oldId = socket->id;
-            socket->id = candidate;
-            if (candidate >= Socket::m_count)
-                Socket::m_count = candidate + 1;
-            handedOut.insert(candidate);
-            spdlog::warn("  - Socket重排ID: 旧ID={} → 新ID={}", oldId, candidate);
+            socket->id = newId;
+            if (newId >= Socket::m_count)
+                Socket::m_count = std::min(newId + 1, Socket::kLargestId);
+            handedOut.insert(newId);
+            spdlog::warn("  - Socket重排ID: 旧ID={} → 新ID={}", oldId, newId);
             ++repaired;
-            ++candidate;
         }
     }
     spdlog::info("[deduplicateSocketIds] 重复ID修复完成: 共修复{}个Socket，当前Socket计数器已更新为{}", repaired,
@@ -567,19 +626,24 @@ void Scene::repairNodeIds()
     // file's node-local variables refer to; none for a node whose file
     // gives it no id, which takes a free one after the others.
     const QHash<const Node*, StoredNodeId> stored = std::exchange(m_storedNodeIds, {});
+    // Where taking the older numbering's offset off a stored id gives one
+    // that another node holds, the stored id is one the program gave: the
+    // node keeps it unless another holds it too.
     const QList<std::shared_ptr<Node>> nodes = m_nodes.items();
     std::vector<std::optional<quint32>> fileIds;
-    std::vector<quint32*> ids;
+    std::vector<IdClaim> claims;
     fileIds.reserve(size_t(nodes.size()));
-    ids.reserve(size_t(nodes.size()));
+    claims.reserve(size_t(nodes.size()));
     for (const std::shared_ptr<Node>& node : nodes) {
         const auto it = stored.constFind(node.get());
-        fileIds.push_back(it == stored.cend() ? std::optional<quint32>(node->id) : it->id);
-        if (!fileIds.back())
+        const std::optional<quint32> fileId = it == stored.cend() ? std::optional<quint32>(node->id) : it->id;
+        fileIds.push_back(fileId);
+        if (!fileId)
             node->id = 0;
-        ids.push_back(&node->id);
+        const bool keeps = node->id >= nodeids::kSmallest && node->id <= nodeids::kLargestKept;
+        claims.push_back({&node->id, keeps, keeps && fileId != node->id ? fileId : std::nullopt});
     }
-    const std::vector<IdChange> changes = repairIds(ids, nodeids::kSmallest, nodeids::kLargestKept);
+    const std::vector<IdChange> changes = repairIds(claims, nodeids::kLargestKept);
     if (changes.empty() && stored.isEmpty()) {
         countNodeIds();
         return;
@@ -599,10 +663,10 @@ void Scene::repairNodeIds()
             const StoredNodeId held = stored.value(&node);
             if (held.tooLarge) {
                 spdlog::warn("[Scene] 节点 #{}「{}」的ID={} 超出上限 {}，改用新ID={}", i, node.getTitle().toStdString(),
-                             *held.tooLarge, nodeids::kLargestStored, node.id);
+                             held.tooLarge->toStdString(), nodeids::kLargestStored, node.id);
                 noteRepair(QStringLiteral("节点「%1」的ID %2 超出上限 %3，已改为 %4")
-                               .arg(node.getTitle(), QString::number(*held.tooLarge),
-                                    QString::number(nodeids::kLargestStored), QString::number(node.id)));
+                               .arg(node.getTitle(), *held.tooLarge, QString::number(nodeids::kLargestStored),
+                                    QString::number(node.id)));
             } else if (held.heldOtherwise) {
                 spdlog::warn("[Scene] 节点 #{}「{}」的ID不是非负整数，改用新ID={}", i, node.getTitle().toStdString(), node.id);
                 noteRepair(QStringLiteral("节点「%1」的ID“id”不是非负整数，已改为 %2").arg(node.getTitle()).arg(node.id));
@@ -671,71 +735,88 @@ void Scene::replaceUnusableSocketIds(const ReservedSocketId& reserved)
     // The sockets the nodes made while reading took their ids from the
     // counter, which had not yet met the ids of the nodes read after them:
     // such an id may be one the file gives another socket, which keeps it.
-    QSet<const Socket*> made;
-    for (const std::shared_ptr<Socket>& socket : std::exchange(m_socketsMadeOnLoad, {}))
-        made.insert(socket.get());
-    std::vector<Socket*> outOfRange;
-    for (const std::shared_ptr<Node>& node : m_nodes.items()) {
-        for (const auto& list : {node->getInputs(), node->getOutputs()}) {
-            for (const std::shared_ptr<Socket>& socket : list) {
-                if (socket->id > Socket::kLargestId && !made.contains(socket.get()))
-                    outOfRange.push_back(socket.get());
+    // So did the sockets whose file gives them no id the reader takes.
+    QHash<const Socket*, std::function<QString(quint32)>> toNumber;
+    for (SocketToNumber& entry : std::exchange(m_socketsToNumber, {}))
+        toNumber.insert(entry.socket.get(), std::move(entry.told));
+    const QList<std::shared_ptr<Node>> nodes = m_nodes.items();
+    const auto anyOutOfRange = [&nodes] {
+        for (const std::shared_ptr<Node>& node : nodes) {
+            for (const auto& list : {node->getInputs(), node->getOutputs()}) {
+                for (const std::shared_ptr<Socket>& socket : list) {
+                    if (socket->id > Socket::kLargestId)
+                        return true;
+                }
             }
         }
-    }
-    if (outOfRange.empty() && made.isEmpty())
+        return false;
+    };
+    if (toNumber.isEmpty() && !anyOutOfRange())
         return;
     QSet<quint32> inUse;
-    std::vector<Socket*> madeInOrder;
-    for (const std::shared_ptr<Node>& node : m_nodes.items()) {
+    for (const std::shared_ptr<Node>& node : nodes) {
         for (const auto& list : {node->getInputs(), node->getOutputs()}) {
             for (const std::shared_ptr<Socket>& socket : list) {
-                if (made.contains(socket.get()))
-                    madeInOrder.push_back(socket.get());
-                else if (socket->id <= Socket::kLargestId)
+                if (socket->id <= Socket::kLargestId && !toNumber.contains(socket.get()))
                     inUse.insert(socket->id);
             }
         }
     }
-    quint32 candidate = Socket::m_count;
+    SocketIdSource freeIds(Socket::m_count, [&](quint32 id) { return inUse.contains(id) || reserved(id); });
     const auto freeId = [&] {
-        while (inUse.contains(candidate) || reserved(candidate))
-            ++candidate;
-        inUse.insert(candidate);
-        Socket::m_count = std::max(Socket::m_count, candidate);
-        return candidate;
+        const quint32 id = freeIds.take();
+        inUse.insert(id);
+        Socket::m_count = std::max(Socket::m_count, id);
+        return id;
     };
-    for (Socket* socket : outOfRange) {
-        const quint32 newId = freeId();
-        spdlog::warn("[Scene] Socket ID={} 超出上限，改用新ID={}", socket->id, newId);
-        noteRepair(QStringLiteral("连接点ID %1 超出上限，已改为 %2").arg(socket->id).arg(newId));
-        // Edges of the file still name the old id; the first socket that
-        // had it answers for it.
-        if (!m_replacedSocketIds.contains(socket->id))
-            m_replacedSocketIds.insert(socket->id, socket->weak_from_this());
-        socket->id = newId;
-    }
-    // Made sockets are new to the document: their ids need no word, only
-    // none that the file's sockets hold or its edges name.
-    for (Socket* socket : madeInOrder) {
-        if (socket->id > Socket::kLargestId || inUse.contains(socket->id) || reserved(socket->id))
-            socket->id = freeId();
-        else
-            inUse.insert(socket->id);
+    // In the file's order; the ids of the file's sockets are all known.
+    for (const std::shared_ptr<Node>& node : nodes) {
+        for (const auto& list : {node->getInputs(), node->getOutputs()}) {
+            for (const std::shared_ptr<Socket>& socket : list) {
+                const auto listed = toNumber.constFind(socket.get());
+                if (listed == toNumber.cend()) {
+                    if (socket->id <= Socket::kLargestId)
+                        continue;
+                    const quint32 newId = freeId();
+                    spdlog::warn("[Scene] Socket ID={} 超出上限，改用新ID={}", socket->id, newId);
+                    noteRepair(Socket::outOfRangeRepair(QString::number(socket->id), newId));
+                    // Edges of the file still name the old id; the first
+                    // socket that had it answers for it.
+                    if (!m_replacedSocketIds.contains(socket->id))
+                        m_replacedSocketIds.insert(socket->id, socket->weak_from_this());
+                    socket->id = newId;
+                    continue;
+                }
+                if (socket->id > Socket::kLargestId || inUse.contains(socket->id) || reserved(socket->id))
+                    socket->id = freeId();
+                else
+                    inUse.insert(socket->id);
+                if (const std::function<QString(quint32)>& told = listed.value()) {
+                    spdlog::warn("[Scene] Socket 在文件中没有可用的ID，改用新ID={}", socket->id);
+                    noteRepair(told(socket->id));
+                }
+            }
+        }
     }
 }
 
 void Scene::repairEdgeIds()
 {
-    std::vector<quint32*> ids;
-    ids.reserve(size_t(m_edges.size()));
-    for (const std::shared_ptr<Edge>& edge : m_edges.items())
-        ids.push_back(&edge->id);
-    for (const IdChange& change : repairIds(ids, 0, Edge::kLargestId)) {
-        spdlog::warn("[Scene] 连线 #{} 的ID={} 重复或超出上限，改用新ID={}", change.position, change.oldId, change.newId);
+    // An edge whose file id is wider than 32 bits holds the counter's id
+    // until here; it is told with the file's.
+    const QHash<const Edge*, QString> beyondRange = std::exchange(m_edgeIdsBeyondRange, {});
+    const QList<std::shared_ptr<Edge>> edges = m_edges.items();
+    std::vector<IdClaim> claims;
+    claims.reserve(size_t(edges.size()));
+    for (const std::shared_ptr<Edge>& edge : edges)
+        claims.push_back({&edge->id, edge->id <= Edge::kLargestId && !beyondRange.contains(edge.get()), std::nullopt});
+    for (const IdChange& change : repairIds(claims, Edge::kLargestId)) {
+        const QString oldId = beyondRange.value(edges.at(change.position).get(), QString::number(change.oldId));
+        spdlog::warn("[Scene] 连线 #{} 的ID={} 重复或超出上限，改用新ID={}", change.position, oldId.toStdString(),
+                     change.newId);
         noteRepair(QStringLiteral("第 %1 条连线的ID %2 重复或超出上限，已改为 %3")
                        .arg(change.position + 1)
-                       .arg(change.oldId)
+                       .arg(oldId)
                        .arg(change.newId));
     }
 }
@@ -1084,18 +1165,16 @@ void Scene::readNodes(const rapidjson::Value& root)
         spdlog::info("[deserialize] #{}: Node ctor 完成，准备 deserializePre", i);
         node->deserializePre(element, &m_loadRepairs);
         if (quint32 storedId = 0; !graphjson::readUint(element, "id", storedId)) {
-            const rapidjson::Value* held = graphjson::member(element, "id");
-            const bool tooLarge = held && held->IsUint64();
-            m_storedNodeIds.insert(node.get(), {std::nullopt,
-                                                tooLarge ? std::optional<quint64>(held->GetUint64()) : std::nullopt,
-                                                held && !tooLarge});
+            const std::optional<graphjson::BeyondRange> tooLarge = graphjson::beyondRange<quint32>(element, "id");
+            m_storedNodeIds.insert(node.get(), {std::nullopt, tooLarge ? std::optional(tooLarge->number) : std::nullopt,
+                                                graphjson::member(element, "id") && !tooLarge});
         } else if (storedId != node->id) {
             m_storedNodeIds.insert(node.get(), {storedId, std::nullopt, false});
         }
         spdlog::info("[deserialize] #{}: deserializePre 完成，准备 initUi", i);
         node->initUi({}, {});
         spdlog::info("[deserialize] #{}: initUi 完成，准备 deserializePost", i);
-        node->deserializePost(element, &m_loadRepairs, &m_socketsMadeOnLoad);
+        node->deserializePost(element, &m_loadRepairs, &m_socketsToNumber);
         if (node->getGrNode())
             cards.push_back(node->getGrNode());
         spdlog::info("[deserialize] #{}: deserializePost 完成", i);
@@ -1202,6 +1281,8 @@ void Scene::readEdges(const rapidjson::Value& root)
             spdlog::warn("[deserialize] edge #{} 端点不完整，已丢弃", i);
             noteRepair(shown() + QStringLiteral("的端点连接点不存在，已丢弃"));
         } else {
+            if (const std::optional<graphjson::BeyondRange> id = graphjson::beyondRange<quint32>(element, "id"))
+                m_edgeIdsBeyondRange.insert(edge.get(), id->number);
             edge->initUi();
             spdlog::info("[deserialize] edge #{} 完成", i);
         }

@@ -3,6 +3,7 @@
 #include "encoding/comm_interface_list.h"
 #include "encoding/node_source.h"
 #include "graph/Node_Serializable.h"
+#include "graph/node_socket.h"
 #include "graph/ordered_item_list.h"
 #include "language/checked_project.h"
 
@@ -75,6 +76,12 @@ public:
     // Why `count` nodes cannot be added (no free id for each of them, in
     // the user's words); empty when they can.
     QString nodeAddRefusal(int count = 1) const;
+    // The id a new socket of the document takes (Socket's constructor asks
+    // for it): the next after the counter while that stays within
+    // Socket::kLargestId, then the lowest id no socket of the document
+    // holds. A load takes the next one all the same and gives the sockets
+    // it cannot keep another once every node is read.
+    quint32 takeSocketId();
 
     // Edits a higher layer still holds for the document's nodes without
     // having written them yet (an open node edit dialog writes its edits
@@ -175,9 +182,10 @@ private:
     // ids of the document's sockets.
     using ReservedSocketId = std::function<bool(quint32)>;
     // Gives a new id to every socket whose id is out of range (told) and to
-    // every socket a node made while reading whose id, taken from the
-    // counter, a socket of the file holds or is reserved (not told: the
-    // socket is new). No new id is a reserved one.
+    // every socket a node listed to be numbered (m_socketsToNumber) whose
+    // id, taken from the counter, a socket of the file holds or is reserved;
+    // of these, those whose file gives no id are told with the id they have.
+    // No new id is a reserved one.
     void replaceUnusableSocketIds(const ReservedSocketId& reserved);
     // deduplicateSocketIds, where the new ids are no reserved ones either.
     void deduplicateSocketIds(const ReservedSocketId& reserved);
@@ -219,18 +227,22 @@ private:
     // Socket ids above the range, by the socket that now has another id,
     // for the edges of the same load.
     QHash<quint32, std::weak_ptr<Socket>> m_replacedSocketIds;
-    // While a load reads the nodes: the sockets the nodes made themselves,
-    // and what the file holds as the id of each node whose id the reader
-    // did not take as it is: the stored id it reduced, or no id at all,
-    // the member missing, holding an integer too large for an id or
-    // something else (the last two to be told).
-    QList<std::shared_ptr<Socket>> m_socketsMadeOnLoad;
+    // While a load reads the nodes: the sockets the nodes made themselves
+    // or read without an id they may keep, and what the file holds as the
+    // id of each node whose id the reader did not take as it is: the stored
+    // id it reduced, or no id at all, the member missing, holding an
+    // integer too large for an id or something else (the last two to be
+    // told).
+    QList<SocketToNumber> m_socketsToNumber;
     struct StoredNodeId {
         std::optional<quint32> id;
-        std::optional<quint64> tooLarge;
+        std::optional<QString> tooLarge;   // as the file writes it
         bool heldOtherwise = false;
     };
     QHash<const Node*, StoredNodeId> m_storedNodeIds;
+    // While a load reads the edges: the file's id of each edge whose id is
+    // an integer wider than 32 bits, as the file writes it.
+    QHash<const Edge*, QString> m_edgeIdsBeyondRange;
     CommInterfaceList m_commInterfaces;
     QString m_lastError;
     QStringList m_loadRepairs;

@@ -5,6 +5,7 @@
 #include "graph/node_graphics_node.h"
 #include "graph/node_graphics_socket.h"
 #include "graph/node_node.h"
+#include "graph/node_scene.h"
 
 #include <spdlog/spdlog.h>
 
@@ -13,12 +14,30 @@
 quint32 Socket::m_count = 300000;
 
 namespace {
+
 constexpr quint32 kSocketIdLimit = 399999;
+
+// The document of the socket's node hands out the ids of its sockets; a
+// socket outside any document counts on.
+quint32 newSocketId(const std::weak_ptr<Node>& node)
+{
+    if (const std::shared_ptr<Node> owner = node.lock()) {
+        if (const std::shared_ptr<Scene> document = owner->getScene().lock())
+            return document->takeSocketId();
+    }
+    return ++Socket::m_count;
 }
 
+} // namespace
+
 Socket::Socket(std::weak_ptr<Node> node, int index, SOCKETPOS position, SOCKETTYPE type)
-    : m_node(std::move(node)), index(index), position(position), socketType(type), id(++m_count)
+    : m_node(std::move(node)), index(index), position(position), socketType(type), id(newSocketId(m_node))
 {
+}
+
+QString Socket::outOfRangeRepair(const QString& fileId, quint32 newId)
+{
+    return QStringLiteral("连接点ID %1 超出上限，已改为 %2").arg(fileId).arg(newId);
 }
 
 Socket::~Socket()

@@ -7,6 +7,9 @@
 #include <QPointF>
 #include <QtGlobal>
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,9 +73,13 @@ public:
     void detachEdge(const Edge* edge);
 
     static quint32 m_count;
-    // Ids read from a file above this are replaced on load, so that the
-    // counter that continues after them never wraps to 0.
+    // Ids read from a file above this are replaced on load, and no socket is
+    // given a larger one: once the counter has reached it, a new socket
+    // takes the lowest id free (Scene::takeSocketId).
     static constexpr quint32 kLargestId = 0x7FFFFFFF;
+    // What a load tells of a socket whose file id (as the file writes it)
+    // lies beyond kLargestId and which has `newId` now.
+    static QString outOfRangeRepair(const QString& fileId, quint32 newId);
 
 private:
     void moveGraphics();
@@ -98,4 +105,15 @@ public:
     SOCKETPOS position;
     SOCKETTYPE socketType;
     quint32 id;
+};
+
+// A socket whose id a load gives once every node is read: one its node made
+// (fixed inputs the file lacks, sockets that follow the content's counts),
+// whose id came from the counter, which the file's later nodes may hold; or
+// one whose file gives no id it may have, of which `told` makes the line
+// that tells the user the id it got. Nothing is told of a made socket: it is
+// new to the document.
+struct SocketToNumber {
+    std::shared_ptr<Socket> socket;
+    std::function<QString(quint32 id)> told;
 };

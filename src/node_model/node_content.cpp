@@ -651,10 +651,15 @@ void NodeContent::fromJson(const rapidjson::Value& content, QStringList* repairs
     readPairs({"objects", "对象列表“objects”", "对象", "type", "description", &m_objects});
 
     // A negative count would ask the node for a negative number of sockets;
-    // it is kept as 0.
+    // it is kept as 0. An integer beyond an int is no count of another kind
+    // but one out of range: the node, which knows how many sockets it may
+    // have, bounds it and tells it.
     struct Count { const char* key; const char* what; void (NodeContent::*set)(int); };
     for (const Count& count : {Count{"input_socket_count", "输入连接点数“input_socket_count”", &NodeContent::setInputSocketCount},
                                Count{"output_socket_count", "输出连接点数“output_socket_count”", &NodeContent::setOutputSocketCount}}) {
+        if (const auto held = content.FindMember(count.key);
+            held != content.MemberEnd() && !held->value.IsInt() && (held->value.IsInt64() || held->value.IsUint64()))
+            continue;
         const auto what = [&count] { return QString::fromUtf8(count.what); };
         const auto value = read.integer(content, count.key, what);
         if (!value)

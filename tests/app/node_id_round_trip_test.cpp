@@ -12,14 +12,17 @@
 #include "graph/canvas_prompts.h"
 #include "graph/node_graphics_node.h"
 #include "graph/node_ids.h"
+#include "graph/node_socket.h"
 #include "support/case_name.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -258,20 +261,101 @@ TEST_F(NodeIdRoundTripTest, NodesPastTheLargestKeptIdReopenWithoutARepair)
     EXPECT_EQ(localVariableOwners(), owners);
 }
 
+// The program numbers past 10000 only with every id up to it held; a
+// project of 10150 nodes so numbered whose nodes 5001 to 5100 were deleted
+// (10050 nodes, ids 1 to 5000 and 5101 to 10150) reopens with every id as
+// saved, telling nothing, although taking 10000 off 10001 to 10150 gives
+// ids the file gives other nodes; a node added then takes the lowest free
+// id, 5001.
+TEST_F(NodeIdRoundTripTest, NodesPastTheLargestKeptIdWithAGapReopenWithTheirIds)
+{
+    QList<quint32> ids;
+    for (quint32 id = 1; id <= nodeids::kLargestKept + 150; ++id)
+        if (id <= 5000 || id > 5100)
+            ids << id;
+    ASSERT_EQ(ids.size(), 10050);
+    const auto nodeIds = [&] {
+        QList<quint32> read;
+        for (const auto& node : scene().getNodes())
+            read << node->id;
+        return read;
+    };
+    const QMap<QString, QString> owners{{"G1", "10150"}, {"G2", "150"}};
+    openText(projectWithIds(ids, localVariables({{"G1", 10150}, {"G2", 150}})));
+    EXPECT_EQ(dialogs->askedOf("warning"), QStringList());
+    EXPECT_FALSE(window->isProjectModified());
+    EXPECT_EQ(nodeIds(), ids);
+    EXPECT_EQ(localVariableOwners(), owners);
+
+    saveAs(path("saved.json"));
+    dialogs->asked.clear();
+    open(path("saved.json"));
+    EXPECT_EQ(dialogs->askedOf("warning"), QStringList());
+    EXPECT_FALSE(window->isProjectModified());
+    EXPECT_EQ(nodeIds(), ids);
+    EXPECT_EQ(localVariableOwners(), owners);
+
+    toolbarAction(S("添加节点"))->trigger();
+    ASSERT_EQ(scene().getNodes().size(), ids.size() + 1);
+    EXPECT_EQ(scene().getNodes().last()->id, 5001u);
+}
+
+// A project holding the largest socket id: the sockets the load makes
+// (传送带's inputs, which the file lacks) and those of a node added
+// afterwards take ids within the limit, none twice, so that the project
+// saved reopens quietly, as it was saved.
+TEST_F(NodeIdRoundTripTest, AProjectAtTheLargestSocketIdReopensQuietly)
+{
+    QJsonObject root = exampleProject();
+    editNode(root, 0, [](QJsonObject& belt) { belt.insert("inputs", QJsonArray()); });
+    editNode(root, 1, [](QJsonObject& sorter) {
+        QJsonArray outputs = sorter.value("outputs").toArray();
+        QJsonObject output = outputs.at(0).toObject();
+        output.insert("id", qint64(Socket::kLargestId));
+        outputs.replace(0, output);
+        sorter.insert("outputs", outputs);
+    });
+    openText(QJsonDocument(root).toJson());
+    ASSERT_EQ(scene().getNodes().size(), 2);
+    EXPECT_TRUE(window->isProjectModified());
+    toolbarAction(S("添加节点"))->trigger();
+    ASSERT_EQ(scene().getNodes().size(), 3);
+    const auto socketIds = [&] {
+        QList<quint32> ids;
+        for (const auto& node : scene().getNodes())
+            for (const auto& list : {node->getInputs(), node->getOutputs()})
+                for (const auto& socket : list)
+                    ids << socket->id;
+        return ids;
+    };
+    const QList<quint32> ids = socketIds();
+    EXPECT_EQ(QSet<quint32>(ids.cbegin(), ids.cend()).size(), ids.size());
+    EXPECT_LE(*std::max_element(ids.cbegin(), ids.cend()), Socket::kLargestId);
+
+    saveAs(path("saved.json"));
+    dialogs->asked.clear();
+    open(path("saved.json"));
+    EXPECT_EQ(dialogs->askedOf("warning"), QStringList());
+    EXPECT_FALSE(window->isProjectModified());
+    EXPECT_EQ(socketIds(), ids);
+    ASSERT_EQ(scene().getEdges().size(), 1);
+}
+
 struct StoredIdCase {
     const char* what;
     QList<quint32> fileIds;
     QList<quint32> readIds;
-    const char* told;   // the repair message's list
+    const char* told;   // the repair message's list; empty: none
 };
 
 void PrintTo(const StoredIdCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
 class StoredIdTest : public NodeIdRoundTripTest, public ::testing::WithParamInterface<StoredIdCase> {};
 
-// An id the reader changes is told with the id the file has; each node's
-// local variable (named after the node's file id) follows it, and the saved
-// project reopens as it was saved, telling nothing.
+// An id the reader changes is told with the id the file has, and one it
+// keeps is no repair; each node's local variable (named after the node's
+// file id) follows it, and the saved project reopens as it was saved,
+// telling nothing.
 TEST_P(StoredIdTest, TellsTheFileIdAndTheVariablesFollow)
 {
     const StoredIdCase& c = GetParam();
@@ -283,9 +367,9 @@ TEST_P(StoredIdTest, TellsTheFileIdAndTheVariablesFollow)
         variables.append({names[i].constData(), c.fileIds[i]});
     openText(projectWithIds(c.fileIds, localVariables(variables)));
 
-    EXPECT_EQ(dialogs->askedOf("warning").join('\n').toStdString(),
-              repairedProjectWarning(S(c.told)).toStdString())
-        << c.what;
+    const QStringList expected = *c.told ? QStringList{repairedProjectWarning(S(c.told))} : QStringList();
+    EXPECT_EQ(dialogs->askedOf("warning").join('\n').toStdString(), expected.join('\n').toStdString()) << c.what;
+    EXPECT_EQ(window->isProjectModified(), *c.told != 0) << c.what;
     QList<quint32> read;
     QMap<QString, QString> expectedOwners;
     for (int i = 0; i < c.fileIds.size(); ++i) {
@@ -315,13 +399,14 @@ INSTANTIATE_TEST_SUITE_P(
         StoredIdCase{"the largest stored id", {20000, 3}, {10000, 3},
                      "· 节点「节点20000」的ID 20000 大于 10000，已按旧编号减去 10000，改为 10000"},
         StoredIdCase{"an id out of range", {30000, 5}, {6, 5}, "· 节点「节点30000」的ID 30000 超出上限 20000，已改为 6"},
-        StoredIdCase{"a reduced id that another node holds", {1, 10001}, {1, 2},
-                     "· 节点「节点10001」的ID 10001 减去 10000 后为 1，与节点「节点1」重复，已改为 2"},
+        // Where taking the offset off gives an id the file gives another
+        // node, the stored id is one the program gave, past 10000 kept ids.
+        StoredIdCase{"a reduced id that another node holds", {1, 10001}, {1, 10001}, ""},
         StoredIdCase{"an id out of range past 10000 kept ids", {10000, 30000, 4}, {10000, 1, 4},
                      "· 节点「节点30000」的ID 30000 超出上限 20000，已改为 1"},
-        StoredIdCase{"a node takes the id a reduced one leaves", {10001, 1}, {1, 2},
-                     "· 节点「节点10001」的ID 10001 大于 10000，已按旧编号减去 10000，改为 1\n"
-                     "· 节点「节点1」的ID 1 与节点「节点10001」重复，已改为 2"}));
+        StoredIdCase{"a reduced id that a later node holds", {10001, 1}, {10001, 1}, ""},
+        StoredIdCase{"only the reduced id another node holds stays", {10002, 2, 10001}, {10002, 2, 1},
+                     "· 节点「节点10001」的ID 10001 大于 10000，已按旧编号减去 10000，改为 1"}));
 
 struct DegenerateIdCase {
     const char* what;

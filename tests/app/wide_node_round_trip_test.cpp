@@ -144,8 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "· 节点 #1「传送带」的输入连接点数“input_socket_count” 2147483647 超出 0 到 15，已改为 15"},
         WideCase{"the largest int as outputs of 12 listed", "15", 15, "2147483647", 12, 15, 12,
                  "· 节点 #1「传送带」的输出连接点数“output_socket_count” 2147483647 超出 0 到 12，已改为 12"},
-        WideCase{"2^31 inputs of 15 listed, no 32-bit count", "2147483648", 15, "12", 12, 15, 12,
-                 "· 节点 #1「传送带」的输入连接点数“input_socket_count”不是整数，未读取"},
+        WideCase{"2^31 inputs of 15 listed", "2147483648", 15, "12", 12, 15, 12,
+                 "· 节点 #1「传送带」的输入连接点数“input_socket_count” 2147483648 超出 0 到 15，已改为 15"},
+        WideCase{"2^32 outputs of 12 listed", "15", 15, "4294967296", 12, 15, 12,
+                 "· 节点 #1「传送带」的输出连接点数“output_socket_count” 4294967296 超出 0 到 12，已改为 12"},
         WideCase{"10 inputs of 15 listed", "10", 15, "12", 12, 10, 12,
                  "· 节点 #1「传送带」的输入连接点数“input_socket_count” 10 与输入连接点列表“inputs”中的用户输入连接点（15 个）"
                  "不符，已按 10 去掉多余的连接点\n"
@@ -259,6 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DumpCase{"15 inputs and 12 outputs as listed", "15", 15, "12", 12, 0},
                       DumpCase{"the largest int as inputs of 15 listed", "2147483647", 15, "12", 12, 0},
                       DumpCase{"2^31 inputs of 15 listed", "2147483648", 15, "12", 12, 0},
+                      DumpCase{"2^32 outputs of 12 listed", "15", 15, "4294967296", 12, 0},
                       DumpCase{"10 inputs of 15 listed", "10", 15, "12", 12, 7},
                       DumpCase{"negative inputs of 3 listed", "-3", 3, "2", 2, 7}));
 

@@ -1,7 +1,7 @@
 // A node's stored socket counts against the sockets its file lists: a
 // node with more than 10 user inputs or outputs, as the program saves it,
 // reads back with every socket and edge and nothing told, while a count
-// above both 10 and the list (up to the largest 32-bit count) makes no more
+// above both 10 and the list (up to the largest 64-bit count) makes no more
 // sockets than the list holds or 10. What the load changed is told, and
 // what it took saves and reopens quietly.
 #include "graph_fixture.h"
@@ -172,10 +172,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "2147483647", 0, "0", 0, 10, 0,
                   {inputs(" 2147483647 超出 0 到 10，已改为 10"),
                    inputs(" 10 与输入连接点列表“inputs”中的用户输入连接点（0 个）不符，已按 10 补齐连接点")}},
-        CountCase{"2^31 inputs of 15 listed, no 32-bit count",
-                  "2147483648", 15, "1", 1, 15, 1, {inputs("不是整数，未读取")}},
-        CountCase{"2^31 outputs of 12 listed, no 32-bit count",
-                  "1", 1, "2147483648", 12, 1, 12, {outputs("不是整数，未读取")}},
+        // Integers beyond an int (up to 64 bits) are out of range, not
+        // counts of another kind.
+        CountCase{"2^31 inputs of 15 listed",
+                  "2147483648", 15, "1", 1, 15, 1, {inputs(" 2147483648 超出 0 到 15，已改为 15")}},
+        CountCase{"2^31 outputs of 12 listed",
+                  "1", 1, "2147483648", 12, 1, 12, {outputs(" 2147483648 超出 0 到 12，已改为 12")}},
+        CountCase{"2^32 inputs of none listed",
+                  "4294967296", 0, "0", 0, 10, 0,
+                  {inputs(" 4294967296 超出 0 到 10，已改为 10"),
+                   inputs(" 10 与输入连接点列表“inputs”中的用户输入连接点（0 个）不符，已按 10 补齐连接点")}},
+        CountCase{"the largest 64-bit number as outputs of 12 listed",
+                  "1", 1, "18446744073709551615", 12, 1, 12, {outputs(" 18446744073709551615 超出 0 到 12，已改为 12")}},
+        CountCase{"minus 2^32 inputs of 3 listed",
+                  "-4294967296", 3, "1", 1, 0, 1,
+                  QStringList{inputs(" -4294967296 超出 0 到 10，已改为 0"),
+                              inputs(" 0 与输入连接点列表“inputs”中的用户输入连接点（3 个）不符，已按 0 去掉多余的连接点")}
+                      + dropped(1, 3)},
         // Counts below the list drop the sockets beyond it with their edges.
         CountCase{"10 inputs of 15 listed",
                   "10", 15, "1", 1, 10, 1,

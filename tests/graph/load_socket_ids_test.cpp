@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -196,5 +197,166 @@ TEST_P(LoadSocketIdsTest, KeepsTheEdgesTheFileJoinsAndDropsTheRest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadSocketIdsTest, ::testing::ValuesIn(damageCases()));
+
+// Every socket id of the open document, in the nodes' order, inputs first.
+QList<qint64> allSocketIds(const Scene& scene)
+{
+    QList<qint64> ids;
+    for (const std::shared_ptr<Node>& node : scene.getNodes())
+        ids << socketIds(node->getInputs()) << socketIds(node->getOutputs());
+    return ids;
+}
+
+bool unique(const QList<qint64>& ids)
+{
+    return QSet<qint64>(ids.cbegin(), ids.cend()).size() == ids.size();
+}
+
+struct UnreadIdCase {
+    const char* what;
+    QJsonValue id;   // the "id" of the sockets that have none to keep; undefined: no such member
+    // The line told of such a socket, named `socket`, that now has `id`.
+    std::function<QString(const QString& socket, quint32 id)> told;
+};
+
+void PrintTo(const UnreadIdCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
+
+QString notAnId(const QString& socket, quint32 id)
+{
+    return socket + QStringLiteral("的“id”不是非负整数，已改为 %1").arg(id);
+}
+
+const QList<UnreadIdCase>& unreadIdCases()
+{
+    static const QList<UnreadIdCase> cases{
+        {"no id", QJsonValue(QJsonValue::Undefined),
+         [](const QString& socket, quint32 id) { return socket + QStringLiteral("缺少“id”，已设为 %1").arg(id); }},
+        {"a fraction", 1.5, notAnId},
+        {"a string", QStringLiteral("x"), notAnId},
+        {"a negative number", -5, notAnId},
+        {"null", QJsonValue(QJsonValue::Null), notAnId},
+        {"2 to the 32nd", qint64(4294967296),
+         [](const QString&, quint32 id) { return QStringLiteral("连接点ID 4294967296 超出上限，已改为 %1").arg(id); }},
+    };
+    return cases;
+}
+
+class UnreadSocketIdTest : public GraphTest, public ::testing::WithParamInterface<UnreadIdCase> {};
+
+// 分拣气缸 with its fixed inputs only and the outputs 300010, one without an
+// id it may keep and 300012, the edge 300012 -> 传送带's user input, and
+// 传送带's emergency stop input without an id either; further edges name
+// ids no socket of the file holds, each of which one of the two sockets
+// took from the counter at one or another counter. Both sockets take ids
+// that no socket holds and no edge names, each told with the id it has, and
+// the one edge the file joins leaves the socket it names.
+TEST_P(UnreadSocketIdTest, TheSocketTakesAnIdNoSocketHoldsAndNoEdgeNames)
+{
+    const UnreadIdCase& c = GetParam();
+    installFakeContent();
+    const auto withId = [&c](QJsonObject socket) {
+        if (c.id.isUndefined())
+            socket.remove("id");
+        else
+            socket.insert("id", c.id);
+        return socket;
+    };
+    QJsonObject root = conveyor();
+    setNode(root, 0, [&](QJsonObject& belt) {
+        QJsonArray inputs = belt.value("inputs").toArray();
+        inputs.replace(0, withId(inputs.at(0).toObject()));
+        belt.insert("inputs", inputs);
+    });
+    setNode(root, 1, [&](QJsonObject& sorter) {
+        sorter.insert("inputs", listedInputs({300005, 0, 0, 0}));
+        sorter.insert("outputs", QJsonArray{socketObject(300010, 0, 3, 2), withId(socketObject(0, 1, 3, 2)),
+                                            socketObject(300012, 2, 3, 2)});
+        QJsonObject content = sorter.value("Content").toObject();
+        content.insert("input_socket_count", 0);
+        content.insert("output_socket_count", 3);
+        sorter.insert("Content", content);
+    });
+    root.insert("edges", QJsonArray{edgeObject(20001, 300012, 300003)});
+    const QList<qint64> namedFreeIds{300001, 300007, 300008, 300009, 300011, 300013,
+                                     300014, 300015, 300016, 300017, 300018, 300019};
+    for (qint64 id : namedFreeIds)
+        addEdges(root, {{id, 300006}});
+    const rapidjson::Document doc = parse(QJsonDocument(root).toJson().constData());
+    ASSERT_FALSE(doc.HasParseError());
+
+    const QStringList kept{"分拣气缸.out2 -> 传送带.in2"};
+    for (quint32 counter = 300000; counter <= 300014; ++counter) {
+        SCOPED_TRACE(::testing::Message() << "socket counter " << counter);
+        Socket::m_count = counter;
+        testsupport::LogCapture quiet;
+        ASSERT_TRUE(scene->loadDocument(doc));
+        ASSERT_EQ(scene->getNodes().size(), 2);
+        const Socket& beltInput = *scene->getNodes().at(0)->getInputs().at(0);
+        const Socket& sorterOutput = *scene->getNodes().at(1)->getOutputs().at(1);
+        const QStringList told = QStringList{c.told(QStringLiteral("节点 #1「传送带」的第 1 个输入连接点"), beltInput.id),
+                                             c.told(QStringLiteral("节点 #2「分拣气缸」的第 2 个输出连接点"), sorterOutput.id)}
+                                 + dropped(2, 1 + int(namedFreeIds.size()));
+        EXPECT_EQ(lines(scene->loadRepairs()), lines(told));
+        EXPECT_EQ(lines(edgeTexts(*scene)), lines(kept));
+        const QList<qint64> ids = allSocketIds(*scene);
+        EXPECT_TRUE(unique(ids)) << ::testing::PrintToString(ids);
+
+        // The ids it gave are the document's: saved, they reopen as they are.
+        const rapidjson::Document saved = scene->serialize();
+        ASSERT_TRUE(scene->loadDocument(saved));
+        EXPECT_EQ(lines(scene->loadRepairs()), "");
+        EXPECT_EQ(lines(edgeTexts(*scene)), lines(kept));
+        EXPECT_EQ(allSocketIds(*scene), ids);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, UnreadSocketIdTest, ::testing::ValuesIn(unreadIdCases()));
+
+// A file holding the largest socket id: the sockets the load makes (传送带's
+// inputs, which the file lacks) and those of a node added afterwards take
+// the lowest free ids, within the limit, so that the saved project reopens
+// as it was, telling nothing.
+TEST_F(GraphTest, AtTheLargestSocketIdNewSocketsTakeTheLowestFreeIds)
+{
+    installFakeContent();
+    QJsonObject root = conveyor();
+    setNode(root, 0, [](QJsonObject& belt) { belt.insert("inputs", QJsonArray()); });
+    setNode(root, 1, [](QJsonObject& sorter) {
+        sorter.insert("outputs", QJsonArray{socketObject(Socket::kLargestId, 0, 3, 2)});
+    });
+    addEdges(root, {{Socket::kLargestId, 300002}});
+    const rapidjson::Document doc = parse(QJsonDocument(root).toJson().constData());
+    ASSERT_FALSE(doc.HasParseError());
+    testsupport::LogCapture quiet;
+    ASSERT_TRUE(scene->loadDocument(doc));
+    EXPECT_EQ(lines(scene->loadRepairs()),
+              lines(QStringList{kBeltFixedInputs, kBeltPadded, "第 2 条连线（ID 20002）的端点连接点不存在，已丢弃"}));
+    EXPECT_EQ(lines(edgeTexts(*scene)), "传送带.out0 -> 分拣气缸.in2");
+    EXPECT_EQ(Socket::m_count, Socket::kLargestId);
+    const QList<qint64> loaded = allSocketIds(*scene);
+    EXPECT_TRUE(unique(loaded)) << ::testing::PrintToString(loaded);
+    EXPECT_LE(*std::max_element(loaded.cbegin(), loaded.cend()), qint64(Socket::kLargestId));
+
+    // The new node's sockets, in the order it makes them (the fixed inputs,
+    // the user inputs, the outputs, then one more input), take the lowest
+    // ids no socket holds.
+    const std::shared_ptr<Node> added = makeNode(QStringLiteral("新"), 2, 2);
+    added->updateSockets(3, 2);
+    QList<qint64> lowestFree;
+    for (qint64 id = 1; lowestFree.size() < 7; ++id) {
+        if (!loaded.contains(id))
+            lowestFree << id;
+    }
+    EXPECT_EQ(socketIds(added->getInputs()), lowestFree.mid(0, 4) + lowestFree.mid(6, 1));
+    EXPECT_EQ(socketIds(added->getOutputs()), lowestFree.mid(4, 2));
+    const QList<qint64> ids = allSocketIds(*scene);
+    EXPECT_TRUE(unique(ids));
+
+    const rapidjson::Document saved = scene->serialize();
+    ASSERT_TRUE(scene->loadDocument(saved));
+    EXPECT_EQ(lines(scene->loadRepairs()), "");
+    EXPECT_EQ(allSocketIds(*scene), ids);
+    EXPECT_EQ(lines(edgeTexts(*scene)), "传送带.out0 -> 分拣气缸.in2");
+}
 
 } // namespace
