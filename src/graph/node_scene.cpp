@@ -286,6 +286,39 @@ Replacements replacementsIn(const QByteArray& bytes, const QString& text)
     return found;
 }
 
+// Replaces the bytes that are no UTF-8 in every string of `doc`, member
+// names included, by replacement characters, as reading the whole text
+// through QString does: QString replaces each byte of a broken sequence
+// alone, wherever the sequence ends. Walked without recursion, for any
+// depth the parser took.
+void replaceInvalidUtf8(rapidjson::Document& doc)
+{
+    rapidjson::Document::AllocatorType& allocator = doc.GetAllocator();
+    const auto mend = [&allocator](rapidjson::Value& string) {
+        const QByteArrayView bytes(string.GetString(), qsizetype(string.GetStringLength()));
+        if (QUtf8StringView(bytes).isValidUtf8())
+            return;
+        const QByteArray valid = QString::fromUtf8(bytes).toUtf8();
+        string.SetString(valid.constData(), rapidjson::SizeType(valid.size()), allocator);
+    };
+    std::vector<rapidjson::Value*> stack{&doc};
+    while (!stack.empty()) {
+        rapidjson::Value* value = stack.back();
+        stack.pop_back();
+        if (value->IsString()) {
+            mend(*value);
+        } else if (value->IsObject()) {
+            for (auto& m : value->GetObject()) {
+                mend(m.name);
+                stack.push_back(&m.value);
+            }
+        } else if (value->IsArray()) {
+            for (auto& element : value->GetArray())
+                stack.push_back(&element);
+        }
+    }
+}
+
 } // namespace
 
 Scene::Scene(QObject* parent, double width, double height) : QObject(parent), m_width(width), m_height(height)
@@ -1381,7 +1414,8 @@ bool Scene::readProjectFile(const std::string& path, rapidjson::Document& doc, Q
 
     // Bytes that are no UTF-8 become replacement characters, as a pass
     // through QString makes them, and the next save writes these: the user
-    // is told. Only string contents change, so the text parses as before.
+    // is told. Outside strings the text is ASCII (it parsed), so only the
+    // strings of the document parsed hold such bytes.
     if (!QUtf8StringView(bytes).isValidUtf8()) {
         const QString text = QString::fromUtf8(bytes);
         const Replacements replaced = replacementsIn(bytes, text);
@@ -1392,8 +1426,7 @@ bool Scene::readProjectFile(const std::string& path, rapidjson::Document& doc, Q
                                            "第一个在位置 %2")
                                 .arg(replaced.count)
                                 .arg(replaced.firstOffset));
-        const QByteArray utf8 = text.toUtf8();
-        doc.Parse<rapidjson::kParseIterativeFlag>(utf8.constData(), size_t(utf8.size()));
+        replaceInvalidUtf8(doc);
     }
     return true;
 }
