@@ -5,6 +5,7 @@
 #include "assistant/chat_panel_parts.h"
 #include "assistant/node_context_text.h"
 #include "dialogs/user_dialogs.h"
+#include "dialogs/wrapping_row_layout.h"
 #include "graph/node_node.h"
 #include "node_content/node_content_widget.h"
 
@@ -58,6 +59,29 @@ const BubbleLook& lookOf(int role)
         Qt::AlignLeft, 0.98, 700};
     return role == ChatMessage::User ? user : role == ChatMessage::Assistant ? assistant : system;
 }
+
+// The status: it asks for the room its text takes on one line and wraps
+// only where it gets less. A word-wrapped label otherwise asks for a few
+// short lines, so the status stood on two lines beside the buttons however
+// wide the panel was.
+class StatusLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        // The text's own width, and the few pixels the label adds beside it
+        // (its frame, margins and indent) until it keeps to one line.
+        const int oneLine = heightForWidth(QWIDGETSIZE_MAX);
+        int width = fontMetrics().horizontalAdvance(text());
+        for (int extra = 0; extra < kMostBesideText && heightForWidth(width) > oneLine; ++extra)
+            ++width;
+        return {width, oneLine};
+    }
+
+private:
+    static constexpr int kMostBesideText = 64;
+};
 
 // The narrowest a bubble is, and what its frame and margins take of its
 // width beside the text.
@@ -170,6 +194,10 @@ void NodeAIAssistant::setupUI()
     messagesLayout = column.layout;
     scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Where the host gives the panel less height than it asks (the node edit
+    // dialog at its smallest), the conversation, which scrolls, gives way
+    // first: the input field, the status and the buttons keep their room.
+    scrollArea->setSizePolicy(scrollArea->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     mainLayout->addWidget(scrollArea, 1);
 
     inputArea = new QWidget(this);
@@ -183,12 +211,11 @@ void NodeAIAssistant::setupUI()
     inputEdit->setStyleSheet(QStringLiteral(
         "QTextEdit {    border: 1px solid #BDBDBD;    border-radius: 3px;    padding: 5px;    background-color: white;}"));
     inputLayout->addWidget(inputEdit);
-    // The status and the count stand on a line of their own above the
-    // buttons, and the status wraps: beside the buttons a narrow panel had
-    // no room for it, and its length changed the panel's minimum width.
-    auto* infoRow = new QHBoxLayout();
-    auto* row = new QHBoxLayout();
-    statusLabel = new QLabel(inputArea);
+    // The status, the count and the buttons share one row where it has
+    // room; in a narrower panel the buttons move onto a line of their own
+    // (the stretch before them keeps them at the right) and the status wraps
+    // beside the count, so nothing is cut or drawn over the input field.
+    statusLabel = new StatusLabel(inputArea);
     statusLabel->setWordWrap(true);
     statusLabel->setStyleSheet(QString::fromUtf8(kIdleStatusStyle));
     charCountLabel = new QLabel(QStringLiteral("0字"), inputArea);
@@ -205,13 +232,17 @@ void NodeAIAssistant::setupUI()
         "QPushButton {    background-color: #1976D2;    color: white;    border: none;    border-radius: 3px;    padding: 5px "
         "15px;    font-weight: bold;}QPushButton:hover { background-color: #1565C0; }QPushButton:pressed { "
         "background-color: #0D47A1; }QPushButton:disabled { background-color: #BDBDBD; }"));
-    infoRow->addWidget(statusLabel, 1);
-    infoRow->addWidget(charCountLabel, 0, Qt::AlignTop);
-    row->addStretch();
-    row->addWidget(summaryButton);
-    row->addWidget(sendButton);
-    inputLayout->addLayout(infoRow);
+    auto* row = new WrappingRowLayout;
     inputLayout->addLayout(row);
+    auto* info = new QHBoxLayout;
+    info->addWidget(statusLabel);
+    info->addWidget(charCountLabel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(summaryButton);
+    buttons->addWidget(sendButton);
+    row->addLayout(info);
+    row->addLayout(buttons);
     mainLayout->addWidget(inputArea);
 }
 

@@ -2,6 +2,7 @@
 
 #include "dialogs/user_dialogs.h"
 #include "dialogs/window_size.h"
+#include "dialogs/wrapping_row_layout.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "variable_dialogs/k_sub_variables.h"
@@ -12,7 +13,6 @@
 #include "variable_dialogs/value_editor_widget.h"
 #include "variable_dialogs/variable_operations.h"
 #include "variable_dialogs/variable_usage_scan.h"
-#include "variable_dialogs/wrapping_row_layout.h"
 #include "variables/coordinate_table.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"

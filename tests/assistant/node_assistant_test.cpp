@@ -349,6 +349,35 @@ TEST_P(NodeAssistantWidthTest, TheTitleShowsWholeBesideTheHeaderButtons)
 
 INSTANTIATE_TEST_SUITE_P(PanelWidths, NodeAssistantWidthTest, ::testing::Values(205, 230, 360, 700));
 
+// Where the panel has the room, the status, the count and the buttons share
+// one row, whatever the status says and however long the count is; in a
+// narrower panel they wrap (the width tests above).
+TEST_F(NodeAssistantTest, StatusCountAndButtonsShareOneRowWhereThereIsRoom)
+{
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    AIChatManager deepSeek;
+    deepSeek.setBackend(AIChatManager::DeepSeek);
+    deepSeek.setModel(S("deepseek-chat"));
+    for (int width : {560, 900}) {
+        panel.resize(width, 640);
+        panel.setManager(&service);
+        settle();
+        node_panel_checks::expectOneRow(panel, "mock at " + std::to_string(width));
+        panel.setManager(&deepSeek);
+        settle();
+        node_panel_checks::expectOneRow(panel, "back end at " + std::to_string(width));
+        panel.onProcessing(true);
+        panel.inputField()->setPlainText(QString(1001, QChar(0x5B57)));
+        settle();
+        ASSERT_EQ(panel.charCountTextLabel()->text(), S("1001字"));
+        node_panel_checks::expectOneRow(panel, "busy at " + std::to_string(width));
+        panel.onProcessing(false);
+        panel.inputField()->clear();
+    }
+    panel.setManager(&service);
+}
+
 TEST_F(NodeAssistantTest, TheNodeEditDialogsPanelUsesTheSharedService)
 {
     QWidget host;

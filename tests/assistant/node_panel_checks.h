@@ -29,8 +29,15 @@ inline void expectInsideAcross(const QWidget* inner, const QWidget* outer, const
     EXPECT_LE(shown.right(), outer->width() - 1) << what << " ends at " << shown.right() << " of " << outer->width();
 }
 
+inline QRect placeIn(const QWidget* inner, const QWidget* outer)
+{
+    return QRect(inner->mapTo(outer, QPoint(0, 0)), inner->size());
+}
+
 // The status is whole (as tall as its wrapped text at its width) and inside
-// the panel, beside buttons that are not squeezed.
+// the panel, beside buttons that are not squeezed; the input field, the
+// status, the count and the buttons lie beside or below each other, none
+// over another.
 inline void expectStatusWhole(NodeAIAssistant& panel, const std::string& when)
 {
     QLabel* status = panel.statusTextLabel();
@@ -42,6 +49,41 @@ inline void expectStatusWhole(NodeAIAssistant& panel, const std::string& when)
         expectInsideAcross(button, &panel, "a button");
         EXPECT_GE(button->width(), button->minimumSizeHint().width()) << "a squeezed button";
     }
+    const QWidget* parts[] = {panel.inputField(), status, panel.charCountTextLabel(), panel.summaryPushButton(),
+                              panel.sendPushButton()};
+    const char* names[] = {"the input field", "the status", "the count", "📊 生成分析报告", "发送"};
+    for (int a = 0; a < 5; ++a) {
+        EXPECT_LE(placeIn(parts[a], &panel).bottom(), panel.height() - 1) << names[a] << " below the panel";
+        for (int b = a + 1; b < 5; ++b)
+            EXPECT_FALSE(placeIn(parts[a], &panel).intersects(placeIn(parts[b], &panel)))
+                << names[a] << " and " << names[b] << " lie over each other";
+    }
+}
+
+// Where the panel is wide enough, the status, the count and the two
+// buttons stand in one row: the status on one line, the count after it, then
+// room, then the buttons, the last at the row's right margin, all of them
+// in one band across.
+inline void expectOneRow(NodeAIAssistant& panel, const std::string& when)
+{
+    QLabel* status = panel.statusTextLabel();
+    SCOPED_TRACE(when + ": " + status->text().toStdString());
+    expectStatusWhole(panel, when);
+    EXPECT_EQ(status->heightForWidth(status->width()), status->heightForWidth(QWIDGETSIZE_MAX))
+        << "the status takes more than one line at " << status->width();
+    const QRect shown[] = {placeIn(status, &panel), placeIn(panel.charCountTextLabel(), &panel),
+                           placeIn(panel.summaryPushButton(), &panel), placeIn(panel.sendPushButton(), &panel)};
+    for (const QRect& place : shown)
+        for (const QRect& other : shown)
+            EXPECT_TRUE(place.top() <= other.center().y() && other.center().y() <= place.bottom())
+                << "not in one band: " << place.y() << "+" << place.height() << " and " << other.y() << "+"
+                << other.height();
+    EXPECT_LT(shown[0].right(), shown[1].left()) << "the count not after the status";
+    EXPECT_LT(shown[1].right() + 20, shown[2].left()) << "no room between the count and the buttons";
+    EXPECT_LT(shown[2].right(), shown[3].left());
+    const QWidget* bar = panel.sendPushButton()->parentWidget();
+    const int rightMargin = bar->layout()->contentsMargins().right();
+    EXPECT_EQ(panel.sendPushButton()->geometry().right(), bar->width() - 1 - rightMargin) << "发送 not at the right";
 }
 
 // The header's title is whole: as tall as its text wrapped at its width and

@@ -6,8 +6,8 @@
 // of the variable manager); and
 // the node edit dialog's assistant shows a reply whole in its column; and
 // in each view of the node edit dialog, at the size it opens at and at its
-// minimum, with its right-hand panel open and shut, no control covers
-// another and each lies whole in the widgets that hold it.
+// minimum, with its right-hand panel open and shut, no control or text
+// covers another and each lies whole in the widgets that hold it.
 #include "app/window_fixture.h"
 #include "assistant/ai_chat_manager.h"
 #include "assistant/node_ai_assistant.h"
@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QGraphicsSceneMouseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -254,6 +255,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](MainWindow& w) { w.onManageNodeVariables(w.getScene()->getNodes().first()); }}),
     [](const ::testing::TestParamInfo<CentralPage>& info) { return std::string(info.param.name); });
 
+void settle()
+{
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+}
+
 // ---- the node edit dialog's assistant -----------------------------------------------
 
 // At the dialog's size on this screen its assistant's column is about 200 px
@@ -307,6 +314,43 @@ TEST_F(SmallScreenWindowTest, NodeDialogsAssistantShowsARepliesWholeInItsColumn)
     service->clearHistory();
 }
 
+// Where the column is wide enough, the assistant's status, count and buttons
+// stand in one row: in the node edit dialog and on the main window's node
+// editor page, each at the size it has on a 1920 x 1080 screen (on this
+// screen the dialog's column and the page's panel are narrower than the row,
+// which then wraps, as the dialog's views below check).
+TEST_F(SmallScreenWindowTest, TheAssistantsRowStaysOneRowInAWideColumn)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*window->getScene()->getNodes().first());
+    ASSERT_NE(content, nullptr);
+    content->showEditDialog();
+    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    dialog->resize(1400, 864);
+    dialog->setRightPanelShown(true);
+    dialog->rightTabs()->setCurrentIndex(NodeEditDialog::AssistantPane);
+    auto* inDialog = qobject_cast<NodeAIAssistant*>(dialog->rightPane(NodeEditDialog::AssistantPane));
+    ASSERT_NE(inDialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([inDialog] { return inDialog->isVisible(); }, testsupport::kEventWaitMs));
+    settle();
+    node_panel_checks::expectOneRow(*inDialog, "in the node edit dialog");
+    dialog->close();
+
+    window->resize(1920, 1040);
+    window->showNodeEditor(window->getScene()->getNodes().first());
+    auto* onPage = window->findChild<NodeAIAssistant*>(QStringLiteral("nodeAIAssistant"));
+    ASSERT_NE(onPage, nullptr);
+    auto* tabs = qobject_cast<QTabWidget*>(onPage->parentWidget()->parentWidget());
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentWidget(onPage);
+    ASSERT_TRUE(QTest::qWaitFor([onPage] { return onPage->isVisible(); }, testsupport::kEventWaitMs));
+    settle();
+    node_panel_checks::expectOneRow(*onPage, "on the node editor page");
+}
+
 // ---- the node edit dialog's columns --------------------------------------------------
 
 // A view of the dialog's left column: its tab and, in 数据管理, the page
@@ -326,14 +370,16 @@ void PrintTo(DialogSize size, std::ostream* out) { *out << (size == DialogSize::
 
 using DialogView = std::tuple<LeftColumnView, DialogSize, bool>;
 
-// The widgets the user works with. The parts Qt builds one of (a spin
-// box's field, a tab bar's arrows, a list's header) belong to it.
+// The widgets the user works with, and the texts the user reads. The parts
+// Qt builds one of (a spin box's field, a tab bar's arrows, a list's header)
+// belong to it.
 bool isControl(const QWidget* widget)
 {
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget)
            || qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QLineEdit*>(widget)
            || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)
-           || qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QTabBar*>(widget);
+           || qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QTabBar*>(widget)
+           || (qobject_cast<const QLabel*>(widget) && !static_cast<const QLabel*>(widget)->text().isEmpty());
 }
 
 QList<QWidget*> shownControls(QWidget& window)
@@ -418,12 +464,6 @@ protected:
         return content ? NodeEditDialog::existingFor(content) : nullptr;
     }
 };
-
-void settle()
-{
-    for (int round = 0; round < 3; ++round)
-        QApplication::processEvents();
-}
 
 TEST_P(NodeDialogOnASmallScreenTest, NoControlCoversAnother)
 {

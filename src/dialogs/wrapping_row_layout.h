@@ -21,6 +21,10 @@ public:
     // A widget that stands between its neighbours; where they fall on two
     // lines it takes no room and is not drawn.
     void addSeparator(QWidget* separator);
+    // A group that stays on one line, laid out by its own layout (a widget
+    // with a stretch before its buttons, say); one that expands sideways
+    // narrows and grows as a text field does.
+    void addLayout(QLayout* group);
 
     void addItem(QLayoutItem* item) override;
     int count() const override;

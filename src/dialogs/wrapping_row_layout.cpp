@@ -1,4 +1,4 @@
-#include "variable_dialogs/wrapping_row_layout.h"
+#include "dialogs/wrapping_row_layout.h"
 
 #include <QWidget>
 
@@ -17,6 +17,12 @@ void WrappingRowLayout::addSeparator(QWidget* separator)
     addChildWidget(separator);
     entries.append({new QWidgetItem(separator), true});
     invalidate();
+}
+
+void WrappingRowLayout::addLayout(QLayout* group)
+{
+    addChildLayout(group);
+    addItem(group);
 }
 
 void WrappingRowLayout::addItem(QLayoutItem* item)

@@ -1,8 +1,9 @@
-#include "variable_dialogs/wrapping_row_layout.h"
+#include "dialogs/wrapping_row_layout.h"
 
 #include "support/case_name.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QWidget>
 #include <QtTest/QTest>
 
@@ -153,6 +154,45 @@ INSTANTIATE_TEST_SUITE_P(
                 {{80}, field(130, 30, 200)},
                 {{0, 0, 80, 20}, {0, 26, 110, 20}}},
         RowCase{"a widget wider than the line narrows to it", 100, {{150, 20, 60}}, {{0, 0, 100, 20}}}));
+
+// A group laid out by its own layout stays on one line; a stretch in it
+// takes the line's spare room, so the group's widgets stand at the right,
+// beside the widget before it or, where they no longer fit there, on the
+// next line.
+TEST(WrappingRowLayoutGroupTest, AGroupStaysWholeAndItsStretchPushesItToTheRight)
+{
+    struct Case {
+        int width;
+        QRect first;
+        QRect second;
+    };
+    for (const Case& c : {Case{400, {284, 0, 60, 20}, {350, 0, 50, 20}}, Case{202, {86, 0, 60, 20}, {152, 0, 50, 20}},
+                          Case{201, {85, 26, 60, 20}, {151, 26, 50, 20}}}) {
+        SCOPED_TRACE(c.width);
+        QWidget host;
+        auto* row = new WrappingRowLayout(&host);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(kGap);
+        auto* lead = new BlockWidget({80}, &host);
+        row->addWidget(lead);
+        auto* group = new QHBoxLayout;
+        group->setSpacing(kGap);
+        group->addStretch();
+        auto* first = new BlockWidget({60}, &host);
+        auto* second = new BlockWidget({50}, &host);
+        group->addWidget(first);
+        group->addWidget(second);
+        row->addLayout(group);
+        host.resize(c.width, 200);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        row->setGeometry(QRect(0, 0, c.width, 200));
+        EXPECT_EQ(lead->geometry(), QRect(0, 0, 80, 20));
+        EXPECT_EQ(first->geometry(), c.first);
+        EXPECT_EQ(second->geometry(), c.second);
+        EXPECT_EQ(row->minimumSize(), QSize(60 + kGap + 50, 20)) << "the group is as narrow as its widgets";
+    }
+}
 
 // The row can narrow to its widest widget (separators give way), and its
 // preferred size puts every widget on one line.
