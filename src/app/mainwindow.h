@@ -327,6 +327,14 @@ private:
     void setupNodeEditorPage();
     void connectSignals();
     QGraphicsView* createCanvasView();
+    // Keeps the scene page of the properties panel on the open project: its
+    // name, counts and modified state, refilled once after a burst of
+    // changes and without switching the tab shown.
+    void followProjectInSceneProperties();
+    void refillSceneProperties();
+    // After a project was opened or made new: the node and connection pages
+    // showed items of the closed project.
+    void startPropertiesOver();
 
     bool loadSceneFile(const QString& path);
     void clearWorkbenchForOpen();
@@ -361,6 +369,7 @@ private:
     QTreeWidget* nodePropertiesTree = nullptr;
     QTreeWidget* connectionPropertiesTree = nullptr;
     QTreeWidget* scenePropertiesTree = nullptr;
+    QTimer* scenePropertiesRefill = nullptr;   // zero-time, single shot
     QTextEdit* logView = nullptr;
     QComboBox* logLevelCombo = nullptr;
     QTextEdit* outputView = nullptr;

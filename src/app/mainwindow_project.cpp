@@ -98,6 +98,7 @@ void MainWindow::newProject()
     updateStatusBar();
     projectModified = false;
     updateWindowTitle();
+    startPropertiesOver();
     spdlog::info("创建新项目");
 }
 
@@ -167,6 +168,7 @@ bool MainWindow::openProjectFile(const QString& path)
     updateStatusBar();
     projectModified = false;
     updateWindowTitle();
+    startPropertiesOver();
     spdlog::info("项目加载成功: {}", utf8(path));
     reportLoadRepairs();
     return true;
@@ -219,6 +221,7 @@ void MainWindow::recentFilesClicked()
 
     centralStack->setCurrentIndex(0);
     updateStatusBar();
+    startPropertiesOver();
     reportLoadRepairs();
 }
 

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <spdlog/spdlog.h>
@@ -118,6 +119,46 @@ void MainWindow::updateSceneProperties()
         facts.horizontalScale = view->transform().m11();
     facts.gridVisible = gridVisible;
     fill(scenePropertiesTree, propertyrows::forScene(facts));
+}
+
+// The panel is filled when the project tree asks, but the project changes
+// without the tree asking: a project is opened or made new, the canvas adds
+// and removes nodes and edges, a paste brings some, an edit or a save
+// changes the project's modified state or name. Each such change reaches
+// the scene's structure signal or the window title (which shows the name
+// and the modified state, as the page does). A load, a paste or a deletion
+// announces every node and edge, so the page is refilled once, on the next
+// pass of the event loop, and the tab the user looks at stays shown.
+void MainWindow::followProjectInSceneProperties()
+{
+    QTimer* refill = scenePropertiesRefill = new QTimer(this);
+    refill->setSingleShot(true);
+    refill->setInterval(0);
+    connect(refill, &QTimer::timeout, this, &MainWindow::refillSceneProperties);
+    const auto schedule = [refill] {
+        if (!refill->isActive())
+            refill->start();
+    };
+    if (scene)
+        connect(scene.get(), &Scene::sceneChanged, refill, schedule);
+    connect(this, &QWidget::windowTitleChanged, refill, schedule);
+}
+
+void MainWindow::refillSceneProperties()
+{
+    if (!scenePropertiesTree)
+        return;
+    scenePropertiesTree->clear();
+    updateSceneProperties();
+}
+
+void MainWindow::startPropertiesOver()
+{
+    for (QTreeWidget* tree : {nodePropertiesTree, connectionPropertiesTree})
+        if (tree)
+            tree->clear();
+    if (scenePropertiesRefill && !scenePropertiesRefill->isActive())
+        scenePropertiesRefill->start();
 }
 
 void MainWindow::onNodeSelected(const std::shared_ptr<Node>& node)

@@ -1,18 +1,28 @@
 #include "window_fixture.h"
 
 #include "app/property_rows.h"
+#include "graph/FlowChartView.h"
 #include "graph/node_edge.h"
+#include "graph/node_graphics_edge.h"
 #include "graph/node_graphics_node.h"
 #include "instruction_editor/instruction_editor.h"
 #include "node_content/node_content_widget.h"
+#include "project_tree/project_manager.h"
+#include "support/agreeing_canvas_prompts.h"
+#include "support/event_wait.h"
+#include "support/project_generator.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -72,6 +82,52 @@ protected:
             .arg(S(modified))
             .toStdString();
     }
+
+    QTreeWidget* page(const char* tabText) const
+    {
+        QTabWidget* tabs = window->getPropertiesTabs();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == S(tabText))
+                return qobject_cast<QTreeWidget*>(tabs->widget(i));
+        return nullptr;
+    }
+
+    // Waits until the scene page shows `expected`: changes reach it on the
+    // next pass of the event loop.
+    void expectScenePage(const std::string& expected)
+    {
+        QTreeWidget* scenePageTree = page("场景属性");
+        ASSERT_NE(scenePageTree, nullptr);
+        const bool shown = QTest::qWaitFor([&] { return rowsOf(scenePageTree) == expected; }, testsupport::kEventWaitMs);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(rowsOf(scenePageTree), expected);
+    }
+
+    // A project file of three nodes, the first joined to the second by two
+    // edges; the third node's inputs are free.
+    QString writeProject(const QString& name)
+    {
+        projectgen::ProjectShape shape;
+        shape.nodes = 3;
+        shape.linesPerNode = 1;
+        shape.edges = 2;
+        shape.edgePlan = projectgen::EdgePlan::Distinct;
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(projectgen::generateProject(shape)));
+        return path;
+    }
+
+    std::shared_ptr<Edge> join(const std::shared_ptr<Node>& from, const std::shared_ptr<Node>& to)
+    {
+        auto edge = std::make_shared<Edge>(window->getScene(), from->getOutputs().front(), to->getInputs().back(),
+                                           EDGEPATHTYPE::BEZIER);
+        edge->initUi();
+        return edge;
+    }
+
+    QTemporaryDir dir;
 };
 
 TEST_F(PropertiesPanelTest, NodeRowsShowOnlyTheSectionsTheNodeHas)
@@ -112,6 +168,121 @@ TEST_F(PropertiesPanelTest, SceneTabShowsWithoutATreeSelection)
     EXPECT_FALSE(tree->topLevelItem(1)->font(0).bold());
     EXPECT_EQ(propertyrows::projectNameOf("/x/a.b.json"), S("a.b"));
     EXPECT_EQ(propertyrows::projectNameOf("/x/.json"), S(".json"));
+}
+
+// With nothing selected in the project tree, the scene page shows the
+// project as it is after each step, though the tree asks for no refill.
+TEST_F(PropertiesPanelTest, ScenePageFollowsTheOpenProject)
+{
+    const QString line = writeProject(S("线体.json"));
+    auto* canvas = qobject_cast<FlowChartView*>(window->getView());
+    ASSERT_NE(canvas, nullptr);
+    canvas->setPrompts(std::make_shared<AgreeingCanvasPrompts>());
+    std::shared_ptr<Edge> added;
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::string page;
+    };
+    const Step steps[] = {
+        {"opening a file", [&] { open(line); }, scenePage("线体", 3, 2, "未修改")},
+        {"adding an edge",
+         [&] {
+             const QList<std::shared_ptr<Node>> nodes = scene().getNodes();
+             added = join(nodes.at(1), nodes.at(2));
+         },
+         scenePage("线体", 3, 3, "已修改")},
+        {"deleting that edge on the canvas",
+         [&] {
+             added->getGrEdge()->setSelected(true);
+             added.reset();
+             window->deleteSelection();
+         },
+         scenePage("线体", 3, 2, "已修改")},
+        {"新建",
+         [&] {
+             dialogs->saveChangesAnswers = {QMessageBox::Discard};
+             window->newProject();
+         },
+         scenePage("未命名项目", 0, 0, "未修改")},
+        {"opening it from the recent files", [&] { window->getRecentFilesMenu()->actions().first()->trigger(); },
+         scenePage("线体", 3, 2, "未修改")},
+        {"adding a node", [&] { window->addNode(); }, scenePage("线体", 4, 2, "已修改")},
+        {"saving under another name",
+         [&] {
+             dialogs->saveAnswers = {dir.filePath(S("副本.json"))};
+             window->saveProjectAs();
+         },
+         scenePage("副本", 4, 2, "未修改")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        // A refill left pending by the step before runs first: what the
+        // page shows next is this step's doing.
+        QCoreApplication::processEvents();
+        step.act();
+        expectScenePage(step.page);
+        EXPECT_EQ(shownTab(), S("场景属性"));
+    }
+}
+
+// A change on the canvas refills the scene page without taking the user to
+// another tab; opening a project empties the node page of the one before
+// and leaves its tab shown.
+TEST_F(PropertiesPanelTest, TheShownTabStaysAndAnOpenDropsTheClosedProjectsNode)
+{
+    open(writeProject(S("线体.json")));
+    const QList<std::shared_ptr<Node>> nodes = scene().getNodes();
+    window->getProjectManager()->selectNode(nodes.first());
+    ASSERT_EQ(shownTab(), S("节点属性"));
+    const std::string firstNodeRows = rowsOf(page("节点属性"));
+    ASSERT_NE(firstNodeRows.find((S("  节点名称=") + nodes.first()->getTitle()).toStdString()), std::string::npos);
+
+    join(nodes.at(1), nodes.at(2));
+    expectScenePage(scenePage("线体", 3, 3, "已修改"));
+    EXPECT_EQ(shownTab(), S("节点属性"));
+    EXPECT_EQ(rowsOf(page("节点属性")), firstNodeRows);
+
+    open(writeProject(S("另一条线.json")));
+    EXPECT_EQ(rowsOf(page("节点属性")), "") << "the node shown was the closed project's";
+    expectScenePage(scenePage("另一条线", 3, 2, "未修改"));
+    EXPECT_EQ(shownTab(), S("节点属性"));
+
+    dialogs->saveChangesAnswers = {QMessageBox::Discard};
+    window->getProjectManager()->selectNode(scene().getNodes().first());
+    window->newProject();
+    EXPECT_EQ(rowsOf(page("节点属性")), "");
+    expectScenePage(scenePage("未命名项目", 0, 0, "未修改"));
+    EXPECT_EQ(shownTab(), S("节点属性"));
+}
+
+// Twenty nodes added at once, and then deleted together, refill the scene
+// page once each time, on the next pass of the event loop.
+TEST_F(PropertiesPanelTest, ABurstOfChangesRefillsTheScenePageOnce)
+{
+    auto* canvas = qobject_cast<FlowChartView*>(window->getView());
+    ASSERT_NE(canvas, nullptr);
+    canvas->setPrompts(std::make_shared<AgreeingCanvasPrompts>());
+    QTreeWidget* scenePageTree = page("场景属性");
+    ASSERT_NE(scenePageTree, nullptr);
+    QCoreApplication::processEvents();
+    QSignalSpy refills(scenePageTree->model(), &QAbstractItemModel::modelReset);
+    QList<std::shared_ptr<Node>> added;
+    for (int i = 0; i < 20; ++i)
+        added << node("件", {40.0 * i, 300});
+    EXPECT_EQ(refills.count(), 0) << "refilled before the burst ended";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refills.count(), 1);
+    EXPECT_EQ(rowsOf(scenePageTree), scenePage("未命名项目", 21, 0, "已修改"));
+
+    for (const std::shared_ptr<Node>& made : added)
+        made->getGrNode()->setSelected(true);
+    added.clear();
+    window->deleteSelection();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refills.count(), 2);
+    EXPECT_EQ(rowsOf(scenePageTree), scenePage("未命名项目", 1, 0, "已修改"));
 }
 
 TEST_F(PropertiesPanelTest, SelectingANodeFromTheEditorPageGoesBackToTheCanvas)
