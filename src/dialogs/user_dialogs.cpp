@@ -1,15 +1,94 @@
 #include "dialogs/user_dialogs.h"
 
+#include "dialogs/window_size.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// About the width a message box wraps its text at (it grows to some 500 px
+// before it wraps, its icon beside the text), and the width of the text of
+// a message too tall for one.
+constexpr int kMessageTextWidth = 420;
+
+// The text laid out as the box shows it: rich text where Qt would take it
+// for that, plain otherwise.
+void setMessageText(QTextDocument& document, const QString& text)
+{
+    if (Qt::mightBeRichText(text))
+        document.setHtml(text);
+    else
+        document.setPlainText(text);
+}
+
+// Qt's message box grows with its text, and past its screen's height its
+// button ends below the screen's edge (where only Enter reaches it). A
+// message that takes more than half the screen's height at the box's width
+// is shown in a box of the same parts, the box's icon, the text and the one
+// button, whose text scrolls in a view sized to the screen.
+void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    const QSize room = window_size::limitFor(&box);
+    const int textWidth = std::min(kMessageTextWidth, room.width() / 2);
+    QTextDocument measured;
+    measured.setDefaultFont(box.font());
+    setMessageText(measured, text);
+    measured.setTextWidth(textWidth);
+    const int textHeight = int(measured.size().height());
+    if (textHeight <= room.height() / 2) {
+        box.exec();
+        return;
+    }
+
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* layout = new QGridLayout(&dialog);
+    auto* iconLabel = new QLabel;
+    iconLabel->setPixmap(box.iconPixmap());
+    layout->addWidget(iconLabel, 0, 0, Qt::AlignTop);
+    auto* view = new QTextEdit;
+    view->setReadOnly(true);
+    setMessageText(*view->document(), text);
+    layout->addWidget(view, 0, 1);
+    layout->setColumnStretch(1, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons, 1, 0, 1, 2);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setDefault(true);
+    ok->setFocus();
+    // As wide as the text wraps at and as tall as it is, with the icon, the
+    // view's frame, margins and scroll bar and the button row around it, or
+    // as large as the screen allows.
+    const QMargins margins = layout->contentsMargins();
+    const int aroundText = 2 * (view->frameWidth() + int(view->document()->documentMargin()));
+    const int width = margins.left() + iconLabel->sizeHint().width() + layout->horizontalSpacing() + aroundText
+                      + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) + textWidth
+                      + margins.right();
+    const int height = margins.top() + aroundText + textHeight + layout->verticalSpacing()
+                       + buttons->sizeHint().height() + margins.bottom();
+    window_size::resizeWithinScreen(&dialog, {width, height});
+    dialog.exec();
+}
+
+} // namespace
 
 QString QtUserDialogs::getOpenFileName(QWidget* parent, const QString& title, const QString& directory,
                                        const QString& filter)
@@ -38,12 +117,12 @@ bool QtUserDialogs::confirmOverwrite(QWidget* parent, const QString& title, cons
 
 void QtUserDialogs::warning(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+    showMessage(parent, QMessageBox::Warning, title, text);
 }
 
 void QtUserDialogs::information(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+    showMessage(parent, QMessageBox::Information, title, text);
 }
 
 QString QtUserDialogs::getExistingDirectory(QWidget* parent, const QString& title, const QString& directory)
@@ -60,7 +139,7 @@ QMessageBox::StandardButton QtUserDialogs::question(QWidget* parent, const QStri
 
 void QtUserDialogs::critical(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+    showMessage(parent, QMessageBox::Critical, title, text);
 }
 
 QString QtUserDialogs::getText(QWidget* parent, const QString& title, const QString& label, const QString& text,

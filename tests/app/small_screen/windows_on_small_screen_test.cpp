@@ -17,6 +17,7 @@
 #include "node_content/node_content_widget.h"
 #include "node_editor/node_edit_dialog.h"
 #include "support/event_wait.h"
+#include "support/project_generator.h"
 #include "variable_dialogs/typed_variable_dialog.h"
 
 #include <QAbstractButton>
@@ -25,7 +26,9 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QFile>
 #include <QGraphicsSceneMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,8 +39,16 @@
 #include <QTextEdit>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -525,5 +536,127 @@ INSTANTIATE_TEST_SUITE_P(
                                          LeftColumnView{"States", 1, 3, -1}, LeftColumnView{"Actions", 1, 4, -1}),
                        ::testing::Values(DialogSize::AsOpened, DialogSize::Minimum), ::testing::Bool()),
     dialogViewName);
+
+// ---- the repair box ------------------------------------------------------------
+
+// A project file whose every node needs a repair: its id lies above the
+// largest one a file may give; the repair names the node by its title.
+struct RepairedProject {
+    const char* name;
+    int nodes;
+    int titleLength;   // characters; 0 keeps the generator's short titles
+    bool scrolls;      // the text is taller than the screen holds
+};
+
+void PrintTo(const RepairedProject& c, std::ostream* out) { *out << c.name; }
+
+class RepairBoxOnASmallScreenTest : public SmallScreenWindowTest,
+                                    public ::testing::WithParamInterface<RepairedProject> {
+protected:
+    QString writeProject(const RepairedProject& c)
+    {
+        projectgen::ProjectShape shape;
+        shape.nodes = c.nodes;
+        shape.linesPerNode = 1;
+        shape.edges = 0;
+        QJsonObject project = QJsonDocument::fromJson(QByteArray::fromStdString(projectgen::generateProject(shape))).object();
+        QJsonArray nodes = project.value("nodes").toArray();
+        for (int i = 0; i < nodes.size(); ++i) {
+            QJsonObject node = nodes.at(i).toObject();
+            node.insert("id", 90001 + i);
+            if (c.titleLength > 0) {
+                const QString title =
+                    S("传送带末端工位夹爪气缸第%1号").arg(i + 1).leftJustified(c.titleLength, QChar(0x4EF6));
+                QJsonObject content = node.value("Content").toObject();
+                content.insert("object_title", title);
+                node.insert("title", title);
+                node.insert("Content", content);
+            }
+            nodes.replace(i, node);
+        }
+        project.insert("nodes", nodes);
+        const QString path = dir.filePath(QStringLiteral("repaired.json"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(project).toJson());
+        return path;
+    }
+
+    QTemporaryDir dir;
+};
+
+// The message of an opened project with many repairs, or with long ones,
+// shown as the window shows it on this screen: the box lies on the screen,
+// the text is all there and scrolls where it is taller than the box, and its
+// one button, 确定, is in view and takes a click. A short message is Qt's
+// own box, as before.
+TEST_P(RepairBoxOnASmallScreenTest, FitsTheScreenAndItsButtonTakesAClick)
+{
+    const RepairedProject& c = GetParam();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    open(writeProject(c));
+    const QStringList warnings = dialogs->askedOf("warning");
+    ASSERT_EQ(warnings.size(), 1) << dialogs->asked.join('\n').toStdString();
+    const QString title = warnings.first().section('|', 1, 1);
+    const QString text = warnings.first().section('|', 2);
+    ASSERT_EQ(title, S("项目已修复"));
+    ASSERT_EQ(text.count(S("超出上限")), std::min(c.nodes, 20)) << text.toStdString();
+
+    bool looked = false;
+    bool scrolls = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        QPointer<QWidget> box = QApplication::activeModalWidget();
+        if (!box) {
+            ADD_FAILURE() << "no box shown";
+            return;
+        }
+        looked = true;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+        EXPECT_EQ(box->windowTitle(), title);
+        EXPECT_EQ(qobject_cast<QMessageBox*>(box.data()) != nullptr, !c.scrolls) << "Qt's box where the text fits";
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(box->frameGeometry())) << placeOf(box->frameGeometry()) << " on " << placeOf(screen);
+        if (auto* view = box->findChild<QTextEdit*>()) {
+            EXPECT_EQ(view->toPlainText(), text) << "the text word for word";
+            scrolls = view->verticalScrollBar()->maximum() > 0;
+            EXPECT_TRUE(scrolls || view->document()->size().height() <= view->viewport()->height())
+                << "lines out of view that no scroll bar reaches";
+            EXPECT_TRUE(holdingArea(view, box).contains(rectIn(view, box)));
+        }
+        QList<QPushButton*> buttons;
+        for (QPushButton* button : box->findChildren<QPushButton*>())
+            if (button->isVisible())
+                buttons << button;
+        if (buttons.size() != 1) {
+            ADD_FAILURE() << buttons.size() << " buttons";
+            box->close();
+            return;
+        }
+        QPushButton* ok = buttons.first();
+        auto* row = qobject_cast<QDialogButtonBox*>(ok->parentWidget());
+        EXPECT_TRUE(row && row->standardButton(ok) == QDialogButtonBox::Ok);
+        EXPECT_TRUE(ok->isDefault() && ok->hasFocus()) << "Enter and Space answer the box";
+        const QPoint middle = ok->mapToGlobal(ok->rect().center());
+        EXPECT_TRUE(screen.contains(middle)) << "确定 at " << middle.x() << "," << middle.y();
+        EXPECT_EQ(box->childAt(box->mapFromGlobal(middle)), ok) << "确定 is covered";
+        QTest::mouseClick(ok, Qt::LeftButton);
+        if (box && box->isVisible()) {
+            ADD_FAILURE() << "确定 did not close the box";
+            box->close();
+        }
+    });
+    QtUserDialogs().warning(window.get(), title, text);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(scrolls, c.scrolls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, RepairBoxOnASmallScreenTest,
+                         ::testing::Values(RepairedProject{"ManyRepairs", 150, 14, true},
+                                           RepairedProject{"TwentyLongRepairs", 20, 60, true},
+                                           RepairedProject{"ThreeRepairs", 3, 0, false}),
+                         [](const ::testing::TestParamInfo<RepairedProject>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
