@@ -124,6 +124,8 @@ void GlobalInstructionSearchPanel::runGlobalInstructionSearch(const QString& key
     }
     if (keyword.isEmpty())
         return;
+    // The rows name the nodes as their open edit dialogs show them.
+    scene->commitPendingEdits();
     const instructionsearch::Result result =
         instructionsearch::search(instructionsearch::programsOf(*scene), keyword);
     // All rows at once, without repainting or re-sorting per cell: a large

@@ -35,6 +35,8 @@ void MainWindow::copySelection()
     FlowChartScene* canvas = scene ? scene->getFcScene().data() : nullptr;
     if (!canvas)
         return;
+    // The copy holds the nodes as their open edit dialogs show them.
+    scene->commitPendingEdits();
     const nodeclipboard::Copied copied = nodeclipboard::copy(selectedNodes(*canvas), scene->getEdges());
     if (copied.nodes == 0) {
         showTemporaryMessage(QStringLiteral("没有选中节点可复制"));

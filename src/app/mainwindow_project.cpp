@@ -54,6 +54,11 @@ bool withLoadProgress(QWidget* window, const std::shared_ptr<Scene>& scene, cons
 
 bool MainWindow::askSaveChanges()
 {
+    // An edit an open node edit dialog has not written back yet has not
+    // marked the project either: taken now, it is asked about and saved
+    // like any other, instead of going with the project unasked.
+    if (scene)
+        scene->commitPendingEdits();
     if (!projectModified)
         return true;
     switch (dialogs().askSaveChanges(this, QStringLiteral("保存更改"), QStringLiteral("项目已被修改，是否保存更改？"))) {

@@ -132,6 +132,10 @@ void AIChatManager::sendMessage(const QString& message)
         spdlog::warn("AIChatManager: 尝试发送空消息，已忽略");
         return;
     }
+    // The project context every reply is given reads the nodes as their
+    // open edit dialogs show them.
+    if (const std::shared_ptr<Scene> project = scene.lock())
+        project->commitPendingEdits();
     spdlog::info("AIChatManager: 收到用户消息，长度={} 字符", message.length());
     const ChatMessage userMessage = ChatMessage::create(ChatMessage::User, message);
     addMessageToHistory(userMessage);

@@ -7,6 +7,7 @@
 #include "dialogs/user_dialogs.h"
 #include "dialogs/wrapping_row_layout.h"
 #include "graph/node_node.h"
+#include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
 
 #include <QAction>
@@ -342,6 +343,12 @@ QString NodeAIAssistant::buildNodeContext() const
     const std::shared_ptr<Node> current = node.lock();
     if (!current)
         return QString();
+    // The view shows the open edit dialog's fields, but its property and
+    // object tables and its socket counts reach the node only with the
+    // dialog's write-back: taken first, the assistant is told the node the
+    // user sees.
+    if (const std::shared_ptr<Scene> scene = current->getScene().lock())
+        scene->commitPendingEdits();
     return nodeContextText(NodeContextSource::of(*current, contentWidget.data()));
 }
 

@@ -1,12 +1,15 @@
 #include "app/communication_dialog.h"
 #include "app/global_encoding_view.h"
+#include "app/global_instruction_search.h"
 #include "app/image_text.h"
 #include "app/mainwindow.h"
 #include "app/simulator_dialog.h"
+#include "assistant/ai_chat_manager.h"
 #include "assistant/node_ai_assistant.h"
 #include "window_fixture.h"
 #include "diagrams/mermaid_preview_widget.h"
 #include "encoding_pane/node_encoding_pane.h"
+#include "graph/node_graphics_node.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
@@ -26,8 +29,11 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -275,15 +281,16 @@ INSTANTIATE_TEST_SUITE_P(
 // --- readers of the project while a dialog's write-back is still waiting ---
 
 // The conveyor example opened from a file of its own, the first node's edit
-// dialog open over it with a line typed into its program: what every reader
-// of the project must read without the event loop turning.
+// dialog open over it with a line typed into its program (and, for some
+// readers, another of its fields edited): what every reader of the project
+// must read without the event loop turning.
 class PendingEditReaderTest;
 
 struct ReaderCase {
     const char* what;
     const char* typed;   // a line typed before the program's section tail
     void (*read)(PendingEditReaderTest&);
-    // Checks that the reader read the program shown.
+    // Checks that the reader read what the dialog showed.
     void (*check)(PendingEditReaderTest&);
 };
 
@@ -310,7 +317,7 @@ public:
         testsupport::LogCapture quiet;
         content = firstContent();
         dialog = openDialog(content);
-        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog.data(), nullptr);
         QCoreApplication::processEvents();
     }
     void TearDown() override
@@ -343,9 +350,25 @@ public:
     }
     void expectFileHoldsTheProgramShown(const QString& path)
     {
-        EXPECT_EQ(programInFile(path), shown());
+        EXPECT_EQ(programInFile(path), programShown);
         EXPECT_FALSE(window->isProjectModified());
     }
+    // Leaving the project (closing the window, 新建, 打开, a recent file)
+    // right after the edit: the window asks whether to save it, and 保存
+    // writes the program shown.
+    void answerSave() { dialogs->saveChangesAnswers = {QMessageBox::Save}; }
+    void expectAskedAndSaved()
+    {
+        EXPECT_EQ(dialogs->askedOf(S("question")), QStringList{S("question|保存更改|项目已被修改，是否保存更改？")});
+        expectFileHoldsTheProgramShown(projectPath);
+    }
+    // The first node's card selected alone, for the Edit menu's commands.
+    void selectFirstNode()
+    {
+        window->getScene()->getNodes().first()->getGrNode()->setSelected(true);
+    }
+    // The program of the node the last paste made.
+    QString pastedProgram() const { return window->getScene()->getNodes().last()->content().programCode(); }
 
     ProgramImageResult currentImage() const
     {
@@ -375,8 +398,11 @@ public:
     QString projectPath;
     ProgramImageResult imageBefore;
     QDMNodeContentWidget* content = nullptr;
-    NodeEditDialog* dialog = nullptr;
+    // Gone once the reader closed the project or cut the node.
+    QPointer<NodeEditDialog> dialog;
+    QString programShown;   // the program as the dialog shows it after the edit
     QByteArray downloaded;
+    QString assistantContext;
 };
 
 // A line typed into an open dialog is read by the command that follows at
@@ -386,13 +412,16 @@ TEST_P(PendingEditReaderTest, ReadsTheProgramShown)
 {
     const ReaderCase& c = GetParam();
     type(S(c.typed));
+    programShown = shown();
     ASSERT_TRUE(dialog->autoSaveTimer()->isActive());
     {
         testsupport::LogCapture quiet;
         c.read(*this);
     }
     c.check(*this);
-    EXPECT_FALSE(dialog->autoSaveTimer()->isActive());
+    if (dialog) {
+        EXPECT_FALSE(dialog->autoSaveTimer()->isActive());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -453,6 +482,90 @@ INSTANTIATE_TEST_SUITE_P(
                        auto* simulator = PendingEditReaderTest::topLevel<SimulatorDialog>();
                        ASSERT_NE(simulator, nullptr);
                        EXPECT_EQ(simulator->importField()->text(), t.imageShown().text);
+                   }},
+        ReaderCase{"close window", kWrongLine,
+                   [](PendingEditReaderTest& t) {
+                       t.answerSave();
+                       t.window->close();
+                   },
+                   [](PendingEditReaderTest& t) { t.expectAskedAndSaved(); }},
+        ReaderCase{"new project", kWrongLine,
+                   [](PendingEditReaderTest& t) {
+                       t.answerSave();
+                       t.window->newProject();
+                   },
+                   [](PendingEditReaderTest& t) { t.expectAskedAndSaved(); }},
+        ReaderCase{"open project", kWrongLine,
+                   [](PendingEditReaderTest& t) {
+                       t.answerSave();
+                       t.dialogs->openAnswers = {t.projectPath};
+                       t.window->openProject();
+                   },
+                   [](PendingEditReaderTest& t) {
+                       t.expectAskedAndSaved();
+                       EXPECT_EQ(t.window->getScene()->getNodes().first()->content().programCode(), t.programShown);
+                   }},
+        ReaderCase{"recent file", kWrongLine,
+                   [](PendingEditReaderTest& t) {
+                       t.answerSave();
+                       for (QAction* recent : t.window->getRecentFilesMenu()->actions())
+                           if (recent->data().toString() == t.projectPath)
+                               recent->trigger();
+                   },
+                   [](PendingEditReaderTest& t) { t.expectAskedAndSaved(); }},
+        ReaderCase{"copy", kWrongLine,
+                   [](PendingEditReaderTest& t) {
+                       t.selectFirstNode();
+                       t.window->copySelection();
+                       t.window->pasteSelection();
+                   },
+                   [](PendingEditReaderTest& t) { EXPECT_EQ(t.pastedProgram(), t.programShown); }},
+        ReaderCase{"cut", kWrongLine,
+                   [](PendingEditReaderTest& t) {
+                       t.selectFirstNode();
+                       t.window->cutSelection();
+                       t.window->pasteSelection();
+                   },
+                   [](PendingEditReaderTest& t) { EXPECT_EQ(t.pastedProgram(), t.programShown); }},
+        // The rows name the node by the title its dialog shows.
+        ReaderCase{"instruction search", kWrongLine,
+                   [](PendingEditReaderTest& t) {
+                       t.dialog->titleEdit()->setText(S("主传送带"));
+                       t.window->getGlobalSearchPanel()->runGlobalInstructionSearch(S("胡乱"));
+                   },
+                   [](PendingEditReaderTest& t) {
+                       const QTableWidget* rows = t.window->getGlobalSearchPanel()->resultTable();
+                       ASSERT_EQ(rows->rowCount(), 1);
+                       EXPECT_EQ(rows->item(0, 0)->text(), S("主传送带 (ID 1)"));
+                       EXPECT_EQ(rows->item(0, 2)->text(), S("8 行"));
+                   }},
+        // The chat dock's project analysis names the nodes by the titles
+        // their dialogs show.
+        ReaderCase{"assistant project context", kWrongLine,
+                   [](PendingEditReaderTest& t) {
+                       t.dialog->titleEdit()->setText(S("主传送带"));
+                       t.window->getAIChatManager()->sendMessage(S("请分析当前项目的结构"));
+                   },
+                   [](PendingEditReaderTest& t) {
+                       const QList<ChatMessage> history = t.window->getAIChatManager()->getHistory();
+                       ASSERT_FALSE(history.isEmpty());
+                       EXPECT_EQ(history.last().role, ChatMessage::Assistant);
+                       EXPECT_TRUE(history.last().content.contains(S("主传送带"))) << history.last().content.toStdString();
+                   }},
+        // The node assistant tells a property's value as the dialog's table
+        // shows it.
+        ReaderCase{"node assistant context", kWrongLine,
+                   [](PendingEditReaderTest& t) {
+                       t.dialog->propertiesTable()->topLevelItem(0)->setText(1, S("1.5"));
+                       auto* assistant =
+                           qobject_cast<NodeAIAssistant*>(t.dialog->rightPane(NodeEditDialog::AssistantPane));
+                       if (assistant)
+                           t.assistantContext = assistant->buildNodeContext();
+                   },
+                   [](PendingEditReaderTest& t) {
+                       EXPECT_TRUE(t.assistantContext.contains(S("- 属性: 速度 (类型: double) = 1.5\n")))
+                           << t.assistantContext.toStdString();
+                       EXPECT_TRUE(t.assistantContext.contains(S("[胡乱]")));
                    }}));
 
 // The encoding pane of one node reads the nodes around it as their open
