@@ -2,9 +2,12 @@
 
 #include "graph/node_scene.h"
 
+#include <algorithm>
+
 LoadProgressDialog::LoadProgressDialog(QWidget* window, Scene& scene, int minimumDurationMs, int updateIntervalMs)
     : m_scene(scene), m_dialog(QStringLiteral("正在加载节点和连线…"), QString(), 0, 1, window),
-      m_minimumDurationMs(minimumDurationMs), m_updateIntervalMs(updateIntervalMs)
+      m_minimumDurationMs(minimumDurationMs), m_updateIntervalMs(updateIntervalMs),
+      m_nextUpdateAfterMs(updateIntervalMs)
 {
     m_dialog.setWindowTitle(QStringLiteral("打开项目"));
     m_dialog.setWindowModality(Qt::WindowModal);
@@ -27,10 +30,17 @@ LoadProgressDialog::~LoadProgressDialog()
 
 void LoadProgressDialog::show(int done, int total)
 {
-    if (done < total && (m_sinceStart.elapsed() < m_minimumDurationMs || m_sinceUpdate.elapsed() < m_updateIntervalMs))
+    if (done < total && (m_sinceStart.elapsed() < m_minimumDurationMs || m_sinceUpdate.elapsed() < m_nextUpdateAfterMs))
         return;
-    m_sinceUpdate.restart();
+    // The update that brings the dialog up turns no event loop; the window
+    // repaints from the next one on.
+    const bool repaints = m_dialog.isVisible();
+    QElapsedTimer update;
+    update.start();
     if (m_dialog.maximum() != total)
         m_dialog.setMaximum(total > 0 ? total : 1);
     m_dialog.setValue(done);
+    if (repaints)
+        m_nextUpdateAfterMs = std::max<qint64>(m_updateIntervalMs, kLoadPerUpdate * update.elapsed());
+    m_sinceUpdate.restart();
 }

@@ -19,6 +19,12 @@ public:
     // loop pass that repaints the window, and a few a second keep it
     // answering without slowing the load much.
     static constexpr int kUpdateIntervalMs = 200;
+    // A repaint costs more the more the window shows (a canvas of many
+    // thousand edges takes seconds): after an update the load works at
+    // least this many times as long as the update took before the next, so
+    // that the updates of a large project add a share of its load, not a
+    // repaint of everything built so far every few items.
+    static constexpr int kLoadPerUpdate = 4;
 
     LoadProgressDialog(QWidget* window, Scene& scene, int minimumDurationMs = kMinimumDurationMs,
                        int updateIntervalMs = kUpdateIntervalMs);
@@ -35,6 +41,7 @@ private:
     QProgressDialog m_dialog;
     int m_minimumDurationMs;
     int m_updateIntervalMs;
+    qint64 m_nextUpdateAfterMs;   // of load since the last update
     QElapsedTimer m_sinceStart;
     QElapsedTimer m_sinceUpdate;
 };
