@@ -59,6 +59,21 @@ bool exactly(const QInputEvent* event, Qt::KeyboardModifiers modifiers)
     return event->modifiers() == modifiers;
 }
 
+// Whether two paths have the same elements, to the bit: one drawn in the
+// other's place gives the same pixels.
+bool samePath(const QPainterPath& a, const QPainterPath& b)
+{
+    if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
+        return false;
+    for (int i = 0; i < a.elementCount(); ++i) {
+        const QPainterPath::Element& x = a.elementAt(i);
+        const QPainterPath::Element& y = b.elementAt(i);
+        if (x.type != y.type || x.x != y.x || x.y != y.y)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 FlowChartView::FlowChartView(QWidget* parent)
@@ -354,17 +369,25 @@ void FlowChartView::drawGridAndEdges(QPainter* painter, const QRectF& rect)
     });
     // A path handed to a painter caches what the engine makes of it: a band
     // that draws paths draws copies of its own, made here before the bands
-    // start. Strokes flattened on the device only read their path.
+    // start. Strokes flattened on the device only read their path. Edges
+    // lying on one another (many between the same two sockets) share one
+    // copy, so that a band keeps what the engine made of it once for all of
+    // them rather than once for each until the paint ends.
     const bool drawsPaths = std::any_of(strokes.begin(), strokes.end(),
                                         [](const QDMGraphicsEdge::Stroke& stroke) { return !stroke.onDevice; });
     std::vector<std::vector<QDMGraphicsEdge::Stroke>> strokesOfBand(drawsPaths ? size_t(bands) : 0, strokes);
     for (std::vector<QDMGraphicsEdge::Stroke>& own : strokesOfBand) {
-        for (QDMGraphicsEdge::Stroke& stroke : own) {
-            if (!stroke.onDevice) {
-                QPainterPath copy;
-                copy.addPath(stroke.path);
-                stroke.path = copy;
+        const QPainterPath* copied = nullptr;   // of `strokes`, the path last copied
+        QPainterPath copy;
+        for (size_t i = 0; i < own.size(); ++i) {
+            if (own[i].onDevice)
+                continue;
+            if (!copied || !samePath(*copied, strokes[i].path)) {
+                copy = QPainterPath();
+                copy.addPath(strokes[i].path);
+                copied = &strokes[i].path;
             }
+            own[i].path = copy;
         }
     }
     paintInBands(m_paintedRegion, box, bands,

@@ -104,6 +104,37 @@ TEST_F(CanvasPictureTest, CloseUpEdgesDrawnByTheViewAreWhatTheItemsDraw)
 
 namespace graphtest {
 
+// Edges lying on one another, as many between the same two sockets do, are
+// drawn by the view in bands at once as the items draw them one by one:
+// each of them in its own place and pen, whether it lies on the edge drawn
+// before it or not.
+TEST_F(CanvasPictureTest, StackedEdgesDrawnInBandsAreWhatTheItemsDraw)
+{
+    const auto a = nodeAt("a", QPointF(0, 0), 2, 2);
+    const auto b = nodeAt("b", QPointF(700, 300), 2, 2);
+    const auto c = nodeAt("c", QPointF(1400, -100), 2, 2);
+    std::vector<std::shared_ptr<Edge>> stack;
+    for (int i = 0; i < 3; ++i)
+        stack.push_back(connect(output(a), userInput(b), EDGEPATHTYPE::BEZIER));
+    // Next to the stack, on a socket beside its end, and between its copies.
+    connect(output(a), userInput(b, 1), EDGEPATHTYPE::BEZIER);
+    stack.push_back(connect(output(a), userInput(b), EDGEPATHTYPE::BEZIER));
+    connect(output(b, 1), userInput(c), EDGEPATHTYPE::DIRECT);
+    connect(output(b, 1), userInput(c), EDGEPATHTYPE::DIRECT);
+    stack.back()->getGrEdge()->setSelected(true);
+    view->centerOn(QPointF(700, 200));
+    const QImage drawn = shown();
+    // Every edge lies wholly in the view: the view draws each as its path,
+    // as the items do.
+    EXPECT_EQ(differingPixels(drawn, drawnByItems()), 0);
+    const QRect stackArea = view->mapFromScene(stack.back()->getGrEdge()->sceneBoundingRect()).boundingRect();
+    EXPECT_GT(pixelsOfColour(drawn, stackArea, QColor::fromString("#00ff00")), 20) << "the selected copy";
+}
+
+} // namespace graphtest
+
+namespace graphtest {
+
 // Close up each edge is flattened once for the whole view, the band
 // threads sharing the edges, and each band draws the pieces reaching its
 // rows: the pixels of every band flattening the edges for its own rows.
