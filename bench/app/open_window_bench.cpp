@@ -5,10 +5,10 @@
 // level with its pattern, written to /dev/null, so formatting costs what it
 // costs in the window.
 //
-// Counters: the nodes and edges loaded, the top-level widgets after the open
-// and how many of them have a native window (the window and its few menus,
-// never one per node), and the peak resident size of the process so far
-// (the sizes run in ascending order).
+// Counters: the nodes and edges loaded, the repairs the load told, the
+// top-level widgets after the open and how many of them have a native
+// window (the window and its few menus, never one per node), and the peak
+// resident size of the process so far (the sizes run in ascending order).
 #include "support/project_generator.h"
 
 #include "app/mainwindow.h"
@@ -41,12 +41,11 @@ double peakRssMiB()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_OpenInWindow(benchmark::State& state)
+// Opens a project of `shape` through File > Open, as often as the state
+// runs, and counts what the window shows of it.
+void openInWindow(benchmark::State& state, const projectgen::ProjectShape& shape)
 {
     QTemporaryDir dir;
-    projectgen::ProjectShape shape;
-    shape.nodes = int(state.range(0));
-    shape.edges = shape.nodes * 3 / 2;
     const QString path = dir.filePath(QStringLiteral("large_project.json"));
     {
         QFile file(path);
@@ -72,12 +71,18 @@ void BM_OpenInWindow(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QCoreApplication::processEvents();
     }
-    if (!dialogs->askedOf("warning").isEmpty() || window->getCurrentProjectPath() != path) {
+    // A load that repaired the file tells so in a warning of its own title;
+    // only the error's means the project did not open.
+    const bool refused = std::any_of(dialogs->asked.cbegin(), dialogs->asked.cend(), [](const QString& asked) {
+        return asked.startsWith(QStringLiteral("warning|错误|"));
+    });
+    if (refused || window->getCurrentProjectPath() != path) {
         state.SkipWithError("the project did not open");
         return;
     }
     state.counters["nodes"] = double(window->getScene()->getNodes().size());
     state.counters["edges"] = double(window->getScene()->getEdges().size());
+    state.counters["repairs"] = double(window->getScene()->loadRepairs().size());
     // Widgets shown on the canvas through a proxy are top-level widgets
     // without a window of their own; only the window and its popups may
     // have one.
@@ -90,10 +95,58 @@ void BM_OpenInWindow(benchmark::State& state)
     QCoreApplication::processEvents();
 }
 
+void BM_OpenInWindow(benchmark::State& state)
+{
+    projectgen::ProjectShape shape;
+    shape.nodes = int(state.range(0));
+    shape.edges = shape.nodes * 3 / 2;
+    openInWindow(state, shape);
+}
+
+// Nodes with ten outputs and ten user inputs each and two program lines,
+// joined by N edges: the open should grow with N alone, whatever the edges
+// share.
+projectgen::ProjectShape edgeHeavyShape(int nodes, int edges, projectgen::EdgePlan plan)
+{
+    projectgen::ProjectShape shape;
+    shape.userInputs = 10;
+    shape.outputs = 10;
+    shape.nodes = nodes;
+    shape.linesPerNode = 2;
+    shape.edges = edges;
+    shape.edgePlan = plan;
+    return shape;
+}
+
+// A file whose one edge was copied N times: every copy after the first is
+// given a new id, and each is told. The second argument puts every copy
+// on the same two sockets (1) or each on sockets of its own (0).
+void BM_OpenEdgesSharingOneIdInWindow(benchmark::State& state)
+{
+    const int edges = int(state.range(0));
+    const bool onePair = state.range(1) != 0;
+    projectgen::ProjectShape shape = onePair ? edgeHeavyShape(100, edges, projectgen::EdgePlan::Shared)
+                                             : edgeHeavyShape(edges / 10, edges, projectgen::EdgePlan::Distinct);
+    shape.edgesShareOneId = true;
+    openInWindow(state, shape);
+}
+
+// N edges between the same two sockets of a project of 100 nodes.
+void BM_OpenEdgesOnOneSocketPairInWindow(benchmark::State& state)
+{
+    openInWindow(state, edgeHeavyShape(100, int(state.range(0)), projectgen::EdgePlan::Shared));
+}
+
 // Each open after the first replaces the project the previous one opened,
 // as a user reopening a file does; the 1,000-node run is the base of the
 // ratio.
 BENCHMARK(BM_OpenInWindow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Four times the edges should cost about four times as much.
+BENCHMARK(BM_OpenEdgesSharingOneIdInWindow)
+    ->ArgsProduct({{10000, 40000}, {0, 1}})
+    ->ArgNames({"edges", "one_pair"})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_OpenEdgesOnOneSocketPairInWindow)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

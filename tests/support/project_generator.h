@@ -26,6 +26,9 @@ struct ProjectShape {
     int userInputs = 2;   // per node, besides the two fixed inputs
     int outputs = 2;
     EdgePlan edgePlan = EdgePlan::Random;
+    // Every edge under the id of the first, as a file whose edge was copied
+    // over and over holds them.
+    bool edgesShareOneId = false;
     // When set, the instruction of line `line` (from 0) of node `node` (from
     // 0), such as "[延时_数值模式_100]-->"; otherwise the lines cycle
     // through a few forms.
@@ -137,7 +140,7 @@ inline std::string generateProject(const ProjectShape& shape)
             start = socketBase(from) + std::uint32_t(2 + shape.userInputs + socket);
             end = socketBase((from + 1) % shape.nodes) + std::uint32_t(2 + socket);
         }
-        out += "{\"id\":" + std::to_string(20001 + e) + ",\"edge_type\":3,\"strat\":" + std::to_string(start) +
+        out += "{\"id\":" + std::to_string(20001 + (shape.edgesShareOneId ? 0 : e)) + ",\"edge_type\":3,\"strat\":" + std::to_string(start) +
                ",\"end\":" + std::to_string(end) + "}";
     }
     out += "],\"systemParams\":{\"powerOnRestoreM\":-1,\"delayUnitMs\":10}}";
