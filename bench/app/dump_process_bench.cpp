@@ -159,6 +159,7 @@ void runDumpBenchmark(benchmark::State& state, int linesPerNode)
     shape.nodes = int(state.range(0));
     shape.linesPerNode = linesPerNode;
     shape.edges = shape.nodes * 3 / 2;
+    shape.actions = 0;   // the image holds every node
     const std::optional<std::string> exe = findOrvanta(state);
     if (!exe)
         return;
@@ -266,6 +267,7 @@ void BM_DumpProcess_FpgaLinesAgainstDelayLines(benchmark::State& state)
     fpga.nodes = 200;
     fpga.linesPerNode = 20;
     fpga.edges = 300;
+    fpga.actions = 0;   // the image holds every node
     projectgen::ProjectShape delay = fpga;
     fpga.lineAt = [](int, int line) { return fpgaLine(line); };
     delay.lineAt = [](int, int) { return std::string(kDelayLine); };
@@ -280,6 +282,7 @@ void BM_DumpProcess_OneFpgaLineInTwelve(benchmark::State& state)
     withFpga.nodes = 1000;
     withFpga.linesPerNode = 12;
     withFpga.edges = 1500;
+    withFpga.actions = 0;   // the image holds every node
     projectgen::ProjectShape without = withFpga;
     withFpga.lineAt = [](int node, int line) {
         return line == 0 ? fpgaLine(node % 20) : std::string(kMixedLines[(node + line) % 4]);

@@ -5,6 +5,12 @@
 // level with its pattern, written to /dev/null, so formatting costs what it
 // costs in the window.
 //
+// The nodes carry a few properties, states and actions each, as a user's
+// do (an image holds the actions of the first nodes only, so the status
+// bar counts such a project's image as one that cannot be built); the
+// open of 10,000 nodes with none of them (details 0) is the base against
+// which the project tree's share of the open shows.
+//
 // Counters: the nodes and edges loaded, the repairs the load told, the
 // top-level widgets after the open and how many of them have a native
 // window (the window and its few menus, never one per node), and the peak
@@ -100,6 +106,8 @@ void BM_OpenInWindow(benchmark::State& state)
     projectgen::ProjectShape shape;
     shape.nodes = int(state.range(0));
     shape.edges = shape.nodes * 3 / 2;
+    if (state.range(1) == 0)
+        shape.properties = shape.states = shape.actions = 0;
     openInWindow(state, shape);
 }
 
@@ -140,7 +148,15 @@ void BM_OpenEdgesOnOneSocketPairInWindow(benchmark::State& state)
 // Each open after the first replaces the project the previous one opened,
 // as a user reopening a file does; the 1,000-node run is the base of the
 // ratio.
-BENCHMARK(BM_OpenInWindow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OpenInWindow)
+    ->ArgNames({"nodes", "details"})
+    ->Args({1000, 1})
+    ->Args({5000, 1})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 // Four times the edges should cost about four times as much.
 BENCHMARK(BM_OpenEdgesSharingOneIdInWindow)
     ->ArgsProduct({{10000, 40000}, {0, 1}})

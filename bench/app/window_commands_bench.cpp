@@ -4,6 +4,9 @@
 //    to end), counters "builds" per burst and "longest_turn_ms", the
 //    longest the window answered nothing meanwhile;
 //  - copy and paste of the selected nodes with their internal edges;
+//  - a paste of 100 nodes into a large project in the shown window, until
+//    the project tree shows them as pasted (counter "shown_lists": the
+//    property, state and action lists of the pasted nodes' tree items);
 //  - select all and delete, every question answered yes, until the event
 //    loop has freed the removed cards (counter "left": nodes still there).
 #include "../support/offscreen_app.h"
@@ -16,6 +19,7 @@
 #include "graph/node_graphics_node.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
+#include "project_tree/project_manager.h"
 #include "variables/typed_variable_manager.h"
 
 #include <benchmark/benchmark.h>
@@ -26,22 +30,34 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidgetItem>
 
 #include <memory>
 
 namespace {
 
-std::unique_ptr<MainWindow> windowWithProject(int nodes, QTemporaryDir& dir)
+// A generated project of `nodes` nodes with 1.5 edges per node.
+projectgen::ProjectShape projectOf(int nodes)
 {
     projectgen::ProjectShape shape;
     shape.nodes = nodes;
     shape.edges = nodes * 3 / 2;
+    return shape;
+}
+
+std::unique_ptr<MainWindow> windowWithProject(const projectgen::ProjectShape& shape, QTemporaryDir& dir,
+                                              bool shown = false)
+{
     const QString path = dir.filePath(QStringLiteral("project.json"));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(QByteArray::fromStdString(projectgen::generateProject(shape)));
     file.close();
     auto window = std::make_unique<MainWindow>();
+    if (shown) {
+        window->resize(1600, 900);
+        window->show();
+    }
     if (!window->loadProjectForDump(path))
         return nullptr;
     QCoreApplication::processEvents();
@@ -51,7 +67,9 @@ std::unique_ptr<MainWindow> windowWithProject(int nodes, QTemporaryDir& dir)
 void BM_ByteCountAfterBurst(benchmark::State& state)
 {
     QTemporaryDir dir;
-    auto window = windowWithProject(int(state.range(0)), dir);
+    projectgen::ProjectShape shape = projectOf(int(state.range(0)));
+    shape.actions = 0;   // counted is an image that holds every node
+    auto window = windowWithProject(shape, dir);
     if (!window) {
         state.SkipWithError("the project did not load");
         return;
@@ -91,7 +109,7 @@ BENCHMARK(BM_ByteCountAfterBurst)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 void BM_CopyPasteNodes(benchmark::State& state)
 {
     QTemporaryDir dir;
-    auto window = windowWithProject(int(state.range(0)), dir);
+    auto window = windowWithProject(projectOf(int(state.range(0))), dir);
     if (!window) {
         state.SkipWithError("the project did not load");
         return;
@@ -119,12 +137,56 @@ void BM_CopyPasteNodes(benchmark::State& state)
 }
 BENCHMARK(BM_CopyPasteNodes)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// 100 nodes copied and pasted into a project that then holds the argument's
+// number of nodes, in the shown window, including the pass of the event
+// loop on which the project tree catches up with the pasted nodes.
+void BM_PasteIntoLargeProject(benchmark::State& state)
+{
+    constexpr int kPasted = 100;
+    QTemporaryDir dir;
+    auto window = windowWithProject(projectOf(int(state.range(0)) - kPasted), dir, true);
+    if (!window) {
+        state.SkipWithError("the project did not load");
+        return;
+    }
+    const auto original = window->getScene()->getNodes();
+    window->getScene()->getFcScene()->clearSelection();
+    for (int i = 0; i < kPasted; ++i)
+        original.at(i)->getGrNode()->setSelected(true);
+    window->copySelection();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        window->pasteSelection();
+        QCoreApplication::processEvents();
+
+        state.PauseTiming();
+        int lists = 0;
+        for (const auto& node : window->getScene()->getNodes())
+            if (!original.contains(node))
+                if (QTreeWidgetItem* item = window->getProjectManager()->findItemByNode(node))
+                    lists += item->childCount();
+        state.counters["shown_lists"] = double(lists);
+        for (const auto& node : window->getScene()->getNodes())
+            if (!original.contains(node))
+                node->remove();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PasteIntoLargeProject)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
 void BM_SelectAllAndDelete(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto window = windowWithProject(int(state.range(0)), dir);
+        auto window = windowWithProject(projectOf(int(state.range(0))), dir);
         auto* canvasView = window ? qobject_cast<FlowChartView*>(window->getView()) : nullptr;
         if (!canvasView) {
             state.SkipWithError("the project did not load");
@@ -153,7 +215,7 @@ void BM_NewProjectOverALoadedOne(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto window = windowWithProject(int(state.range(0)), dir);
+        auto window = windowWithProject(projectOf(int(state.range(0))), dir);
         if (!window) {
             state.SkipWithError("the project did not load");
             return;

@@ -1,9 +1,9 @@
 #pragma once
 
 // Builds the text of a synthetic project file for benchmarks: a grid of
-// nodes, each with a program of sequential instruction lines, joined by
-// edges from output sockets to user input sockets of other nodes. The same
-// sizes always give the same text.
+// nodes, each with a few properties, states and actions and a program of
+// sequential instruction lines, joined by edges from output sockets to user
+// input sockets of other nodes. The same sizes always give the same text.
 
 #include <algorithm>
 #include <cstdint>
@@ -29,6 +29,14 @@ struct ProjectShape {
     // Every edge under the id of the first, as a file whose edge was copied
     // over and over holds them.
     bool edgesShareOneId = false;
+    // What each node's content lists, as a user's machine objects do; zero
+    // leaves the list empty. The image's action table keeps where a node's
+    // program starts in one byte, so an image holds the actions only of
+    // nodes that start within its first 256 instruction records: a project
+    // to be encoded whole gets no actions.
+    int properties = 2;
+    int states = 3;
+    int actions = 2;
     // When set, the instruction of line `line` (from 0) of node `node` (from
     // 0), such as "[延时_数值模式_100]-->"; otherwise the lines cycle
     // through a few forms.
@@ -69,6 +77,43 @@ inline std::string programText(int nodeIndex, int lines, const std::function<std
     return text;
 }
 
+// The content's "properties", "states" and "actions" members of node
+// `nodeIndex`: names a user would give, numbered once they repeat ("速度",
+// "位置", "方向", "速度2", ...), each state and action described for its node.
+inline std::string detailLists(const ProjectShape& shape, int nodeIndex)
+{
+    struct Property {
+        const char* name;
+        const char* value;
+        const char* type;
+    };
+    static const Property kProperties[] = {{"速度", "0.5", "double"}, {"位置", "100", "int"}, {"方向", "正转", "string"}};
+    static const char* const kStates[] = {"停止", "运行", "故障"};
+    static const char* const kActions[] = {"启动", "停止", "复位"};
+    auto numbered = [](const char* name, int i) { return std::string(name) + (i < 3 ? "" : std::to_string(i / 3 + 1)); };
+    const std::string node = "节点" + std::to_string(nodeIndex + 1);
+    std::string out = "\"properties\":[";
+    for (int i = 0; i < shape.properties; ++i) {
+        const Property& p = kProperties[i % 3];
+        out += std::string(i ? "," : "") + "{\"name\":\"" + numbered(p.name, i) + "\",\"value\":\"" + p.value +
+               "\",\"type\":\"" + p.type + "\"}";
+    }
+    out += "],\"states\":[";
+    for (int i = 0; i < shape.states; ++i) {
+        const std::string name = numbered(kStates[i % 3], i);
+        out += std::string(i ? "," : "") + "{\"name\":\"" + name + "\",\"description\":\"" + node + name +
+               "\",\"mutex\":[]}";
+    }
+    out += "],\"actions\":[";
+    for (int i = 0; i < shape.actions; ++i) {
+        const std::string name = numbered(kActions[i % 3], i);
+        out += std::string(i ? "," : "") + "{\"name\":\"" + name + "\",\"description\":\"" + node + name +
+               "\",\"triggered\":false,\"priorityTriggered\":false}";
+    }
+    out += "]";
+    return out;
+}
+
 inline std::string socket(std::uint32_t id, int index, int position, int type)
 {
     return "{\"id\":" + std::to_string(id) + ",\"index\":" + std::to_string(index) + ",\"position\":" +
@@ -107,7 +152,7 @@ inline std::string generateProject(const ProjectShape& shape)
             out += detail::socket(base + std::uint32_t(2 + shape.userInputs + j), j, 3, 2);
         }
         out += "],\"Content\":{\"object_title\":\"节点" + std::to_string(n + 1) +
-               "\",\"description\":\"\",\"properties\":[],\"states\":[],\"actions\":[],\"objects\":[],"
+               "\",\"description\":\"\"," + detail::detailLists(shape, n) + ",\"objects\":[],"
                "\"input_socket_count\":" + std::to_string(shape.userInputs) +
                ",\"output_socket_count\":" + std::to_string(shape.outputs) +
                ",\"editing_flag\":false,\"program_code\":\"";
