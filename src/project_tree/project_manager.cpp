@@ -279,17 +279,28 @@ void ProjectManager::addNodeDetails(QTreeWidgetItem* item, std::shared_ptr<Node>
 {
     if (!item || !node)
         return;
+    // The lists are built apart from the tree and join the node's item in
+    // one insertion: within the tree, every value set on an item and the
+    // first child a collapsed item gets make the view search the rows it
+    // shows, which made catching up with a large project quadratic.
+    QList<QTreeWidgetItem*> lists;
+    const auto addList = [&](ProjectItemType type, const QString& text, const QString& tip) {
+        auto* list = new QTreeWidgetItem;
+        setupItemData(list, {type, text, tip, QVariant()});
+        lists.append(list);
+        return list;
+    };
+    const auto addEntry = [&](QTreeWidgetItem* list, ProjectItemType type, const QString& text, const QString& tip) {
+        QTreeWidgetItem* entry = createTreeItem(list, {type, text, tip, QVariant()});
+        entry->setIcon(0, getNodeIcon(type));
+    };
     const NodeContent& content = node->content();
     const NodeContent::PropertyMap properties = content.getProperties();
     if (!properties.isEmpty()) {
-        QTreeWidgetItem* list = createTreeItem(
-            item, {ProjectItemType::Property, QStringLiteral("属性"), QStringLiteral("节点属性列表"), QVariant()});
-        for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
-            QTreeWidgetItem* entry = createTreeItem(
-                list, {ProjectItemType::Property, QStringLiteral("%1: %2").arg(it.key(), it.value().first),
-                       QStringLiteral("类型: %1").arg(it.value().second), QVariant()});
-            entry->setIcon(0, getNodeIcon(ProjectItemType::Property));
-        }
+        QTreeWidgetItem* list = addList(ProjectItemType::Property, QStringLiteral("属性"), QStringLiteral("节点属性列表"));
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+            addEntry(list, ProjectItemType::Property, QStringLiteral("%1: %2").arg(it.key(), it.value().first),
+                     QStringLiteral("类型: %1").arg(it.value().second));
     }
     struct Section {
         ProjectItemType type;
@@ -304,13 +315,12 @@ void ProjectManager::addNodeDetails(QTreeWidgetItem* item, std::shared_ptr<Node>
     for (const Section& section : sections) {
         if (section.entries.isEmpty())
             continue;
-        QTreeWidgetItem* list = createTreeItem(
-            item, {section.type, QString::fromUtf8(section.text), QString::fromUtf8(section.tip), QVariant()});
-        for (auto it = section.entries.cbegin(); it != section.entries.cend(); ++it) {
-            QTreeWidgetItem* entry = createTreeItem(list, {section.type, it.key(), it.value(), QVariant()});
-            entry->setIcon(0, getNodeIcon(section.type));
-        }
+        QTreeWidgetItem* list = addList(section.type, QString::fromUtf8(section.text), QString::fromUtf8(section.tip));
+        for (auto it = section.entries.cbegin(); it != section.entries.cend(); ++it)
+            addEntry(list, section.type, it.key(), it.value());
     }
+    if (!lists.isEmpty())
+        item->addChildren(lists);
 }
 
 void ProjectManager::addNodeVariableTable(std::shared_ptr<Node> node)

@@ -167,8 +167,9 @@ bool ProjectManager::showNode(const std::shared_ptr<Node>& node)
     const QString title = node->getTitle();
     item->setData(0, Qt::DisplayRole, title);
     item->setData(0, Qt::ToolTipRole, getNodeDescription(node));
-    while (item->childCount() > 0)
-        deleteItem(item->child(item->childCount() - 1));
+    // The old lists leave the tree together, as the new ones join it.
+    for (QTreeWidgetItem* list : item->takeChildren())
+        deleteItem(list);
     addNodeDetails(item, node);
     if (QTreeWidgetItem* table = nodeVariableTableItems.value(node)) {
         table->setData(0, Qt::DisplayRole, QStringLiteral("📋 %1 - 变量").arg(title));

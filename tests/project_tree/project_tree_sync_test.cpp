@@ -4,6 +4,7 @@
 
 #include "support/case_name.h"
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QSignalSpy>
 
@@ -132,19 +133,24 @@ TEST_F(TreeSyncTest, ARenamedNodeRefreshesItsItems)
     EXPECT_EQ(manager->findVariableTableItem(a)->toolTip(0), "节点 送料 的局部变量表");
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(manager->itemData(item).name, "A");
+    // A later change shows the lists anew, in place of the old ones.
+    a->content().addAction("启动", "开始");
+    a->setTitle("送料台");
+    EXPECT_EQ(shownRows(item), (QStringList{"状态 | 节点状态列表", "  就绪 | 等待", "动作 | 节点动作列表", "  启动 | 开始"}));
+    EXPECT_EQ(manager->itemData(item->child(1)->child(0)).type, ProjectItemType::Action);
 }
 
 // The scene announces a node while it is read, before its content names
 // it: once the load or paste is done, its items show the node as read (the
-// content's title, the description, the lists), and catching up with it
-// is no change of the project.
+// content's title, the description, the lists with their entries), and
+// catching up with it is no change of the project.
 struct BuiltNodeCase {
     const char* what;
     bool byLoad;          // else built from the object as a paste does
     const char* content;  // the node's "Content" object
     const char* title;
     const char* tip;
-    QStringList lists;
+    QStringList rows;     // beneath the node's item
 };
 
 void PrintTo(const BuiltNodeCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
@@ -180,7 +186,7 @@ TEST_P(BuiltNodeTest, ItsItemsShowTheNodeAsRead)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(0), QString::fromUtf8(c.title));
     EXPECT_EQ(item->toolTip(0), QString::fromUtf8(c.tip));
-    EXPECT_EQ(childTexts(item), c.lists);
+    EXPECT_EQ(shownRows(item), c.rows);
     EXPECT_EQ(manager->findVariableTableItem(built)->text(0), QStringLiteral("📋 %1 - 变量").arg(QString::fromUtf8(c.title)));
     EXPECT_EQ(manager->findVariableTableItem(built)->toolTip(0), QStringLiteral("节点 %1 的局部变量表").arg(QString::fromUtf8(c.title)));
     EXPECT_EQ(changed.count(), changesWhileBuilt);
@@ -191,13 +197,103 @@ const char* const kBeltContent =
     R"("states":[{"name":"运行","description":"传送带运行","mutex":[]}],)"
     R"("actions":[{"name":"启动","description":"启动传送带","triggered":false,"priorityTriggered":false}]})";
 
+const QStringList kBeltRows = {"属性 | 节点属性列表", "  速度: 0.5 | 类型: double", "状态 | 节点状态列表",
+                               "  运行 | 传送带运行",  "动作 | 节点动作列表",      "  启动 | 启动传送带"};
+
+// The file lists each kind against the order of its names.
+const char* const kLiftContent =
+    R"({"object_title":"升降台","properties":[{"name":"速度","value":"0.5","type":"double"},{"name":"位置","value":"100","type":"int"}],)"
+    R"("states":[{"name":"运行","description":"升降中","mutex":[]},{"name":"停止","description":"停在原位","mutex":[]}],)"
+    R"("actions":[{"name":"启动","description":"开始升降","triggered":false,"priorityTriggered":false},)"
+    R"({"name":"停止","description":"停下","triggered":false,"priorityTriggered":false}]})";
+
 INSTANTIATE_TEST_SUITE_P(
     Nodes, BuiltNodeTest,
     ::testing::Values(
-        BuiltNodeCase{"loaded, renamed by its content", true, kBeltContent, "传送带", "输送工件到分拣位", {"属性", "状态", "动作"}},
-        BuiltNodeCase{"pasted, renamed by its content", false, kBeltContent, "传送带", "输送工件到分拣位", {"属性", "状态", "动作"}},
+        BuiltNodeCase{"loaded, renamed by its content", true, kBeltContent, "传送带", "输送工件到分拣位", kBeltRows},
+        BuiltNodeCase{"pasted, renamed by its content", false, kBeltContent, "传送带", "输送工件到分拣位", kBeltRows},
         BuiltNodeCase{"loaded, its content without a title", true, R"({"states":[{"name":"停止","description":"","mutex":[]}]})",
-                      "传送\uFFFD\uFFFD带", "传送\uFFFD\uFFFD带 - 输入:0, 输出:0", {"状态"}}));
+                      "传送\uFFFD\uFFFD带", "传送\uFFFD\uFFFD带 - 输入:0, 输出:0", {"状态 | 节点状态列表", "  停止 | "}},
+        BuiltNodeCase{"pasted, two of each kind in the order of their names", false, kLiftContent, "升降台",
+                      "升降台 - 输入:0, 输出:0",
+                      {"属性 | 节点属性列表", "  位置: 100 | 类型: int", "  速度: 0.5 | 类型: double",
+                       "状态 | 节点状态列表", "  停止 | 停在原位", "  运行 | 升降中", "动作 | 节点动作列表",
+                       "  停止 | 停下", "  启动 | 开始升降"}},
+        BuiltNodeCase{"loaded, nothing listed", true, R"({"object_title":"空","description":"无内容"})", "空", "无内容",
+                      {}}));
+
+// Nodes read together, into a shown tree that holds others already, are
+// caught up with on one pass of the event loop, each as it was read; the
+// view hears of each node's lists once, as a whole, and of no value set
+// on an item beneath a node.
+TEST_F(TreeSyncTest, NodesReadTogetherAreShownAsReadInOnePass)
+{
+    follow();
+    makeNode("已有");
+    tree->resize(300, 400);
+    tree->show();
+    QCoreApplication::processEvents();
+    rapidjson::Document document;
+    document.Parse((std::string(R"({"nodes":[)") +                                                //
+                    R"({"id":1,"title":"传送带","inputs":[],"outputs":[],"Content":)" + kBeltContent + "}," +
+                    R"({"id":2,"title":"旧名","inputs":[],"outputs":[],"Content":)" + kLiftContent + "}," +
+                    R"({"id":3,"title":"空","inputs":[],"outputs":[],"Content":{"object_title":"空"}}],"edges":[]})")
+                       .c_str());
+    ASSERT_FALSE(document.HasParseError());
+    QList<std::shared_ptr<Node>> read;
+    for (const rapidjson::Value& entry : document["nodes"].GetArray()) {
+        auto node = std::make_shared<Node>(scene, QStringLiteral("undefined title"));
+        node->deserializePre(entry);
+        node->initUi({}, {});
+        node->deserializePost(entry);
+        read << node;
+    }
+    QAbstractItemModel* model = tree->model();
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy valuesSet(model, &QAbstractItemModel::dataChanged);
+    QCoreApplication::processEvents();
+
+    struct Shown {
+        const char* title;
+        QStringList rows;
+    };
+    const Shown expected[] = {
+        {"传送带", kBeltRows},
+        {"升降台", {"属性 | 节点属性列表", "  位置: 100 | 类型: int", "  速度: 0.5 | 类型: double", "状态 | 节点状态列表",
+                    "  停止 | 停在原位", "  运行 | 升降中", "动作 | 节点动作列表", "  停止 | 停下", "  启动 | 开始升降"}},
+        {"空", {}},
+    };
+    QList<QTreeWidgetItem*> nodeItems;
+    for (int i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(expected[i].title);
+        QTreeWidgetItem* item = manager->findItemByNode(read[i]);
+        ASSERT_NE(item, nullptr);
+        nodeItems << item;
+        EXPECT_EQ(item->text(0), QString::fromUtf8(expected[i].title));
+        EXPECT_EQ(shownRows(item), expected[i].rows);
+        EXPECT_EQ(manager->findVariableTableItem(read[i])->text(0),
+                  QStringLiteral("📋 %1 - 变量").arg(QString::fromUtf8(expected[i].title)));
+    }
+    EXPECT_EQ(childTexts(manager->getNodeGroup()), (QStringList{"已有", "传送带", "升降台", "空"}));
+    // Each list an entry of the record map, as the items made one by one.
+    EXPECT_EQ(manager->itemData(nodeItems[1]->child(0)->child(1)).type, ProjectItemType::Property);
+    EXPECT_EQ(manager->itemData(nodeItems[1]->child(2)).name, "动作");
+
+    QStringList joined;
+    for (const QList<QVariant>& signal : inserted) {
+        QTreeWidgetItem* under = tree->itemFromIndex(signal.at(0).toModelIndex());
+        joined << QStringLiteral("%1: %2-%3").arg(under ? under->text(0) : QStringLiteral("(root)"),
+                                                 signal.at(1).toString(), signal.at(2).toString());
+    }
+    EXPECT_EQ(joined, (QStringList{"传送带: 0-2", "升降台: 0-2"}));
+    QStringList detailsSet;
+    for (const QList<QVariant>& signal : valuesSet) {
+        QTreeWidgetItem* changedItem = tree->itemFromIndex(signal.at(0).toModelIndex());
+        if (changedItem && !nodeItems.contains(changedItem) && changedItem->parent() != manager->getVariableGroup())
+            detailsSet << changedItem->text(0);
+    }
+    EXPECT_EQ(detailsSet, QStringList());
+}
 
 TEST_F(TreeSyncTest, RemovedItemsLeaveNoRecordBehind)
 {

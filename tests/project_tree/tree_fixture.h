@@ -76,6 +76,19 @@ protected:
         return texts;
     }
 
+    // What the user sees beneath an item, row by row in the tree's order:
+    // "text | tool-tip", indented by two blanks a level.
+    static QStringList shownRows(QTreeWidgetItem* item, const QString& indent = {})
+    {
+        QStringList rows;
+        for (int i = 0; item && i < item->childCount(); ++i) {
+            QTreeWidgetItem* child = item->child(i);
+            rows << QStringLiteral("%1%2 | %3").arg(indent, child->text(0), child->toolTip(0));
+            rows << shownRows(child, indent + QStringLiteral("  "));
+        }
+        return rows;
+    }
+
     std::shared_ptr<ScriptedUserDialogs> dialogs = std::make_shared<ScriptedUserDialogs>();
     std::shared_ptr<Scene> scene;
     QObject canvasOwner;
