@@ -6,7 +6,8 @@
 //  - copy and paste of the selected nodes with their internal edges;
 //  - a paste of 100 nodes into a large project in the shown window, until
 //    the project tree shows them as pasted (counter "shown_lists": the
-//    property, state and action lists of the pasted nodes' tree items);
+//    property, state and action lists of the pasted nodes' tree items),
+//    also into one that has reached the largest socket and edge ids;
 //  - select all and delete, every question answered yes, until the event
 //    loop has freed the removed cards (counter "left": nodes still there).
 #include "../support/offscreen_app.h"
@@ -16,9 +17,11 @@
 #include "app/mainwindow.h"
 #include "graph/FlowChartScene.h"
 #include "graph/FlowChartView.h"
+#include "graph/node_edge.h"
 #include "graph/node_graphics_node.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
+#include "graph/node_socket.h"
 #include "project_tree/project_manager.h"
 #include "variables/typed_variable_manager.h"
 
@@ -137,9 +140,11 @@ void BM_CopyPasteNodes(benchmark::State& state)
 }
 BENCHMARK(BM_CopyPasteNodes)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// 100 nodes copied and pasted into a project that then holds the argument's
-// number of nodes, in the shown window, including the pass of the event
-// loop on which the project tree catches up with the pasted nodes.
+// 100 nodes copied and pasted into a project that then holds the first
+// argument's number of nodes, in the shown window, including the pass of
+// the event loop on which the project tree catches up with the pasted
+// nodes. With the second argument set, the project holds the largest
+// socket and edge ids, so that the paste takes the lowest free ones.
 void BM_PasteIntoLargeProject(benchmark::State& state)
 {
     constexpr int kPasted = 100;
@@ -150,6 +155,12 @@ void BM_PasteIntoLargeProject(benchmark::State& state)
         return;
     }
     const auto original = window->getScene()->getNodes();
+    if (state.range(1) != 0) {
+        original.back()->getOutputs().back()->id = Socket::kLargestId;
+        Socket::m_count = Socket::kLargestId;
+        window->getScene()->getEdges().back()->id = Edge::kLargestId;
+        Edge::m_count = Edge::kLargestId;
+    }
     window->getScene()->getFcScene()->clearSelection();
     for (int i = 0; i < kPasted; ++i)
         original.at(i)->getGrNode()->setSelected(true);
@@ -174,9 +185,11 @@ void BM_PasteIntoLargeProject(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PasteIntoLargeProject)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(10000)
+    ->Args({1000, 0})
+    ->Args({5000, 0})
+    ->Args({10000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);

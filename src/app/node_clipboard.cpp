@@ -37,25 +37,26 @@ bool isInternal(const Edge& edge, const QSet<quint32>& socketIds)
     return start && end && socketIds.contains(start->id) && socketIds.contains(end->id);
 }
 
-quint32 nextFreeSocketId(const Scene& scene)
+// The socket counter raised to the largest socket id of `scene`, within
+// the limit, so that the ids counted on from it lie above every socket of
+// the document.
+void raiseSocketCounter(const Scene& scene)
 {
-    quint32 highest = Socket::m_count;
     for (const std::shared_ptr<Node>& node : scene.getNodes())
         for (const auto& list : {node->getInputs(), node->getOutputs()})
             for (const std::shared_ptr<Socket>& socket : list)
-                highest = qMax(highest, socket->id);
-    return highest + 1;
+                Socket::m_count = std::max(Socket::m_count, std::min(socket->id, Socket::kLargestId));
 }
 
-// Gives every socket of one "inputs" or "outputs" array the next free id and
-// records old id to new id (a later socket with the same old id wins).
-void renumberSockets(rapidjson::Value& sockets, quint32& nextId, std::map<quint32, quint32>& socketMap,
-                     Allocator& allocator)
+// Gives every socket of one "inputs" or "outputs" array a new id of the
+// document and records old id to new id (a later socket with the same old
+// id wins).
+void renumberSockets(rapidjson::Value& sockets, Scene& scene, std::map<quint32, quint32>& socketMap, Allocator& allocator)
 {
     for (rapidjson::Value& socket : sockets.GetArray()) {
         if (!socket.IsObject() || socket.ObjectEmpty())
             continue;
-        const quint32 newId = nextId++;
+        const quint32 newId = scene.takeSocketId();
         auto old = socket.FindMember("id");
         if (old == socket.MemberEnd()) {
             socket.AddMember("id", rapidjson::Value(newId), allocator);
@@ -152,20 +153,20 @@ Pasted paste(const QString& text, const std::shared_ptr<Scene>& scene, double of
         beforeBuild();
     Allocator& allocator = document.GetAllocator();
 
-    quint32 nextSocketId = nextFreeSocketId(*scene);
+    // Every socket and edge of the paste, those its nodes make themselves
+    // included, takes its id from the document in one batch.
+    raiseSocketCounter(*scene);
+    const Scene::IdBatch ids(*scene);
     std::map<quint32, quint32> socketMap;
     SocketIndex newSockets;
     for (rapidjson::Value& entry : document["nodes"].GetArray()) {
-        // A node made sockets of its own from the counter (inputs the text
-        // lacks): the next node's sockets are numbered after them.
-        nextSocketId = std::max(nextSocketId, Socket::m_count + 1);
         ++pasted.nodeEntries;
         if (!entry.IsObject())
             entry.SetObject();
         for (const char* key : {"inputs", "outputs"}) {
             auto sockets = entry.FindMember(key);
             if (sockets != entry.MemberEnd() && sockets->value.IsArray())
-                renumberSockets(sockets->value, nextSocketId, socketMap, allocator);
+                renumberSockets(sockets->value, *scene, socketMap, allocator);
         }
         shift(entry, "pos_x", offset);
         shift(entry, "pos_y", offset);
@@ -179,7 +180,6 @@ Pasted paste(const QString& text, const std::shared_ptr<Scene>& scene, double of
                 newSockets.insert(socket->id, socket);
         pasted.nodes.append(node);
     }
-    Socket::m_count = std::max(Socket::m_count, nextSocketId - 1);
 
     auto edges = document.FindMember("edges");
     if (edges == document.MemberEnd() || !edges->value.IsArray())

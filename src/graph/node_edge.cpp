@@ -15,6 +15,15 @@ quint32 Edge::m_count = 20000;
 namespace {
 constexpr quint32 kEdgeIdLimit = 29999;
 
+// The document hands out the ids of its edges; an edge outside any
+// document counts on.
+quint32 newEdgeId(const std::weak_ptr<Scene>& scene)
+{
+    if (const std::shared_ptr<Scene> document = scene.lock())
+        return document->takeEdgeId();
+    return ++Edge::m_count;
+}
+
 QPointF socketScenePos(const std::shared_ptr<Socket>& socket)
 {
     QPointF pos = socket->getSocketPostion();
@@ -25,14 +34,14 @@ QPointF socketScenePos(const std::shared_ptr<Socket>& socket)
 } // namespace
 
 Edge::Edge(std::weak_ptr<Scene> scene, EDGEPATHTYPE type)
-    : m_scene(std::move(scene)), m_pathType(type), id(++m_count)
+    : m_scene(std::move(scene)), m_pathType(type), id(newEdgeId(m_scene))
 {
 }
 
 Edge::Edge(std::weak_ptr<Scene> scene, std::weak_ptr<Socket> start, std::weak_ptr<Socket> end,
            EDGEPATHTYPE type)
     : m_scene(std::move(scene)), m_startSocket(std::move(start)), m_endSocket(std::move(end)),
-      m_pathType(type), id(++m_count)
+      m_pathType(type), id(newEdgeId(m_scene))
 {
     spdlog::info("Edge已生成");
 }

@@ -64,8 +64,9 @@ public:
     EDGEPATHTYPE getPathType() const { return m_pathType; }
 
     static quint32 m_count;
-    // Ids read from a file above this are replaced on load, so that the
-    // counter that continues after them never wraps to 0.
+    // Ids read from a file above this are replaced on load, and no edge is
+    // given a larger one: once the counter has reached it, a new edge takes
+    // the lowest id free (Scene::takeEdgeId).
     static constexpr quint32 kLargestId = 0x7FFFFFFF;
 
 private:

@@ -1,6 +1,7 @@
 #include "graph/node_scene.h"
 
 #include "graph/FlowChartScene.h"
+#include "graph/free_ids.h"
 #include "graph/graph_json.h"
 #include "graph/item_retirement.h"
 #include "graph/json_parse_reason.h"
@@ -186,16 +187,9 @@ std::vector<IdChange> repairIds(const std::vector<IdClaim>& items, quint32 large
             hold(*item.id, i);
         }
     }
-    quint32 lowest = 0;
+    freeids::Cursor lowest(1, 1, largest, [&holder](quint32 id) { return holder.contains(id); });
     const auto freeId = [&](int position) {
-        quint32 id = 0;
-        if (next < largest) {
-            id = ++next;
-        } else {
-            while (lowest < largest && holder.contains(lowest + 1))
-                ++lowest;
-            id = lowest < largest ? ++lowest : ++next;
-        }
+        const quint32 id = freeids::take(next, largest, [&lowest] { return lowest.take(); });
         holder.insert(id, position);
         return id;
     };
@@ -213,28 +207,22 @@ std::vector<IdChange> repairIds(const std::vector<IdClaim>& items, quint32 large
     return changes;
 }
 
-// Hands out socket ids that `used` does not hold, each once: on from `from`
-// while within Socket::kLargestId, then on from the lowest, 1, so that no id
-// it gives lies beyond the limit. A document holds far fewer sockets than
-// there are ids, so a free one is always found.
-class SocketIdSource {
-public:
-    SocketIdSource(quint32 from, std::function<bool(quint32)> used) : m_next(from), m_used(std::move(used)) {}
-    quint32 take()
-    {
-        for (;;) {
-            if (m_next == 0 || m_next > Socket::kLargestId)
-                m_next = 1;
-            const quint32 id = m_next++;
-            if (!m_used(id))
-                return id;
-        }
-    }
+// Socket ids that `used` does not hold, each once: on from `from` while
+// within Socket::kLargestId, then on from the lowest, 1, so that no id it
+// gives lies beyond the limit.
+freeids::Cursor socketIdsFrom(quint32 from, std::function<bool(quint32)> used)
+{
+    return freeids::Cursor(from, 1, Socket::kLargestId, std::move(used));
+}
 
-private:
-    quint32 m_next;
-    std::function<bool(quint32)> m_used;
-};
+// The next of them. A document holds far fewer sockets than there are ids,
+// so one is always free (the fallback is never reached).
+quint32 nextSocketId(freeids::Cursor& ids)
+{
+    const std::optional<quint32> id = ids.take();
+    Q_ASSERT(id);
+    return id.value_or(Socket::kLargestId);
+}
 
 // Every socket id the file's edges name as their start or end.
 QSet<quint32> socketIdsNamedByEdges(const rapidjson::Value& root)
@@ -418,12 +406,13 @@ quint32 Scene::takeNodeId()
 {
     // A load gives its nodes the file's ids; what it cannot take is
     // repaired once all are read (repairNodeIds).
-    if (Node::m_count < nodeids::kLargestKept || m_loading)
+    if (m_loading)
         return ++Node::m_count;
-    quint32 lowest = nodeids::kSmallest;
-    for (auto it = m_nodeIdUse.lowerBound(lowest); it != m_nodeIdUse.cend() && it.key() == lowest; ++it)
-        ++lowest;
-    return lowest <= nodeids::kLargestKept ? lowest : ++Node::m_count;
+    return freeids::take(Node::m_count, nodeids::kLargestKept, [this] {
+        return freeids::Cursor(nodeids::kSmallest, nodeids::kSmallest, nodeids::kLargestKept,
+                               [this](quint32 id) { return m_nodeIdUse.contains(id); })
+            .take();
+    });
 }
 
 quint32 Scene::freeNodeIdCount() const
@@ -435,10 +424,31 @@ quint32 Scene::freeNodeIdCount() const
     return nodeids::kLargestKept + 1 - nodeids::kSmallest - held;
 }
 
-quint32 Scene::takeSocketId()
+// The runs of socket and edge ids of a batch.
+struct Scene::IdRuns {
+    explicit IdRuns(const Scene& scene)
+        : sockets(Socket::m_count, Socket::kLargestId, [&scene] { return scene.heldSocketIds(); }),
+          edges(Edge::m_count, Edge::kLargestId, [&scene] { return scene.heldEdgeIds(); })
+    {
+    }
+    freeids::Run sockets;
+    freeids::Run edges;
+};
+
+Scene::IdBatch::IdBatch(Scene& scene) : m_scene(scene), m_opened(!scene.m_idRuns)
 {
-    if (Socket::m_count < Socket::kLargestId || m_loading)
-        return ++Socket::m_count;
+    if (m_opened)
+        m_scene.m_idRuns = std::make_unique<IdRuns>(m_scene);
+}
+
+Scene::IdBatch::~IdBatch()
+{
+    if (m_opened)
+        m_scene.m_idRuns.reset();
+}
+
+QSet<quint32> Scene::heldSocketIds() const
+{
     QSet<quint32> held;
     for (const std::shared_ptr<Node>& node : m_nodes.items()) {
         for (const auto& list : {node->getInputs(), node->getOutputs()}) {
@@ -446,7 +456,34 @@ quint32 Scene::takeSocketId()
                 held.insert(socket->id);
         }
     }
-    return SocketIdSource(1, [&held](quint32 id) { return held.contains(id); }).take();
+    return held;
+}
+
+QSet<quint32> Scene::heldEdgeIds() const
+{
+    QSet<quint32> held;
+    held.reserve(m_edges.size());
+    for (const std::shared_ptr<Edge>& edge : m_edges.items())
+        held.insert(edge->id);
+    return held;
+}
+
+quint32 Scene::takeSocketId()
+{
+    if (m_loading)
+        return ++Socket::m_count;
+    if (m_idRuns)
+        return m_idRuns->sockets.take();
+    return IdRuns(*this).sockets.take();
+}
+
+quint32 Scene::takeEdgeId()
+{
+    if (m_loading)
+        return ++Edge::m_count;
+    if (m_idRuns)
+        return m_idRuns->edges.take();
+    return IdRuns(*this).edges.take();
 }
 
 QString Scene::nodeAddRefusal(int count) const
@@ -632,14 +669,14 @@ void Scene::deduplicateSocketIds(const ReservedSocketId& reserved)
     QSet<quint32> handedOut;
     // The new ids go on from the counter itself; the counter stays one above
     // the largest handed out, and within the limit.
-    SocketIdSource freeIds(Socket::m_count, [&](quint32 id) {
+    freeids::Cursor freeIds = socketIdsFrom(Socket::m_count, [&](quint32 id) {
         return std::binary_search(inUse.begin(), inUse.end(), id) || handedOut.contains(id) || reserved(id);
     });
     int repaired = 0;
     for (const Group& group : groups) {
         for (size_t k = group.begin + 1; k < group.end; ++k) {
             Socket* socket = entries[k].socket;
-            const quint32 newId = freeIds.take();
+            const quint32 newId = nextSocketId(freeIds);
             const quint32 oldId = socket->id;
             socket->id = newId;
             if (newId >= Socket::m_count)
@@ -795,9 +832,9 @@ void Scene::replaceUnusableSocketIds(const ReservedSocketId& reserved)
             }
         }
     }
-    SocketIdSource freeIds(Socket::m_count, [&](quint32 id) { return inUse.contains(id) || reserved(id); });
+    freeids::Cursor freeIds = socketIdsFrom(Socket::m_count, [&](quint32 id) { return inUse.contains(id) || reserved(id); });
     const auto freeId = [&] {
-        const quint32 id = freeIds.take();
+        const quint32 id = nextSocketId(freeIds);
         inUse.insert(id);
         Socket::m_count = std::max(Socket::m_count, id);
         return id;

@@ -82,6 +82,27 @@ public:
     // holds. A load takes the next one all the same and gives the sockets
     // it cannot keep another once every node is read.
     quint32 takeSocketId();
+    // The same for a new edge (Edge's constructor asks for it), within
+    // Edge::kLargestId; a load repairs the ids of its edges once all are
+    // read.
+    quint32 takeEdgeId();
+    // Open while one command builds many sockets and edges (a paste): the
+    // ids they take are picked as above, but the ids the document holds are
+    // gathered at most once for the whole batch, when a counter has reached
+    // its limit, instead of once for each new socket or edge. The ids the
+    // batch hands out are held from then on, also by items not built yet.
+    // A batch opened inside another is part of it.
+    class IdBatch {
+    public:
+        explicit IdBatch(Scene& scene);
+        ~IdBatch();
+        IdBatch(const IdBatch&) = delete;
+        IdBatch& operator=(const IdBatch&) = delete;
+
+    private:
+        Scene& m_scene;
+        bool m_opened;
+    };
 
     // Edits a higher layer still holds for the document's nodes without
     // having written them yet (an open node edit dialog writes its edits
@@ -208,6 +229,9 @@ private:
     void forgetNodeId(const Node& node);
     // The ids up to nodeids::kLargestKept that no node holds.
     quint32 freeNodeIdCount() const;
+    // The ids the document's sockets and edges hold.
+    QSet<quint32> heldSocketIds() const;
+    QSet<quint32> heldEdgeIds() const;
 
     double m_width;
     double m_height;
@@ -224,6 +248,9 @@ private:
     bool m_bulkRemoval = false;
     bool m_deferCanvasInsertion = false;
     bool m_loading = false;
+    // The socket and edge ids of the open IdBatch.
+    struct IdRuns;
+    std::unique_ptr<IdRuns> m_idRuns;
     // Socket ids above the range, by the socket that now has another id,
     // for the edges of the same load.
     QHash<quint32, std::weak_ptr<Socket>> m_replacedSocketIds;

@@ -10,6 +10,7 @@
 
 #include "graph/FlowChartView.h"
 #include "graph/canvas_prompts.h"
+#include "graph/node_edge.h"
 #include "graph/node_graphics_node.h"
 #include "graph/node_ids.h"
 #include "graph/node_socket.h"
@@ -18,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -300,46 +302,132 @@ TEST_F(NodeIdRoundTripTest, NodesPastTheLargestKeptIdWithAGapReopenWithTheirIds)
     EXPECT_EQ(scene().getNodes().last()->id, 5001u);
 }
 
-// A project holding the largest socket id: the sockets the load makes
-// (传送带's inputs, which the file lacks) and those of a node added
-// afterwards take ids within the limit, none twice, so that the project
-// saved reopens quietly, as it was saved.
-TEST_F(NodeIdRoundTripTest, AProjectAtTheLargestSocketIdReopensQuietly)
-{
-    QJsonObject root = exampleProject();
-    editNode(root, 0, [](QJsonObject& belt) { belt.insert("inputs", QJsonArray()); });
-    editNode(root, 1, [](QJsonObject& sorter) {
-        QJsonArray outputs = sorter.value("outputs").toArray();
-        QJsonObject output = outputs.at(0).toObject();
-        output.insert("id", qint64(Socket::kLargestId));
-        outputs.replace(0, output);
-        sorter.insert("outputs", outputs);
-    });
-    openText(QJsonDocument(root).toJson());
-    ASSERT_EQ(scene().getNodes().size(), 2);
-    EXPECT_TRUE(window->isProjectModified());
-    toolbarAction(S("添加节点"))->trigger();
-    ASSERT_EQ(scene().getNodes().size(), 3);
-    const auto socketIds = [&] {
+struct LargestIdCase {
+    const char* what;
+    std::function<void(QJsonObject& project)> edit;   // of the bundled example
+    bool repaired;   // whether opening it tells a repair (not of its ids)
+};
+
+void PrintTo(const LargestIdCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
+
+class LargestIdTest : public NodeIdRoundTripTest, public ::testing::WithParamInterface<LargestIdCase> {
+protected:
+    // Draws an edge on the canvas from `from` to `to` as the mouse does.
+    void drawEdge(const std::shared_ptr<Socket>& from, const std::shared_ptr<Socket>& to)
+    {
+        const auto at = [](const std::shared_ptr<Socket>& socket) {
+            return socket->getNode().lock()->getPos() + socket->getSocketPostion();
+        };
+        canvas->centerOn((at(from) + at(to)) / 2);
+        const auto send = [this](QEvent::Type type, QPointF scenePos, Qt::MouseButton button, Qt::MouseButtons held) {
+            const QPoint local = canvas->mapFromScene(scenePos);
+            QMouseEvent event(type, QPointF(local), QPointF(canvas->viewport()->mapToGlobal(local)), button, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(canvas->viewport(), &event);
+        };
+        send(QEvent::MouseButtonPress, at(from), Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step)
+            send(QEvent::MouseMove, at(from) + (at(to) - at(from)) * (step / 4.0), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at(to), Qt::LeftButton, Qt::NoButton);
+    }
+
+    QList<quint32> socketIds()
+    {
         QList<quint32> ids;
         for (const auto& node : scene().getNodes())
             for (const auto& list : {node->getInputs(), node->getOutputs()})
                 for (const auto& socket : list)
                     ids << socket->id;
         return ids;
-    };
-    const QList<quint32> ids = socketIds();
-    EXPECT_EQ(QSet<quint32>(ids.cbegin(), ids.cend()).size(), ids.size());
-    EXPECT_LE(*std::max_element(ids.cbegin(), ids.cend()), Socket::kLargestId);
+    }
+
+    QList<quint32> edgeIds()
+    {
+        QList<quint32> ids;
+        for (const auto& edge : scene().getEdges())
+            ids << edge->id;
+        return ids;
+    }
+
+    static void expectUniqueWithin(const QList<quint32>& ids, quint32 largest, const char* what)
+    {
+        EXPECT_EQ(QSet<quint32>(ids.cbegin(), ids.cend()).size(), ids.size()) << what << ::testing::PrintToString(ids);
+        EXPECT_LE(*std::max_element(ids.cbegin(), ids.cend()), largest) << what;
+    }
+};
+
+// A project holding the largest socket or edge id: the sockets the load
+// makes (传送带's inputs, which the file lacks), those of a node added
+// afterwards and of both nodes pasted, the edge pasted with them and one
+// drawn on the canvas take ids within the limit, none twice, so that the
+// project saved reopens quietly, as it was saved.
+TEST_P(LargestIdTest, AProjectAtTheLimitReopensQuietly)
+{
+    const LargestIdCase& c = GetParam();
+    QJsonObject root = exampleProject();
+    c.edit(root);
+    openText(QJsonDocument(root).toJson());
+    ASSERT_EQ(scene().getNodes().size(), 2);
+    ASSERT_EQ(scene().getEdges().size(), 1);
+    EXPECT_EQ(window->isProjectModified(), c.repaired);
+    const std::shared_ptr<Node> sorter = scene().getNodes().at(1);
+
+    toolbarAction(S("添加节点"))->trigger();
+    ASSERT_EQ(scene().getNodes().size(), 3);
+    scene().getFcScene()->clearSelection();
+    for (int i = 0; i < 2; ++i)
+        scene().getNodes().at(i)->getGrNode()->setSelected(true);
+    entry(S("编辑(&E)"), S("复制(&C)"))->trigger();
+    entry(S("编辑(&E)"), S("粘贴(&P)"))->trigger();
+    ASSERT_EQ(scene().getNodes().size(), 5);
+    ASSERT_EQ(scene().getEdges().size(), 2);
+    // The paste follows the canvas's order of the selected cards.
+    const auto pasted = scene().getNodes().mid(3);
+    const auto found = std::find_if(pasted.cbegin(), pasted.cend(),
+                                    [](const std::shared_ptr<Node>& node) { return node->getTitle() == S("传送带"); });
+    ASSERT_NE(found, pasted.cend());
+    const std::shared_ptr<Node> pastedBelt = *found;
+    drawEdge(sorter->getOutputs().at(0), pastedBelt->getInputs().at(2));
+    ASSERT_EQ(scene().getEdges().size(), 3);
+    EXPECT_EQ(scene().getEdges().last()->getStartSocket().lock(), sorter->getOutputs().at(0));
+
+    const QList<quint32> sockets = socketIds();
+    const QList<quint32> edges = edgeIds();
+    expectUniqueWithin(sockets, Socket::kLargestId, "socket ids");
+    expectUniqueWithin(edges, Edge::kLargestId, "edge ids");
 
     saveAs(path("saved.json"));
     dialogs->asked.clear();
     open(path("saved.json"));
     EXPECT_EQ(dialogs->askedOf("warning"), QStringList());
     EXPECT_FALSE(window->isProjectModified());
-    EXPECT_EQ(socketIds(), ids);
-    ASSERT_EQ(scene().getEdges().size(), 1);
+    EXPECT_EQ(socketIds(), sockets);
+    EXPECT_EQ(edgeIds(), edges);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, LargestIdTest,
+    ::testing::Values(LargestIdCase{"the largest socket id",
+                                    [](QJsonObject& root) {
+                                        editNode(root, 0, [](QJsonObject& belt) { belt.insert("inputs", QJsonArray()); });
+                                        editNode(root, 1, [](QJsonObject& sorter) {
+                                            QJsonArray outputs = sorter.value("outputs").toArray();
+                                            QJsonObject output = outputs.at(0).toObject();
+                                            output.insert("id", qint64(Socket::kLargestId));
+                                            outputs.replace(0, output);
+                                            sorter.insert("outputs", outputs);
+                                        });
+                                    },
+                                    true},
+                      LargestIdCase{"the largest edge id",
+                                    [](QJsonObject& root) {
+                                        QJsonArray edges = root.value("edges").toArray();
+                                        QJsonObject edge = edges.at(0).toObject();
+                                        edge.insert("id", qint64(Edge::kLargestId));
+                                        edges.replace(0, edge);
+                                        root.insert("edges", edges);
+                                    },
+                                    false}));
 
 struct StoredIdCase {
     const char* what;

@@ -84,6 +84,46 @@ TEST_F(SocketEdgeTest, EdgeIdsCountFrom20001AndTheLimitIsOnlyReported)
     EXPECT_TRUE(scene->getEdges().contains(e2));
 }
 
+// Once the counter has reached the largest id a file keeps, a new edge
+// takes the lowest id no edge holds and the counter stays.
+TEST_F(SocketEdgeTest, AtTheLargestEdgeIdNewEdgesTakeTheLowestFreeIds)
+{
+    auto a = makeNode(QStringLiteral("A"), 0, 1);
+    auto b = makeNode(QStringLiteral("B"), 1, 0);
+    connect(a->getOutputs()[0], b->getInputs()[2])->id = 1;
+    connect(a->getOutputs()[0], b->getInputs()[2])->id = Edge::kLargestId;
+    Edge::m_count = Edge::kLargestId;
+    EXPECT_EQ(connect(a->getOutputs()[0], b->getInputs()[2])->id, 2u);
+    EXPECT_EQ(connect(a->getOutputs()[0], b->getInputs()[2])->id, 3u);
+    EXPECT_EQ(Edge::m_count, Edge::kLargestId);
+}
+
+// At the limits, the ids a batch hands out are held until it ends, also
+// while no socket or edge has them yet (a paste numbers the sockets of its
+// text before it builds them); without a batch each new item asks the
+// document again.
+TEST_F(SocketEdgeTest, ABatchHoldsTheIdsItHandsOut)
+{
+    makeNode(QStringLiteral("A"), 0, 1)->getOutputs()[0]->id = Socket::kLargestId;
+    Socket::m_count = Socket::kLargestId;
+    Edge::m_count = Edge::kLargestId;
+    {
+        const Scene::IdBatch batch(*scene);
+        {
+            // Part of the outer one: its end ends nothing.
+            const Scene::IdBatch inner(*scene);
+            EXPECT_EQ(scene->takeSocketId(), 1u);
+            EXPECT_EQ(scene->takeEdgeId(), 1u);
+        }
+        EXPECT_EQ(scene->takeSocketId(), 2u);
+        EXPECT_EQ(scene->takeEdgeId(), 2u);
+    }
+    EXPECT_EQ(scene->takeSocketId(), 1u);
+    EXPECT_EQ(scene->takeSocketId(), 1u);
+    EXPECT_EQ(scene->takeEdgeId(), 1u);
+    EXPECT_EQ(scene->takeEdgeId(), 1u);
+}
+
 TEST_F(SocketEdgeTest, InitUiConnectsDrawsAndAnnounces)
 {
     auto a = makeNode(QStringLiteral("A"), 0, 1);

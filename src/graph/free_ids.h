@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QSet>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+// How a document numbers the new items of one kind (nodes, sockets, edges)
+// so that every id it gives lies within the kind's limit, which a file
+// keeps as it is: the counter's next while the counter lies below the
+// limit, and once it has reached it the lowest id no item holds. A project
+// the program numbered so reopens without a repair however long it lived.
+namespace freeids {
+
+// Hands out the ids from `smallest` to `largest` that `held` does not hold,
+// each once: on from `from`, and past `largest` on from `smallest`, until
+// every id of the range was looked at.
+class Cursor {
+public:
+    Cursor(quint32 from, quint32 smallest, quint32 largest, std::function<bool(quint32)> held)
+        : m_next(from), m_smallest(smallest), m_largest(largest), m_left(quint64(largest) - smallest + 1),
+          m_held(std::move(held))
+    {
+    }
+
+    // None once every id of the range is held or was handed out.
+    std::optional<quint32> take()
+    {
+        while (m_left > 0) {
+            if (m_next < m_smallest || m_next > m_largest)
+                m_next = m_smallest;
+            const quint32 id = m_next++;
+            --m_left;
+            if (!m_held(id))
+                return id;
+        }
+        return std::nullopt;
+    }
+
+private:
+    quint32 m_next;
+    quint32 m_smallest;
+    quint32 m_largest;
+    quint64 m_left;   // ids not yet looked at
+    std::function<bool(quint32)> m_held;
+};
+
+// The id a new item takes from `counter`: the counter's next while the
+// counter lies below `largest` (the counter moves on to it); else the one
+// `lowest` finds, the lowest free id (the counter stays); else, every id up
+// to the limit being held, the counter's next all the same.
+template <typename Lowest>
+quint32 take(quint32& counter, quint32 largest, Lowest&& lowest)
+{
+    if (counter < largest)
+        return ++counter;
+    if (const std::optional<quint32> id = lowest())
+        return *id;
+    return ++counter;
+}
+
+// The ids a run of new items of one kind takes (one new item, or all that
+// a paste builds), each picked as `take` picks it, the lowest free ones
+// counted from 1. The ids the document's items hold are gathered only once
+// the counter has reached the limit, and once for the run, so that a run
+// costs one walk over the document at most; the ids the run handed out
+// before count as held with them, also where no item has them yet.
+class Run {
+public:
+    Run(quint32& counter, quint32 largest, std::function<QSet<quint32>()> gatherHeld)
+        : m_counter(counter), m_largest(largest), m_gatherHeld(std::move(gatherHeld))
+    {
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    quint32 take()
+    {
+        const quint32 id = freeids::take(m_counter, m_largest, [this] {
+            if (!m_lowest) {
+                QSet<quint32> held = m_gatherHeld();
+                held.unite(m_held);
+                m_held = std::move(held);
+                m_lowest.emplace(1, 1, m_largest, [this](quint32 candidate) { return m_held.contains(candidate); });
+            }
+            return m_lowest->take();
+        });
+        // Once the cursor hands them out, none comes twice.
+        if (!m_lowest)
+            m_held.insert(id);
+        return id;
+    }
+
+private:
+    quint32& m_counter;
+    quint32 m_largest;
+    std::function<QSet<quint32>()> m_gatherHeld;
+    // The ids handed out by the counter; with the document's, once gathered.
+    QSet<quint32> m_held;
+    std::optional<Cursor> m_lowest;
+};
+
+} // namespace freeids
