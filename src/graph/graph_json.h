@@ -1,5 +1,7 @@
 #pragma once
 
+#include "node_model/json_integers.h"
+
 #include <rapidjson/document.h>
 
 #include <QJsonDocument>
@@ -43,8 +45,11 @@ QStringList mistypedSections(const rapidjson::Value& object, std::initializer_li
 // An integer member too large (or, for a signed type, too small) for the
 // 32-bit type a reader takes: the number as the file writes it, and whether
 // it lies below the type's range. The user is told such a value is out of
-// range, not that it is no integer. RapidJSON keeps integers of up to 64
-// bits; a wider one is a floating-point number to it, and no integer here.
+// range, not that it is no integer. An integer wider than 64 bits is one
+// too (jsonintegers::isWiderThan64Bits), written as the value RapidJSON
+// read, the double nearest to the file's number (18446744073709551617 is
+// written 18446744073709551616); a negative one is none for an unsigned
+// type, as no negative number is.
 struct BeyondRange {
     QString number;
     bool below = false;
@@ -60,6 +65,8 @@ std::optional<BeyondRange> beyondRange(const rapidjson::Value& object, const cha
         return BeyondRange{QString::number(value->GetUint64()), false};
     if (std::is_signed_v<T> && value->IsInt64() && value->GetInt64() < qint64(std::numeric_limits<T>::min()))
         return BeyondRange{QString::number(value->GetInt64()), true};
+    if (jsonintegers::isWiderThan64Bits(*value) && (std::is_signed_v<T> || value->GetDouble() > 0))
+        return BeyondRange{QString::number(value->GetDouble(), 'f', 0), value->GetDouble() < 0};
     return std::nullopt;
 }
 

@@ -582,26 +582,28 @@ void readSocketMember(const rapidjson::Value& element, const SocketMember& m, in
         note(QStringLiteral("%1的“%2”不是整数，%3").arg(socket(), QString::fromUtf8(m.key), QString::fromUtf8(m.outcome)));
 }
 
-// A socket object's "id" as the reader takes it: the id, up to 64 bits so
-// that two too large for an id still compare, or none where the file gives
-// none. Where the socket cannot keep what the file gives, `told` makes the
-// line that tells the user the id it gets instead.
+// A socket object's "id" as the reader takes it: the id, or the integer
+// too large for an id as the file writes it, so that two such still
+// compare; neither where the file gives none. Where the socket cannot keep
+// what the file gives, `told` makes the line that tells the user the id it
+// gets instead.
 struct SocketIdRead {
-    std::optional<quint64> id;
+    std::optional<quint32> id;
+    std::optional<QString> beyondRange;
     std::function<QString(quint32)> told;
 };
 
 SocketIdRead readSocketId(const rapidjson::Value& element, const graphjson::LazyText& socket)
 {
     if (quint32 id = 0; graphjson::readUint(element, "id", id))
-        return {id, {}};
+        return {id, std::nullopt, {}};
     if (const std::optional<graphjson::BeyondRange> beyond = graphjson::beyondRange<quint32>(element, "id")) {
-        return {beyond->number.toULongLong(),
+        return {std::nullopt, beyond->number,
                 [number = beyond->number](quint32 given) { return Socket::outOfRangeRepair(number, given); }};
     }
     const QString told = graphjson::member(element, "id") ? socket() + QStringLiteral("的“id”不是非负整数，已改为 ")
                                                          : socket() + QStringLiteral("缺少“id”，已设为 ");
-    return {std::nullopt, [told](quint32 given) { return told + QString::number(given); }};
+    return {std::nullopt, std::nullopt, [told](quint32 given) { return told + QString::number(given); }};
 }
 
 } // namespace
@@ -645,7 +647,14 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
     const rapidjson::Value* inputs = graphjson::arrayMember(value, "inputs");
     if (inputs) {
         // A socket without an id repeats none.
-        QSet<quint64> seen;
+        QSet<quint32> seen;
+        QSet<QString> seenBeyondRange;
+        const auto repeats = [](auto& seenIds, const auto& id) {
+            if (seenIds.contains(id))
+                return true;
+            seenIds.insert(id);
+            return false;
+        };
         int position = 0;
         for (const rapidjson::Value& element : inputs->GetArray()) {
             ++position;
@@ -656,12 +665,11 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
                 continue;
             }
             SocketIdRead socketId = readSocketId(element, socketName);
-            if (socketId.id) {
-                if (seen.contains(*socketId.id)) {
-                    note(QStringLiteral("节点 %1的输入连接点ID %2 重复，已丢弃重复的连接点").arg(shown()).arg(*socketId.id));
-                    continue;
-                }
-                seen.insert(*socketId.id);
+            if (socketId.id ? repeats(seen, *socketId.id)
+                            : socketId.beyondRange && repeats(seenBeyondRange, *socketId.beyondRange)) {
+                note(QStringLiteral("节点 %1的输入连接点ID %2 重复，已丢弃重复的连接点")
+                         .arg(shown(), socketId.id ? QString::number(*socketId.id) : *socketId.beyondRange));
+                continue;
             }
             int socketPosition = 0;
             int type = 0;

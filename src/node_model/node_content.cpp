@@ -1,5 +1,7 @@
 #include "node_model/node_content.h"
 
+#include "node_model/json_integers.h"
+
 #include <spdlog/spdlog.h>
 
 #include <limits>
@@ -658,7 +660,7 @@ void NodeContent::fromJson(const rapidjson::Value& content, QStringList* repairs
     for (const Count& count : {Count{"input_socket_count", "输入连接点数“input_socket_count”", &NodeContent::setInputSocketCount},
                                Count{"output_socket_count", "输出连接点数“output_socket_count”", &NodeContent::setOutputSocketCount}}) {
         if (const auto held = content.FindMember(count.key);
-            held != content.MemberEnd() && !held->value.IsInt() && (held->value.IsInt64() || held->value.IsUint64()))
+            held != content.MemberEnd() && !held->value.IsInt() && jsonintegers::isInteger(held->value))
             continue;
         const auto what = [&count] { return QString::fromUtf8(count.what); };
         const auto value = read.integer(content, count.key, what);

@@ -569,6 +569,8 @@ INSTANTIATE_TEST_SUITE_P(Ids, DegenerateIdTest,
                                                             "· 节点「传送带」的ID 4294967295 超出上限 20000，已改为 2"},
                                            DegenerateIdCase{"2 to the 32nd", "4294967296",
                                                             "· 节点「传送带」的ID 4294967296 超出上限 20000，已改为 2"},
+                                           DegenerateIdCase{"10 to the 20th", "100000000000000000000",
+                                                            "· 节点「传送带」的ID 100000000000000000000 超出上限 20000，已改为 2"},
                                            DegenerateIdCase{"a fraction", "1.5", kNotAnId},
                                            DegenerateIdCase{"a string", "\"1\"", kNotAnId},
                                            DegenerateIdCase{"no id", "", ""}));

@@ -184,6 +184,18 @@ INSTANTIATE_TEST_SUITE_P(
                    inputs(" 10 与输入连接点列表“inputs”中的用户输入连接点（0 个）不符，已按 10 补齐连接点")}},
         CountCase{"the largest 64-bit number as outputs of 12 listed",
                   "1", 1, "18446744073709551615", 12, 1, 12, {outputs(" 18446744073709551615 超出 0 到 12，已改为 12")}},
+        // So are wider ones, which RapidJSON reads as floating-point numbers.
+        CountCase{"2^64 inputs of none listed",
+                  "18446744073709551616", 0, "0", 0, 10, 0,
+                  {inputs(" 18446744073709551616 超出 0 到 10，已改为 10"),
+                   inputs(" 10 与输入连接点列表“inputs”中的用户输入连接点（0 个）不符，已按 10 补齐连接点")}},
+        CountCase{"10^20 outputs of 12 listed",
+                  "1", 1, "100000000000000000000", 12, 1, 12, {outputs(" 100000000000000000000 超出 0 到 12，已改为 12")}},
+        CountCase{"minus 2^64 outputs of 12 listed",
+                  "1", 1, "-18446744073709551616", 12, 1, 0,
+                  QStringList{outputs(" -18446744073709551616 超出 0 到 12，已改为 0"),
+                              outputs(" 0 与输出连接点列表“outputs”中的连接点（12 个）不符，已按 0 去掉多余的连接点")}
+                      + dropped(2, 13)},
         CountCase{"minus 2^32 inputs of 3 listed",
                   "-4294967296", 3, "1", 1, 0, 1,
                   QStringList{inputs(" -4294967296 超出 0 到 10，已改为 0"),

@@ -237,6 +237,12 @@ const QList<UnreadIdCase>& unreadIdCases()
         {"null", QJsonValue(QJsonValue::Null), notAnId},
         {"2 to the 32nd", qint64(4294967296),
          [](const QString&, quint32 id) { return QStringLiteral("连接点ID 4294967296 超出上限，已改为 %1").arg(id); }},
+        // Written 1.8446744073709552e+19: a value beyond 64 bits is an
+        // integer however the file writes it.
+        {"2 to the 64th", 18446744073709551616.0,
+         [](const QString&, quint32 id) {
+             return QStringLiteral("连接点ID 18446744073709551616 超出上限，已改为 %1").arg(id);
+         }},
     };
     return cases;
 }
