@@ -797,6 +797,9 @@ void Scene::repairNodeIds()
             store->remapNodeIds(moved);
     }
     countNodeIds();
+    // The nodes were announced with the ids they had before the repair:
+    // what lists them by id (the project tree's node group) follows.
+    emit nodesRenumbered();
 }
 
 void Scene::replaceUnusableSocketIds(const ReservedSocketId& reserved)

@@ -90,6 +90,26 @@ TEST_F(WindowTreeTest, ALoadedProjectShowsItsParametersUnmodified)
     EXPECT_FALSE(window->isProjectModified());
 }
 
+// The load announces its nodes before it repairs their ids: the node
+// group lists the ids they end with, also where no edge is read after them
+// (each edge writes the label again).
+TEST_F(WindowTreeTest, TheNodeGroupListsTheIdsAnOpenRepaired)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("p.json");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"nodes":[{"id":0,"title":"甲"},{"id":0,"title":"乙"},{"id":7,"title":"丙"}],"edges":[]})");
+    file.close();
+    open(path);
+    QString ids;
+    for (const std::shared_ptr<Node>& node : scene().getNodes()) {
+        EXPECT_NE(node->id, 0u);
+        ids += QStringLiteral("(%1)").arg(node->id);
+    }
+    EXPECT_EQ(tree().getNodeGroup()->text(0), "节点 " + ids);
+}
+
 TEST_F(WindowTreeTest, TemplateLibraryInsertsIntoTheCanvas)
 {
     const int before = int(scene().getNodes().size());
