@@ -116,6 +116,33 @@ protected:
         window->saveProjectAs();
     }
 
+    // Opens a project of nodes with these ids, each holding a local variable
+    // (name, owning node id), and checks that they are read as the file has
+    // them, telling nothing, and stay so through a save and a reopen.
+    void expectIdsKeptThroughASave(const QList<quint32>& ids,
+                                   const QList<std::pair<const char*, quint32>>& variables)
+    {
+        QMap<QString, QString> owners;
+        for (const auto& [name, node] : variables)
+            owners.insert(QString::fromUtf8(name), QString::number(node));
+        const auto expectKept = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(dialogs->askedOf("warning"), QStringList());
+            EXPECT_FALSE(window->isProjectModified());
+            QList<quint32> read;
+            for (const auto& node : scene().getNodes())
+                read << node->id;
+            EXPECT_EQ(read, ids);
+            EXPECT_EQ(localVariableOwners(), owners);
+        };
+        openText(projectWithIds(ids, localVariables(variables)));
+        expectKept("opened");
+        saveAs(path("saved.json"));
+        dialogs->asked.clear();
+        open(path("saved.json"));
+        expectKept("reopened");
+    }
+
     std::shared_ptr<Node> nodeWithId(quint32 id)
     {
         for (const auto& node : scene().getNodes())
@@ -241,26 +268,7 @@ TEST_F(NodeIdRoundTripTest, NodesPastTheLargestKeptIdReopenWithoutARepair)
     QList<quint32> ids;
     for (quint32 id = 1; id <= nodeids::kLargestKept + 50; ++id)
         ids << id;
-    const auto nodeIds = [&] {
-        QList<quint32> read;
-        for (const auto& node : scene().getNodes())
-            read << node->id;
-        return read;
-    };
-    const QMap<QString, QString> owners{{"G1", "10050"}, {"G2", "50"}};
-    openText(projectWithIds(ids, localVariables({{"G1", 10050}, {"G2", 50}})));
-    EXPECT_EQ(dialogs->askedOf("warning"), QStringList());
-    EXPECT_FALSE(window->isProjectModified());
-    EXPECT_EQ(nodeIds(), ids);
-    EXPECT_EQ(localVariableOwners(), owners);
-
-    saveAs(path("saved.json"));
-    dialogs->asked.clear();
-    open(path("saved.json"));
-    EXPECT_EQ(dialogs->askedOf("warning"), QStringList());
-    EXPECT_FALSE(window->isProjectModified());
-    EXPECT_EQ(nodeIds(), ids);
-    EXPECT_EQ(localVariableOwners(), owners);
+    expectIdsKeptThroughASave(ids, {{"G1", 10050}, {"G2", 50}});
 }
 
 // The program numbers past 10000 only with every id up to it held; a
@@ -276,26 +284,7 @@ TEST_F(NodeIdRoundTripTest, NodesPastTheLargestKeptIdWithAGapReopenWithTheirIds)
         if (id <= 5000 || id > 5100)
             ids << id;
     ASSERT_EQ(ids.size(), 10050);
-    const auto nodeIds = [&] {
-        QList<quint32> read;
-        for (const auto& node : scene().getNodes())
-            read << node->id;
-        return read;
-    };
-    const QMap<QString, QString> owners{{"G1", "10150"}, {"G2", "150"}};
-    openText(projectWithIds(ids, localVariables({{"G1", 10150}, {"G2", 150}})));
-    EXPECT_EQ(dialogs->askedOf("warning"), QStringList());
-    EXPECT_FALSE(window->isProjectModified());
-    EXPECT_EQ(nodeIds(), ids);
-    EXPECT_EQ(localVariableOwners(), owners);
-
-    saveAs(path("saved.json"));
-    dialogs->asked.clear();
-    open(path("saved.json"));
-    EXPECT_EQ(dialogs->askedOf("warning"), QStringList());
-    EXPECT_FALSE(window->isProjectModified());
-    EXPECT_EQ(nodeIds(), ids);
-    EXPECT_EQ(localVariableOwners(), owners);
+    expectIdsKeptThroughASave(ids, {{"G1", 10150}, {"G2", 150}});
 
     toolbarAction(S("添加节点"))->trigger();
     ASSERT_EQ(scene().getNodes().size(), ids.size() + 1);

@@ -108,6 +108,28 @@ protected:
         ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), kSmallScreen)
             << "run with QT_QPA_PLATFORM=offscreen:configfile=tests/app/small_screen/small_screen.json";
     }
+    // The window shown and the edit dialog of its first node opened and
+    // shown; null (with a failure) where either could not be.
+    NodeEditDialog* openFirstNodesDialog()
+    {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) {
+            ADD_FAILURE() << "the window was not shown";
+            return nullptr;
+        }
+        QDMNodeContentWidget* content = QDMNodeContentWidget::of(*window->getScene()->getNodes().first());
+        if (!content) {
+            ADD_FAILURE() << "the first node has no content view";
+            return nullptr;
+        }
+        content->showEditDialog();
+        NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+        if (!dialog || !QTest::qWaitForWindowExposed(dialog)) {
+            ADD_FAILURE() << "the node edit dialog was not shown";
+            return nullptr;
+        }
+        return dialog;
+    }
 };
 
 class WindowsOnASmallScreenTest : public SmallScreenWindowTest, public ::testing::WithParamInterface<OpenedWindow> {};
@@ -279,17 +301,11 @@ void settle()
 // report, show whole in it, their times included.
 TEST_F(SmallScreenWindowTest, NodeDialogsAssistantShowsARepliesWholeInItsColumn)
 {
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     AIChatManager* service = AIChatManager::getInstance();
     ASSERT_EQ(service->getBackend(), AIChatManager::Mock);
     service->clearHistory();
-    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*window->getScene()->getNodes().first());
-    ASSERT_NE(content, nullptr);
-    content->showEditDialog();
-    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    NodeEditDialog* dialog = openFirstNodesDialog();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     dialog->setRightPanelShown(true);
     dialog->rightTabs()->setCurrentIndex(NodeEditDialog::AssistantPane);
     auto* panel = qobject_cast<NodeAIAssistant*>(dialog->rightPane(NodeEditDialog::AssistantPane));
@@ -332,14 +348,8 @@ TEST_F(SmallScreenWindowTest, NodeDialogsAssistantShowsARepliesWholeInItsColumn)
 // which then wraps, as the dialog's views below check).
 TEST_F(SmallScreenWindowTest, TheAssistantsRowStaysOneRowInAWideColumn)
 {
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*window->getScene()->getNodes().first());
-    ASSERT_NE(content, nullptr);
-    content->showEditDialog();
-    NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+    NodeEditDialog* dialog = openFirstNodesDialog();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     dialog->resize(1400, 864);
     dialog->setRightPanelShown(true);
     dialog->rightTabs()->setCurrentIndex(NodeEditDialog::AssistantPane);
