@@ -1,6 +1,7 @@
 #include "app/compile_driver.h"
 
 #include "encoding/instruction_encoder.h"
+#include "graph/node_encoder_source.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "language/family_clock.h"
@@ -8,6 +9,7 @@
 #include "language/instruction_line_checker_context.h"
 #include "language/parsed_line.h"
 #include "language/state_diagram_program.h"
+#include "node_content/node_content_widget.h"
 
 #include <QHash>
 #include <QList>
@@ -50,10 +52,13 @@ int numberOrZero(QStringView digits)
 // The reasons the encoder gives for the lines of a program it cannot encode,
 // by 0-based line index. The encoder runs as the image build runs it, but
 // leaves the variable store alone: compile only checks.
-QHash<int, QString> encoderRefusals(const std::shared_ptr<Node>& node, const QList<ParsedLine>& lines)
+QHash<int, QString> encoderRefusals(const std::shared_ptr<Node>& node, const QString& program,
+                                    const QList<ParsedLine>& lines)
 {
     InstructionEncoder encoder;
-    encoder.setNode(node);
+    // Heads and targets resolve against the program checked, which an open
+    // edit dialog may hold without the node storing it.
+    encoder.setNodeSource(std::make_shared<EditedProgramSource>(node, program));
     encoder.setCommitFpgaVariables(false);
     QHash<int, QString> reasons;
     for (const encoding::RefusedLine& refused : encoder.encodeLines(lines).refused)
@@ -139,8 +144,9 @@ void CompileDriver::compileProgram(QWidget* parent, const std::shared_ptr<Scene>
 {
     if (!scene)
         return;
-    // The check reads the programs as the user sees them, also those an
-    // open edit dialog has not written back yet.
+    // The nodes take what open edit dialogs can still write back; the
+    // programs are then read as the dialogs show them (checkNode), also an
+    // edit whose write-back the dialog refuses.
     scene->commitPendingEdits();
     m_sink.showAllLogLevels();
     m_pendingLog.clear();
@@ -202,7 +208,7 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
     static const QString seqTailEnd = QStringLiteral("段尾])");
     static const QString combTailEnd = QStringLiteral("段尾))");
 
-    const QString code = programToEncode(node->nodeType, node->content().programCode());
+    const QString code = programToEncode(node->nodeType, QDMNodeContentWidget::programShownOf(*node));
     if (code.trimmed().isEmpty())
         return false;
 
@@ -214,7 +220,7 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
     for (const QString& text : texts)
         lines.append(ParsedLine(text));
     if (checker)
-        checker->useProgramLines(code, texts);
+        checker->useProgramLines(node, code, texts);
 
     NodeRun run;
     if (allNodes)
@@ -235,7 +241,7 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
     // Lines the checker passes must also encode: the encoder's refusals are
     // reported after the checker's own rules, so that a clean compile means
     // the image builds.
-    const QHash<int, QString> refusals = encoderRefusals(node, lines);
+    const QHash<int, QString> refusals = encoderRefusals(node, code, lines);
     const auto reportChecker = [&](int lineIndex, const QString& error, const QString& line) {
         report(lineIndex, fill(QString::fromUtf8(kCheckerError),
                                {num(run.thread > 0 ? run.thread : 1), num(run.frame > 0 ? run.frame : 1), error, line}));

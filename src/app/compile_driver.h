@@ -51,7 +51,8 @@ public:
 };
 
 // The compile command: checks the program lines of one node or of every
-// node, follows the sequential and combinational sections, runs the encoder
+// node as the user sees them (an open edit dialog's text, written back or
+// not), follows the sequential and combinational sections, runs the encoder
 // over every node's program so that each line it cannot encode is reported
 // as well, marks the lines in error and reports the result. When every line
 // of every node passes, an installed image check reports what only the whole
@@ -85,7 +86,7 @@ private:
     using LineCheck = std::function<QString(const ParsedLine& line, const std::shared_ptr<Node>& node)>;
 
     // `checker` (null with a validator of the caller's) is handed the
-    // node's program lines as they were split for the check.
+    // node's program as checked, with its lines as they were split.
     bool checkNode(const std::shared_ptr<Node>& node, int nodeNumber, bool allNodes, const LineCheck& validator,
                    const InstructionLineChecker* checker);
     void reportErrors(QWidget* parent, bool allNodes);

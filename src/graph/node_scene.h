@@ -110,8 +110,11 @@ public:
     // exactly as that write-back would write them, and are then no longer
     // pending. Whatever reads the nodes on the user's behalf (the project
     // file, compile, the program image, an export, an encoding shown) calls
-    // it first, so that it reads what the user sees. The layer holding such
-    // edits installs the hook; without one nothing is pending.
+    // it first, so that it reads what the open editors could write back. An
+    // edit an editor's own check refuses (a dialog's jump or condition
+    // without its target) stays in that editor, unwritten, until the user
+    // mends it. The layer holding such edits installs the hook; without one
+    // nothing is pending.
     void commitPendingEdits();
     using PendingEditsHook = std::function<void(Scene& scene)>;
     static void setPendingEditsHook(PendingEditsHook hook);

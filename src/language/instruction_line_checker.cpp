@@ -131,6 +131,8 @@ ProgramIndex& Context::programIndex() const
 {
     static thread_local ProgramIndex uncached;
     ProgramIndex& index = programIndexCache ? *programIndexCache : uncached;
+    if (programIndexCache && node && index.givenFor == node.get())
+        return index;
     const QString program = programCode();
     // What the index holds follows from the text alone; a program edited
     // between two checks is read again.
@@ -426,11 +428,12 @@ QString InstructionLineChecker::validateInstructionFormat(const QString& line,
     return check(ParsedLine(line), node);
 }
 
-void InstructionLineChecker::useProgramLines(const QString& program, const QStringList& lines) const
+void InstructionLineChecker::useProgramLines(const CheckedNodePtr& node, const QString& program,
+                                             const QStringList& lines) const
 {
-    if (!m_programIndex.program.isNull() && m_programIndex.program == program)
-        return;
-    m_programIndex.reset(program, lines);
+    if (m_programIndex.program.isNull() || m_programIndex.program != program)
+        m_programIndex.reset(program, lines);
+    m_programIndex.givenFor = node.get();
 }
 
 QString InstructionLineChecker::check(const ParsedLine& line, const CheckedNodePtr& node) const

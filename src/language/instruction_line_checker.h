@@ -43,10 +43,12 @@ public:
     TypedVariableManager* variableStore() const { return m_store; }
     ResourceManager* resourceManager() const { return m_registry; }
 
-    // The lines of a node's program split at "\n", as the caller already
-    // holds them: the checks of that program's lines read them from here
-    // instead of splitting the program again.
-    void useProgramLines(const QString& program, const QStringList& lines) const;
+    // The program of `node` as the caller checks it, and its lines split at
+    // "\n": the checks of the node's lines read the program from here, not
+    // from what the node stores (an open editor may show a newer text), and
+    // do not split it again.
+    void useProgramLines(const linecheck::CheckedNodePtr& node, const QString& program,
+                         const QStringList& lines) const;
 
     // The check of one line; `node` may be null.
     QString validateInstructionFormat(const QString& line, const linecheck::CheckedNodePtr& node) const;

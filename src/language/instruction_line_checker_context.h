@@ -88,6 +88,10 @@ struct ProgramIndex {
         QString frame;
     };
     std::optional<QList<Declared>> declared;
+    // The node whose program a caller handed over with its lines
+    // (InstructionLineChecker::useProgramLines): the checks of that node
+    // read this text, whatever the node stores.
+    const CheckedNode* givenFor = nullptr;
 
     // Forgets what was read from the previous program.
     void reset(const QString& text, const QStringList& textLines)
@@ -96,6 +100,7 @@ struct ProgramIndex {
         lines = textLines;
         threadFrames.reset();
         declared.reset();
+        givenFor = nullptr;
     }
 };
 

@@ -176,6 +176,12 @@ QDMNodeContentWidget* QDMNodeContentWidget::existingOf(const Node& node)
     return view ? qobject_cast<QDMNodeContentWidget*>(view->widget()) : nullptr;
 }
 
+QString QDMNodeContentWidget::programShownOf(const Node& node)
+{
+    const QDMNodeContentWidget* view = existingOf(node);
+    return view ? view->getProgramCode() : node.content().programCode();
+}
+
 QList<QDMNodeContentWidget*> QDMNodeContentWidget::liveContents()
 {
     return sharedNodeContentRegistry().values();

@@ -45,6 +45,9 @@ public:
     static QDMNodeContentWidget* of(const Node& node);
     // The view of a node's content if one was made, else null.
     static QDMNodeContentWidget* existingOf(const Node& node);
+    // A node's program as the user sees it: the text of its open edit
+    // dialog, else the stored text. Makes no view for a node without one.
+    static QString programShownOf(const Node& node);
     // All live content widgets (the shared program font reaches them here).
     static QList<QDMNodeContentWidget*> liveContents();
 

@@ -12,9 +12,8 @@ QList<NodeProgram> programsOf(const Scene& scene)
     for (const std::shared_ptr<Node>& node : scene.getNodes()) {
         if (!node)
             continue;
-        const QDMNodeContentWidget* view = QDMNodeContentWidget::existingOf(*node);
         programs.append({node->id, node->getTitle(), node->nodeType == QStringLiteral("STATE_DIAGRAM"),
-                         view ? view->getProgramCode() : node->content().programCode()});
+                         QDMNodeContentWidget::programShownOf(*node)});
     }
     return programs;
 }

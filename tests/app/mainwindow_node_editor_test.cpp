@@ -296,9 +296,11 @@ struct ReaderCase {
 
 void PrintTo(const ReaderCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
-// A line no check passes; a line the image holds.
+// A line no check passes; a line the image holds; the same wrong line with
+// a jump to a frame the thread lacks, which the dialog's write-back refuses.
 const char* const kWrongLine = "L1_7[胡乱]-->";
 const char* const kImageLine = "L1_7[触发_DO0.1_通]-->";
+const char* const kRefusedEdit = "L1_7[胡乱]-->\nL1_8[跳转]-->F9";
 
 class PendingEditReaderTest : public MainWindowNodeEditorTest, public ::testing::WithParamInterface<ReaderCase> {
 public:
@@ -338,6 +340,30 @@ public:
         dialog->programEdit()->setTextCursor(cursor);
     }
     QString shown() const { return dialog->programEdit()->toPlainText(); }
+    // Takes a line out of the program shown.
+    void removeLine(const QString& line)
+    {
+        dialog->programEdit()->setPlainText(shown().remove(line + u'\n'));
+        programShown = shown();
+    }
+    // The program lines compile marked in the dialog.
+    QStringList markedLines() const
+    {
+        QStringList lines;
+        for (const QTextEdit::ExtraSelection& mark : dialog->programEdit()->extraSelections())
+            lines << mark.cursor.block().text();
+        return lines;
+    }
+    // An edit the dialog's write-back refuses is written nowhere until the
+    // user mends it: compile told the lines the dialog shows and marked
+    // them there, and the node keeps its program.
+    void expectCompiledAsShown(const char* message, const QStringList& marked)
+    {
+        EXPECT_EQ(dialogs->askedOf(S("warning")), QStringList{S(message)});
+        EXPECT_EQ(markedLines(), marked);
+        EXPECT_EQ(shown(), programShown);
+        EXPECT_EQ(window->getScene()->getNodes().first()->content().programCode(), programInFile(projectPath));
+    }
 
     // The first node's program in a project file.
     static QString programInFile(const QString& path)
@@ -432,6 +458,23 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(t.dialogs->asked.last(),
                                  S("warning|编译|编译检查完成，发现指令检查未通过的行，详情请查看日志"));
                        EXPECT_EQ(t.content->getErrorLines(), QList<int>{7});
+                   }},
+        ReaderCase{"dialog compile, an edit the write-back refuses", kRefusedEdit,
+                   [](PendingEditReaderTest& t) { t.dialog->compileAction()->trigger(); },
+                   [](PendingEditReaderTest& t) {
+                       t.expectCompiledAsShown("warning|编译|当前节点编译检查完成，发现指令检查未通过的行，详情请查看日志",
+                                               {S("L1_7[胡乱]-->"), S("L1_8[跳转]-->F9")});
+                   }},
+        // The jump's frame is looked for in the program shown, not in the
+        // one stored, which still has it.
+        ReaderCase{"compile, a jump to a frame the edit took out", "L1_7[跳转]-->F5",
+                   [](PendingEditReaderTest& t) {
+                       t.removeLine(S("L1_5[触发_DO0.0_断]-->"));
+                       t.window->compileProgram();
+                   },
+                   [](PendingEditReaderTest& t) {
+                       t.expectCompiledAsShown("warning|编译|编译检查完成，发现指令检查未通过的行，详情请查看日志",
+                                               {S("L1_7[跳转]-->F5")});
                    }},
         ReaderCase{"save", kWrongLine, [](PendingEditReaderTest& t) { t.window->saveProject(); },
                    [](PendingEditReaderTest& t) { t.expectFileHoldsTheProgramShown(t.projectPath); }},
