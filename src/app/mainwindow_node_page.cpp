@@ -8,6 +8,7 @@
 #include "graph/node_graphics_node.h"
 #include "instruction_editor/instruction_editor.h"
 #include "graph/node_node.h"
+#include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
 
 #include <QGroupBox>
@@ -127,6 +128,10 @@ void MainWindow::showNodeEditor(const std::shared_ptr<Node>& node)
 {
     if (!node || !nodeEditorPage)
         return;
+    // The page starts from the node as the user sees it, also what an open
+    // edit dialog has not written back yet.
+    if (const std::shared_ptr<Scene> document = node->getScene().lock())
+        document->commitPendingEdits();
     QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node);
     if (!content) {
         spdlog::warn("节点没有内容widget，无法显示编辑器");

@@ -121,6 +121,9 @@ QList<NodeSource> nodesOf(const std::shared_ptr<Scene>& scene)
     QList<NodeSource> result;
     if (!scene)
         return result;
+    // The nodes as the user sees them, also what an open edit dialog has
+    // not written back yet.
+    scene->commitPendingEdits();
     for (const std::shared_ptr<Node>& node : scene->getNodes()) {
         if (!node)
             continue;

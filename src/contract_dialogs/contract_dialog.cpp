@@ -181,6 +181,9 @@ void contract_dialog::refreshSignalInput()
 {
     programText.clear();
     if (scene) {
+        // The programs as the user sees them, also what an open edit dialog
+        // has not written back yet.
+        scene->commitPendingEdits();
         for (const std::shared_ptr<Node>& node : scene->getNodes()) {
             const QString code = node->content().programCode();
             if (!code.trimmed().isEmpty())

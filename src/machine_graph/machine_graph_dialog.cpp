@@ -29,6 +29,16 @@ const QString kPlaceholderState = QStringLiteral(
 const QString kPlaceholderFlow = QStringLiteral(
     "flowchart TD\n  n1([开始]) --> n2[置位输出]\n  n2 --> n3[等待到位]\n  n3 --> n4([结束])\n");
 
+// The scene's programs as the user sees them, also what an open edit dialog
+// has not written back yet.
+QList<MgSourceNode> sourcesOf(const std::weak_ptr<Scene>& ref)
+{
+    const std::shared_ptr<Scene> scene = ref.lock();
+    if (scene)
+        scene->commitPendingEdits();
+    return machineGraphSources(scene.get());
+}
+
 }  // namespace
 
 // The pipeline's reports, shown in the window as they come.
@@ -169,7 +179,7 @@ void machine_graph_dialog::updatePromptButtons()
 
 void machine_graph_dialog::onAnalyze()
 {
-    const QList<MgSourceNode> nodes = machineGraphSources(scene.lock().get());
+    const QList<MgSourceNode> nodes = sourcesOf(scene);
     if (nodes.isEmpty()) {
         dialogs.get().warning(this, QStringLiteral("提示"), QStringLiteral("场景里没有节点程序代码。"));
         return;
@@ -222,7 +232,7 @@ void machine_graph_dialog::onValidateStates()
     file.close();
 
     Output out(*this);
-    const auto outcome = pipeline.loadAnswer(answer, machineGraphSources(scene.lock().get()), out);
+    const auto outcome = pipeline.loadAnswer(answer, sourcesOf(scene), out);
     if (outcome == MachineGraphPipeline::AnswerOutcome::AlreadyFinished) {
         dialogs.get().information(this, QStringLiteral("提示"), QStringLiteral("已经完成了。要重来请重新选文件。"));
         return;
@@ -295,7 +305,7 @@ void machine_graph_dialog::onAutoRun()
 {
     if (running)
         return;
-    const QList<MgSourceNode> nodes = machineGraphSources(scene.lock().get());
+    const QList<MgSourceNode> nodes = sourcesOf(scene);
     if (nodes.isEmpty()) {
         dialogs.get().warning(this, QStringLiteral("提示"), QStringLiteral("场景里没有节点程序代码。"));
         setStatus(QStringLiteral("场景为空"));

@@ -5,7 +5,9 @@
 #include "app/mainwindow.h"
 #include "app/simulator_dialog.h"
 #include "assistant/ai_chat_manager.h"
+#include "assistant/export_dataset_dialog.h"
 #include "assistant/node_ai_assistant.h"
+#include "contract_dialogs/contract_dialog.h"
 #include "window_fixture.h"
 #include "diagrams/mermaid_preview_widget.h"
 #include "encoding_pane/node_encoding_pane.h"
@@ -15,6 +17,7 @@
 #include "node_content/node_content_widget.h"
 #include "node_content/node_diagram_pane.h"
 #include "language/program_flowchart.h"
+#include "machine_graph/machine_graph_dialog.h"
 #include "instruction_editor/instruction_editor.h"
 #include "node_editor/node_edit_dialog.h"
 #include "support/case_name.h"
@@ -33,6 +36,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -325,7 +330,8 @@ public:
     void TearDown() override
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<GlobalEncodingView*>(widget) || qobject_cast<SimulatorDialog*>(widget))
+            if (qobject_cast<GlobalEncodingView*>(widget) || qobject_cast<SimulatorDialog*>(widget) ||
+                qobject_cast<machine_graph_dialog*>(widget) || qobject_cast<ExportDatasetDialog*>(widget))
                 widget->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MainWindowNodeEditorTest::TearDown();
@@ -594,6 +600,56 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_FALSE(history.isEmpty());
                        EXPECT_EQ(history.last().role, ChatMessage::Assistant);
                        EXPECT_TRUE(history.last().content.contains(S("主传送带"))) << history.last().content.toStdString();
+                   }},
+        ReaderCase{"requirement document", kWrongLine, [](PendingEditReaderTest& t) { t.window->openContractDialog(); },
+                   [](PendingEditReaderTest& t) {
+                       auto* contract = PendingEditReaderTest::topLevel<contract_dialog>();
+                       ASSERT_NE(contract, nullptr);
+                       const auto* input = contract->findChild<QPlainTextEdit*>(S("signalInputEdit"));
+                       ASSERT_NE(input, nullptr);
+                       EXPECT_TRUE(input->toPlainText().contains(t.programShown)) << input->toPlainText().toStdString();
+                   }},
+        ReaderCase{"machine graph export", kWrongLine,
+                   [](PendingEditReaderTest& t) {
+                       t.window->openMachineGraphDialog();
+                       if (auto* graph = PendingEditReaderTest::topLevel<machine_graph_dialog>()) {
+                           graph->onAnalyze();
+                           t.dialogs->saveAnswers = {t.folder.filePath(S("提示词.txt"))};
+                           graph->onExportPrompt();
+                       }
+                   },
+                   [](PendingEditReaderTest& t) {
+                       QFile file(t.folder.filePath(S("提示词.txt")));
+                       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                       const QString prompt = QString::fromUtf8(file.readAll());
+                       // The typed line is the segment's last action.
+                       EXPECT_TRUE(prompt.contains(S("/ 触发_DO0.0_断 / 胡乱\n"))) << prompt.toStdString();
+                   }},
+        // The dataset's node data names the node by the title its dialog
+        // shows.
+        ReaderCase{"dataset export", kWrongLine,
+                   [](PendingEditReaderTest& t) {
+                       t.dialog->titleEdit()->setText(S("主传送带"));
+                       t.window->exportProject();
+                       if (auto* dataset = PendingEditReaderTest::topLevel<ExportDatasetDialog>())
+                           t.assistantContext = dataset->generateNodeDataText();
+                   },
+                   [](PendingEditReaderTest& t) {
+                       EXPECT_TRUE(t.assistantContext.contains(S("】主传送带\n"))) << t.assistantContext.toStdString();
+                   }},
+        // The window's node editor page opens on the node as its dialog
+        // shows it.
+        ReaderCase{"node editor page", kWrongLine,
+                   [](PendingEditReaderTest& t) {
+                       t.dialog->titleEdit()->setText(S("主传送带"));
+                       t.window->onRequestShowNodeInScene(t.window->getScene()->getNodes().first());
+                   },
+                   [](PendingEditReaderTest& t) {
+                       const auto* page = t.window->getNodeEditorPage()->findChild<QScrollArea*>(S("editorScrollArea"));
+                       ASSERT_NE(page, nullptr);
+                       ASSERT_NE(page->widget()->findChild<QLineEdit*>(), nullptr);
+                       EXPECT_EQ(page->widget()->findChild<QLineEdit*>()->text(), S("主传送带"));
+                       EXPECT_EQ(page->widget()->findChild<QTextEdit*>(S("nodeProgramEdit"))->toPlainText(), t.programShown);
                    }},
         // The node assistant tells a property's value as the dialog's table
         // shows it.
