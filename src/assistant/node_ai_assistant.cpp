@@ -338,7 +338,7 @@ void NodeAIAssistant::setContentWidget(QDMNodeContentWidget* widget)
     contentWidget = widget;
 }
 
-QString NodeAIAssistant::buildNodeContext() const
+QString NodeAIAssistant::buildNodeContext()
 {
     const std::shared_ptr<Node> current = node.lock();
     if (!current)

@@ -49,7 +49,8 @@ public:
     void setSettingsRunner(SettingsRunner runner) { settingsRunner = std::move(runner); }
 
     // The node description text of the current node; empty without one.
-    QString buildNodeContext() const;
+    // What an open edit dialog has not written back yet is written first.
+    QString buildNodeContext();
 
     // Copies a bubble's text, or the whole conversation, to the clipboard.
     void copyBubbleText(QFrame* bubble);
