@@ -16,6 +16,7 @@
 #include "graph/node_graphics_node.h"
 #include "node_content/node_content_widget.h"
 #include "node_editor/node_edit_dialog.h"
+#include "support/case_name.h"
 #include "support/event_wait.h"
 #include "support/project_generator.h"
 #include "variable_dialogs/typed_variable_dialog.h"
@@ -67,7 +68,7 @@ struct OpenedWindow {
     const char* entry;
 };
 
-void PrintTo(const OpenedWindow& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const OpenedWindow& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 bool insideScrollArea(const QWidget* widget)
 {
@@ -203,7 +204,7 @@ struct CentralPage {
     std::function<void(MainWindow&)> open;
 };
 
-void PrintTo(const CentralPage& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CentralPage& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 QDockWidget* dockOf(QWidget* widget)
 {
@@ -383,11 +384,14 @@ struct LeftColumnView {
     int instructionPage;
 };
 
-void PrintTo(const LeftColumnView& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LeftColumnView& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 enum class DialogSize { AsOpened, Minimum };
 
-void PrintTo(DialogSize size, std::ostream* out) { *out << (size == DialogSize::Minimum ? "at its minimum" : "as opened"); }
+void PrintTo(DialogSize size, std::ostream* out)
+{
+    testsupport::printCaseName(out, size == DialogSize::Minimum ? "at its minimum" : "as opened");
+}
 
 using DialogView = std::tuple<LeftColumnView, DialogSize, bool>;
 
@@ -558,7 +562,7 @@ struct RepairedProject {
     bool scrolls;      // the text is taller than the screen holds
 };
 
-void PrintTo(const RepairedProject& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RepairedProject& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
 class RepairBoxOnASmallScreenTest : public SmallScreenWindowTest,
                                     public ::testing::WithParamInterface<RepairedProject> {
