@@ -291,8 +291,7 @@ void ProjectManager::addNodeDetails(QTreeWidgetItem* item, std::shared_ptr<Node>
         return list;
     };
     const auto addEntry = [&](QTreeWidgetItem* list, ProjectItemType type, const QString& text, const QString& tip) {
-        QTreeWidgetItem* entry = createTreeItem(list, {type, text, tip, QVariant()});
-        entry->setIcon(0, getNodeIcon(type));
+        createTreeItem(list, {type, text, tip, QVariant()});
     };
     const NodeContent& content = node->content();
     const NodeContent::PropertyMap properties = content.getProperties();
