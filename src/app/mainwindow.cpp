@@ -380,7 +380,7 @@ void MainWindow::setupAIChatPanel()
 void MainWindow::connectSignals()
 {
     connect(scene.get(), &Scene::sceneChanged, this, &MainWindow::updateStatusBar);
-    followProjectInSceneProperties();
+    followProjectInProperties();
     connect(scene.get(), &Scene::nodeTitleChanged, this, &MainWindow::onNodeTitleChanged);
     if (auto* canvasView = qobject_cast<FlowChartView*>(view.data()))
         connect(canvasView, &FlowChartView::zoomLevelChanged, this, &MainWindow::onViewZoomLevelChanged);

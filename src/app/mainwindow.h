@@ -327,11 +327,13 @@ private:
     void setupNodeEditorPage();
     void connectSignals();
     QGraphicsView* createCanvasView();
-    // Keeps the scene page of the properties panel on the open project: its
-    // name, counts and modified state, refilled once after a burst of
-    // changes and without switching the tab shown.
-    void followProjectInSceneProperties();
-    void refillSceneProperties();
+    // Keeps the properties panel on the open project: the scene page on its
+    // name, counts and modified state, the node and connection pages on the
+    // items they show; refilled once after a burst of changes and without
+    // switching the tab shown.
+    void followProjectInProperties();
+    void schedulePropertiesRefill();
+    void refillProperties();
     // After a project was opened or made new: the node and connection pages
     // showed items of the closed project.
     void startPropertiesOver();
@@ -369,7 +371,10 @@ private:
     QTreeWidget* nodePropertiesTree = nullptr;
     QTreeWidget* connectionPropertiesTree = nullptr;
     QTreeWidget* scenePropertiesTree = nullptr;
-    QTimer* scenePropertiesRefill = nullptr;   // zero-time, single shot
+    QTimer* propertiesRefill = nullptr;   // zero-time, single shot
+    // The items the node and connection pages show.
+    std::weak_ptr<Node> nodePropertiesShown;
+    std::weak_ptr<Edge> connectionPropertiesShown;
     QTextEdit* logView = nullptr;
     QComboBox* logLevelCombo = nullptr;
     QTextEdit* outputView = nullptr;

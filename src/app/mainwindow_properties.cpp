@@ -43,6 +43,34 @@ void fill(QTreeWidget* tree, const QList<PropertyRow>& rows)
         MainWindow::addPropertyItem(tree, row.label, row.value);
 }
 
+// Fills `tree` with `rows` unless it shows them already: refilling a page
+// with what it shows would only lose its scroll position and its selection.
+void refill(QTreeWidget* tree, const QList<PropertyRow>& rows)
+{
+    if (!tree)
+        return;
+    bool same = tree->topLevelItemCount() == rows.size();
+    for (int i = 0; same && i < rows.size(); ++i) {
+        const QTreeWidgetItem* item = tree->topLevelItem(i);
+        same = item->text(0) == rows[i].label && item->text(1) == rows[i].value;
+    }
+    if (same)
+        return;
+    tree->clear();
+    fill(tree, rows);
+}
+
+// The item the project tree's current item stands for, of the kind `Item`
+// when its kind is `kind`.
+template <typename Item>
+std::shared_ptr<Item> currentOfKind(const QTreeWidget* projectTree, int kind)
+{
+    const QTreeWidgetItem* current = projectTree ? projectTree->currentItem() : nullptr;
+    if (!current || current->data(0, kItemKindRole).toInt() != kind)
+        return nullptr;
+    return current->data(0, kItemObjectRole).value<std::shared_ptr<Item>>();
+}
+
 } // namespace
 
 void MainWindow::addPropertyItem(QTreeWidget* tree, const QString& label, const QString& value)
@@ -70,6 +98,8 @@ void MainWindow::updatePropertiesPanel()
     for (QTreeWidget* tree : {nodePropertiesTree, connectionPropertiesTree, scenePropertiesTree})
         if (tree)
             tree->clear();
+    nodePropertiesShown.reset();
+    connectionPropertiesShown.reset();
     const int kind = current ? current->data(0, kItemKindRole).toInt() : 0;
     const QVariant object = current ? current->data(0, kItemObjectRole) : QVariant();
     if (kind == kNodeItem) {
@@ -86,14 +116,18 @@ void MainWindow::updatePropertiesPanel()
 
 void MainWindow::updateNodeProperties(const std::shared_ptr<Node>& node)
 {
-    if (node && nodePropertiesTree)
+    if (node && nodePropertiesTree) {
         fill(nodePropertiesTree, propertyrows::forNode(*node));
+        nodePropertiesShown = node;
+    }
 }
 
 void MainWindow::updateConnectionProperties(const std::shared_ptr<Edge>& edge)
 {
-    if (edge && connectionPropertiesTree)
+    if (edge && connectionPropertiesTree) {
         fill(connectionPropertiesTree, propertyrows::forEdge(*edge));
+        connectionPropertiesShown = edge;
+    }
 }
 
 void MainWindow::updateSceneProperties()
@@ -127,29 +161,51 @@ void MainWindow::updateSceneProperties()
 // changes the project's modified state or name. Each such change reaches
 // the scene's structure signal or the window title (which shows the name
 // and the modified state, as the page does). A load, a paste or a deletion
-// announces every node and edge, so the page is refilled once, on the next
-// pass of the event loop, and the tab the user looks at stays shown.
-void MainWindow::followProjectInSceneProperties()
+// announces every node and edge, and typing a title renames the node at
+// every key, so the panel is refilled once, on the next pass of the event
+// loop, and the tab the user looks at stays shown: only a pick in the
+// project tree shows another.
+void MainWindow::followProjectInProperties()
 {
-    QTimer* refill = scenePropertiesRefill = new QTimer(this);
-    refill->setSingleShot(true);
-    refill->setInterval(0);
-    connect(refill, &QTimer::timeout, this, &MainWindow::refillSceneProperties);
-    const auto schedule = [refill] {
-        if (!refill->isActive())
-            refill->start();
-    };
+    propertiesRefill = new QTimer(this);
+    propertiesRefill->setSingleShot(true);
+    propertiesRefill->setInterval(0);
+    connect(propertiesRefill, &QTimer::timeout, this, &MainWindow::refillProperties);
     if (scene)
-        connect(scene.get(), &Scene::sceneChanged, refill, schedule);
-    connect(this, &QWidget::windowTitleChanged, refill, schedule);
+        connect(scene.get(), &Scene::sceneChanged, this, &MainWindow::schedulePropertiesRefill);
+    connect(this, &QWidget::windowTitleChanged, this, &MainWindow::schedulePropertiesRefill);
+    // Nothing is picked in the project tree yet: the panel starts on the
+    // project and its canvas.
+    if (propertiesTabs && scenePropertiesTree)
+        propertiesTabs->setCurrentWidget(scenePropertiesTree);
+    schedulePropertiesRefill();
 }
 
-void MainWindow::refillSceneProperties()
+void MainWindow::schedulePropertiesRefill()
 {
-    if (!scenePropertiesTree)
-        return;
-    scenePropertiesTree->clear();
-    updateSceneProperties();
+    if (propertiesRefill && !propertiesRefill->isActive())
+        propertiesRefill->start();
+}
+
+// The scene page shows the project as it is now; the node and the
+// connection page show their item again where it changed, and nothing once
+// it left the project.
+void MainWindow::refillProperties()
+{
+    if (scenePropertiesTree) {
+        scenePropertiesTree->clear();
+        updateSceneProperties();
+    }
+    const std::shared_ptr<Node> node = nodePropertiesShown.lock();
+    const bool nodeStays = node && scene && scene->getNodes().contains(node);
+    if (!nodeStays)
+        nodePropertiesShown.reset();
+    refill(nodePropertiesTree, nodeStays ? propertyrows::forNode(*node) : QList<PropertyRow>());
+    const std::shared_ptr<Edge> edge = connectionPropertiesShown.lock();
+    const bool edgeStays = edge && scene && scene->getEdges().contains(edge);
+    if (!edgeStays)
+        connectionPropertiesShown.reset();
+    refill(connectionPropertiesTree, edgeStays ? propertyrows::forEdge(*edge) : QList<PropertyRow>());
 }
 
 void MainWindow::startPropertiesOver()
@@ -157,8 +213,9 @@ void MainWindow::startPropertiesOver()
     for (QTreeWidget* tree : {nodePropertiesTree, connectionPropertiesTree})
         if (tree)
             tree->clear();
-    if (scenePropertiesRefill && !scenePropertiesRefill->isActive())
-        scenePropertiesRefill->start();
+    nodePropertiesShown.reset();
+    connectionPropertiesShown.reset();
+    schedulePropertiesRefill();
 }
 
 void MainWindow::onNodeSelected(const std::shared_ptr<Node>& node)
@@ -217,7 +274,13 @@ void MainWindow::onProjectStructureChanged()
     projectModified = true;
     updateWindowTitle();
     updateStatusBar();
-    updatePropertiesPanel();
+    // The page of the tree's current node or connection shows it from now
+    // on; the refill brings it and the scene page up to date.
+    if (const std::shared_ptr<Node> node = currentOfKind<Node>(projectTree, kNodeItem))
+        nodePropertiesShown = node;
+    else if (const std::shared_ptr<Edge> edge = currentOfKind<Edge>(projectTree, kConnectionItem))
+        connectionPropertiesShown = edge;
+    schedulePropertiesRefill();
     spdlog::debug("项目结构已变化");
 }
 

@@ -244,6 +244,25 @@ TEST_F(PropertiesPanelTest, TheShownTabStaysAndAnOpenDropsTheClosedProjectsNode)
     EXPECT_EQ(shownTab(), S("节点属性"));
     EXPECT_EQ(rowsOf(page("节点属性")), firstNodeRows);
 
+    // Typing the picked node's title renames it at every key; the user looks
+    // at 连接属性 meanwhile. The node page shows the new title once the
+    // typing's pass is over, and the tab stays.
+    QTabWidget* tabs = window->getPropertiesTabs();
+    tabs->setCurrentWidget(page("连接属性"));
+    QString renamedRows = QString::fromStdString(firstNodeRows);
+    renamedRows.replace(S("  节点名称=%1\n").arg(nodes.first()->getTitle()), S("  节点名称=门二号\n"));
+    QSignalSpy nodePageRefills(page("节点属性")->model(), &QAbstractItemModel::modelReset);
+    for (const char* title : {"门", "门二", "门二号"})
+        nodes.first()->setTitle(S(title));
+    EXPECT_EQ(shownTab(), S("连接属性"));
+    EXPECT_EQ(nodePageRefills.count(), 0) << "refilled while the typing went on";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownTab(), S("连接属性"));
+    EXPECT_EQ(nodePageRefills.count(), 1);
+    EXPECT_EQ(rowsOf(page("节点属性")), renamedRows.toStdString());
+    expectScenePage(scenePage("线体", 3, 3, "已修改"));
+    tabs->setCurrentWidget(page("节点属性"));
+
     open(writeProject(S("另一条线.json")));
     EXPECT_EQ(rowsOf(page("节点属性")), "") << "the node shown was the closed project's";
     expectScenePage(scenePage("另一条线", 3, 2, "未修改"));
@@ -257,8 +276,9 @@ TEST_F(PropertiesPanelTest, TheShownTabStaysAndAnOpenDropsTheClosedProjectsNode)
     EXPECT_EQ(shownTab(), S("节点属性"));
 }
 
-// Twenty nodes added at once, and then deleted together, refill the scene
-// page once each time, on the next pass of the event loop.
+// Twenty nodes added at once, then deleted together, then one renamed three
+// times refill the scene page once each time, on the next pass of the
+// event loop.
 TEST_F(PropertiesPanelTest, ABurstOfChangesRefillsTheScenePageOnce)
 {
     auto* canvas = qobject_cast<FlowChartView*>(window->getView());
@@ -283,6 +303,55 @@ TEST_F(PropertiesPanelTest, ABurstOfChangesRefillsTheScenePageOnce)
     QCoreApplication::processEvents();
     EXPECT_EQ(refills.count(), 2);
     EXPECT_EQ(rowsOf(scenePageTree), scenePage("未命名项目", 1, 0, "已修改"));
+
+    // A node renamed three times in one pass (a title typed), the project
+    // tree without a current node or connection and 连接属性 shown: the
+    // tree reports each rename, and the page is refilled once all the same,
+    // on the next pass, without another tab shown.
+    window->getPropertiesTabs()->setCurrentWidget(page("连接属性"));
+    const std::shared_ptr<Node> kept = scene().getNodes().first();
+    for (const char* title : {"甲", "甲乙", "甲乙丙"})
+        kept->setTitle(S(title));
+    EXPECT_EQ(refills.count(), 2) << "refilled before the renames ended";
+    EXPECT_EQ(shownTab(), S("连接属性"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refills.count(), 3);
+    EXPECT_EQ(rowsOf(scenePageTree), scenePage("未命名项目", 1, 0, "已修改"));
+    EXPECT_EQ(shownTab(), S("连接属性"));
+}
+
+// A connection picked in the project tree is shown on its page once the
+// tree reports a change (a rename of the node it starts at), without the
+// tab switching; the page follows the connection's node and empties once
+// the connection is deleted.
+TEST_F(PropertiesPanelTest, TheConnectionPageFollowsThePickedConnection)
+{
+    open(writeProject(S("线体.json")));
+    auto* canvas = qobject_cast<FlowChartView*>(window->getView());
+    ASSERT_NE(canvas, nullptr);
+    canvas->setPrompts(std::make_shared<AgreeingCanvasPrompts>());
+    std::shared_ptr<Edge> edge = scene().getEdges().first();
+    QTreeWidgetItem* item = window->getProjectManager()->findItemByConnection(edge);
+    ASSERT_NE(item, nullptr);
+    item->treeWidget()->setCurrentItem(item);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shownTab(), S("场景属性"));
+
+    const std::shared_ptr<Node> from = edge->getStartSocket().lock()->getNode().lock();
+    for (const char* title : {"起", "起点"})
+        from->setTitle(S(title));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownTab(), S("场景属性"));
+    const std::string connectionRows = (lines(propertyrows::forEdge(*edge)).join('\n') + '\n').toStdString();
+    EXPECT_NE(connectionRows.find("  起始节点=起点\n"), std::string::npos);
+    EXPECT_EQ(rowsOf(page("连接属性")), connectionRows);
+
+    edge->getGrEdge()->setSelected(true);
+    edge.reset();
+    window->deleteSelection();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowsOf(page("连接属性")), "") << "the connection shown was deleted";
+    expectScenePage(scenePage("线体", 3, 1, "已修改"));
 }
 
 TEST_F(PropertiesPanelTest, SelectingANodeFromTheEditorPageGoesBackToTheCanvas)
