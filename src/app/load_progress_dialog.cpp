@@ -2,12 +2,21 @@
 
 #include "graph/node_scene.h"
 
-#include <algorithm>
+#include <QDeadlineTimer>
 
-LoadProgressDialog::LoadProgressDialog(QWidget* window, Scene& scene, int minimumDurationMs, int updateIntervalMs)
+#include <algorithm>
+#include <utility>
+
+qint64 LoadProgressDialog::monotonicMs()
+{
+    return QDeadlineTimer::current().deadline();
+}
+
+LoadProgressDialog::LoadProgressDialog(QWidget* window, Scene& scene, int minimumDurationMs, int updateIntervalMs,
+                                       Clock clock)
     : m_scene(scene), m_dialog(QStringLiteral("正在加载节点和连线…"), QString(), 0, 1, window),
       m_minimumDurationMs(minimumDurationMs), m_updateIntervalMs(updateIntervalMs),
-      m_nextUpdateAfterMs(updateIntervalMs)
+      m_nextUpdateAfterMs(updateIntervalMs), m_clock(std::move(clock))
 {
     m_dialog.setWindowTitle(QStringLiteral("打开项目"));
     m_dialog.setWindowModality(Qt::WindowModal);
@@ -18,8 +27,7 @@ LoadProgressDialog::LoadProgressDialog(QWidget* window, Scene& scene, int minimu
     m_dialog.setMinimumDuration(minimumDurationMs);
     // The dialog's clock starts at its first value.
     m_dialog.setValue(0);
-    m_sinceStart.start();
-    m_sinceUpdate.start();
+    m_startMs = m_lastUpdateMs = m_clock();
     m_scene.setLoadProgress([this](int done, int total) { show(done, total); });
 }
 
@@ -30,17 +38,16 @@ LoadProgressDialog::~LoadProgressDialog()
 
 void LoadProgressDialog::show(int done, int total)
 {
-    if (done < total && (m_sinceStart.elapsed() < m_minimumDurationMs || m_sinceUpdate.elapsed() < m_nextUpdateAfterMs))
+    const qint64 now = m_clock();
+    if (done < total && (now - m_startMs < m_minimumDurationMs || now - m_lastUpdateMs < m_nextUpdateAfterMs))
         return;
     // The update that brings the dialog up turns no event loop; the window
     // repaints from the next one on.
     const bool repaints = m_dialog.isVisible();
-    QElapsedTimer update;
-    update.start();
     if (m_dialog.maximum() != total)
         m_dialog.setMaximum(total > 0 ? total : 1);
     m_dialog.setValue(done);
+    m_lastUpdateMs = m_clock();
     if (repaints)
-        m_nextUpdateAfterMs = std::max<qint64>(m_updateIntervalMs, kLoadPerUpdate * update.elapsed());
-    m_sinceUpdate.restart();
+        m_nextUpdateAfterMs = std::max<qint64>(m_updateIntervalMs, kLoadPerUpdate * (m_lastUpdateMs - now));
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QProgressDialog>
+
+#include <functional>
 
 class Scene;
 
@@ -26,8 +27,15 @@ public:
     // repaint of everything built so far every few items.
     static constexpr int kLoadPerUpdate = 4;
 
+    // Milliseconds on a clock that never goes back; the load's time and its
+    // updates' are read from it. The dialog times its own appearance after
+    // the minimum duration on the real clock, so another clock goes with a
+    // minimum duration of 0.
+    using Clock = std::function<qint64()>;
+    static qint64 monotonicMs();
+
     LoadProgressDialog(QWidget* window, Scene& scene, int minimumDurationMs = kMinimumDurationMs,
-                       int updateIntervalMs = kUpdateIntervalMs);
+                       int updateIntervalMs = kUpdateIntervalMs, Clock clock = &monotonicMs);
     ~LoadProgressDialog();
     LoadProgressDialog(const LoadProgressDialog&) = delete;
     LoadProgressDialog& operator=(const LoadProgressDialog&) = delete;
@@ -42,6 +50,7 @@ private:
     int m_minimumDurationMs;
     int m_updateIntervalMs;
     qint64 m_nextUpdateAfterMs;   // of load since the last update
-    QElapsedTimer m_sinceStart;
-    QElapsedTimer m_sinceUpdate;
+    Clock m_clock;
+    qint64 m_startMs = 0;
+    qint64 m_lastUpdateMs = 0;   // when the last update ended
 };

@@ -6,16 +6,16 @@
 
 #include "app_fixture.h"
 #include "graph/node_scene.h"
+#include "support/case_name.h"
 
 #include <rapidjson/document.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QList>
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -89,45 +89,58 @@ TEST_F(LoadProgressDialogTest, LongLoadShowsTheDialogAndLetsEventsThroughMidway)
 }
 
 // An update repaints the window, which takes the longer the more it shows:
-// after a slow one the load runs at least four times as long before the
-// next, so that the updates of a large project cost a share of its load
-// and not a repaint of everything built so far every few nodes.
-TEST_F(LoadProgressDialogTest, ASlowUpdateLetsTheLoadRunLongerBeforeTheNext)
+// after an update that took R the load runs at least 4 R before the next,
+// so that the updates of a large project cost a share of its load and not
+// a repaint of everything built so far every few nodes. The load runs on
+// the test's clock: building a node takes 1 ms, 100 ms from one update to
+// the next, and each event loop pass of the load takes the case's R.
+struct SlowUpdateCase {
+    const char* what;
+    int repaintMs;
+    QList<int> passes;   // in steps of Scene::kLoadProgressStep
+};
+
+void PrintTo(const SlowUpdateCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
+
+class SlowUpdateTest : public LoadProgressDialogTest, public ::testing::WithParamInterface<SlowUpdateCase> {};
+
+TEST_P(SlowUpdateTest, TheLoadRunsFourTimesAsLongAsTheUpdateBeforeTheNext)
 {
     constexpr int kStep = Scene::kLoadProgressStep;
+    constexpr qint64 kMsPerNode = 1;
+    static_assert(kStep * kMsPerNode == 100, "the cases count 100 ms of load between two updates");
     document.Parse(projectOfNodes(5 * kStep).c_str());
     window.show();
-    // Every update shown; the one at 100 nodes brings the dialog up, the
-    // one at 200 is the first event loop pass. That pass takes as long as
-    // the load up to it (20 ms at least), which the next 200 nodes take
-    // again: less than four times that, so the updates at 300 and 400 are
-    // left out.
-    LoadProgressDialog progress(&window, *scene, 0, 0);
-    QList<int> passes;   // nodes built at each event loop pass of the load
-    QElapsedTimer loading;
+    qint64 repainted = 0;
+    const auto clock = [&] { return qint64(scene->getNodes().size()) * kMsPerNode + repainted; };
+    // Every update wanted; the one at the first step brings the dialog up,
+    // the one at the second is the first event loop pass.
+    LoadProgressDialog progress(&window, *scene, 0, 0, clock);
+    QList<int> passes;   // steps built at each event loop pass of the load
     QTimer pass;
     pass.setInterval(0);
     QObject::connect(&pass, &QTimer::timeout, &window, [&] {
-        const int built = int(scene->getNodes().size());
+        const int built = int(scene->getNodes().size()) / kStep;
         if (!passes.isEmpty() && passes.last() == built)
             return;
-        if (passes.isEmpty()) {
-            const qint64 slow = std::max<qint64>(20, loading.elapsed());
-            QElapsedTimer repainting;
-            repainting.start();
-            while (repainting.elapsed() <= slow) {
-            }
-        }
+        repainted += GetParam().repaintMs;
         passes.append(built);
     });
     pass.start();
     testsupport::LogCapture quiet;
-    loading.start();
     ASSERT_TRUE(scene->loadDocument(document));
     pass.stop();
-    EXPECT_EQ(passes, (QList<int>{2 * kStep, 5 * kStep}));
+    EXPECT_EQ(passes, GetParam().passes);
     EXPECT_EQ(progress.dialog().value(), 5 * kStep);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    RepaintTimes, SlowUpdateTest,
+    ::testing::Values(SlowUpdateCase {"an instant repaint, every update shown", 0, {2, 3, 4, 5}},
+                      SlowUpdateCase {"a quarter of the load between, every update shown", 25, {2, 3, 4, 5}},
+                      SlowUpdateCase {"just over a quarter, every second one", 26, {2, 4, 5}},
+                      SlowUpdateCase {"half of the load between, every second one", 50, {2, 4, 5}},
+                      SlowUpdateCase {"just over half, only the last", 51, {2, 5}}));
 
 TEST_F(LoadProgressDialogTest, ShortLoadShowsNothingAndProcessesNoEvents)
 {
