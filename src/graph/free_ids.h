@@ -63,14 +63,16 @@ quint32 take(quint32& counter, quint32 largest, Lowest&& lowest)
 
 // The ids a run of new items of one kind takes (one new item, or all that
 // a paste builds), each picked as `take` picks it, the lowest free ones
-// counted from 1. The ids the document's items hold are gathered only once
-// the counter has reached the limit, and once for the run, so that a run
-// costs one walk over the document at most; the ids the run handed out
-// before count as held with them, also where no item has them yet.
+// counted from 1. While the counter lies below the limit a run is the
+// counter and nothing else; the ids the document's items hold are gathered
+// only once the counter has reached the limit, and once for the run, so
+// that a run costs one walk over the document at most. The ids the counter
+// handed out before count as held with them, also where no item has them
+// yet.
 class Run {
 public:
     Run(quint32& counter, quint32 largest, std::function<QSet<quint32>()> gatherHeld)
-        : m_counter(counter), m_largest(largest), m_gatherHeld(std::move(gatherHeld))
+        : m_counter(counter), m_counterAtStart(counter), m_largest(largest), m_gatherHeld(std::move(gatherHeld))
     {
     }
     Run(const Run&) = delete;
@@ -78,27 +80,28 @@ public:
 
     quint32 take()
     {
-        const quint32 id = freeids::take(m_counter, m_largest, [this] {
+        return freeids::take(m_counter, m_largest, [this] {
             if (!m_lowest) {
-                QSet<quint32> held = m_gatherHeld();
-                held.unite(m_held);
-                m_held = std::move(held);
-                m_lowest.emplace(1, 1, m_largest, [this](quint32 candidate) { return m_held.contains(candidate); });
+                m_held = m_gatherHeld();
+                // The counter moves by one from where it stood when the run
+                // began, so what it handed out is the ids after that.
+                const quint32 handedAfter = m_counterAtStart;
+                const quint32 handedUpTo = m_counter;
+                m_lowest.emplace(1, 1, m_largest, [this, handedAfter, handedUpTo](quint32 candidate) {
+                    return (candidate > handedAfter && candidate <= handedUpTo) || m_held.contains(candidate);
+                });
             }
+            // Once the cursor hands them out, none comes twice.
             return m_lowest->take();
         });
-        // Once the cursor hands them out, none comes twice.
-        if (!m_lowest)
-            m_held.insert(id);
-        return id;
     }
 
 private:
     quint32& m_counter;
+    quint32 m_counterAtStart;
     quint32 m_largest;
     std::function<QSet<quint32>()> m_gatherHeld;
-    // The ids handed out by the counter; with the document's, once gathered.
-    QSet<quint32> m_held;
+    QSet<quint32> m_held;   // the document's, once gathered
     std::optional<Cursor> m_lowest;
 };
 

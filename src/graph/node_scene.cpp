@@ -468,13 +468,15 @@ QSet<quint32> Scene::heldEdgeIds() const
     return held;
 }
 
+// Outside a batch a new socket or edge is a run of its own, which below
+// the limit takes the counter's next and gathers nothing.
 quint32 Scene::takeSocketId()
 {
     if (m_loading)
         return ++Socket::m_count;
     if (m_idRuns)
         return m_idRuns->sockets.take();
-    return IdRuns(*this).sockets.take();
+    return freeids::Run(Socket::m_count, Socket::kLargestId, [this] { return heldSocketIds(); }).take();
 }
 
 quint32 Scene::takeEdgeId()
@@ -483,7 +485,7 @@ quint32 Scene::takeEdgeId()
         return ++Edge::m_count;
     if (m_idRuns)
         return m_idRuns->edges.take();
-    return IdRuns(*this).edges.take();
+    return freeids::Run(Edge::m_count, Edge::kLargestId, [this] { return heldEdgeIds(); }).take();
 }
 
 QString Scene::nodeAddRefusal(int count) const
