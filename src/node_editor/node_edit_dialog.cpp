@@ -32,7 +32,6 @@
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScreen>
-#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -746,7 +745,7 @@ QWidget* NodeEditDialog::buildBottomRow()
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->addStretch();
-    // Neither is the dialog's default (see showEvent).
+    // A focused one takes Enter; the dialog presses none (see keyPressEvent).
     const auto button = [layout](const QString& text, const QString& shortcut) {
         auto* b = new QPushButton(text);
         b->setMinimumSize(80, 30);
@@ -1130,18 +1129,18 @@ void NodeEditDialog::onEditDialogRejected()
 
 void NodeEditDialog::closeEditDialog() { close(); }
 
-void NodeEditDialog::showEvent(QShowEvent* event)
+void NodeEditDialog::keyPressEvent(QKeyEvent* event)
 {
-    // The dialog has no default button: a button takes Enter while it has
-    // the focus, and Enter in a field or the program editor presses none.
-    // As it is shown, a dialog without one makes the first push button after
-    // the focus its default, which Enter in the title field then pressed
-    // (the title bar's minimise button). The pages built since the last
-    // show bring buttons of their own, so this runs on every show, before
-    // that choice.
-    for (QPushButton* button : findChildren<QPushButton*>())
-        focused_button_enter::keepFromDefault(button);
-    QDialog::showEvent(event);
+    // The dialog presses no button on Enter: a focused button takes the key
+    // itself, and Enter that a field or the program editor leaves unused
+    // stops here. QDialog would press its default button, which with the
+    // focus in the title field was whichever button had the focus last or
+    // the first one after the field (the title bar's minimise button).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void NodeEditDialog::hideEvent(QHideEvent* event)

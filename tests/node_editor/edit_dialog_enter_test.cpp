@@ -1,16 +1,26 @@
 // Enter in the node edit dialog: on a focused 确定 or 取消 it presses that
 // button as a click does, while Enter in a field or in the program editor
 // stays that widget's own and presses no button, also after a button had
-// the focus.
+// the focus, one of an instruction page built while the dialog is shown
+// among them. The variable index window, a window of its own, keeps Enter
+// for its search.
 #include "edit_dialog_fixture.h"
 
+#include "instruction_editor/instruction_editor.h"
+#include "instruction_editor/record_page.h"
+#include "language/instruction_types.h"
+#include "node_editor/variable_index_window.h"
 #include "support/case_name.h"
+#include "support/event_wait.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 #include <memory>
 #include <ostream>
@@ -20,7 +30,9 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-enum class Target { Ok, Cancel, TitleField, ProgramEditor };
+// ConditionTarget: the 条件 page's 选状态, a page chosen in the instruction
+// type list while the dialog is shown.
+enum class Target { Ok, Cancel, TitleField, ProgramEditor, ConditionTarget };
 
 struct EnterCase {
     const char* name;
@@ -31,6 +43,30 @@ struct EnterCase {
 
 void PrintTo(const EnterCase& c, std::ostream* out) { testsupport::printCaseName(out, c.name); }
 
+InstructionEditor* sequentialEditor(NodeEditDialog* dialog) { return dialog->content()->getSequentialEditor(); }
+
+// Chooses 条件 in the sequential editor's instruction type list, as a click
+// on its item does, which builds the page.
+void chooseCondition(NodeEditDialog* dialog)
+{
+    for (QComboBox* list : sequentialEditor(dialog)->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly)) {
+        const int item = list->findData(int(InstructionType::Condition));
+        if (item >= 0 && list->itemText(item) == S("条件")) {
+            list->setCurrentIndex(item);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no instruction type list offers 条件";
+}
+
+QPushButton* conditionTargetButton(NodeEditDialog* dialog)
+{
+    for (QPushButton* button : sequentialEditor(dialog)->page(InstructionType::Condition)->findChildren<QPushButton*>())
+        if (button->text() == S("选状态"))
+            return button;
+    return nullptr;
+}
+
 QWidget* widgetOf(NodeEditDialog* dialog, Target target)
 {
     switch (target) {
@@ -38,6 +74,7 @@ QWidget* widgetOf(NodeEditDialog* dialog, Target target)
     case Target::Cancel: return dialog->cancelButton();
     case Target::TitleField: return dialog->titleEdit();
     case Target::ProgramEditor: return dialog->programEdit();
+    case Target::ConditionTarget: return conditionTargetButton(dialog);
     }
     return nullptr;
 }
@@ -58,13 +95,21 @@ TEST_P(EditDialogEnterTest, EnterPressesTheFocusedButtonOnly)
     dialog->titleEdit()->setText(S("主阀"));
     dialog->programEdit()->setPlainText(S(kDanglingJump));
     dialog->programEdit()->moveCursor(QTextCursor::End);
+    if (c.focusFirst == Target::ConditionTarget || c.focus == Target::ConditionTarget) {
+        // The chooser 选状态 opens is asked here, so a press shows.
+        sequentialEditor(dialog)->setUserDialogs(dialogs);
+        chooseCondition(dialog);
+    }
 
     std::vector<std::unique_ptr<QSignalSpy>> clicks;
     const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
     for (QPushButton* button : buttons)
         clicks.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
 
-    widgetOf(dialog, c.focusFirst)->setFocus();
+    QWidget* first = widgetOf(dialog, c.focusFirst);
+    ASSERT_NE(first, nullptr);
+    first->setFocus();
+    ASSERT_TRUE(first->hasFocus());
     QWidget* target = widgetOf(dialog, c.focus);
     target->setFocus();
     ASSERT_TRUE(target->hasFocus());
@@ -105,9 +150,45 @@ INSTANTIATE_TEST_SUITE_P(
         EnterCase{"ReturnInTheTitleField", Target::ProgramEditor, Target::TitleField, Qt::Key_Return},
         EnterCase{"KeypadEnterInTheTitleField", Target::ProgramEditor, Target::TitleField, Qt::Key_Enter},
         EnterCase{"ReturnInTheTitleFieldAfterOk", Target::Ok, Target::TitleField, Qt::Key_Return},
+        EnterCase{"ReturnInTheTitleFieldAfterABuiltPagesButton", Target::ConditionTarget, Target::TitleField,
+                  Qt::Key_Return},
         EnterCase{"ReturnInTheProgramEditor", Target::TitleField, Target::ProgramEditor, Qt::Key_Return},
         EnterCase{"KeypadEnterInTheProgramEditor", Target::TitleField, Target::ProgramEditor, Qt::Key_Enter},
         EnterCase{"ReturnInTheProgramEditorAfterCancel", Target::Cancel, Target::ProgramEditor, Qt::Key_Return}),
     [](const ::testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
+
+using VariableIndexEnterTest = EditDialogFixture;
+
+// The window's 搜索 is its default button: Enter in the keyword field
+// searches, also once the node dialog was closed and opened again.
+TEST_F(VariableIndexEnterTest, EnterInTheKeywordFieldSearchesAfterTheDialogIsShownAgain)
+{
+    auto node = makeNode(S("阀"));
+    node->content().setProgramCodeVerbatim(S("L1([时序逻辑])-->\nL1_1[数值_D10]-->\nE1([时序逻辑])"));
+    NodeEditDialog* dialog = open(node);
+    ASSERT_NE(dialog, nullptr);
+    dialog->variableIndexAction()->trigger();
+    QPointer<VariableIndexWindow> window = dialog->findChild<VariableIndexWindow*>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClicks(window->keywordEdit(), S("D10"));
+    const auto enterSearches = [&window] {
+        window->resultTree()->clear();
+        window->keywordEdit()->setFocus();
+        QTest::keyClick(window->keywordEdit(), Qt::Key_Return);
+        return window->resultTree()->topLevelItemCount() == 1;
+    };
+    EXPECT_TRUE(enterSearches());
+
+    dialog->hide();
+    dialog = open(node);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_FALSE(window.isNull());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, testsupport::kEventWaitMs));
+    EXPECT_TRUE(enterSearches());
+    EXPECT_TRUE(dialog->isVisible());
+}
 
 } // namespace
