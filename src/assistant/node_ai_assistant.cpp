@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -71,17 +72,20 @@ public:
 
     QSize sizeHint() const override
     {
-        // The text's own width, and the few pixels the label adds beside it
-        // (its frame, margins and indent) until it keeps to one line.
-        const int oneLine = heightForWidth(QWIDGETSIZE_MAX);
-        int width = fontMetrics().horizontalAdvance(text());
-        for (int extra = 0; extra < kMostBesideText && heightForWidth(width) > oneLine; ++extra)
-            ++width;
-        return {width, oneLine};
+        // The text's width on one line and what the label puts beside it:
+        // its contents margins, its margin on either side and its indent. A
+        // label with a frame and no indent of its own indents by an x; the
+        // input bar's style sheet gives this one a top border, a frame.
+        ensurePolished();
+        const QFontMetricsF metrics(font());
+        int indent = this->indent();
+        if (indent < 0 && frameWidth() > 0)
+            indent = fontMetrics().horizontalAdvance(QLatin1Char('x')) - 2 * margin();
+        const QMargins beside = contentsMargins();
+        const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))) + beside.left() + beside.right()
+                          + 2 * margin() + std::max(indent, 0);
+        return {width, heightForWidth(width)};
     }
-
-private:
-    static constexpr int kMostBesideText = 64;
 };
 
 // The narrowest a bubble is, and what its frame and margins take of its

@@ -71,6 +71,8 @@ inline void expectOneRow(NodeAIAssistant& panel, const std::string& when)
     expectStatusWhole(panel, when);
     EXPECT_EQ(status->heightForWidth(status->width()), status->heightForWidth(QWIDGETSIZE_MAX))
         << "the status takes more than one line at " << status->width();
+    EXPECT_GT(status->heightForWidth(status->sizeHint().width() - 1), status->heightForWidth(QWIDGETSIZE_MAX))
+        << "the status asks for more than its one line takes: " << status->sizeHint().width();
     const QRect shown[] = {placeIn(status, &panel), placeIn(panel.charCountTextLabel(), &panel),
                            placeIn(panel.summaryPushButton(), &panel), placeIn(panel.sendPushButton(), &panel)};
     for (const QRect& place : shown)
