@@ -49,8 +49,10 @@ public:
     // The editor has (new) node hooks.
     virtual void nodeAttached() {}
     // The editor's field reset: the node head emptied, sequence, thread and
-    // frame back to 1, each an edit of the page; a page whose reset reaches
-    // further fields adds them.
+    // frame back to 1, each an edit of the page (fieldEdited). A page whose
+    // reset reaches further fields adds them, as edits too, but for the
+    // delay and count pages, which reset theirs with signals blocked, as no
+    // edit (and so the delay page writes no register).
     virtual void clearFields();
 
     QLineEdit* headEdit() const { return m_headEdit; }

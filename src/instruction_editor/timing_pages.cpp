@@ -416,6 +416,8 @@ void DelayPage::applySwitchDefaults()
 void DelayPage::clearFields()
 {
     RecordPage::clearFields();
+    // The page's own fields quietly: a register time field writes its
+    // register whenever it changes.
     std::vector<QSignalBlocker> blockers;
     for (QWidget* w : std::initializer_list<QWidget*>{modeCombo, valueSpin, regTypeCombo, regIndexSpin, regDisplayEdit,
                                                       regTimeTypeCombo, regTimeIndexSpin, regTimeDisplayEdit})
@@ -532,6 +534,7 @@ void CountPage::applySwitchDefaults()
 void CountPage::clearFields()
 {
     RecordPage::clearFields();
+    // The page's own fields quietly, as the delay page's.
     const QSignalBlocker a(valueSpin), b(jumpTargetEdit), c(regDisplayEdit);
     valueSpin->setValue(10);
     jumpTargetEdit->clear();
