@@ -102,6 +102,9 @@ void MainWindow::updatePropertiesPanel()
     connectionPropertiesShown.reset();
     const int kind = current ? current->data(0, kItemKindRole).toInt() : 0;
     const QVariant object = current ? current->data(0, kItemObjectRole) : QVariant();
+    // The scene page shows the open project whichever page the pick shows:
+    // left empty, its tab showed nothing after a node was picked.
+    updateSceneProperties();
     if (kind == kNodeItem) {
         updateNodeProperties(object.value<std::shared_ptr<Node>>());
         propertiesTabs->setCurrentWidget(nodePropertiesTree);
@@ -109,7 +112,6 @@ void MainWindow::updatePropertiesPanel()
         updateConnectionProperties(object.value<std::shared_ptr<Edge>>());
         propertiesTabs->setCurrentWidget(connectionPropertiesTree);
     } else {
-        updateSceneProperties();
         propertiesTabs->setCurrentWidget(scenePropertiesTree);
     }
 }

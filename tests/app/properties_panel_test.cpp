@@ -236,6 +236,8 @@ TEST_F(PropertiesPanelTest, TheShownTabStaysAndAnOpenDropsTheClosedProjectsNode)
     const QList<std::shared_ptr<Node>> nodes = scene().getNodes();
     window->getProjectManager()->selectNode(nodes.first());
     ASSERT_EQ(shownTab(), S("节点属性"));
+    // The pick fills the scene page too, behind its tab.
+    EXPECT_EQ(rowsOf(page("场景属性")), scenePage("线体", 3, 2, "未修改"));
     const std::string firstNodeRows = rowsOf(page("节点属性"));
     ASSERT_NE(firstNodeRows.find((S("  节点名称=") + nodes.first()->getTitle()).toStdString()), std::string::npos);
 
