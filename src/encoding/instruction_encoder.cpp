@@ -447,18 +447,17 @@ bool InstructionEncoder::validateInstructionTypeForLogic(const QString& typeName
 
 QString InstructionEncoder::cleanProgramCode(const QString& code) const
 {
-    // Per line, not per text: a comment line anywhere goes, with its line
-    // break, and so does a line of blanks. Line ends are unified first so
-    // that a "\r" never hides the end of a line from the patterns.
-    static const QRegularExpression commentRegex(QStringLiteral("^[ \\t]*//[^\\n]*(?:\\n|$)"),
-                                                 QRegularExpression::MultilineOption);
-    static const QRegularExpression emptyLineRegex(QStringLiteral("^[ \\t]*(?:\\n|$)"),
-                                                   QRegularExpression::MultilineOption);
+    // Anchored to the whole text, not to each line: only a text that is
+    // nothing but blanks and one last comment line loses that comment, and
+    // only a text of blanks empties. Comment lines inside a program stay and
+    // are checked like any other line.
+    static const QRegularExpression commentRegex(QStringLiteral("^\\s*//.*$"));
+    static const QRegularExpression emptyLineRegex(QStringLiteral("^\\s*$"));
     QString text = code;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(commentRegex, QString());
     text.replace(emptyLineRegex, QString());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text.trimmed();
 }
 

@@ -111,17 +111,22 @@ TEST(TextChecks, CleanAndValidateProgramCode)
         const char* text;
         const char* cleaned;
     } cleanings[] = {
-        {"L1_1[等待_动作]-->\r\n// 注释\r\nL1_2[停止]-->\r\n", "L1_1[等待_动作]-->\nL1_2[停止]-->"},
-        {"// 开头\nL1_1[停止]-->\n  \t// 缩进的注释\n\n   \nL1_2[停止]-->\n// 结尾", "L1_1[停止]-->\nL1_2[停止]-->"},
-        {"L1_1[停止]-->\r// 旧式换行\rL1_2[停止]-->", "L1_1[停止]-->\nL1_2[停止]-->"},
+        // Comment and blank lines inside a program stay; only line ends and
+        // the outer blanks change.
+        {"L1_1[等待_动作]-->\r\n// 注释\r\nL1_2[停止]-->\r\n", "L1_1[等待_动作]-->\n// 注释\nL1_2[停止]-->"},
+        {"// 开头\nL1_1[停止]-->\n\n// 结尾", "// 开头\nL1_1[停止]-->\n\n// 结尾"},
+        {"L1_1[停止]-->\r// 旧式换行\rL1_2[停止]-->", "L1_1[停止]-->\n// 旧式换行\nL1_2[停止]-->"},
         {"L1_1[触发_DO0.0_通]--> // 行尾说明", "L1_1[触发_DO0.0_通]--> // 行尾说明"},
+        // A text of blanks and one last comment line, or of blanks only, empties.
         {"  // 只有注释", ""},
+        {"\n \t\n// 只有注释\n", ""},
         {" \n\t\n", ""},
     };
     for (const auto& c : cleanings)
         EXPECT_EQ(encoder.cleanProgramCode(QString::fromUtf8(c.text)).toStdString(), c.cleaned) << c.text;
-    // A comment inside a program no longer makes it fail the check.
-    EXPECT_TRUE(encoder.validateProgramCode(QStringLiteral("L1([段头])-->\n// 注释\nL1_1[等待_动作]-->")));
+    // A comment line inside a program is typed like any other line, and has no type.
+    EXPECT_FALSE(encoder.validateProgramCode(QStringLiteral("L1([段头])-->\n// 注释\nL1_1[等待_动作]-->")));
+    EXPECT_TRUE(encoder.validateProgramCode(QStringLiteral("// 注释")));
 
     EXPECT_TRUE(encoder.validateProgramCode(QStringLiteral("L1([段头])-->\nL1_1[等待_动作]-->\nL1_2[延时_数值模式_10]-->")));
     EXPECT_FALSE(encoder.validateProgramCode(QStringLiteral("L1_1[等待_动作]-->\nE1([段尾])")));
