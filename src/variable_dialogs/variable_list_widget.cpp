@@ -1,7 +1,6 @@
 #include "variable_dialogs/variable_list_widget.h"
 
 #include "dialogs/user_dialogs.h"
-#include "variable_dialogs/batch_edit_dialog.h"
 #include "variable_dialogs/variable_edit_dialog.h"
 #include "variable_dialogs/variable_filter_bar.h"
 #include "variable_dialogs/variable_item_delegate.h"
@@ -437,11 +436,7 @@ void VariableListWidget::onBatchSetAlias()
         dialogs().warning(this, kHint, QStringLiteral("请先选择变量"));
         return;
     }
-    BatchEditDialog dialog(selected, this);
-    if (dialogs().exec(dialog) != QDialog::Accepted)
-        return;
-    dialog.applyToVariables();
-    refresh();
+    dialogs().information(this, kHint, QStringLiteral("批量设置别名功能待实现"));
 }
 
 void VariableListWidget::onBatchDelete()

@@ -1,7 +1,6 @@
 // The variable list panel and its dialogs change the store through its own
 // operations, so every change reaches the project document (and with it the
 // window's modified state); a dialog confirmed without a change does not.
-#include "variable_dialogs/batch_edit_dialog.h"
 #include "variable_dialogs/variable_edit_dialog.h"
 #include "variable_dialogs/variable_list_widget.h"
 #include "variable_dialogs/variable_table_model.h"
@@ -80,20 +79,6 @@ public:
         });
     }
 
-    // The next batch dialog runs `operation` with `parameter`.
-    void batch(int operation, const char* parameter)
-    {
-        answers->dialogAnswers.push_back([operation, parameter](QDialog& shown) {
-            auto& dialog = static_cast<BatchEditDialog&>(shown);
-            dialog.operationCombo()->setCurrentIndex(operation);
-            if (operation == 0)
-                dialog.prefixEdit()->setText(QString::fromUtf8(parameter));
-            else
-                dialog.descriptionEdit()->setPlainText(QString::fromUtf8(parameter));
-            return int(QDialog::Accepted);
-        });
-    }
-
     // Types into the cell of G5 in this column through the model.
     bool typeIntoG5(int column, const QString& text)
     {
@@ -158,17 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         PanelCase{"delete declined", [](ListPanelModifiedTest& t) { t.panel->onDeleteVariable(); }, false},
         PanelCase{"copy", [](ListPanelModifiedTest& t) { t.panel->onCopyVariable(); }, true},
-        PanelCase{"batch alias prefix",
+        PanelCase{"batch alias, which sets nothing",
                   [](ListPanelModifiedTest& t) {
                       t.select({"G5", "W2"});
-                      t.batch(0, "线1_");
-                      t.panel->onBatchSetAlias();
-                  },
-                  true},
-        PanelCase{"batch description as it was",
-                  [](ListPanelModifiedTest& t) {
-                      t.select({"G5", "W2"});
-                      t.batch(1, "");
                       t.panel->onBatchSetAlias();
                   },
                   false},
