@@ -28,6 +28,7 @@
 #include "language/instruction_line_frame.h"
 #include "language/instruction_renumbering.h"
 #include "instruction_editor/record_page.h"
+#include "instruction_editor/renumber_prompt_dialog.h"
 #include "language/section_structure.h"
 
 namespace {
@@ -462,17 +463,12 @@ void InstructionEditor::onRenumberInstructions()
     if (!textEditor)
         return;
     if (textEditor->toPlainText().trimmed().isEmpty()) {
-        dialogs().information(this, QStringLiteral("提示"), QStringLiteral("程序代码为空，无需整理序号。"));
+        RenumberPromptDialog notice(RenumberPromptDialog::EmptyProgram, this);
+        dialogs().exec(notice);
         return;
     }
-    const QMessageBox::StandardButton answer = dialogs().question(
-        this, QStringLiteral("确认整理序号"),
-        QStringLiteral("此操作将重新整理程序中所有纯数字序号、线程号和帧号。\n\n注意：\n"
-                       "• 纯数字序号（如 1, 2, 3）会被重新编号\n• 线程号将根据段头自动修正（确保段内一致）\n"
-                       "• 帧号将按段从1开始依次递增\n• 动作标识（如 A启动电机）不会改变\n"
-                       "• 状态标识（如 S运行中）不会改变\n• 注释和空行不受影响\n\n是否继续？"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer == QMessageBox::Yes)
+    RenumberPromptDialog confirmation(RenumberPromptDialog::Confirmation, this);
+    if (dialogs().exec(confirmation) == QDialog::Accepted)
         renumberAllInstructionsImpl(true);
 }
 

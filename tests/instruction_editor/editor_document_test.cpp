@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdlib>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "language/grammar_support.h"
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/record_page.h"
+#include "instruction_editor/renumber_prompt_dialog.h"
 #include "support/scripted_user_dialogs.h"
 
 namespace {
@@ -208,28 +210,101 @@ TEST_F(DocumentTest, FrameZeroIsRepairedAndReported)
     EXPECT_TRUE(dialogs->asked.last().endsWith(QStringLiteral("涉及行：2")));
 }
 
+// The next renumbering box is answered by pressing its button that reads
+// `text`, as the user does; the button decides the box's result.
+void pressPromptButton(ScriptedUserDialogs& dialogs, const QString& text)
+{
+    dialogs.dialogAnswers.push_back([text](QDialog& shown) {
+        auto* box = dynamic_cast<RenumberPromptDialog*>(&shown);
+        EXPECT_NE(box, nullptr) << shown.windowTitle().toStdString();
+        if (box)
+            for (QPushButton* button : box->buttons())
+                if (button->text() == text)
+                    button->click();
+        return shown.result();
+    });
+}
+
 TEST_F(DocumentTest, RenumberCommandAsksAndReports)
 {
     program.setPlainText(QStringLiteral("  \n"));
     editor.setTextEditor(&program);
+    pressPromptButton(*dialogs, QStringLiteral("确定"));
     editor.onRenumberInstructions();
-    EXPECT_EQ(dialogs->asked, QStringList{QStringLiteral("information|提示|程序代码为空，无需整理序号。")});
+    EXPECT_EQ(dialogs->asked, QStringList{QStringLiteral("dialog|提示")});
+    EXPECT_EQ(program.toPlainText(), QStringLiteral("  \n"));
 
     dialogs->asked.clear();
     setProgram(QStringLiteral("L1_4[停止_时序停止]-->"));
-    editor.onRenumberInstructions();  // closed: No
+    editor.onRenumberInstructions();  // closed
+    pressPromptButton(*dialogs, QStringLiteral("否"));
+    editor.onRenumberInstructions();
     EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_4[停止_时序停止]-->"));
-    ASSERT_EQ(dialogs->asked.size(), 1);
-    EXPECT_TRUE(dialogs->asked.first().startsWith(QStringLiteral("ask|确认整理序号|此操作将重新整理程序中所有纯数字序号、线程号和帧号。")));
+    EXPECT_EQ(dialogs->asked, QStringList({QStringLiteral("dialog|确认整理序号"), QStringLiteral("dialog|确认整理序号")}));
 
-    dialogs->questionAnswers = {QMessageBox::Yes, QMessageBox::Yes};
+    dialogs->questionAnswers = {QMessageBox::Yes};
+    pressPromptButton(*dialogs, QStringLiteral("是"));
     editor.onRenumberInstructions();
     EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_1[停止_时序停止]-->"));
     EXPECT_EQ(dialogs->asked.last(), QStringLiteral("information|整理完成|已成功整理纯数字序号，共处理了 1 条指令。"));
+    pressPromptButton(*dialogs, QStringLiteral("是"));
     editor.onRenumberInstructions();
     EXPECT_EQ(dialogs->asked.last(), QStringLiteral("information|整理完成|所有序号已正确，无需调整。"));
     EXPECT_FALSE(program.document()->isRedoAvailable());
 }
+
+struct RenumberPromptCase {
+    RenumberPromptDialog::Kind kind;
+    const char* title;
+    int minimumWidth;
+    const char* textStart;
+    QStringList buttons;
+    QList<int> results;  // what each button makes of the dialog
+};
+
+class RenumberPromptFormTest : public ::testing::TestWithParam<RenumberPromptCase> {};
+
+TEST_P(RenumberPromptFormTest, IsAWhiteBoxWithItsLabelAboveCentredButtons)
+{
+    const RenumberPromptCase& c = GetParam();
+    QWidget parent;
+    RenumberPromptDialog box(c.kind, &parent);
+    EXPECT_EQ(box.windowTitle(), QString::fromUtf8(c.title));
+    EXPECT_TRUE(box.isModal());
+    EXPECT_EQ(box.parentWidget(), &parent);
+    EXPECT_EQ(box.minimumWidth(), c.minimumWidth);
+    EXPECT_TRUE(box.textLabel()->text().startsWith(QString::fromUtf8(c.textStart)));
+    EXPECT_TRUE(box.styleSheet().contains(QStringLiteral("QDialog { background-color: white; color: black; }")));
+    EXPECT_TRUE(box.styleSheet().contains(QStringLiteral("QPushButton:hover { background-color: #e0e0e0; }")));
+    QStringList texts;
+    for (QPushButton* button : box.buttons())
+        texts << button->text();
+    EXPECT_EQ(texts, c.buttons);
+
+    // The label stands above the buttons, which sit centred under it.
+    box.resize(600, box.sizeHint().height());
+    box.show();
+    const QRect first = box.buttons().first()->geometry();
+    const QRect last = box.buttons().last()->geometry();
+    EXPECT_GT(first.top(), box.textLabel()->geometry().bottom());
+    EXPECT_LE(std::abs(first.left() - (box.width() - last.right() - 1)), 1);
+    box.hide();
+
+    for (int i = 0; i < box.buttons().size(); ++i) {
+        box.setResult(-1);
+        box.buttons().at(i)->click();
+        EXPECT_EQ(box.result(), c.results.at(i)) << texts.at(i).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renumbering, RenumberPromptFormTest,
+    ::testing::Values(RenumberPromptCase{RenumberPromptDialog::EmptyProgram, "提示", 360,
+                                         "程序代码为空，无需整理序号。", {QStringLiteral("确定")}, {QDialog::Accepted}},
+                      RenumberPromptCase{RenumberPromptDialog::Confirmation, "确认整理序号", 420,
+                                         "此操作将重新整理程序中所有纯数字序号、线程号和帧号。\n\n注意：\n• 纯数字序号",
+                                         {QStringLiteral("是"), QStringLiteral("否")},
+                                         {QDialog::Accepted, QDialog::Rejected}}));
 
 TEST_F(DocumentTest, StateDiagramProgramsAreNeverRenumbered)
 {
