@@ -52,6 +52,25 @@ const StatusLook& lookOf(NodeEncodingPane::Status status)
     return kStatusLooks[0];
 }
 
+const char kRowLabelStyle[] = "QLabel {    font-weight: bold;    color: #555555;    font-size: 10pt; }";
+const char kRealTimeBoxStyle[] =
+    "QCheckBox {   color: #2c3e50;   font-weight: 600;   spacing: 6px;}QCheckBox::indicator {   width: 18px;   "
+    "height: 18px;}QCheckBox::indicator:unchecked {   background-color: #ffffff;   border: 2px solid #bdc3c7;   "
+    "border-radius: 4px;}QCheckBox::indicator:checked {   background-color: #27ae60;   border: 2px solid #27ae60;   "
+    "border-radius: 4px;   image: none;}QCheckBox::indicator:unchecked:hover {   border: 2px solid "
+    "#7f8c8d;}QCheckBox::indicator:checked:hover {   background-color: #229954;   border: 2px solid #229954;}";
+const char kManualButtonStyle[] =
+    "QPushButton {   background-color: #3498db;   color: white;   border: none;   padding: 6px 16px;   "
+    "border-radius: 5px;   font-size: 10pt;   font-weight: 600;}QPushButton:hover {   background-color: "
+    "#2980b9;}QPushButton:pressed {   background-color: #21618c;   padding-top: 7px;   padding-bottom: 5px;}";
+const char kListLabelStyle[] =
+    "QLabel {    font-weight: bold;    color: #555555;    font-size: 10pt;    margin-top: 8px; }";
+const char kListStyle[] =
+    "QListWidget {   background-color: #ffffff;   border: 2px solid #d0d0d0;   border-radius: 4px;   font-family: "
+    "'Courier New', 'Consolas', monospace;   font-size: 10pt;   padding: 4px;}QListWidget::item {   padding: 4px "
+    "8px;   border-bottom: 1px solid #ecf0f1;   color: #2c3e50;}QListWidget::item:selected {   background-color: "
+    "#3498db;   color: white;   border-radius: 3px;}QListWidget::item:hover {   background-color: #e8f4f8;}";
+
 // The content's node as the user sees it: what an open edit dialog, this
 // pane's own among them, has not yet written back into the node or into the
 // nodes around it (their titles, states, sockets) is written first.
@@ -89,21 +108,31 @@ NodeEncodingPane::NodeEncodingPane(QDMNodeContentWidget* content, NodeDialogLoca
           [this]() { connectToDialog(); })
 {
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
     m_status = new QLabel;
     layout->addWidget(m_status);
     auto* controls = new QHBoxLayout;
-    controls->addWidget(new QLabel(QStringLiteral("实时更新:")));
+    auto* realTimeLabel = new QLabel(QStringLiteral("实时更新:"));
+    realTimeLabel->setStyleSheet(QString::fromUtf8(kRowLabelStyle));
+    controls->addWidget(realTimeLabel);
     m_realTimeBox = new QCheckBox(QStringLiteral("启用"));
     m_realTimeBox->setChecked(true);
+    m_realTimeBox->setStyleSheet(QString::fromUtf8(kRealTimeBoxStyle));
     controls->addWidget(m_realTimeBox);
-    controls->addStretch();
     m_manualButton = new QPushButton(QStringLiteral("手动更新"));
     m_manualButton->setAutoDefault(false);
+    m_manualButton->setFixedHeight(30);
+    m_manualButton->setStyleSheet(QString::fromUtf8(kManualButtonStyle));
     controls->addWidget(m_manualButton);
+    controls->addStretch();
     layout->addLayout(controls);
+    auto* listLabel = new QLabel(QStringLiteral("数字编码:"));
+    listLabel->setStyleSheet(QString::fromUtf8(kListLabelStyle));
+    layout->addWidget(listLabel);
     m_list = new QListWidget;
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setStyleSheet(QStringLiteral("QListWidget { font-family: 'Courier New', monospace; font-size: 9pt; }"));
+    m_list->setStyleSheet(QString::fromUtf8(kListStyle));
     m_list->addItem(QStringLiteral("数字编码将在这里实时显示..."));
     layout->addWidget(m_list, 1);
     showStatus(Status::Ready);

@@ -22,6 +22,23 @@ namespace {
 
 const char* onOff(bool on) { return on ? "启用" : "禁用"; }
 
+const char kTitleStyle[] = "QLabel {    font-weight: bold;    color: #555555;    font-size: 11pt;    padding: 5px 0; }";
+const char kAutoRefreshBoxStyle[] =
+    "QCheckBox {    font-size: 10pt;    color: #555555;    spacing: 5px; }QCheckBox::indicator {    width: 16px;    "
+    "height: 16px; }";
+const char kPreviewStyle[] =
+    "MermaidPreviewWidget {   border: 2px solid #d0d0d0;   border-radius: 4px;   background-color: #ffffff;}";
+
+// The three buttons differ in their colours only: background, hovered, pressed.
+QString buttonStyle(const char* background, const char* hovered, const char* pressed)
+{
+    return QStringLiteral("QPushButton {   background-color: %1;   color: white;   border: none;   padding: 8px 20px;   "
+                          "border-radius: 5px;   font-size: 10pt;   font-weight: 600;}QPushButton:hover {   "
+                          "background-color: %2;}QPushButton:pressed {   background-color: %3;   padding-top: 9px;   "
+                          "padding-bottom: 7px;}")
+        .arg(QLatin1String(background), QLatin1String(hovered), QLatin1String(pressed));
+}
+
 } // namespace
 
 NodeDiagramPane::NodeDiagramPane(QDMNodeContentWidget* content, NodeDialogLocator locator, QWidget* parent)
@@ -32,23 +49,35 @@ NodeDiagramPane::NodeDiagramPane(QDMNodeContentWidget* content, NodeDialogLocato
           [this]() { connectToDialog(); })
 {
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
     auto* header = new QHBoxLayout;
-    header->addWidget(new QLabel(QStringLiteral("Mermaid流程图预览:")));
+    auto* title = new QLabel(QStringLiteral("Mermaid流程图预览:"));
+    title->setStyleSheet(QString::fromUtf8(kTitleStyle));
+    header->addWidget(title);
     header->addStretch();
     m_autoRefreshBox = new QCheckBox(QStringLiteral("自动刷新"));
     m_autoRefreshBox->setChecked(true);
+    m_autoRefreshBox->setStyleSheet(QString::fromUtf8(kAutoRefreshBoxStyle));
     header->addWidget(m_autoRefreshBox);
     layout->addLayout(header);
     m_preview = new MermaidPreviewWidget;
+    m_preview->setStyleSheet(QString::fromUtf8(kPreviewStyle));
     layout->addWidget(m_preview, 1);
     auto* buttons = new QHBoxLayout;
     m_refreshButton = new QPushButton(QStringLiteral("🔄 刷新流程图"));
     m_copyButton = new QPushButton(QStringLiteral("📋 复制代码"));
     m_onlineButton = new QPushButton(QStringLiteral("🌐 在线预览"));
-    for (QPushButton* button : {m_refreshButton, m_copyButton, m_onlineButton}) {
+    const std::pair<QPushButton*, QString> styled[] = {{m_refreshButton, buttonStyle("#27ae60", "#229954", "#1e8449")},
+                                                       {m_copyButton, buttonStyle("#3498db", "#2980b9", "#21618c")},
+                                                       {m_onlineButton, buttonStyle("#9b59b6", "#8e44ad", "#7d3c98")}};
+    for (const auto& [button, style] : styled) {
         button->setAutoDefault(false);
+        button->setFixedHeight(35);
+        button->setStyleSheet(style);
         buttons->addWidget(button);
     }
+    buttons->addStretch();
     layout->addLayout(buttons);
 
     connect(m_autoRefreshBox, &QCheckBox::stateChanged, this,
