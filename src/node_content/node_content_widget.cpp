@@ -918,6 +918,8 @@ void QDMNodeContentWidget::refreshStatesTables()
     for (const auto& [name, description] : m_model.getStatesInOrder())
         m_stateRows.append({{QString(), name, description}, {}, {}});
     m_stateRows.renumber();
+    if (DialogTables* dialog = dialogTablesToFollow())
+        dialog->refillStates();
 }
 
 void QDMNodeContentWidget::addState(const QString& name, const QString& description)
@@ -936,8 +938,13 @@ void QDMNodeContentWidget::removeState(const QString& name)
 
 void QDMNodeContentWidget::setStateMutex(const QString& state, const QStringList& mutex)
 {
-    if (m_model.setStateMutex(state, mutex))
-        emit statesChanged();
+    if (!m_model.setStateMutex(state, mutex))
+        return;
+    // The dialog's 互斥 column is read back into the model on each edit of
+    // its state table: left stale, it would undo this list then.
+    if (DialogTables* dialog = dialogTablesToFollow())
+        dialog->refillStates();
+    emit statesChanged();
 }
 
 void QDMNodeContentWidget::appendActionRow(const QString& name, const QString& description)
@@ -958,6 +965,8 @@ void QDMNodeContentWidget::addAction(const QString& name, const QString& descrip
     else
         appendActionRow(name, stored);
     m_actionRows.renumber();
+    if (DialogTables* dialog = dialogTablesToFollow())
+        dialog->showAction(name, stored);
     emit actionsChanged();
 }
 
@@ -966,6 +975,8 @@ void QDMNodeContentWidget::removeAction(const QString& name)
     m_model.removeAction(name);
     m_actionRows.removeRow(m_actionRows.rowOf(1, name));
     m_actionRows.renumber();
+    if (DialogTables* dialog = dialogTablesToFollow())
+        dialog->dropAction(name);
     emit actionsChanged();
 }
 
@@ -987,6 +998,8 @@ bool QDMNodeContentWidget::renameAction(const QString& from, const QString& to, 
         m_actionRows.setText(row, 1, to);
         m_actionRows.setText(row, 2, m_model.getActions().value(to));
     }
+    if (DialogTables* dialog = dialogTablesToFollow())
+        dialog->renameAction(from, to, m_model.getActions().value(to));
     emit actionsChanged();
     return true;
 }

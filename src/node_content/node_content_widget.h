@@ -171,6 +171,46 @@ public:
     // The dialog's fields that the getters read while the dialog is shown.
     void setEditDialogFields(QWidget* dialog, QLineEdit* title, QTextEdit* description, QTextEdit* program);
 
+    // The edit dialog's state and action tables. The dialog writes them back
+    // into the model as a whole, so they must show what the model holds: the
+    // state and action operations above keep them up to date (also when an
+    // insertion dialog of the instruction editor changes the node), except
+    // while the dialog itself writes them back (DialogSyncGuard).
+    class DialogTables {
+    public:
+        // The state table filled anew from the model, trigger boxes included.
+        virtual void refillStates() = 0;
+        // The first row of the action shows its stored description; without
+        // one a row is appended. Rows are numbered anew.
+        virtual void showAction(const QString& name, const QString& description) = 0;
+        // The first row of the action is taken out; rows are numbered anew.
+        virtual void dropAction(const QString& name) = 0;
+        // The first row of `from` becomes the row of `to` (its trigger boxes with it).
+        virtual void renameAction(const QString& from, const QString& to, const QString& description) = 0;
+
+    protected:
+        ~DialogTables() = default;
+    };
+    // Installed by the dialog while it exists; null takes it away.
+    void setDialogTables(DialogTables* tables) { m_dialogTables = tables; }
+    // Raised while the dialog writes its tables into the model; the
+    // operations then leave the tables alone, as they are the source.
+    class DialogSyncGuard {
+    public:
+        explicit DialogSyncGuard(QDMNodeContentWidget& content)
+            : m_flag(content.m_dialogSyncGuard), m_before(m_flag)
+        {
+            m_flag = true;
+        }
+        ~DialogSyncGuard() { m_flag = m_before; }
+        DialogSyncGuard(const DialogSyncGuard&) = delete;
+        DialogSyncGuard& operator=(const DialogSyncGuard&) = delete;
+
+    private:
+        bool& m_flag;
+        bool m_before;
+    };
+
     // Legacy program-text migration steps (pure; see LegacyProgramMigration).
     static QString convertOldDelayFormat(const QString& t);
     static QString convertOldTriggerFormat(const QString& t);
@@ -237,6 +277,8 @@ private:
     void onTitleTextChanged(const QString& text);
     void syncDialogTitle(const QString& text);
     void refreshStatesTables();
+    // The dialog's tables when they are to follow the model now, else null.
+    DialogTables* dialogTablesToFollow() const { return m_dialogSyncGuard ? nullptr : m_dialogTables; }
     void appendActionRow(const QString& name, const QString& description);
     void rebuildPanelTables();
     bool dialogVisible() const;
@@ -247,6 +289,7 @@ private:
     std::shared_ptr<NodeContent> m_modelHolder;
     NodeContent& m_model;
     bool m_dialogSyncGuard = false;
+    DialogTables* m_dialogTables = nullptr;
     bool m_panelStyled = false;
 
     QTabWidget* m_tabWidget = nullptr;

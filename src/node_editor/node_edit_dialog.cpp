@@ -300,6 +300,7 @@ NodeEditDialog::~NodeEditDialog()
         editor->setParent(nullptr);
     }
     m_content->setEditDialogFields(nullptr, nullptr, nullptr, nullptr);
+    m_content->setDialogTables(nullptr);
 }
 
 void NodeEditDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
@@ -658,6 +659,7 @@ void NodeEditDialog::attachInstructionEditors()
     sequential->setTextEditor(m_programEdit);
     combinational->setTextEditor(m_programEdit);
     m_content->setEditDialogFields(this, m_titleEdit, m_descriptionEdit, m_programEdit);
+    m_content->setDialogTables(this);
 }
 
 QWidget* NodeEditDialog::buildCentreColumn()
@@ -949,22 +951,66 @@ void NodeEditDialog::fillActionTable(bool withTriggers)
     for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
         const QString name = it.key();
         QTreeWidgetItem* item = newRow(m_actionsTable, {QString(), name, it.value()});
-        if (!withTriggers)
-            continue;
-        const auto box = [&](int column, bool checked, void (QDMNodeContentWidget::*set)(const QString&, bool)) {
-            auto* b = new QCheckBox;
-            b->setStyleSheet(kTriggerBoxStyle);
-            b->setChecked(checked);
-            connect(b, &QCheckBox::toggled, this, [this, name, set](bool on) {
-                (m_content->*set)(name, on);
-                notifyPanes(&Pane::triggersChanged);
-            });
-            m_actionsTable->setItemWidget(item, column, b);
-        };
-        box(3, m_content->isActionTriggered(name), &QDMNodeContentWidget::setActionTriggered);
-        box(4, m_content->isActionPriorityTriggered(name), &QDMNodeContentWidget::setActionPriorityTriggered);
+        if (withTriggers)
+            addActionTriggerBoxes(item, name);
     }
     renumber(m_actionsTable);
+}
+
+void NodeEditDialog::addActionTriggerBoxes(QTreeWidgetItem* item, const QString& name)
+{
+    const auto box = [&](int column, bool checked, void (QDMNodeContentWidget::*set)(const QString&, bool)) {
+        auto* b = new QCheckBox;
+        b->setStyleSheet(kTriggerBoxStyle);
+        b->setChecked(checked);
+        connect(b, &QCheckBox::toggled, this, [this, name, set](bool on) {
+            (m_content->*set)(name, on);
+            notifyPanes(&Pane::triggersChanged);
+        });
+        m_actionsTable->setItemWidget(item, column, b);
+    };
+    box(3, m_content->isActionTriggered(name), &QDMNodeContentWidget::setActionTriggered);
+    box(4, m_content->isActionPriorityTriggered(name), &QDMNodeContentWidget::setActionPriorityTriggered);
+}
+
+QTreeWidgetItem* NodeEditDialog::firstActionRow(const QString& name) const
+{
+    for (int i = 0; i < m_actionsTable->topLevelItemCount(); ++i)
+        if (m_actionsTable->topLevelItem(i)->text(1) == name)
+            return m_actionsTable->topLevelItem(i);
+    return nullptr;
+}
+
+void NodeEditDialog::refillStates() { fillStateTable(true); }
+
+void NodeEditDialog::showAction(const QString& name, const QString& description)
+{
+    const QSignalBlocker blocker(m_actionsTable);
+    if (QTreeWidgetItem* row = firstActionRow(name)) {
+        row->setText(2, description);
+    } else {
+        addActionTriggerBoxes(newRow(m_actionsTable, {QString(), name, description}), name);
+    }
+    renumber(m_actionsTable);
+}
+
+void NodeEditDialog::dropAction(const QString& name)
+{
+    const QSignalBlocker blocker(m_actionsTable);
+    delete firstActionRow(name);
+    renumber(m_actionsTable);
+}
+
+void NodeEditDialog::renameAction(const QString& from, const QString& to, const QString& description)
+{
+    const QSignalBlocker blocker(m_actionsTable);
+    QTreeWidgetItem* row = firstActionRow(from);
+    if (!row)
+        return;
+    row->setText(1, to);
+    row->setText(2, description);
+    // The old boxes set the flags of the old name.
+    addActionTriggerBoxes(row, to);
 }
 
 void NodeEditDialog::fillObjectTable()
@@ -1094,6 +1140,8 @@ bool NodeEditDialog::writeFields(const Fields& f, bool silent)
         showSocketCounts(n->getConfigurableInputSocketCount(), int(n->getOutputs().size()));
     }
 
+    // The tables are what is written: the model's operations leave them alone.
+    const QDMNodeContentWidget::DialogSyncGuard tablesAreTheSource(*m_content);
     for (const QString& name : m_content->getProperties().keys())
         m_content->removeProperty(name);
     for (const QString& name : m_content->getStates().keys())
@@ -1411,6 +1459,7 @@ void NodeEditDialog::onStateTableChanged()
         return;
     const QSignalBlocker blocker(m_statesTable);
     const QScopedValueRollback<bool> guard(m_tableRebuilding, true);
+    const QDMNodeContentWidget::DialogSyncGuard tablesAreTheSource(*m_content);
     for (const QString& name : m_content->getStates().keys())
         m_content->removeState(name);
     const auto rows = stateRowsOf(m_statesTable);
@@ -1432,6 +1481,7 @@ void NodeEditDialog::onActionTableChanged()
         return;
     const QSignalBlocker blocker(m_actionsTable);
     const QScopedValueRollback<bool> guard(m_tableRebuilding, true);
+    const QDMNodeContentWidget::DialogSyncGuard tablesAreTheSource(*m_content);
     for (const QString& name : m_content->getActions().keys())
         m_content->removeAction(name);
     for (int i = 0; i < m_actionsTable->topLevelItemCount(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/user_dialogs.h"
+#include "node_content/node_content_widget.h"
 #include "node_editor/dialog_theme.h"
 #include "node_editor/edit_history.h"
 #include "node_model/node_content.h"
@@ -21,7 +22,6 @@ class NodeEditorTitleBar;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDMNodeContentWidget;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -39,7 +39,7 @@ class QTreeWidgetItem;
 // as the node's content view. It writes back into the content in one step
 // (applyDialogChanges), after the program's jump and condition targets were
 // checked; each dialog keeps its own undo and redo of whole snapshots.
-class NodeEditDialog : public QDialog {
+class NodeEditDialog : public QDialog, private QDMNodeContentWidget::DialogTables {
     Q_OBJECT
 
 public:
@@ -268,6 +268,14 @@ private:
     void notifyPanes(std::function<void(QWidget*, QDMNodeContentWidget*)> Pane::*hook);
     void fillStateTable(bool withTriggers);
     void fillActionTable(bool withTriggers);
+    void addActionTriggerBoxes(QTreeWidgetItem* item, const QString& name);
+    QTreeWidgetItem* firstActionRow(const QString& name) const;
+    // QDMNodeContentWidget::DialogTables: the tables follow the model's
+    // states and actions when something else than this dialog changes them.
+    void refillStates() override;
+    void showAction(const QString& name, const QString& description) override;
+    void dropAction(const QString& name) override;
+    void renameAction(const QString& from, const QString& to, const QString& description) override;
     void fillObjectTable();
     void renumber(QTreeWidget* table);
 
