@@ -8,13 +8,30 @@
 
 void installNodeVariableManagerOpener()
 {
-    setNodeVariableManagerOpener([](QWidget* parent, UserDialogs& dialogs, const QString& nodeId, const QString& title) {
-        TypedVariableDialog manager(TypedVariableDialog::NodeMode, parent);
-        // The manager's own questions go through the editor's seam, which
-        // outlives this modal run.
-        manager.setUserDialogs(std::shared_ptr<UserDialogs>(&dialogs, [](UserDialogs*) {}));
-        manager.setCurrentNode(nodeId);
-        manager.setWindowTitle(title);
-        return dialogs.exec(manager);
+    setNodeVariableManagerOpener([](const NodeVariableManagerRequest& request) {
+        const auto prepare = [&request](TypedVariableDialog& manager) {
+            manager.setUserDialogs(request.dialogs);
+            manager.setCurrentNode(request.nodeId);
+            manager.setWindowTitle(request.title);
+        };
+        if (request.modal) {
+            TypedVariableDialog manager(TypedVariableDialog::NodeMode, request.parent);
+            prepare(manager);
+            const int result = request.dialogs->exec(manager);
+            if (request.finished)
+                request.finished(result);
+            return;
+        }
+        // A window of the editor's, which it goes with; the editor stays
+        // usable, and every request opens another one.
+        auto* manager = new TypedVariableDialog(TypedVariableDialog::NodeMode, request.parent);
+        prepare(*manager);
+        manager->setModal(false);
+        QObject::connect(manager, &QDialog::finished, manager, [manager, finished = request.finished](int result) {
+            if (finished)
+                finished(result);
+            manager->deleteLater();
+        });
+        request.dialogs->show(*manager);
     });
 }

@@ -164,6 +164,13 @@ int QtUserDialogs::exec(QDialog& dialog)
     return dialog.exec();
 }
 
+void QtUserDialogs::show(QDialog& dialog)
+{
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
 QList<int> QtUserDialogs::getCheckedItems(QWidget* parent, const QString& title, const QString& label,
                                           const QStringList& items, const QList<bool>& checked, bool* ok)
 {

@@ -46,6 +46,10 @@ public:
     virtual QColor getColor(QWidget* parent, const QString& title, const QColor& initial) = 0;
     // Runs a dialog the caller built, modally: QDialog::Accepted or Rejected.
     virtual int exec(QDialog& dialog) = 0;
+    // Shows a dialog the caller built as a window of its own, without
+    // blocking; the caller decides how long it lives (usually until it
+    // finishes).
+    virtual void show(QDialog& dialog) = 0;
 
     // One check box per item, ticked as `checked` says, under a label; the
     // indices ticked when the user confirms; *ok is false when the user cancels.
@@ -74,6 +78,7 @@ public:
                     int current, bool* ok) override;
     QColor getColor(QWidget* parent, const QString& title, const QColor& initial) override;
     int exec(QDialog& dialog) override;
+    void show(QDialog& dialog) override;
 
     QList<int> getCheckedItems(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
                                const QList<bool>& checked, bool* ok) override;

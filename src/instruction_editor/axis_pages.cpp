@@ -173,12 +173,13 @@ InterpolationPage::InterpolationPage(PageContext* context, QWidget* parent) : Re
     };
     bindRegisterField(RegisterFieldHost{context, [this] { emit fieldEdited(); }}, coordVarEdit, rule);
     connect(selectButton, &QPushButton::clicked, this, [this] {
-        const auto choice = runPagePicker(*this->context(), coordinatePicker());
-        if (!choice || !choice->hasVariable)
-            return;
-        coordVarEdit->setText(choice->row.registerText());
-        if (choice->row.type == QLatin1String("K"))
-            showCoordinate(choice->row.index);
+        openPagePicker(*this->context(), coordinatePicker(), this, {}, [this](const PagePickerChoice& choice) {
+            if (!choice.hasVariable)
+                return;
+            coordVarEdit->setText(choice.row.registerText());
+            if (choice.row.type == QLatin1String("K"))
+                showCoordinate(choice.row.index);
+        });
     });
     connect(modeCombo, &QComboBox::currentIndexChanged, this, &InterpolationPage::onModeChanged);
 }

@@ -57,6 +57,7 @@
 #include "instruction_editor/section_header_dialog.h"
 #include "language/section_lines.h"
 #include "language/section_structure.h"
+#include "instruction_editor/page_pickers.h"
 #include "instruction_editor/timing_pages.h"
 
 qint64 InstructionEditor::s_cachedByteNodeId = -1;
@@ -177,7 +178,7 @@ std::optional<QString> headWithPrefix(const QString& head, const QString& prefix
 class EditorPageContext : public PageContext {
 public:
     explicit EditorPageContext(InstructionEditor& editor, const NodeHooks& hooks, const VariableLookup* const& variables,
-                               const DeviceLookup* const& devices, std::function<UserDialogs&()> dialogs)
+                               const DeviceLookup* const& devices, std::function<std::shared_ptr<UserDialogs>()> dialogs)
         : m_editor(editor), m_hooks(hooks), m_variables(variables), m_devices(devices), m_dialogs(std::move(dialogs))
     {
     }
@@ -185,7 +186,8 @@ public:
     const NodeHooks& node() const override { return m_hooks; }
     const DeviceLookup* devices() const override { return m_devices ? m_devices : defaultDeviceLookup(); }
     const VariableLookup* variables() const override { return m_variables ? m_variables : defaultVariableLookup(); }
-    UserDialogs& dialogs() const override { return m_dialogs(); }
+    UserDialogs& dialogs() const override { return *m_dialogs(); }
+    std::shared_ptr<UserDialogs> sharedDialogs() const override { return m_dialogs(); }
     QWidget* dialogParent() const override { return &m_editor; }
 
 private:
@@ -193,7 +195,7 @@ private:
     const NodeHooks& m_hooks;
     const VariableLookup* const& m_variables;
     const DeviceLookup* const& m_devices;
-    std::function<UserDialogs&()> m_dialogs;
+    std::function<std::shared_ptr<UserDialogs>()> m_dialogs;
 };
 
 void InstructionEditor::setByteCounter(ByteCounter counter)
@@ -218,7 +220,7 @@ InstructionEditor::InstructionEditor(QWidget* parent) : QWidget(parent)
     formatTimer->setInterval(150);
     connect(formatTimer, &QTimer::timeout, this, &InstructionEditor::flushPendingFormat);
     pageContext = std::make_unique<EditorPageContext>(*this, nodeHooks, variableLookup, deviceLookup,
-                                                      [this]() -> UserDialogs& { return dialogs(); });
+                                                      [this] { return userDialogs.shared(); });
 
     setupUI();
     connectSignals();
@@ -309,6 +311,11 @@ void InstructionEditor::setupUI()
     byteCountLabel->setStyleSheet(QString::fromUtf8(kCounterStyle));
     counterRow->addWidget(instructionCountLabel);
     counterRow->addWidget(byteCountLabel);
+    manageVariablesButton = new QPushButton(QStringLiteral("⚙️ 管理变量"), this);
+    manageVariablesButton->setToolTip(QStringLiteral("打开节点变量管理器，配置和管理变量"));
+    manageVariablesButton->setStyleSheet(
+        QStringLiteral("QPushButton { font-size: 12px; padding: 4px 8px; border-radius: 3px; }"));
+    counterRow->addWidget(manageVariablesButton);
     counterRow->addStretch();
     layout->addLayout(counterRow);
 
@@ -333,6 +340,7 @@ void InstructionEditor::connectSignals()
     connect(insertCompositeBlockButton, &QPushButton::clicked, this, &InstructionEditor::onInsertCompositeBlock);
     connect(renumberButton, &QPushButton::clicked, this, &InstructionEditor::onRenumberInstructions);
     connect(refreshParseButton, &QPushButton::clicked, this, &InstructionEditor::onRefreshParseClicked);
+    connect(manageVariablesButton, &QPushButton::clicked, this, &InstructionEditor::onManageDelayRegisterVariables);
 }
 
 // ---- node attachment ---------------------------------------------------
@@ -1647,6 +1655,18 @@ void InstructionEditor::openMultiAxisDialog()
     });
     connect(this, &QObject::destroyed, dialog, &QObject::deleteLater);
     dialog->show();
+}
+
+void InstructionEditor::onManageDelayRegisterVariables()
+{
+    // The manager may have renamed the delay page's register, whichever way
+    // it was closed; a deleted one keeps the text it had. A page released
+    // meanwhile shows the store's names when it is built again.
+    QPointer<InstructionEditor> self(this);
+    manageNodeVariables(*pageContext, false, [self](int) {
+        if (auto* delay = self ? qobject_cast<DelayPage*>(self->pages.value(Delay)) : nullptr)
+            delay->showRegisterAfterManaging();
+    });
 }
 
 bool InstructionEditor::insertMultiAxisLine(const QString& parameters)

@@ -193,6 +193,10 @@ public slots:
     void populateLogicControlObjectCombo();
     // The motion page's multi-axis dialog (a new one on every call).
     void openMultiAxisDialog();
+    // The node variable manager as a window of its own (a new one on every
+    // call); once it is closed, the delay page's chosen register shows its
+    // current alias or name.
+    void onManageDelayRegisterVariables();
 
     // ---- custom operations and module lines (module29) ----
     // The "自定义运算" windows of the logic and the operation page.
@@ -274,6 +278,9 @@ public:
     QPushButton* renumberButton = nullptr;
     QLabel* instructionCountLabel = nullptr;
     QLabel* byteCountLabel = nullptr;
+    // "⚙️ 管理变量" beside the counts, under every page: the node's
+    // variables, edited without leaving the editor.
+    QPushButton* manageVariablesButton = nullptr;
 
 private:
     QTextEdit* textEditor = nullptr;

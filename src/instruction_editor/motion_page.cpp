@@ -412,23 +412,27 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
         // A chosen variable lands where an accepted typed one does; the
         // field shows its alias or name.
         connect(r.pickButton, &QPushButton::clicked, this, [this, r, state, which, apply = rule.apply] {
-            const auto choice = runPagePicker(*this->context(), motionRegisterPicker(which), [&](VariablePickerDialog& picker) {
+            const auto preselect = [r, state](VariablePickerDialog& picker) {
                 if (state)
                     picker.preselectText(state->text());
                 else
                     picker.preselect(r.typeHolder->currentText().trimmed(), r.indexHolder->value());
-            });
-            if (!choice || !choice->hasVariable)
-                return;
-            // The hidden index holder would clamp a larger index into another register.
-            if (choice->row.index > r.indexHolder->maximum()) {
-                this->context()->dialogs().warning(this->context()->dialogParent(), QStringLiteral("输入错误"),
-                                                   indexBeyondFieldText(choice->row.registerText(), r.indexHolder->maximum()));
-                return;
-            }
-            apply(choice->row.type, choice->row.index);
-            showPickedVariable(r.field, choice->row, choice->nodeId);
-            emit fieldEdited();
+            };
+            openPagePicker(*this->context(), motionRegisterPicker(which), this, preselect,
+                           [this, r, apply](const PagePickerChoice& choice) {
+                               if (!choice.hasVariable)
+                                   return;
+                               // The hidden index holder would clamp a larger index into another register.
+                               if (choice.row.index > r.indexHolder->maximum()) {
+                                   this->context()->dialogs().warning(
+                                       this->context()->dialogParent(), QStringLiteral("输入错误"),
+                                       indexBeyondFieldText(choice.row.registerText(), r.indexHolder->maximum()));
+                                   return;
+                               }
+                               apply(choice.row.type, choice.row.index);
+                               showPickedVariable(r.field, choice.row, choice.nodeId);
+                               emit fieldEdited();
+                           });
         });
     };
     bind(ratioRegister, m.ratioRegisters.letters(), QStringLiteral("速度倍率寄存器变量"), nullptr,
@@ -443,9 +447,12 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
     // The node's variables, edited without leaving the page; an accepted
     // manager shows the chosen register's new alias.
     connect(ratioRegister.manageButton, &QPushButton::clicked, this, [this] {
-        if (manageNodeVariables(*this->context()) == QDialog::Accepted)
-            refreshRegisterDisplay(ratioRegister.field, ratioRegister.typeHolder->currentText(), ratioRegister.indexHolder->value(),
-                                   this->context()->node().nodeId ? this->context()->node().nodeId() : QString());
+        manageNodeVariables(*this->context(), true, [this](int result) {
+            if (result == QDialog::Accepted)
+                refreshRegisterDisplay(ratioRegister.field, ratioRegister.typeHolder->currentText(),
+                                       ratioRegister.indexHolder->value(),
+                                       this->context()->node().nodeId ? this->context()->node().nodeId() : QString());
+        });
     });
 
     // Axis fields.

@@ -1,7 +1,6 @@
 #include "instruction_editor/motion_pickers.h"
 
 #include <QLineEdit>
-#include <QPointer>
 
 #include "instruction_editor/page_pickers.h"
 #include "language/family_interpolation.h"
@@ -68,16 +67,18 @@ VariablePickerOptions coordinatePicker()
     o.emptyText = QStringLiteral("（当前节点没有可用的坐标变量）");
     o.searchRow = false;
     o.doubleClickAccepts = false;
+    o.modal = true;
     return o;
 }
 
 void pickMultiAxisRegister(PageContext& context, QLineEdit* row)
 {
-    // The dialog may rebuild its rows meanwhile; a row that is gone takes nothing.
-    const QPointer<QLineEdit> target(row);
-    const auto choice = runPagePicker(context, multiAxisRegisterPicker());
-    if (!choice || !choice->hasVariable || !target)
-        return;
-    target->setText(choice->row.registerText());
-    setPickedToolTip(target, choice->row, choice->nodeId);
+    // The dialog may rebuild its rows meanwhile; a row that is gone takes
+    // nothing, and its picker closes.
+    openPagePicker(context, multiAxisRegisterPicker(), row, {}, [row](const PagePickerChoice& choice) {
+        if (!choice.hasVariable)
+            return;
+        row->setText(choice.row.registerText());
+        setPickedToolTip(row, choice.row, choice.nodeId);
+    });
 }

@@ -41,6 +41,7 @@ VariablePickerOptions encodeRatioPicker()
     o.constantLabel = QStringLiteral("输入正整数常数:");
     o.constantPlaceholder = QStringLiteral("请输入正整数，例如：100");
     o.checkConstant = encodeRatioConstantProblem;
+    o.modal = true;
     return o;
 }
 
@@ -48,13 +49,15 @@ void connectOperandPicker(QPushButton* button, QLineEdit* field, PageContext* co
                           bool preselectFromField)
 {
     QObject::connect(button, &QPushButton::clicked, field, [field, context, options, preselectFromField] {
-        const auto choice = runPagePicker(*context, options, [&](VariablePickerDialog& picker) {
+        const auto preselect = [field, preselectFromField](VariablePickerDialog& picker) {
             if (preselectFromField)
                 picker.preselectText(field->text());
-        });
+        };
         // The field's text change is the page's edit mark; its own check
         // runs only when the user finishes an edit.
-        if (choice && !choice->text.isEmpty())
-            field->setText(choice->text);
+        openPagePicker(*context, options, field, preselect, [field](const PagePickerChoice& choice) {
+            if (!choice.text.isEmpty())
+                field->setText(choice.text);
+        });
     });
 }

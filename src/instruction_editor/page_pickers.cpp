@@ -37,39 +37,59 @@ std::optional<std::pair<QString, QString>> attachedNode(PageContext& context, co
 
 }  // namespace
 
-std::optional<PagePickerChoice> runPagePicker(PageContext& context, VariablePickerOptions options,
-                                              const std::function<void(VariablePickerDialog&)>& prepare)
+void openPagePicker(PageContext& context, VariablePickerOptions options, QObject* target,
+                    const std::function<void(VariablePickerDialog&)>& prepare, PagePickerChosen chosen)
 {
     const auto node = attachedNode(context, QStringLiteral("未关联节点，无法获取变量列表"));
     if (!node)
-        return std::nullopt;
+        return;
     TypedVariableManager* store = TypedVariableManager::getInstance();
     if (!store) {
         context.dialogs().warning(context.dialogParent(), QStringLiteral("警告"), QStringLiteral("变量管理器未初始化"));
-        return std::nullopt;
+        return;
     }
     options.prompt.replace(QStringLiteral("%1"), node->second);
-    VariablePickerDialog picker(store, node->first, options, context.dialogParent());
-    if (prepare)
-        prepare(picker);
-    if (context.dialogs().exec(picker) != QDialog::Accepted)
-        return std::nullopt;
-    // A constant the field cannot take is refused in a box once the picker
-    // has closed; the field keeps its text and the picker is not reopened.
-    if (picker.constantChosen() && options.checkConstant) {
-        const QString reason = options.checkConstant(picker.chosenText());
-        if (!reason.isEmpty()) {
-            context.dialogs().warning(context.dialogParent(), QStringLiteral("输入错误"), reason);
-            return std::nullopt;
+    const QString nodeId = node->first;
+    // What the picker chose, handed on; a constant the field cannot take is
+    // refused in a box once the picker has closed, the field keeps its text
+    // and the picker is not reopened.
+    const auto answer = [&context, checkConstant = options.checkConstant, nodeId,
+                         chosen](const VariablePickerDialog& picker) {
+        if (!picker.hasVariable() && !picker.constantChosen())
+            return;
+        if (picker.constantChosen() && checkConstant) {
+            const QString reason = checkConstant(picker.chosenText());
+            if (!reason.isEmpty()) {
+                context.dialogs().warning(context.dialogParent(), QStringLiteral("输入错误"), reason);
+                return;
+            }
         }
+        PagePickerChoice choice;
+        choice.hasVariable = picker.hasVariable();
+        choice.row = picker.chosenRow();
+        choice.constant = picker.constantChosen();
+        choice.text = picker.chosenText();
+        choice.nodeId = nodeId;
+        chosen(choice);
+    };
+    if (options.modal) {
+        VariablePickerDialog picker(store, nodeId, options, context.dialogParent());
+        if (prepare)
+            prepare(picker);
+        if (context.dialogs().exec(picker) == QDialog::Accepted)
+            answer(picker);
+        return;
     }
-    PagePickerChoice choice;
-    choice.hasVariable = picker.hasVariable();
-    choice.row = picker.chosenRow();
-    choice.constant = picker.constantChosen();
-    choice.text = picker.chosenText();
-    choice.nodeId = node->first;
-    return choice;
+    // A window of its own, owned by nobody: it deletes itself once it is
+    // closed, however, and goes with the page or field it would fill.
+    auto* picker = new VariablePickerDialog(store, nodeId, options, nullptr);
+    picker->setModal(false);
+    if (prepare)
+        prepare(*picker);
+    QObject::connect(picker, &QDialog::finished, picker, &QObject::deleteLater);
+    QObject::connect(picker, &QDialog::accepted, target, [picker, answer] { answer(*picker); });
+    QObject::connect(target, &QObject::destroyed, picker, &QWidget::close);
+    context.dialogs().show(*picker);
 }
 
 const VariableEntry* setPickedToolTip(QLineEdit* field, const PickerRow& row, const QString& nodeId)
@@ -103,15 +123,21 @@ void setNodeVariableManagerOpener(NodeVariableManagerOpener opener)
     managerOpener() = std::move(opener);
 }
 
-std::optional<int> manageNodeVariables(PageContext& context)
+void manageNodeVariables(PageContext& context, bool modal, std::function<void(int result)> finished)
 {
     const auto node = attachedNode(context, QStringLiteral("未关联节点，无法管理变量"));
     if (!node)
-        return std::nullopt;
+        return;
     if (!managerOpener()) {
         spdlog::warn("节点变量管理界面未安装");
-        return std::nullopt;
+        return;
     }
-    return managerOpener()(context.dialogParent(), context.dialogs(), node->first,
-                           QStringLiteral("节点变量管理 - %1").arg(node->second));
+    NodeVariableManagerRequest request;
+    request.parent = context.dialogParent();
+    request.dialogs = context.sharedDialogs();
+    request.nodeId = node->first;
+    request.title = QStringLiteral("节点变量管理 - %1").arg(node->second);
+    request.modal = modal;
+    request.finished = std::move(finished);
+    managerOpener()(request);
 }

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QWidget>
 
+#include <memory>
+
 #include "language/instruction_record.h"
 
 class QLineEdit;
@@ -23,6 +25,8 @@ public:
     virtual const DeviceLookup* devices() const = 0;
     virtual const VariableLookup* variables() const = 0;
     virtual UserDialogs& dialogs() const = 0;
+    // The same dialogs, for a window that may outlive the call that opens it.
+    virtual std::shared_ptr<UserDialogs> sharedDialogs() const = 0;
     virtual QWidget* dialogParent() const = 0;
 };
 

@@ -15,9 +15,10 @@ namespace {
 
 const QString kNoRegister = QStringLiteral("（当前节点没有可用的寄存器变量）");
 
-RegisterPickerTexts texts(const char* title, const char* prompt, QStringList types, bool localOnly = false)
+RegisterPickerTexts texts(const char* title, const char* prompt, QStringList types, bool localOnly = false,
+                          bool modal = false)
 {
-    return {QString::fromUtf8(title), QString::fromUtf8(prompt), std::move(types), localOnly};
+    return {QString::fromUtf8(title), QString::fromUtf8(prompt), std::move(types), localOnly, modal};
 }
 
 VariablePickerOptions optionsOf(const RegisterPickerTexts& t)
@@ -27,58 +28,57 @@ VariablePickerOptions optionsOf(const RegisterPickerTexts& t)
     options.prompt = t.prompt;
     options.types = t.types;
     options.scope = t.localOnly ? PickerScope::LocalOnly : PickerScope::GlobalAndLocal;
+    options.modal = t.modal;
     options.emptyText = t.types == QStringList{QStringLiteral("T")} ? QStringLiteral("（当前节点没有可用的T类型寄存器变量）")
                                                                     : kNoRegister;
     return options;
 }
 
-std::optional<PagePickerChoice> run(PageContext& context, const RegisterPickerTexts& t,
-                                    const std::function<void(VariablePickerDialog&)>& preselect)
-{
-    auto choice = runPagePicker(context, optionsOf(t), preselect);
-    if (!choice || !choice->hasVariable)
-        return std::nullopt;
-    return choice;
-}
-
 }  // namespace
 
-bool pickIntoSelection(PageContext& context, const RegisterPickerTexts& t, QComboBox* typeCombo, QSpinBox* indexSpin,
-                       QLineEdit* display)
+void pickIntoSelection(PageContext& context, const RegisterPickerTexts& t, QWidget* page, QComboBox* typeCombo,
+                       QSpinBox* indexSpin, QLineEdit* display, std::function<void()> picked)
 {
-    const auto choice = run(context, t, [&](VariablePickerDialog& picker) {
+    const auto preselect = [typeCombo, indexSpin](VariablePickerDialog& picker) {
         picker.preselect(typeCombo->currentText(), indexSpin->value());
-    });
-    if (!choice)
-        return false;
-    // The index holder would clamp a larger index into another register.
-    if (choice->row.index > indexSpin->maximum()) {
-        context.dialogs().warning(context.dialogParent(), QStringLiteral("输入错误"),
-                                  indexBeyondFieldText(choice->row.registerText(), indexSpin->maximum()));
-        return false;
-    }
-    {
-        const QSignalBlocker a(typeCombo), b(indexSpin);
-        const int item = typeCombo->findText(choice->row.type, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (item >= 0)
-            typeCombo->setCurrentIndex(item);
-        indexSpin->setValue(choice->row.index);
-    }
-    // Shown with its text-changed signal: a changed register is an edit.
-    showPickedVariable(display, choice->row, choice->nodeId);
-    return true;
+    };
+    openPagePicker(context, optionsOf(t), page, preselect,
+                   [&context, typeCombo, indexSpin, display, picked](const PagePickerChoice& choice) {
+                       if (!choice.hasVariable)
+                           return;
+                       // The index holder would clamp a larger index into another register.
+                       if (choice.row.index > indexSpin->maximum()) {
+                           context.dialogs().warning(context.dialogParent(), QStringLiteral("输入错误"),
+                                                     indexBeyondFieldText(choice.row.registerText(), indexSpin->maximum()));
+                           return;
+                       }
+                       {
+                           const QSignalBlocker a(typeCombo), b(indexSpin);
+                           const int item =
+                               typeCombo->findText(choice.row.type, Qt::MatchExactly | Qt::MatchCaseSensitive);
+                           if (item >= 0)
+                               typeCombo->setCurrentIndex(item);
+                           indexSpin->setValue(choice.row.index);
+                       }
+                       // Shown with its text-changed signal: a changed register is an edit.
+                       showPickedVariable(display, choice.row, choice.nodeId);
+                       if (picked)
+                           picked();
+                   });
 }
 
-bool pickIntoText(PageContext& context, const RegisterPickerTexts& t, QLineEdit* field, bool withToolTip)
+void pickIntoText(PageContext& context, const RegisterPickerTexts& t, QLineEdit* field, bool withToolTip)
 {
-    const auto choice = run(context, t, [&](VariablePickerDialog& picker) { picker.preselectText(field->text()); });
-    if (!choice)
-        return false;
-    field->setText(choice->row.registerText());
-    if (withToolTip)
-        if (const VariableEntry* entry = pickedEntry(TypedVariableManager::getInstance(), choice->row, choice->nodeId))
-            field->setToolTip(plainToolTip(pickedVariableToolTip(*entry, choice->row.type, choice->row.index)));
-    return true;
+    openPagePicker(
+        context, optionsOf(t), field, [field](VariablePickerDialog& picker) { picker.preselectText(field->text()); },
+        [field, withToolTip](const PagePickerChoice& choice) {
+            if (!choice.hasVariable)
+                return;
+            field->setText(choice.row.registerText());
+            if (withToolTip)
+                if (const VariableEntry* entry = pickedEntry(TypedVariableManager::getInstance(), choice.row, choice.nodeId))
+                    field->setToolTip(plainToolTip(pickedVariableToolTip(*entry, choice.row.type, choice.row.index)));
+        });
 }
 
 RegisterPickerTexts delayRegisterPicker()
@@ -95,12 +95,14 @@ RegisterPickerTexts countRegisterPicker()
 
 RegisterPickerTexts combCountRegisterPicker()
 {
-    return texts("选择计数寄存器变量", "当前节点: %1\n选择用于计数的寄存器变量（支持 C 类型）", {QStringLiteral("C")}, true);
+    return texts("选择计数寄存器变量", "当前节点: %1\n选择用于计数的寄存器变量（支持 C 类型）", {QStringLiteral("C")}, true,
+                 true);
 }
 
 RegisterPickerTexts holdRegisterPicker()
 {
-    return texts("选择保持寄存器变量", "当前节点: %1\n选择用于保持的寄存器变量（支持 T 类型）", {QStringLiteral("T")});
+    return texts("选择保持寄存器变量", "当前节点: %1\n选择用于保持的寄存器变量（支持 T 类型）", {QStringLiteral("T")}, false,
+                 true);
 }
 
 RegisterPickerTexts pipeDataRegisterPicker()

@@ -3,10 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class PageContext;
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
+class QWidget;
 
 // The variable pickers of the timing, hold and pipe register fields. They
 // run the variable picker for the page's node and fill the field; picking
@@ -17,18 +20,19 @@ struct RegisterPickerTexts {
     QString prompt;  // %1: the node's title
     QStringList types;
     bool localOnly = false;  // only the node's own variables
+    bool modal = false;      // blocks the editor while open
 };
 
 // A field with a hidden selection: on a choice the selection takes the
-// register and the display its alias or name with the tool tip. True when
-// a variable was chosen.
-bool pickIntoSelection(PageContext& context, const RegisterPickerTexts& texts, QComboBox* typeCombo, QSpinBox* indexSpin,
-                       QLineEdit* display);
+// register and the display its alias or name with the tool tip, and then
+// `picked` runs. A picker window that is still open when `page` goes
+// writes nothing.
+void pickIntoSelection(PageContext& context, const RegisterPickerTexts& texts, QWidget* page, QComboBox* typeCombo,
+                       QSpinBox* indexSpin, QLineEdit* display, std::function<void()> picked = {});
 
 // A field that holds the register text itself (hold, pipe): on a choice it
 // shows "G5", never the alias. withToolTip adds the variable's tool tip.
-// True when a variable was chosen.
-bool pickIntoText(PageContext& context, const RegisterPickerTexts& texts, QLineEdit* field, bool withToolTip);
+void pickIntoText(PageContext& context, const RegisterPickerTexts& texts, QLineEdit* field, bool withToolTip);
 
 // The pickers' texts of each field.
 RegisterPickerTexts delayRegisterPicker();

@@ -178,11 +178,7 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
     regRow = modeContainer(group, &l, true);
     regDisplayEdit = newRegisterEdit(regRow);
     regSelectButton = pickerButton(regRow);
-    regManageButton = new QPushButton(QStringLiteral("⚙️ 管理变量"), regRow);
-    regManageButton->setToolTip(QStringLiteral("打开节点变量管理器，配置和管理变量"));
-    QHBoxLayout* singleRow = addLabelledRow(l, QStringLiteral("变量:"), regDisplayEdit, 96);
-    singleRow->addWidget(regSelectButton);
-    singleRow->addWidget(regManageButton);
+    addLabelledRow(l, QStringLiteral("变量:"), regDisplayEdit, 96)->addWidget(regSelectButton);
     makeHiddenSelection(this, family.registers, &regTypeCombo, &regIndexSpin);
     rows->addWidget(regRow);
 
@@ -227,17 +223,9 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
     connect(modeCombo, &QComboBox::currentIndexChanged, this, &DelayPage::showMode);
     connect(regTimeIndexSpin, &QSpinBox::valueChanged, this, &DelayPage::loadRegisterTimes);
     connect(regSelectButton, &QPushButton::clicked, this, [this] {
-        pickIntoSelection(*this->context(), delayRegisterPicker(), regTypeCombo, regIndexSpin, regDisplayEdit);
+        pickIntoSelection(*this->context(), delayRegisterPicker(), this, regTypeCombo, regIndexSpin, regDisplayEdit);
     });
     connect(regTimeSelectButton, &QPushButton::clicked, this, &DelayPage::pickTimeBlock);
-    connect(regManageButton, &QPushButton::clicked, this, [this] {
-        // The manager may have renamed the chosen register, whichever way
-        // it was closed; a deleted one keeps the text it had.
-        if (!manageNodeVariables(*this->context()))
-            return;
-        const QSignalBlocker blocker(regDisplayEdit);
-        refreshRegisterDisplay(regDisplayEdit, regTypeCombo->currentText(), regIndexSpin->value(), nodeId());
-    });
 
     const RegisterFieldHost host{context, [this] { emit fieldEdited(); }};
     RegisterFieldRule single;
@@ -328,8 +316,18 @@ void DelayPage::selectTimeBlock(const QString& type, int index)
 
 void DelayPage::pickTimeBlock()
 {
-    if (!pickIntoSelection(*context(), delayRegisterPicker(), regTimeTypeCombo, regTimeIndexSpin, regTimeDisplayEdit))
-        return;
+    pickIntoSelection(*context(), delayRegisterPicker(), this, regTimeTypeCombo, regTimeIndexSpin, regTimeDisplayEdit,
+                      [this] { showPickedTimeBlock(); });
+}
+
+void DelayPage::showRegisterAfterManaging()
+{
+    const QSignalBlocker blocker(regDisplayEdit);
+    refreshRegisterDisplay(regDisplayEdit, regTypeCombo->currentText(), regIndexSpin->value(), nodeId());
+}
+
+void DelayPage::showPickedTimeBlock()
+{
     TypedVariableTable* table = timeTable();
     const QString type = regTimeTypeCombo->currentText();
     const int start = regTimeIndexSpin->value();
@@ -493,7 +491,7 @@ CountPage::CountPage(PageContext* context, QWidget* parent) : RecordPage(Count, 
     registerJumpTarget(target);
     connect(modeCombo, &QComboBox::currentIndexChanged, this, &CountPage::showMode);
     connect(regSelectButton, &QPushButton::clicked, this, [this] {
-        pickIntoSelection(*this->context(), countRegisterPicker(), regTypeCombo, regIndexSpin, regDisplayEdit);
+        pickIntoSelection(*this->context(), countRegisterPicker(), this, regTypeCombo, regIndexSpin, regDisplayEdit);
     });
 
     RegisterFieldRule rule;
@@ -578,7 +576,7 @@ CombCountPage::CombCountPage(PageContext* context, QWidget* parent) : RecordPage
     // A changed register is an edit of the line, whether typed or picked.
     markEditsOf(regDisplayEdit);
     connect(regSelectButton, &QPushButton::clicked, this, [this] {
-        pickIntoSelection(*this->context(), combCountRegisterPicker(), regTypeCombo, regIndexSpin, regDisplayEdit);
+        pickIntoSelection(*this->context(), combCountRegisterPicker(), this, regTypeCombo, regIndexSpin, regDisplayEdit);
     });
 
     RegisterFieldRule rule;

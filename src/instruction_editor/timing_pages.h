@@ -34,6 +34,9 @@ public:
     // Selects the hour-minute block starting at type+index, enables its four
     // time spin boxes and shows the values the registers hold.
     void selectTimeBlock(const QString& type, int index);
+    // After the node variable manager closed, however: the chosen single
+    // register shows its current alias or name (no edit of the line).
+    void showRegisterAfterManaging();
 
     QComboBox* modeCombo = nullptr;
     QWidget* valueRow = nullptr;
@@ -47,7 +50,6 @@ public:
     QSpinBox* regIndexSpin = nullptr;
     QLineEdit* regDisplayEdit = nullptr;
     QPushButton* regSelectButton = nullptr;
-    QPushButton* regManageButton = nullptr;  // placed by whoever offers the variable manager
     QWidget* regTimeRow = nullptr;
     QComboBox* regTimeTypeCombo = nullptr;  // hidden selection
     QSpinBox* regTimeIndexSpin = nullptr;
@@ -65,6 +67,8 @@ private:
     void writeRegisterTime(int part, int value);
     // The hour-minute picker: the chosen register and its three followers.
     void pickTimeBlock();
+    // Once a register was chosen: its followers checked and shown.
+    void showPickedTimeBlock();
     // Tells the user which chosen registers hold a value the spin boxes show
     // at their limit (the registers themselves keep their values).
     void warnAboutClampedTimes();

@@ -27,6 +27,9 @@ struct VariablePickerOptions {
     PickerScope scope = PickerScope::GlobalAndLocal;
     bool searchRow = true;
     bool doubleClickAccepts = true;
+    // A modal picker blocks the editor until it is closed; any other is a
+    // window of its own, and several may be open at once.
+    bool modal = false;
     QSize size{500, 400};
 
     // Operand pickers: a second tab in which a constant is typed instead.
@@ -42,7 +45,8 @@ struct VariablePickerOptions {
 
 // Chooses one variable of the allowed types that a node may use (the
 // global ones and the node's own), or a constant on the second tab. It only
-// reads the store. Run it modally (UserDialogs::exec); after Accepted,
+// reads the store. Run modally (UserDialogs::exec) or shown as a window of
+// its own (UserDialogs::show); once accepted,
 // hasVariable()/chosenRow() or constantChosen()/chosenText() say what was
 // chosen; "确定" with nothing chosen accepts with an empty choice.
 class VariablePickerDialog : public QDialog {

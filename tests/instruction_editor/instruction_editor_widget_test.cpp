@@ -22,6 +22,7 @@
 #include "instruction_editor/page_helpers.h"
 #include "instruction_editor/record_page.h"
 #include "support/case_name.h"
+#include "support/layout_row.h"
 
 namespace {
 
@@ -84,6 +85,25 @@ TEST_F(EditorTest, FreshEditorHoldsItsRows)
         ASSERT_NE(editor.page(t)->headEdit(), nullptr);
         EXPECT_EQ(editor.page(t)->sequenceSpin() == nullptr, t == Control) << t;
     }
+}
+
+// "⚙️ 管理变量" stands in the counter row after the two counts, whatever
+// page is shown, and no page has one of its own for the delay registers.
+TEST_F(EditorTest, ManageVariablesStandsBesideTheCountsUnderEveryPage)
+{
+    makeSequential();
+    editor.show();
+    QPushButton* manage = editor.manageVariablesButton;
+    ASSERT_NE(manage, nullptr);
+    EXPECT_EQ(testsupport::layoutRowOf(manage), (QStringList{QStringLiteral("当前指令数: 0"), QStringLiteral("当前字节数: 0"),
+                                                             QStringLiteral("⚙️ 管理变量"), QStringLiteral("<stretch>")}));
+    EXPECT_EQ(manage->toolTip(), QStringLiteral("打开节点变量管理器，配置和管理变量"));
+    EXPECT_EQ(manage->styleSheet(), QStringLiteral("QPushButton { font-size: 12px; padding: 4px 8px; border-radius: 3px; }"));
+    for (int i = 0; i < editor.typeCombo->count(); ++i) {
+        editor.typeCombo->setCurrentIndex(i);
+        EXPECT_TRUE(manage->isVisible()) << editor.typeCombo->itemText(i).toStdString();
+    }
+    EXPECT_EQ(testsupport::widgetShowing(editor.page(Delay), QStringLiteral("⚙️ 管理变量")), nullptr);
 }
 
 TEST_F(EditorTest, StateDiagramNodesShowTheCompositeCommand)

@@ -92,7 +92,7 @@ TEST_F(MotionPickerTest, RatioRegisterShowsTheChosenRowsOwnAlias)
     }));
     page->ratioRegister.pickButton->click();
 
-    EXPECT_EQ(dialogs->asked, QStringList{S("dialog|选择运动指令寄存器变量")});
+    EXPECT_EQ(dialogs->asked, QStringList{S("window|选择运动指令寄存器变量")});
     EXPECT_EQ(prompt, S("当前节点: 上料\n选择用于运动指令的寄存器变量（支持 G、V 类型，包含全局变量和局部变量）"));
     EXPECT_EQ(rows, (QStringList{S("[G]0 - G0"), S("[G]5 - 全局速度"), S("[G]5 - 本地速度 (局部)"), S("[V]12 - 位移")}));
     EXPECT_EQ(page->ratioRegister.typeHolder->currentText(), S("G"));
@@ -136,7 +136,7 @@ TEST_F(MotionPickerTest, DisplacementAndEthercatRegistersGoWhereTheWriterReadsTh
     dialogs->dialogAnswers.push_back(look([](VariablePickerDialog&) {}));
     page->ecPosRegister.pickButton->click();
     EXPECT_EQ(page->ecPosRegEdit->text(), S("W0"));
-    EXPECT_EQ(dialogs->asked.last(), S("dialog|选择EtherCAT位置寄存器变量"));
+    EXPECT_EQ(dialogs->asked.last(), S("window|选择EtherCAT位置寄存器变量"));
     EXPECT_EQ(storeText(), before);
 }
 
@@ -279,16 +279,17 @@ TEST_F(MotionPickerTest, ManageButtonOpensTheNodesVariablesAndShowsANewAlias)
 {
     QStringList opened;
     int answer = QDialog::Rejected;
-    setNodeVariableManagerOpener([&](QWidget*, UserDialogs&, const QString& id, const QString& title) {
-        opened << id + "|" + title;
+    setNodeVariableManagerOpener([&](const NodeVariableManagerRequest& request) {
+        // The speed-ratio row's manager blocks the editor while it is open.
+        opened << request.nodeId + "|" + request.title + (request.modal ? "|modal" : "");
         store->getTable(S("G"))->setAliasByName(S("G5L"), S("新别名"));
-        return answer;
+        request.finished(answer);
     });
     page->ratioRegister.apply(S("G"), 5);
     page->ratioRegister.field->setText(S("全局速度"));
 
     page->ratioRegister.manageButton->click();
-    EXPECT_EQ(opened, QStringList{S("12|节点变量管理 - 上料")});
+    EXPECT_EQ(opened, QStringList{S("12|节点变量管理 - 上料|modal")});
     EXPECT_EQ(page->ratioRegister.field->text(), S("全局速度")) << "a closed manager leaves the display";
 
     answer = QDialog::Accepted;

@@ -79,7 +79,7 @@ TEST_F(OperandPickerTest, LogicParametersOfferTheTypesOfTheirField)
         prompt = p.promptLabel()->text();
     }));
     page->pickButtons.value(S("param1"))->click();
-    EXPECT_EQ(dialogs->asked, QStringList{S("dialog|选择参数1寄存器变量")});
+    EXPECT_EQ(dialogs->asked, QStringList{S("window|选择参数1寄存器变量")});
     EXPECT_EQ(rows, (QStringList{S("[G]5 - 速度"), S("[G]2 - G2 (局部)"), S("[V]1 - V1"), S("[Se]1 - Se1"), S("[Ax]3 - Ax3")}));
     EXPECT_EQ(prompt, S("当前节点: 搬运\n选择用于逻辑指令的寄存器变量（支持 G、F、V、W、Pa、Ai、Ao、Pe、Se、Ax、Ay、Az、Au 类型）\n"
                         "（包括全局和当前节点的局部变量）"));
@@ -160,12 +160,12 @@ TEST_F(OperandPickerTest, OperationPageTakesDecimalsAndFillsTheFunctionsOwnParam
     page->pickButtons.value(S("funcParam2"))->click();
     EXPECT_EQ(page->funcParam2Edit->text(), S("G5"));
     EXPECT_EQ(page->param2Edit->text(), QString());
-    EXPECT_EQ(dialogs->asked.last(), S("dialog|选择参数2寄存器变量"));
+    EXPECT_EQ(dialogs->asked.last(), S("window|选择参数2寄存器变量"));
 
     QStringList rows;
     dialogs->dialogAnswers.push_back(look([&](VariablePickerDialog& p) { rows = rowTexts(p); }));
     page->pickButtons.value(S("compare"))->click();
-    EXPECT_EQ(dialogs->asked.last(), S("dialog|选择比较寄存器变量"));
+    EXPECT_EQ(dialogs->asked.last(), S("window|选择比较寄存器变量"));
     // The comparison offers no sensor-owned Pe/Se and no axis register.
     EXPECT_EQ(rows, (QStringList{S("[G]5 - 速度"), S("[G]2 - G2 (局部)"), S("[V]1 - V1")}));
 }
@@ -208,7 +208,7 @@ TEST_F(OperandPickerTest, AssignmentPickersListTheSensors)
             prompt = p.promptLabel()->text();
         }));
         page->pickButtons.value(S(c.key))->click();
-        EXPECT_EQ(dialogs->asked, QStringList{S("dialog|") + S(c.title)});
+        EXPECT_EQ(dialogs->asked, QStringList{S("window|") + S(c.title)});
         EXPECT_EQ(rows, (QStringList{S("[G]5 - 速度"), S("[G]2 - G2 (局部)"), S("[V]1 - V1"), S("[Ax]3 - Ax3"),
                                      S("[Pe]2 - 到位"), S("[Se]1 - Se1")}));
         EXPECT_EQ(prompt, c.type == Logic ? logicPrompt : operationPrompt);
@@ -308,10 +308,10 @@ TEST_P(OperandConstantTest, ConstantsLandAsTypedOrAreRefusedByTheEncodePicker)
         QApplication::processEvents();
         if (!encode || c.encodeTakes) {
             EXPECT_EQ(field->text(), S(c.written));
-            EXPECT_EQ(dialogs->asked, QStringList{S("dialog|") + S(b.title)});
+            EXPECT_EQ(dialogs->asked, QStringList{S(encode ? "dialog|" : "window|") + S(b.title)});
         } else {
             EXPECT_EQ(field->text(), S("V1"));
-            EXPECT_EQ(dialogs->asked, (QStringList{S("dialog|") + S(b.title),
+            EXPECT_EQ(dialogs->asked, (QStringList{S(encode ? "dialog|" : "window|") + S(b.title),
                                                    S("warning|输入错误|只能输入正整数（0-9组成，不含负号和小数点）")}));
         }
     }

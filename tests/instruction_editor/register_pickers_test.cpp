@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -73,7 +74,7 @@ TEST_F(RegisterPickersTest, DelayRegisterShowsTheChosenRowsOwnAlias)
     PickerSeen seen;
     dialogs->dialogAnswers.push_back(choose(S("[G]5 - 本地速度 (局部)"), &seen));
     d->regSelectButton->click();
-    EXPECT_EQ(dialogs->asked, QStringList{S("dialog|选择延时寄存器变量")});
+    EXPECT_EQ(dialogs->asked, QStringList{S("window|选择延时寄存器变量")});
     EXPECT_EQ(seen.prompt, S("当前节点: 上料机\n选择用于延时的寄存器变量（仅支持 G 类型）\n（包括全局和当前节点的局部变量）"));
     EXPECT_EQ(seen.rows, (QStringList{S("[G]5 - 速度"), S("[G]10 - G10"), S("[G]11 - G11"), S("[G]5 - 本地速度 (局部)")}));
     EXPECT_EQ(d->regDisplayEdit->text(), S("本地速度"));
@@ -151,7 +152,7 @@ TEST_F(RegisterPickersTest, HourMinutePickerShowsValuesWithoutChangingThem)
     d->regTimeSelectButton->click();
 
     EXPECT_EQ(dialogs->asked,
-              (QStringList{S("dialog|选择延时寄存器变量"),
+              (QStringList{S("window|选择延时寄存器变量"),
                            S("warning|变量配置警告|检测到以下延时时间变量未配置：\n\n[G]13 (毫秒)\n\n建议先在变量管理中配置这些变量。"),
                            S("warning|变量值超出范围|以下延时时间变量的值超出输入范围，页面按范围边界显示，变量本身的值未修改：\n\n"
                              "[G]12 (秒) = -5，显示为 0")}));
@@ -217,7 +218,7 @@ TEST_F(RegisterPickersTest, PipePickersWriteRegisterTexts)
         PickerSeen seen;
         dialogs->dialogAnswers.push_back(choose(S(c.row), &seen));
         c.button->click();
-        EXPECT_EQ(dialogs->asked, QStringList{S("dialog|") + S(c.title)});
+        EXPECT_EQ(dialogs->asked, QStringList{S("window|") + S(c.title)});
         EXPECT_EQ(c.field->text(), S(c.written));
         EXPECT_EQ(seen.rows.contains(S("[Pa]2 - 泵")), c.offersPa);
 
@@ -278,18 +279,114 @@ TEST_F(RegisterPickersTest, ManagedVariablesShowTheirNewAlias)
         if (*c.typed)
             finishEdit(d->regDisplayEdit, S(c.typed));
         QString openedFor;
-        setNodeVariableManagerOpener([this, &c, &openedFor](QWidget*, UserDialogs&, const QString& nodeId, const QString& title) {
-            openedFor = nodeId + "|" + title;
-            c.manage(table("G"));
-            return c.closedWith;
+        std::function<void(int)> finished;
+        setNodeVariableManagerOpener([&openedFor, &finished](const NodeVariableManagerRequest& request) {
+            openedFor = request.nodeId + "|" + request.title + (request.modal ? "|modal" : "");
+            finished = request.finished;
         });
         QSignalSpy edited(d, &RecordPage::fieldEdited);
-        d->regManageButton->click();
+        // The button beside the counts opens the manager without blocking;
+        // the page follows once it is closed.
+        editor->manageVariablesButton->click();
         setNodeVariableManagerOpener({});
         EXPECT_EQ(openedFor, S("4|节点变量管理 - 上料机"));
+        c.manage(table("G"));
+        ASSERT_TRUE(finished);
+        finished(c.closedWith);
         EXPECT_EQ(d->regDisplayEdit->text(), S(c.shown));
         EXPECT_EQ(edited.count(), 0) << "showing a new alias is no edit of the line";
     }
 }
 
 }  // namespace
+
+namespace {
+
+// The picker windows open now, newest last.
+QList<VariablePickerDialog*> openPickers()
+{
+    QList<VariablePickerDialog*> open;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* picker = qobject_cast<VariablePickerDialog*>(window); picker && picker->isVisible())
+            open << picker;
+    return open;
+}
+
+void flushDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void acceptRow(VariablePickerDialog* picker, const QString& rowText)
+{
+    picker->list()->setCurrentItem(picker->list()->findItems(rowText, Qt::MatchExactly).value(0));
+    picker->okButton()->click();
+}
+
+TEST_F(RegisterPickersTest, PickersAreWindowsOfTheirOwnAndTheEditorStaysUsable)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    editor->show();
+    DelayPage* d = open<DelayPage>(*editor, Delay);
+    d->modeCombo->setCurrentIndex(2);
+    d->regSelectButton->click();
+    d->regSelectButton->click();
+    const QList<VariablePickerDialog*> pickers = openPickers();
+    ASSERT_EQ(pickers.size(), 2);
+    for (VariablePickerDialog* picker : pickers) {
+        EXPECT_FALSE(picker->isModal());
+        EXPECT_EQ(picker->parentWidget(), nullptr);
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The page takes input while both are open.
+    d->valueSpin->setFocus();
+    QTest::keyClicks(d->regDisplayEdit, S("G1"));
+    EXPECT_EQ(d->regDisplayEdit->text(), S("G1"));
+
+    // Each writes the page when it is accepted; the last one accepted wins.
+    acceptRow(pickers.at(1), S("[G]10 - G10"));
+    EXPECT_EQ(d->regIndexSpin->value(), 10);
+    acceptRow(pickers.at(0), S("[G]5 - 速度"));
+    EXPECT_EQ(d->regIndexSpin->value(), 5);
+    EXPECT_EQ(d->regDisplayEdit->text(), S("速度"));
+    flushDeletions();
+    EXPECT_TRUE(openPickers().isEmpty());
+    EXPECT_EQ(dialogs->asked, (QStringList{S("window|选择延时寄存器变量"), S("window|选择延时寄存器变量")}));
+}
+
+TEST_F(RegisterPickersTest, APickerWhosePageGoesClosesAndWritesNothing)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    DelayPage* d = open<DelayPage>(*editor, Delay);
+    d->modeCombo->setCurrentIndex(2);
+    PipePage* p = open<PipePage>(*editor, Pipe);
+    p->dataRegisterButton->click();
+    d = open<DelayPage>(*editor, Delay);
+    d->regSelectButton->click();
+    QList<QPointer<VariablePickerDialog>> pickers;
+    for (VariablePickerDialog* picker : openPickers())
+        pickers << picker;
+    ASSERT_EQ(pickers.size(), 2);
+    const int chosenIndex = d->regIndexSpin->value();
+
+    // The editor gives its pages back (the node dialog was closed): both
+    // windows close with the pages they would fill.
+    editor->releasePages();
+    flushDeletions();
+    EXPECT_TRUE(openPickers().isEmpty());
+    for (const QPointer<VariablePickerDialog>& picker : pickers)
+        EXPECT_TRUE(picker.isNull());
+    // Built again, the pages show what they held.
+    EXPECT_EQ(open<DelayPage>(*editor, Delay)->regIndexSpin->value(), chosenIndex);
+    EXPECT_TRUE(open<PipePage>(*editor, Pipe)->dataRegisterEdit->text().isEmpty());
+
+    // A window left open goes with the editor, too.
+    open<DelayPage>(*editor, Delay)->regSelectButton->click();
+    QPointer<VariablePickerDialog> last = openPickers().value(0);
+    ASSERT_FALSE(last.isNull());
+    editor.reset();
+    flushDeletions();
+    EXPECT_TRUE(last.isNull());
+}
+
+} // namespace

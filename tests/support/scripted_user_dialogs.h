@@ -3,6 +3,8 @@
 #include "dialogs/user_dialogs.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDialog>
 #include <QRegularExpression>
 #include <QStringList>
@@ -106,6 +108,21 @@ public:
         const std::function<int(QDialog&)> answer = dialogAnswers.front();
         dialogAnswers.pop_front();
         return answer(dialog);
+    }
+    // A window that does not block is shown for real; a queued dialog
+    // answer acts on it at once, as a user would, and what it deleted on
+    // closing is deleted before this returns. Without an answer it stays
+    // open for the test to use.
+    void show(QDialog& dialog) override
+    {
+        asked << "window|" + dialog.windowTitle();
+        dialog.show();
+        if (dialogAnswers.empty())
+            return;
+        const std::function<int(QDialog&)> answer = dialogAnswers.front();
+        dialogAnswers.pop_front();
+        answer(dialog);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QList<int> getCheckedItems(QWidget*, const QString& title, const QString& label, const QStringList& items,
                                const QList<bool>& checked, bool* ok) override
