@@ -342,8 +342,14 @@ void MainWindow::closeEvent(QCloseEvent* event)
     settings.setValue(QStringLiteral("windowState"), saveState(0));
     settings.setValue(QStringLiteral("lastSaveDir"), lastSaveDir);
     settings.setValue(QStringLiteral("lastOpenDir"), lastOpenDir);
+    // The node edit dialogs and the other windows opened from here are
+    // windows of their own, which would keep the program running after this
+    // one is gone: they close with it, and the event loop ends even where
+    // one of them stays open.
+    closeAllSubWindows();
     event->accept();
     spdlog::info("应用程序正常退出");
+    QCoreApplication::quit();
 }
 
 void MainWindow::addToRecentFiles(const QString& path)
