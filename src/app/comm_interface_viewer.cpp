@@ -163,8 +163,7 @@ QString explain(const QByteArray& bytes, bool can)
     const Section header = can ? Section::CanHeader : Section::SerialHeader;
     const Section row = can ? Section::CanRow : Section::SerialRow;
     const int headerSize = CommInterfaceEncoding::sectionSize(header);
-    // A CAN record needs one byte beyond its header before it is explained.
-    if (can ? bytes.size() <= headerSize : bytes.size() < headerSize)
+    if (bytes.size() < headerSize)
         return kTooShort;
     QString out;
     const quint32 rows = explainSection(bytes, header, 0, out);

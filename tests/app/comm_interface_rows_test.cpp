@@ -228,10 +228,12 @@ TEST(CommInterfaceViewer, UnknownValuesAndCanRows)
 
 TEST(CommInterfaceViewer, ShortAndRefusedRecords)
 {
-    // A CAN record with no rows has exactly its 6 header bytes: too short to explain.
+    // A CAN record with no rows has exactly its 6 header bytes, and they
+    // are explained like any header.
     const CommInterfaceConfig emptyCan = {{"name", "CAN9"}, {"mode", "can"}};
     const CommInterfaceEncodingView view = explainCommInterfaceEncoding(emptyCan);
-    EXPECT_EQ(view.explanation, "编码长度不足，无法解析。");
+    EXPECT_EQ(view.explanation, "字节 00-01: 数据长度 = 4\n字节 02: 通信模式 = 2 (CAN)\n"
+                                "字节 03-04: CAN波特率 = 100 (100Kbps)\n字节 05: 配置行数 = 0\n");
     EXPECT_EQ(view.hex, "00 04 02 00 64 00");
 
     // A record the encoder refuses shows why, not a partial explanation.
