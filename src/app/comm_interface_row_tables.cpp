@@ -59,15 +59,18 @@ ConfigRowTable::ConfigRowTable(const QStringList& headers, QAbstractItemModel* f
     m_table = new QTableWidget(0, int(headers.size()), this);
     m_table->setHorizontalHeaderLabels(headers);
     m_table->verticalHeader()->setVisible(false);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(m_table, 1);
 
     auto* buttons = new QHBoxLayout;
     m_addButton = new QPushButton(QStringLiteral("添加配置行"), this);
     m_removeButton = new QPushButton(QStringLiteral("移除配置行"), this);
     m_removeButton->setEnabled(false);
+    buttons->addStretch();
     buttons->addWidget(m_addButton);
     buttons->addWidget(m_removeButton);
-    buttons->addStretch();
     layout->addLayout(buttons);
 
     connect(m_removeButton, &QPushButton::clicked, this, &ConfigRowTable::removeCurrentRow);
