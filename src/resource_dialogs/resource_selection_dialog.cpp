@@ -378,6 +378,7 @@ void ResourceSelectionDialog::populateList(Kind kind, bool keepSelection)
     QStringList registered;
     for (const DeviceRow& row : rows)
         registered << row.id;
+    const bool hadChoice = !choice.selected().isEmpty();
     if (keepSelection)
         choice.keepOnly(registered);
     else
@@ -403,7 +404,10 @@ void ResourceSelectionDialog::populateList(Kind kind, bool keepSelection)
     }
     for (int column = 0; column < widgets.list->columnCount(); ++column)
         widgets.list->resizeColumnToContents(column);
-    selectionChanged(kind);
+    // Only a choice that was there or still is changes the details: before
+    // anything was picked they keep their opening hint.
+    if (hadChoice || !choice.selected().isEmpty())
+        selectionChanged(kind);
 }
 
 void ResourceSelectionDialog::rebuildLists(bool keepSelection)

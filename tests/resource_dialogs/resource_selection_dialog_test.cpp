@@ -92,8 +92,15 @@ TEST_F(ResourceSelectionDialogTest, ListsShowTheRegistryAndTheSummaryNamesTheNod
     EXPECT_EQ(item(actuators.list, "m1")->text(2), QStringLiteral("启用"));
     EXPECT_EQ(dialog->sensorWidgets().list->columnCount(), 4);
     EXPECT_EQ(dialog->summary()->toPlainText(), QStringLiteral("共选择 0 个执行器和 0 个传感器\n将应用到节点: 上料"));
-    EXPECT_EQ(actuators.nameValue->text(), QStringLiteral("未选择"));
     EXPECT_EQ(dialog->statusTimer()->interval(), 2000);
+
+    // Before anything is picked the details invite a pick, also after the
+    // lists were rebuilt (by 刷新 and by a search).
+    click(*dialog, QStringLiteral("刷新"));
+    actuators.search->setText("m");
+    EXPECT_EQ(actuators.nameValue->text(), QStringLiteral("选择一个执行器查看详情"));
+    EXPECT_EQ(dialog->sensorWidgets().nameValue->text(), QStringLiteral("选择一个传感器查看详情"));
+    actuators.search->clear();
 
     registry()->getActuator("m2")->setEnabled(false);
     dialog->updateResourceStatus();
