@@ -502,14 +502,13 @@ private:
     void setupVariableOverviewTab();
     void connectResourceRegistry();
     QAbstractButton* resourceRemoveButtonFor(QObject* list) const;
-    // Marks the project modified and shows the text; with `changed` false
-    // (an edit confirmed without a change) the project stays as it was.
-    void afterResourceChange(const QString& statusText, bool changed = true);
+    // Marks the project modified and shows the text.
+    void afterResourceChange(const QString& statusText);
     // The actuator (true) or the sensor commands.
     void runAddDevice(bool actuator);
     void runEditDevice(bool actuator);
     void runRemoveDevice(bool actuator);
-    void finishDeviceCommand(bool actuator, const QString& failure, const QString& statusText, bool changed = true);
+    void finishDeviceCommand(bool actuator, const QString& failure, const QString& statusText);
     QTreeWidget* actuatorTree = nullptr;
     QTreeWidget* sensorTree = nullptr;
     QTreeWidget* componentTree = nullptr;

@@ -24,7 +24,6 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -351,38 +350,24 @@ const DeviceCommandUi& ui(DeviceClass deviceClass)
 
 } // namespace
 
-void MainWindow::afterResourceChange(const QString& statusText, bool changed)
+void MainWindow::afterResourceChange(const QString& statusText)
 {
-    if (!changed)
-        return;
     setProjectModified(true);
     updateWindowTitle();
     showStatus(statusText);
 }
 
 // A failed command is reported and changes nothing; a done one refills the
-// list and marks the project changed when it changed anything.
-void MainWindow::finishDeviceCommand(bool actuator, const QString& failure, const QString& statusText, bool changed)
+// list and marks the project changed, also an edit confirmed as it was.
+void MainWindow::finishDeviceCommand(bool actuator, const QString& failure, const QString& statusText)
 {
     if (!failure.isEmpty()) {
         dialogs().warning(this, QStringLiteral("错误"), failure);
         return;
     }
     actuator ? refreshActuatorList() : refreshSensorList();
-    afterResourceChange(statusText, changed);
+    afterResourceChange(statusText);
 }
-
-namespace {
-
-// The device registry as the project file holds it: an edit that leaves
-// it so changed nothing the project saves (the device variables tell the
-// project themselves, through the store).
-QJsonDocument savedRegistry()
-{
-    return ResourceManager::getInstance()->serialize();
-}
-
-} // namespace
 
 void MainWindow::runAddDevice(bool actuator)
 {
@@ -428,9 +413,8 @@ void MainWindow::runEditDevice(bool actuator)
     if (dialogs().exec(dialog) != QDialog::Accepted)
         return;
     const DeviceRecord record = recordOf(dialog);
-    const QJsonDocument before = savedRegistry();
     const QString failure = DeviceCommands::edit(texts.deviceClass, id, record);
-    finishDeviceCommand(actuator, failure, QString::fromUtf8(texts.edited).arg(record.name), savedRegistry() != before);
+    finishDeviceCommand(actuator, failure, QString::fromUtf8(texts.edited).arg(record.name));
 }
 
 void MainWindow::runRemoveDevice(bool actuator)
@@ -530,7 +514,6 @@ void MainWindow::editSelectedComponent()
     spdlog::debug("编辑组件: {}", str(id));
     if (!accepted)
         return;
-    const QJsonDocument before = savedRegistry();
     // A device list that would replace a device of another owner is refused
     // before the component changes at all.
     const QString refusal =
@@ -548,7 +531,7 @@ void MainWindow::editSelectedComponent()
     refreshComponentList();
     refreshActuatorList();
     refreshSensorList();
-    afterResourceChange(QStringLiteral("成功更新组件: %1").arg(component->getName()), savedRegistry() != before);
+    afterResourceChange(QStringLiteral("成功更新组件: %1").arg(component->getName()));
 }
 
 void MainWindow::removeSelectedComponent()

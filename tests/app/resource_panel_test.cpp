@@ -395,9 +395,8 @@ TEST_F(ResourcePanelTest, ComponentEditRefusesADeviceIdRegisteredOutsideIt)
     EXPECT_EQ(component->getActuatorIds(), QStringList{"member_act"});
     EXPECT_FALSE(window->isProjectModified());
 
-    // Accepted unchanged, the member stays the same object. It was made
-    // without a signal type, which the dialog gives every device: that is a
-    // change of the saved project.
+    // Accepted unchanged, the member stays the same object and the project
+    // counts as edited.
     dialogs->dialogAnswers.push_back([](QDialog&) { return int(QDialog::Accepted); });
     button(S("编辑组件"))->click();
     EXPECT_EQ(registry().getActuator("member_act"), member);
@@ -411,7 +410,7 @@ struct PanelEditCase {
     const char* what;
     const char* list;      // "actuator", "sensor" or "component"
     const char* newText;   // a new description (a new name for a component); empty: confirmed as it is
-    bool modified;
+    const char* status;    // the status bar's text afterwards (for a device, how it begins)
 };
 
 void PrintTo(const PanelEditCase& c, std::ostream* out)
@@ -421,9 +420,9 @@ void PrintTo(const PanelEditCase& c, std::ostream* out)
 
 class PanelEditModifiedTest : public ResourcePanelTest, public ::testing::WithParamInterface<PanelEditCase> {};
 
-// An edit confirmed with 确定 marks the project modified only when it
-// changed the device or the component.
-TEST_P(PanelEditModifiedTest, MarksTheProjectOnlyForAChange)
+// An edit confirmed with 确定 marks the project modified and says so, also
+// when nothing in it changed.
+TEST_P(PanelEditModifiedTest, MarksTheProjectAndSaysSo)
 {
     const PanelEditCase& c = GetParam();
     const QString list = S(c.list);
@@ -455,21 +454,27 @@ TEST_P(PanelEditModifiedTest, MarksTheProjectOnlyForAChange)
         });
     }
     window->setProjectModified(false);
+    window->getStatusLabel()->clear();
     const QString title = window->windowTitle();
+    const QString registryBefore = QString::fromUtf8(registry().serialize().toJson());
     button(list == "actuator" ? S("编辑执行器") : list == "sensor" ? S("编辑传感器") : S("编辑组件"))->click();
-    EXPECT_EQ(window->isProjectModified(), c.modified) << c.what;
-    EXPECT_EQ(window->windowTitle() == title, !c.modified) << c.what;
-    EXPECT_EQ(window->windowTitle().endsWith(" *"), c.modified) << c.what;
+    EXPECT_TRUE(window->isProjectModified()) << c.what;
+    EXPECT_NE(window->windowTitle(), title) << c.what;
+    EXPECT_TRUE(window->windowTitle().endsWith(" *")) << c.what;
+    EXPECT_TRUE(window->getStatusLabel()->text().startsWith(S(c.status))) << window->getStatusLabel()->text().toStdString();
+    if (newText.isEmpty()) {
+        EXPECT_EQ(QString::fromUtf8(registry().serialize().toJson()), registryBefore) << "confirmed as it was";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EditCommands, PanelEditModifiedTest,
-    ::testing::Values(PanelEditCase{"actuator confirmed as it is", "actuator", "", false},
-                      PanelEditCase{"actuator described anew", "actuator", "新的描述", true},
-                      PanelEditCase{"sensor confirmed as it is", "sensor", "", false},
-                      PanelEditCase{"sensor described anew", "sensor", "新的描述", true},
-                      PanelEditCase{"component confirmed as it is", "component", "", false},
-                      PanelEditCase{"component renamed", "component", "改名组件", true}));
+    ::testing::Values(PanelEditCase{"actuator confirmed as it is", "actuator", "", "执行器信息已更新: "},
+                      PanelEditCase{"actuator described anew", "actuator", "新的描述", "执行器信息已更新: "},
+                      PanelEditCase{"sensor confirmed as it is", "sensor", "", "传感器信息已更新: "},
+                      PanelEditCase{"sensor described anew", "sensor", "新的描述", "传感器信息已更新: "},
+                      PanelEditCase{"component confirmed as it is", "component", "", "成功更新组件: 管道8"},
+                      PanelEditCase{"component renamed", "component", "改名组件", "成功更新组件: "}));
 
 // --- variable tab --------------------------------------------------------------------------
 
