@@ -1,5 +1,6 @@
 #include "app/default_devices.h"
 
+#include "graph/node_node.h"
 #include "resources/base_actuator.h"
 #include "resources/base_sensor.h"
 #include "resources/resource_manager.h"
@@ -362,5 +363,110 @@ void DefaultDevices::create()
         ensureDefaultVariable(QStringLiteral("Se"), QStringLiteral("编码器1速度"), 1, "创建默认Se编码器速度变量: {} ({})",
                               false);
         announceVariableCount();
+    }
+}
+
+// --- sample devices -------------------------------------------------------------
+
+namespace {
+
+enum class SampleClass { Motor, Servo, Led, Pressure, Distance, Temperature };
+
+struct SampleDevice {
+    SampleClass deviceClass;
+    const char* id;
+    const char* name;
+    const char* description;
+};
+
+const SampleDevice kSampleDevices[] = {
+    {SampleClass::Motor, "axis_x_motor", "X轴电机", "机械手X轴运动电机"},
+    {SampleClass::Motor, "axis_y_motor", "Y轴电机", "机械手Y轴运动电机"},
+    {SampleClass::Motor, "axis_z_motor", "Z轴电机", "机械手Z轴运动电机"},
+    {SampleClass::Servo, "gripper_servo", "抓手伺服", "机械手抓手控制伺服器"},
+    {SampleClass::Motor, "belt_motor", "传送带电机", "传送带驱动电机"},
+    {SampleClass::Servo, "belt_brake", "传送带制动器", "传送带电磁制动器"},
+    {SampleClass::Led, "vision_light", "视觉光源", "工业视觉LED照明光源"},
+    {SampleClass::Pressure, "limit_x", "X轴限位开关", "X轴运动限位开关"},
+    {SampleClass::Pressure, "limit_y", "Y轴限位开关", "Y轴运动限位开关"},
+    {SampleClass::Pressure, "limit_z", "Z轴限位开关", "Z轴运动限位开关"},
+    {SampleClass::Distance, "belt_photo", "传送带光电传感器", "传送带物料检测光电传感器"},
+    {SampleClass::Distance, "belt_encoder", "传送带编码器", "传送带速度反馈编码器"},
+    {SampleClass::Temperature, "vision_camera", "工业相机", "视觉系统工业相机"},
+    {SampleClass::Pressure, "vision_trigger", "视觉触发开关", "视觉检测触发开关"},
+};
+
+struct SampleReference {
+    std::weak_ptr<Node> SampleDevices::Nodes::*node;
+    bool actuator;
+    const char* id;
+    const char* alias;
+};
+
+const SampleReference kSampleReferences[] = {
+    {&SampleDevices::Nodes::manipulator, true, "axis_x_motor", "X轴电机"},
+    {&SampleDevices::Nodes::manipulator, true, "axis_y_motor", "Y轴电机"},
+    {&SampleDevices::Nodes::manipulator, true, "axis_z_motor", "Z轴电机"},
+    {&SampleDevices::Nodes::manipulator, true, "gripper_servo", "抓手控制"},
+    {&SampleDevices::Nodes::manipulator, false, "limit_x", "X轴限位"},
+    {&SampleDevices::Nodes::manipulator, false, "limit_y", "Y轴限位"},
+    {&SampleDevices::Nodes::manipulator, false, "limit_z", "Z轴限位"},
+    {&SampleDevices::Nodes::conveyor, true, "belt_motor", "驱动电机"},
+    {&SampleDevices::Nodes::conveyor, true, "belt_brake", "制动器"},
+    {&SampleDevices::Nodes::conveyor, false, "belt_photo", "物料检测"},
+    {&SampleDevices::Nodes::conveyor, false, "belt_encoder", "速度反馈"},
+    {&SampleDevices::Nodes::vision, true, "vision_light", "照明控制"},
+    {&SampleDevices::Nodes::vision, false, "vision_camera", "图像采集"},
+    {&SampleDevices::Nodes::vision, false, "vision_trigger", "触发检测"},
+};
+
+template <typename Device>
+std::shared_ptr<Device> makeSample(const SampleDevice& sample)
+{
+    auto device = std::make_shared<Device>(QString::fromLatin1(sample.id), QString::fromUtf8(sample.name));
+    device->setDescription(QString::fromUtf8(sample.description));
+    return device;
+}
+
+void registerSample(ResourceManager& registry, const SampleDevice& sample)
+{
+    switch (sample.deviceClass) {
+    case SampleClass::Motor:
+        registry.registerActuator(makeSample<MotorActuator>(sample));
+        break;
+    case SampleClass::Servo:
+        registry.registerActuator(makeSample<ServoActuator>(sample));
+        break;
+    case SampleClass::Led:
+        registry.registerActuator(makeSample<LedActuator>(sample));
+        break;
+    case SampleClass::Pressure:
+        registry.registerSensor(makeSample<PressureSensor>(sample));
+        break;
+    case SampleClass::Distance:
+        registry.registerSensor(makeSample<DistanceSensor>(sample));
+        break;
+    case SampleClass::Temperature:
+        registry.registerSensor(makeSample<TemperatureSensor>(sample));
+        break;
+    }
+}
+
+} // namespace
+
+void SampleDevices::create(const Nodes& nodes)
+{
+    ResourceManager* registry = ResourceManager::getInstance();
+    if (!registry)
+        return;
+    for (const SampleDevice& sample : kSampleDevices)
+        registerSample(*registry, sample);
+    for (const SampleReference& reference : kSampleReferences) {
+        const std::shared_ptr<Node> node = (nodes.*reference.node).lock();
+        if (!node)
+            continue;
+        const QString id = QString::fromLatin1(reference.id);
+        const QString alias = QString::fromUtf8(reference.alias);
+        reference.actuator ? node->addActuatorReference(id, alias) : node->addSensorReference(id, alias);
     }
 }

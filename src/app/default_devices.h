@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <memory>
+
 class BaseActuator;
 class BaseSensor;
+class Node;
 
 // The device kind names that a controller signal type stands for, as the
 // device factories take them ("DO" -> "LED", "AI" -> "Temperature", ...).
@@ -58,4 +61,20 @@ class DefaultDevices {
 public:
     DefaultDevices() = delete;
     static void create();
+};
+
+// The named devices of a sample machine (a manipulator, a conveyor belt and
+// a vision station) and the references their nodes hold to them. Nothing in
+// the program offers it; it registers plain devices without signal type,
+// configuration or variables.
+class SampleDevices {
+public:
+    SampleDevices() = delete;
+    // The nodes that take the sample references; an empty one takes none.
+    struct Nodes {
+        std::weak_ptr<Node> manipulator;
+        std::weak_ptr<Node> conveyor;
+        std::weak_ptr<Node> vision;
+    };
+    static void create(const Nodes& nodes);
 };

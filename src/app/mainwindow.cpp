@@ -12,6 +12,7 @@
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "project_tree/project_manager.h"
+#include "resources/resource_manager.h"
 #include "variable_dialogs/typed_variable_dialog.h"
 
 #include <QAbstractButton>
@@ -465,6 +466,19 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 void MainWindow::createDefaultActuators()
 {
     startProjectStores();
+}
+
+void MainWindow::createInitialGlobalResources()
+{
+    SampleDevices::create(sampleNodes);
+    if (actuatorTree && sensorTree && componentTree) {
+        refreshActuatorList();
+        refreshSensorList();
+        refreshComponentList();
+    }
+    const ResourceManager* registry = ResourceManager::getInstance();
+    spdlog::info("已创建初始全局资源: {} 个执行器, {} 个传感器", registry->getActuatorCount(),
+                 registry->getSensorCount());
 }
 
 QString MainWindow::convertActuatorTypeString(const QString& plcType)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/default_devices.h"
 #include "encoding/comm_interface_list.h"
 #include "dialogs/user_dialogs.h"
 
@@ -111,6 +112,9 @@ public:
 
     // Default devices and the type names of device signals.
     void createDefaultActuators();
+    // Registers the sample machine's devices and gives the sample nodes
+    // their references; no command of the window runs it.
+    void createInitialGlobalResources();
     static QString convertActuatorTypeString(const QString& plcType);
     static QString convertSensorTypeString(const QString& plcType);
 
@@ -375,6 +379,9 @@ private:
     // The items the node and connection pages show.
     std::weak_ptr<Node> nodePropertiesShown;
     std::weak_ptr<Edge> connectionPropertiesShown;
+    // The nodes createInitialGlobalResources references the sample devices
+    // from; nothing places a node there.
+    SampleDevices::Nodes sampleNodes;
     QTextEdit* logView = nullptr;
     QComboBox* logLevelCombo = nullptr;
     QTextEdit* outputView = nullptr;

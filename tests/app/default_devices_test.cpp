@@ -244,3 +244,80 @@ TEST_F(DefaultDevicesTest, AnIndexTakenUnderAnotherNameAddsNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DefaultDevicesTest, SampleDevicesAndTheReferencesOfTheSampleNodes)
+{
+    auto manipulator = std::make_shared<Node>(std::weak_ptr<Scene>(), S("机械手"));
+    auto conveyor = std::make_shared<Node>(std::weak_ptr<Scene>(), S("传送带"));
+    SampleDevices::create({manipulator, conveyor, {}});   // no vision node
+
+    struct Device {
+        bool actuator;
+        const char* id;
+        const char* name;
+        const char* description;
+        const char* typeString;   // the class it was built as
+    };
+    const Device devices[] = {
+        {true, "axis_x_motor", "X轴电机", "机械手X轴运动电机", "Motor"},
+        {true, "axis_y_motor", "Y轴电机", "机械手Y轴运动电机", "Motor"},
+        {true, "axis_z_motor", "Z轴电机", "机械手Z轴运动电机", "Motor"},
+        {true, "gripper_servo", "抓手伺服", "机械手抓手控制伺服器", "Servo"},
+        {true, "belt_motor", "传送带电机", "传送带驱动电机", "Motor"},
+        {true, "belt_brake", "传送带制动器", "传送带电磁制动器", "Servo"},
+        {true, "vision_light", "视觉光源", "工业视觉LED照明光源", "LED"},
+        {false, "limit_x", "X轴限位开关", "X轴运动限位开关", "Pressure"},
+        {false, "limit_y", "Y轴限位开关", "Y轴运动限位开关", "Pressure"},
+        {false, "limit_z", "Z轴限位开关", "Z轴运动限位开关", "Pressure"},
+        {false, "belt_photo", "传送带光电传感器", "传送带物料检测光电传感器", "Distance"},
+        {false, "belt_encoder", "传送带编码器", "传送带速度反馈编码器", "Distance"},
+        {false, "vision_camera", "工业相机", "视觉系统工业相机", "Temperature"},
+        {false, "vision_trigger", "视觉触发开关", "视觉检测触发开关", "Pressure"},
+    };
+    for (const Device& d : devices) {
+        const auto check = [&d](const auto& device) {
+            EXPECT_EQ(device.getName(), S(d.name)) << d.id;
+            EXPECT_EQ(device.getDescription(), S(d.description)) << d.id;
+            EXPECT_EQ(device.getTypeString(), d.typeString) << d.id;
+            EXPECT_TRUE(device.getConfig().isEmpty()) << d.id;
+            EXPECT_FALSE(device.getParameterKeys().contains("plcSignalType")) << d.id;
+        };
+        if (d.actuator) {
+            auto actuator = registry()->getActuator(d.id);
+            ASSERT_TRUE(actuator) << d.id;
+            check(*actuator);
+        } else {
+            auto sensor = registry()->getSensor(d.id);
+            ASSERT_TRUE(sensor) << d.id;
+            check(*sensor);
+        }
+    }
+    EXPECT_EQ(registry()->getActuatorCount(), 7);
+    EXPECT_EQ(registry()->getSensorCount(), 7);
+    EXPECT_TRUE(store()->getAllVariables().isEmpty());
+
+    struct Reference {
+        Node* node;
+        bool actuator;
+        const char* id;
+        const char* alias;
+    };
+    const Reference references[] = {
+        {manipulator.get(), true, "axis_x_motor", "X轴电机"},  {manipulator.get(), true, "axis_y_motor", "Y轴电机"},
+        {manipulator.get(), true, "axis_z_motor", "Z轴电机"},  {manipulator.get(), true, "gripper_servo", "抓手控制"},
+        {manipulator.get(), false, "limit_x", "X轴限位"},      {manipulator.get(), false, "limit_y", "Y轴限位"},
+        {manipulator.get(), false, "limit_z", "Z轴限位"},      {conveyor.get(), true, "belt_motor", "驱动电机"},
+        {conveyor.get(), true, "belt_brake", "制动器"},        {conveyor.get(), false, "belt_photo", "物料检测"},
+        {conveyor.get(), false, "belt_encoder", "速度反馈"},
+    };
+    for (const Reference& r : references)
+        EXPECT_EQ(r.actuator ? r.node->getActuatorAlias(r.id) : r.node->getSensorAlias(r.id), S(r.alias)) << r.id;
+    EXPECT_EQ(manipulator->getActuatorReferenceCount(), 4);
+    EXPECT_EQ(manipulator->getSensorReferenceCount(), 3);
+    EXPECT_EQ(conveyor->getActuatorReferenceCount(), 2);
+    EXPECT_EQ(conveyor->getSensorReferenceCount(), 2);
+}
+
+} // namespace

@@ -265,6 +265,17 @@ TEST_F(ResourcePanelTest, EncoderVariablesStayWhileAnotherEncoderClaimsThem)
     EXPECT_TRUE(window->getStatusLabel()->text().startsWith(S("已删除传感器: ")));
 }
 
+TEST_F(ResourcePanelTest, SampleDevicesJoinTheDefaultOnesInTheLists)
+{
+    window->createInitialGlobalResources();
+    EXPECT_EQ(registry().getActuatorCount(), 31 + 7);
+    EXPECT_EQ(registry().getSensorCount(), 27 + 7);
+    ASSERT_NE(itemOf(actuators(), "gripper_servo"), nullptr);
+    EXPECT_EQ(itemOf(actuators(), "gripper_servo")->text(0), S("抓手伺服"));
+    EXPECT_NE(itemOf(sensors(), "vision_trigger"), nullptr);
+    EXPECT_NE(itemOf(actuators(), "actuator_servo_1"), nullptr);
+}
+
 TEST_F(ResourcePanelTest, EditedActuatorKeepsItsIdAndCancelChangesNothing)
 {
     answerDeviceDialog("actuator_a", "STEPPER", {{"axisNumber", 11}});
