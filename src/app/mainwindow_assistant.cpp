@@ -5,10 +5,13 @@
 #include "assistant/ai_chat_manager.h"
 #include "assistant/ai_chat_widget.h"
 
+#include <spdlog/spdlog.h>
+
 QWidget* MainWindow::createAIChatPanel(QWidget* dock)
 {
     aiChatManager = new AIChatManager(this);
     aiChatManager->setScene(scene);
+    spdlog::info("MainWindow: 使用内置AI配置（DeepSeek）");
     aiChatWidget = new AIChatWidget(dock);
     if (userDialogs.shared())
         aiChatWidget->setUserDialogs(userDialogs.shared());

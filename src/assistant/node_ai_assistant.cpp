@@ -162,7 +162,12 @@ NodeAIAssistant* NodeAIAssistant::forNodeEditDialog(std::shared_ptr<Node> node, 
 {
     auto* panel = new NodeAIAssistant(parent);
     panel->setContentWidget(content);
-    panel->setManager(AIChatManager::getInstance());
+    if (AIChatManager* manager = AIChatManager::getInstance()) {
+        panel->setManager(manager);
+        spdlog::info("NodeContentWidget: AI助手已连接到AI管理器");
+    } else {
+        spdlog::warn("NodeContentWidget: 无法获取AI管理器单例");
+    }
     panel->setNode(std::move(node));
     return panel;
 }

@@ -228,6 +228,7 @@ bool ControllerDownload::sendVariables()
         if (variable.typeCode == QLatin1String("K")) {
             for (const CoordinateInfo& coordinate : VariableDownload::coordinates(variable, coordinateLookup)) {
                 const QByteArray frame = VariableDownload::coordinateFrame(slave(), coordinate);
+                VariableDownload::traceCoordinate(coordinate);
                 qDebug().noquote() << "发送命令:" << toHexText(frame);
                 if (!m_exchange->sendCommandAndWait(frame, m_timing.frameTimeoutMs, QString())) {
                     qDebug() << "发送变量" << variable.name << "的" << coordinate.axisName << "分量失败";

@@ -176,6 +176,19 @@ QByteArray coordinateFrame(uint8_t slave, const CoordinateInfo& coordinate)
     return PlcDownloadProtocol::register32Frame(slave, coordinate.reg, floatBits(coordinate.value));
 }
 
+void traceCoordinate(const CoordinateInfo& coordinate)
+{
+    const float single = static_cast<float>(coordinate.value);
+    const uint32_t bits = floatBits(coordinate.value);
+    const auto hex = [](uint32_t value, int digits) {
+        return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
+    };
+    qDebug() << "坐标" << coordinate.axisName << "值:" << coordinate.value << "转换为float:" << single;
+    qDebug().noquote() << "字节表示: 0x" << hex(bits & 0xFF, 2) << hex((bits >> 8) & 0xFF, 2)
+                       << hex((bits >> 16) & 0xFF, 2) << hex(bits >> 24, 2);
+    qDebug().noquote() << "字表示: 0x" << hex(bits & 0xFFFF, 4) << hex(bits >> 16, 4);
+}
+
 QList<DownloadVariable> collectStoreVariables()
 {
     QList<DownloadVariable> result;

@@ -48,6 +48,9 @@ QByteArray variableFrame(uint8_t slave, const DownloadVariable& variable);
 // in its name; registers follow the variable's own index.
 QList<CoordinateInfo> coordinates(const DownloadVariable& variable, const CoordinateLookup& lookup);
 QByteArray coordinateFrame(uint8_t slave, const CoordinateInfo& coordinate);
+// The debug lines before a component's frame goes out: its value as sent
+// in single precision, and that value's bytes and words.
+void traceCoordinate(const CoordinateInfo& coordinate);
 
 // The variables of the typed variable store, in download order.
 QList<DownloadVariable> collectStoreVariables();

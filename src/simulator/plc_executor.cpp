@@ -131,6 +131,7 @@ bool PlcExecutor::plc_executor_create_threads(const plc_wk_data_t* data)
 
     for (uint32_t t = 0; t < data->thread_count && t < uint32_t(kMaxThreads); ++t) {
         const uint8_t* row = data->threads[t].row;
+        plc_executor_log("[CREATE] thread=%u data=%p", t, static_cast<const void*>(data));
         plc_executor_log("[CREATE] thread=%u raw bytes: 0x%02X 0x%02X 0x%02X 0x%02X 0x%02X 0x%02X 0x%02X 0x%02X", t, row[0],
                          row[1], row[2], row[3], row[4], row[5], row[6], row[7]);
         const uint16_t nodeId = plc_wk_read_uint16_be(row);

@@ -3,10 +3,31 @@
 #include "dialogs/window_size.h"
 #include "variable_dialogs/k_sub_variables.h"
 #include "variable_dialogs/value_editor_widget.h"
+#include "variables/variable_type_codes.h"
 
+#include <QDebug>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QVBoxLayout>
+
+namespace {
+
+// The trace of a built editor other than the coordinate one.
+const char* createdTrace(ValueEditorWidget::Kind kind)
+{
+    switch (kind) {
+    case ValueEditorWidget::Kind::Integer:
+        return "Created int editor";
+    case ValueEditorWidget::Kind::Decimal:
+        return "Created float editor";
+    case ValueEditorWidget::Kind::Coordinate:
+    case ValueEditorWidget::Kind::Text:
+        break;
+    }
+    return "Created string editor";
+}
+
+} // namespace
 
 TypedValueEditor::TypedValueEditor(const QString& typeCode, const QString& name, const QVariant& value, int index,
                                    QWidget* parent)
@@ -20,6 +41,8 @@ TypedValueEditor::TypedValueEditor(const QString& typeCode, const QString& name,
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("变量: %1 (%2)").arg(name, typeCode), this));
+    qDebug() << "Creating editor for type:" << typeCode << "enum:" << int(VariableTypeCodes::codeToType(typeCode))
+             << "value:" << value;
     m_editor = new ValueEditorWidget(typeCode, ValueEditorWidget::CoordinateLayout::Rows, this);
     if (m_editor->kind() == ValueEditorWidget::Kind::Coordinate) {
         // The slot is the variable's index; an index without a slot edits
@@ -27,8 +50,10 @@ TypedValueEditor::TypedValueEditor(const QString& typeCode, const QString& name,
         const std::optional<int> slot = KSubVariables::coordinateSlot(index);
         m_editor->setCoordinate(slot ? CoordinateTable::getCoordinate(*slot) : CoordinateTable::CoordinateData{});
         m_editor->setEnabled(slot.has_value());
+        qDebug() << "Created K type coordinate editor for index:" << index;
     } else {
         m_editor->setValue(value);
+        qDebug() << createdTrace(m_editor->kind());
     }
     layout->addWidget(m_editor);
 

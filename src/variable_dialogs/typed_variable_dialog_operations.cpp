@@ -206,6 +206,8 @@ void TypedVariableDialog::onSetValue()
         dialogs().warning(this, QStringLiteral("提示"), VariableOperations::indexProblem(ref.typeCode, ref.index));
         return;
     }
+    qDebug() << "Type code:" << ref.typeCode;
+    qDebug() << "Variable name:" << entry->name;
     qDebug() << "Setting value for variable:" << entry->name << "type:" << ref.typeCode
              << "current value:" << entry->value;
     TypedValueEditor editor(ref.typeCode, entry->name, entry->value, ref.index, this);
@@ -215,6 +217,8 @@ void TypedVariableDialog::onSetValue()
         VariableOperations::setCoordinate(*manager, ref, editor.coordinate(), nullptr);
     else
         VariableOperations::setValue(*manager, ref, editor.getValue());
+    if (const VariableEntry* updated = findEntry(*manager, ref))
+        qDebug() << "New value:" << updated->value;
     onRefreshCurrentTable();
 }
 
@@ -232,11 +236,21 @@ void TypedVariableDialog::onItemChanged(QTableWidgetItem* item)
     if (!ref.isValid() || !findEntry(*manager, ref))
         return;
     const QString text = item->text();
+    const QString name = findEntry(*manager, ref)->name;
+    // What the store holds after the edit, for the traces.
+    const auto stored = [this, &ref]() -> VariableEntry {
+        const VariableEntry* entry = findEntry(*manager, ref);
+        return entry ? *entry : VariableEntry();
+    };
     if (key == QLatin1String("alias")) {
         VariableOperations::setAlias(*manager, ref, text);
+        qDebug() << "变量" << name << "的别名已更新为:" << stored().alias;
     } else if (key == QLatin1String("desc")) {
         VariableOperations::setDescription(*manager, ref, text);
+        qDebug() << "变量" << name << "的描述已更新为:" << stored().description;
     } else {
+        qDebug() << "onItemChanged: 表格单元格值已修改，行:" << item->row() << "新值:" << text << "类型:" << ref.typeCode
+                 << "变量名:" << name;
         bool refill = false;
         QString refusal;
         if (!VariableOperations::applyValueText(*manager, ref, text, &refill, &refusal)) {
@@ -247,6 +261,10 @@ void TypedVariableDialog::onItemChanged(QTableWidgetItem* item)
                 dialogs().warning(this, QStringLiteral("提示"), refusal);
             return;
         }
+        const QVariant value = stored().value;
+        if (ref.typeCode == kCoordinateType)
+            qDebug() << "K类型变量" << name << "的值已更新为:" << value;
+        qDebug() << "变量" << name << "的值已更新为:" << value;
         // The refill replaces the edited item: nothing may touch it after.
         if (refill)
             onRefreshCurrentTable();

@@ -2,6 +2,8 @@
 // simulator window shows them to the engineer beside the program.
 #include "sim_fixture.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using namespace simtest;
@@ -9,15 +11,20 @@ using namespace simtest;
 class TraceLines : public SimulatorTest {};
 
 // Creating the threads shows each thread row as the image holds it: node
-// id, thread number, first and last instruction.
+// id, thread number, first and last instruction, after the line naming the
+// image data the row is read from.
 TEST_F(TraceLines, CreatingAThreadShowsItsRowBytes)
 {
     Project project;
     project.addNode(1, QStringLiteral("节点"), program({QStringLiteral("L1_1[停止]-->")}));
     load(project);
     sim().scan();
-    EXPECT_TRUE(sim().log().contains(
-        QStringLiteral("[CREATE] thread=0 raw bytes: 0x00 0x01 0x00 0x01 0x00 0x01 0x00 0x03")))
+    const QStringList& log = sim().log();
+    const int rawBytes =
+        int(log.indexOf(QStringLiteral("[CREATE] thread=0 raw bytes: 0x00 0x01 0x00 0x01 0x00 0x01 0x00 0x03")));
+    ASSERT_GT(rawBytes, 0) << logText();
+    // Just before it, the address of the image data the row is read from.
+    EXPECT_EQ(log.indexOf(QRegularExpression(QStringLiteral("\\[CREATE\\] thread=0 data=0x[0-9a-f]+"))), rawBytes - 1)
         << logText();
     EXPECT_TRUE(sim().log().contains(QStringLiteral("[CREATE] thread=0 nodeId=1 raw_start=1 raw_end=3 start=0 end=2")));
 }
