@@ -1,6 +1,7 @@
 #include "contract_dialogs/transition_selection.h"
 
 #include "contract_dialogs/contract_json.h"
+#include "contracts/signal_names.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -27,22 +28,47 @@ bool isObjectWait(const QString& on)
     return on.startsWith(QStringLiteral("等对象"));
 }
 
+// One wait of a condition: a plain comparison of a signal with an integer,
+// or the wait as the evidence words it, with the signal it names first.
+QJsonObject conditionEntryOf(const QString& piece, QStringList* keptAsText)
+{
+    static const QRegularExpression comparison(QStringLiteral("^([^=\\s()]+)\\s*==\\s*(-?\\d+)$"));
+    const QRegularExpressionMatch m = comparison.match(piece);
+    bool ok = false;
+    const int value = m.hasMatch() ? m.captured(2).toInt(&ok) : 0;
+    if (ok)
+        return QJsonObject{{QStringLiteral("flag"), m.captured(1)},
+                           {QStringLiteral("value"), value},
+                           {QStringLiteral("temporal"), QStringLiteral("level")}};
+    keptAsText->append(piece);
+    QJsonObject entry{{QStringLiteral("text"), piece}};
+    const QStringList named = SignalNames::delimitedIn(piece);
+    if (!named.isEmpty())
+        entry.insert(QStringLiteral("flag"), named.first());
+    return entry;
+}
+
 } // namespace
 
-QJsonArray transitionConditionOf(const QString& text)
+TransitionCondition transitionConditionOf(const QString& text)
 {
-    static const QRegularExpression comparison(QStringLiteral("^\\(?\\s*([^=\\s()]+)\\s*==\\s*(-?\\d+)\\s*\\)?$"));
-    static const QRegularExpression joiners(QStringLiteral("\\s+(?:且|或)\\s+"));
-    QJsonArray condition;
-    for (const QString& part : text.split(joiners, Qt::SkipEmptyParts)) {
-        const QRegularExpressionMatch m = comparison.match(part.trimmed());
-        bool ok = false;
-        const int value = m.hasMatch() ? m.captured(2).toInt(&ok) : 0;
-        if (!ok)
-            continue;
-        condition.append(QJsonObject{{QStringLiteral("flag"), m.captured(1)},
-                                     {QStringLiteral("value"), value},
-                                     {QStringLiteral("temporal"), QStringLiteral("level")}});
+    static const QRegularExpression allOf(QStringLiteral("\\s+且\\s+"));
+    static const QRegularExpression anyOf(QStringLiteral("\\s+或\\s+"));
+    TransitionCondition condition;
+    int orGroups = 0;
+    for (QString term : text.split(allOf, Qt::SkipEmptyParts)) {
+        term = term.trimmed();
+        // The emergency entry puts its first group of alternatives in parentheses.
+        if (term.startsWith(QLatin1Char('(')) && term.endsWith(QLatin1Char(')')))
+            term = term.mid(1, term.size() - 2).trimmed();
+        const QStringList alternatives = term.split(anyOf, Qt::SkipEmptyParts);
+        const int group = alternatives.size() > 1 ? ++orGroups : 0;
+        for (const QString& alternative : alternatives) {
+            QJsonObject entry = conditionEntryOf(alternative.trimmed(), &condition.keptAsText);
+            if (group > 0)
+                entry.insert(QStringLiteral("or_group"), group);
+            condition.entries.append(entry);
+        }
     }
     return condition;
 }
@@ -336,7 +362,7 @@ QString TransitionSelection::readKeepAnswer(const QString& reply)
 }
 
 void TransitionSelection::addTransition(const QString& from, const QString& to, const QString& condition,
-                                        const Cand* source)
+                                        QStringList* log, const Cand* source)
 {
     if (from.isEmpty() || (!to.isEmpty() && to == from))
         return;
@@ -349,9 +375,13 @@ void TransitionSelection::addTransition(const QString& from, const QString& to, 
     transition.insert(QStringLiteral("from"), m_stateIdByName.value(from));
     transition.insert(QStringLiteral("to"), m_stateIdByName.value(to));
     if (!condition.isEmpty()) {
-        transition.insert(QStringLiteral("condition"), transitionConditionOf(condition));
-        // The text keeps what the list cannot: alternatives joined by 或.
+        const TransitionCondition parsed = transitionConditionOf(condition);
+        transition.insert(QStringLiteral("condition"), parsed.entries);
         transition.insert(QStringLiteral("condition_text"), condition);
+        if (!parsed.keptAsText.isEmpty())
+            log->append(QStringLiteral("\n【条件按原文保留】%1 %2 → %3 | %4：其中“%5”不是“信号==整数”的比较，按原文记入 condition 的 text")
+                            .arg(transition.value(QStringLiteral("id")).toString(), from, to, condition,
+                                 parsed.keptAsText.join(QStringLiteral("”、“"))));
     }
     QJsonArray evidence;
     if (source && !source->flag.isEmpty())
@@ -458,14 +488,14 @@ void TransitionSelection::resolveForks(QStringList* log)
     }
 }
 
-void TransitionSelection::addReturnsToIdle()
+void TransitionSelection::addReturnsToIdle(QStringList* log)
 {
     if (m_idleStateName.isEmpty())
         return;
     for (const QJsonValue& value : m_states) {
         const QJsonObject state = value.toObject();
         if (str(state, "role") == QStringLiteral("running") && !m_statesWithExits.contains(str(state, "name")))
-            addTransition(str(state, "name"), m_idleStateName, QString());
+            addTransition(str(state, "name"), m_idleStateName, QString(), log);
     }
 }
 
@@ -502,7 +532,7 @@ void TransitionSelection::addEmergencyMoves(QStringList* log)
         for (const QJsonValue& value : m_states) {
             const QString name = str(value.toObject(), "name");
             if (name != m_emergencyStateName)
-                addTransition(name, m_emergencyStateName, entry);
+                addTransition(name, m_emergencyStateName, entry, log);
         }
     }
 
@@ -518,7 +548,7 @@ void TransitionSelection::addEmergencyMoves(QStringList* log)
     if (release.isEmpty() || m_idleStateName.isEmpty())
         return;
     const QString condition = release.join(QStringLiteral(" 且 "));
-    addTransition(m_emergencyStateName, m_idleStateName, condition);
+    addTransition(m_emergencyStateName, m_idleStateName, condition, log);
     log->append(QStringLiteral("\n【急停解除】%1 → %2 | %3（保护线程恢复段的等待条件）").arg(m_emergencyStateName, m_idleStateName, condition));
 }
 
@@ -559,7 +589,7 @@ void TransitionSelection::addReachabilityFallback(QStringList* log)
             }
             if (reverseExists)
                 continue;
-            addTransition(c.from, c.to, c.condition, &c);
+            addTransition(c.from, c.to, c.condition, log, &c);
             log->append(QStringLiteral("\n【可达性兜底】%1 从初始状态走不到，补回候选 c%2：%3 → %4 | %5")
                             .arg(name)
                             .arg(k + 1)
@@ -580,9 +610,9 @@ QJsonArray TransitionSelection::complete(QStringList* log)
     resolveForks(log);
     for (int i = 0; i < m_candidates.size(); ++i)
         if (isKept(i) && !m_dropped.contains(i))
-            addTransition(m_candidates.at(i).from, m_candidates.at(i).to, m_candidates.at(i).condition,
+            addTransition(m_candidates.at(i).from, m_candidates.at(i).to, m_candidates.at(i).condition, log,
                           &m_candidates.at(i));
-    addReturnsToIdle();
+    addReturnsToIdle(log);
     addEmergencyMoves(log);
     addReachabilityFallback(log);
     return m_transitions;

@@ -56,12 +56,14 @@ private:
     void fromNeighbours();
     void fromOutsideFlags();
     void addCandidate(const Cand& cand);
-    void addTransition(const QString& from, const QString& to, const QString& condition, const Cand* source = nullptr);
+    // Tells in `log` which waits of the condition are kept as text.
+    void addTransition(const QString& from, const QString& to, const QString& condition, QStringList* log,
+                       const Cand* source = nullptr);
     bool isKept(int i) const { return m_kept.contains(i) || m_candidates.at(i).soleWriter; }
     void completePairs(QStringList* log);
     void completeReturnTrips(QStringList* log);
     void resolveForks(QStringList* log);
-    void addReturnsToIdle();
+    void addReturnsToIdle(QStringList* log);
     void addEmergencyMoves(QStringList* log);
     void addReachabilityFallback(QStringList* log);
     QMap<QString, QStringList> byState(const QJsonArray& segments) const;
@@ -85,7 +87,12 @@ private:
     QStringList m_statesWithExits;
 };
 
-// The transition condition in the document's form: one {"flag", "value",
-// "temporal"} per comparison of the text ("DI3==1 且 B2==0"); waits that
-// compare no signal with an integer are left out.
-QJsonArray transitionConditionOf(const QString& text);
+// A move's condition in the document's form (machine_contract_generator.h
+// describes it): one entry per wait of the text, the alternatives of a
+// group joined by " 或 " sharing an "or_group", and a wait that is no plain
+// comparison of a signal with an integer kept as its text.
+struct TransitionCondition {
+    QJsonArray entries;
+    QStringList keptAsText;   // the waits written as text, in order
+};
+TransitionCondition transitionConditionOf(const QString& text);

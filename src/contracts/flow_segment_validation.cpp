@@ -94,7 +94,12 @@ void checkTransitions(const QJsonArray& transitions, const EvidenceIndex& ev, Fi
         const QJsonObject t = tv.toObject();
         const QString id = text(t, "id");
         for (const QJsonValue& c : array(t, "condition")) {
-            const QString flag = text(c.toObject(), "flag");
+            const QJsonObject entry = c.toObject();
+            // A wait kept as text that names no signal (被调用, 等对象) has
+            // no flag to look up; it still makes the move conditional.
+            if (!entry.contains(QLatin1String("flag")) && !text(entry, "text").isEmpty())
+                continue;
+            const QString flag = text(entry, "flag");
             if (!ev.knownFlags.contains(flag))
                 out.error(QStringLiteral("R3 条件标志不存在：%1（迁移 %2）").arg(flag, id));
         }

@@ -34,8 +34,16 @@
 //               segments in segment order. The merge writes both; the
 //               protective-state completion and the validation read the
 //               threads (without them every effect fails R11).
-//   transition  "id", "from", "to", "condition" (an ARRAY of
-//               {"flag", "value" (int), "temporal" ("rising"|"level")}),
+//   transition  "id", "from", "to", "condition" (an ARRAY; absent or
+//               empty: the move is unconditional; every entry must hold,
+//               except that entries sharing an "or_group" (1, 2, ...) are
+//               alternatives of which one suffices). An entry is
+//               {"flag", "value" (int), "temporal" ("rising"|"level")}
+//               for a signal compared with an integer, or {"text", "flag"?}
+//               for a wait no such comparison carries (a timeout, another
+//               operator, a call): the wait as the evidence words it and
+//               the signal it names first, if any. The merge adds
+//               "condition_text", the whole condition as one text.
 //               "evidence" [{"flag", "trigger_thread", "wait_thread"}]
 //   action flow "id", "name", "state_id", "nodes" [{"id", "node_type",
 //               "name", "behavior_id"?}], "edges" [{"id", "from_node_id",

@@ -2,6 +2,7 @@
 // set into the document's transitions.
 #include "contract_dialogs/transition_selection.h"
 #include "contract_fixture.h"
+#include "contracts/machine_contract_generator.h"
 
 #include <gtest/gtest.h>
 
@@ -178,8 +179,10 @@ TEST(TransitionSelection, EmergencyEntryReleaseAndReachability)
                                           S("trans_9 state_5→state_1 DI1==0"), S("trans_10 state_3→state_4 X==1")}));
     EXPECT_EQ(r.log, (QStringList{S("\n【急停解除】急停 → 待机 | DI1==0（保护线程恢复段的等待条件）"),
                                   S("\n【可达性兜底】丙 从初始状态走不到，补回候选 c3：乙 → 丙 | X==1")}));
+    // the alternatives stay a group of their own beside the wait both need
     EXPECT_EQ(compact(QJsonObject{{QStringLiteral("c"), r.raw.at(4).toObject().value("condition")}}),
-              S(R"({"c":[{"flag":"DI1","temporal":"level","value":1},{"flag":"DI2","temporal":"level","value":1},{"flag":"DI3","temporal":"level","value":1}]})"));
+              S(R"({"c":[{"flag":"DI1","or_group":1,"temporal":"level","value":1},)"
+                R"({"flag":"DI2","or_group":1,"temporal":"level","value":1},{"flag":"DI3","temporal":"level","value":1}]})"));
 }
 
 TEST(TransitionSelection, SplitConditionAndConditionObjects)
@@ -201,7 +204,74 @@ TEST(TransitionSelection, SplitConditionAndConditionObjects)
             EXPECT_EQ(right, S(c.right));
         }
     }
-    EXPECT_EQ(transitionConditionOf(S("等对象 泵 且 B2==0")),
-              (QJsonArray{QJsonObject{{"flag", "B2"}, {"value", 0}, {"temporal", "level"}}}));
-    EXPECT_TRUE(transitionConditionOf(S("B2==x")).isEmpty());
+    EXPECT_EQ(transitionConditionOf(S("等对象 泵 且 B2==0")).entries,
+              (QJsonArray{QJsonObject{{"text", S("等对象 泵")}},
+                          QJsonObject{{"flag", "B2"}, {"value", 0}, {"temporal", "level"}}}));
+    const TransitionCondition notAnInteger = transitionConditionOf(S("B2==x"));
+    EXPECT_EQ(notAnInteger.entries, (QJsonArray{QJsonObject{{"text", "B2==x"}, {"flag", "B2"}}}));
+    EXPECT_EQ(notAnInteger.keptAsText, QStringList{S("B2==x")});
+}
+
+// Every wait of a kept move's condition reaches the document: a plain
+// comparison as flag and value, alternatives as a group, anything else as
+// its text, which the dialogue names. The flow check looks up every flag
+// the condition names.
+TEST(TransitionSelection, ConditionsOfTheEvidenceAreKept)
+{
+    struct Case {
+        const char* name;
+        const char* on;          // the wait of the segment the move enters
+        const char* condition;   // the saved "condition"
+        const char* told;        // the waits the dialogue names as kept as text
+        QStringList r3;          // the flow check's R3 errors
+    };
+    const Case cases[] = {
+        {"one comparison", "DI1.2==0", R"([{"flag":"DI1.2","temporal":"level","value":0}])", "", {}},
+        {"two that both hold", "DI1.0==1 且 DI1.1==0",
+         R"([{"flag":"DI1.0","temporal":"level","value":1},{"flag":"DI1.1","temporal":"level","value":0}])", "", {}},
+        {"two alternatives", "DI1.0==1 或 DI1.1==1",
+         R"([{"flag":"DI1.0","or_group":1,"temporal":"level","value":1},{"flag":"DI1.1","or_group":1,"temporal":"level","value":1}])",
+         "", {}},
+        {"a wait with a timeout", "DI1.2==0，超时500→B9=1", R"([{"flag":"DI1.2","text":"DI1.2==0，超时500→B9=1"}])",
+         "“DI1.2==0，超时500→B9=1”", {}},
+        {"a comparison other than ==", "G5>=10", R"([{"flag":"G5","text":"G5>=10"}])", "“G5>=10”",
+         {S("R3 条件标志不存在：G5（迁移 trans_1）")}},
+        {"a call names no signal", "被调用", R"([{"text":"被调用"}])", "“被调用”", {}},
+        {"a mix", "(DI1.0==1 或 DI1.1==1) 且 DI1.2==0，超时500→B9=1 且 G5>=10",
+         R"([{"flag":"DI1.0","or_group":1,"temporal":"level","value":1},{"flag":"DI1.1","or_group":1,"temporal":"level","value":1},)"
+         R"({"flag":"DI1.2","text":"DI1.2==0，超时500→B9=1"},{"flag":"G5","text":"G5>=10"}])",
+         "“DI1.2==0，超时500→B9=1”、“G5>=10”", {S("R3 条件标志不存在：G5（迁移 trans_1）")}},
+    };
+    for (const Case& c : cases) {
+        // T#1 (idle) and T#2 (running) follow each other in one thread; the
+        // inputs are waited on elsewhere, so the flow check knows them.
+        QJsonObject ev = J(R"({"segments":[{"seg":"T#1","th":"T"},{"seg":"T#2","th":"T","do":["写 B7=1"]},
+            {"seg":"W#1","th":"W","on":"DI1.0==1"}],
+            "links":{"DI1.0":{"wait":["W#1"]},"DI1.1":{"wait":["W#1"]},"DI1.2":{"wait":["W#1"]}}})");
+        QJsonArray segments = ev.value("segments").toArray();
+        QJsonObject entered = segments.at(1).toObject();
+        entered.insert(QStringLiteral("on"), S(c.on));
+        segments.replace(1, entered);
+        ev.insert(QStringLiteral("segments"), segments);
+        const QJsonArray states = statesOf(R"([{"name":"待机","role":"idle","evidence_segments":["T#1"]},
+            {"name":"运行","role":"running","evidence_segments":["T#2"]}])");
+        const Completion r = complete(ev, states, S("待机"), R"({"keep":["c1"]})");
+        ASSERT_EQ(r.pool.size(), 1) << c.name;
+        const QJsonObject move = r.raw.at(0).toObject();
+        EXPECT_EQ(QJsonDocument(move.value("condition").toArray()).toJson(QJsonDocument::Compact), QByteArray(c.condition))
+            << c.name;
+        EXPECT_EQ(move.value("condition_text").toString(), S(c.on)) << c.name;
+        const QStringList told = *c.told ? QStringList{S("\n【条件按原文保留】trans_1 待机 → 运行 | %1：其中%2不是“信号==整数”的比较，按原文记入 condition 的 text")
+                                                           .arg(S(c.on), S(c.told))}
+                                         : QStringList();
+        EXPECT_EQ(r.log, told) << c.name;
+
+        const QJsonObject report = machine_contract_generator::validateStateMachine(
+            QJsonObject{{QStringLiteral("transitions"), r.raw}}, ev);
+        QStringList r3;
+        for (const QJsonValue& e : report.value("errors").toArray())
+            if (e.toString().startsWith(S("R3")))
+                r3 << e.toString();
+        EXPECT_EQ(r3, c.r3) << c.name;
+    }
 }
