@@ -503,17 +503,22 @@ void contract_dialog::onValidate()
     QPointer<contract_dialog> alive(this);
     bool closed = false;
     setBusy(true);
-    const flow_validation::Result result =
-        flow_validation::run(flowDocument, evidence, [this, &alive, &closed](const QJsonArray& messages) {
+    const flow_validation::Result result = flow_validation::run(
+        flowDocument, evidence,
+        [this, &alive, &closed](const QJsonArray& messages) {
             const QString answer = callAI(messages);
             closed = !alive;
             return answer;
+        },
+        [this, &alive](const QJsonObject& document) {
+            if (alive)
+                stateMachineEdit->setPlainText(indentedJson(document));
         });
     if (closed || !alive)
         return;
     setBusy(false);
+    // The pane keeps the document as last shown, without the stamps.
     flowDocument = result.document;
-    stateMachineEdit->setPlainText(indentedJson(flowDocument));
     reportEdit->setPlainText(result.reportText);
     statusLabel->setText(result.status);
 }

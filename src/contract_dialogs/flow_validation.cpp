@@ -87,15 +87,15 @@ QJsonObject withStamps(QJsonObject document)
     return document;
 }
 
-Result run(const QJsonObject& flow, const QJsonObject& evidence, const Ask& ask)
+Result run(const QJsonObject& flow, const QJsonObject& evidence, const Ask& ask, const Show& show)
 {
     Result result;
-    // The document is completed and stamped before it is judged, so the
-    // report and the saved "validation" describe the same document.
-    auto prepared = [&evidence](const QJsonObject& document) {
-        return withStamps(machine_contract_generator::buildProtectiveStates(document, evidence));
+    const auto shown = [&show](const QJsonObject& document) {
+        if (show)
+            show(document);
     };
-    result.document = prepared(flow);
+    result.document = machine_contract_generator::buildProtectiveStates(flow, evidence);
+    shown(result.document);
     result.report = machine_contract_generator::validateStateMachine(result.document, evidence);
 
     while (count(result.report, "error_count") > 0 && result.requests < kMaxRequests) {
@@ -111,16 +111,22 @@ Result run(const QJsonObject& flow, const QJsonObject& evidence, const Ask& ask)
         const QJsonDocument parsed = QJsonDocument::fromJson(contract_json::correctionSpan(answer), &error);
         if (error.error != QJsonParseError::NoError || !parsed.isObject())
             break;
-        result.document = prepared(parsed.object());
+        result.document = parsed.object();
+        shown(result.document);
+        // The assistant is judged on its answer as it came; the emergency
+        // state is completed again only after that.
         result.report = machine_contract_generator::validateStateMachine(result.document, evidence);
+        result.document = machine_contract_generator::buildProtectiveStates(result.document, evidence);
+        shown(result.document);
         ++result.corrections;
     }
 
-    result.document.insert(QStringLiteral("validation"), result.report.value(QStringLiteral("validation")).toObject());
     result.reportText = reportText(result.report, result.corrections);
     result.status = count(result.report, "error_count") != 0
                         ? QStringLiteral("流程段：③校验仍有错误（已自动修正 %1 轮）").arg(result.corrections)
                         : QStringLiteral("流程段：③校验通过（可交付，自动修正 %1 轮）").arg(result.corrections);
+    result.document = withStamps(result.document);
+    result.document.insert(QStringLiteral("validation"), result.report.value(QStringLiteral("validation")).toObject());
     return result;
 }
 

@@ -365,7 +365,10 @@ bool signal_contract_generator::isAlarmBlock(const QStringList& lines, const QSt
             return true;
         if (isStopLine(line) && std::count_if(collected.cbegin(), collected.cend(), isStopLine) > 1)
             return true;
-        if (parts.kind == InstructionLineParts::Footer)
+        // A line starting with E (the sequential footer E1_T1) ends the
+        // block, and one starting with F (the combinational footer F1_T1)
+        // unless it names a frame loop.
+        if (line.startsWith(QLatin1Char('E')) || (line.startsWith(QLatin1Char('F')) && !line.contains(QStringLiteral("帧环"))))
             return false;
     }
     return false;

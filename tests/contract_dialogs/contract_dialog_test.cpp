@@ -5,6 +5,7 @@
 #include "contract_dialogs/contract_dialog.h"
 #include "dialogs/window_size.h"
 #include "contract_fixture.h"
+#include "contracts/machine_contract_generator.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "node_model/node_content.h"
@@ -301,6 +302,50 @@ TEST_F(ContractDialogTest, WalksFromEvidenceToTheSavedFlowSegment)
     runStepOne(*dialog);
     EXPECT_EQ(steps(*dialog), S("1100"));
     EXPECT_FALSE(dialog->flowSegmentDocument().isEmpty());
+}
+
+// Step ③ shows in the state machine pane the completed merge, then each
+// answer of the assistant as it came and completed again; the stamps and
+// the validation block reach the document and the file, not the pane.
+TEST_F(ContractDialogTest, ValidationShowsEachDocumentInThePane)
+{
+    const QString wrong = S(R"({"states":[{"id":"state_1","name":"待机","role":"idle","evidence_threads":["N1L1"]}]})");
+    ChatServer server(QJsonArray{ChatServer::answer(S(kGoodStates)), ChatServer::answer(S(R"({"keep":["c1"]})")),
+                                 ChatServer::answer(flowAnswer(kWriteB5On, "N1L1#s1")),
+                                 ChatServer::answer(flowAnswer(kWriteB5Off, "N2L1#s1")),
+                                 ChatServer::answer(flowAnswer(kDelay10, "N3L1#s2")),
+                                 ChatServer::answer(S("修正如下：\n```json\n") + wrong + S("\n```")),
+                                 ChatServer::answer(QString())});
+    ASSERT_TRUE(server.ok());
+    AIChatManager service;
+    useServer(service, server);
+    auto dialog = open(&service);
+    invoke(*dialog, "onExportSignal");
+    runStepOne(*dialog);
+    invoke(*dialog, "onMergeStates");
+    ASSERT_EQ(server.requests().size(), 5) << dialogs->asked.join('\n').toStdString();
+    const QJsonObject merged = dialog->flowSegmentDocument();
+
+    QPlainTextEdit* paneEdit = child<QPlainTextEdit>(*dialog, "stateMachineEdit");
+    QList<QJsonObject> shown;
+    QObject::connect(paneEdit, &QPlainTextEdit::textChanged, [&] {
+        const QJsonObject document = QJsonDocument::fromJson(paneEdit->toPlainText().toUtf8()).object();
+        if (shown.isEmpty() || shown.last() != document)
+            shown.append(document);
+    });
+    invoke(*dialog, "onValidate");
+    EXPECT_EQ(server.requests().size(), 7);
+    const auto completed = [](const QJsonObject& document) {
+        return machine_contract_generator::buildProtectiveStates(document, evidence());
+    };
+    EXPECT_EQ(shown, (QList<QJsonObject>{completed(merged), J(wrong.toUtf8().constData()),
+                                         completed(J(wrong.toUtf8().constData()))}));
+    EXPECT_EQ(QJsonDocument::fromJson(pane(*dialog, "stateMachineEdit").toUtf8()).object(), shown.last());
+    EXPECT_FALSE(pane(*dialog, "stateMachineEdit").contains(S("\"validation\"")));
+    const QJsonObject document = dialog->flowSegmentDocument();
+    EXPECT_FALSE(document.value("validation").toObject().isEmpty());
+    EXPECT_EQ(document.value("initial_state_id").toString(), S("state_1"));
+    EXPECT_EQ(status(*dialog), S("流程段：③校验仍有错误（已自动修正 1 轮）"));
 }
 
 TEST_F(ContractDialogTest, StatePartitionGivesUpAfterThreeRounds)

@@ -75,8 +75,8 @@ TEST(FlowValidation, CorrectionRequestCarriesEvidenceDocumentAndIssues)
     EXPECT_TRUE(user.contains(S("\n  ✗ R5 "))) << user.toStdString();
 }
 
-// What is saved, what the report describes and what the validation block
-// says are one document: the completed one.
+// Without a correction, what is saved, what the report describes and what
+// the validation block says are one document: the completed one.
 TEST(FlowValidation, TheSavedValidationDescribesTheSavedDocument)
 {
     const QJsonObject flow = J(R"({"schema_version":"2.0","states":[
@@ -94,6 +94,60 @@ TEST(FlowValidation, TheSavedValidationDescribesTheSavedDocument)
     EXPECT_EQ(result.document.value("validation").toObject(), again.value("validation").toObject());
     EXPECT_EQ(result.report.value("state_count"), again.value("state_count"));
     EXPECT_EQ(result.document.value("initial_state_id").toString(), S("state_1"));
+}
+
+// Each document that replaces the current one is shown: the completed
+// merge, every answer as it came and then completed again; each answer is
+// judged before it is completed, and the stamps reach only the result.
+TEST(FlowValidation, EachAnswerIsShownAndJudgedAsItCame)
+{
+    const auto stateWith = [](const char* threads) {
+        return S(R"({"schema_version":"2.0","states":[{"id":"state_1","name":"待机","role":"idle",)"
+                 R"("evidence_segments":["N1L1#s1"],"evidence_threads":%1}],"transitions":[],"behaviors":[],)"
+                 R"("action_flows":[{"id":"flow_state_1","state_id":"state_1","nodes":[{"id":"a","node_type":"FlowStartNode"},)"
+                 R"({"id":"z","node_type":"FlowEndNode"}],"edges":[{"id":"e","from_node_id":"a","to_node_id":"z"}]}]})")
+            .arg(S(threads));
+    };
+    // the merge lacks the idle state's flow; the first answer puts the
+    // emergency thread into the idle state, which the completion takes out
+    // again; the second answer is right
+    QJsonObject merged = J(stateWith(R"(["N1L1"])").toUtf8().constData());
+    merged.insert(QStringLiteral("action_flows"), QJsonArray());
+    const QString mixed = stateWith(R"(["N1L1","N3L1"])");
+    const QString right = stateWith(R"(["N1L1"])");
+    const QStringList answers{mixed, right};
+    QList<QJsonObject> sentDocuments;
+    QList<QJsonObject> shown;
+    const flow_validation::Result result = flow_validation::run(
+        merged, evidence(),
+        [&](const QJsonArray& messages) {
+            const QString user = messages.at(1).toObject().value("content").toString();
+            const QString head = S("\n\n当前归并结果：\n");
+            const int from = user.indexOf(head) + head.size();
+            sentDocuments << J(user.mid(from, user.indexOf(S("\n\n校验报告：\n")) - from).toUtf8().constData());
+            return answers.value(sentDocuments.size() - 1);
+        },
+        [&](const QJsonObject& document) { shown.append(document); });
+
+    const auto completed = [](const QJsonObject& document) {
+        return machine_contract_generator::buildProtectiveStates(document, evidence());
+    };
+    const QJsonObject first = J(mixed.toUtf8().constData());
+    const QJsonObject second = J(right.toUtf8().constData());
+    const QList<QJsonObject> expected{completed(merged), first, completed(first), second, completed(second)};
+    EXPECT_EQ(shown, expected);
+    // the first answer, judged as it came, mixes the emergency thread in
+    EXPECT_EQ(result.requests, 2);
+    EXPECT_EQ(result.corrections, 2);
+    EXPECT_EQ(result.status, S("流程段：③校验通过（可交付，自动修正 2 轮）"));
+    ASSERT_EQ(sentDocuments.size(), 2);
+    // the next request carries the completed answer, unstamped
+    EXPECT_EQ(sentDocuments.at(1), completed(first));
+    for (const QJsonObject& document : shown)
+        EXPECT_FALSE(document.contains(QStringLiteral("validation")));
+    QJsonObject stamped = flow_validation::withStamps(completed(second));
+    stamped.insert(QStringLiteral("validation"), result.report.value("validation"));
+    EXPECT_EQ(result.document, stamped);
 }
 
 TEST(FlowValidation, StampsSchemaAndInitialState)
