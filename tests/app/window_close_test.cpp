@@ -5,15 +5,18 @@
 #include "window_fixture.h"
 
 #include "instruction_editor/instruction_editor.h"
+#include "instruction_editor/timing_pages.h"
 #include "node_content/node_content_widget.h"
 #include "node_editor/node_edit_dialog.h"
 #include "support/case_name.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -78,9 +81,10 @@ TEST_P(WindowCloseTest, TheProgramEndsWithEveryWindowItOpened)
     window->saveProjectAs();
     ASSERT_EQ(window->getScene()->getNodes().size(), 2);
 
-    // Two node dialogs, the first with its 变量索引 window and a window of
-    // its own that the combinational editor opens (自定义运算), and the
-    // instruction library, a window of the main window's own.
+    // Two node dialogs, the first with its 变量索引 window, a variable
+    // picker of its delay page, its node variable manager (管理变量) and a
+    // window of its own that the combinational editor opens (自定义运算),
+    // and the instruction library, a window of the main window's own.
     QList<QPointer<QWidget>> opened;
     NodeEditDialog* first = openDialog(window->getScene()->getNodes().at(0));
     NodeEditDialog* second = openDialog(window->getScene()->getNodes().at(1));
@@ -88,12 +92,18 @@ TEST_P(WindowCloseTest, TheProgramEndsWithEveryWindowItOpened)
     opened << first << second;
     const QList<QWidget*> before = QApplication::topLevelWidgets();
     first->variableIndexAction()->trigger();
+    InstructionEditor* sequential = first->content()->getSequentialEditor();
+    auto* delay = qobject_cast<DelayPage*>(sequential->page(Delay));
+    ASSERT_NE(delay, nullptr);
+    delay->modeCombo->setCurrentIndex(2);
+    delay->regSelectButton->click();
+    sequential->manageVariablesButton->click();
     first->content()->getCombinationalEditor()->onCombLogicCustomOperationClicked();
     window->showModuleLibrary();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (!before.contains(w) && w->isVisible())
             opened << w;
-    ASSERT_EQ(opened.size(), 5);
+    ASSERT_EQ(opened.size(), 7);
     if (c.typed)
         first->programEdit()->setPlainText(S(kTyped));
     dialogs->asked.clear();
