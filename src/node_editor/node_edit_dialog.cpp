@@ -1206,9 +1206,10 @@ void NodeEditDialog::hideEvent(QHideEvent* event)
     // Qt keeps a hidden window's image of its contents, as large as the
     // window (about 5 MB for the dialog on a 1920 x 1080 screen). Made
     // empty, it is drawn anew in full at the window's size when the dialog
-    // is next shown.
+    // is next shown. Empty is 0 x 0, never QSize(): X11 reads its -1 as
+    // 65535 and would allocate an image of 65535 x 65535 pixels (17 GB).
     if (QBackingStore* store = backingStore())
-        store->resize(QSize());
+        store->resize(QSize(0, 0));
 }
 
 void NodeEditDialog::hideFromTitleBar()

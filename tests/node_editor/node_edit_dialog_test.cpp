@@ -721,6 +721,46 @@ TEST_F(NodeEditDialogTest, AClosedDialogGivesBackItsImage)
     EXPECT_EQ(again, first);
 }
 
+// Whether the window system can give a window of this size an image on the
+// screen: X11 carries a width and a height as unsigned 16-bit numbers, so a
+// negative one (QSize()'s -1) is read as 65535 and asks for an image of
+// 65535 x 65535 pixels, 17 GB.
+bool fitsScreen(const QSize& size, const QScreen* screen)
+{
+    const QSize available = screen->availableGeometry().size();
+    return size.width() >= 0 && size.height() >= 0 && size.width() <= available.width()
+           && size.height() <= available.height();
+}
+
+// However the dialog is closed, the image it gave back leaves it one of no
+// pixels, not one the window system takes for larger than its screen.
+TEST_F(NodeEditDialogTest, AClosedDialogKeepsNoImageLargerThanItsScreen)
+{
+    const struct {
+        const char* route;
+        std::function<void(NodeEditDialog*)> close;
+    } routes[] = {
+        {"取消", [](NodeEditDialog* dialog) { dialog->cancelButton()->click(); }},
+        {"确定", [](NodeEditDialog* dialog) { dialog->okButton()->click(); }},
+        {"标题栏关闭", [](NodeEditDialog* dialog) { dialog->titleBar()->closeButton()->click(); }},
+    };
+    auto node = makeNode(S("阀门"));
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.route);
+        NodeEditDialog* dialog = open(node);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        const QScreen* screen = dialog->screen();
+        EXPECT_TRUE(fitsScreen(dialog->size(), screen)) << dialog->width() << "x" << dialog->height();
+
+        route.close(dialog);
+        ASSERT_FALSE(dialog->isVisible());
+        const QSize kept = dialog->backingStore()->size();
+        EXPECT_EQ(kept.width() * kept.height(), 0);
+        EXPECT_TRUE(fitsScreen(kept, screen)) << kept.width() << "x" << kept.height();
+    }
+}
+
 TEST_F(NodeEditDialogTest, DialogGoesWithItsNode)
 {
     auto node = makeNode(S("阀"));
