@@ -11,14 +11,20 @@
 
 namespace {
 
-// The panes find the program editor and the tab widgets of their dialog.
+// The panes find the program editor and the tab widgets of their dialog,
+// and the node as the dialog shows it.
 NodeDialogLocator dialogWidgetsOf(QDMNodeContentWidget* content)
 {
     return [content = QPointer<QDMNodeContentWidget>(content)]() -> NodeDialogWidgets {
         NodeEditDialog* dialog = content ? NodeEditDialog::existingFor(content) : nullptr;
         if (!dialog)
             return {};
-        return {dialog->programEdit(), dialog->formatTabs(), dialog->stateDiagramView(), dialog->rightTabs()};
+        const auto shown = [dialog = QPointer<NodeEditDialog>(dialog)]() -> std::optional<NodeContent> {
+            if (!dialog)
+                return std::nullopt;
+            return dialog->shownContent();
+        };
+        return {dialog->programEdit(), dialog->formatTabs(), dialog->stateDiagramView(), dialog->rightTabs(), shown};
     };
 }
 

@@ -24,12 +24,23 @@ QString cleanedNumericLine(const QString& part)
     return line;
 }
 
+// The node the encoder reads: the program given, and the rest of the
+// content as shown where that is given, else as stored.
+std::shared_ptr<encoding::EncoderNodeSource> sourceOf(const std::shared_ptr<Node>& node, const QString& program,
+                                                      const NodeContent* shown)
+{
+    if (shown)
+        return std::make_shared<ShownNodeSource>(node, *shown, program);
+    return std::make_shared<EditedProgramSource>(node, program);
+}
+
 } // namespace
 
-QString EncodingDumpBuilder::numericCode(const QString& program, const std::shared_ptr<Node>& node)
+QString EncodingDumpBuilder::numericCode(const QString& program, const std::shared_ptr<Node>& node,
+                                         const NodeContent* shown)
 {
     InstructionEncoder encoder;
-    encoder.setNodeSource(std::make_shared<EditedProgramSource>(node, program));
+    encoder.setNodeSource(sourceOf(node, program, shown));
     return encoder.encodeProgramToNumeric(program, &m_numericCache);
 }
 
@@ -59,7 +70,7 @@ QString encodingDataRow(const QByteArray& bytes, int offset, const QString& nume
 
 EncodingDump EncodingDumpBuilder::build(const QString& programText, const std::shared_ptr<Node>& node,
                                         const QMap<QString, bool>& stateTriggered,
-                                        const QMap<QString, bool>& actionTriggered)
+                                        const QMap<QString, bool>& actionTriggered, const NodeContent* shown)
 {
     EncodingDump dump;
     if (programText.trimmed().isEmpty()) {
@@ -75,7 +86,7 @@ EncodingDump EncodingDumpBuilder::build(const QString& programText, const std::s
         const QString program = node ? programToEncode(node->nodeType, programText) : programText;
 
         InstructionEncoder encoder;
-        encoder.setNodeSource(std::make_shared<EditedProgramSource>(node, program));
+        encoder.setNodeSource(sourceOf(node, program, shown));
         int nodeId = 0;
         if (node) {
             nodeId = int(node->id);

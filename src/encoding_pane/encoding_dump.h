@@ -9,6 +9,7 @@
 #include <memory>
 
 class Node;
+class NodeContent;
 
 // The commented numeric encoding of one node's program, as the controller
 // receives it: a row per encoded line with its bytes, byte offset and
@@ -36,12 +37,16 @@ public:
     // programText is the program editor's text; a state-diagram node's text
     // is encoded as the program lines it stands for (those rows then pair
     // with no editor line). node may be null or gone (id 0, no neighbours).
+    // `shown`, when given, is the node's content as its dialog shows it and
+    // is read instead of the stored one (the program text aside); the nodes
+    // around it are read as stored. Nothing is written into any node.
     EncodingDump build(const QString& programText, const std::shared_ptr<Node>& node,
-                       const QMap<QString, bool>& stateTriggered, const QMap<QString, bool>& actionTriggered);
+                       const QMap<QString, bool>& stateTriggered, const QMap<QString, bool>& actionTriggered,
+                       const NodeContent* shown = nullptr);
 
     // The numeric code of a program (already converted) for the node, with
     // the same per-line cache.
-    QString numericCode(const QString& program, const std::shared_ptr<Node>& node);
+    QString numericCode(const QString& program, const std::shared_ptr<Node>& node, const NodeContent* shown = nullptr);
 
     const QHash<QString, QByteArray>& byteCache() const { return m_byteCache; }
 

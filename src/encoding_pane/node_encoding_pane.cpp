@@ -1,7 +1,6 @@
 #include "encoding_pane/node_encoding_pane.h"
 
 #include "graph/node_node.h"
-#include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
 #include "language/state_diagram_program.h"
 
@@ -71,15 +70,9 @@ const char kListStyle[] =
     "8px;   border-bottom: 1px solid #ecf0f1;   color: #2c3e50;}QListWidget::item:selected {   background-color: "
     "#3498db;   color: white;   border-radius: 3px;}QListWidget::item:hover {   background-color: #e8f4f8;}";
 
-// The content's node as the user sees it: what an open edit dialog, this
-// pane's own among them, has not yet written back into the node or into the
-// nodes around it (their titles, states, sockets) is written first.
-std::shared_ptr<Node> nodeAsShown(const QDMNodeContentWidget* content)
+std::shared_ptr<Node> nodeOf(const QDMNodeContentWidget* content)
 {
-    std::shared_ptr<Node> node = content ? content->getNode().lock() : nullptr;
-    if (const std::shared_ptr<Scene> scene = node ? node->getScene().lock() : nullptr)
-        scene->commitPendingEdits();
-    return node;
+    return content ? content->getNode().lock() : nullptr;
 }
 
 // Rows that stand for no program line.
@@ -157,6 +150,14 @@ bool NodeEncodingPane::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// What the dialog shows of the node, read without writing it back: the
+// pane refreshes at every pause in the typing, and a write-back is an edit
+// of the project, after which the window counts the whole image again.
+std::optional<NodeContent> NodeEncodingPane::shownContent() const
+{
+    return widgets().shownContent ? widgets().shownContent() : std::nullopt;
+}
+
 bool NodeEncodingPane::tabZeroCurrent() const { return widgets().rightTabs && widgets().rightTabs->currentIndex() == 0; }
 
 void NodeEncodingPane::showStatus(Status status)
@@ -190,10 +191,11 @@ void NodeEncodingPane::updateNumericEncoding()
         m_dirty = true;
         return;
     }
-    const std::shared_ptr<Node> node = nodeAsShown(m_content);
+    const std::shared_ptr<Node> node = nodeOf(m_content);
     const QMap<QString, bool> states = m_content ? m_content->getStateTriggered() : QMap<QString, bool>();
     const QMap<QString, bool> actions = m_content ? m_content->getActionTriggered() : QMap<QString, bool>();
-    m_dump = m_builder.build(widgets().program->toPlainText(), node, states, actions);
+    const std::optional<NodeContent> shown = shownContent();
+    m_dump = m_builder.build(widgets().program->toPlainText(), node, states, actions, shown ? &*shown : nullptr);
 
     // Refilling must not move the program cursor through the row handler.
     m_list->setUpdatesEnabled(false);
@@ -339,7 +341,7 @@ void NodeEncodingPane::refreshCodeList()
         m_list->addItem(QStringLiteral("// 程序代码为空"));
         return;
     }
-    const std::shared_ptr<Node> node = nodeAsShown(m_content);
+    const std::shared_ptr<Node> node = nodeOf(m_content);
     const QString nodeLabel =
         node ? QStringLiteral("#%1(%2)").arg(QString::number(node->id), node->getTitle()) : QStringLiteral("未知节点");
     spdlog::debug("[编码来源] refreshCodeList 节点={}, 代码长度={}", nodeLabel.toStdString(), text.size());
@@ -357,7 +359,8 @@ void NodeEncodingPane::refreshCodeList()
             }
             program = stateDiagramToProgram(text);
         }
-        const QString numeric = m_builder.numericCode(program, node);
+        const std::optional<NodeContent> shown = shownContent();
+        const QString numeric = m_builder.numericCode(program, node, shown ? &*shown : nullptr);
         m_list->addItems(codeListRows(numeric));
         spdlog::info("编码列表已刷新，共 {} 行", numeric.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() + 10);
     } catch (const std::exception& e) {

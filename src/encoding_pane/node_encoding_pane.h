@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
 class QDMNodeContentWidget;
 class QLabel;
@@ -101,6 +103,7 @@ private:
     void showStatus(Status status);
     void onRealTimeToggled(bool checked);
     bool tabZeroCurrent() const;
+    std::optional<NodeContent> shownContent() const;
     // Puts the program cursor at the start of a line; false when there is no such line.
     bool moveCursorToLine(int line);
 

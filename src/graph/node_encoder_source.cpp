@@ -67,6 +67,14 @@ std::optional<encoding::OwningNode> NodeEncoderSource::owningNode() const
     return encoding::OwningNode{int(node->id), node->getTitle()};
 }
 
+std::optional<encoding::OwningNode> ShownNodeSource::owningNode() const
+{
+    std::optional<encoding::OwningNode> owner = NodeEncoderSource::owningNode();
+    if (owner)
+        owner->title = m_shown.objectTitle();
+    return owner;
+}
+
 QList<encoding::ConnectedNode> NodeEncoderSource::connectedNodes() const
 {
     QList<encoding::ConnectedNode> nodes;

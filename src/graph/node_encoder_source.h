@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encoding/node_source.h"
+#include "node_model/node_content.h"
 
 #include <memory>
 
@@ -42,4 +43,29 @@ public:
 
 private:
     QString m_program;
+};
+
+// The node as its open editor shows it: the editor's copy of the content
+// (states, actions, their flags, objects, title), stored nowhere yet, with
+// the program text being shown. The graph around the node, the nodes
+// connected to it included, is read as it is stored.
+class ShownNodeSource : public EditedProgramSource {
+public:
+    ShownNodeSource(std::weak_ptr<const Node> node, NodeContent shown, QString program)
+        : EditedProgramSource(std::move(node), std::move(program)), m_shown(std::move(shown))
+    {
+    }
+    QList<QPair<QString, QString>> statesInOrder() const override { return m_shown.getStatesInOrder(); }
+    QMap<QString, QString> states() const override { return m_shown.getStates(); }
+    QMap<QString, QStringList> stateMutex() const override { return m_shown.getStateMutex(); }
+    QMap<QString, QString> actions() const override { return m_shown.getActions(); }
+    QMap<QString, bool> stateTriggered() const override { return m_shown.getStateTriggered(); }
+    QMap<QString, bool> actionTriggered() const override { return m_shown.getActionTriggered(); }
+    QMap<QString, bool> actionPriorityTriggered() const override { return m_shown.getActionPriorityTriggered(); }
+    QMap<QString, QPair<QString, QString>> objects() const override { return m_shown.getObjects(); }
+    // The node's id with the title shown.
+    std::optional<encoding::OwningNode> owningNode() const override;
+
+private:
+    NodeContent m_shown;
 };

@@ -1045,16 +1045,9 @@ NodeEditDialog::Fields NodeEditDialog::readFields() const
     return f;
 }
 
-// Whether writing the fields back would change the node: the write-back
-// run on a copy of the content, compared with the content, and the node's
-// own type, title and sockets. A write-back that changes nothing must not
-// count as an edit of the project.
-bool NodeEditDialog::fieldsChangeNode(const Fields& f) const
+// The write-back run on a copy of the content.
+NodeContent NodeEditDialog::contentWith(const Fields& f) const
 {
-    const auto n = node();
-    if (n && (f.typeShown != Node::displayTextForType(n->nodeType) || f.title != n->getTitle()
-              || f.inputs != n->getConfigurableInputSocketCount() || f.outputs != int(n->getOutputs().size())))
-        return true;
     const NodeContent& model = m_content->model();
     NodeContent after = model;   // a plain copy: it reports its changes to nobody
     after.setObjectTitle(f.title);
@@ -1078,7 +1071,22 @@ bool NodeEditDialog::fieldsChangeNode(const Fields& f) const
         after.addAction(t[1], t[2]);
     for (const QStringList& t : f.objects)
         after.addObject(t[0], t[1], t[2]);
-    return after.toJson() != model.toJson();
+    return after;
+}
+
+NodeContent NodeEditDialog::shownContent() const { return contentWith(readFields()); }
+
+// Whether writing the fields back would change the node: the write-back
+// run on a copy of the content, compared with the content, and the node's
+// own type, title and sockets. A write-back that changes nothing must not
+// count as an edit of the project.
+bool NodeEditDialog::fieldsChangeNode(const Fields& f) const
+{
+    const auto n = node();
+    if (n && (f.typeShown != Node::displayTextForType(n->nodeType) || f.title != n->getTitle()
+              || f.inputs != n->getConfigurableInputSocketCount() || f.outputs != int(n->getOutputs().size())))
+        return true;
+    return contentWith(f).toJson() != m_content->model().toJson();
 }
 
 bool NodeEditDialog::applyDialogChanges(bool silent)
@@ -1104,7 +1112,9 @@ bool NodeEditDialog::writeFields(const Fields& f, bool silent)
     const QString& program = f.program;
     InstructionEncoder encoder;
     encoder.setNodeContentWidget(m_content);
-    encoder.setNodeSource(std::make_shared<EditedProgramSource>(m_content->getNode(), program));
+    // The targets are looked for in the node as it is about to be stored:
+    // a condition may name the node by the title typed with it.
+    encoder.setNodeSource(std::make_shared<ShownNodeSource>(m_content->getNode(), contentWith(f), program));
     const QString label = n ? QStringLiteral("#%1(%2)").arg(n->id).arg(n->getTitle()) : QStringLiteral("未知节点");
     struct Check {
         QStringList (*run)(const QString&, InstructionEncoder&, const QString&, bool);

@@ -93,6 +93,9 @@ public:
     // hidden, nothing written when the targets are refused); it then no
     // longer fires. Nothing happens when no auto-save is waiting.
     void commitPendingEdits();
+    // The content as the dialog shows it, what its write-back would store,
+    // without storing anything (the encoding pane reads it).
+    NodeContent shownContent() const;
 
     // Undo and redo.
     EditorState captureCurrentState() const;
@@ -291,6 +294,8 @@ private:
         QList<QStringList> properties, states, actions, objects;
     };
     Fields readFields() const;
+    // A copy of the content with the fields written into it.
+    NodeContent contentWith(const Fields& fields) const;
     bool fieldsChangeNode(const Fields& fields) const;
     bool writeFields(const Fields& fields, bool silent);
     void beginNewRow(QTreeWidget* table, QTreeWidgetItem* item, int editColumn);

@@ -10,6 +10,7 @@
 #include "contract_dialogs/contract_dialog.h"
 #include "window_fixture.h"
 #include "diagrams/mermaid_preview_widget.h"
+#include "encoding_pane/encoding_dump.h"
 #include "encoding_pane/node_encoding_pane.h"
 #include "graph/node_graphics_node.h"
 #include "graph/node_node.h"
@@ -667,31 +668,145 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_TRUE(t.assistantContext.contains(S("[胡乱]")));
                    }}));
 
-// The encoding pane of one node reads the nodes around it as their open
-// dialogs show them: a line that triggers a neighbour by the name just typed
-// into the neighbour's dialog encodes at once.
-TEST_F(PendingEditReaderTest, EncodingPaneReadsANeighbourAsItsDialogShowsIt)
-{
-    const std::shared_ptr<Node> cylinder = window->getScene()->getNodes().at(1);
-    NodeEditDialog* neighbour = openDialog(QDMNodeContentWidget::of(*cylinder));
-    ASSERT_NE(neighbour, nullptr);
-    neighbour->titleEdit()->setText(S("推料气缸"));
+// --- the encoding pane over edits its dialog has not written back ----------
 
-    dialog->setRightPanelShown(true);
-    auto* pane = qobject_cast<NodeEncodingPane*>(dialog->rightPane(NodeEditDialog::EncodingPane));
-    ASSERT_NE(pane, nullptr);
-    type(S("L1_7[触发_推料气缸_推出]-->"));
+// The conveyor example opened, its first node's dialog open with the
+// encoding pane shown, and a line typed into the program before the
+// section's tail (after another edit, for some cases). The pane refreshes
+// after the pause in the typing, its timer made immediate; the dialogs'
+// write-backs wait longer than any case takes.
+class EncodingPaneShownTest;
+
+struct PaneCase {
+    const char* what;
+    void (*edit)(EncodingPaneShownTest&);   // before the line is typed; may be null
+    const char* typed;
+    // The line names what another open dialog has not written back yet,
+    // which the pane reads as stored: the line encodes once that dialog
+    // has written it back.
+    bool waitsForAnotherDialog;
+};
+
+void PrintTo(const PaneCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
+
+class EncodingPaneShownTest : public MainWindowNodeEditorTest, public ::testing::WithParamInterface<PaneCase> {
+public:
+    using WindowTest::window;
+
+    void SetUp() override
+    {
+        MainWindowNodeEditorTest::SetUp();
+        const QString path = folder.filePath(S("conveyor.json"));
+        ASSERT_TRUE(QFile::copy(testsupport::sourceDir() + S("/examples/conveyor.json"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        open(path);
+        node = window->getScene()->getNodes().first();
+        testsupport::LogCapture quiet;
+        dialog = openEditing(*node);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setRightPanelShown(true);
+        pane = qobject_cast<NodeEncodingPane*>(dialog->rightPane(NodeEditDialog::EncodingPane));
+        ASSERT_NE(pane, nullptr);
+        pane->refreshTimer()->setInterval(0);
+        QCoreApplication::processEvents();
+    }
+
+    // A node's dialog, opened, whose write-back waits for the test.
+    static NodeEditDialog* openEditing(const Node& n)
+    {
+        NodeEditDialog* opened = openDialog(QDMNodeContentWidget::of(n));
+        if (opened)
+            opened->autoSaveTimer()->setInterval(10 * testsupport::kEventWaitMs);
+        return opened;
+    }
+    void typeAndPause(const QString& line)
+    {
+        QSignalSpy refreshed(pane->refreshTimer(), &QTimer::timeout);
+        QTextCursor cursor(dialog->programEdit()->document()->lastBlock());
+        cursor.insertText(line + u'\n');
+        testsupport::LogCapture quiet;
+        ASSERT_TRUE(refreshed.wait(testsupport::kEventWaitMs));
+    }
+    QStringList paneRows() const
+    {
+        QStringList rows;
+        for (int i = 0; i < pane->encodingList()->count(); ++i)
+            rows << pane->encodingList()->item(i)->text();
+        return rows;
+    }
+    // The rows of the node as it stores its content, from a builder of its own.
+    QStringList storedRows() const
     {
         testsupport::LogCapture quiet;
-        pane->manualUpdateButton()->click();
+        const NodeContent& content = node->content();
+        return EncodingDumpBuilder()
+            .build(content.programCode(), node, content.getStateTriggered(), content.getActionTriggered())
+            .rows;
     }
+
+    QTemporaryDir folder;
+    std::shared_ptr<Node> node;
+    NodeEditDialog* dialog = nullptr;
+    NodeEncodingPane* pane = nullptr;
+};
+
+// The pane shows the node as its dialog shows it, and writes nothing back:
+// the node keeps its program, the project hears of no edit (so the window
+// does none of its work after one, the status bar's count of the whole
+// image among it), and the dialog takes no undo step. What it showed is
+// what the node encodes to once the dialogs have written their edits back.
+TEST_P(EncodingPaneShownTest, ShowsTheDialogWithoutWritingItBack)
+{
+    const PaneCase& c = GetParam();
+    const QString stored = node->content().programCode();
+    if (c.edit)
+        c.edit(*this);
+    const int undoSteps = dialog->history().undoSize();
+    QSignalSpy documentEdits(window->getScene().get(), &Scene::documentChanged);
+    QSignalSpy nodeEdits(window->getScene().get(), &Scene::nodeChanged);
+
+    typeAndPause(S(c.typed));
     EXPECT_EQ(pane->statusLabel()->text(), S("编码状态: 成功"));
-    // The line encodes: object 2 (the cylinder), its first action.
-    const int row = pane->rowOfLine(7);
-    ASSERT_GE(row, 0);
-    EXPECT_TRUE(pane->encodingList()->item(row)->text().endsWith(S("CSV: 1,7,4,5,0,2,1")));
-    EXPECT_EQ(cylinder->getTitle(), S("推料气缸"));
-    EXPECT_FALSE(neighbour->autoSaveTimer()->isActive());
+    EXPECT_EQ(pane->rowOfLine(7) >= 0, !c.waitsForAnotherDialog);
+    QStringList shown = paneRows();
+    EXPECT_EQ(node->content().programCode(), stored);
+    EXPECT_TRUE(documentEdits.isEmpty());
+    EXPECT_TRUE(nodeEdits.isEmpty());
+    EXPECT_FALSE(window->isProjectModified());
+    EXPECT_EQ(dialog->history().undoSize(), undoSteps);
+    EXPECT_TRUE(dialog->autoSaveTimer()->isActive());
+
+    {
+        testsupport::LogCapture quiet;
+        window->getScene()->commitPendingEdits();
+    }
+    ASSERT_EQ(node->content().programCode(), dialog->programEdit()->toPlainText());
+    if (c.waitsForAnotherDialog) {
+        testsupport::LogCapture quiet;
+        pane->manualUpdateButton()->click();
+        EXPECT_GE(pane->rowOfLine(7), 0);
+        shown = paneRows();
+    }
+    EXPECT_EQ(shown, storedRows());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, EncodingPaneShownTest,
+    ::testing::Values(
+        PaneCase{"a line typed", nullptr, kImageLine, false},
+        // A condition on the node's own state names the node by the title
+        // its dialog shows.
+        PaneCase{"the title typed, and a condition naming it",
+                 [](EncodingPaneShownTest& t) { t.dialog->titleEdit()->setText(S("主传送带")); },
+                 "L1_7[条件_主传送带]-->|运行|F1-->", false},
+        // The line triggers a neighbour by the name just typed into the
+        // neighbour's own dialog.
+        PaneCase{"a neighbour renamed in its dialog",
+                 [](EncodingPaneShownTest& t) {
+                     NodeEditDialog* neighbour = EncodingPaneShownTest::openEditing(*t.window->getScene()->getNodes().at(1));
+                     ASSERT_NE(neighbour, nullptr);
+                     neighbour->titleEdit()->setText(S("推料气缸"));
+                 },
+                 "L1_7[触发_推料气缸_推出]-->", true}));
 
 } // namespace

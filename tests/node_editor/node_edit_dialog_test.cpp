@@ -253,6 +253,23 @@ TEST_F(NodeEditDialogTest, DanglingTargetsAreRefusedAndNothingIsWritten)
     }
 }
 
+// The targets are looked for in the node as OK is about to store it: a
+// condition on the node's own state names it by the title typed with it.
+TEST_F(NodeEditDialogTest, TargetsAreCheckedAgainstTheTitleTypedWithThem)
+{
+    auto node = makeNode(S("阀"));
+    node->content().addState(S("运行"), QString());
+    NodeEditDialog* dialog = open(node);
+    const QString program = S("L1_T1([时序逻辑_段头])-->\nL1_1[停止_时序停止]-->\nL1_2[条件_主阀]-->|运行|F1-->\n"
+                              "E1_T1([时序逻辑_段尾])");
+    dialog->titleEdit()->setText(S("主阀"));
+    dialog->programEdit()->setPlainText(program);
+    dialog->okButton()->click();
+    EXPECT_TRUE(dialogs->asked.isEmpty()) << dialogs->asked.join(u'\n').toStdString();
+    EXPECT_EQ(node->getTitle(), S("主阀"));
+    EXPECT_EQ(node->content().programCode(), program);
+}
+
 TEST_F(NodeEditDialogTest, CancelWritesBackSilentlyAndKeepsTheUndoSteps)
 {
     auto node = makeNode(S("阀"));
