@@ -44,6 +44,9 @@ QList<NodeThreadInfo> loadThreads(const std::shared_ptr<Scene>& scene)
     QList<NodeThreadInfo> threads;
     if (!scene)
         return threads;
+    // The threads of the programs as the user sees them, what an open edit
+    // dialog has not written back yet included (as a download would send).
+    scene->commitPendingEdits();
     for (const std::shared_ptr<Node>& node : scene->getNodes()) {
         if (!node)
             continue;

@@ -42,7 +42,8 @@ QList<int> threadNumbers(const QString& programCode);
 std::optional<uint16_t> registerAddress(int nodeId, int threadId);
 
 // Every thread of every node with a program, sorted by node id, then
-// thread. Rows whose block is out of range are kept, with a log line.
+// thread, after the open edit dialogs' pending edits were taken. Rows whose
+// block is out of range are kept, with a log line.
 QList<NodeThreadInfo> loadThreads(const std::shared_ptr<Scene>& scene);
 
 // The values of one complete read (10 data bytes or more).

@@ -50,6 +50,9 @@ QList<AnnotatedNode> annotatedNodesOf(const std::shared_ptr<Scene>& scene)
     QList<AnnotatedNode> nodes;
     if (!scene)
         return nodes;
+    // Numbered by title as the program-code export numbers them, which takes
+    // what open edit dialogs have not written back yet: so are they here.
+    scene->commitPendingEdits();
     for (const std::shared_ptr<Node>& node : scene->getNodes()) {
         if (!node)
             continue;

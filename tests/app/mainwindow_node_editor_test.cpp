@@ -3,8 +3,10 @@
 #include "app/global_instruction_search.h"
 #include "app/image_text.h"
 #include "app/mainwindow.h"
+#include "app/online_monitor_window.h"
 #include "app/simulator_dialog.h"
 #include "assistant/ai_chat_manager.h"
+#include "assistant/ai_simplify_dialog.h"
 #include "assistant/export_dataset_dialog.h"
 #include "assistant/node_ai_assistant.h"
 #include "contract_dialogs/contract_dialog.h"
@@ -589,6 +591,33 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(rows->item(0, 0)->text(), S("主传送带 (ID 1)"));
                        EXPECT_EQ(rows->item(0, 2)->text(), S("8 行"));
                    }},
+        // The monitor's rows name the node by the title its dialog shows.
+        ReaderCase{"online monitor", kWrongLine,
+                   [](PendingEditReaderTest& t) {
+                       t.dialog->titleEdit()->setText(S("主传送带"));
+                       t.window->showOnlineMonitor();
+                   },
+                   [](PendingEditReaderTest&) {
+                       OnlineMonitorWindow* monitor = OnlineMonitorWindow::instance().data();
+                       ASSERT_NE(monitor, nullptr);
+                       EXPECT_EQ(monitor->table()->item(0, 0)->text(), S("1-主传送带"));
+                       delete monitor;
+                   }},
+        // The annotations are filed under the node's number by title, as
+        // the program code export numbers the nodes: the first node given
+        // the second one's title shares its number.
+        ReaderCase{"AI simplify annotations", kWrongLine,
+                   [](PendingEditReaderTest& t) {
+                       t.dialog->addAnnotation(1, 1, S("等待启动"));
+                       t.dialog->titleEdit()->setText(S("分拣气缸"));
+                       t.window->openAiSimplifyDialog();
+                       if (auto* simplify = PendingEditReaderTest::topLevel<AiSimplifyDialog>()) {
+                           simplify->loadAnnotations();
+                           t.assistantContext = simplify->getAnnotationText();
+                           simplify->close();
+                       }
+                   },
+                   [](PendingEditReaderTest& t) { EXPECT_EQ(t.assistantContext, S("N2 L1_1：等待启动")); }},
         // The chat dock's project analysis names the nodes by the titles
         // their dialogs show.
         ReaderCase{"assistant project context", kWrongLine,
