@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -66,6 +67,10 @@ void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title, 
     auto* view = new QTextEdit;
     view->setReadOnly(true);
     setMessageText(*view->document(), text);
+    // Filling the document moves the view's cursor past the text, and the
+    // view scrolls to its cursor when shown: it opens on the first line,
+    // where the message begins.
+    view->moveCursor(QTextCursor::Start);
     layout->addWidget(view, 0, 1);
     layout->setColumnStretch(1, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);

@@ -37,6 +37,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -616,6 +617,7 @@ TEST_P(RepairBoxOnASmallScreenTest, FitsTheScreenAndItsButtonTakesAClick)
     const QString text = warnings.first().section('|', 2);
     ASSERT_EQ(title, S("项目已修复"));
     ASSERT_EQ(text.count(S("超出上限")), std::min(c.nodes, 20)) << text.toStdString();
+    ASSERT_TRUE(text.startsWith(S("项目文件中有以下内容无法按原样读取"))) << text.toStdString();
 
     bool looked = false;
     bool scrolls = false;
@@ -637,6 +639,10 @@ TEST_P(RepairBoxOnASmallScreenTest, FitsTheScreenAndItsButtonTakesAClick)
             EXPECT_TRUE(scrolls || view->document()->size().height() <= view->viewport()->height())
                 << "lines out of view that no scroll bar reaches";
             EXPECT_TRUE(holdingArea(view, box).contains(rectIn(view, box)));
+            // It opens on its heading and the first repairs, as the user
+            // reads it, not scrolled to its end.
+            EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+            EXPECT_EQ(view->cursorForPosition(QPoint(0, 0)).blockNumber(), 0) << "the first line in view";
         }
         QList<QPushButton*> buttons;
         for (QPushButton* button : box->findChildren<QPushButton*>())
