@@ -471,10 +471,10 @@ void MainWindow::showUserGuide()
 
 void MainWindow::showAbout()
 {
-    dialogs().information(this, QStringLiteral("关于"),
-                          productTitle() + QStringLiteral(" v1.6\n\n一个基于Qt的可视化工业控制编程工具\n"
-                                                          "支持节点式编程和时序逻辑控制\n\n"
-                                                          "© Orvanta"));
+    dialogs().about(this, QStringLiteral("关于"),
+                    productTitle() + QStringLiteral(" v1.6\n\n一个基于Qt的可视化工业控制编程工具\n"
+                                                    "支持节点式编程和时序逻辑控制\n\n"
+                                                    "© Orvanta"));
 }
 
 // Commands that are planned but have no function: one box naming them.

@@ -147,6 +147,11 @@ void QtUserDialogs::critical(QWidget* parent, const QString& title, const QStrin
     showMessage(parent, QMessageBox::Critical, title, text);
 }
 
+void QtUserDialogs::about(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox::about(parent, title, text);
+}
+
 QString QtUserDialogs::getText(QWidget* parent, const QString& title, const QString& label, const QString& text,
                                bool* ok)
 {

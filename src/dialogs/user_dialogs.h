@@ -36,6 +36,9 @@ public:
     virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void critical(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The program's about box: its text beside the application's icon, one
+    // button.
+    virtual void about(QWidget* parent, const QString& title, const QString& text) = 0;
     // One line of text; *ok is false when the user cancels.
     virtual QString getText(QWidget* parent, const QString& title, const QString& label, const QString& text,
                             bool* ok) = 0;
@@ -72,6 +75,7 @@ public:
     void warning(QWidget* parent, const QString& title, const QString& text) override;
     void information(QWidget* parent, const QString& title, const QString& text) override;
     void critical(QWidget* parent, const QString& title, const QString& text) override;
+    void about(QWidget* parent, const QString& title, const QString& text) override;
     QString getText(QWidget* parent, const QString& title, const QString& label, const QString& text,
                     bool* ok) override;
     QString getItem(QWidget* parent, const QString& title, const QString& label, const QStringList& items,

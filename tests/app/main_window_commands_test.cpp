@@ -271,7 +271,7 @@ TEST_F(WindowCommandsTest, CommandsWithoutFunctionSayWhichFunctionIsMissing)
     window->toggleMinimap();
     EXPECT_EQ(dialogs->asked.last(), S("information|小地图|小地图功能开发中..."));
     entry(S("帮助(&H)"), S("关于(&A)..."))->trigger();
-    EXPECT_TRUE(dialogs->asked.last().startsWith(S("information|关于|Orvanta v1.6\n\n一个基于Qt的可视化工业控制编程工具")));
+    EXPECT_TRUE(dialogs->asked.last().startsWith(S("about|关于|Orvanta v1.6\n\n一个基于Qt的可视化工业控制编程工具")));
 }
 
 // The guide opens in the browser; where no browser can be started (the

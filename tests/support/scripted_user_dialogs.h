@@ -84,6 +84,10 @@ public:
     {
         asked << "critical|" + title + "|" + text;
     }
+    void about(QWidget*, const QString& title, const QString& text) override
+    {
+        asked << "about|" + title + "|" + text;
+    }
     QString getText(QWidget*, const QString& title, const QString& label, const QString&, bool* ok) override
     {
         asked << "text|" + title + "|" + label;
