@@ -1,6 +1,7 @@
 // Node creation (generic nodes and nodes from templates) and finding a node.
 #include "app/mainwindow.h"
 
+#include "app/node_chooser_dialog.h"
 #include "app/node_template.h"
 #include "dialogs/user_dialogs.h"
 #include "graph/FlowChartScene.h"
@@ -125,11 +126,11 @@ void MainWindow::locateNode()
     QStringList entries;
     for (const std::shared_ptr<Node>& node : nodes)
         entries << QStringLiteral("%1 - %2").arg(node->id).arg(node->getTitle());
-    bool ok = false;
-    const QString chosen =
-        dialogs().getItem(this, QStringLiteral("选择节点"), QStringLiteral("请选择要定位的节点："), entries, 0, &ok);
-    const qsizetype index = entries.indexOf(chosen);
-    if (!ok || index < 0)
+    NodeChooserDialog chooser(entries, this);
+    if (dialogs().exec(chooser) != QDialog::Accepted)
+        return;
+    const int index = chooser.chosenIndex();
+    if (index < 0 || index >= nodes.size())
         return;
     const std::shared_ptr<Node>& node = nodes.at(index);
     if (view)

@@ -73,7 +73,7 @@ TEST_F(LargeProjectTest, LocateCentresTheChosenNode)
         view->setZoomLevel(c.level);
         view->centerOn(0, 0);
         const std::shared_ptr<Node> node = scene().getNodes().at(c.index);
-        dialogs->itemAnswers = {QStringLiteral("%1 - %2").arg(node->id).arg(node->getTitle())};
+        dialogs->dialogAnswers = {chooseNodeEntry(c.index)};
         window->locateNode();
         EXPECT_EQ(window->getStatusLabel()->text(), S("已定位到节点: %1").arg(node->getTitle()));
         EXPECT_NEAR(shownMiddle().x(), node->getPos().x(), 2 * pixel());

@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 
 namespace {
 
@@ -116,22 +118,70 @@ TEST_F(NodeCreationTest, GenericNodeHasItsStarterContent)
     EXPECT_EQ(node->content().getProperties().value(S("节点类型")), qMakePair(S("通用"), S("类型")));
 }
 
+// 定位节点 lists every node in scene order as "id - title", each entry
+// keeping its position under Qt::UserRole; 确定 on an entry centres the
+// canvas on its node and names it, even where two entries read the same;
+// 取消 and 确定 without a current entry change nothing.
 TEST_F(NodeCreationTest, ChooserListsNodesAndCentresTheChosenOne)
 {
     window->addNode();
-    const auto second = scene().getNodes().last();
-    second->setTitle(S("第二"));
-    dialogs->itemAnswers = {QStringLiteral("%1 - %2").arg(second->id).arg(S("第二"))};
-    window->locateNode();
-    EXPECT_EQ(dialogs->asked.last(), S("item|选择节点|请选择要定位的节点："));
-    EXPECT_EQ(window->getStatusLabel()->text(), S("已定位到节点: 第二"));
+    window->addNode();
+    const auto nodes = scene().getNodes();
+    ASSERT_EQ(nodes.size(), 3);
+    nodes[0]->setTitle(S("甲"));
+    nodes[1]->setTitle(S("第二"));
+    nodes[2]->setTitle(S("第二"));
+    nodes[2]->setPos(QPointF(3000, 2000));
     QGraphicsView* view = window->getView();
-    const QPointF centre = view->mapToScene(view->viewport()->rect().center());
-    EXPECT_LE((centre - second->getPos()).manhattanLength(), 4.0);
+    const auto shownMiddle = [view] { return view->mapToScene(view->viewport()->rect().center()); };
 
-    window->getStatusLabel()->setText(S("就绪"));
-    window->locateNode();   // cancelled
-    EXPECT_EQ(window->getStatusLabel()->text(), S("就绪"));
+    QStringList listed;
+    QList<int> positions;
+    dialogs->dialogAnswers = {[&](QDialog& dialog) {
+        auto* chooser = qobject_cast<NodeChooserDialog*>(&dialog);
+        EXPECT_NE(chooser, nullptr);
+        for (int i = 0; chooser && i < chooser->list()->count(); ++i) {
+            listed << chooser->list()->item(i)->text();
+            positions << chooser->list()->item(i)->data(Qt::UserRole).toInt();
+        }
+        return chooseNodeEntry(2)(dialog);
+    }};
+    window->locateNode();
+    EXPECT_EQ(dialogs->asked.last(), S("dialog|选择节点"));
+    EXPECT_EQ(listed, (QStringList{S("%1 - 甲").arg(nodes[0]->id), S("%1 - 第二").arg(nodes[1]->id),
+                                   S("%1 - 第二").arg(nodes[2]->id)}));
+    EXPECT_EQ(positions, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(window->getStatusLabel()->text(), S("已定位到节点: 第二"));
+    EXPECT_LE((shownMiddle() - nodes[2]->getPos()).manhattanLength(), 2.0);
+    EXPECT_FALSE(nodes[2]->getGrNode()->isSelected()) << "locating selects nothing";
+
+    struct Unchosen {
+        const char* what;
+        std::function<int(QDialog&)> answer;
+    };
+    const Unchosen unchosen[] = {
+        {"取消 on an entry", [](QDialog& dialog) {
+             auto& chooser = static_cast<NodeChooserDialog&>(dialog);
+             chooser.list()->setCurrentRow(0);
+             chooser.cancelButton()->click();
+             return dialog.result();
+         }},
+        {"确定 without a current entry", [](QDialog& dialog) {
+             auto& chooser = static_cast<NodeChooserDialog&>(dialog);
+             chooser.list()->setCurrentRow(-1);
+             chooser.okButton()->click();
+             return dialog.result();
+         }},
+        {"the box closed", [](QDialog&) { return int(QDialog::Rejected); }},
+    };
+    for (const Unchosen& c : unchosen) {
+        SCOPED_TRACE(c.what);
+        window->getStatusLabel()->setText(S("就绪"));
+        dialogs->dialogAnswers = {c.answer};
+        window->locateNode();
+        EXPECT_EQ(window->getStatusLabel()->text(), S("就绪"));
+        EXPECT_LE((shownMiddle() - nodes[2]->getPos()).manhattanLength(), 2.0);
+    }
 
     for (const auto& node : scene().getNodes())
         node->remove();

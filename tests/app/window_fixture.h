@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mainwindow.h"
+#include "app/node_chooser_dialog.h"
 #include "app_fixture.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -8,11 +9,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <memory>
 
 // A main window answered by scripted dialogs.
@@ -69,6 +73,22 @@ protected:
     }
 
     QString temporaryMessage() const { return window->statusBar()->currentMessage(); }
+
+    // An answer to 定位节点's chooser: makes the entry at `row` current and
+    // presses 确定, as the user does.
+    static std::function<int(QDialog&)> chooseNodeEntry(int row)
+    {
+        return [row](QDialog& dialog) {
+            auto* chooser = qobject_cast<NodeChooserDialog*>(&dialog);
+            if (!chooser) {
+                ADD_FAILURE() << "not the node chooser: " << dialog.windowTitle().toStdString();
+                return int(QDialog::Rejected);
+            }
+            chooser->list()->setCurrentRow(row);
+            chooser->okButton()->click();
+            return dialog.result();
+        };
+    }
 
     std::unique_ptr<MainWindow> window;
     std::shared_ptr<ScriptedUserDialogs> dialogs;
