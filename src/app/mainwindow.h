@@ -156,9 +156,9 @@ public:
     // Creates a node from the node object of a node template at the
     // insertion point; null without a scene.
     std::shared_ptr<Node> insertNodeFromTemplate(const QJsonObject& nodeObject);
-    // Where the next node made without a click goes: the centre of the
-    // visible canvas, moved on from the last one placed there.
-    QPointF nextInsertionPoint();
+    // Where a node made from the window goes: the centre of the visible
+    // canvas, so that nodes added without scrolling stand on one point.
+    QPointF insertionPoint() const;
 
     // Properties panel.
     void updatePropertiesPanel();
@@ -426,9 +426,6 @@ private:
     QString clipboardText;
     qint32 pasteCount = 0;
 
-    // Nodes placed without a click: the last point used, to step on from it.
-    std::optional<QPointF> lastInsertionCentre;
-    int insertionStep = 0;
     // A rename in progress: the title before the first keystroke.
     std::optional<QString> renameOldTitle;
     QString renameNewTitle;

@@ -16,10 +16,6 @@
 
 namespace {
 
-// How far each further node made without a click is moved from the one
-// before, so that they do not hide each other.
-constexpr double kInsertionStep = 30.0;
-
 QList<int> socketList(int count)
 {
     return QList<int>(count, 1);
@@ -27,19 +23,10 @@ QList<int> socketList(int count)
 
 } // namespace
 
-QPointF MainWindow::nextInsertionPoint()
+QPointF MainWindow::insertionPoint() const
 {
-    QPointF centre(0, 0);
-    if (view)
-        centre = view->mapToScene(view->viewport()->rect().center());
-    // While the visible canvas stays where it is, each node steps on from
-    // the last; once the user scrolls, the next one starts at the centre.
-    if (lastInsertionCentre && *lastInsertionCentre == centre)
-        ++insertionStep;
-    else
-        insertionStep = 0;
-    lastInsertionCentre = centre;
-    return centre + QPointF(kInsertionStep, kInsertionStep) * insertionStep;
+    // QRect's centre: the integer halves of width - 1 and height - 1.
+    return view ? view->mapToScene(view->viewport()->rect().center()) : QPointF(0, 0);
 }
 
 void MainWindow::addNode()
@@ -52,7 +39,7 @@ void MainWindow::addNode()
     }
     auto node = std::make_shared<Node>(scene, QStringLiteral("节点"));
     node->initUi(socketList(1), socketList(1));
-    node->setPos(nextInsertionPoint());
+    node->setPos(insertionPoint());
 
     node->setupNodeContent(QStringLiteral("通用节点"), QStringLiteral("通用功能节点，可以自定义功能和连接"),
                            QStringLiteral("节点"), QStringLiteral("节点配置"));
@@ -89,7 +76,7 @@ std::shared_ptr<Node> MainWindow::insertNodeFromTemplate(const QJsonObject& node
     const NodeTemplate wanted = NodeTemplate::fromNodeObject(nodeObject);
     auto node = std::make_shared<Node>(scene, wanted.title);
     node->initUi(socketList(wanted.inputs), socketList(wanted.outputs));
-    node->setPos(nextInsertionPoint());
+    node->setPos(insertionPoint());
     node->setNodeType(wanted.nodeType);
     node->setupNodeContent(wanted.title, wanted.description, wanted.labelText, wanted.textContent);
     NodeContent& content = node->content();

@@ -867,7 +867,6 @@ void FlowChartView::rightMouseButtonPress(QMouseEvent* event)
     QGraphicsView::mousePressEvent(event);
     QGraphicsItem* item = itemUnder(event);
     m_lastRightClickPos = scenePosOf(event);
-    m_menuAtRightClick = true;
     if (!item) {
         if (m_contextMenu) {
             m_swallowContextMenu = true;

@@ -190,9 +190,6 @@ private:
     // Tells the user why no node can be added, when the document has no
     // free node id; false when one can.
     bool refuseNodeAdd(const std::shared_ptr<Scene>& scene);
-    // Where a node made from the menu goes: the right-click that opened the
-    // menu, or else the visible part of the view, clear of other nodes.
-    QPointF placeForNewNode();
     void rememberSelectedPositions();
     void announceMovedNodes();
     void openSceneFile(const QString& path, bool confirmed);
@@ -206,8 +203,9 @@ private:
     EdgeDrag m_edgeDrag;   // drag start socket, previous edge, drag edge
     QDMGraphicsCutLine* m_cutLine = nullptr;
     QMenu* m_contextMenu = nullptr;
+    // Where a node made from the menu goes: the scene point of the last
+    // right-click, the scene origin before the first one.
     QPointF m_lastRightClickPos;
-    bool m_menuAtRightClick = false;      // a right-click chose where the next menu-made node goes
     bool m_swallowContextMenu = false;    // that click's own context-menu event is still to come
     QList<QPair<std::weak_ptr<Node>, QPointF>> m_pressPositions;   // selected nodes when the left button went down
 

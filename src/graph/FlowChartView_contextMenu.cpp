@@ -13,9 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSet>
 
-#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -81,45 +79,17 @@ void FlowChartView::createContextMenu(const QPointF&)
 
 void FlowChartView::showAddNodeMenu(const QPoint& viewPoint)
 {
-    m_menuAtRightClick = false;
     if (m_contextMenu)
         m_prompts->showMenu(m_contextMenu, mapToGlobal(viewPoint));
 }
 
 // ---- node kinds -------------------------------------------------------
 
-QPointF FlowChartView::placeForNewNode()
-{
-    // One node per right-click goes where the user clicked.
-    if (std::exchange(m_menuAtRightClick, false))
-        return m_lastRightClickPos;
-    // A card's top left a little above and left of the view's centre, so
-    // that the card is in sight; each further card steps down and right
-    // until it covers no other card's corner.
-    constexpr double kStep = 40;
-    constexpr int kSteps = 12;
-    const QPointF centre = mapToScene(viewport()->rect().center());
-    const QPointF first = centre - QPointF(150, 150);
-    QSet<QPair<double, double>> taken;
-    if (const std::shared_ptr<Scene> scene = m_scene.lock()) {
-        for (const std::shared_ptr<Node>& node : scene->getNodes()) {
-            const QPointF pos = node->getPos();
-            taken.insert({pos.x(), pos.y()});
-        }
-    }
-    for (int i = 0; i < kSteps; ++i) {
-        const QPointF candidate = first + QPointF(i * kStep, i * kStep);
-        if (!taken.contains({candidate.x(), candidate.y()}))
-            return candidate;
-    }
-    return first;
-}
-
 void FlowChartView::createNodeOfKind(canvaskinds::Kind kind)
 {
     const std::shared_ptr<Scene> scene = m_scene.lock();
     if (!refuseNodeAdd(scene))
-        canvaskinds::createNode(scene, kind, placeForNewNode());
+        canvaskinds::createNode(scene, kind, m_lastRightClickPos);
 }
 
 bool FlowChartView::refuseNodeAdd(const std::shared_ptr<Scene>& scene)

@@ -88,25 +88,32 @@ TEST_F(NodeCreationTest, TemplateInsertionBuildsTheNodeAndSelectsIt)
     EXPECT_TRUE(window->isProjectModified());
 }
 
-// Nodes made without a click no longer pile up on one point: each steps on
-// from the last while the visible canvas stays, and a scroll starts again
-// at the new centre.
-TEST_F(NodeCreationTest, NodesMadeWithoutAClickDoNotCoverEachOther)
+// A generic node and a node from a template land at the centre of the
+// visible canvas (the viewport's integer middle in scene coordinates), so
+// nodes added without scrolling stand on one point; after a scroll the
+// next one lands at the new centre.
+TEST_F(NodeCreationTest, NodesAddedWithoutScrollingStandOnTheVisibleCentre)
 {
-    window->addNode();
-    window->addNode();
-    const auto nodes = scene().getNodes();
-    ASSERT_EQ(nodes.size(), 3);
-    EXPECT_EQ(nodes[1]->getPos() - nodes[0]->getPos(), QPointF(30, 30));
-    EXPECT_EQ(nodes[2]->getPos() - nodes[1]->getPos(), QPointF(30, 30));
-    const auto fromTemplate = window->insertNodeFromTemplate(QJsonObject());
-    EXPECT_EQ(fromTemplate->getPos() - nodes[2]->getPos(), QPointF(30, 30));
-
     QGraphicsView* view = window->getView();
-    view->centerOn(view->mapToScene(view->viewport()->rect().center()) + QPointF(500, 500));
-    const QPointF centre = view->mapToScene(view->viewport()->rect().center());
+    view->centerOn(1234.5, -321.0);
+    const auto shownCentre = [view] {
+        const QRect pixels = view->viewport()->rect();
+        return view->mapToScene(QPoint((pixels.width() - 1) / 2, (pixels.height() - 1) / 2));
+    };
+    const QPointF centre = shownCentre();
     window->addNode();
-    EXPECT_EQ(scene().getNodes().last()->getPos(), centre);
+    window->addNode();
+    const auto fromTemplate = window->insertNodeFromTemplate(QJsonObject());
+    ASSERT_NE(fromTemplate, nullptr);
+    const auto nodes = scene().getNodes();
+    ASSERT_EQ(nodes.size(), 4);
+    for (int i = 1; i < nodes.size(); ++i)
+        EXPECT_EQ(nodes[i]->getPos(), centre) << nodes[i]->getTitle().toStdString();
+
+    view->centerOn(view->mapToScene(view->viewport()->rect().center()) + QPointF(500, 500));
+    ASSERT_NE(shownCentre(), centre);
+    window->addNode();
+    EXPECT_EQ(scene().getNodes().last()->getPos(), shownCentre());
 }
 
 TEST_F(NodeCreationTest, GenericNodeHasItsStarterContent)

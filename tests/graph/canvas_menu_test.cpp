@@ -164,34 +164,33 @@ TEST_F(CanvasMenuTest, EachNodeKindIsMadeAtTheRightClickWithItsTexts)
     EXPECT_EQ(scene->getNodes().size(), 5);
 }
 
-TEST_F(CanvasMenuTest, NodesMadeWithoutARightClickAppearInSightApartFromEachOther)
+// Each kind is made at the view's last right-click: at the scene origin
+// before the first one, so two made without a click stand on one point,
+// and every node after a right-click at that click, also one made with
+// the menu shown by showAddNodeMenu.
+TEST_F(CanvasMenuTest, NodesGoToTheLastRightClickOrTheSceneOrigin)
 {
     testsupport::LogCapture capture;
+    view->centerOn(800, 600);
     view->createEmergencyStopNode();
-    ASSERT_EQ(scene->getNodes().size(), 1);
+    view->createBasicNode();
+    ASSERT_EQ(scene->getNodes().size(), 2);
     const auto first = scene->getNodes().front();
     EXPECT_EQ(first->content().programCode().size(), 138);
     EXPECT_EQ(first->getContent(), nullptr) << "no view before the card is shown";
     EXPECT_TRUE(capture.texts("warning").isEmpty());
+    for (const auto& node : scene->getNodes())
+        EXPECT_EQ(node->getPos(), QPointF(0, 0)) << node->getTitle().toStdString();
 
-    // A right-click places the one node made from its menu; the next one,
-    // made without a click, is in sight again.
-    runFromMenuAt(QPointF(1500, 1000), {"添加节点", "区域节点"});
-    EXPECT_EQ(scene->getNodes().back()->getPos(), QPointF(1500, 1000));
-    view->createBasicNode();
-    view->showAddNodeMenu(QPoint(10, 10));
+    const QPointF click(1500, 1000);
+    runFromMenuAt(click, {"添加节点", "区域节点"});
     view->createPauseNode();
-
-    const QRectF visible = view->mapToScene(view->viewport()->rect()).boundingRect();
-    QList<QPointF> placed;
-    for (const auto& node : scene->getNodes()) {
-        if (node->nodeType == QStringLiteral("REGION"))
-            continue;
-        EXPECT_TRUE(visible.contains(node->getGrNode()->sceneBoundingRect())) << node->getTitle().toStdString();
-        EXPECT_FALSE(placed.contains(node->getPos())) << node->getTitle().toStdString();
-        placed << node->getPos();
-    }
-    EXPECT_EQ(placed.size(), 3);
+    view->showAddNodeMenu(QPoint(10, 10));
+    view->createStateMachineNode();
+    const auto nodes = scene->getNodes();
+    ASSERT_EQ(nodes.size(), 5);
+    for (int i = 2; i < nodes.size(); ++i)
+        EXPECT_EQ(nodes[i]->getPos(), click) << nodes[i]->getTitle().toStdString();
 }
 
 TEST_F(CanvasMenuTest, TheClickThatChoseAKindDoesNotReachTheNewNode)
