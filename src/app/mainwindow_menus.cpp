@@ -394,6 +394,7 @@ void MainWindow::resetView()
     view->resetTransform();
     view->centerOn(0, 0);
     updateStatusBar();
+    schedulePropertiesRefill();
 }
 
 void MainWindow::onViewZoomLevelChanged(int level)
@@ -423,6 +424,7 @@ void MainWindow::toggleGrid()
     if (QPointer<FlowChartScene> canvas = scene ? scene->getFcScene() : nullptr)
         canvas->setGridVisible(gridVisible);
     showStatus(gridVisible ? QStringLiteral("网格已显示") : QStringLiteral("网格已隐藏"));
+    schedulePropertiesRefill();
 }
 
 void MainWindow::onGridSpacingChanged(int value)

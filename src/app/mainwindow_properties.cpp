@@ -5,6 +5,7 @@
 #include "app/property_rows.h"
 #include "dialogs/user_dialogs.h"
 #include "graph/FlowChartScene.h"
+#include "graph/FlowChartView.h"
 #include "graph/node_edge.h"
 #include "graph/node_graphics_edge.h"
 #include "graph/node_graphics_node.h"
@@ -43,21 +44,37 @@ void fill(QTreeWidget* tree, const QList<PropertyRow>& rows)
         MainWindow::addPropertyItem(tree, row.label, row.value);
 }
 
-// Fills `tree` with `rows` unless it shows them already: refilling a page
-// with what it shows would only lose its scroll position and its selection.
+// A row without a value is a section header, drawn bold.
+void showAsHeader(QTreeWidgetItem* item, bool header)
+{
+    QFont font = item->font(0);
+    font.setWeight(header ? QFont::Bold : QFont::Normal);
+    item->setFont(0, font);
+}
+
+// Brings `tree` to `rows`. Where the page holds the same labels, each row
+// keeps its item and only a changed value is written, so the page keeps its
+// scroll position and its selection; a page whose rows came or went is
+// filled anew.
 void refill(QTreeWidget* tree, const QList<PropertyRow>& rows)
 {
     if (!tree)
         return;
-    bool same = tree->topLevelItemCount() == rows.size();
-    for (int i = 0; same && i < rows.size(); ++i) {
-        const QTreeWidgetItem* item = tree->topLevelItem(i);
-        same = item->text(0) == rows[i].label && item->text(1) == rows[i].value;
-    }
-    if (same)
+    bool sameLabels = tree->topLevelItemCount() == rows.size();
+    for (int i = 0; sameLabels && i < rows.size(); ++i)
+        sameLabels = tree->topLevelItem(i)->text(0) == rows[i].label;
+    if (!sameLabels) {
+        tree->clear();
+        fill(tree, rows);
         return;
-    tree->clear();
-    fill(tree, rows);
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        QTreeWidgetItem* item = tree->topLevelItem(i);
+        if (item->text(1) == rows[i].value)
+            continue;
+        item->setText(1, rows[i].value);
+        showAsHeader(item, rows[i].value.isEmpty());
+    }
 }
 
 // The item the project tree's current item stands for, of the kind `Item`
@@ -78,11 +95,8 @@ void MainWindow::addPropertyItem(QTreeWidget* tree, const QString& label, const 
     if (!tree)
         return;
     auto* item = new QTreeWidgetItem(tree, {label, value});
-    if (value.isEmpty()) {
-        QFont font = item->font(0);
-        font.setWeight(QFont::Bold);
-        item->setFont(0, font);
-    }
+    if (value.isEmpty())
+        showAsHeader(item, true);
 }
 
 QString MainWindow::getNodeTypeDisplayName(const std::shared_ptr<Node>& node) const
@@ -154,7 +168,7 @@ void MainWindow::updateSceneProperties()
     if (view)
         facts.horizontalScale = view->transform().m11();
     facts.gridVisible = gridVisible;
-    fill(scenePropertiesTree, propertyrows::forScene(facts));
+    refill(scenePropertiesTree, propertyrows::forScene(facts));
 }
 
 // The panel is filled when the project tree asks, but the project changes
@@ -170,12 +184,18 @@ void MainWindow::updateSceneProperties()
 void MainWindow::followProjectInProperties()
 {
     propertiesRefill = new QTimer(this);
+    propertiesRefill->setObjectName(QStringLiteral("propertiesRefill"));
     propertiesRefill->setSingleShot(true);
     propertiesRefill->setInterval(0);
     connect(propertiesRefill, &QTimer::timeout, this, &MainWindow::refillProperties);
     if (scene)
         connect(scene.get(), &Scene::sceneChanged, this, &MainWindow::schedulePropertiesRefill);
     connect(this, &QWidget::windowTitleChanged, this, &MainWindow::schedulePropertiesRefill);
+    // The scene page's 视图信息 rows show the canvas's zoom (and its grid,
+    // which toggleGrid reports): each zoom step waits for the same one
+    // refill, so a burst of wheel steps costs one.
+    if (auto* canvasView = qobject_cast<FlowChartView*>(view.data()))
+        connect(canvasView, &FlowChartView::zoomLevelChanged, this, &MainWindow::schedulePropertiesRefill);
     // Nothing is picked in the project tree yet: the panel starts on the
     // project and its canvas.
     if (propertiesTabs && scenePropertiesTree)
@@ -194,10 +214,7 @@ void MainWindow::schedulePropertiesRefill()
 // it left the project.
 void MainWindow::refillProperties()
 {
-    if (scenePropertiesTree) {
-        scenePropertiesTree->clear();
-        updateSceneProperties();
-    }
+    updateSceneProperties();
     const std::shared_ptr<Node> node = nodePropertiesShown.lock();
     const bool nodeStays = node && scene && scene->getNodes().contains(node);
     if (!nodeStays)

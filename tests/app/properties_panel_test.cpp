@@ -15,14 +15,19 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -62,8 +67,9 @@ protected:
     }
 
     // The scene page of a project with that name, counts and state, seen
-    // at the zoom and grid a window starts with.
-    static std::string scenePage(const char* name, int nodes, int edges, const char* modified)
+    // at that zoom and grid (those a window starts with unless given).
+    static std::string scenePage(const char* name, int nodes, int edges, const char* modified,
+                                 const char* zoom = "100.0%", const char* grid = "开启")
     {
         return S("场景信息=\n"
                  "  项目名称=%1\n"
@@ -74,13 +80,23 @@ protected:
                  "  节点数量=%2\n"
                  "  连接数量=%3\n"
                  "视图信息=\n"
-                 "  缩放比例=100.0%\n"
-                 "  网格显示=开启\n")
+                 "  缩放比例=%5\n"
+                 "  网格显示=%6\n")
             .arg(S(name))
             .arg(nodes)
             .arg(edges)
             .arg(S(modified))
+            .arg(S(zoom))
+            .arg(S(grid))
             .toStdString();
+    }
+
+    // The panel's refills: each is a run of the window's deferred refill.
+    std::unique_ptr<QSignalSpy> spyOnRefills() const
+    {
+        auto* refill = window->findChild<QTimer*>(QStringLiteral("propertiesRefill"));
+        EXPECT_NE(refill, nullptr);
+        return refill ? std::make_unique<QSignalSpy>(refill, &QTimer::timeout) : nullptr;
     }
 
     QTreeWidget* page(const char* tabText) const
@@ -253,14 +269,16 @@ TEST_F(PropertiesPanelTest, TheShownTabStaysAndAnOpenDropsTheClosedProjectsNode)
     tabs->setCurrentWidget(page("连接属性"));
     QString renamedRows = QString::fromStdString(firstNodeRows);
     renamedRows.replace(S("  节点名称=%1\n").arg(nodes.first()->getTitle()), S("  节点名称=门二号\n"));
-    QSignalSpy nodePageRefills(page("节点属性")->model(), &QAbstractItemModel::modelReset);
+    QCoreApplication::processEvents();
+    const std::unique_ptr<QSignalSpy> nodePageRefills = spyOnRefills();
+    ASSERT_NE(nodePageRefills, nullptr);
     for (const char* title : {"门", "门二", "门二号"})
         nodes.first()->setTitle(S(title));
     EXPECT_EQ(shownTab(), S("连接属性"));
-    EXPECT_EQ(nodePageRefills.count(), 0) << "refilled while the typing went on";
+    EXPECT_EQ(nodePageRefills->count(), 0) << "refilled while the typing went on";
     QCoreApplication::processEvents();
     EXPECT_EQ(shownTab(), S("连接属性"));
-    EXPECT_EQ(nodePageRefills.count(), 1);
+    EXPECT_EQ(nodePageRefills->count(), 1);
     EXPECT_EQ(rowsOf(page("节点属性")), renamedRows.toStdString());
     expectScenePage(scenePage("线体", 3, 3, "已修改"));
     tabs->setCurrentWidget(page("节点属性"));
@@ -289,7 +307,9 @@ TEST_F(PropertiesPanelTest, ABurstOfChangesRefillsTheScenePageOnce)
     QTreeWidget* scenePageTree = page("场景属性");
     ASSERT_NE(scenePageTree, nullptr);
     QCoreApplication::processEvents();
-    QSignalSpy refills(scenePageTree->model(), &QAbstractItemModel::modelReset);
+    const std::unique_ptr<QSignalSpy> spy = spyOnRefills();
+    ASSERT_NE(spy, nullptr);
+    QSignalSpy& refills = *spy;
     QList<std::shared_ptr<Node>> added;
     for (int i = 0; i < 20; ++i)
         added << node("件", {40.0 * i, 300});
@@ -320,6 +340,110 @@ TEST_F(PropertiesPanelTest, ABurstOfChangesRefillsTheScenePageOnce)
     EXPECT_EQ(refills.count(), 3);
     EXPECT_EQ(rowsOf(scenePageTree), scenePage("未命名项目", 1, 0, "已修改"));
     EXPECT_EQ(shownTab(), S("连接属性"));
+}
+
+// The 视图信息 rows follow the canvas: zooming by the menu, by the
+// slider and by Ctrl and the wheel, fitting and hiding the grid each show
+// on the scene page once the pass is over, and a burst of wheel steps in
+// one pass refills the page once.
+TEST_F(PropertiesPanelTest, ScenePageFollowsZoomAndGrid)
+{
+    auto* canvas = qobject_cast<FlowChartView*>(window->getView());
+    ASSERT_NE(canvas, nullptr);
+    QCoreApplication::processEvents();
+    const auto wheel = [canvas](int delta) {
+        QWheelEvent event(QPointF(10, 10), canvas->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas->viewport(), &event);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* statusZoom;
+        const char* zoom;
+        const char* grid;
+    };
+    const Step steps[] = {
+        {"three steps in by the menu", [&] { for (int i = 0; i < 3; ++i) entry(S("视图(&V)"), S("放大(&I)"))->trigger(); },
+         "缩放: 173%", "172.8%", "开启"},
+        {"hiding the grid", [&] { entry(S("视图(&V)"), S("显示网格(&G)"))->trigger(); }, "缩放: 173%", "172.8%", "关闭"},
+        {"the slider to -2", [&] { window->findChild<QSlider*>()->setValue(-2); }, "缩放: 69%", "69.4%", "关闭"},
+        {"four wheel steps in and one out", [&] { for (int delta : {120, 120, 120, 120, -120}) wheel(delta); },
+         "缩放: 120%", "120.0%", "关闭"},
+        {"showing the grid", [&] { window->toggleGrid(); }, "缩放: 120%", "120.0%", "开启"},
+        {"实际大小", [&] { entry(S("视图(&V)"), S("实际大小(&A)"))->trigger(); }, "缩放: 100%", "100.0%", "开启"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::unique_ptr<QSignalSpy> refills = spyOnRefills();
+        ASSERT_NE(refills, nullptr);
+        step.act();
+        EXPECT_EQ(window->getZoomLabel()->text(), S(step.statusZoom));
+        EXPECT_EQ(refills->count(), 0) << "refilled before the pass was over";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(refills->count(), 1);
+        EXPECT_EQ(rowsOf(page("场景属性")), scenePage("未命名项目", 1, 0, "未修改", step.zoom, step.grid));
+    }
+}
+
+// A refill keeps the rows that did not change: the scene page keeps its
+// items, its scroll position and its selected row through a refill that
+// changes nothing and through one that changes a value, which is written
+// in its row; a value that empties makes its row a bold header, as a
+// filled page draws it.
+TEST_F(PropertiesPanelTest, ARefillKeepsTheScrollPositionAndTheSelectedRow)
+{
+    auto* canvas = qobject_cast<FlowChartView*>(window->getView());
+    ASSERT_NE(canvas, nullptr);
+    QTreeWidget* scenePageTree = page("场景属性");
+    ASSERT_NE(scenePageTree, nullptr);
+    scenePageTree->setFixedHeight(90);   // a dock too short for its rows
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rowsOf(scenePageTree), scenePage("未命名项目", 1, 0, "未修改"));
+    QScrollBar* scroll = scenePageTree->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0) << "the page does not scroll";
+    QTreeWidgetItem* zoomRow = scenePageTree->topLevelItem(9);
+    ASSERT_EQ(zoomRow->text(0), S("  缩放比例"));
+    scenePageTree->setCurrentItem(zoomRow);
+    scroll->setValue(scroll->maximum());
+    const int scrolledTo = scroll->value();
+
+    const auto expectKept = [&] {
+        EXPECT_EQ(scenePageTree->topLevelItem(9), zoomRow) << "the row's item was made anew";
+        EXPECT_EQ(scenePageTree->currentItem(), zoomRow);
+        EXPECT_TRUE(zoomRow->isSelected());
+        EXPECT_EQ(scroll->value(), scrolledTo);
+    };
+    // In and out again in one pass: the refill finds every row as it was.
+    canvas->zoomBySteps(1);
+    canvas->zoomBySteps(-1);
+    QCoreApplication::processEvents();
+    expectKept();
+    canvas->zoomBySteps(3);
+    QCoreApplication::processEvents();
+    expectKept();
+    EXPECT_EQ(zoomRow->text(1), S("172.8%"));
+    EXPECT_EQ(rowsOf(scenePageTree), scenePage("未命名项目", 1, 0, "未修改", "172.8%"));
+
+    // The node page: a state's description emptied makes its row a header.
+    const std::shared_ptr<Node> picked = scene().getNodes().first();
+    window->getProjectManager()->selectNode(picked);
+    QTreeWidget* nodePage = page("节点属性");
+    const QString state = picked->content().getStates().firstKey();
+    QTreeWidgetItem* stateRow = nullptr;
+    for (int i = 0; i < nodePage->topLevelItemCount() && !stateRow; ++i)
+        if (nodePage->topLevelItem(i)->text(0) == S("  ") + state)
+            stateRow = nodePage->topLevelItem(i);
+    ASSERT_NE(stateRow, nullptr) << rowsOf(nodePage);
+    ASSERT_FALSE(stateRow->font(0).bold());
+    picked->content().addState(state, QString());
+    picked->setTitle(S("改名"));   // a change the panel hears of
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowsOf(nodePage), (lines(propertyrows::forNode(*picked)).join('\n') + '\n').toStdString());
+    EXPECT_TRUE(stateRow->font(0).bold());
+    EXPECT_TRUE(stateRow->text(1).isEmpty());
 }
 
 // A connection picked in the project tree is shown on its page once the
