@@ -811,8 +811,13 @@ void NodeEditDialog::connectSignals()
         &NodeEditDialog::addObjectItem,   &NodeEditDialog::removeObjectItem,   &NodeEditDialog::addPropertyItem,
         &NodeEditDialog::removePropertyItem, &NodeEditDialog::addStateItem, &NodeEditDialog::removeStateItem,
         &NodeEditDialog::addActionItem,   &NodeEditDialog::removeActionItem};
-    for (int i = 0; i < m_tableButtons.size() && i < int(rowCommands.size()); ++i)
+    // A row added or removed is an edit like any other: written back by the
+    // auto-save, taken by a save while the dialog stays open, and kept when
+    // the title bar's ✕ closes it.
+    for (int i = 0; i < m_tableButtons.size() && i < int(rowCommands.size()); ++i) {
         connect(m_tableButtons[i], &QPushButton::clicked, this, rowCommands[i]);
+        connect(m_tableButtons[i], &QPushButton::clicked, this, &NodeEditDialog::scheduleAutoSave);
+    }
     connect(m_refreshObjectsButton, &QPushButton::clicked, this, refreshObjects);
     connect(m_titleEdit, &QLineEdit::textChanged, this, [this]() {
         refreshWindowTitle();

@@ -476,6 +476,44 @@ TEST_F(NodeEditDialogTest, RowCommandsAddRemoveAndRenumber)
     EXPECT_EQ(dialog->history().undoSize(), 6);
 }
 
+// A row removed with the table's buttons reaches the node through a save
+// while the dialog stays open, as a typed edit does, not only through 确定.
+TEST_F(NodeEditDialogTest, RowsRemovedWhileOpenAreWhatASaveWrites)
+{
+    struct Case {
+        const char* what;
+        int page;    // 1 objects, 2 properties, 4 actions
+        int column;  // of the name
+        QTreeWidget* (NodeEditDialog::*table)() const;
+        QStringList (*names)(const NodeContent&);
+    };
+    const Case cases[] = {
+        {"property", 2, 0, &NodeEditDialog::propertiesTable,
+         [](const NodeContent& c) { return QStringList(c.getProperties().keys()); }},
+        {"action", 4, 1, &NodeEditDialog::actionsTable,
+         [](const NodeContent& c) { return QStringList(c.getActions().keys()); }},
+        {"object", 1, 0, &NodeEditDialog::objectsTable,
+         [](const NodeContent& c) { return QStringList(c.getObjects().keys()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto node = makeNode(S("阀"));
+        NodeEditDialog* dialog = open(node);
+        QTreeWidget* table = (dialog->*c.table)();
+        QPushButton* add = button(dataPage(dialog, c.page), S("添加"));
+        addRow(dialog, table, add)->setText(c.column, S("第一"));
+        addRow(dialog, table, add)->setText(c.column, S("第二"));
+        savedContent(node);
+        ASSERT_EQ(c.names(node->content()), (QStringList{S("第一"), S("第二")}));
+
+        table->setCurrentItem(table->topLevelItem(1));
+        button(dataPage(dialog, c.page), S("删除"))->click();
+        savedContent(node);
+        EXPECT_EQ(c.names(node->content()), QStringList{S("第一")});
+        dialog->hide();
+    }
+}
+
 TEST_F(NodeEditDialogTest, CompileGoesToTheInstalledCommand)
 {
     auto node = makeNode(S("阀"));
