@@ -23,10 +23,7 @@ using Allocator = rapidjson::Document::AllocatorType;
 QSet<quint32> socketIdsOf(const QList<std::shared_ptr<Node>>& nodes)
 {
     QSet<quint32> ids;
-    for (const std::shared_ptr<Node>& node : nodes)
-        for (const auto& list : {node->getInputs(), node->getOutputs()})
-            for (const std::shared_ptr<Socket>& socket : list)
-                ids.insert(socket->id);
+    Node::forEachSocketOf(nodes, [&ids](const std::shared_ptr<Socket>& socket) { ids.insert(socket->id); });
     return ids;
 }
 
@@ -42,10 +39,9 @@ bool isInternal(const Edge& edge, const QSet<quint32>& socketIds)
 // the document.
 void raiseSocketCounter(const Scene& scene)
 {
-    for (const std::shared_ptr<Node>& node : scene.getNodes())
-        for (const auto& list : {node->getInputs(), node->getOutputs()})
-            for (const std::shared_ptr<Socket>& socket : list)
-                Socket::m_count = std::max(Socket::m_count, std::min(socket->id, Socket::kLargestId));
+    Node::forEachSocketOf(scene.getNodes(), [](const std::shared_ptr<Socket>& socket) {
+        Socket::m_count = std::max(Socket::m_count, std::min(socket->id, Socket::kLargestId));
+    });
 }
 
 // Gives every socket of one "inputs" or "outputs" array a new id of the
@@ -175,9 +171,7 @@ Pasted paste(const QString& text, const std::shared_ptr<Scene>& scene, double of
         node->deserializePre(entry);
         node->initUi({}, {});
         node->deserializePost(entry);
-        for (const auto& list : {node->getInputs(), node->getOutputs()})
-            for (const std::shared_ptr<Socket>& socket : list)
-                newSockets.insert(socket->id, socket);
+        node->forEachSocket([&newSockets](const std::shared_ptr<Socket>& socket) { newSockets.insert(socket->id, socket); });
         pasted.nodes.append(node);
     }
 

@@ -12,6 +12,8 @@
 // keeps as it is: the counter's next while the counter lies below the
 // limit, and once it has reached it the lowest id no item holds. A project
 // the program numbered so reopens without a repair however long it lived.
+// With every id up to the limit held there is no free id: the routines say
+// so, and the caller decides what the new item gets.
 namespace freeids {
 
 // Hands out the ids from `smallest` to `largest` that `held` does not hold,
@@ -49,16 +51,14 @@ private:
 
 // The id a new item takes from `counter`: the counter's next while the
 // counter lies below `largest` (the counter moves on to it); else the one
-// `lowest` finds, the lowest free id (the counter stays); else, every id up
-// to the limit being held, the counter's next all the same.
+// `lowest` finds, the lowest free id (the counter stays); none when every
+// id up to `largest` is held.
 template <typename Lowest>
-quint32 take(quint32& counter, quint32 largest, Lowest&& lowest)
+std::optional<quint32> take(quint32& counter, quint32 largest, Lowest&& lowest)
 {
     if (counter < largest)
         return ++counter;
-    if (const std::optional<quint32> id = lowest())
-        return *id;
-    return ++counter;
+    return lowest();
 }
 
 // The ids a run of new items of one kind takes (one new item, or all that
@@ -78,7 +78,8 @@ public:
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
-    quint32 take()
+    // None once every id up to the limit is held or was handed out.
+    std::optional<quint32> take()
     {
         return freeids::take(m_counter, m_largest, [this] {
             if (!m_lowest) {

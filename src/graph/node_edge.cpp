@@ -247,16 +247,12 @@ void Edge::deserialize(const rapidjson::Value& value)
         const std::shared_ptr<Scene> scene = m_scene.lock();
         if (!scene)
             return;
-        for (const std::shared_ptr<Node>& node : scene->getNodes()) {
-            for (const auto& list : {node->getInputs(), node->getOutputs()}) {
-                for (const std::shared_ptr<Socket>& socket : list) {
-                    if (socket->id == startId)
-                        m_startSocket = socket;
-                    if (socket->id == endId)
-                        m_endSocket = socket;
-                }
-            }
-        }
+        Node::forEachSocketOf(scene->getNodes(), [&](const std::shared_ptr<Socket>& socket) {
+            if (socket->id == startId)
+                m_startSocket = socket;
+            if (socket->id == endId)
+                m_endSocket = socket;
+        });
     });
     if (m_grEdge)
         m_grEdge->setLoose(!hasEndSocket());

@@ -444,12 +444,10 @@ void Node::updateSockets(int inputs, int outputs)
 
 void Node::updateConnectedEdge()
 {
-    for (const auto& list : {m_inputs, m_outputs}) {
-        for (const std::shared_ptr<Socket>& socket : list) {
-            for (const std::shared_ptr<Edge>& edge : socket->getAttachedEdges())
-                edge->updatePosition();
-        }
-    }
+    forEachSocket([](const std::shared_ptr<Socket>& socket) {
+        for (const std::shared_ptr<Edge>& edge : socket->getAttachedEdges())
+            edge->updatePosition();
+    });
 }
 
 void Node::remove()
@@ -471,10 +469,7 @@ void Node::remove()
     if (scene)
         scene->removeNode(shared_from_this());
     if (item) {
-        for (const auto& list : {m_inputs, m_outputs}) {
-            for (const std::shared_ptr<Socket>& socket : list)
-                socket->detachGraphics();
-        }
+        forEachSocket([](const std::shared_ptr<Socket>& socket) { socket->detachGraphics(); });
         m_grNode = nullptr;
         itemretirement::retire(item);
     }
@@ -745,19 +740,15 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
     }
 
     // The sockets the node keeps of those read (readSocket) join the card.
-    for (const auto& list : {m_inputs, m_outputs}) {
-        for (const std::shared_ptr<Socket>& socket : list) {
-            if (!socket->getGrSocket())
-                socket->initUi();
-        }
-    }
+    forEachSocket([](const std::shared_ptr<Socket>& socket) {
+        if (!socket->getGrSocket())
+            socket->initUi();
+    });
     if (m_grNode && m_grNode->scene()) {
-        for (const auto& list : {m_inputs, m_outputs}) {
-            for (const std::shared_ptr<Socket>& socket : list) {
-                if (QDMGraphicsSocket* item = socket->getGrSocket(); item && !item->parentItem())
-                    item->setParentItem(m_grNode);
-            }
-        }
+        forEachSocket([this](const std::shared_ptr<Socket>& socket) {
+            if (QDMGraphicsSocket* item = socket->getGrSocket(); item && !item->parentItem())
+                item->setParentItem(m_grNode);
+        });
         m_grNode->scene()->update();
     }
 }

@@ -93,6 +93,24 @@ public:
 
     QList<std::shared_ptr<Socket>> getInputs() const;
     QList<std::shared_ptr<Socket>> getOutputs() const;
+    // Calls `visit` with each socket of the node, the inputs first, each
+    // list in its order.
+    template <typename Visit>
+    void forEachSocket(Visit&& visit) const
+    {
+        for (const std::shared_ptr<Socket>& socket : m_inputs)
+            visit(socket);
+        for (const std::shared_ptr<Socket>& socket : m_outputs)
+            visit(socket);
+    }
+    // The same over every socket of `nodes`, node by node in their order
+    // (the order in which a document's sockets are numbered and matched).
+    template <typename Visit>
+    static void forEachSocketOf(const QList<std::shared_ptr<Node>>& nodes, Visit&& visit)
+    {
+        for (const std::shared_ptr<Node>& node : nodes)
+            node->forEachSocket(visit);
+    }
     int getConfigurableInputSocketCount() const;
 
     // What the node holds (states, actions, program, ...) and saves as its

@@ -160,9 +160,10 @@ struct IdClaim {
 // Gives every item that may not keep its id, or whose id another item
 // holds, a new one: the next after all kept ids while that stays within
 // `largest`, then the lowest that no item holds, so that the ids are unique
-// and stay within `largest` while there is room (beyond it only when every
-// id up to it is taken); 0 is never given. Ids as the file stores them are
-// claimed first, in item order, then the derived ones.
+// and stay within `largest` while there is room; 0 is never given. A load
+// keeps every item its file holds: with every id up to `largest` taken (a
+// file of more nodes than ids), the ids count on beyond it. Ids as the file
+// stores them are claimed first, in item order, then the derived ones.
 std::vector<IdChange> repairIds(const std::vector<IdClaim>& items, quint32 largest)
 {
     QHash<quint32, int> holder;
@@ -189,7 +190,8 @@ std::vector<IdChange> repairIds(const std::vector<IdClaim>& items, quint32 large
     }
     freeids::Cursor lowest(1, 1, largest, [&holder](quint32 id) { return holder.contains(id); });
     const auto freeId = [&](int position) {
-        const quint32 id = freeids::take(next, largest, [&lowest] { return lowest.take(); });
+        const std::optional<quint32> free = freeids::take(next, largest, [&lowest] { return lowest.take(); });
+        const quint32 id = free ? *free : ++next;
         holder.insert(id, position);
         return id;
     };
@@ -408,11 +410,18 @@ quint32 Scene::takeNodeId()
     // repaired once all are read (repairNodeIds).
     if (m_loading)
         return ++Node::m_count;
-    return freeids::take(Node::m_count, nodeids::kLargestKept, [this] {
+    const std::optional<quint32> free = freeids::take(Node::m_count, nodeids::kLargestKept, [this] {
         return freeids::Cursor(nodeids::kSmallest, nodeids::kSmallest, nodeids::kLargestKept,
                                [this](quint32 id) { return m_nodeIdUse.contains(id); })
             .take();
     });
+    if (free)
+        return *free;
+    // Every way of adding a node asks nodeAddRefusal first, which refuses
+    // it while no id is free. A node made without asking counts on beyond
+    // the limit, as a load numbers a file of more nodes than ids.
+    spdlog::critical("节点ID {} 到 {} 已全部占用，新节点的ID超出上限", nodeids::kSmallest, nodeids::kLargestKept);
+    return ++Node::m_count;
 }
 
 quint32 Scene::freeNodeIdCount() const
@@ -424,13 +433,22 @@ quint32 Scene::freeNodeIdCount() const
     return nodeids::kLargestKept + 1 - nodeids::kSmallest - held;
 }
 
+// A run of the socket or the edge ids over this document: both kinds are
+// numbered alike, each with its own counter, limit and held ids.
+freeids::Run Scene::itemIdRun(ItemKind kind) const
+{
+    if (kind == ItemKind::Socket)
+        return freeids::Run(Socket::m_count, Socket::kLargestId, [this] { return heldSocketIds(); });
+    return freeids::Run(Edge::m_count, Edge::kLargestId, [this] { return heldEdgeIds(); });
+}
+
 // The runs of socket and edge ids of a batch.
 struct Scene::IdRuns {
     explicit IdRuns(const Scene& scene)
-        : sockets(Socket::m_count, Socket::kLargestId, [&scene] { return scene.heldSocketIds(); }),
-          edges(Edge::m_count, Edge::kLargestId, [&scene] { return scene.heldEdgeIds(); })
+        : sockets(scene.itemIdRun(ItemKind::Socket)), edges(scene.itemIdRun(ItemKind::Edge))
     {
     }
+    freeids::Run& of(ItemKind kind) { return kind == ItemKind::Socket ? sockets : edges; }
     freeids::Run sockets;
     freeids::Run edges;
 };
@@ -450,12 +468,7 @@ Scene::IdBatch::~IdBatch()
 QSet<quint32> Scene::heldSocketIds() const
 {
     QSet<quint32> held;
-    for (const std::shared_ptr<Node>& node : m_nodes.items()) {
-        for (const auto& list : {node->getInputs(), node->getOutputs()}) {
-            for (const std::shared_ptr<Socket>& socket : list)
-                held.insert(socket->id);
-        }
-    }
+    Node::forEachSocketOf(m_nodes.items(), [&held](const std::shared_ptr<Socket>& socket) { held.insert(socket->id); });
     return held;
 }
 
@@ -468,24 +481,34 @@ QSet<quint32> Scene::heldEdgeIds() const
     return held;
 }
 
-// Outside a batch a new socket or edge is a run of its own, which below
-// the limit takes the counter's next and gathers nothing.
 quint32 Scene::takeSocketId()
 {
-    if (m_loading)
-        return ++Socket::m_count;
-    if (m_idRuns)
-        return m_idRuns->sockets.take();
-    return freeids::Run(Socket::m_count, Socket::kLargestId, [this] { return heldSocketIds(); }).take();
+    return takeItemId(ItemKind::Socket);
 }
 
 quint32 Scene::takeEdgeId()
 {
+    return takeItemId(ItemKind::Edge);
+}
+
+quint32 Scene::takeItemId(ItemKind kind)
+{
+    quint32& counter = kind == ItemKind::Socket ? Socket::m_count : Edge::m_count;
+    // A load takes the counter's next and repairs the ids once all its
+    // items are read.
     if (m_loading)
-        return ++Edge::m_count;
-    if (m_idRuns)
-        return m_idRuns->edges.take();
-    return freeids::Run(Edge::m_count, Edge::kLargestId, [this] { return heldEdgeIds(); }).take();
+        return ++counter;
+    // Outside a batch a new socket or edge is a run of its own, which below
+    // the limit takes the counter's next and gathers nothing.
+    const std::optional<quint32> free = m_idRuns ? m_idRuns->of(kind).take() : itemIdRun(kind).take();
+    if (free)
+        return *free;
+    // Every id up to the limit held would take more sockets or edges than
+    // a document's memory holds. No id is refused: the counter's next, as
+    // a file's id beyond the limit is used until the next load renumbers it.
+    const char* const items = kind == ItemKind::Socket ? "连接点" : "连线";
+    spdlog::critical("{}ID 已全部占用，新{}的ID超出上限", items, items);
+    return ++counter;
 }
 
 QString Scene::nodeAddRefusal(int count) const
@@ -624,14 +647,10 @@ void Scene::deduplicateSocketIds(const ReservedSocketId& reserved)
     // share an id lie side by side.
     struct Entry { quint32 id; int order; Socket* socket; };
     std::vector<Entry> entries;
-    for (const std::shared_ptr<Node>& node : m_nodes.items()) {
-        for (const auto& list : {node->getInputs(), node->getOutputs()}) {
-            for (const std::shared_ptr<Socket>& socket : list) {
-                if (socket)
-                    entries.push_back({socket->id, int(entries.size()), socket.get()});
-            }
-        }
-    }
+    Node::forEachSocketOf(m_nodes.items(), [&entries](const std::shared_ptr<Socket>& socket) {
+        if (socket)
+            entries.push_back({socket->id, int(entries.size()), socket.get()});
+    });
     const int socketCount = int(entries.size());
     if (socketCount == 0)
         return;
@@ -815,28 +834,17 @@ void Scene::replaceUnusableSocketIds(const ReservedSocketId& reserved)
     for (SocketToNumber& entry : std::exchange(m_socketsToNumber, {}))
         toNumber.insert(entry.socket.get(), std::move(entry.told));
     const QList<std::shared_ptr<Node>> nodes = m_nodes.items();
-    const auto anyOutOfRange = [&nodes] {
-        for (const std::shared_ptr<Node>& node : nodes) {
-            for (const auto& list : {node->getInputs(), node->getOutputs()}) {
-                for (const std::shared_ptr<Socket>& socket : list) {
-                    if (socket->id > Socket::kLargestId)
-                        return true;
-                }
-            }
-        }
-        return false;
-    };
-    if (toNumber.isEmpty() && !anyOutOfRange())
+    bool anyOutOfRange = false;
+    Node::forEachSocketOf(nodes, [&anyOutOfRange](const std::shared_ptr<Socket>& socket) {
+        anyOutOfRange = anyOutOfRange || socket->id > Socket::kLargestId;
+    });
+    if (toNumber.isEmpty() && !anyOutOfRange)
         return;
     QSet<quint32> inUse;
-    for (const std::shared_ptr<Node>& node : nodes) {
-        for (const auto& list : {node->getInputs(), node->getOutputs()}) {
-            for (const std::shared_ptr<Socket>& socket : list) {
-                if (socket->id <= Socket::kLargestId && !toNumber.contains(socket.get()))
-                    inUse.insert(socket->id);
-            }
-        }
-    }
+    Node::forEachSocketOf(nodes, [&](const std::shared_ptr<Socket>& socket) {
+        if (socket->id <= Socket::kLargestId && !toNumber.contains(socket.get()))
+            inUse.insert(socket->id);
+    });
     freeids::Cursor freeIds = socketIdsFrom(Socket::m_count, [&](quint32 id) { return inUse.contains(id) || reserved(id); });
     const auto freeId = [&] {
         const quint32 id = nextSocketId(freeIds);
@@ -845,34 +853,30 @@ void Scene::replaceUnusableSocketIds(const ReservedSocketId& reserved)
         return id;
     };
     // In the file's order; the ids of the file's sockets are all known.
-    for (const std::shared_ptr<Node>& node : nodes) {
-        for (const auto& list : {node->getInputs(), node->getOutputs()}) {
-            for (const std::shared_ptr<Socket>& socket : list) {
-                const auto listed = toNumber.constFind(socket.get());
-                if (listed == toNumber.cend()) {
-                    if (socket->id <= Socket::kLargestId)
-                        continue;
-                    const quint32 newId = freeId();
-                    spdlog::warn("[Scene] Socket ID={} 超出上限，改用新ID={}", socket->id, newId);
-                    noteRepair(Socket::outOfRangeRepair(QString::number(socket->id), newId));
-                    // Edges of the file still name the old id; the first
-                    // socket that had it answers for it.
-                    if (!m_replacedSocketIds.contains(socket->id))
-                        m_replacedSocketIds.insert(socket->id, socket->weak_from_this());
-                    socket->id = newId;
-                    continue;
-                }
-                if (socket->id > Socket::kLargestId || inUse.contains(socket->id) || reserved(socket->id))
-                    socket->id = freeId();
-                else
-                    inUse.insert(socket->id);
-                if (const std::function<QString(quint32)>& told = listed.value()) {
-                    spdlog::warn("[Scene] Socket 在文件中没有可用的ID，改用新ID={}", socket->id);
-                    noteRepair(told(socket->id));
-                }
-            }
+    // Edges of the file still name a socket's old id; of the sockets that
+    // had one, the first answers for it.
+    Node::forEachSocketOf(nodes, [&](const std::shared_ptr<Socket>& socket) {
+        const auto listed = toNumber.constFind(socket.get());
+        if (listed == toNumber.cend()) {
+            if (socket->id <= Socket::kLargestId)
+                return;
+            const quint32 newId = freeId();
+            spdlog::warn("[Scene] Socket ID={} 超出上限，改用新ID={}", socket->id, newId);
+            noteRepair(Socket::outOfRangeRepair(QString::number(socket->id), newId));
+            if (!m_replacedSocketIds.contains(socket->id))
+                m_replacedSocketIds.insert(socket->id, socket->weak_from_this());
+            socket->id = newId;
+            return;
         }
-    }
+        if (socket->id > Socket::kLargestId || inUse.contains(socket->id) || reserved(socket->id))
+            socket->id = freeId();
+        else
+            inUse.insert(socket->id);
+        if (const std::function<QString(quint32)>& told = listed.value()) {
+            spdlog::warn("[Scene] Socket 在文件中没有可用的ID，改用新ID={}", socket->id);
+            noteRepair(told(socket->id));
+        }
+    });
 }
 
 void Scene::repairEdgeIds()
@@ -1322,12 +1326,9 @@ void Scene::readEdges(const rapidjson::Value& root)
     // One index for all edges; the walk order makes the last socket with an
     // id win, as a walk per edge would (ids are unique after the repair).
     SocketIndex sockets;
-    for (const std::shared_ptr<Node>& node : m_nodes.items()) {
-        for (const auto& list : {node->getInputs(), node->getOutputs()}) {
-            for (const std::shared_ptr<Socket>& socket : list)
-                sockets.insert(socket->id, socket);
-        }
-    }
+    Node::forEachSocketOf(m_nodes.items(), [&sockets](const std::shared_ptr<Socket>& socket) {
+        sockets.insert(socket->id, socket);
+    });
     for (auto it = m_replacedSocketIds.cbegin(); it != m_replacedSocketIds.cend(); ++it)
         sockets.insert(it.key(), it.value());
     m_replacedSocketIds.clear();
@@ -1373,10 +1374,9 @@ void Scene::resetIdCounters()
     quint32 largestEdge = 0;
     for (const std::shared_ptr<Node>& node : m_nodes.items()) {
         largestNode = std::max(largestNode, node->id);
-        for (const auto& list : {node->getInputs(), node->getOutputs()}) {
-            for (const std::shared_ptr<Socket>& socket : list)
-                largestSocket = std::max(largestSocket, socket->id);
-        }
+        node->forEachSocket([&largestSocket](const std::shared_ptr<Socket>& socket) {
+            largestSocket = std::max(largestSocket, socket->id);
+        });
     }
     for (const std::shared_ptr<Edge>& edge : m_edges.items())
         largestEdge = std::max(largestEdge, edge->id);

@@ -28,6 +28,7 @@ class Edge;
 class Socket;
 class FlowChartScene;
 class QGraphicsItem;
+namespace freeids { class Run; }
 
 // The project document: nodes, edges, the canvas scene that draws them, the
 // system parameters, and the project JSON.
@@ -80,7 +81,9 @@ public:
     // for it): the next after the counter while that stays within
     // Socket::kLargestId, then the lowest id no socket of the document
     // holds. A load takes the next one all the same and gives the sockets
-    // it cannot keep another once every node is read.
+    // it cannot keep another once every node is read. No socket is refused:
+    // with every id up to the limit held (more sockets than memory holds)
+    // it takes the counter's next, beyond the limit.
     quint32 takeSocketId();
     // The same for a new edge (Edge's constructor asks for it), within
     // Edge::kLargestId; a load repairs the ids of its edges once all are
@@ -235,6 +238,10 @@ private:
     // The ids the document's sockets and edges hold.
     QSet<quint32> heldSocketIds() const;
     QSet<quint32> heldEdgeIds() const;
+    // Sockets and edges take their ids by one rule (takeSocketId).
+    enum class ItemKind { Socket, Edge };
+    quint32 takeItemId(ItemKind kind);
+    freeids::Run itemIdRun(ItemKind kind) const;
 
     double m_width;
     double m_height;

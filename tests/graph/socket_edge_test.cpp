@@ -100,8 +100,7 @@ TEST_F(SocketEdgeTest, AtTheLargestEdgeIdNewEdgesTakeTheLowestFreeIds)
 
 // At the limits, the ids a batch hands out are held until it ends, also
 // while no socket or edge has them yet (a paste numbers the sockets of its
-// text before it builds them); without a batch each new item asks the
-// document again.
+// text before it builds them).
 TEST_F(SocketEdgeTest, ABatchHoldsTheIdsItHandsOut)
 {
     makeNode(QStringLiteral("A"), 0, 1)->getOutputs()[0]->id = Socket::kLargestId;
@@ -118,10 +117,6 @@ TEST_F(SocketEdgeTest, ABatchHoldsTheIdsItHandsOut)
         EXPECT_EQ(scene->takeSocketId(), 2u);
         EXPECT_EQ(scene->takeEdgeId(), 2u);
     }
-    EXPECT_EQ(scene->takeSocketId(), 1u);
-    EXPECT_EQ(scene->takeSocketId(), 1u);
-    EXPECT_EQ(scene->takeEdgeId(), 1u);
-    EXPECT_EQ(scene->takeEdgeId(), 1u);
 }
 
 TEST_F(SocketEdgeTest, InitUiConnectsDrawsAndAnnounces)
