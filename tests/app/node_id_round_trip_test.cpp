@@ -259,36 +259,19 @@ TEST_F(NodeIdRoundTripTest, WithoutAFreeIdAddingSaysWhy)
     }
 }
 
-// A project of more than 10000 nodes (ids 1 to 10050) opens, saves and
-// reopens as it is, telling nothing: the reader takes 10000 off the ids past
-// 10000, but as every id up to it is held, the ids it gives those nodes are
-// the ones the file has, and the nodes' local variables stay with them.
-TEST_F(NodeIdRoundTripTest, NodesPastTheLargestKeptIdReopenWithoutARepair)
+// An id past 10000 whose reduced id another node holds is one the program
+// numbered past the largest id a file keeps: nodes 1, 2 and 10001 (the
+// reader takes 10000 off 10001, and node 1 holds 1) open, save and reopen
+// with the ids the file has, telling nothing, and each node's local
+// variables stay with it. A node added then takes the lowest free id, 3.
+TEST_F(NodeIdRoundTripTest, AnIdPastTheLargestKeptWhoseReducedIdIsHeldReopensAsSaved)
 {
-    QList<quint32> ids;
-    for (quint32 id = 1; id <= nodeids::kLargestKept + 50; ++id)
-        ids << id;
-    expectIdsKeptThroughASave(ids, {{"G1", 10050}, {"G2", 50}});
-}
-
-// The program numbers past 10000 only with every id up to it held; a
-// project of 10150 nodes so numbered whose nodes 5001 to 5100 were deleted
-// (10050 nodes, ids 1 to 5000 and 5101 to 10150) reopens with every id as
-// saved, telling nothing, although taking 10000 off 10001 to 10150 gives
-// ids the file gives other nodes; a node added then takes the lowest free
-// id, 5001.
-TEST_F(NodeIdRoundTripTest, NodesPastTheLargestKeptIdWithAGapReopenWithTheirIds)
-{
-    QList<quint32> ids;
-    for (quint32 id = 1; id <= nodeids::kLargestKept + 150; ++id)
-        if (id <= 5000 || id > 5100)
-            ids << id;
-    ASSERT_EQ(ids.size(), 10050);
-    expectIdsKeptThroughASave(ids, {{"G1", 10150}, {"G2", 150}});
+    const QList<quint32> ids{1, 2, nodeids::kLargestKept + 1};
+    expectIdsKeptThroughASave(ids, {{"G1", nodeids::kLargestKept + 1}, {"G2", 1}});
 
     toolbarAction(S("添加节点"))->trigger();
     ASSERT_EQ(scene().getNodes().size(), ids.size() + 1);
-    EXPECT_EQ(scene().getNodes().last()->id, 5001u);
+    EXPECT_EQ(scene().getNodes().last()->id, 3u);
 }
 
 struct LargestIdCase {
