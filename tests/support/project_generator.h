@@ -1,9 +1,10 @@
 #pragma once
 
-// Builds the text of a synthetic project file for benchmarks: a grid of
-// nodes, each with a few properties, states and actions and a program of
-// sequential instruction lines, joined by edges from output sockets to user
-// input sockets of other nodes. The same sizes always give the same text.
+// Builds the text of a synthetic project file for benchmarks and for the
+// tests of large projects: a grid of nodes, each with a few properties,
+// states and actions and a program of sequential instruction lines, joined
+// by edges from output sockets to user input sockets of other nodes. The
+// same sizes always give the same text.
 
 #include <algorithm>
 #include <cstdint>
@@ -31,9 +32,9 @@ struct ProjectShape {
     bool edgesShareOneId = false;
     // What each node's content lists, as a user's machine objects do; zero
     // leaves the list empty. The image's action table keeps where a node's
-    // program starts in one byte, so an image holds the actions only of
-    // nodes that start within its first 256 instruction records: a project
-    // to be encoded whole gets no actions.
+    // program starts in one byte, so no image is built of a project with an
+    // action of a node that starts past the first 256 instruction records:
+    // a project to be encoded gets no actions.
     int properties = 2;
     int states = 3;
     int actions = 2;
