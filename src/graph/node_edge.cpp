@@ -10,6 +10,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <optional>
+
 quint32 Edge::m_count = 20000;
 
 namespace {
@@ -198,6 +200,30 @@ void Edge::writeJson(rapidjson::Value& out, rapidjson::Document::AllocatorType& 
     out.AddMember("end", end ? end->id : 0u, allocator);
 }
 
+namespace {
+
+// An end of an edge object as the file names its socket: by a socket id,
+// or by an integer too wide for one, as the file writes it (a load gives a
+// socket of such an id another); neither where the member is missing or
+// holds something else.
+struct EndName {
+    std::optional<quint32> id;
+    std::optional<QString> wide;
+    bool named() const { return id || wide; }
+    QString text() const { return id ? QString::number(*id) : wide.value_or(QString()); }
+};
+
+EndName readEnd(const rapidjson::Value& value, const char* key)
+{
+    if (quint32 id = 0; graphjson::readUint(value, key, id))
+        return {id, std::nullopt};
+    if (const std::optional<graphjson::BeyondRange> beyond = graphjson::beyondRange<quint32>(value, key))
+        return {std::nullopt, beyond->number};
+    return {};
+}
+
+} // namespace
+
 template <typename Resolve>
 void Edge::readObject(const rapidjson::Value& value, Resolve resolve, QStringList* repairs)
 {
@@ -205,14 +231,11 @@ void Edge::readObject(const rapidjson::Value& value, Resolve resolve, QStringLis
         if (repairs)
             repairs->append(text);
     };
-    quint32 readId = 0;
-    const bool idRead = graphjson::readUint(value, "id", readId);
-    // An integer too large for an id is out of range, not of another kind:
-    // the load tells it when it repairs the edge ids.
-    if (idRead)
+    // An id the file gives that the edge cannot take as it stands (none, no
+    // integer, too large) is the load's to repair and tell, once it knows
+    // the ids of every edge; the edge keeps the constructor's until then.
+    if (quint32 readId = 0; graphjson::readUint(value, "id", readId))
         id = readId;
-    else if (graphjson::heldOtherwise(value, "id", idRead) && !graphjson::beyondRange<quint32>(value, "id"))
-        tell(QStringLiteral("ID“id”不是非负整数，已改为 %1").arg(id));
     int type = 0;
     const bool typeRead = graphjson::readInt(value, "edge_type", type);
     if (typeRead)
@@ -222,35 +245,35 @@ void Edge::readObject(const rapidjson::Value& value, Resolve resolve, QStringLis
                  .arg(int(m_pathType))
                  .arg(m_pathType == EDGEPATHTYPE::BEZIER ? QStringLiteral("曲线") : QStringLiteral("直线")));
 
-    quint32 startId = 0;
-    quint32 endId = 0;
-    if (!graphjson::readUint(value, "strat", startId) || !graphjson::readUint(value, "end", endId)) {
+    const EndName start = readEnd(value, "strat");
+    const EndName end = readEnd(value, "end");
+    if (!start.named() || !end.named()) {
         spdlog::warn("[Edge::deserialize] 连线ID={} JSON中缺少strat或end字段!", id);
         return;
     }
-    resolve(startId, endId);
+    resolve(start, end);
     const bool foundStart = !m_startSocket.expired();
     const bool foundEnd = !m_endSocket.expired();
     if (foundStart && foundEnd)
         return;
     spdlog::error("[Edge::deserialize] 连线ID={} 端点Socket匹配失败! startSocketId={} found={}, endSocketId={} found={}",
-                  id, startId, foundStart, endId, foundEnd);
+                  id, start.text().toStdString(), foundStart, end.text().toStdString(), foundEnd);
     if (!foundStart)
-        spdlog::error("  -> 起点Socket ID {} 在当前所有节点的Socket列表中未找到!", startId);
+        spdlog::error("  -> 起点Socket ID {} 在当前所有节点的Socket列表中未找到!", start.text().toStdString());
     if (!foundEnd)
-        spdlog::error("  -> 终点Socket ID {} 在当前所有节点的Socket列表中未找到!", endId);
+        spdlog::error("  -> 终点Socket ID {} 在当前所有节点的Socket列表中未找到!", end.text().toStdString());
 }
 
 void Edge::deserialize(const rapidjson::Value& value)
 {
-    readObject(value, [this](quint32 startId, quint32 endId) {
+    readObject(value, [this](const EndName& start, const EndName& end) {
         const std::shared_ptr<Scene> scene = m_scene.lock();
         if (!scene)
             return;
         Node::forEachSocketOf(scene->getNodes(), [&](const std::shared_ptr<Socket>& socket) {
-            if (socket->id == startId)
+            if (start.id == socket->id)
                 m_startSocket = socket;
-            if (socket->id == endId)
+            if (end.id == socket->id)
                 m_endSocket = socket;
         });
     });
@@ -258,13 +281,19 @@ void Edge::deserialize(const rapidjson::Value& value)
         m_grEdge->setLoose(!hasEndSocket());
 }
 
-void Edge::deserialize(const rapidjson::Value& value, const SocketIndex& sockets, QStringList* repairs)
+void Edge::deserialize(const rapidjson::Value& value, const SocketIndex& sockets, QStringList* repairs,
+                       const WideSocketIndex* wideSockets)
 {
+    const auto find = [&](const EndName& name) {
+        if (name.id)
+            return sockets.value(*name.id);
+        return wideSockets ? wideSockets->value(*name.wide) : std::weak_ptr<Socket>();
+    };
     readObject(
         value,
-        [&](quint32 startId, quint32 endId) {
-            m_startSocket = sockets.value(startId);
-            m_endSocket = sockets.value(endId);
+        [&](const EndName& start, const EndName& end) {
+            m_startSocket = find(start);
+            m_endSocket = find(end);
         },
         repairs);
     if (m_grEdge)

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QtGlobal>
 
+#include <QString>
 #include <QStringList>
 
 #include <memory>
@@ -23,6 +24,9 @@ enum class EDGEPATHTYPE : int {
 // Socket lookup by id, built once per load so that edges resolve in constant
 // time; with duplicate ids the socket met last in the scene's order wins.
 using SocketIndex = QHash<quint32, std::weak_ptr<Socket>>;
+// Sockets by an id too wide for 32 bits, as the file writes it, by which the
+// file's edges name a socket the load gave another id.
+using WideSocketIndex = QHash<QString, std::weak_ptr<Socket>>;
 
 class Edge final : public std::enable_shared_from_this<Edge>, public Serializable {
 public:
@@ -38,11 +42,14 @@ public:
     void deserialize(const rapidjson::Value& value) override;
     // Writes the edge object into a value of another document.
     void writeJson(rapidjson::Value& out, rapidjson::Document::AllocatorType& allocator) const;
-    // As deserialize(), resolving the socket ids through a prepared index.
-    // A member it could not take as it stands is appended to `repairs`,
-    // when given, as the rest of a sentence that names the edge ("ID“id”不是
-    // 非负整数，已改为 20005").
-    void deserialize(const rapidjson::Value& value, const SocketIndex& sockets, QStringList* repairs = nullptr);
+    // As deserialize(), resolving the socket ids through a prepared index,
+    // and an end named by an id too wide for 32 bits through `wideSockets`,
+    // when given. A member it could not take as it stands is appended to
+    // `repairs`, when given, as the rest of a sentence that names the edge
+    // ("线型“edge_type”不是整数，已按 1（直线）读取"); the id is left to the
+    // caller: one it cannot read stays the constructor's.
+    void deserialize(const rapidjson::Value& value, const SocketIndex& sockets, QStringList* repairs = nullptr,
+                     const WideSocketIndex* wideSockets = nullptr);
 
     std::weak_ptr<Socket> getStartSocket() const;
     std::weak_ptr<Socket> getEndSocket() const;

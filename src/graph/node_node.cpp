@@ -632,9 +632,9 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
     m_inputs.clear();
     m_outputs.clear();
 
-    const auto listToNumber = [toNumber](const std::shared_ptr<Socket>& socket, std::function<QString(quint32)> told) {
+    const auto listToNumber = [toNumber](const std::shared_ptr<Socket>& socket, SocketIdRead read) {
         if (toNumber)
-            toNumber->append({socket, std::move(told)});
+            toNumber->append({socket, std::move(read.told), read.beyondRange.value_or(QString())});
     };
     const SocketMember indexMember{"index", "未读取"};
     const SocketMember positionMember{"position", "已按 0 读取"};
@@ -688,7 +688,7 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
             if (type == int(SOCKETTYPE::INPUT))
                 socket->setPosition(static_cast<SOCKETPOS>(socketPosition));
             if (socketId.told)
-                listToNumber(socket, std::move(socketId.told));
+                listToNumber(socket, std::move(socketId));
             m_inputs.append(socket);
         }
     }
@@ -723,7 +723,7 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
             readSocketMember(element, typeMember, type, socketName, note);
             auto socket = readSocket(element, index, static_cast<SOCKETPOS>(socketPosition), static_cast<SOCKETTYPE>(type));
             if (socketId.told)
-                listToNumber(socket, std::move(socketId.told));
+                listToNumber(socket, std::move(socketId));
             m_outputs.append(socket);
         }
     }
@@ -736,7 +736,7 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
     // ones read from the file come first.
     for (const auto& made : {m_inputs.mid(inputsRead), m_outputs.mid(outputsRead)}) {
         for (const std::shared_ptr<Socket>& socket : made)
-            listToNumber(socket, {});
+            listToNumber(socket, SocketIdRead{});
     }
 
     // The sockets the node keeps of those read (readSocket) join the card.

@@ -826,13 +826,16 @@ void Scene::repairNodeIds()
 void Scene::replaceUnusableSocketIds(const ReservedSocketId& reserved)
 {
     m_replacedSocketIds.clear();
+    m_wideSocketIds.clear();
     // The sockets the nodes made while reading took their ids from the
     // counter, which had not yet met the ids of the nodes read after them:
     // such an id may be one the file gives another socket, which keeps it.
     // So did the sockets whose file gives them no id the reader takes.
-    QHash<const Socket*, std::function<QString(quint32)>> toNumber;
-    for (SocketToNumber& entry : std::exchange(m_socketsToNumber, {}))
-        toNumber.insert(entry.socket.get(), std::move(entry.told));
+    QHash<const Socket*, SocketToNumber> toNumber;
+    for (SocketToNumber& entry : std::exchange(m_socketsToNumber, {})) {
+        const Socket* socket = entry.socket.get();
+        toNumber.insert(socket, std::move(entry));
+    }
     const QList<std::shared_ptr<Node>> nodes = m_nodes.items();
     bool anyOutOfRange = false;
     Node::forEachSocketOf(nodes, [&anyOutOfRange](const std::shared_ptr<Socket>& socket) {
@@ -872,7 +875,9 @@ void Scene::replaceUnusableSocketIds(const ReservedSocketId& reserved)
             socket->id = freeId();
         else
             inUse.insert(socket->id);
-        if (const std::function<QString(quint32)>& told = listed.value()) {
+        if (const QString& wide = listed->wideFileId; !wide.isEmpty() && !m_wideSocketIds.contains(wide))
+            m_wideSocketIds.insert(wide, socket->weak_from_this());
+        if (const std::function<QString(quint32)>& told = listed->told) {
             spdlog::warn("[Scene] Socket 在文件中没有可用的ID，改用新ID={}", socket->id);
             noteRepair(told(socket->id));
         }
@@ -881,22 +886,33 @@ void Scene::replaceUnusableSocketIds(const ReservedSocketId& reserved)
 
 void Scene::repairEdgeIds()
 {
-    // An edge whose file id is wider than 32 bits holds the counter's id
-    // until here; it is told with the file's.
-    const QHash<const Edge*, QString> beyondRange = std::exchange(m_edgeIdsBeyondRange, {});
+    // An edge whose file gives no id the reader takes holds the counter's id
+    // until here, which may be one a later edge of the file has: it takes
+    // one no edge of the file holds, and is told with what its file has.
+    const QHash<const Edge*, UnreadEdgeId> unread = std::exchange(m_unreadEdgeIds, {});
+    const std::vector<int> places = std::exchange(m_keptEdgePlaces, {});
     const QList<std::shared_ptr<Edge>> edges = m_edges.items();
     std::vector<IdClaim> claims;
     claims.reserve(size_t(edges.size()));
     for (const std::shared_ptr<Edge>& edge : edges)
-        claims.push_back({&edge->id, edge->id <= Edge::kLargestId && !beyondRange.contains(edge.get()), std::nullopt});
+        claims.push_back({&edge->id, edge->id <= Edge::kLargestId && !unread.contains(edge.get()), std::nullopt});
     for (const IdChange& change : repairIds(claims, Edge::kLargestId)) {
-        const QString oldId = beyondRange.value(edges.at(change.position).get(), QString::number(change.oldId));
-        spdlog::warn("[Scene] 连线 #{} 的ID={} 重复或超出上限，改用新ID={}", change.position, oldId.toStdString(),
-                     change.newId);
-        noteRepair(QStringLiteral("第 %1 条连线的ID %2 重复或超出上限，已改为 %3")
-                       .arg(change.position + 1)
-                       .arg(oldId)
-                       .arg(change.newId));
+        const int place = places[size_t(change.position)];   // each edge kept has its place
+        const auto found = unread.constFind(edges.at(change.position).get());
+        const bool missing = found != unread.cend() && found->kind == UnreadEdgeId::Kind::Missing;
+        const bool notAnId = found != unread.cend() && found->kind == UnreadEdgeId::Kind::NotAnId;
+        if (missing) {
+            spdlog::warn("[Scene] 连线 #{} 没有ID，改用新ID={}", place, change.newId);
+            noteRepair(QStringLiteral("第 %1 条连线缺少“id”，已设为 %2").arg(place).arg(change.newId));
+        } else if (notAnId) {
+            spdlog::warn("[Scene] 连线 #{} 的ID不是非负整数，改用新ID={}", place, change.newId);
+            noteRepair(QStringLiteral("第 %1 条连线的“id”不是非负整数，已改为 %2").arg(place).arg(change.newId));
+        } else {
+            // Held by an earlier edge, beyond the limit, or wider than 32 bits.
+            const QString oldId = found != unread.cend() ? found->number : QString::number(change.oldId);
+            spdlog::warn("[Scene] 连线 #{} 的ID={} 重复或超出上限，改用新ID={}", place, oldId.toStdString(), change.newId);
+            noteRepair(QStringLiteral("第 %1 条连线的ID %2 重复或超出上限，已改为 %3").arg(place).arg(oldId).arg(change.newId));
+        }
     }
 }
 
@@ -1332,6 +1348,7 @@ void Scene::readEdges(const rapidjson::Value& root)
     for (auto it = m_replacedSocketIds.cbegin(); it != m_replacedSocketIds.cend(); ++it)
         sockets.insert(it.key(), it.value());
     m_replacedSocketIds.clear();
+    const WideSocketIndex wideSockets = std::exchange(m_wideSocketIds, {});
     std::weak_ptr<Scene> self = weak_from_this();
     rapidjson::SizeType i = 0;
     for (const rapidjson::Value& element : edges->GetArray()) {
@@ -1343,10 +1360,27 @@ void Scene::readEdges(const rapidjson::Value& root)
         }
         auto edge = std::make_shared<Edge>(self, EDGEPATHTYPE::DIRECT);
         QStringList told;
-        edge->deserialize(element, sockets, &told);
+        edge->deserialize(element, sockets, &told, &wideSockets);
+        std::optional<UnreadEdgeId> unread;
+        if (quint32 fileId = 0; !graphjson::readUint(element, "id", fileId)) {
+            if (const std::optional<graphjson::BeyondRange> wide = graphjson::beyondRange<quint32>(element, "id"))
+                unread = UnreadEdgeId{UnreadEdgeId::Kind::BeyondRange, wide->number};
+            else if (graphjson::member(element, "id"))
+                unread = UnreadEdgeId{UnreadEdgeId::Kind::NotAnId, QString()};
+            else
+                unread = UnreadEdgeId{UnreadEdgeId::Kind::Missing, QString()};
+        }
+        // The edge is named by the id its file gives it; by its place alone
+        // where the file gives none the reader takes as a number.
+        const graphjson::LazyText shown([&] {
+            if (!unread)
+                return QStringLiteral("第 %1 条连线（ID %2）").arg(i + 1).arg(edge->id);
+            if (unread->kind == UnreadEdgeId::Kind::BeyondRange)
+                return QStringLiteral("第 %1 条连线（ID %2）").arg(i + 1).arg(unread->number);
+            return QStringLiteral("第 %1 条连线").arg(i + 1);
+        });
         // Both lists are walked as const: walking one that is not detaches
         // it, which allocates even for an empty list, on every edge.
-        const graphjson::LazyText shown([&] { return QStringLiteral("第 %1 条连线（ID %2）").arg(i + 1).arg(edge->id); });
         const QStringList repeated = graphjson::repeatedKeyTexts(element, shown);
         for (const QString& text : repeated)
             noteRepair(text);
@@ -1357,8 +1391,9 @@ void Scene::readEdges(const rapidjson::Value& root)
             spdlog::warn("[deserialize] edge #{} 端点不完整，已丢弃", i);
             noteRepair(shown() + QStringLiteral("的端点连接点不存在，已丢弃"));
         } else {
-            if (const std::optional<graphjson::BeyondRange> id = graphjson::beyondRange<quint32>(element, "id"))
-                m_edgeIdsBeyondRange.insert(edge.get(), id->number);
+            m_keptEdgePlaces.push_back(int(i) + 1);
+            if (unread)
+                m_unreadEdgeIds.insert(edge.get(), *unread);
             edge->initUi();
             spdlog::info("[deserialize] edge #{} 完成", i);
         }

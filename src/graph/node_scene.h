@@ -261,9 +261,11 @@ private:
     // The socket and edge ids of the open IdBatch.
     struct IdRuns;
     std::unique_ptr<IdRuns> m_idRuns;
-    // Socket ids above the range, by the socket that now has another id,
-    // for the edges of the same load.
+    // Socket ids above the range, and those too wide for 32 bits as the
+    // file writes them, by the socket that now has another id, for the
+    // edges of the same load.
     QHash<quint32, std::weak_ptr<Socket>> m_replacedSocketIds;
+    QHash<QString, std::weak_ptr<Socket>> m_wideSocketIds;
     // While a load reads the nodes: the sockets the nodes made themselves
     // or read without an id they may keep, and what the file holds as the
     // id of each node whose id the reader did not take as it is: the stored
@@ -277,9 +279,18 @@ private:
         bool heldOtherwise = false;
     };
     QHash<const Node*, StoredNodeId> m_storedNodeIds;
-    // While a load reads the edges: the file's id of each edge whose id is
-    // an integer wider than 32 bits, as the file writes it.
-    QHash<const Edge*, QString> m_edgeIdsBeyondRange;
+    // While a load reads the edges: the place in the file (from 1) of each
+    // edge it keeps, in the order kept, and what the file holds as the id
+    // of each kept edge whose id the reader could not take: nothing,
+    // something that is no non-negative integer, or an integer wider than
+    // 32 bits (as the file writes it). Such an edge holds the counter's id
+    // until the edge ids are repaired.
+    std::vector<int> m_keptEdgePlaces;
+    struct UnreadEdgeId {
+        enum class Kind { Missing, NotAnId, BeyondRange } kind;
+        QString number;
+    };
+    QHash<const Edge*, UnreadEdgeId> m_unreadEdgeIds;
     CommInterfaceList m_commInterfaces;
     QString m_lastError;
     QStringList m_loadRepairs;

@@ -112,8 +112,11 @@ public:
 // whose id came from the counter, which the file's later nodes may hold; or
 // one whose file gives no id it may have, of which `told` makes the line
 // that tells the user the id it got. Nothing is told of a made socket: it is
-// new to the document.
+// new to the document. `wideFileId` is the file's id where it is an integer
+// too wide for 32 bits, as the file writes it, by which the file's edges
+// still name the socket; empty otherwise.
 struct SocketToNumber {
     std::shared_ptr<Socket> socket;
     std::function<QString(quint32 id)> told;
+    QString wideFileId;
 };

@@ -340,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"an edge type as text", R"("edge_type": 1)", R"("edge_type": "bezier")",
                   {"第 1 条连线（ID 20001）的线型“edge_type”不是整数，已按 1（直线）读取"}},
         ValueCase{"an edge id as text", R"("id": 20001)", R"("id": "20001")",
-                  {"第 1 条连线（ID 20001）的ID“id”不是非负整数，已改为 20001"}},
+                  {"第 1 条连线的“id”不是非负整数，已改为 1"}},
         ValueCase{"an edge key twice", R"("end": 21})", R"("end": 21, "end": 22})",
                   {"第 1 条连线（ID 20001）中的“end”出现了 2 次，只读取了第一个"}},
         // The top level and the system parameters.

@@ -3,7 +3,9 @@
 // socket of the file holds and no edge of the file names, wherever the
 // socket counter stands when the file is opened: an edge whose socket the
 // file does not hold is dropped and told, never attached to a socket the
-// load made.
+// load made, and one that names a socket the load gave a new id follows
+// it. An edge without an id it may keep takes one no edge of the file
+// holds.
 #include "graph_fixture.h"
 #include "kept_sockets.h"
 
@@ -364,5 +366,164 @@ TEST_F(GraphTest, AtTheLargestSocketIdNewSocketsTakeTheLowestFreeIds)
     EXPECT_EQ(allSocketIds(*scene), ids);
     EXPECT_EQ(lines(edgeTexts(*scene)), "传送带.out0 -> 分拣气缸.in2");
 }
+
+// An edge object with no "id".
+QJsonObject edgeWithoutId(qint64 start, qint64 end)
+{
+    return QJsonObject{{"edge_type", 1}, {"strat", start}, {"end", end}};
+}
+
+// 分拣气缸's user input (300007, the end of the file's edge) with `id`.
+void setSorterInputId(QJsonObject& root, const QJsonValue& id)
+{
+    setNode(root, 1, [&id](QJsonObject& sorter) {
+        QJsonArray inputs = sorter.value("inputs").toArray();
+        QJsonObject input = inputs.at(2).toObject();
+        input.insert("id", id);
+        inputs.replace(2, input);
+        sorter.insert("inputs", inputs);
+    });
+}
+
+// The line told of 分拣气缸's user input, whose file id `fileId` is out of
+// range, with the id it has in `scene`.
+QString sorterInputRenumbered(const Scene& scene, const char* fileId)
+{
+    return QStringLiteral("连接点ID %1 超出上限，已改为 %2")
+        .arg(QString::fromUtf8(fileId))
+        .arg(scene.getNodes().at(1)->getInputs().at(2)->id);
+}
+
+QList<quint32> edgeIds(const Scene& scene)
+{
+    QList<quint32> ids;
+    for (const std::shared_ptr<Edge>& edge : scene.getEdges())
+        ids << edge->id;
+    return ids;
+}
+
+struct EdgeIdCase {
+    const char* what;
+    std::function<void(QJsonObject&)> edit;       // of conveyor()
+    std::function<QStringList(const Scene&)> told;   // of the document as loaded
+    QStringList edges;                             // where the edges kept run
+    QList<quint32> edgeIds;
+};
+
+void PrintTo(const EdgeIdCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
+
+const QList<EdgeIdCase>& edgeIdCases()
+{
+    static const QList<EdgeIdCase> cases{
+        // The constructor's id of the first edge is the second's.
+        {"an edge without an id before the edge 20001",
+         [](QJsonObject& root) {
+             root.insert("edges", QJsonArray{edgeWithoutId(300004, 300008), edgeObject(20001, 300005, 300003)});
+         },
+         [](const Scene&) { return QStringList{"第 1 条连线缺少“id”，已设为 20002"}; },
+         {"传送带.out0 -> 分拣气缸.out0", "分拣气缸.in0 -> 传送带.in2"},
+         {20002, 20001}},
+        {"an edge whose id is text before the edge 20001",
+         [](QJsonObject& root) {
+             QJsonObject first = edgeObject(0, 300004, 300007);
+             first.insert("id", QStringLiteral("20001"));
+             root.insert("edges", QJsonArray{first, edgeObject(20001, 300008, 300003)});
+         },
+         [](const Scene&) { return QStringList{"第 1 条连线的“id”不是非负整数，已改为 20002"}; },
+         {"传送带.out0 -> 分拣气缸.in2", "分拣气缸.out0 -> 传送带.in2"},
+         {20002, 20001}},
+        {"edges without an id after the file's",
+         [](QJsonObject& root) {
+             root.insert("edges", QJsonArray{edgeObject(20005, 300004, 300007), edgeWithoutId(300008, 300003),
+                                             edgeWithoutId(300008, 300002)});
+         },
+         [](const Scene&) { return QStringList{"第 2 条连线缺少“id”，已设为 20006", "第 3 条连线缺少“id”，已设为 20007"}; },
+         {"传送带.out0 -> 分拣气缸.in2", "分拣气缸.out0 -> 传送带.in2", "分拣气缸.out0 -> 传送带.in1"},
+         {20005, 20006, 20007}},
+        // Dropped, it is named by its place alone.
+        {"an edge without an id to a socket no node has",
+         [](QJsonObject& root) {
+             root.insert("edges", QJsonArray{edgeWithoutId(300004, 300099), edgeObject(20001, 300004, 300007)});
+         },
+         [](const Scene&) { return QStringList{"第 1 条连线的端点连接点不存在，已丢弃"}; },
+         {"传送带.out0 -> 分拣气缸.in2"},
+         {20001}},
+        // A repeat is named by its place in the file, also after an edge
+        // the load dropped.
+        {"an id repeated after a dropped edge",
+         [](QJsonObject& root) {
+             root.insert("edges", QJsonArray{edgeObject(20001, 300004, 300099), edgeObject(20002, 300004, 300007),
+                                             edgeObject(20002, 300008, 300003)});
+         },
+         [](const Scene&) {
+             return QStringList{"第 1 条连线（ID 20001）的端点连接点不存在，已丢弃",
+                                "第 3 条连线的ID 20002 重复或超出上限，已改为 20003"};
+         },
+         {"传送带.out0 -> 分拣气缸.in2", "分拣气缸.out0 -> 传送带.in2"},
+         {20002, 20003}},
+        // The socket takes a new id; the edge that names the file's id
+        // follows it.
+        {"an edge to a socket of id 2 to the 32nd",
+         [](QJsonObject& root) {
+             setSorterInputId(root, qint64(4294967296));
+             root.insert("edges", QJsonArray{edgeObject(20001, 300004, qint64(4294967296))});
+         },
+         [](const Scene& scene) { return QStringList{sorterInputRenumbered(scene, "4294967296")}; },
+         {"传送带.out0 -> 分拣气缸.in2"},
+         {20001}},
+        {"an edge from a socket of id 10 to the 20th",
+         [](QJsonObject& root) {
+             setNode(root, 0, [](QJsonObject& belt) {
+                 QJsonObject output = socketObject(0, 0, 3, 2);
+                 output.insert("id", 1e20);
+                 belt.insert("outputs", QJsonArray{output});
+             });
+             QJsonObject edge = edgeObject(20001, 0, 300007);
+             edge.insert("strat", 1e20);
+             root.insert("edges", QJsonArray{edge});
+         },
+         [](const Scene& scene) {
+             return QStringList{QStringLiteral("连接点ID 100000000000000000000 超出上限，已改为 %1")
+                                    .arg(scene.getNodes().at(0)->getOutputs().at(0)->id)};
+         },
+         {"传送带.out0 -> 分拣气缸.in2"},
+         {20001}},
+        {"an edge to an id of 2 to the 32nd no socket has",
+         [](QJsonObject& root) { root.insert("edges", QJsonArray{edgeObject(20001, 300004, qint64(4294967297))}); },
+         [](const Scene&) { return QStringList{"第 1 条连线（ID 20001）的端点连接点不存在，已丢弃"}; },
+         {},
+         {}},
+    };
+    return cases;
+}
+
+class EdgeIdTest : public GraphTest, public ::testing::WithParamInterface<EdgeIdCase> {};
+
+// An edge whose file gives no id it may keep takes one no edge of the file
+// holds, told with it, and an end naming a socket by an id too wide for 32
+// bits follows that socket to its new id; the saved document reopens with
+// the same edges, ids and ends, telling nothing.
+TEST_P(EdgeIdTest, TakesAnIdNoEdgeHoldsAndKeepsItsSockets)
+{
+    const EdgeIdCase& c = GetParam();
+    installFakeContent();
+    QJsonObject root = conveyor();
+    c.edit(root);
+    const rapidjson::Document doc = parse(QJsonDocument(root).toJson().constData());
+    ASSERT_FALSE(doc.HasParseError());
+    testsupport::LogCapture quiet;
+    ASSERT_TRUE(scene->loadDocument(doc));
+    EXPECT_EQ(lines(scene->loadRepairs()), lines(c.told(*scene)));
+    EXPECT_EQ(lines(edgeTexts(*scene)), lines(c.edges));
+    EXPECT_EQ(edgeIds(*scene), c.edgeIds);
+
+    const rapidjson::Document saved = scene->serialize();
+    ASSERT_TRUE(scene->loadDocument(saved));
+    EXPECT_EQ(lines(scene->loadRepairs()), "");
+    EXPECT_EQ(lines(edgeTexts(*scene)), lines(c.edges));
+    EXPECT_EQ(edgeIds(*scene), c.edgeIds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EdgeIdTest, ::testing::ValuesIn(edgeIdCases()));
 
 } // namespace
