@@ -1,5 +1,6 @@
 #include "app/compile_driver.h"
 
+#include "app/held_edits_text.h"
 #include "encoding/instruction_encoder.h"
 #include "graph/node_encoder_source.h"
 #include "graph/node_node.h"
@@ -146,8 +147,9 @@ void CompileDriver::compileProgram(QWidget* parent, const std::shared_ptr<Scene>
         return;
     // The nodes take what open edit dialogs can still write back; the
     // programs are then read as the dialogs show them (checkNode), also an
-    // edit whose write-back the dialog refuses.
+    // edit whose write-back the dialog refuses, which is reported besides.
     scene->commitPendingEdits();
+    m_heldEdits = scene->heldEdits();
     m_sink.showAllLogLevels();
     m_pendingLog.clear();
 
@@ -208,7 +210,8 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
     static const QString seqTailEnd = QStringLiteral("段尾])");
     static const QString combTailEnd = QStringLiteral("段尾))");
 
-    const QString code = programToEncode(node->nodeType, QDMNodeContentWidget::programShownOf(*node));
+    const QString shown = QDMNodeContentWidget::programShownOf(*node);
+    const QString code = programToEncode(node->nodeType, shown);
     if (code.trimmed().isEmpty())
         return false;
 
@@ -335,11 +338,33 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
             passed(i, t);
     }
 
+    // What the node's dialog shows and could not store fails as its 确定
+    // fails; the lines it names are marked where the lines checked are
+    // those shown (a state diagram's program is checked converted).
+    const HeldEdit* held = heldEditOf(node);
+    if (held) {
+        const QString message = run.prefix + heldedits::compileText(*held);
+        log(message);
+        spdlog::error("{}", message.toStdString());
+        if (code == shown)
+            for (int line : held->lines)
+                if (!run.errorLines.contains(line))
+                    run.errorLines.append(line);
+    }
+
     if (run.errorLines.isEmpty())
-        return false;
+        return held != nullptr;
     node->setErrorHighlight(true);
     m_sink.setErrorLines(node, run.errorLines);
     return true;
+}
+
+const HeldEdit* CompileDriver::heldEditOf(const std::shared_ptr<Node>& node) const
+{
+    for (const HeldEdit& edit : m_heldEdits)
+        if (edit.node.lock() == node)
+            return &edit;
+    return nullptr;
 }
 
 void CompileDriver::reportErrors(QWidget* parent, bool allNodes)

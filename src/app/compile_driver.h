@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graph/held_edit.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -54,7 +56,10 @@ public:
 // node as the user sees them (an open edit dialog's text, written back or
 // not), follows the sequential and combinational sections, runs the encoder
 // over every node's program so that each line it cannot encode is reported
-// as well, marks the lines in error and reports the result. When every line
+// as well, marks the lines in error and reports the result. A node whose
+// open dialog shows what it could not write back (Scene::heldEdits) fails
+// with the dialog's reason and its lines marked: a clean compile means that
+// what is shown is stored. When every line
 // of every node passes, an installed image check reports what only the whole
 // image shows (a field of the image that the project outgrows). It leaves
 // the variable store as it is.
@@ -89,6 +94,7 @@ private:
     // node's program as checked, with its lines as they were split.
     bool checkNode(const std::shared_ptr<Node>& node, int nodeNumber, bool allNodes, const LineCheck& validator,
                    const InstructionLineChecker* checker);
+    const HeldEdit* heldEditOf(const std::shared_ptr<Node>& node) const;
     void reportErrors(QWidget* parent, bool allNodes);
     void reportSuccess(QWidget* parent, bool allNodes);
     QString timeStamp() const;
@@ -101,4 +107,5 @@ private:
     Clock m_clock;
     ImageCheck m_imageCheck;
     QStringList m_pendingLog;
+    QList<HeldEdit> m_heldEdits;   // of the run's scene
 };

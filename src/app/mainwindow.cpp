@@ -387,6 +387,8 @@ void MainWindow::connectSignals()
         connect(canvasView, &FlowChartView::zoomLevelChanged, this, &MainWindow::onViewZoomLevelChanged);
     // Every edit of the document, on the canvas or in a node's content.
     connect(scene.get(), &Scene::documentChanged, this, &MainWindow::onPropertyChanged);
+    // The title's mark follows what open node edit dialogs hold back.
+    connect(scene.get(), &Scene::heldEditsChanged, this, &MainWindow::updateWindowTitle);
 }
 
 // --- log panel and status bar ----------------------------------------------------

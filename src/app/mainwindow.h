@@ -3,6 +3,7 @@
 #include "app/default_devices.h"
 #include "encoding/comm_interface_list.h"
 #include "dialogs/user_dialogs.h"
+#include "graph/held_edit.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -318,8 +319,17 @@ private:
     void showZoomPercent(int level);
     void showTemporaryMessage(const QString& text);
     void autoSaveTick();
+    void tellAutoSaved(const QString& file);
     // Save's steps for a titled project; false when the file was not written.
     bool saveToCurrentPath();
+    // What open node edit dialogs show and could not write back.
+    QList<HeldEdit> heldEdits() const;
+    // The status bar after the project file was written: "项目保存成功", or,
+    // false, what the file lacks of what the dialogs show.
+    bool showSavedStatus();
+    // After a save the user asked for: the box naming what the file lacks
+    // of what the dialogs show; nothing when they hold nothing back.
+    void tellHeldEditsNotSaved();
     void setupDockWidgets();
     QWidget* setupNodeToolbox();
     QWidget* setupLogPanel();

@@ -2,6 +2,7 @@
 // an untitled project with nodes gets a time-stamped file at its first one.
 #include "app/mainwindow.h"
 
+#include "app/held_edits_text.h"
 #include "app/wheel_guard.h"
 #include "dialogs/user_dialogs.h"
 #include "graph/node_scene.h"
@@ -118,6 +119,15 @@ void MainWindow::onGlobalAutoSaveTimer()
     autoSaveTickRunning = false;
 }
 
+void MainWindow::tellAutoSaved(const QString& file)
+{
+    // Without a box, which would come back at every tick: the status bar
+    // says what the file lacks of what node edit dialogs show.
+    const QString saved = QStringLiteral("已自动保存: %1").arg(QFileInfo(file).fileName());
+    const QList<HeldEdit> held = heldEdits();
+    showStatus(held.isEmpty() ? saved : saved + QStringLiteral("，") + heldedits::notSavedNote(held));
+}
+
 void MainWindow::autoSaveTick()
 {
     if (scene && !scene->getNodes().isEmpty() && currentProjectPath.isEmpty()) {
@@ -140,14 +150,14 @@ void MainWindow::autoSaveTick()
         addToRecentFiles(file);
         projectModified = false;
         updateWindowTitle();
-        showStatus(QStringLiteral("已自动保存: %1").arg(QFileInfo(file).fileName()));
+        tellAutoSaved(file);
         spdlog::info("[自动保存] 成功: {}", file.toStdString());
         return;
     }
     if (currentProjectPath.isEmpty())
         return;
     if (saveToCurrentPath()) {
-        showStatus(QStringLiteral("已自动保存: %1").arg(QFileInfo(currentProjectPath).fileName()));
+        tellAutoSaved(currentProjectPath);
         spdlog::info("[自动保存] 成功: {}", currentProjectPath.toStdString());
     }
 }

@@ -1,5 +1,6 @@
 // The project file life cycle of the main window: new, open, recent files,
 // save, save as, the unsaved-changes question, the title and the folders.
+#include "app/held_edits_text.h"
 #include "app/image_text.h"
 #include "app/load_progress_dialog.h"
 #include "app/mainwindow.h"
@@ -52,19 +53,29 @@ bool withLoadProgress(QWidget* window, const std::shared_ptr<Scene>& scene, cons
 
 } // namespace
 
+QList<HeldEdit> MainWindow::heldEdits() const
+{
+    return scene ? scene->heldEdits() : QList<HeldEdit>();
+}
+
 bool MainWindow::askSaveChanges()
 {
     // An edit an open node edit dialog has not written back yet has not
     // marked the project either: taken now, it is asked about and saved
-    // like any other, instead of going with the project unasked.
+    // like any other, instead of going with the project unasked. What a
+    // dialog could not write back is unsaved work as well, which saving
+    // does not keep: the question names it.
     if (scene)
         scene->commitPendingEdits();
-    if (!projectModified)
+    const QList<HeldEdit> held = heldEdits();
+    if (!projectModified && held.isEmpty())
         return true;
-    switch (dialogs().askSaveChanges(this, QStringLiteral("保存更改"), QStringLiteral("项目已被修改，是否保存更改？"))) {
+    switch (dialogs().askSaveChanges(this, QStringLiteral("保存更改"), heldedits::saveChangesQuestion(held))) {
     case QMessageBox::Save:
+        // Saved without what the dialogs hold back, the project is still
+        // not what the user sees: the command that asked stops.
         saveProject();
-        return !projectModified;
+        return !projectModified && heldEdits().isEmpty();
     case QMessageBox::Discard:
         return true;
     default:
@@ -256,7 +267,8 @@ void MainWindow::saveProject()
         saveProjectAs();
         return;
     }
-    saveToCurrentPath();
+    if (saveToCurrentPath())
+        tellHeldEditsNotSaved();
 }
 
 bool MainWindow::saveToCurrentPath()
@@ -269,10 +281,30 @@ bool MainWindow::saveToCurrentPath()
     }
     projectModified = false;
     updateWindowTitle();
-    showStatus(QStringLiteral("项目保存成功"));
-    spdlog::info("项目保存成功: {}", utf8(currentProjectPath));
-    spdlog::debug("[保存成功] 文件路径: {}", utf8(currentProjectPath));
+    if (showSavedStatus()) {
+        spdlog::info("项目保存成功: {}", utf8(currentProjectPath));
+        spdlog::debug("[保存成功] 文件路径: {}", utf8(currentProjectPath));
+    }
     return true;
+}
+
+bool MainWindow::showSavedStatus()
+{
+    const QList<HeldEdit> held = heldEdits();
+    if (held.isEmpty()) {
+        showStatus(QStringLiteral("项目保存成功"));
+        return true;
+    }
+    showStatus(heldedits::notSavedStatus(held));
+    spdlog::warn("项目已保存，但有 {} 个节点编辑窗口中的修改未能写入节点，未保存", held.size());
+    return false;
+}
+
+void MainWindow::tellHeldEditsNotSaved()
+{
+    const QList<HeldEdit> held = heldEdits();
+    if (!held.isEmpty())
+        dialogs().warning(this, heldedits::notSavedTitle(), heldedits::notSavedText(held));
 }
 
 void MainWindow::saveProjectAs()
@@ -317,8 +349,11 @@ void MainWindow::saveProjectAs()
     addToRecentFiles(name);
     projectModified = false;
     updateWindowTitle();
-    showStatus(QStringLiteral("项目保存成功"));
     spdlog::info("项目另存为: {}", utf8(name));
+    if (!showSavedStatus()) {
+        tellHeldEditsNotSaved();
+        return;
+    }
     spdlog::debug("[保存成功] 文件路径: {}", utf8(name));
 }
 
@@ -378,7 +413,9 @@ void MainWindow::updateRecentFilesMenu()
 
 void MainWindow::updateWindowTitle()
 {
-    setWindowTitle(projectfile::windowTitle(productTitle(), currentProjectPath, projectModified));
+    // What an open dialog could not write back is unsaved work too.
+    const bool unsaved = projectModified || !heldEdits().isEmpty();
+    setWindowTitle(projectfile::windowTitle(productTitle(), currentProjectPath, unsaved));
 }
 
 void MainWindow::setProjectModified(bool modified)

@@ -924,6 +924,12 @@ Scene::PendingEditsHook& pendingEditsHook()
     return hook;
 }
 
+Scene::HeldEditsHook& heldEditsHook()
+{
+    static Scene::HeldEditsHook hook;
+    return hook;
+}
+
 } // namespace
 
 void Scene::setPendingEditsHook(PendingEditsHook hook) { pendingEditsHook() = std::move(hook); }
@@ -932,6 +938,14 @@ void Scene::commitPendingEdits()
 {
     if (const PendingEditsHook& hook = pendingEditsHook())
         hook(*this);
+}
+
+void Scene::setHeldEditsHook(HeldEditsHook hook) { heldEditsHook() = std::move(hook); }
+
+QList<HeldEdit> Scene::heldEdits() const
+{
+    const HeldEditsHook& hook = heldEditsHook();
+    return hook ? hook(*this) : QList<HeldEdit>();
 }
 
 rapidjson::Document Scene::serialize()

@@ -3,6 +3,7 @@
 #include "encoding/comm_interface_list.h"
 #include "encoding/node_source.h"
 #include "graph/Node_Serializable.h"
+#include "graph/held_edit.h"
 #include "graph/node_socket.h"
 #include "graph/ordered_item_list.h"
 #include "language/checked_project.h"
@@ -116,11 +117,20 @@ public:
     // it first, so that it reads what the open editors could write back. An
     // edit an editor's own check refuses (a dialog's jump or condition
     // without its target) stays in that editor, unwritten, until the user
-    // mends it. The layer holding such edits installs the hook; without one
-    // nothing is pending.
+    // mends it (heldEdits tells it). The layer holding such edits installs
+    // the hook; without one nothing is pending.
     void commitPendingEdits();
     using PendingEditsHook = std::function<void(Scene& scene)>;
     static void setPendingEditsHook(PendingEditsHook hook);
+    // The edits open editors show of the document's nodes and could not
+    // write back, as their last write-back found them; reads only. Whatever
+    // tells the user what the document holds (compile, save, the question
+    // before the project is left) calls commitPendingEdits first, so that
+    // every edit was tried. The editors say when the list changes
+    // (heldEditsChanged); without a hook nothing is held.
+    QList<HeldEdit> heldEdits() const;
+    using HeldEditsHook = std::function<QList<HeldEdit>(const Scene& scene)>;
+    static void setHeldEditsHook(HeldEditsHook hook);
 
     bool saveToFile(std::string path);
     // Reads and parses a project file without touching any document or
@@ -197,6 +207,9 @@ signals:
     // Anything the project file holds has changed through an edit (not
     // emitted while a file is loaded).
     void documentChanged();
+    // What open editors hold back from the document (heldEdits) has
+    // changed; emitted by the editors.
+    void heldEditsChanged();
 
 public:
     const quint32 id = 10086;

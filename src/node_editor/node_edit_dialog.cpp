@@ -251,6 +251,22 @@ void NodeEditDialog::install()
             if (dialog)
                 dialog->commitPendingEdits();
     });
+    Scene::setHeldEditsHook([](const Scene& scene) {
+        QList<std::pair<quint32, HeldEdit>> held;
+        for (const NodeEditDialog* dialog : dialogRegistry()) {
+            const auto n = dialog->node();
+            if (!n || n->getScene().lock().get() != &scene)
+                continue;
+            if (std::optional<HeldEdit> edit = dialog->heldEdit())
+                held.append({n->id, std::move(*edit)});
+        }
+        // Told in the order of the node ids, whatever order the dialogs were made in.
+        std::sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QList<HeldEdit> edits;
+        for (auto& entry : held)
+            edits.append(std::move(entry.second));
+        return edits;
+    });
 }
 
 NodeEditDialog* NodeEditDialog::existingFor(const QDMNodeContentWidget* content)
@@ -1094,13 +1110,61 @@ bool NodeEditDialog::fieldsChangeNode(const Fields& f) const
     return contentWith(f).toJson() != m_content->model().toJson();
 }
 
+QStringList NodeEditDialog::partsNotStored(const Fields& f) const
+{
+    const auto n = node();
+    const NodeContent& model = m_content->model();
+    const NodeContent after = contentWith(f);
+    const bool socketsDiffer = after.getInputSocketCount() != model.getInputSocketCount()
+        || after.getOutputSocketCount() != model.getOutputSocketCount()
+        || (n && (f.inputs != n->getConfigurableInputSocketCount() || f.outputs != int(n->getOutputs().size())));
+    const struct {
+        bool differs;
+        QString part;
+    } fields[] = {
+        {f.title != model.objectTitle() || (n && f.title != n->getTitle()), QStringLiteral("标题")},
+        {n && f.typeShown != Node::displayTextForType(n->nodeType), QStringLiteral("类型")},
+        {f.description != model.description(), QStringLiteral("描述")},
+        {socketsDiffer, QStringLiteral("Socket数量")},
+        {f.program != model.programCode(), QStringLiteral("程序代码")},
+        {after.getObjects() != model.getObjects(), QStringLiteral("对象")},
+        {after.getProperties() != model.getProperties(), QStringLiteral("属性")},
+        {after.getStatesInOrder() != model.getStatesInOrder() || after.getStateMutex() != model.getStateMutex()
+             || after.getStateTriggered() != model.getStateTriggered(),
+         QStringLiteral("状态")},
+        {after.getActions() != model.getActions() || after.getActionTriggered() != model.getActionTriggered()
+             || after.getActionPriorityTriggered() != model.getActionPriorityTriggered(),
+         m_content->actionTerm()},
+    };
+    QStringList parts;
+    for (const auto& field : fields)
+        if (field.differs)
+            parts << field.part;
+    return parts;
+}
+
 bool NodeEditDialog::applyDialogChanges(bool silent)
 {
     if (!m_content)
         return false;
     const Fields f = readFields();
-    if (fieldsChangeNode(f) && !writeFields(f, silent))
-        return false;
+    const bool changes = fieldsChangeNode(f);
+    // 确定 checks the program also when it is unchanged: a program stored
+    // with a target that leads nowhere is told then too. The quiet
+    // write-backs have nothing to check when nothing changed.
+    if (changes || !silent) {
+        if (std::optional<Refusal> refusal = targetRefusal(f)) {
+            if (!silent)
+                ask().warning(this, QStringLiteral("验证失败"), refusal->reason);
+            // Only what differs from the node is held back; a stored program
+            // the check refuses is the node's own.
+            setRefusal(changes ? std::move(refusal) : std::nullopt);
+            return false;
+        }
+    }
+    if (changes)
+        writeFields(f);
+    setRefusal(std::nullopt);
     m_history.setApplied(captureCurrentState());
     if (!silent)
         m_history.clearStacks();
@@ -1108,33 +1172,63 @@ bool NodeEditDialog::applyDialogChanges(bool silent)
     return true;
 }
 
-// Checks the program's jump and condition targets, then writes the fields
-// into the content and the node; false, with nothing written, on a refusal
-// (said unless `silent`).
-bool NodeEditDialog::writeFields(const Fields& f, bool silent)
+std::optional<NodeEditDialog::Refusal> NodeEditDialog::targetRefusal(const Fields& f) const
 {
     const auto n = node();
-    const QString& program = f.program;
     InstructionEncoder encoder;
     encoder.setNodeContentWidget(m_content);
     // The targets are looked for in the node as it is about to be stored:
     // a condition may name the node by the title typed with it.
-    encoder.setNodeSource(std::make_shared<ShownNodeSource>(m_content->getNode(), contentWith(f), program));
+    encoder.setNodeSource(std::make_shared<ShownNodeSource>(m_content->getNode(), contentWith(f), f.program));
     const QString label = n ? QStringLiteral("#%1(%2)").arg(n->id).arg(n->getTitle()) : QStringLiteral("未知节点");
     struct Check {
-        QStringList (*run)(const QString&, InstructionEncoder&, const QString&, bool);
+        QStringList (*run)(const QString&, InstructionEncoder&, const QString&, bool, QList<int>*);
         QString (*text)(const QStringList&, const QString&);
     };
     const Check checks[] = {{&targetchecks::validateJumpInstructions, &targetchecks::jumpRefusalText},
                             {&targetchecks::validateConditionInstructions, &targetchecks::conditionRefusalText}};
     for (const Check& check : checks) {
-        const QStringList messages = check.run(program, encoder, label, true);
+        Refusal refusal;
+        const QStringList messages = check.run(f.program, encoder, label, true, &refusal.lines);
         if (messages.isEmpty())
             continue;
-        if (!silent)
-            ask().warning(this, QStringLiteral("验证失败"), check.text(messages, m_content->actionTerm()));
-        return false;
+        refusal.reason = check.text(messages, m_content->actionTerm());
+        return refusal;
     }
+    return std::nullopt;
+}
+
+void NodeEditDialog::setRefusal(std::optional<Refusal> refusal)
+{
+    const auto reasonOf = [](const std::optional<Refusal>& r) { return r ? std::optional(r->reason) : std::nullopt; };
+    const std::optional<QString> before = reasonOf(m_refusal);
+    m_refusal = std::move(refusal);
+    if (reasonOf(m_refusal) == before)
+        return;
+    if (const auto n = node())
+        if (const std::shared_ptr<Scene> document = n->getScene().lock())
+            emit document->heldEditsChanged();
+}
+
+std::optional<HeldEdit> NodeEditDialog::heldEdit() const
+{
+    if (!m_refusal || !m_content || !isVisible())
+        return std::nullopt;
+    HeldEdit held;
+    held.node = m_content->getNode();
+    held.parts = partsNotStored(readFields());
+    if (held.parts.isEmpty())
+        return std::nullopt;
+    held.reason = m_refusal->reason;
+    held.lines = m_refusal->lines;
+    return held;
+}
+
+// Writes the fields into the content and the node.
+void NodeEditDialog::writeFields(const Fields& f)
+{
+    const auto n = node();
+    const QString& program = f.program;
 
     m_content->setObjectTitle(f.title);
     m_content->setDescription(f.description);
@@ -1175,7 +1269,6 @@ bool NodeEditDialog::writeFields(const Fields& f, bool silent)
     emit m_content->actionsChanged();
     for (const QStringList& t : f.objects)
         m_content->addObject(t[0], t[1], t[2]);
-    return true;
 }
 
 void NodeEditDialog::onEditDialogAccepted()
@@ -1214,6 +1307,8 @@ void NodeEditDialog::hideEvent(QHideEvent* event)
     // (a hide the window system sends) keeps them all.
     if (event->spontaneous())
         return;
+    // What the dialog held back goes with it: its next opening shows the node.
+    setRefusal(std::nullopt);
     if (m_content) {
         m_content->getSequentialEditor()->releasePages();
         m_content->getCombinationalEditor()->releasePages();

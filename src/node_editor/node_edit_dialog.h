@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/user_dialogs.h"
+#include "graph/held_edit.h"
 #include "node_content/node_content_widget.h"
 #include "node_editor/dialog_theme.h"
 #include "node_editor/edit_history.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CodeTextEdit;
 class InstructionEditor;
@@ -69,8 +71,10 @@ public:
     static void setPaneCursorLine(RightPane which, PaneCursorLine follow);
 
     // Makes every content view open this dialog (QDMNodeContentWidget's
-    // opener hook), and has every reader of a document take the edits its
-    // open dialogs still hold (Scene's pending-edits hook).
+    // opener hook), has every reader of a document take the edits its open
+    // dialogs still hold (Scene's pending-edits hook) and tells a document
+    // what its open dialogs show and could not write back (Scene's
+    // held-edits hook).
     static void install();
     // The questions of dialogs made from now on (tests answer them).
     static void setDefaultUserDialogs(std::shared_ptr<UserDialogs> dialogs);
@@ -87,6 +91,8 @@ public:
     void showEditDialog();
     void updateDialogContent();
     // Checks the targets and writes everything back; false when refused.
+    // Unless `silent` the targets are checked also when nothing changed, so
+    // that a stored program leading nowhere is told.
     bool applyDialogChanges(bool silent);
     // The write-back the auto-save holds for the last edits, done now, as
     // the auto-save would do it when it fires (nothing while the dialog is
@@ -96,6 +102,11 @@ public:
     // The content as the dialog shows it, what its write-back would store,
     // without storing anything (the encoding pane reads it).
     NodeContent shownContent() const;
+    // What the dialog shows and its last write-back could not store (the
+    // targets were refused), while it is shown; none once a write-back
+    // stored it or found nothing to store, or once the dialog was closed
+    // (its next opening shows the node).
+    std::optional<HeldEdit> heldEdit() const;
 
     // Undo and redo.
     EditorState captureCurrentState() const;
@@ -297,7 +308,19 @@ private:
     // A copy of the content with the fields written into it.
     NodeContent contentWith(const Fields& fields) const;
     bool fieldsChangeNode(const Fields& fields) const;
-    bool writeFields(const Fields& fields, bool silent);
+    // What of the fields the node does not hold, in the words of the
+    // dialog's labels and tabs.
+    QStringList partsNotStored(const Fields& fields) const;
+    // Why the program cannot be written back (a jump or condition without
+    // its target), as 确定's box says it, with the lines it names; none when
+    // it can.
+    struct Refusal {
+        QString reason;
+        QList<int> lines;
+    };
+    std::optional<Refusal> targetRefusal(const Fields& fields) const;
+    void setRefusal(std::optional<Refusal> refusal);
+    void writeFields(const Fields& fields);
     void beginNewRow(QTreeWidget* table, QTreeWidgetItem* item, int editColumn);
     void writeRelationCell(const QString& state, const QStringList& mutex);
 
@@ -310,6 +333,8 @@ private:
     QColor m_customBackground;
     QColor m_customTitle;
     bool m_tableRebuilding = false;
+    // Why the last write-back stored none of what the dialog shows.
+    std::optional<Refusal> m_refusal;
 
     NodeEditorTitleBar* m_titleBar = nullptr;
     QWidget* m_body = nullptr;

@@ -99,22 +99,26 @@ bool leadsSomewhere(const TargetCheck& check, const QString& line, int thread, I
 }
 
 QStringList run(const TargetCheck& check, const QString& program, InstructionEncoder& encoder,
-                const QString& nodeLabel, bool sharedEncoder)
+                const QString& nodeLabel, bool sharedEncoder, QList<int>* lines)
 {
     QStringList messages;
     if (program.isEmpty())
         return messages;
     spdlog::debug("[编码来源-验证] {} 节点={}, 代码长度={}{}", check.name, nodeLabel.toStdString(), program.size(),
                   sharedEncoder ? "（复用外部encoder）" : "");
-    for (const QString& raw : program.split(QLatin1Char('\n'))) {
-        const QString line = stripInlineUserComment(raw).trimmed();
+    const QStringList rawLines = program.split(QLatin1Char('\n'));
+    for (int index = 0; index < rawLines.size(); ++index) {
+        const QString line = stripInlineUserComment(rawLines.at(index)).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1String("//")) || line.startsWith(QLatin1String("-----")))
             continue;
         const std::optional<LinePlace> place = check.lineOf(line);
         if (!place)
             continue;
-        if (!leadsSomewhere(check, line, place->thread, encoder))
-            messages << QString::fromUtf8(check.message).arg(place->thread).arg(place->frame);
+        if (leadsSomewhere(check, line, place->thread, encoder))
+            continue;
+        messages << QString::fromUtf8(check.message).arg(place->thread).arg(place->frame);
+        if (lines)
+            lines->append(index);
     }
     return messages;
 }
@@ -131,15 +135,15 @@ QString refusalText(const char* lead, const char* advice, const QStringList& mes
 } // namespace
 
 QStringList validateJumpInstructions(const QString& program, InstructionEncoder& encoder, const QString& nodeLabel,
-                                     bool sharedEncoder)
+                                     bool sharedEncoder, QList<int>* lines)
 {
-    return run(jumpCheck(), program, encoder, nodeLabel, sharedEncoder);
+    return run(jumpCheck(), program, encoder, nodeLabel, sharedEncoder, lines);
 }
 
 QStringList validateConditionInstructions(const QString& program, InstructionEncoder& encoder,
-                                          const QString& nodeLabel, bool sharedEncoder)
+                                          const QString& nodeLabel, bool sharedEncoder, QList<int>* lines)
 {
-    return run(conditionCheck(), program, encoder, nodeLabel, sharedEncoder);
+    return run(conditionCheck(), program, encoder, nodeLabel, sharedEncoder, lines);
 }
 
 QString jumpRefusalText(const QStringList& messages, const QString& actionTerm)

@@ -1,17 +1,21 @@
 #include "app/communication_dialog.h"
+#include "app/download_package.h"
 #include "app/global_encoding_view.h"
 #include "app/global_instruction_search.h"
 #include "app/image_text.h"
 #include "app/mainwindow.h"
 #include "app/online_monitor_window.h"
+#include "app/simulation_client.h"
 #include "app/simulator_dialog.h"
 #include "assistant/ai_chat_manager.h"
 #include "assistant/ai_simplify_dialog.h"
 #include "assistant/export_dataset_dialog.h"
 #include "assistant/node_ai_assistant.h"
+#include "communication/peer_fixtures.h"
 #include "contract_dialogs/contract_dialog.h"
 #include "window_fixture.h"
 #include "diagrams/mermaid_preview_widget.h"
+#include "encoding/global_data_encoder.h"
 #include "encoding_pane/encoding_dump.h"
 #include "encoding_pane/node_encoding_pane.h"
 #include "graph/node_graphics_node.h"
@@ -23,6 +27,7 @@
 #include "machine_graph/machine_graph_dialog.h"
 #include "instruction_editor/instruction_editor.h"
 #include "node_editor/node_edit_dialog.h"
+#include "resources/resource_manager.h"
 #include "support/case_name.h"
 #include "support/event_wait.h"
 #include "support/scripted_user_dialogs.h"
@@ -45,12 +50,15 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextCursor>
+#include <QtEndian>
 
 namespace {
 
@@ -309,6 +317,9 @@ void PrintTo(const ReaderCase& c, std::ostream* out) { testsupport::printCaseNam
 const char* const kWrongLine = "L1_7[胡乱]-->";
 const char* const kImageLine = "L1_7[触发_DO0.1_通]-->";
 const char* const kRefusedEdit = "L1_7[胡乱]-->\nL1_8[跳转]-->F9";
+// A condition whose target frame the thread lacks: the checker passes it,
+// the dialog's write-back refuses it.
+const char* const kRefusedCondition = "L1_7[条件_DI0.1]-->|通|F11-->";
 
 class PendingEditReaderTest : public MainWindowNodeEditorTest, public ::testing::WithParamInterface<ReaderCase> {
 public:
@@ -420,6 +431,58 @@ public:
         return image;
     }
 
+    // The headerless form the external simulator takes, of the project
+    // with the dialog's edits written back.
+    QByteArray headerlessShown()
+    {
+        imageShown();
+        GlobalDataEncoder encoder;
+        encoder.setScene(window->getScene());
+        encoder.commInterfaceEncodings = window->tryAssembleCommInterfaceEncodings(nullptr).value_or(QByteArray());
+        EXPECT_TRUE(encoder.generateGlobalEncoding());
+        return encoder.getBinaryEncodedData();
+    }
+    // The external simulator: a loopback peer that records what arrives,
+    // and the window's client connected to it.
+    void connectSimulator()
+    {
+        ASSERT_TRUE(simulatorPeer.listen(QHostAddress::LocalHost, 0));
+        simulation = std::make_unique<SimulationClient>();
+        ASSERT_TRUE(simulation->connectToSimulator(S("127.0.0.1"), simulatorPeer.serverPort()));
+        ASSERT_TRUE(simulatorPeer.waitForNewConnection(testsupport::kEventWaitMs));
+        simulatorSocket = simulatorPeer.nextPendingConnection();
+        window->setSimulationClient(simulation.get());
+    }
+    // The payload of the one program packet the simulator peer received
+    // (a 4-byte length, the packet type, the data).
+    QByteArray simulatorProgram()
+    {
+        QByteArray received;
+        const auto whole = [&] {
+            if (simulatorSocket)
+                received += simulatorSocket->readAll();
+            return received.size() >= 4 && received.size() >= 4 + qFromBigEndian<qint32>(received.constData());
+        };
+        if (!QTest::qWaitFor(whole, testsupport::kEventWaitMs))
+            return QByteArray();
+        return received.mid(5);
+    }
+    // The package a download package of the project with the dialog's
+    // edits written back holds.
+    QByteArray packageShown()
+    {
+        const QByteArray image = imageShown().bytes;
+        CommunicationDialog recorder;
+        recorder.setGlobalData(image);
+        EXPECT_TRUE(recorder.buildFrames());
+        return DownloadPackage::packageBytes(recorder.getRecordedFrames(), uint32_t(image.size()));
+    }
+    static QByteArray readAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     template <typename Window>
     static Window* topLevel()
     {
@@ -438,6 +501,10 @@ public:
     QString programShown;   // the program as the dialog shows it after the edit
     QByteArray downloaded;
     QString assistantContext;
+    QTcpServer simulatorPeer;
+    QPointer<QTcpSocket> simulatorSocket;
+    std::unique_ptr<SimulationClient> simulation;
+    std::unique_ptr<commtest::PeerProcess> controller;
 };
 
 // A line typed into an open dialog is read by the command that follows at
@@ -534,6 +601,50 @@ INSTANTIATE_TEST_SUITE_P(
                        auto* simulator = PendingEditReaderTest::topLevel<SimulatorDialog>();
                        ASSERT_NE(simulator, nullptr);
                        EXPECT_EQ(simulator->importField()->text(), t.imageShown().text);
+                   }},
+        // The headerless form addresses its modules with one byte each: the
+        // default devices leave no room for them, and go.
+        ReaderCase{"external simulator send", kImageLine,
+                   [](PendingEditReaderTest& t) {
+                       ResourceManager::getInstance()->clear();
+                       t.connectSimulator();
+                       t.window->sendToSimulator();
+                   },
+                   [](PendingEditReaderTest& t) {
+                       const QByteArray sent = t.simulatorProgram();
+                       EXPECT_FALSE(sent.isEmpty());
+                       EXPECT_EQ(sent, t.headerlessShown());
+                   }},
+        ReaderCase{"download package", kImageLine,
+                   [](PendingEditReaderTest& t) {
+                       t.dialogs->saveAnswers = {t.folder.filePath(S("下载包.qvpkg"))};
+                       t.window->exportDownloadPackage();
+                   },
+                   [](PendingEditReaderTest& t) {
+                       EXPECT_EQ(PendingEditReaderTest::readAll(t.folder.filePath(S("下载包.qvpkg"))), t.packageShown());
+                   }},
+        ReaderCase{"network download", kImageLine,
+                   [](PendingEditReaderTest& t) {
+                       t.controller = std::make_unique<commtest::PeerProcess>(
+                           commtest::python(),
+                           QStringList{commtest::peerScript(S("controller_peer.py")), S("--tcp"), S("--dump"),
+                                       t.folder.filePath(S("dump.json")), S("--net-address"), S("127.0.0.1"),
+                                       S("--net-port"), S("own")});
+                       ASSERT_TRUE(t.controller->ok()) << t.controller->errors().toStdString();
+                       EXPECT_TRUE(t.window->performNetworkDownload(S("127.0.0.1"), t.controller->port()))
+                           << t.dialogs->asked.join(u'\n').toStdString();
+                       t.controller->stop();
+                   },
+                   [](PendingEditReaderTest& t) {
+                       const QJsonObject dump = commtest::readJson(t.folder.filePath(S("dump.json")));
+                       EXPECT_EQ(dump.value(S("image")).toString().toStdString(),
+                                 t.imageShown().bytes.toHex().toStdString());
+                   }},
+        ReaderCase{"compile, a condition the write-back refuses", kRefusedCondition,
+                   [](PendingEditReaderTest& t) { t.window->compileProgram(); },
+                   [](PendingEditReaderTest& t) {
+                       t.expectCompiledAsShown("warning|编译|编译检查完成，发现指令检查未通过的行，详情请查看日志",
+                                               {S(kRefusedCondition)});
                    }},
         ReaderCase{"close window", kWrongLine,
                    [](PendingEditReaderTest& t) {

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -268,6 +269,41 @@ TEST_F(NodeEditDialogTest, TargetsAreCheckedAgainstTheTitleTypedWithThem)
     EXPECT_TRUE(dialogs->asked.isEmpty()) << dialogs->asked.join(u'\n').toStdString();
     EXPECT_EQ(node->getTitle(), S("主阀"));
     EXPECT_EQ(node->content().programCode(), program);
+}
+
+// 确定 checks a program that was stored leading nowhere also when nothing
+// was edited, and still writes nothing: the project stays unmodified. The
+// quiet write-backs say nothing of it.
+TEST_F(NodeEditDialogTest, OkChecksTheTargetsAlsoWhenNothingChanged)
+{
+    struct Case {
+        const char* stored;
+        const char* told;   // empty: nothing asked
+    } cases[] = {
+        {"L1_7[跳转]-->F0",
+         "跳转指令验证失败：\n\n线程 1 中的跳转指令（帧号 7）没有对应的跳转目标\n\n请确保所有跳转指令都有对应的目标状态或动作。"},
+        {"L1_5[条件_DI0.3]-->|通|F3-->",
+         "条件指令验证失败：\n\n线程 1 内的条件指令（帧号 5）没有对应的跳转目标\n\n请确保所有条件指令都有对应的目标状态或动作。"},
+        {"运行[1_9_状态]-->\nL1_2[跳转]-->F9", ""},
+    };
+    for (const Case& c : cases) {
+        auto node = makeNode(S("阀"));
+        node->content().setProgramCode(S(c.stored));
+        QSignalSpy edits(scene.get(), &Scene::documentChanged);
+        NodeEditDialog* dialog = open(node);
+        dialogs->asked.clear();
+
+        dialog->onAutoSaveTriggered();
+        dialog->cancelButton()->click();
+        EXPECT_TRUE(dialogs->asked.isEmpty()) << c.stored;
+
+        dialog = open(node);
+        dialog->okButton()->click();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialogs->asked, *c.told ? QStringList{S("warning|验证失败|") + S(c.told)} : QStringList()) << c.stored;
+        EXPECT_EQ(node->content().programCode(), S(c.stored));
+        EXPECT_TRUE(edits.isEmpty()) << c.stored;
+    }
 }
 
 TEST_F(NodeEditDialogTest, CancelWritesBackSilentlyAndKeepsTheUndoSteps)

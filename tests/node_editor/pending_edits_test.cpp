@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QTimer>
@@ -85,6 +86,97 @@ INSTANTIATE_TEST_SUITE_P(
                         d.hide();
                     },
                     kStored, false}));
+
+// --- what a dialog holds back ------------------------------------------------
+
+const char* const kJumpF7 =
+    "跳转指令验证失败：\n\n线程 1 中的跳转指令（帧号 2）没有对应的跳转目标\n\n请确保所有跳转指令都有对应的目标状态或动作。";
+const char* const kConditionF9 =
+    "条件指令验证失败：\n\n线程 1 内的条件指令（帧号 3）没有对应的跳转目标\n\n请确保所有条件指令都有对应的目标状态或动作。";
+
+struct HeldCase {
+    const char* what;
+    const char* stored;
+    void (*edit)(NodeEditDialog&);
+    QStringList parts;   // empty: nothing held
+    const char* reason;
+    QList<int> lines;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
+
+class HeldEditsTest : public EditDialogFixture, public ::testing::WithParamInterface<HeldCase> {
+protected:
+    void TearDown() override
+    {
+        Scene::setHeldEditsHook({});
+        EditDialogFixture::TearDown();
+    }
+};
+
+// The document learns what the open dialog shows and could not write back,
+// and why, once a write-back was tried; the node holds none of it.
+TEST_P(HeldEditsTest, TheDocumentIsToldWhatTheDialogHoldsBack)
+{
+    const HeldCase& c = GetParam();
+    auto node = makeNode(S("阀"));
+    node->content().setProgramCode(S(c.stored));
+    NodeEditDialog* dialog = open(node);
+    ASSERT_NE(dialog, nullptr);
+    QSignalSpy told(scene.get(), &Scene::heldEditsChanged);
+    c.edit(*dialog);
+    EXPECT_TRUE(scene->heldEdits().isEmpty()) << "before any write-back";
+
+    scene->commitPendingEdits();
+    const QList<HeldEdit> held = scene->heldEdits();
+    EXPECT_TRUE(dialogs->asked.isEmpty()) << dialogs->asked.join(u'\n').toStdString();
+    if (c.parts.isEmpty()) {
+        EXPECT_TRUE(held.isEmpty());
+        EXPECT_TRUE(told.isEmpty());
+        EXPECT_EQ(node->content().programCode(), dialog->programEdit()->toPlainText());
+        return;
+    }
+    EXPECT_EQ(node->content().programCode(), S(c.stored));
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_EQ(held[0].node.lock(), node);
+    EXPECT_EQ(held[0].parts, c.parts);
+    EXPECT_EQ(held[0].reason, S(c.reason));
+    EXPECT_EQ(held[0].lines, c.lines);
+    EXPECT_EQ(told.size(), 1);
+
+    // Closed, the dialog drops what it held: its next opening shows the node.
+    dialog->cancelButton()->click();
+    EXPECT_TRUE(scene->heldEdits().isEmpty());
+    EXPECT_EQ(told.size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, HeldEditsTest,
+    ::testing::Values(
+        HeldCase{"a jump without its target", kStored,
+                 [](NodeEditDialog& d) { d.programEdit()->setPlainText(S("运行[1_1_状态]-->\nL1_2[跳转]-->F7")); },
+                 {S("程序代码")}, kJumpF7, {1}},
+        HeldCase{"a condition without its target and a title",
+                 kStored,
+                 [](NodeEditDialog& d) {
+                     d.titleEdit()->setText(S("水阀"));
+                     d.programEdit()->setPlainText(S("运行[1_1_状态]-->\n\nL1_3[条件_DI0.0]-->|通|F9-->"));
+                 },
+                 {S("标题"), S("程序代码")}, kConditionF9, {2}},
+        HeldCase{"a property added beside a jump without its target", kStored,
+                 [](NodeEditDialog& d) {
+                     d.addPropertyItem();
+                     d.programEdit()->setPlainText(S("运行[1_1_状态]-->\nL1_2[跳转]-->F7"));
+                 },
+                 {S("程序代码"), S("属性")}, kJumpF7, {1}},
+        // The stored program is the node's own; what is held back is the title.
+        HeldCase{"a title over a stored jump without its target", "运行[1_1_状态]-->\nL1_2[跳转]-->F7",
+                 [](NodeEditDialog& d) { d.titleEdit()->setText(S("水阀")); }, {S("标题")}, kJumpF7, {1}},
+        HeldCase{"a jump that leads somewhere", kStored,
+                 [](NodeEditDialog& d) { d.programEdit()->setPlainText(S("运行[1_1_状态]-->\nL1_2[跳转]-->F1")); },
+                 {}, "", {}},
+        HeldCase{"a stored jump without its target, nothing edited", "运行[1_1_状态]-->\nL1_2[跳转]-->F7",
+                 [](NodeEditDialog&) {}, {}, "", {}}));
 
 // The dialog of a node of another document keeps its edits waiting.
 TEST_F(EditDialogFixture, AnotherDocumentsDialogIsLeftWaiting)

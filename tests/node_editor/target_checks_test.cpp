@@ -73,6 +73,24 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"a jump with blanks before its target", "L1_3[跳转]-->  F0", {jumpMessage(1, 3)}, {}},
         TargetCase{"other instruction types", "运行[1_9_状态]-->\nL1_2[计数_数值模式_10]-->|停止|", {}, {}}));
 
+// Each complaint comes with the line it is about, counting the skipped
+// comment and empty lines, so that compile can mark it.
+TEST(TargetCheckLines, EachComplaintNamesItsLine)
+{
+    auto node = std::make_shared<FixtureNode>();
+    node->program = S("L1_4[跳转]-->F0\n// L1_5[跳转]-->F0\n\n运行[1_9_状态]-->\nL1_6[条件_DI0.3]-->|通|F3-->\n"
+                      "L2_7[跳转]-->F9");
+    InstructionEncoder encoder;
+    encoder.setNodeSource(node);
+    QList<int> jumpLines;
+    QList<int> conditionLines;
+    EXPECT_EQ(targetchecks::validateJumpInstructions(node->program, encoder, S("#1(泵)"), true, &jumpLines).size(), 2);
+    EXPECT_EQ(targetchecks::validateConditionInstructions(node->program, encoder, S("#1(泵)"), true, &conditionLines),
+              QStringList{conditionMessage(1, 6)});
+    EXPECT_EQ(jumpLines, (QList<int>{0, 5}));
+    EXPECT_EQ(conditionLines, QList<int>{4});
+}
+
 TEST(TargetCheckLog, EmptyProgramLogsNothingAndOthersNameTheNode)
 {
     auto node = std::make_shared<FixtureNode>();
