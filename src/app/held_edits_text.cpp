@@ -37,7 +37,7 @@ QString saveChangesQuestion(const QList<HeldEdit>& edits)
     const QString held = describe(edits);
     if (held.isEmpty())
         return question;
-    return question + QStringLiteral("\n\n以下修改未能写入节点，保存项目也不会保存它们；不保存则丢弃它们：\n\n") + held;
+    return question + QStringLiteral("\n\n以下修改未能写入节点，保存项目也不会保存它们，丢弃则不再保留它们：\n\n") + held;
 }
 
 QString notSavedTitle() { return QStringLiteral("部分修改未保存"); }

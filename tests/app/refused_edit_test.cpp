@@ -125,8 +125,8 @@ protected:
     }
     static QString saveQuestion(const RefusedEdit& edit)
     {
-        return S("question|保存更改|项目已被修改，是否保存更改？\n\n以下修改未能写入节点，保存项目也不会保存它们；"
-                 "不保存则丢弃它们：\n\n")
+        return S("question|保存更改|项目已被修改，是否保存更改？\n\n以下修改未能写入节点，保存项目也不会保存它们，"
+                 "丢弃则不再保留它们：\n\n")
             + heldParagraph(edit);
     }
     // The dialog's program lines compile marked.
@@ -317,7 +317,7 @@ TEST_F(RefusedEditFixture, AMendedEditIsSavedAsAnyOther)
     EXPECT_EQ(firstNodeInFile(projectPath), std::make_pair(S("主传送带"), program));
 }
 
-// 不保存 leaves the project as the question said: the command goes on and
+// 丢弃 leaves the project as the question said: the command goes on and
 // the edit is gone with the dialog.
 TEST_F(RefusedEditFixture, DiscardingLeavesTheProjectWithoutTheEdit)
 {
