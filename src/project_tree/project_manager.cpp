@@ -448,7 +448,17 @@ void ProjectManager::deleteItem(QTreeWidgetItem* item)
         for (int i = 0; i < next->childCount(); ++i)
             pending.append(next->child(i));
     }
-    if (QTreeWidgetItem* parent = item->parent())
-        parent->removeChild(item);
+    if (QTreeWidgetItem* parent = item->parent()) {
+        // Looked for from the back: the scene removes a whole graph from
+        // its end, and newer items stand last in their group, whereas
+        // removeChild searches from the front and made closing a project
+        // of many edges quadratic.
+        for (int i = parent->childCount() - 1; i >= 0; --i) {
+            if (parent->child(i) == item) {
+                parent->takeChild(i);
+                break;
+            }
+        }
+    }
     delete item;
 }

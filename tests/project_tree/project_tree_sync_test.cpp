@@ -312,6 +312,57 @@ TEST_F(TreeSyncTest, RemovedItemsLeaveNoRecordBehind)
     EXPECT_EQ(childTexts(manager->getVariableGroup()).size(), 4);
 }
 
+// Items leave their group from wherever they stand: a clear of the scene
+// takes them from the back, a deletion from the middle, and a global table
+// the user added after the nodes' tables stays behind them.
+TEST_F(TreeSyncTest, ClearingTheSceneLeavesOnlyTheFixedItemsAndTheUsersTables)
+{
+    follow();
+    dialogs->itemAnswers = {"G - 无符号16位"};
+    dialogs->textAnswers = {"全局G变量"};
+    auto a = makeNode("A");
+    auto b = makeNode("B");
+    manager->onAddGlobalVariableTable();
+    auto c = makeNode("C");
+    auto ab = connect(a, b);
+    connect(b, c);
+    connect(a, c);
+    connect(c, a);
+    ASSERT_EQ(childTexts(manager->getVariableGroup()).mid(3),
+              (QStringList{"📋 A - 变量", "📋 B - 变量", "全局G变量 [G]", "📋 C - 变量"}));
+
+    ab->remove();
+    EXPECT_EQ(childTexts(manager->getConnectionGroup()), (QStringList{"B → C", "A → C", "C → A"}));
+    b->remove();
+    EXPECT_EQ(childTexts(manager->getNodeGroup()), (QStringList{"A", "C"}));
+    EXPECT_EQ(childTexts(manager->getConnectionGroup()), (QStringList{"A → C", "C → A"}));
+
+    QSignalSpy nodesGone(manager.get(), &ProjectManager::nodeRemoved);
+    QSignalSpy connectionsGone(manager.get(), &ProjectManager::connectionRemoved);
+    scene->clear();
+    EXPECT_EQ(nodesGone.count(), 2);
+    EXPECT_EQ(connectionsGone.count(), 2);
+    EXPECT_EQ(manager->getNodeCount(), 0);
+    EXPECT_EQ(manager->getConnectionCount(), 0);
+    EXPECT_EQ(manager->getNodeGroup()->childCount(), 0);
+    EXPECT_EQ(manager->getConnectionGroup()->childCount(), 0);
+    EXPECT_EQ(childTexts(manager->getVariableGroup()),
+              (QStringList{"变量总表", "所有变量", "全局变量管理", "全局G变量 [G]"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(manager->getNodeGroup()->text(0), "节点");
+    EXPECT_EQ(manager->getConnectionGroup()->text(0), "连接 (0)");
+    // The view's model holds the same: no row under the two groups.
+    const QAbstractItemModel* model = tree->model();
+    const QModelIndex root = model->index(0, 0);
+    EXPECT_EQ(model->rowCount(model->index(0, 0, root)), 0);
+    EXPECT_EQ(model->rowCount(model->index(1, 0, root)), 0);
+    // The tree takes the next project as the first.
+    auto d = makeNode("D");
+    connect(d, makeNode("E"));
+    EXPECT_EQ(childTexts(manager->getNodeGroup()), (QStringList{"D", "E"}));
+    EXPECT_EQ(childTexts(manager->getConnectionGroup()), (QStringList{"D → E"}));
+}
+
 TEST_F(TreeSyncTest, SelectingANodeMakesItCurrentAndAnnouncesIt)
 {
     follow();
