@@ -13,12 +13,15 @@
 //
 // Counters: the nodes and edges loaded, the repairs the load told, the
 // top-level widgets after the open and how many of them have a native
-// window (the window and its few menus, never one per node), and the peak
-// resident size of the process so far (the sizes run in ascending order).
+// window (the window and its few menus, never one per node), the cards
+// that made their content view, and the peak resident size of the process
+// so far (the sizes run in ascending order).
 #include "support/project_generator.h"
 
 #include "app/mainwindow.h"
 #include "bench_dialogs.h"
+#include "graph/node_graphics_node.h"
+#include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "variables/typed_variable_manager.h"
 
@@ -47,36 +50,63 @@ double peakRssMiB()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-// Opens a project of `shape` through File > Open, as often as the state
-// runs, and counts what the window shows of it.
-void openInWindow(benchmark::State& state, const projectgen::ProjectShape& shape)
+int contentViews(const Scene& scene)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("large_project.json"));
-    {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(QByteArray::fromStdString(projectgen::generateProject(shape)));
-    }
+    const QList<std::shared_ptr<Node>> nodes = scene.getNodes();
+    return int(std::count_if(nodes.cbegin(), nodes.cend(), [](const std::shared_ptr<Node>& node) {
+        return node->getGrNode() && node->getGrNode()->getContent();
+    }));
+}
 
+QString writeProject(const QTemporaryDir& dir, const projectgen::ProjectShape& shape)
+{
+    const QString path = dir.filePath(QStringLiteral("large_project.json"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray::fromStdString(projectgen::generateProject(shape)));
+    return path;
+}
+
+// The shown main window with the open dialog answering `path`.
+std::unique_ptr<MainWindow> shownWindow(const QString& path, std::shared_ptr<BenchDialogs>& dialogs)
+{
     auto window = std::make_unique<MainWindow>();
-    auto dialogs = std::make_shared<BenchDialogs>();
+    dialogs = std::make_shared<BenchDialogs>();
     dialogs->openPath = path;
     window->setUserDialogs(dialogs);
     window->resize(1600, 900);
     window->show();
     QCoreApplication::processEvents();
+    return window;
+}
 
-    for (auto _ : state) {
-        const int counted = window->byteCountBuilds();
-        window->openProject();
-        // The window answers once the queued work of the load is through,
-        // the status bar's byte count of the opened project included (it
-        // runs shortly after the load, on the event loop).
-        while (window->byteCountBuilds() == counted)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+// File > Open until the window answers again: the queued work of the load
+// is through, the status bar's byte count of the opened project included
+// (it runs shortly after the load, on the event loop), and so are the
+// paints of the cards in view with the content views they make.
+void openAndWait(MainWindow& window)
+{
+    const int counted = window.byteCountBuilds();
+    window.openProject();
+    while (window.byteCountBuilds() == counted)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    for (int made = -1; made != contentViews(*window.getScene());) {
+        made = contentViews(*window.getScene());
         QCoreApplication::processEvents();
     }
+}
+
+// Opens a project of `shape` through File > Open, as often as the state
+// runs, and counts what the window shows of it.
+void openInWindow(benchmark::State& state, const projectgen::ProjectShape& shape)
+{
+    QTemporaryDir dir;
+    const QString path = writeProject(dir, shape);
+    std::shared_ptr<BenchDialogs> dialogs;
+    std::unique_ptr<MainWindow> window = shownWindow(path, dialogs);
+
+    for (auto _ : state)
+        openAndWait(*window);
     // A load that repaired the file tells so in a warning of its own title;
     // only the error's means the project did not open.
     const bool refused = std::any_of(dialogs->asked.cbegin(), dialogs->asked.cend(), [](const QString& asked) {
@@ -96,6 +126,7 @@ void openInWindow(benchmark::State& state, const projectgen::ProjectShape& shape
     state.counters["top_level_widgets"] = double(topLevels.size());
     state.counters["native_windows"] =
         double(std::count_if(topLevels.begin(), topLevels.end(), [](QWidget* w) { return w->windowHandle() != nullptr; }));
+    state.counters["content_views"] = double(contentViews(*window->getScene()));
     state.counters["peak_rss_MiB"] = peakRssMiB();
     window.reset();
     QCoreApplication::processEvents();
@@ -145,6 +176,56 @@ void BM_OpenEdgesOnOneSocketPairInWindow(benchmark::State& state)
     openInWindow(state, edgeHeavyShape(100, int(state.range(0)), projectgen::EdgePlan::Shared));
 }
 
+// N nodes on one spot (a file without positions) against the same nodes
+// spread out: the cards lying under others must cost no more than cards
+// out of view.
+void BM_OpenNodesOnOneSpotInWindow(benchmark::State& state)
+{
+    projectgen::ProjectShape shape;
+    shape.nodes = int(state.range(0));
+    shape.edges = 0;
+    shape.withoutPositions = state.range(1) != 0;
+    openInWindow(state, shape);
+}
+
+// The first node's description one paragraph of N characters: the card
+// and the panels show what they can of it.
+void BM_OpenLongDescriptionInWindow(benchmark::State& state)
+{
+    projectgen::ProjectShape shape;
+    shape.nodes = 10;
+    shape.edges = 10;
+    shape.firstDescriptionLength = int(state.range(0));
+    openInWindow(state, shape);
+}
+
+// Closing a project of N copies of one edge between the same two sockets
+// (a file whose edge was copied over and over) with New and Discard, until
+// the window answers again; only the close is timed.
+void BM_CloseEdgesOnOneSocketPairInWindow(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    projectgen::ProjectShape shape = edgeHeavyShape(100, int(state.range(0)), projectgen::EdgePlan::Shared);
+    shape.edgesShareOneId = true;
+    std::shared_ptr<BenchDialogs> dialogs;
+    std::unique_ptr<MainWindow> window = shownWindow(writeProject(dir, shape), dialogs);
+    for (auto _ : state) {
+        state.PauseTiming();
+        openAndWait(*window);
+        if (window->getScene()->getEdges().size() != state.range(0)) {
+            state.SkipWithError("the project did not open");
+            return;
+        }
+        state.ResumeTiming();
+        window->newProject();
+        QCoreApplication::processEvents();
+    }
+    state.counters["edges_left"] = double(window->getScene()->getEdges().size());
+    state.counters["peak_rss_MiB"] = peakRssMiB();
+    window.reset();
+    QCoreApplication::processEvents();
+}
+
 // Each open after the first replaces the project the previous one opened,
 // as a user reopening a file does; the 1,000-node run is the base of the
 // ratio.
@@ -163,6 +244,20 @@ BENCHMARK(BM_OpenEdgesSharingOneIdInWindow)
     ->ArgNames({"edges", "one_pair"})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_OpenEdgesOnOneSocketPairInWindow)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// On one spot (1) or spread out (0), 2,000 and 10,000 nodes: the same time
+// and content views either way.
+BENCHMARK(BM_OpenNodesOnOneSpotInWindow)
+    ->ArgsProduct({{2000, 10000}, {0, 1}})
+    ->ArgNames({"nodes", "one_spot"})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// A description of 1 MiB and 10 MiB characters costs the open about what
+// an empty one does.
+BENCHMARK(BM_OpenLongDescriptionInWindow)
+    ->Arg(0)->Arg(1 << 20)->Arg(10 << 20)
+    ->ArgName("description_length")
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// Four times the edges should cost about four times as much.
+BENCHMARK(BM_CloseEdgesOnOneSocketPairInWindow)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -38,6 +38,12 @@ struct ProjectShape {
     int properties = 2;
     int states = 3;
     int actions = 2;
+    // Every node without "pos_x" and "pos_y", so that all of them lie on
+    // one spot, as in a file written by hand or by a script.
+    bool withoutPositions = false;
+    // The first node's description is one paragraph of words this many
+    // characters long (the others' stay empty).
+    int firstDescriptionLength = 0;
     // When set, the instruction of line `line` (from 0) of node `node` (from
     // 0), such as "[延时_数值模式_100]-->"; otherwise the lines cycle
     // through a few forms.
@@ -115,6 +121,17 @@ inline std::string detailLists(const ProjectShape& shape, int nodeIndex)
     return out;
 }
 
+// One paragraph of `length` characters: words and spaces, no line break.
+inline std::string paragraph(int length)
+{
+    static const std::string kWords = "conveyor belt moves the part to the sorting station ";
+    std::string text;
+    text.reserve(size_t(std::max(length, 0)));
+    while (int(text.size()) < length)
+        text += kWords.substr(0, size_t(length) - text.size());
+    return text;
+}
+
 inline std::string socket(std::uint32_t id, int index, int position, int type)
 {
     return "{\"id\":" + std::to_string(id) + ",\"index\":" + std::to_string(index) + ",\"position\":" +
@@ -138,9 +155,11 @@ inline std::string generateProject(const ProjectShape& shape)
             out += ',';
         const std::uint32_t base = socketBase(n);
         out += "{\"id\":" + std::to_string(n + 1) + ",\"title\":\"节点" + std::to_string(n + 1) +
-               "\",\"node_type\":\"FLOWCHART\",\"pos_x\":" + std::to_string((n % 50) * 400) +
-               ".0,\"pos_y\":" + std::to_string((n / 50) * 500) +
-               ".0,\"background_color\":\"#212121\",\"title_color\":\"#313131\",\"inputs\":[";
+               "\",\"node_type\":\"FLOWCHART\",";
+        if (!shape.withoutPositions)
+            out += "\"pos_x\":" + std::to_string((n % 50) * 400) + ".0,\"pos_y\":" + std::to_string((n / 50) * 500) +
+                   ".0,";
+        out += "\"background_color\":\"#212121\",\"title_color\":\"#313131\",\"inputs\":[";
         for (int i = 0; i < 2 + shape.userInputs; ++i) {
             if (i)
                 out += ',';
@@ -153,7 +172,8 @@ inline std::string generateProject(const ProjectShape& shape)
             out += detail::socket(base + std::uint32_t(2 + shape.userInputs + j), j, 3, 2);
         }
         out += "],\"Content\":{\"object_title\":\"节点" + std::to_string(n + 1) +
-               "\",\"description\":\"\"," + detail::detailLists(shape, n) + ",\"objects\":[],"
+               "\",\"description\":\"" + detail::paragraph(n == 0 ? shape.firstDescriptionLength : 0) +
+               "\"," + detail::detailLists(shape, n) + ",\"objects\":[],"
                "\"input_socket_count\":" + std::to_string(shape.userInputs) +
                ",\"output_socket_count\":" + std::to_string(shape.outputs) +
                ",\"editing_flag\":false,\"program_code\":\"";
