@@ -4,17 +4,20 @@
 #include "graph/node_graphics_edge.h"
 #include "graph/node_graphics_node.h"
 #include "graph/node_graphics_socket.h"
+#include "graph/node_title_item.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyleOptionGraphicsItem>
+#include <QTimer>
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -117,6 +120,15 @@ void FlowChartScene::gridLines(const QRectF& rect, QVector<QLine>& minor, QVecto
         (x % majorStep == 0 ? major : minor).append(QLine(x, top, x, bottom));
     for (int y = top - (top % m_gridSize); y < bottom; y += m_gridSize)
         (y % majorStep == 0 ? major : minor).append(QLine(left, y, right, y));
+}
+
+void FlowChartScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    QGraphicsScene::mouseReleaseEvent(event);
+    if (m_contentWaitsForRelease && !mouseGrabberItem()) {
+        m_contentWaitsForRelease = false;
+        noteCardShown(nullptr);
+    }
 }
 
 void FlowChartScene::drawBackground(QPainter* painter, const QRectF& rect)
@@ -345,6 +357,8 @@ void FlowChartScene::trackItem(QGraphicsItem* item)
     applyCulling(m_tracked.back());
     if (kind != Kind::Other)
         makeRoomFor(m_tracked.back().rect);
+    if (kind == Kind::Card)
+        cardPlaceChanged(item);
 }
 
 void FlowChartScene::untrackItem(QGraphicsItem* item)
@@ -356,6 +370,15 @@ void FlowChartScene::untrackItem(QGraphicsItem* item)
     // The last entry takes the place of the one that goes.
     const size_t index = found.value();
     m_trackedIndex.erase(found);
+    if (m_tracked[index].kind == Kind::Card) {
+        m_shownCards.remove(item);
+        m_placeChanged.remove(item);
+        // Drawn again wherever it goes; the cards it lay on are looked at again.
+        if (m_piles.isBuried(item))
+            leaveOutOfPainting(item, false);
+        m_piles.take(item);
+        cardPlaceChanged(nullptr);
+    }
     if (index + 1 != m_tracked.size()) {
         m_tracked[index] = m_tracked.back();
         m_trackedIndex[m_tracked[index].item] = index;
@@ -393,6 +416,8 @@ void FlowChartScene::trackedItemMoved(QGraphicsItem* item)
         applyCulling(entry);
     if (held)
         makeRoomFor(rect);
+    if (entry.kind == Kind::Card)
+        cardPlaceChanged(item);
 }
 
 void FlowChartScene::itemLookChanged(const QGraphicsItem* item)
@@ -402,8 +427,163 @@ void FlowChartScene::itemLookChanged(const QGraphicsItem* item)
         return;
     ++canvas->m_revision;
     const auto found = canvas->m_trackedIndex.constFind(item);
-    if (found != canvas->m_trackedIndex.cend())
-        canvas->m_tracked[found.value()].visible = item->isVisible();
+    if (found == canvas->m_trackedIndex.cend())
+        return;
+    Tracked& entry = canvas->m_tracked[found.value()];
+    entry.visible = item->isVisible();
+    if (entry.kind == Kind::Card)
+        canvas->cardPlaceChanged(item);
+}
+
+void FlowChartScene::noteCardShown(QGraphicsItem* card)
+{
+    if (card)
+        m_shownCards.insert(card);
+    if (m_contentLookDue)
+        return;
+    // Adding a content view changes the canvas, which a paint must not do.
+    m_contentLookDue = true;
+    QTimer::singleShot(0, this, &FlowChartScene::makeContentOfUncoveredCards);
+}
+
+namespace {
+
+// Whether what a child of a card other than a socket draws lies on the card.
+bool staysOnCard(const QGraphicsItem* child, const QRectF& card)
+{
+    // Asked of every card: a title is laid out only where it could be long
+    // enough to reach past the card.
+    if (const auto* title = dynamic_cast<const NodeTitleItem*>(child))
+        return card.contains(child->pos()) && title->endsWithin(card.bottom() - child->y());
+    return card.contains(child->mapRectToParent(child->boundingRect()));
+}
+
+// The card as the piles see it, or nothing where something of it besides
+// its sockets reaches past its own rectangle (a title of many lines): no
+// card lying on it would cover that.
+std::optional<CardPiles::Card> pileCardOf(const QDMGraphicsNode* card, const QRectF& rect, quint64 order)
+{
+    CardPiles::Card entry{card, {rect, 0, 0}, card->zValue(), order, 1};
+    double leastAlpha =
+        std::min(double(card->getTitleBackgroundColor().alphaF()), double(card->getBackgroundColor().alphaF()));
+    const QRectF own = card->boundingRect();
+    size_t socketPlaces = 0;
+    for (const QGraphicsItem* child : card->childItems()) {
+        if (const auto* socket = dynamic_cast<const QDMGraphicsSocket*>(child)) {
+            ++entry.place.sockets;
+            socketPlaces = qHashMulti(socketPlaces, child->x(), child->y());
+            leastAlpha = std::min(leastAlpha, double(socket->fillColor().alphaF()));
+        } else if (!staysOnCard(child, own)) {
+            return std::nullopt;
+        }
+    }
+    entry.place.socketPlaces = socketPlaces;
+    entry.letThrough = 1 - leastAlpha;
+    return entry;
+}
+
+} // namespace
+
+void FlowChartScene::leaveOutOfPainting(QGraphicsItem* card, bool out)
+{
+    // Qt's painting passes over an item without contents, and over one
+    // without children too at once, without asking where it lies (which
+    // would lay out the card's title); hit tests, the rubber band and
+    // selection still find it. Every child of a card draws something.
+    card->setFlag(QGraphicsItem::ItemHasNoContents, out);
+    for (QGraphicsItem* child : card->childItems())
+        child->setFlag(QGraphicsItem::ItemHasNoContents, out);
+}
+
+void FlowChartScene::cardPlaceChanged(const QGraphicsItem* card)
+{
+    if (card)
+        m_placeChanged.insert(card);
+    if (m_pileLookDue)
+        return;
+    m_pileLookDue = true;
+    // Queued behind the changes of this pass, ahead of the paint they ask for.
+    QTimer::singleShot(0, this, &FlowChartScene::settlePiles);
+}
+
+void FlowChartScene::settlePiles()
+{
+    if (!m_pileLookDue)
+        return;
+    m_pileLookDue = false;
+    for (const QGraphicsItem* item : std::as_const(m_placeChanged)) {
+        const auto found = m_trackedIndex.constFind(item);
+        if (found == m_trackedIndex.cend())
+            continue;
+        const Tracked& entry = m_tracked[found.value()];
+        const std::optional<CardPiles::Card> card =
+            entry.visible ? pileCardOf(static_cast<const QDMGraphicsNode*>(item), entry.rect, entry.order)
+                          : std::nullopt;
+        if (card)
+            m_piles.put(*card);
+        else
+            m_piles.take(item);
+    }
+    m_placeChanged.clear();
+    for (const auto& [id, buried] : m_piles.settle()) {
+        const auto found = m_trackedIndex.constFind(static_cast<const QGraphicsItem*>(id));
+        if (found == m_trackedIndex.cend())
+            continue;
+        leaveOutOfPainting(m_tracked[found.value()].item, buried);
+    }
+}
+
+void FlowChartScene::makeContentOfUncoveredCards()
+{
+    m_contentLookDue = false;
+    // A view embedded while the mouse is held takes the mouse from the card
+    // being dragged (a drag uncovers the cards it lay on): the views wait
+    // for the release.
+    if (mouseGrabberItem()) {
+        m_contentWaitsForRelease = true;
+        return;
+    }
+    std::vector<const Tracked*> shown;
+    shown.reserve(size_t(m_shownCards.size()));
+    bool someWithout = false;
+    for (const QGraphicsItem* item : std::as_const(m_shownCards)) {
+        const auto found = m_trackedIndex.constFind(item);
+        if (found == m_trackedIndex.cend())
+            continue;
+        const Tracked& entry = m_tracked[found.value()];
+        // Hidden or left out since it was painted: it covers nothing now.
+        if (entry.kind != Kind::Card || !entry.visible || entry.culled)
+            continue;
+        shown.push_back(&entry);
+        someWithout = someWithout || !static_cast<const QDMGraphicsNode*>(entry.item)->getContentWidget();
+    }
+    m_shownCards.clear();
+    if (!someWithout)
+        return;
+    // Every card over a painted one was painted with it: it reaches the same
+    // exposed area. From the top of the stack down, a card's panel is
+    // covered where it lies inside a card above it; a card inside another
+    // covers nothing more than that one, so it is not kept to compare with.
+    std::sort(shown.begin(), shown.end(), [](const Tracked* a, const Tracked* b) {
+        const qreal za = a->item->zValue();
+        const qreal zb = b->item->zValue();
+        return za != zb ? za > zb : a->order > b->order;
+    });
+    std::vector<QRectF> above;
+    const auto inside = [&above](const QRectF& rect) {
+        return std::any_of(above.cbegin(), above.cend(), [&rect](const QRectF& r) { return r.contains(rect); });
+    };
+    std::vector<QDMGraphicsNode*> uncovered;
+    for (const Tracked* entry : shown) {
+        auto* card = static_cast<QDMGraphicsNode*>(entry->item);
+        // Cards are only ever moved on the canvas, never turned or scaled.
+        if (!card->getContentWidget() && !inside(card->contentRect().translated(entry->at)))
+            uncovered.push_back(card);
+        if (!inside(entry->rect))
+            above.push_back(entry->rect);
+    }
+    for (QDMGraphicsNode* card : uncovered)
+        card->initContent();
 }
 
 bool FlowChartScene::isCulled(const QGraphicsItem* item) const

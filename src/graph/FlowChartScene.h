@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graph/card_piles.h"
 #include "graph/node_graphics_edge.h"
 
 #include <QGraphicsScene>
@@ -81,6 +82,22 @@ public:
     // pen, selection, shown or hidden).
     static void itemLookChanged(const QGraphicsItem* item);
 
+    // A card painted readable tells the canvas so. Once the paints of this
+    // pass are through, the canvas makes the content views of the cards so
+    // painted whose panel no card stacked above them covers: a panel under
+    // another card is not seen, and the cards of a file without positions
+    // all lie on one spot, where each would otherwise make its view.
+    void noteCardShown(QGraphicsItem* card);
+    // Whether the card lies so deep in a pile of cards on one spot that it
+    // cannot be seen, and is left out of painting (see CardPiles); it is
+    // still hit, selected and moved like any other.
+    bool isBuried(const QGraphicsItem* card) const { return m_piles.isBuried(card); }
+    // Looks at the piles of the cards that arrived, moved or changed since
+    // the last look; nothing when none did. It runs on the next pass of the
+    // event loop after a change, and the views run it before they paint, so
+    // that a card put on a pile is never drawn before it is buried.
+    void settlePiles();
+
     // Brings the drawn area up to what the shown views see; `extra` (scene
     // coordinates) is kept drawn as well, e.g. a rubber band reaching past
     // the viewport. Cheap while the views stay inside the last area.
@@ -143,6 +160,7 @@ public:
 protected:
     // The grid, then the edges.
     void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
     enum class Kind { Card, Edge, Other };
@@ -167,6 +185,11 @@ private:
     std::vector<const Tracked*> edgesReaching(const QRectF& rect) const;
     void fitLooseChunks();
     void cullMembersOf(CanvasChunk* chunk);
+    void makeContentOfUncoveredCards();
+    // A card arrived, moved or changed: its pile is looked at again on the
+    // next pass of the event loop, before the next paint.
+    void cardPlaceChanged(const QGraphicsItem* card);
+    static void leaveOutOfPainting(QGraphicsItem* card, bool out);
 
     std::shared_ptr<Scene> m_scene;
     QPen m_minorPen;
@@ -185,4 +208,10 @@ private:
     QSet<CanvasChunk*> m_looseChunks;     // grown by members' moves since they were last fitted
     CanvasChunk* m_openChunk[2] = {nullptr, nullptr};   // the newest of cards and of edges
     QRectF m_drawnArea;   // null while nothing is culled (no view has shown the canvas yet)
+    QSet<const QGraphicsItem*> m_shownCards;   // painted readable since the last look at them
+    bool m_contentLookDue = false;
+    bool m_contentWaitsForRelease = false;
+    CardPiles m_piles;
+    QSet<const QGraphicsItem*> m_placeChanged;   // cards whose pile is to be looked at again
+    bool m_pileLookDue = false;
 };

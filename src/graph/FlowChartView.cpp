@@ -164,11 +164,13 @@ void FlowChartView::updateDrawnArea(const QRectF& extra)
 void FlowChartView::paintEvent(QPaintEvent* event)
 {
     updateDrawnArea();
+    auto* canvas = qobject_cast<FlowChartScene*>(scene());
+    if (canvas)
+        canvas->settlePiles();
     if (!scene() || !scene()->backgroundBrush().isOpaque()) {
         QPainter painter(viewport());
         painter.fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
     }
-    auto* canvas = qobject_cast<FlowChartScene*>(scene());
     if (!canvas || !isFarOut()) {
         m_drawingEdges = canvas != nullptr;
         m_paintedRegion = event->region();

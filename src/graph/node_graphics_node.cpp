@@ -267,6 +267,8 @@ QVariant QDMGraphicsNode::itemChange(GraphicsItemChange change, const QVariant& 
         break;
     case ItemSelectedHasChanged:
     case ItemVisibleHasChanged:
+    case ItemChildAddedChange:   // sockets come and go
+    case ItemChildRemovedChange:
         FlowChartScene::itemLookChanged(this);
         break;
     default:
@@ -298,8 +300,8 @@ void QDMGraphicsNode::initContent()
     }
     m_contentWidget = widget;
     m_proxy = new QGraphicsProxyWidget(this);
-    widget->setGeometry(int(m_edgeSize), int(m_titleHeight + m_edgeSize), int(m_width - 2 * m_edgeSize),
-                        int(m_height - 2 * m_edgeSize - m_titleHeight));
+    const QRectF panel = contentRect();
+    widget->setGeometry(int(panel.x()), int(panel.y()), int(panel.width()), int(panel.height()));
     m_proxy->setFlag(QGraphicsItem::ItemIsFocusable);
     m_proxy->setWidget(widget);
     // The content stands before the sockets among the card's children (they
@@ -327,6 +329,12 @@ bool QDMGraphicsNode::contentDrawnFromPicture() const
     return m_panelEffect && m_panelEffect->drawnFromPicture();
 }
 
+QRectF QDMGraphicsNode::contentRect() const
+{
+    return QRectF(m_edgeSize, m_titleHeight + m_edgeSize, m_width - 2 * m_edgeSize,
+                  m_height - 2 * m_edgeSize - m_titleHeight);
+}
+
 INodeContent* QDMGraphicsNode::getContent() const
 {
     return m_contentWidget ? m_content : nullptr;
@@ -334,10 +342,19 @@ INodeContent* QDMGraphicsNode::getContent() const
 
 void QDMGraphicsNode::requestContentView()
 {
+    if (!Node::contentFactory() || !scene())
+        return;
+    // On the canvas the card is one of the cards shown by this paint, some
+    // of which may lie over it: the canvas makes the views of those that
+    // show their panel once the paint is through.
+    if (auto* canvas = qobject_cast<FlowChartScene*>(scene())) {
+        canvas->noteCardShown(this);
+        return;
+    }
     // Made after this paint, not inside it: adding the proxy changes the
     // scene, which painting must not do. The node is held weakly, as the
     // card may be gone by then.
-    if (m_contentRequested || m_contentWidget || !Node::contentFactory() || !scene())
+    if (m_contentRequested || m_contentWidget)
         return;
     m_contentRequested = true;
     QTimer::singleShot(0, scene(), [weakNode = node]() {
@@ -357,6 +374,8 @@ void QDMGraphicsNode::updateTitle(const QString& title)
     m_title = title;
     if (m_titleItem)
         m_titleItem->setText(title);
+    // A title of many lines reaches past the card.
+    FlowChartScene::itemLookChanged(this);
 }
 
 void QDMGraphicsNode::setBackgroundColor(const QColor& color)

@@ -37,9 +37,12 @@ public:
 
     void initTitle(const QString& title);
     // Makes and embeds the view of the node's content, once; the card asks
-    // for it when first painted readable on screen, a higher layer through
+    // for it when first painted readable on screen where no card lies over
+    // its panel (FlowChartScene::noteCardShown), a higher layer through
     // Node::getContentWidget.
     void initContent();
+    // Where the content panel sits on the card (item coordinates).
+    QRectF contentRect() const;
     void initUI();
     QString getTitle() const;
     void updateTitle(const QString& title);

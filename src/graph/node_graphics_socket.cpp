@@ -1,6 +1,7 @@
 #include "graph/item_retirement.h"
 #include "graph/node_graphics_socket.h"
 
+#include "graph/FlowChartScene.h"
 #include "graph/node_graphics_node.h"
 
 #include "graph/paint_strips.h"
@@ -103,6 +104,7 @@ QDMGraphicsSocket::QDMGraphicsSocket(std::weak_ptr<Socket> socket, SOCKETTYPE ty
       m_socket(std::move(socket))
 {
     m_pen.setWidthF(m_outlineWidth);
+    setFlag(QGraphicsItem::ItemSendsGeometryChanges);
 }
 
 QDMGraphicsSocket::QDMGraphicsSocket(std::weak_ptr<Socket> socket, QGraphicsItem* parent)
@@ -110,6 +112,7 @@ QDMGraphicsSocket::QDMGraphicsSocket(std::weak_ptr<Socket> socket, QGraphicsItem
       m_socket(std::move(socket))
 {
     m_pen.setWidthF(m_outlineWidth);
+    setFlag(QGraphicsItem::ItemSendsGeometryChanges);
 }
 
 QDMGraphicsSocket::~QDMGraphicsSocket()
@@ -130,6 +133,13 @@ void QDMGraphicsSocket::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     const int r = int(m_radius);
     if (!drawSocketPicture(painter, r, m_brush, m_pen))
         drawSocketShape(painter, r, m_brush, m_pen);
+}
+
+QVariant QDMGraphicsSocket::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemPositionHasChanged && parentItem())
+        FlowChartScene::itemLookChanged(parentItem());
+    return QGraphicsItem::itemChange(change, value);
 }
 
 void QDMGraphicsSocket::setToolTip(const QString& text)

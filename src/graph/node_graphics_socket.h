@@ -29,6 +29,8 @@ public:
     static QColor colorForType(int type);
 
 protected:
+    // A socket that moves on its card changes how the card is drawn.
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:

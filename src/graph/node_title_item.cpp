@@ -2,6 +2,7 @@
 
 #include "graph/node_graphics_node.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLine>
 #include <QTextOption>
@@ -52,6 +53,18 @@ QRectF NodeTitleItem::boundingRect() const
 {
     layout();
     return QRectF(0, 0, m_width, m_textHeight + 2 * kMargin);
+}
+
+bool NodeTitleItem::endsWithin(qreal height) const
+{
+    if (!m_layout) {
+        // Each line holds one character at least; a line separator starts
+        // one more line.
+        const qreal longest = (m_text.size() + 1) * QFontMetricsF(m_font).lineSpacing() + 2 * kMargin;
+        if (longest <= height)
+            return true;
+    }
+    return boundingRect().height() <= height;
 }
 
 void NodeTitleItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)

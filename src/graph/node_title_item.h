@@ -26,6 +26,9 @@ public:
     QFont font() const { return m_font; }
 
     QRectF boundingRect() const override;
+    // Whether the text, however it wraps, ends within `height` of the
+    // item's top; a text too short to reach that far is not laid out for it.
+    bool endsWithin(qreal height) const;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // The margin a plain-text document keeps around its text.
