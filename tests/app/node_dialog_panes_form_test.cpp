@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QTabWidget>
 
+#include <ostream>
+
 namespace {
 
 #define S QStringLiteral
@@ -24,6 +26,12 @@ struct PaneControl {
     const char* style;
     int fixedHeight;  // 0: none
 };
+
+// A failing row names its control, not the bytes of the case.
+void PrintTo(const PaneControl& c, std::ostream* out)
+{
+    *out << c.text;
+}
 
 const char kButtonStyle[] =
     "QPushButton {   background-color: %1;   color: white;   border: none;   padding: 8px 20px;   border-radius: 5px;   "
