@@ -16,10 +16,12 @@ namespace targetchecks {
 
 namespace {
 
-// Where a checked line stands: its thread and frame.
+// Where a checked line stands: its thread and frame, and the line as the
+// encoder reads it.
 struct LinePlace {
     int thread = 0;
     int frame = 0;
+    QString encoded;
 };
 
 int intOrZero(const QString& text)
@@ -38,7 +40,7 @@ std::optional<LinePlace> jumpLine(const QString& line)
     ParsedLine bare = parsed;
     if (!bare.matchForm(jumpFamily().bare) || bare.rest().isEmpty())
         return std::nullopt;
-    return LinePlace{intOrZero(parsed.threadText().toString()), intOrZero(parsed.frameText().toString())};
+    return LinePlace{intOrZero(parsed.threadText().toString()), intOrZero(parsed.frameText().toString()), line};
 }
 
 // A condition line with its signal, branch word and target, from the
@@ -48,13 +50,18 @@ std::optional<LinePlace> conditionLine(const QString& line)
 {
     const ParsedLine parsed(line);
     if (completeConditionTarget(parsed))
-        return LinePlace{intOrZero(parsed.threadText().toString()), intOrZero(parsed.frameText().toString())};
+        return LinePlace{intOrZero(parsed.threadText().toString()), intOrZero(parsed.frameText().toString()), line};
     static const QRegularExpression older(QStringLiteral(
         "^([^[]+)\\[(\\d+)_(\\d+)_条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s]+)\\s*\\\\n\\s*([^[]+)-->"));
     const QRegularExpressionMatch match = older.match(line);
-    if (match.hasMatch())
-        return LinePlace{intOrZero(match.captured(2)), intOrZero(match.captured(3))};
-    return std::nullopt;
+    if (!match.hasMatch())
+        return std::nullopt;
+    // The encoder reads the current notation only: the older line is
+    // checked as the same condition written that way.
+    const QString current = QStringLiteral("%1%2_%3[条件_%4]-->|%5|%6-->")
+                                .arg(match.captured(1), match.captured(2), match.captured(3), match.captured(4),
+                                     match.captured(5), match.captured(6));
+    return LinePlace{intOrZero(match.captured(2)), intOrZero(match.captured(3)), current};
 }
 
 // The two checks differ only in what they look for and what they say.
@@ -80,11 +87,11 @@ const TargetCheck& conditionCheck()
     return check;
 }
 
-// A target leads somewhere only when the encoder resolved it to a frame
-// other than 0 and some line of the same thread carries that frame: an
-// explicit F<n> is taken at its word by the encoder, so that it still has to
-// be looked up, and a refused line has no target at all.
-bool leadsSomewhere(const TargetCheck& check, const QString& line, int thread, InstructionEncoder& encoder)
+// A target leads somewhere when the encoder resolves it to a frame other
+// than 0: an explicit F<n> at its word, a line head through the heads of its
+// thread. Whether a frame given as F<n> exists is compile's to tell, so such
+// a line is stored and compile marks it; a refused line has no target at all.
+bool leadsSomewhere(const TargetCheck& check, const QString& line, InstructionEncoder& encoder)
 {
     const QString code = encoder.encodeInstructionToNumeric(line);
     if (code.isEmpty())
@@ -92,10 +99,7 @@ bool leadsSomewhere(const TargetCheck& check, const QString& line, int thread, I
     const QStringList fields = code.split(QLatin1Char(','));
     if (fields.size() < check.minimumFields)
         return false;
-    const int target = intOrZero(check.targetIsLastField ? fields.last() : fields.at(4));
-    if (target == 0)
-        return false;
-    return !encoder.findNodeHeadByFrameNumber(thread, target).isEmpty();
+    return intOrZero(check.targetIsLastField ? fields.last() : fields.at(4)) != 0;
 }
 
 QStringList run(const TargetCheck& check, const QString& program, InstructionEncoder& encoder,
@@ -114,7 +118,7 @@ QStringList run(const TargetCheck& check, const QString& program, InstructionEnc
         const std::optional<LinePlace> place = check.lineOf(line);
         if (!place)
             continue;
-        if (leadsSomewhere(check, line, place->thread, encoder))
+        if (leadsSomewhere(check, place->encoded, encoder))
             continue;
         messages << QString::fromUtf8(check.message).arg(place->thread).arg(place->frame);
         if (lines)

@@ -313,13 +313,14 @@ struct ReaderCase {
 void PrintTo(const ReaderCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
 // A line no check passes; a line the image holds; the same wrong line with
-// a jump to a frame the thread lacks, which the dialog's write-back refuses.
+// a jump to a name no line head of the thread carries, which the dialog's
+// write-back refuses.
 const char* const kWrongLine = "L1_7[胡乱]-->";
 const char* const kImageLine = "L1_7[触发_DO0.1_通]-->";
-const char* const kRefusedEdit = "L1_7[胡乱]-->\nL1_8[跳转]-->F9";
-// A condition whose target frame the thread lacks: the checker passes it,
-// the dialog's write-back refuses it.
-const char* const kRefusedCondition = "L1_7[条件_DI0.1]-->|通|F11-->";
+const char* const kRefusedEdit = "L1_7[胡乱]-->\nL1_8[跳转]-->无此帧";
+// A condition to frame 0: the checker passes it, the dialog's write-back
+// refuses it.
+const char* const kRefusedCondition = "L1_7[条件_DI0.1]-->|通|F0-->";
 
 class PendingEditReaderTest : public MainWindowNodeEditorTest, public ::testing::WithParamInterface<ReaderCase> {
 public:
@@ -539,18 +540,21 @@ INSTANTIATE_TEST_SUITE_P(
                    [](PendingEditReaderTest& t) { t.dialog->compileAction()->trigger(); },
                    [](PendingEditReaderTest& t) {
                        t.expectCompiledAsShown("warning|编译|当前节点编译检查完成，发现指令检查未通过的行，详情请查看日志",
-                                               {S("L1_7[胡乱]-->"), S("L1_8[跳转]-->F9")});
+                                               {S("L1_7[胡乱]-->"), S("L1_8[跳转]-->无此帧")});
                    }},
-        // The jump's frame is looked for in the program shown, not in the
-        // one stored, which still has it.
+        // The jump's frame is looked for in the program shown, which the
+        // write-back stores before compile reads it, not in the one stored
+        // before, which still had it.
         ReaderCase{"compile, a jump to a frame the edit took out", "L1_7[跳转]-->F5",
                    [](PendingEditReaderTest& t) {
                        t.removeLine(S("L1_5[触发_DO0.0_断]-->"));
                        t.window->compileProgram();
                    },
                    [](PendingEditReaderTest& t) {
-                       t.expectCompiledAsShown("warning|编译|编译检查完成，发现指令检查未通过的行，详情请查看日志",
-                                               {S("L1_7[跳转]-->F5")});
+                       EXPECT_EQ(t.dialogs->askedOf(S("warning")),
+                                 QStringList{S("warning|编译|编译检查完成，发现指令检查未通过的行，详情请查看日志")});
+                       EXPECT_EQ(t.markedLines(), QStringList{S("L1_7[跳转]-->F5")});
+                       EXPECT_EQ(t.window->getScene()->getNodes().first()->content().programCode(), t.shown());
                    }},
         ReaderCase{"save", kWrongLine, [](PendingEditReaderTest& t) { t.window->saveProject(); },
                    [](PendingEditReaderTest& t) { t.expectFileHoldsTheProgramShown(t.projectPath); }},

@@ -50,10 +50,12 @@ struct RefusedEdit {
 void PrintTo(const RefusedEdit& e, std::ostream* out) { testsupport::printCaseName(out, e.what); }
 
 const RefusedEdit kEdits[] = {
-    {"condition", "L1_7[条件_DI0.1]-->|通|F11-->", kConditionReason, false, "程序代码"},
-    {"condition and title", "L1_7[条件_DI0.1]-->|通|F11-->", kConditionReason, true, "标题、程序代码"},
-    {"jump", "L1_7[跳转]-->F99", kJumpReason, false, "程序代码"},
-    {"jump and title", "L1_7[跳转]-->F99", kJumpReason, true, "标题、程序代码"},
+    // A condition to frame 0, which compile's line check accepts, and a jump
+    // to a name no line head of its thread carries.
+    {"condition", "L1_7[条件_DI0.1]-->|通|F0-->", kConditionReason, false, "程序代码"},
+    {"condition and title", "L1_7[条件_DI0.1]-->|通|F0-->", kConditionReason, true, "标题、程序代码"},
+    {"jump", "L1_7[跳转]-->无此帧", kJumpReason, false, "程序代码"},
+    {"jump and title", "L1_7[跳转]-->无此帧", kJumpReason, true, "标题、程序代码"},
 };
 
 // The conveyor example opened from a file of its own, 传送带's dialog open
@@ -306,7 +308,7 @@ TEST_F(RefusedEditFixture, AMendedEditIsSavedAsAnyOther)
     dialogs->asked.clear();
 
     QString program = dialog->programEdit()->toPlainText();
-    dialog->programEdit()->setPlainText(program.replace(S("F11"), S("F4")));
+    dialog->programEdit()->setPlainText(program.replace(S("|通|F0-->"), S("|通|F4-->")));
     {
         testsupport::LogCapture quiet;
         window->saveProject();

@@ -81,7 +81,7 @@ QWidget* widgetOf(NodeEditDialog* dialog, Target target)
 
 // A program whose jump has no target: 确定 refuses it with a box, 取消
 // leaves without a word, so the two buttons tell apart by what is asked.
-const char* const kDanglingJump = "L1_2[跳转]-->F7";
+const char* const kDanglingJump = "L1_2[跳转]-->F0";
 
 class EditDialogEnterTest : public EditDialogFixture, public ::testing::WithParamInterface<EnterCase> {};
 

@@ -223,7 +223,7 @@ TEST_F(NodeEditDialogTest, DanglingTargetsAreRefusedAndNothingIsWritten)
         const char* program;
         const char* text;
     } cases[] = {
-        {"L1_2[跳转]-->F7",
+        {"L1_2[跳转]-->F0",
          "跳转指令验证失败：\n\n线程 1 中的跳转指令（帧号 2）没有对应的跳转目标\n\n请确保所有跳转指令都有对应的目标状态或动作。"},
         {"L1_5[条件_DI0.3]-->|通|报警-->",
          "条件指令验证失败：\n\n线程 1 内的条件指令（帧号 5）没有对应的跳转目标\n\n请确保所有条件指令都有对应的目标状态或动作。"},
@@ -282,7 +282,7 @@ TEST_F(NodeEditDialogTest, OkChecksTheTargetsAlsoWhenNothingChanged)
     } cases[] = {
         {"L1_7[跳转]-->F0",
          "跳转指令验证失败：\n\n线程 1 中的跳转指令（帧号 7）没有对应的跳转目标\n\n请确保所有跳转指令都有对应的目标状态或动作。"},
-        {"L1_5[条件_DI0.3]-->|通|F3-->",
+        {"L1_5[条件_DI0.3]-->|通|F0-->",
          "条件指令验证失败：\n\n线程 1 内的条件指令（帧号 5）没有对应的跳转目标\n\n请确保所有条件指令都有对应的目标状态或动作。"},
         {"运行[1_9_状态]-->\nL1_2[跳转]-->F9", ""},
     };

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The auto-save refuses a dangling target without a word; so does
         // the read.
         PendingCase{"a jump without its target",
-                    [](NodeEditDialog& d) { d.programEdit()->setPlainText(S("L1_2[跳转]-->F7")); }, kStored, false},
+                    [](NodeEditDialog& d) { d.programEdit()->setPlainText(S("L1_2[跳转]-->F0")); }, kStored, false},
         // Hidden, the auto-save writes nothing.
         PendingCase{"a line typed, then hidden",
                     [](NodeEditDialog& d) {
@@ -89,9 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- what a dialog holds back ------------------------------------------------
 
-const char* const kJumpF7 =
+const char* const kJumpF0 =
     "跳转指令验证失败：\n\n线程 1 中的跳转指令（帧号 2）没有对应的跳转目标\n\n请确保所有跳转指令都有对应的目标状态或动作。";
-const char* const kConditionF9 =
+const char* const kConditionF0 =
     "条件指令验证失败：\n\n线程 1 内的条件指令（帧号 3）没有对应的跳转目标\n\n请确保所有条件指令都有对应的目标状态或动作。";
 
 struct HeldCase {
@@ -154,28 +154,28 @@ INSTANTIATE_TEST_SUITE_P(
     Dialog, HeldEditsTest,
     ::testing::Values(
         HeldCase{"a jump without its target", kStored,
-                 [](NodeEditDialog& d) { d.programEdit()->setPlainText(S("运行[1_1_状态]-->\nL1_2[跳转]-->F7")); },
-                 {S("程序代码")}, kJumpF7, {1}},
+                 [](NodeEditDialog& d) { d.programEdit()->setPlainText(S("运行[1_1_状态]-->\nL1_2[跳转]-->F0")); },
+                 {S("程序代码")}, kJumpF0, {1}},
         HeldCase{"a condition without its target and a title",
                  kStored,
                  [](NodeEditDialog& d) {
                      d.titleEdit()->setText(S("水阀"));
-                     d.programEdit()->setPlainText(S("运行[1_1_状态]-->\n\nL1_3[条件_DI0.0]-->|通|F9-->"));
+                     d.programEdit()->setPlainText(S("运行[1_1_状态]-->\n\nL1_3[条件_DI0.0]-->|通|F0-->"));
                  },
-                 {S("标题"), S("程序代码")}, kConditionF9, {2}},
+                 {S("标题"), S("程序代码")}, kConditionF0, {2}},
         HeldCase{"a property added beside a jump without its target", kStored,
                  [](NodeEditDialog& d) {
                      d.addPropertyItem();
-                     d.programEdit()->setPlainText(S("运行[1_1_状态]-->\nL1_2[跳转]-->F7"));
+                     d.programEdit()->setPlainText(S("运行[1_1_状态]-->\nL1_2[跳转]-->F0"));
                  },
-                 {S("程序代码"), S("属性")}, kJumpF7, {1}},
+                 {S("程序代码"), S("属性")}, kJumpF0, {1}},
         // The stored program is the node's own; what is held back is the title.
-        HeldCase{"a title over a stored jump without its target", "运行[1_1_状态]-->\nL1_2[跳转]-->F7",
-                 [](NodeEditDialog& d) { d.titleEdit()->setText(S("水阀")); }, {S("标题")}, kJumpF7, {1}},
+        HeldCase{"a title over a stored jump without its target", "运行[1_1_状态]-->\nL1_2[跳转]-->F0",
+                 [](NodeEditDialog& d) { d.titleEdit()->setText(S("水阀")); }, {S("标题")}, kJumpF0, {1}},
         HeldCase{"a jump that leads somewhere", kStored,
                  [](NodeEditDialog& d) { d.programEdit()->setPlainText(S("运行[1_1_状态]-->\nL1_2[跳转]-->F1")); },
                  {}, "", {}},
-        HeldCase{"a stored jump without its target, nothing edited", "运行[1_1_状态]-->\nL1_2[跳转]-->F7",
+        HeldCase{"a stored jump without its target, nothing edited", "运行[1_1_状态]-->\nL1_2[跳转]-->F0",
                  [](NodeEditDialog&) {}, {}, "", {}}));
 
 // The dialog of a node of another document keeps its edits waiting.

@@ -50,21 +50,24 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"empty", "", {}, {}},
         TargetCase{"jump to F0", "L1_1[跳转]-->F0", {jumpMessage(1, 1)}, {}},
         TargetCase{"jump to an existing frame", "运行[1_9_状态]-->\nL1_2[跳转]-->F9", {}, {}},
-        TargetCase{"jump to a frame no line has", "运行[1_9_状态]-->\nL1_2[跳转]-->F5", {jumpMessage(1, 2)}, {}},
-        TargetCase{"frame only in another thread", "运行[2_9_状态]-->\nL1_2[跳转]-->F9", {jumpMessage(1, 2)}, {}},
+        // A frame given as F<n> leads to frame n: whether the thread has it
+        // is compile's to tell, so the line is stored.
+        TargetCase{"jump to a frame no line has", "运行[1_9_状态]-->\nL1_2[跳转]-->F5", {}, {}},
+        TargetCase{"frame only in another thread", "运行[2_9_状态]-->\nL1_2[跳转]-->F9", {}, {}},
         TargetCase{"jump to a head of its thread", "运行[1_9_状态]-->\nL1_2[跳转]-->运行", {}, {}},
         TargetCase{"jump to an unknown name", "运行[1_9_状态]-->\nL1_2[跳转]-->停止", {jumpMessage(1, 2)}, {}},
         TargetCase{"head of another thread", "运行[2_9_状态]-->\nL1_2[跳转]-->运行", {jumpMessage(1, 2)}, {}},
         TargetCase{"commented out", "// L1_2[跳转]-->F0\n-----L1_3[跳转]-->F0\n  ", {}, {}},
         TargetCase{"text after the comment marker", "运行[1_9_状态]-->\nL1_2[跳转]-->F9 -----F0", {}, {}},
-        TargetCase{"two offenders in order", "L1_4[跳转]-->F0\n运行[1_9_状态]-->\nL2_7[跳转]-->F9",
+        TargetCase{"two offenders in order", "L1_4[跳转]-->F0\n运行[1_9_状态]-->\nL2_7[跳转]-->停止",
                    {jumpMessage(1, 4), jumpMessage(2, 7)}, {}},
         TargetCase{"condition to an existing frame", "运行[1_3_状态]-->\nL1_5[条件_DI0.3]-->|通|F3-->", {}, {}},
-        TargetCase{"condition to a missing frame", "L1_5[条件_DI0.3]-->|通|F3-->", {}, {conditionMessage(1, 5)}},
+        TargetCase{"condition to a missing frame", "L1_5[条件_DI0.3]-->|通|F3-->", {}, {}},
+        TargetCase{"condition to F0", "L1_5[条件_DI0.3]-->|通|F0-->", {}, {conditionMessage(1, 5)}},
         TargetCase{"condition to a head", "运行[1_9_状态]-->\nL1_5[条件_DI0.3]-->|通|运行-->", {}, {}},
         TargetCase{"condition to an unknown head", "运行[1_9_状态]-->\nL1_5[条件_DI0.3]-->|通|停止-->", {},
                    {conditionMessage(1, 5)}},
-        TargetCase{"older condition form", "运行[1_9_状态]-->\nL[1_6_条件_DI0.3]-->|通|停止 \\n L1-->", {},
+        TargetCase{"older condition form", "运行[1_9_状态]-->\nL[1_6_条件_DI0.3]-->|通|停止 \\n 停止-->", {},
                    {conditionMessage(1, 6)}},
         TargetCase{"older condition form that resolves", "运行[1_9_状态]-->\nL[1_6_条件_DI0.3]-->|通|运行 \\n L1-->",
                    {}, {}},
@@ -78,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TargetCheckLines, EachComplaintNamesItsLine)
 {
     auto node = std::make_shared<FixtureNode>();
-    node->program = S("L1_4[跳转]-->F0\n// L1_5[跳转]-->F0\n\n运行[1_9_状态]-->\nL1_6[条件_DI0.3]-->|通|F3-->\n"
-                      "L2_7[跳转]-->F9");
+    node->program = S("L1_4[跳转]-->F0\n// L1_5[跳转]-->F0\n\n运行[1_9_状态]-->\nL1_6[条件_DI0.3]-->|通|F0-->\n"
+                      "L2_7[跳转]-->停止");
     InstructionEncoder encoder;
     encoder.setNodeSource(node);
     QList<int> jumpLines;
