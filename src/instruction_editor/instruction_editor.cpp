@@ -57,6 +57,7 @@
 #include "instruction_editor/section_header_dialog.h"
 #include "language/section_lines.h"
 #include "language/section_structure.h"
+#include "instruction_editor/editor_message_dialog.h"
 #include "instruction_editor/page_pickers.h"
 #include "instruction_editor/timing_pages.h"
 
@@ -1146,37 +1147,7 @@ void InstructionEditor::showCustomMessageBox(const QString& title, const QString
         warningPresenter(title, text);
         return;
     }
-    if (userDialogs) {
-        if (warning)
-            userDialogs.get().warning(this, title, text);
-        else
-            userDialogs.get().information(this, title, text);
-        return;
-    }
-    QDialog dialog(this);
-    dialog.setWindowTitle(title);
-    dialog.setMinimumWidth(360);
-    dialog.setStyleSheet(QStringLiteral(
-        "QDialog, QLabel { background-color: white; color: black; }"
-        "QPushButton { background-color: #f0f0f0; color: black; border: 1px solid #cccccc; padding: 5px 20px; }"
-        "QPushButton:hover { background-color: #e0e0e0; }"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* textRow = new QHBoxLayout;
-    auto* icon = new QLabel(warning ? QStringLiteral("⚠️") : QStringLiteral("ℹ️"), &dialog);
-    icon->setStyleSheet(QStringLiteral("font-size: 24px; margin-right: 10px;"));
-    auto* label = new QLabel(text, &dialog);
-    label->setWordWrap(true);
-    textRow->addWidget(icon);
-    textRow->addWidget(label, 1);
-    layout->addLayout(textRow);
-    auto* buttonRow = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("确定"), &dialog);
-    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    buttonRow->addStretch();
-    buttonRow->addWidget(ok);
-    buttonRow->addStretch();
-    layout->addLayout(buttonRow);
-    dialog.exec();
+    dialogs().exec(*editorNotice(title, text, warning, this));
 }
 
 // ---- counters -------------------------------------------------------------

@@ -28,7 +28,7 @@
 #include "language/instruction_line_frame.h"
 #include "language/instruction_renumbering.h"
 #include "instruction_editor/record_page.h"
-#include "instruction_editor/renumber_prompt_dialog.h"
+#include "instruction_editor/editor_message_dialog.h"
 #include "language/section_structure.h"
 
 namespace {
@@ -463,12 +463,10 @@ void InstructionEditor::onRenumberInstructions()
     if (!textEditor)
         return;
     if (textEditor->toPlainText().trimmed().isEmpty()) {
-        RenumberPromptDialog notice(RenumberPromptDialog::EmptyProgram, this);
-        dialogs().exec(notice);
+        dialogs().exec(*renumberEmptyNotice(this));
         return;
     }
-    RenumberPromptDialog confirmation(RenumberPromptDialog::Confirmation, this);
-    if (dialogs().exec(confirmation) == QDialog::Accepted)
+    if (dialogs().exec(*renumberConfirmation(this)) == QDialog::Accepted)
         renumberAllInstructionsImpl(true);
 }
 

@@ -22,7 +22,8 @@
 #include "language/grammar_support.h"
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/record_page.h"
-#include "instruction_editor/renumber_prompt_dialog.h"
+#include "instruction_editor/editor_message_dialog.h"
+#include "support/layout_row.h"
 #include "support/scripted_user_dialogs.h"
 
 namespace {
@@ -215,7 +216,7 @@ TEST_F(DocumentTest, FrameZeroIsRepairedAndReported)
 void pressPromptButton(ScriptedUserDialogs& dialogs, const QString& text)
 {
     dialogs.dialogAnswers.push_back([text](QDialog& shown) {
-        auto* box = dynamic_cast<RenumberPromptDialog*>(&shown);
+        auto* box = dynamic_cast<EditorMessageDialog*>(&shown);
         EXPECT_NE(box, nullptr) << shown.windowTitle().toStdString();
         if (box)
             for (QPushButton* button : box->buttons())
@@ -253,58 +254,79 @@ TEST_F(DocumentTest, RenumberCommandAsksAndReports)
     EXPECT_FALSE(program.document()->isRedoAvailable());
 }
 
-struct RenumberPromptCase {
-    RenumberPromptDialog::Kind kind;
+struct MessageBoxCase {
+    const char* what;
+    std::unique_ptr<EditorMessageDialog> (*make)(QWidget* parent);
     const char* title;
     int minimumWidth;
+    const char* symbol;  // empty: none
     const char* textStart;
     QStringList buttons;
-    QList<int> results;  // what each button makes of the dialog
+    QList<int> results;  // what each button makes of the box
 };
 
-class RenumberPromptFormTest : public ::testing::TestWithParam<RenumberPromptCase> {};
+void PrintTo(const MessageBoxCase& c, std::ostream* out) { *out << c.what; }
 
-TEST_P(RenumberPromptFormTest, IsAWhiteBoxWithItsLabelAboveCentredButtons)
+class EditorMessageFormTest : public ::testing::TestWithParam<MessageBoxCase> {};
+
+TEST_P(EditorMessageFormTest, IsAWhiteBoxWithItsTextAboveCentredButtons)
 {
-    const RenumberPromptCase& c = GetParam();
+    const MessageBoxCase& c = GetParam();
     QWidget parent;
-    RenumberPromptDialog box(c.kind, &parent);
-    EXPECT_EQ(box.windowTitle(), QString::fromUtf8(c.title));
-    EXPECT_TRUE(box.isModal());
-    EXPECT_EQ(box.parentWidget(), &parent);
-    EXPECT_EQ(box.minimumWidth(), c.minimumWidth);
-    EXPECT_TRUE(box.textLabel()->text().startsWith(QString::fromUtf8(c.textStart)));
-    EXPECT_TRUE(box.styleSheet().contains(QStringLiteral("QDialog { background-color: white; color: black; }")));
-    EXPECT_TRUE(box.styleSheet().contains(QStringLiteral("QPushButton:hover { background-color: #e0e0e0; }")));
+    const std::unique_ptr<EditorMessageDialog> box = c.make(&parent);
+    EXPECT_EQ(box->windowTitle(), QString::fromUtf8(c.title));
+    EXPECT_TRUE(box->isModal());
+    EXPECT_EQ(box->parentWidget(), &parent);
+    EXPECT_EQ(box->minimumWidth(), c.minimumWidth);
+    const QString textStart = QString::fromUtf8(c.textStart);
+    EXPECT_EQ(box->textLabel()->text().left(textStart.size()), textStart);
+    EXPECT_TRUE(box->textLabel()->wordWrap());
+    EXPECT_EQ(box->symbolLabel() ? box->symbolLabel()->text() : QString(), QString::fromUtf8(c.symbol));
+    if (box->symbolLabel()) {
+        EXPECT_EQ(box->symbolLabel()->styleSheet(), QStringLiteral("font-size: 24px; margin-right: 10px;"));
+        EXPECT_EQ(testsupport::layoutRowOf(box->textLabel()),
+                  (QStringList{QString::fromUtf8(c.symbol), box->textLabel()->text()}));
+    }
+    EXPECT_EQ(box->styleSheet(),
+              QStringLiteral("QDialog, QLabel { background-color: white; color: black; }QPushButton { background-color: "
+                             "#f0f0f0; color: black; border: 1px solid #cccccc; padding: 5px 20px; }QPushButton:hover { "
+                             "background-color: #e0e0e0; }"));
     QStringList texts;
-    for (QPushButton* button : box.buttons())
+    for (QPushButton* button : box->buttons())
         texts << button->text();
     EXPECT_EQ(texts, c.buttons);
+    EXPECT_EQ(testsupport::layoutRowOf(box->buttons().first()),
+              QStringList{QStringLiteral("<stretch>")} + c.buttons + QStringList{QStringLiteral("<stretch>")});
 
-    // The label stands above the buttons, which sit centred under it.
-    box.resize(600, box.sizeHint().height());
-    box.show();
-    const QRect first = box.buttons().first()->geometry();
-    const QRect last = box.buttons().last()->geometry();
-    EXPECT_GT(first.top(), box.textLabel()->geometry().bottom());
-    EXPECT_LE(std::abs(first.left() - (box.width() - last.right() - 1)), 1);
-    box.hide();
+    // The text stands above the buttons.
+    box->resize(600, box->sizeHint().height());
+    box->show();
+    EXPECT_GT(box->buttons().first()->geometry().top(), box->textLabel()->geometry().bottom());
+    box->hide();
 
-    for (int i = 0; i < box.buttons().size(); ++i) {
-        box.setResult(-1);
-        box.buttons().at(i)->click();
-        EXPECT_EQ(box.result(), c.results.at(i)) << texts.at(i).toStdString();
+    for (int i = 0; i < box->buttons().size(); ++i) {
+        box->setResult(-1);
+        box->buttons().at(i)->click();
+        EXPECT_EQ(box->result(), c.results.at(i)) << texts.at(i).toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Renumbering, RenumberPromptFormTest,
-    ::testing::Values(RenumberPromptCase{RenumberPromptDialog::EmptyProgram, "提示", 360,
-                                         "程序代码为空，无需整理序号。", {QStringLiteral("确定")}, {QDialog::Accepted}},
-                      RenumberPromptCase{RenumberPromptDialog::Confirmation, "确认整理序号", 420,
-                                         "此操作将重新整理程序中所有纯数字序号、线程号和帧号。\n\n注意：\n• 纯数字序号",
-                                         {QStringLiteral("是"), QStringLiteral("否")},
-                                         {QDialog::Accepted, QDialog::Rejected}}));
+    Boxes, EditorMessageFormTest,
+    ::testing::Values(
+        MessageBoxCase{"nothing to renumber", &renumberEmptyNotice, "提示", 360, "", "程序代码为空，无需整理序号。",
+                       {QStringLiteral("确定")}, {QDialog::Accepted}},
+        MessageBoxCase{"renumbering asked", &renumberConfirmation, "确认整理序号", 420, "",
+                       "此操作将重新整理程序中所有纯数字序号、线程号和帧号。\n\n注意：\n• 纯数字序号",
+                       {QStringLiteral("是"), QStringLiteral("否")}, {QDialog::Accepted, QDialog::Rejected}},
+        MessageBoxCase{"a warning",
+                       [](QWidget* parent) { return editorNotice(QStringLiteral("解析失败"), QString(), true, parent); },
+                       "解析失败", 360, "⚠️", "", {QStringLiteral("确定")}, {QDialog::Accepted}},
+        MessageBoxCase{"a notice",
+                       [](QWidget* parent) {
+                           return editorNotice(QStringLiteral("成功"), QStringLiteral("刷新解析成功！"), false, parent);
+                       },
+                       "成功", 360, "ℹ️", "刷新解析成功！", {QStringLiteral("确定")}, {QDialog::Accepted}}));
 
 TEST_F(DocumentTest, StateDiagramProgramsAreNeverRenumbered)
 {
@@ -365,8 +387,28 @@ TEST_F(DocumentTest, MultiLineSelectionReadsTheFirstLineAndCountsTheLines)
     EXPECT_EQ(hint, 3);
 }
 
+// The editor's notices are boxes of its own; each is read back as the kind
+// of box it stands for, "warning|title|text" (⚠️) or "information|title|text"
+// (ℹ️), and closed with its 确定.
+void readNotices(ScriptedUserDialogs& dialogs, QStringList* notices, int count)
+{
+    for (int i = 0; i < count; ++i)
+        dialogs.dialogAnswers.push_back([notices](QDialog& shown) {
+            auto* box = dynamic_cast<EditorMessageDialog*>(&shown);
+            EXPECT_NE(box, nullptr) << shown.windowTitle().toStdString();
+            if (!box || !box->symbolLabel())
+                return int(QDialog::Rejected);
+            const QString kind = box->symbolLabel()->text() == QStringLiteral("⚠️") ? QStringLiteral("warning")
+                                                                                   : QStringLiteral("information");
+            *notices << kind + u'|' + box->windowTitle() + u'|' + box->textLabel()->text();
+            box->buttons().first()->click();
+            return box->result();
+        });
+}
+
 TEST_F(DocumentTest, RefreshParseCommandReadsTheWholeLineAndExplains)
 {
+    QStringList notices;
     struct Case {
         const char* line;
         const char* asked;
@@ -380,18 +422,21 @@ TEST_F(DocumentTest, RefreshParseCommandReadsTheWholeLineAndExplains)
          "information|成功|解析成功！（第 1 行）\n\n指令参数已加载到编辑器。\n您可以修改参数后点击【更新当前指令】。"},
     };
     for (const Case& c : cases) {
-        dialogs->asked.clear();
+        notices.clear();
         editor.setEditingState(false, -1);
         setProgram(QString::fromUtf8(c.line), 0, false);  // the cursor at the start of the line
+        readNotices(*dialogs, &notices, 1);
         editor.onRefreshParseClicked();
-        EXPECT_EQ(dialogs->asked, QStringList{QString::fromUtf8(c.asked)}) << c.line;
+        EXPECT_EQ(notices, QStringList{QString::fromUtf8(c.asked)}) << c.line;
     }
+    readNotices(*dialogs, &notices, 2);
     editor.onRefreshParseClicked();
-    EXPECT_EQ(dialogs->asked.last(), QStringLiteral("information|成功|刷新解析成功！（第 1 行）\n\n指令参数已重新加载。"));
+    EXPECT_EQ(notices.last(), QStringLiteral("information|成功|刷新解析成功！（第 1 行）\n\n指令参数已重新加载。"));
 
     setProgram(QStringLiteral("L1_2[未知_X]-->"));
     editor.onRefreshParseClicked();
-    EXPECT_TRUE(dialogs->asked.last().startsWith(
+    EXPECT_TRUE(dialogs->dialogAnswers.empty());
+    EXPECT_TRUE(notices.last().startsWith(
         QStringLiteral("warning|解析失败|无法解析当前行（第 1 行）\n\n诊断信息：\n❌ 未检测到有效的指令类型关键字 \n\n当前行内容：\nL1_2[未知_X]-->")));
 }
 
