@@ -28,8 +28,10 @@ QString itemListDialogStyle()
         "QLabel { color: black; }"
         "QTreeWidget { background-color: white; alternate-background-color: #f7f7f7; color: black; "
         "border: 1px solid #cccccc; }"
-        "QTreeWidget::item:selected { background-color: #1e64c8; color: white; }"
         "QTreeWidget::item:hover { background-color: #e3eefc; }"
+        // After the hover rule: the chosen row keeps its colours under the
+        // mouse, where its white text would stand on the pale hover colour.
+        "QTreeWidget::item:selected { background-color: #1e64c8; color: white; }"
         "QHeaderView::section { background-color: #e0e0e0; font-weight: bold; color: black; }"
         "QPushButton { background-color: #f0f0f0; color: black; border: 1px solid #cccccc; padding: 4px 12px; }"
         "QPushButton:hover { background-color: #e0e0e0; }"

@@ -24,6 +24,7 @@
 #include "instruction_editor/state_dialog.h"
 #include "node_model/node_content.h"
 #include "dialog_answers.h"
+#include "support/drawn_list_rows.h"
 #include "support/scripted_user_dialogs.h"
 
 namespace {
@@ -458,3 +459,21 @@ TEST(ItemListSupportTest, ProposedNamesAndExclusionText)
 }
 
 }  // namespace
+
+namespace {
+
+// The lists of the action and state dialogs draw their chosen row readable,
+// also while the mouse rests on it.
+TEST(ItemListLook, TheChosenRowStaysReadableUnderTheMouse)
+{
+    QTreeWidget list;
+    list.setStyleSheet(itemListDialogStyle());
+    list.setColumnCount(3);
+    for (const char* name : {"启动", "运行", "停止"})
+        new QTreeWidgetItem(&list, {QStringLiteral("1"), QString::fromUtf8(name), QStringLiteral("说明文字")});
+    list.resize(400, 200);
+    list.show();
+    testsupport::expectSelectedRowReadable(&list, 1, QStringLiteral("动作列表"));
+}
+
+} // namespace

@@ -3,6 +3,9 @@
 #include <QAbstractItemView>
 #include <QColor>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHoverEvent>
+#include <QItemSelectionModel>
 #include <QHash>
 #include <QImage>
 #include <QListView>
@@ -89,6 +92,31 @@ void expectRowsReadable(QComboBox* combo, const QString& where)
     }
     EXPECT_GT(checked, 0) << where.toStdString();
     combo->hidePopup();
+}
+
+void expectSelectedRowReadable(QAbstractItemView* view, int row, const QString& where)
+{
+    ASSERT_TRUE(view->isVisible()) << where.toStdString();
+    const QModelIndex index = view->model()->index(row, 0);
+    view->setCurrentIndex(index);
+    view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QWidget* viewport = view->viewport();
+    const QRect rect = view->visualRect(index).united(QRect(0, view->visualRect(index).top(), viewport->width(),
+                                                             view->visualRect(index).height()));
+    const auto check = [&](const char* state) {
+        const QImage shot = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const RowLook look = lookOf(shot, rect.intersected(shot.rect()));
+        EXPECT_GE(look.legiblePixels, 2) << where.toStdString() << ": row " << row << " " << state << " on "
+                                         << QColor(look.background).name().toStdString();
+    };
+    check("selected");
+    // The view marks the row under the mouse as it hovers over it.
+    const QPointF inside = QRectF(view->visualRect(index)).center();
+    QHoverEvent enter(QEvent::HoverEnter, inside, inside, QPointF(-1, -1));
+    QCoreApplication::sendEvent(viewport, &enter);
+    QHoverEvent move(QEvent::HoverMove, inside, inside, inside);
+    QCoreApplication::sendEvent(viewport, &move);
+    check("selected, under the mouse");
 }
 
 void expectMenuRowsReadable(QMenu* menu, const QString& where)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAbstractItemView;
 class QComboBox;
 class QMenu;
 class QWidget;
@@ -16,6 +17,11 @@ QWidget* listWindow(QComboBox* combo);
 // row's background (a contrast of at least 3 to 1), so its text can be read.
 // `where` names the list in the failures.
 void expectRowsReadable(QComboBox* combo, const QString& where);
+
+// One row of a shown item view, as drawn while it is current and selected,
+// and also while the mouse rests on it: its text stands out from its
+// background in both.
+void expectSelectedRowReadable(QAbstractItemView* view, int row, const QString& where);
 
 // The same for a menu that is shown: each entry that can be chosen, grabbed
 // while it is the one under the mouse.
