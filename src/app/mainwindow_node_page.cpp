@@ -4,6 +4,7 @@
 
 #include "app/node_editor_code.h"
 #include "assistant/node_ai_assistant.h"
+#include "dialogs/long_text_field.h"
 #include "dialogs/user_dialogs.h"
 #include "graph/node_graphics_node.h"
 #include "instruction_editor/instruction_editor.h"
@@ -161,7 +162,8 @@ void MainWindow::showNodeEditor(const std::shared_ptr<Node>& node)
     titleEdit->setPlaceholderText(QStringLiteral("节点标题"));
     basicsLayout->addWidget(titleEdit);
     basicsLayout->addWidget(new QLabel(QStringLiteral("描述:"), basics));
-    auto* descriptionEdit = new QPlainTextEdit(content->getDescription(), basics);
+    auto* descriptionEdit = new QPlainTextEdit(basics);
+    longtextfield::show(descriptionEdit, content->getDescription());
     descriptionEdit->setPlaceholderText(QStringLiteral("节点描述"));
     descriptionEdit->setMaximumHeight(80);
     basicsLayout->addWidget(descriptionEdit);
@@ -242,7 +244,7 @@ void MainWindow::showNodeEditor(const std::shared_ptr<Node>& node)
         const QString title = titleEdit->text();
         node->setTitle(title);
         if (guardedContent) {
-            guardedContent->setDescription(descriptionEdit->toPlainText());
+            guardedContent->setDescription(longtextfield::textOf(descriptionEdit));
             guardedContent->setProgramCode(programEdit->toPlainText());
         }
         if (QDMGraphicsNode* card = node->getGrNode())

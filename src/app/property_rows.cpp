@@ -1,5 +1,6 @@
 #include "app/property_rows.h"
 
+#include "dialogs/long_text_field.h"
 #include "graph/node_edge.h"
 #include "graph/node_node.h"
 #include "graph/node_socket.h"
@@ -31,7 +32,7 @@ QList<PropertyRow> forNode(const Node& node)
     };
     const NodeContent& content = node.content();
     if (!content.description().isEmpty())
-        rows.append({QStringLiteral("描述"), content.description()});
+        rows.append({QStringLiteral("描述"), longtextfield::preview(content.description())});
     const NodeContent::PropertyMap properties = content.getProperties();
     if (!properties.isEmpty()) {
         rows.append({QStringLiteral("属性"), QString()});

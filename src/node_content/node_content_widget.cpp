@@ -1,6 +1,7 @@
 #include "node_content/node_content_widget.h"
 #include "node_content/content_node_items.h"
 
+#include "dialogs/long_text_field.h"
 #include "graph/node_edge.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -379,9 +380,9 @@ void QDMNodeContentWidget::reloadFromModel()
         const QSignalBlocker blocker(m_titleEdit);
         m_titleEdit->setText(m_model.objectTitle());
     }
-    if (m_descriptionEdit && m_descriptionEdit->toPlainText() != m_model.description()) {
+    if (m_descriptionEdit && longtextfield::textOf(m_descriptionEdit) != m_model.description()) {
         const QSignalBlocker blocker(m_descriptionEdit);
-        m_descriptionEdit->setPlainText(m_model.description());
+        longtextfield::show(m_descriptionEdit, m_model.description());
     }
     if (const auto node = m_node.lock())
         setNodeType(Node::displayTextForType(node->nodeType));
@@ -466,9 +467,10 @@ void QDMNodeContentWidget::setupBasicInfo()
             &QDMNodeContentWidget::onNodeTypeChanged);
     connect(m_titleEdit, &QLineEdit::textChanged, this, &QDMNodeContentWidget::onTitleTextChanged);
     // The description has no handler of its own; the model follows the field
-    // so that a headless reader sees the same text.
+    // so that a headless reader sees the same text (the whole text, where the
+    // field shows the beginning of a long one).
     connect(m_descriptionEdit, &QTextEdit::textChanged, this,
-            [this]() { m_model.setDescription(m_descriptionEdit->toPlainText()); });
+            [this]() { m_model.setDescription(longtextfield::textOf(m_descriptionEdit)); });
 }
 
 void QDMNodeContentWidget::setupObjectsTab()
@@ -830,14 +832,14 @@ void QDMNodeContentWidget::setObjectTitle(const QString& title)
 QString QDMNodeContentWidget::getDescription() const
 {
     if (dialogVisible() && m_dialogDescriptionEdit)
-        return m_dialogDescriptionEdit->toPlainText();
-    return m_descriptionEdit ? m_descriptionEdit->toPlainText() : QString();
+        return longtextfield::textOf(m_dialogDescriptionEdit);
+    return m_descriptionEdit ? longtextfield::textOf(m_descriptionEdit) : QString();
 }
 
 void QDMNodeContentWidget::setDescription(const QString& text)
 {
     if (m_descriptionEdit)
-        m_descriptionEdit->setPlainText(text);
+        longtextfield::show(m_descriptionEdit, text);
     else
         m_model.setDescription(text);
 }
@@ -1080,7 +1082,7 @@ rapidjson::Document QDMNodeContentWidget::serialize()
     if (m_titleEdit)
         m_model.setObjectTitle(m_titleEdit->text());
     if (m_descriptionEdit)
-        m_model.setDescription(m_descriptionEdit->toPlainText());
+        m_model.setDescription(longtextfield::textOf(m_descriptionEdit));
     return m_model.toJson();
 }
 

@@ -1,6 +1,7 @@
 #include "node_editor/node_edit_dialog.h"
 
 #include "dialogs/focused_button_enter.h"
+#include "dialogs/long_text_field.h"
 #include "dialogs/user_dialogs.h"
 #include "encoding/instruction_encoder.h"
 #include "graph/node_encoder_source.h"
@@ -877,8 +878,9 @@ void NodeEditDialog::updateDialogContent()
     const auto n = node();
     if (!isVisible()) {
         m_titleEdit->setText(m_content->panelTitleEdit() ? m_content->panelTitleEdit()->text() : QString());
-        m_descriptionEdit->setPlainText(
-            m_content->panelDescriptionEdit() ? m_content->panelDescriptionEdit()->toPlainText() : QString());
+        longtextfield::show(m_descriptionEdit, m_content->panelDescriptionEdit()
+                                                   ? longtextfield::textOf(m_content->panelDescriptionEdit())
+                                                   : QString());
     }
     refreshWindowTitle();
     m_nodeTypeCombo->setCurrentText(n ? Node::displayTextForType(n->nodeType) : kTypeNormal);
@@ -1055,7 +1057,7 @@ NodeEditDialog::Fields NodeEditDialog::readFields() const
     Fields f;
     f.program = m_programEdit->toPlainText();
     f.title = m_titleEdit->text();
-    f.description = m_descriptionEdit->toPlainText();
+    f.description = longtextfield::textOf(m_descriptionEdit);
     f.typeShown = m_nodeTypeCombo->currentText();
     f.inputs = std::max(0, m_inputCount->value());
     f.outputs = std::max(0, m_outputCount->value());
@@ -1366,7 +1368,7 @@ EditorState NodeEditDialog::captureCurrentState() const
     s.properties = model.getProperties();
     s.objects = model.getObjects();
     s.objectTitle = m_titleEdit->text();
-    s.description = m_descriptionEdit->toPlainText();
+    s.description = longtextfield::textOf(m_descriptionEdit);
     s.inputSocketCount = model.getInputSocketCount();
     s.outputSocketCount = model.getOutputSocketCount();
     s.annotations = model.annotations();
@@ -1381,7 +1383,7 @@ void NodeEditDialog::restoreState(const EditorState& state)
     replaceModelContent(model, state);
     m_titleEdit->setText(state.objectTitle);
     m_content->setObjectTitle(state.objectTitle);
-    m_descriptionEdit->setPlainText(state.description);
+    longtextfield::show(m_descriptionEdit, state.description);
     m_content->setDescription(state.description);
     m_inputCount->setValue(state.inputSocketCount);
     m_outputCount->setValue(state.outputSocketCount);

@@ -1,6 +1,7 @@
 // The project tree's item model and its fixed structure.
 #include "project_tree/project_manager.h"
 
+#include "dialogs/long_text_field.h"
 #include "dialogs/user_dialogs.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -344,9 +345,10 @@ QString ProjectManager::getNodeDescription(std::shared_ptr<Node> node) const
     if (!node)
         return QStringLiteral("无效节点");
     // The node always owns its content; the view of it is not needed here.
+    // It is the item's tooltip and what 属性 tells of the node.
     const QString description = node->content().description();
     if (!description.isEmpty())
-        return description;
+        return longtextfield::preview(description);
     return QStringLiteral("%1 - 输入:%2, 输出:%3")
         .arg(node->getTitle())
         .arg(node->getConfigurableInputSocketCount())
