@@ -64,19 +64,6 @@ namespace {
 
 class MainWindowNodeEditorTest : public WindowTest {
 protected:
-    void TearDown() override
-    {
-        // The window goes before the hooks it installed are taken back.
-        window.reset();
-        QDMNodeContentWidget::setEditDialogOpener({});
-        NodeEditDialog::setCompileLocator({});
-        for (int i = 0; i < 4; ++i)
-            NodeEditDialog::setPane(NodeEditDialog::RightPane(i), {});
-        NodeEditDialog::setPaneCursorLine(NodeEditDialog::EncodingPane, {});
-        QDMNodeContentWidget::setMultiLineSelectionHint({});
-        Scene::setPendingEditsHook({});
-        WindowTest::TearDown();
-    }
 
     // The content of the window's first node.
     QDMNodeContentWidget* firstContent() const

@@ -77,18 +77,6 @@ const PaneControl kControls[] = {
 
 class NodeDialogPanesFormTest : public WindowTest, public ::testing::WithParamInterface<PaneControl> {
 protected:
-    void TearDown() override
-    {
-        window.reset();
-        QDMNodeContentWidget::setEditDialogOpener({});
-        NodeEditDialog::setCompileLocator({});
-        for (int i = 0; i < 4; ++i)
-            NodeEditDialog::setPane(NodeEditDialog::RightPane(i), {});
-        NodeEditDialog::setPaneCursorLine(NodeEditDialog::EncodingPane, {});
-        QDMNodeContentWidget::setMultiLineSelectionHint({});
-        Scene::setPendingEditsHook({});
-        WindowTest::TearDown();
-    }
     QWidget* pane(NodeEditDialog::RightPane page)
     {
         QDMNodeContentWidget* content = QDMNodeContentWidget::of(*window->getScene()->getNodes().first());

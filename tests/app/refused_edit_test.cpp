@@ -78,19 +78,6 @@ protected:
         QCoreApplication::processEvents();
         dialogs->asked.clear();
     }
-    void TearDown() override
-    {
-        window.reset();
-        QDMNodeContentWidget::setEditDialogOpener({});
-        NodeEditDialog::setCompileLocator({});
-        for (int i = 0; i < 4; ++i)
-            NodeEditDialog::setPane(NodeEditDialog::RightPane(i), {});
-        NodeEditDialog::setPaneCursorLine(NodeEditDialog::EncodingPane, {});
-        QDMNodeContentWidget::setMultiLineSelectionHint({});
-        Scene::setPendingEditsHook({});
-        Scene::setHeldEditsHook({});
-        WindowTest::TearDown();
-    }
 
     std::shared_ptr<Node> firstNode() const { return window->getScene()->getNodes().first(); }
 

@@ -39,18 +39,6 @@ const char* const kTyped = "// 关窗前输入";
 
 class WindowCloseTest : public WindowTest, public ::testing::WithParamInterface<CloseCase> {
 protected:
-    void TearDown() override
-    {
-        window.reset();
-        QDMNodeContentWidget::setEditDialogOpener({});
-        NodeEditDialog::setCompileLocator({});
-        for (int i = 0; i < 4; ++i)
-            NodeEditDialog::setPane(NodeEditDialog::RightPane(i), {});
-        NodeEditDialog::setPaneCursorLine(NodeEditDialog::EncodingPane, {});
-        QDMNodeContentWidget::setMultiLineSelectionHint({});
-        Scene::setPendingEditsHook({});
-        WindowTest::TearDown();
-    }
 
     static NodeEditDialog* openDialog(const std::shared_ptr<Node>& node)
     {

@@ -5,6 +5,8 @@
 #include "app_fixture.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
+#include "node_content/node_content_widget.h"
+#include "node_editor/node_edit_dialog.h"
 #include "support/scripted_user_dialogs.h"
 
 #include <QAction>
@@ -34,8 +36,17 @@ protected:
     }
     void TearDown() override
     {
+        // The window goes before the hooks it installed are taken back.
         window.reset();
         Node::setContentFactory({});
+        QDMNodeContentWidget::setEditDialogOpener({});
+        NodeEditDialog::setCompileLocator({});
+        for (int i = 0; i < 4; ++i)
+            NodeEditDialog::setPane(NodeEditDialog::RightPane(i), {});
+        NodeEditDialog::setPaneCursorLine(NodeEditDialog::EncodingPane, {});
+        QDMNodeContentWidget::setMultiLineSelectionHint({});
+        Scene::setPendingEditsHook({});
+        Scene::setHeldEditsHook({});
         AppStateTest::TearDown();
     }
 
