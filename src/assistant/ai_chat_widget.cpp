@@ -2,6 +2,7 @@
 
 #include "assistant/ai_chat_manager.h"
 #include "assistant/chat_panel_parts.h"
+#include "dialogs/long_text_field.h"
 #include "dialogs/user_dialogs.h"
 
 #include <QAction>
@@ -280,10 +281,13 @@ void ChatBubble::setMessage(const ChatMessage& value)
 
 // The text is laid out for the label's width in the label's font; the style
 // sheets set the font's size and the bubble's border, so the bubble is
-// polished before it is measured.
+// polished before it is measured. A message longer than a text field shows
+// (the context of a node whose description has millions of characters,
+// which the label would lay out in one piece for minutes) shows its
+// beginning and its length; the message itself stays whole.
 void ChatBubble::showText()
 {
-    QString content = message.content;
+    QString content = longtextfield::preview(message.content, longtextfield::kFieldLength);
     const auto* label = static_cast<const BubbleTextLabel*>(textLabel);
     if (label->maximumWidth() < QWIDGETSIZE_MAX) {
         ensurePolished();

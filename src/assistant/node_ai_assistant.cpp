@@ -4,6 +4,7 @@
 #include "assistant/ai_settings_dialog.h"
 #include "assistant/chat_panel_parts.h"
 #include "assistant/node_context_text.h"
+#include "dialogs/long_text_field.h"
 #include "dialogs/user_dialogs.h"
 #include "dialogs/wrapping_row_layout.h"
 #include "graph/node_node.h"
@@ -551,7 +552,10 @@ void NodeAIAssistant::addMessageBubble(const ChatMessage& message)
     text->setFrameStyle(QFrame::NoFrame);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text->setPlainText(message.content);
+    // A message longer than a text field shows (the context of this node,
+    // whose description may have millions of characters) shows its
+    // beginning and its length; the bubble keeps the whole for copying.
+    text->setPlainText(longtextfield::preview(message.content, longtextfield::kFieldLength));
     text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     setTextWidth(text, width >= 1 ? (width - 50) * 0.9 : 500);
     fitTextHeight(text);

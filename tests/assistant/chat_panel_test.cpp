@@ -3,6 +3,7 @@
 #include "assistant/ai_chat_manager.h"
 #include "assistant/ai_chat_widget.h"
 #include "chat_server.h"
+#include "dialogs/long_text_field.h"
 #include "support/event_wait.h"
 #include "support/scripted_user_dialogs.h"
 
@@ -302,6 +303,27 @@ TEST_P(ChatPanelLongTokenTest, WrapsInsideItsBubble)
 INSTANTIATE_TEST_SUITE_P(
     Tokens, ChatPanelLongTokenTest, ::testing::ValuesIn(kLongTokens),
     [](const ::testing::TestParamInfo<LongTokenCase>& info) { return testName(info.param); });
+
+// A message longer than a text field shows, in one paragraph (the context
+// of a node whose description has millions of characters, which the label
+// would lay out for minutes), shows its beginning and its length; the
+// message stays whole.
+TEST_F(ChatPanelTest, AVeryLongMessageShowsItsBeginningAndStaysWhole)
+{
+    const QString text = repeated("the conveyor belt moves the part to the sorting station ", 50000);
+    service.sendMessage(text);
+    ASSERT_EQ(panel.chatBubbles().size(), 3);
+    // What a label shows, without the break points of words wider than it.
+    const auto shown = [](const ChatBubble* bubble) { return bubble->textLabelWidget()->text().remove(QChar(0x200B)); };
+    const ChatBubble* bubble = panel.chatBubbles().at(1);
+    EXPECT_EQ(bubble->chatMessage().content, text);
+    EXPECT_EQ(service.getHistory().first().content, text);
+    EXPECT_EQ(shown(bubble), text.left(longtextfield::kFieldLength) + S("…（共 50000 个字符）"));
+    // The mock reply quotes the message.
+    const ChatBubble* reply = panel.chatBubbles().at(2);
+    EXPECT_GT(reply->chatMessage().content.size(), 50000);
+    EXPECT_TRUE(shown(reply).endsWith(S("…（共 %1 个字符）").arg(reply->chatMessage().content.size())));
+}
 
 // How the user copies a selection: the keys or the label's menu.
 enum class CopyWay { Keys, Menu };

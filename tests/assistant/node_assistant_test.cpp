@@ -5,6 +5,7 @@
 #include "assistant/node_ai_assistant.h"
 #include "assistant/node_context_text.h"
 #include "assistant/node_panel_checks.h"
+#include "dialogs/long_text_field.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
@@ -124,6 +125,28 @@ TEST_F(NodeAssistantTest, TheAnalysisGetsTheMockReportAndFencedRepliesAnnounceCo
     // The report quotes the code in a fence: the reply announces it, the question does not.
     ASSERT_EQ(code.size(), 1);
     EXPECT_EQ(code.at(0).at(0).toString(), texts[1]);
+}
+
+// A description of 100,000 characters in one paragraph goes whole into
+// the request and into the mock report that quotes it; their bubbles, whose
+// fields would lay a paragraph of millions out for minutes, show the beginning and
+// the length, and keep the whole for copying.
+TEST_F(NodeAssistantTest, ALongDescriptionGoesWholeAndItsBubblesShowTheBeginning)
+{
+    QString description;
+    while (description.size() < 100000)
+        description += S("夹爪把工件从传送带取到分拣位，");
+    content->setDescription(description);
+    panel.quickActions().at(0)->trigger();
+    settle();
+    const QList<QFrame*> bubbles = panel.messageBubbles();
+    ASSERT_EQ(bubbles.size(), 2);
+    for (const QFrame* bubble : bubbles) {
+        const QString whole = bubble->property("messageContent").toString();
+        EXPECT_TRUE(whole.contains(description));
+        EXPECT_EQ(bubble->findChild<QTextEdit*>()->toPlainText(),
+                  whole.left(longtextfield::kFieldLength) + S("…（共 %1 个字符）").arg(whole.size()));
+    }
 }
 
 TEST_F(NodeAssistantTest, QuickActionsAndTheSummarySendTheirRequests)
