@@ -16,7 +16,7 @@
 // The nodes carry properties and states but no actions, so that the image
 // holds every node and the status bar's count, where one runs, is a whole
 // build.
-#include "../support/offscreen_app.h"
+#include "../support/window_bench_main.h"
 #include "bench_dialogs.h"
 #include "support/project_generator.h"
 
@@ -142,11 +142,5 @@ BENCHMARK(BM_TypingWithEncodingPane)->Arg(1000)->Arg(10000)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toUtf8());
-    benchsupport::OffscreenApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
-    QCoreApplication::setApplicationName(QStringLiteral("OrvantaBench"));
-    benchsupport::runBenchmarks(argc, argv);
-    return 0;
+    return benchsupport::runWindowBenchmarks(argc, argv);
 }

@@ -10,7 +10,7 @@
 //    also into one that has reached the largest socket and edge ids;
 //  - select all and delete, every question answered yes, until the event
 //    loop has freed the removed cards (counter "left": nodes still there).
-#include "../support/offscreen_app.h"
+#include "../support/window_bench_main.h"
 #include "support/agreeing_canvas_prompts.h"
 #include "support/project_generator.h"
 
@@ -252,11 +252,5 @@ BENCHMARK(BM_NewProjectOverALoadedOne)->Arg(1000)->Arg(10000)->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toUtf8());
-    benchsupport::OffscreenApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
-    QCoreApplication::setApplicationName(QStringLiteral("OrvantaBench"));
-    benchsupport::runBenchmarks(argc, argv);
-    return 0;
+    return benchsupport::runWindowBenchmarks(argc, argv);
 }

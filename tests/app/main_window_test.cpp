@@ -427,18 +427,7 @@ TEST_P(QuitTest, AsksOncePerQuit)
     dialogs->asked.clear();
     dialogs->saveChangesAnswers = c.answers;
 
-    QTimer giveUp;   // ends the loop when nothing else does; never outlives the test
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-    QTimer::singleShot(0, window.get(), [&] {
-        window->exitApplication();
-        giveUp.start(200);
-    });
-    int result = 0;
-    {
-        testsupport::LogCapture quiet;
-        result = QApplication::exec();
-    }
+    const int result = runEventLoopFrom(window.get(), [&] { window->exitApplication(); });
     const QStringList expected = c.modified ? QStringList{S("question|保存更改|项目已被修改，是否保存更改？")} : QStringList();
     EXPECT_EQ(dialogs->askedOf("question"), expected) << c.what;
     EXPECT_EQ(result == 0, c.quits) << c.what;

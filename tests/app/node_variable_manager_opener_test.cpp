@@ -20,6 +20,20 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+namespace {
+
+// The editor of node 7, 上料, asking through `dialogs`.
+void showNodeSevenIn(InstructionEditor& editor, const std::shared_ptr<ScriptedUserDialogs>& dialogs)
+{
+    editor.setUserDialogs(dialogs);
+    NodeHooks hooks;
+    hooks.nodeId = [] { return QStringLiteral("7"); };
+    hooks.nodeTitle = [] { return QStringLiteral("上料"); };
+    editor.setNodeHooks(hooks);
+}
+
+} // namespace
+
 TEST(NodeVariableManagerOpener, OpensTheNodeModeManagerOnThePagesNode)
 {
     TypedVariableManager::getInstance()->initialize(0x10000);
@@ -34,11 +48,7 @@ TEST(NodeVariableManagerOpener, OpensTheNodeModeManagerOnThePagesNode)
         return int(QDialog::Rejected);
     });
     InstructionEditor editor;
-    editor.setUserDialogs(dialogs);
-    NodeHooks hooks;
-    hooks.nodeId = [] { return QStringLiteral("7"); };
-    hooks.nodeTitle = [] { return QStringLiteral("上料"); };
-    editor.setNodeHooks(hooks);
+    showNodeSevenIn(editor, dialogs);
     auto* page = qobject_cast<MotionPage*>(editor.page(Motion));
     ASSERT_NE(page, nullptr);
     page->ratioRegister.manageButton->click();
@@ -60,11 +70,7 @@ TEST(NodeVariableManagerOpener, TheCountersManagerIsAWindowOfItsOwnAtEachPress)
     installNodeVariableManagerOpener();
     auto dialogs = std::make_shared<ScriptedUserDialogs>();
     InstructionEditor editor;
-    editor.setUserDialogs(dialogs);
-    NodeHooks hooks;
-    hooks.nodeId = [] { return QStringLiteral("7"); };
-    hooks.nodeTitle = [] { return QStringLiteral("上料"); };
-    editor.setNodeHooks(hooks);
+    showNodeSevenIn(editor, dialogs);
     auto* delay = qobject_cast<DelayPage*>(editor.page(Delay));
     ASSERT_NE(delay, nullptr);
     delay->regTypeCombo->setCurrentText(QStringLiteral("G"));
