@@ -16,12 +16,10 @@ namespace targetchecks {
 
 namespace {
 
-// Where a checked line stands: its thread and frame, and the line as the
-// encoder reads it.
+// Where a checked line stands: its thread and frame.
 struct LinePlace {
     int thread = 0;
     int frame = 0;
-    QString encoded;
 };
 
 int intOrZero(const QString& text)
@@ -40,7 +38,7 @@ std::optional<LinePlace> jumpLine(const QString& line)
     ParsedLine bare = parsed;
     if (!bare.matchForm(jumpFamily().bare) || bare.rest().isEmpty())
         return std::nullopt;
-    return LinePlace{intOrZero(parsed.threadText().toString()), intOrZero(parsed.frameText().toString()), line};
+    return LinePlace{intOrZero(parsed.threadText().toString()), intOrZero(parsed.frameText().toString())};
 }
 
 // A condition line with its signal, branch word and target, from the
@@ -50,24 +48,20 @@ std::optional<LinePlace> conditionLine(const QString& line)
 {
     const ParsedLine parsed(line);
     if (completeConditionTarget(parsed))
-        return LinePlace{intOrZero(parsed.threadText().toString()), intOrZero(parsed.frameText().toString()), line};
+        return LinePlace{intOrZero(parsed.threadText().toString()), intOrZero(parsed.frameText().toString())};
     static const QRegularExpression older(QStringLiteral(
         "^([^[]+)\\[(\\d+)_(\\d+)_条件_([^\\]]+)\\]-->\\|([^|]+)\\|([^\\s]+)\\s*\\\\n\\s*([^[]+)-->"));
     const QRegularExpressionMatch match = older.match(line);
     if (!match.hasMatch())
         return std::nullopt;
-    // The encoder reads the current notation only: the older line is
-    // checked as the same condition written that way.
-    const QString current = QStringLiteral("%1%2_%3[条件_%4]-->|%5|%6-->")
-                                .arg(match.captured(1), match.captured(2), match.captured(3), match.captured(4),
-                                     match.captured(5), match.captured(6));
-    return LinePlace{intOrZero(match.captured(2)), intOrZero(match.captured(3)), current};
+    return LinePlace{intOrZero(match.captured(2)), intOrZero(match.captured(3))};
 }
 
 // The two checks differ only in what they look for and what they say.
 struct TargetCheck {
     const char* name;                                   // for the log
     std::optional<LinePlace> (*lineOf)(const QString&); // the lines checked
+    QString (InstructionEncoder::*encode)(const QString&); // the code of such a line
     int minimumFields;
     bool targetIsLastField;                             // else field 4
     const char* message;                                // %1 thread, %2 frame
@@ -75,14 +69,18 @@ struct TargetCheck {
 
 const TargetCheck& jumpCheck()
 {
-    static const TargetCheck check{"validateJumpInstructions", &jumpLine, 5, false,
+    static const TargetCheck check{"validateJumpInstructions", &jumpLine,
+                                   &InstructionEncoder::encodeInstructionToNumeric, 5, false,
                                    "线程 %1 中的跳转指令（帧号 %2）没有对应的跳转目标"};
     return check;
 }
 
 const TargetCheck& conditionCheck()
 {
-    static const TargetCheck check{"validateConditionInstructions", &conditionLine, 1, true,
+    // The condition's own encoding reads the older notation as the same
+    // condition in the current one.
+    static const TargetCheck check{"validateConditionInstructions", &conditionLine,
+                                   &InstructionEncoder::encodeConditionInstruction, 1, true,
                                    "线程 %1 内的条件指令（帧号 %2）没有对应的跳转目标"};
     return check;
 }
@@ -93,7 +91,7 @@ const TargetCheck& conditionCheck()
 // a line is stored and compile marks it; a refused line has no target at all.
 bool leadsSomewhere(const TargetCheck& check, const QString& line, InstructionEncoder& encoder)
 {
-    const QString code = encoder.encodeInstructionToNumeric(line);
+    const QString code = (encoder.*check.encode)(line);
     if (code.isEmpty())
         return false;
     const QStringList fields = code.split(QLatin1Char(','));
@@ -118,7 +116,7 @@ QStringList run(const TargetCheck& check, const QString& program, InstructionEnc
         const std::optional<LinePlace> place = check.lineOf(line);
         if (!place)
             continue;
-        if (leadsSomewhere(check, place->encoded, encoder))
+        if (leadsSomewhere(check, line, encoder))
             continue;
         messages << QString::fromUtf8(check.message).arg(place->thread).arg(place->frame);
         if (lines)
