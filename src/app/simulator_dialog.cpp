@@ -351,7 +351,7 @@ bool SimulatorDialog::startRun()
             self->logMessage(line ? QString::fromUtf8(line) : QString());
     });
     logMessage(QStringLiteral("[执行器] 日志回调已设置"));
-    if (!executor.plc_executor_create_threads(&d)) {
+    if (!executor.plc_executor_create_threads(&parser.data())) {
         logMessage(QStringLiteral("[错误] 创建执行线程失败"));
         return false;
     }

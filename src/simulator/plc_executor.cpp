@@ -111,7 +111,7 @@ bool PlcExecutor::actionInProgress(uint16_t nodeId, uint16_t action, ActionRun* 
     return false;
 }
 
-bool PlcExecutor::plc_executor_create_threads(const plc_wk_data_t* data)
+bool PlcExecutor::plc_executor_create_threads(plc_wk_data_t* data)
 {
     if (!data)
         return false;
@@ -123,11 +123,7 @@ bool PlcExecutor::plc_executor_create_threads(const plc_wk_data_t* data)
     }
     m_threads = {};
     m_nodes = {};
-    m_banks.resetDevices();
-    for (uint32_t i = 0; i < data->sensor_count; ++i)
-        m_banks.addSensor(data->sensors[i][0]);
-    for (uint32_t i = 0; i < data->actuator_count; ++i)
-        m_banks.addActuator(data->actuators[i][0]);
+    plc_resources_init(data);
 
     for (uint32_t t = 0; t < data->thread_count && t < uint32_t(kMaxThreads); ++t) {
         const uint8_t* row = data->threads[t].row;
@@ -172,6 +168,54 @@ bool PlcExecutor::plc_executor_create_threads(const plc_wk_data_t* data)
     return true;
 }
 
+void PlcExecutor::plc_resources_init(const plc_wk_data_t* data)
+{
+    m_banks.resetDevices();
+    for (uint32_t i = 0; i < data->sensor_count && i < uint32_t(kMaxDevices); ++i)
+        m_banks.addSensor(data->sensors[i][0]);
+    for (uint32_t i = 0; i < data->actuator_count && i < uint32_t(kMaxDevices); ++i)
+        m_banks.addActuator(data->actuators[i][0]);
+}
+
+// The controller's own hold-timer and counter steps, which no line of this
+// system's programs reaches (the combinational pass has its own elements).
+uint8_t PlcExecutor::Comframe_INPUT_DELAY_V3(uint32_t i)
+{
+    if (i >= uint32_t(RegisterBanks::kTimers))
+        return 4;
+    RegisterBanks::Runtime& rt = m_banks.runtime();
+    if (!rt.timerActive[i] && !rt.timerDone[i]) {
+        rt.timerActive[i] = 1;
+        rt.timerElapsed[i] = 0;
+        return 0;
+    }
+    if (rt.timerActive[i] && !rt.timerDone[i])
+        return 2;
+    rt.timerDone[i] = 0;
+    rt.timerPulse[i] = 1;
+    return 1;
+}
+
+uint8_t PlcExecutor::Comframe_COUNT_TRIGGER_V3(uint32_t i)
+{
+    if (i >= uint32_t(RegisterBanks::kTimers))
+        return 4;
+    RegisterBanks::Runtime& rt = m_banks.runtime();
+    if (rt.timerPulse[i]) {
+        rt.timerPulse[i] = 0;
+        if (!rt.counterStarted[i]) {
+            rt.counterStarted[i] = 1;
+            rt.counterCount[i] = 1;
+        } else {
+            ++rt.counterCount[i];
+        }
+    }
+    if (rt.counterCount[i] < m_banks.mb_get_Greg(i))
+        return 2;
+    rt.counterStarted[i] = 0;
+    return 1;
+}
+
 // Edge code: 2 rising, 3 falling, 0 none.
 static uint8_t edgeCode(uint8_t before, uint8_t now)
 {
@@ -202,7 +246,7 @@ void PlcExecutor::takeEdges()
     }
 }
 
-void PlcExecutor::plc_executor_schedule(const plc_wk_data_t* data)
+void PlcExecutor::plc_executor_schedule(plc_wk_data_t* data)
 {
     if (!m_running || !data)
         return;
@@ -264,6 +308,11 @@ void PlcExecutor::stepSequential(plc_thread_state_t& t, uint32_t tick)
     const plc_wk_instruction_t* r = record(t.pc);
     if (!r) {
         t.pc = t.start;
+        return;
+    }
+    // The controller passes over a record whose first byte is 0x27.
+    if (r->ptr && r->size && r->ptr[0] == 0x27) {
+        ++t.pc;
         return;
     }
     if (!r->readable()) {

@@ -43,6 +43,12 @@ struct plc_node_state_t {
     uint16_t first_sequential = 0, last_sequential = 0;
 };
 
+// Controller entry points that do nothing here; nothing calls them.
+uint32_t plc_trigger_action();
+uint32_t plc_trigger_state();
+uint32_t plc_check_action();
+uint32_t plc_sensor_data_process();
+
 class PlcExecutor {
 public:
     using LogCallback = std::function<void(const char*)>;
@@ -51,14 +57,23 @@ public:
 
     void plc_executor_init();
     void plc_executor_set_log_callback(LogCallback callback) { m_log = std::move(callback); }
-    bool plc_executor_create_threads(const plc_wk_data_t* data);
+    // The executor keeps the record it is given: the encode line writes the
+    // reason it refuses a line into the record's error text.
+    bool plc_executor_create_threads(plc_wk_data_t* data);
     void plc_executor_start() { m_running = true; }
     void plc_executor_stop() { m_running = false; }
     bool plc_executor_is_running() const { return m_running; }
     void plc_executor_tick_isr() { ++m_tick; }
     uint32_t plc_executor_get_tick() const { return m_tick; }
-    void plc_executor_schedule(const plc_wk_data_t* data);
+    void plc_executor_schedule(plc_wk_data_t* data);
     void plc_executor_reset_states();
+    // The sensor and actuator value tables from the image's device items.
+    void plc_resources_init(const plc_wk_data_t* data);
+    // Helpers of the controller that nothing calls: a hold timer's step
+    // (0 started, 2 counting, 1 done, 4 no such timer) and a counter's step
+    // on the timer's pulse (2 below its preset G[i], 1 reached, 4 no such).
+    uint8_t Comframe_INPUT_DELAY_V3(uint32_t i);
+    uint8_t Comframe_COUNT_TRIGGER_V3(uint32_t i);
 
     void plc_thread_ctrl_apply(uint16_t threadId, uint8_t command);
     void plc_interp_set_param(uint32_t accel, uint32_t decel, uint32_t speed);
@@ -81,6 +96,17 @@ public:
     uint32_t plc_instr_count_execute(uint16_t pc, plc_thread_state_t& t, uint16_t* target);
     uint32_t plc_instr_condition_execute(uint16_t pc, const plc_thread_state_t& t, uint16_t* target, uint8_t* flag);
     uint32_t plc_instr_state_execute(uint16_t pc, const plc_thread_state_t& t);
+    // Not called: the sequential step handles jump and stop lines itself.
+    // Jump: 0 with the thread's PC set to its start + frame, 1 for a record
+    // that is no jump. Stop: 0, or 1 for a thread id outside 1-68.
+    uint32_t plc_instr_jump_execute(plc_thread_state_t& t, uint16_t* target);
+    uint32_t plc_instr_stop_execute(uint16_t pc, uint16_t threadId);
+    // One trigger mode applied to Y bit n or M bit n, and the trace line of
+    // a trigger record.
+    void trigger_apply_out(uint32_t n, uint8_t mode);
+    void trigger_apply_flag(uint32_t n, uint8_t mode);
+    void trigger_emit_log(const plc_wk_instruction_t& record, uint16_t nodeId, uint16_t line, bool combinational,
+                          const uint8_t* condition);
     uint32_t plc_instr_thread_execute(uint16_t pc, const plc_thread_state_t& t);
     uint32_t plc_instr_logic_execute(uint16_t pc, plc_thread_state_t& t, const uint8_t* conditionOnly);
     uint32_t plc_instr_motor_execute(uint16_t pc, const plc_thread_state_t& t);
@@ -116,18 +142,20 @@ private:
     void traceFrameLoop(const plc_wk_instruction_t& r, uint16_t nodeId, uint16_t ln);
     void traceWaitLine(uint16_t pc, const plc_thread_state_t& t);
     void traceSatisfiedWait(uint16_t pc, const plc_thread_state_t& t);
-    void traceTrigger(uint16_t pc, const plc_thread_state_t& t, const uint8_t* condition);
-    bool motorStartMove(int axis, uint8_t type, uint8_t dir, uint32_t distance, uint32_t speed);
+    bool motor_axis_start_move(uint8_t axis, uint8_t type, uint8_t dir, uint32_t distance, uint32_t speed,
+                               uint8_t constantDistance);
     bool readMotionRegister(const std::string& kindHead, const std::string& readHead, uint16_t line, uint8_t kind,
                             uint16_t index, int64_t* value, uint16_t nodeId);
     bool clockMatches(const plc_wk_instruction_t& r) const;
-    bool fifoRead32(uint8_t kind, uint16_t index, uint32_t* out) const;
+    bool fifo_reg_read32(uint8_t kind, uint16_t index, uint32_t* out) const;
     bool fifoWrite32(uint8_t kind, uint16_t index, uint32_t value);
+    // Element n - 1 of a pipe's element kind copied into element n.
+    void fifo_carrier_shift_down(uint8_t kind, uint16_t n);
 
     RegisterBanks& m_banks;
     AxisMotion& m_axes;
     plc_controller_config_t& m_config;
-    const plc_wk_data_t* m_data = nullptr;
+    plc_wk_data_t* m_data = nullptr;
     LogCallback m_log;
     bool m_running = false;
     uint32_t m_tick = 0;

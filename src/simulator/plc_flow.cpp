@@ -55,6 +55,9 @@ uint32_t PlcExecutor::plc_instr_wait_execute(uint16_t pc, const plc_thread_state
     if (k > 100)
         return 1;
     *skip = uint8_t(k);
+    // A wait on another node's state names a node and a state 1-32.
+    if (r->f(3) == 5 && (r->f(4) < 1 || r->f(4) > kMaxNodes || r->f(5) < 1 || r->f(5) > 32))
+        return 3;
     bool known = false;
     const bool own = waitCondition(*r, t, &known);
     if (!known)
@@ -79,6 +82,16 @@ uint32_t PlcExecutor::plc_instr_wait_execute(uint16_t pc, const plc_thread_state
     }
 }
 
+void PlcExecutor::trigger_apply_out(uint32_t n, uint8_t mode)
+{
+    triggerApply(Bit::Y, Bit::YH, n, mode);
+}
+
+void PlcExecutor::trigger_apply_flag(uint32_t n, uint8_t mode)
+{
+    triggerApply(Bit::M, Bit::MH, n, mode);
+}
+
 void PlcExecutor::triggerApply(Bit bank, Bit hold, uint32_t n, uint8_t mode)
 {
     switch (mode) {
@@ -96,7 +109,8 @@ void PlcExecutor::triggerApply(Bit bank, Bit hold, uint32_t n, uint8_t mode)
 uint32_t PlcExecutor::plc_instr_trigger_execute(uint16_t pc, const plc_thread_state_t& t, const uint8_t* condition)
 {
     const uint32_t result = applyTrigger(pc, condition);
-    traceTrigger(pc, t, condition);
+    if (const plc_wk_instruction_t* r = record(pc))
+        trigger_emit_log(*r, t.node_id, line(pc, t), t.is_combinational != 0, condition);
     return result;
 }
 
@@ -129,9 +143,9 @@ uint32_t PlcExecutor::applyTrigger(uint16_t pc, const uint8_t* condition)
     }
     for (int32_t n = first; n <= last; ++n) {
         if (output)
-            triggerApply(Bit::Y, Bit::YH, uint32_t(n - 1), mode);
+            trigger_apply_out(uint32_t(n - 1), mode);
         else
-            triggerApply(Bit::M, Bit::MH, uint32_t(n), mode);
+            trigger_apply_flag(uint32_t(n), mode);
     }
     return 0;
 }
@@ -160,14 +174,12 @@ const char* stateOperationWord(int32_t op)
 } // namespace
 
 // One trace line for a trigger, in the words of the line it came from.
-void PlcExecutor::traceTrigger(uint16_t pc, const plc_thread_state_t& t, const uint8_t* condition)
+void PlcExecutor::trigger_emit_log(const plc_wk_instruction_t& record, uint16_t nodeId, uint16_t lineNumber,
+                                   bool comb, const uint8_t* condition)
 {
-    const plc_wk_instruction_t* r = record(pc);
-    if (!r)
-        return;
-    const bool comb = t.is_combinational != 0;
+    const plc_wk_instruction_t* r = &record;
     const char* head = comb ? "C" : "L";
-    const unsigned node = t.node_id, ln = line(pc, t);
+    const unsigned node = nodeId, ln = lineNumber;
     char suffix[32] = "";
     if (condition)
         std::snprintf(suffix, sizeof suffix, " 线网值=%u", unsigned(*condition));
@@ -440,6 +452,36 @@ uint32_t PlcExecutor::plc_instr_condition_execute(uint16_t pc, const plc_thread_
     *target = uint16_t(r->f(6));
     return 0;
 }
+
+// The jump and stop lines as operations of their own; the sequential step
+// does the same itself and calls neither.
+uint32_t PlcExecutor::plc_instr_jump_execute(plc_thread_state_t& t, uint16_t* target)
+{
+    const plc_wk_instruction_t* r = record(t.pc);
+    if (!r || r->type() != 8)
+        return 1;
+    t.pc = uint16_t(t.start + uint32_t(r->f(4)));
+    if (target)
+        *target = t.pc;
+    return 0;
+}
+
+uint32_t PlcExecutor::plc_instr_stop_execute(uint16_t, uint16_t threadId)
+{
+    if (threadId < 1 || threadId > kMaxThreads)
+        return 1;
+    plc_thread_state_t& t = m_threads[threadId - 1u];
+    t.active = 0;
+    t.pc = t.start;
+    t.delay_wait = 0;
+    t.deadline = 0;
+    return 0;
+}
+
+uint32_t plc_trigger_action() { return 0; }
+uint32_t plc_trigger_state() { return 0; }
+uint32_t plc_check_action() { return 0; }
+uint32_t plc_sensor_data_process() { return 0; }
 
 uint32_t PlcExecutor::plc_instr_state_execute(uint16_t pc, const plc_thread_state_t& t)
 {

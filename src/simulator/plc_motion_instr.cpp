@@ -56,8 +56,10 @@ bool PlcExecutor::readMotionRegister(const std::string& kindHead, const std::str
 }
 
 // Gear and backlash in one unit: distances and positions are compared in
-// steps after the gear has been applied.
-bool PlcExecutor::motorStartMove(int axis, uint8_t type, uint8_t dir, uint32_t distance, uint32_t speed)
+// steps after the gear has been applied. Whether the distance was a
+// constant or came from a register makes no difference to the move.
+bool PlcExecutor::motor_axis_start_move(uint8_t axis, uint8_t type, uint8_t dir, uint32_t distance, uint32_t speed,
+                                        uint8_t /*constantDistance*/)
 {
     const plc_axis_param_t& p = m_axes.param(axis);
     const float q = gearOf(p);
@@ -211,7 +213,7 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
                              unsigned(axisNumber));
             return 1;
         }
-        motorStartMove(axis, type, dir, uint32_t(distance), uint32_t(speed / 100));
+        motor_axis_start_move(uint8_t(axis), type, dir, uint32_t(distance), uint32_t(speed / 100), form == 0);
         plc_executor_log("L%u_%u[运动_%s]--> 目标=%d脉冲 速度=%u", node, ln, full.c_str(), m_axes.target(axis),
                          unsigned(speed / 100));
         return 1;
@@ -407,7 +409,7 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
         }
         std::string targets;
         for (int i = 0; i < n; ++i) {
-            motorStartMove(entries[i].axis, mode, dir, entries[i].distance, entries[i].speed);
+            motor_axis_start_move(uint8_t(entries[i].axis), mode, dir, entries[i].distance, entries[i].speed, form == 0);
             targets += (i ? "/" : "") + std::to_string(m_axes.target(entries[i].axis));
         }
         plc_executor_log("L%u_%u[运动_多轴运动_%s_%s_%s_%s_%s]--> 目标=%s脉冲", node, ln, axes.c_str(),

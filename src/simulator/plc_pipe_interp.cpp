@@ -141,8 +141,15 @@ uint32_t PlcExecutor::plc_instr_encode_execute(uint16_t pc, const plc_thread_sta
     if (source == 2 || source != 1) {
         const uint32_t limit = source == 2 ? 719 : 99;
         if (num > limit || den > limit) {
-            plc_executor_log("L%u_%u[编码跟随_%s_轴%u_编码%u_%s_%u/%u]--> 失败：%s索引%u/%u越界(最大%u)", node, ln,
-                             modeName, unsigned(axisNumber), encoder, sourceName, num, den, sourceName, num, den, limit);
+            char reason[96];
+            std::snprintf(reason, sizeof reason,
+                          source == 2 ? "G寄存器索引%u/%u越界(最大%u)" : "V中间变量索引%u/%u越界(最大%u)", num, den, limit);
+            plc_executor_log("L%u_%u[编码跟随_%s_轴%u_编码%u_%s_%u/%u]--> 失败：%s", node, ln, modeName,
+                             unsigned(axisNumber), encoder, sourceName, num, den, reason);
+            // The controller also leaves the reason in the record's error
+            // text, where its host finds why the line did nothing.
+            if (m_data)
+                std::snprintf(m_data->error, sizeof m_data->error, "[编码跟随_%s] %s", modeName, reason);
             return 1;
         }
         if (source == 2) {
@@ -168,14 +175,16 @@ uint32_t PlcExecutor::plc_instr_encode_execute(uint16_t pc, const plc_thread_sta
     const bool same = f.active && f.subMode == sub && f.encoder == encoder && f.numerator == n16 && f.denominator == d16;
     if (!same)
         f = {true, uint8_t(sub), encoder, n16, d16};
-    plc_executor_log("L%u_%u[编码跟随_%s_轴%u_编码%u_%s_%u/%u]--> %s 基准轴位置=%d 基准编码=%lld 比例=%.6f", node,
-                     ln, modeName, unsigned(axisNumber), encoder, sourceName, n16, d16, same ? "保持" : "初始化",
+    const std::string numText = std::to_string(n16), denText = std::to_string(d16);
+    plc_executor_log(same ? "L%u_%u[编码跟随_%s_轴%u_编码%u_%s_%s/%s]--> 保持 基准轴位置=%d 基准编码=%lld 比例=%.6f"
+                          : "L%u_%u[编码跟随_%s_轴%u_编码%u_%s_%s/%s]--> 初始化 基准轴位置=%d 基准编码=%lld 比例=%.6f",
+                     node, ln, modeName, unsigned(axisNumber), encoder, sourceName, numText.c_str(), denText.c_str(),
                      m_axes.position(axisNumber - 1), 0LL, double(n16) / double(d16));
     return 1;
 }
 
 // 32-bit pipe elements: G words, W pairs, V quadruples (low word first).
-bool PlcExecutor::fifoRead32(uint8_t kind, uint16_t index, uint32_t* out) const
+bool PlcExecutor::fifo_reg_read32(uint8_t kind, uint16_t index, uint32_t* out) const
 {
     using WB = RegisterBanks::WordBank;
     switch (kind) {
@@ -202,6 +211,13 @@ bool PlcExecutor::fifoRead32(uint8_t kind, uint16_t index, uint32_t* out) const
         return true;
     }
     }
+}
+
+void PlcExecutor::fifo_carrier_shift_down(uint8_t kind, uint16_t n)
+{
+    uint32_t v = 0;
+    if (n > 0 && fifo_reg_read32(kind, uint16_t(n - 1), &v))
+        fifoWrite32(kind, n, v);
 }
 
 bool PlcExecutor::fifoWrite32(uint8_t kind, uint16_t index, uint32_t value)
@@ -310,7 +326,7 @@ uint32_t PlcExecutor::plc_instr_fifo_execute(uint16_t pc, const plc_thread_state
         int32_t firstBit = 0, lastBit = 0;
         Bit bank = Bit::Y;
         if (target == 1) {
-            if (!fifoRead32(kind, index, &value))
+            if (!fifo_reg_read32(kind, index, &value))
                 return refuse(std::string("寄存器 ") + name + std::to_string(index) + " 越界或不支持");
             if (first > 231)
                 return refuse("输出端口超出YS数组范围(YS[1..231])");
@@ -321,7 +337,7 @@ uint32_t PlcExecutor::plc_instr_fifo_execute(uint16_t pc, const plc_thread_state
                 return refuse("端口号超出范围(最大 255)");
             if (first > 230)
                 return refuse("标志位超出MS数组范围(MS[0..230])");
-            if (!fifoRead32(kind, index, &value))
+            if (!fifo_reg_read32(kind, index, &value))
                 return refuse(std::string("寄存器 ") + name + std::to_string(index) + " 越界或不支持");
             bank = Bit::M;
             firstBit = first;
@@ -384,16 +400,13 @@ uint32_t PlcExecutor::plc_instr_fifo_execute(uint16_t pc, const plc_thread_state
         uint32_t& entries = m_fifoEntries[size_t(pipe - 1)];
         const uint32_t size = tail - head_ + 1;
         auto shiftTowardTail = [&](uint32_t from) {
-            for (uint32_t i = tail; i > from; --i) {
-                uint32_t v = 0;
-                fifoRead32(elementKind, uint16_t(i - 1), &v);
-                fifoWrite32(elementKind, uint16_t(i), v);
-            }
+            for (uint32_t i = tail; i > from; --i)
+                fifo_carrier_shift_down(elementKind, uint16_t(i));
         };
         auto freePosition = [&]() { return entries >= size ? head_ : tail - entries; };
         if (mode == 2) {
             uint32_t value = 0;
-            if (!fifoRead32(kind, index, &value)) {
+            if (!fifo_reg_read32(kind, index, &value)) {
                 plc_executor_log("%s%u_%u[管道_%s_%s]--> 失败：入管寄存器 %s%u 不支持或越界", head, node, ln, what, route,
                                  logic_reg_type_name(kind), index);
                 return 1;
@@ -421,7 +434,7 @@ uint32_t PlcExecutor::plc_instr_fifo_execute(uint16_t pc, const plc_thread_state
             return 1;
         }
         uint32_t value = 0;
-        fifoRead32(elementKind, uint16_t(tail), &value);
+        fifo_reg_read32(elementKind, uint16_t(tail), &value);
         const uint32_t oldest = tail - entries + 1;
         shiftTowardTail(oldest);
         fifoWrite32(elementKind, uint16_t(oldest), 0);

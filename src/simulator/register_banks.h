@@ -16,6 +16,12 @@ struct DeviceValue {
     uint8_t used = 0;
 };
 
+// The controller's basic-data class; nothing constructs it.
+class basicdata {
+public:
+    basicdata() {}
+};
+
 class RegisterBanks {
 public:
     static constexpr int kBitWords = 32;
@@ -46,14 +52,36 @@ public:
     int mb_set_Treg(uint32_t i, uint16_t v) { setWord(WordBank::T, i, v); return 0; }
     uint16_t mb_get_Creg(uint32_t i) const { return word(WordBank::C, i); }
     int mb_set_Creg(uint32_t i, uint16_t v) { setWord(WordBank::C, i, v); return 0; }
+    uint16_t mb_get_Xreg(uint32_t i) const { return word(WordBank::X, i); }
+    int mb_set_Xreg(uint32_t i, uint16_t v) { setWord(WordBank::X, i, v); return 0; }
+    uint16_t mb_get_Yreg16(uint32_t i) const { return word(WordBank::Y16, i); }
+    int mb_set_Yreg16(uint32_t i, uint16_t v) { setWord(WordBank::Y16, i, v); return 0; }
+    uint16_t mb_get_Zreg(uint32_t i) const { return word(WordBank::Z, i); }
+    int mb_set_Zreg(uint32_t i, uint16_t v) { setWord(WordBank::Z, i, v); return 0; }
+    uint16_t mb_get_Ureg(uint32_t i) const { return word(WordBank::U, i); }
+    int mb_set_Ureg(uint32_t i, uint16_t v) { setWord(WordBank::U, i, v); return 0; }
+    uint16_t mb_get_CLKreg(uint32_t i) const { return word(WordBank::CLK, i); }
+    int mb_set_CLKreg(uint32_t i, uint16_t v) { setWord(WordBank::CLK, i, v); return 0; }
     uint16_t mb_get_Vreg(uint32_t i) const { return word(WordBank::V, i); }
     int mb_set_Vreg(uint32_t i, uint16_t v) { setWord(WordBank::V, i, v); return 0; }
     uint16_t mb_get_Freg(uint32_t i) const { return word(WordBank::F, i); }
     int mb_set_Freg(uint32_t i, uint16_t v) { setWord(WordBank::F, i, v); return 0; }
+    uint16_t mb_get_Aireg(uint32_t i) const { return word(WordBank::Ai, i); }
+    int mb_set_Aireg(uint32_t i, uint16_t v) { setWord(WordBank::Ai, i, v); return 0; }
+    uint16_t mb_get_Aoreg(uint32_t i) const { return word(WordBank::Ao, i); }
+    int mb_set_Aoreg(uint32_t i, uint16_t v) { setWord(WordBank::Ao, i, v); return 0; }
+    uint16_t mb_get_Pereg(uint32_t i) const { return word(WordBank::Pe, i); }
+    int mb_set_Pereg(uint32_t i, uint16_t v) { setWord(WordBank::Pe, i, v); return 0; }
+    uint16_t mb_get_Sereg(uint32_t i) const { return word(WordBank::Se, i); }
+    int mb_set_Sereg(uint32_t i, uint16_t v) { setWord(WordBank::Se, i, v); return 0; }
     uint8_t mb_get_Mreg(uint32_t n) const { return bit(BitBank::M, n); }
     int mb_set_Mreg(uint32_t n, uint8_t v) { setBit(BitBank::M, n, v); return 0; }
     uint8_t mb_get_Yreg(uint32_t n) const { return bit(BitBank::Y, n); }
     int mb_set_Yreg(uint32_t n, uint8_t v) { setBit(BitBank::Y, n, v); return 0; }
+    uint8_t mb_get_MHreg(uint32_t n) const { return bit(BitBank::MH, n); }
+    int mb_set_MHreg(uint32_t n, uint8_t v) { setBit(BitBank::MH, n, v); return 0; }
+    uint8_t mb_get_YHreg(uint32_t n) const { return bit(BitBank::YH, n); }
+    int mb_set_YHreg(uint32_t n, uint8_t v) { setBit(BitBank::YH, n, v); return 0; }
 
     void plc_set_input_state(uint8_t index, bool on) { m_inputs[index] = on ? 1 : 0; }
     uint8_t plc_get_input_state(uint8_t index) const { return m_inputs[index]; }

@@ -84,7 +84,8 @@ TEST_F(EndToEnd, AThreadLongerThan255LinesRunsEveryLine)
 
 // The encode line configures its axis's follow record and only logs: the
 // first line initialises it, the same settings again keep it, and a
-// register beyond the G block the controller reads is refused.
+// register beyond the G block the controller reads is refused, with the
+// reason also left in the error text of the record the executor runs.
 TEST_F(EndToEnd, EncodeLinesConfigureTheFollowRecordAndRefuseAFarRegister)
 {
     Project project;
@@ -93,7 +94,10 @@ TEST_F(EndToEnd, EncodeLinesConfigureTheFollowRecordAndRefuseAFarRegister)
                              QStringLiteral("L1_2[编码_速度跟随_1_2_3_2]-->"),
                              QStringLiteral("L1_3[编码_位置跟随_1_E2_G800_G3]-->"), QStringLiteral("L1_4[停止]-->")}));
     load(project);
-    scans(20);
+    scans(2);
+    EXPECT_STREQ(sim().parser().data().error, "") << "nothing refused yet";
+    scans(18);
+    EXPECT_STREQ(sim().parser().data().error, "[编码跟随_位置跟随] G寄存器索引800/3越界(最大719)");
     const QStringList& log = sim().log();
     EXPECT_TRUE(log.contains(QStringLiteral("L1_1[编码跟随_速度跟随_轴1_编码1_常数_3/2]--> 初始化 基准轴位置=0 基准编码=0 比例=1.500000")))
         << logText();
