@@ -3,6 +3,8 @@
 // and the axes after a number of scans.
 #include "sim_fixture.h"
 
+#include "encoding/checksums.h"
+
 namespace {
 
 using namespace simtest;
@@ -105,6 +107,46 @@ TEST_F(EndToEnd, EncodeLinesConfigureTheFollowRecordAndRefuseAFarRegister)
         << logText();
     EXPECT_TRUE(logHas(QStringLiteral("[编码跟随_位置跟随_轴1_编码2_G寄存器_800/3]--> 失败：G寄存器索引800/3越界(最大719)")))
         << logText();
+}
+
+// The controller passes over a record whose first byte is 0x27: that line
+// does nothing and its thread goes on with the next line.
+TEST_F(EndToEnd, ARecordWhoseFirstByteIs0x27IsPassedOver)
+{
+    Project project;
+    project.addNode(1, QStringLiteral("节点"),
+                    program({QStringLiteral("L1_1[触发_DO0.0_通]-->"), QStringLiteral("L1_2[触发_DO0.1_通]-->"),
+                             QStringLiteral("L1_3[停止]-->")}));
+    const QByteArray image = bytesOf(project);
+    auto imageText = [](const QByteArray& bytes) {
+        QStringList pieces;
+        for (char b : bytes)
+            pieces << QStringLiteral("0x%1").arg(uint8_t(b), 2, 16, QLatin1Char('0'));
+        return pieces.join(QStringLiteral(", "));
+    };
+    auto outputsAfterRun = [&](const QByteArray& bytes) {
+        Tessary::ControllerSimulator controller;
+        EXPECT_TRUE(controller.load(imageText(bytes))) << controller.errorText().toStdString();
+        EXPECT_TRUE(controller.start());
+        for (int i = 0; i < 10; ++i)
+            controller.scan();
+        return std::make_pair(controller.banks().mb_get_Yreg(0), controller.banks().mb_get_Yreg(1));
+    };
+    EXPECT_EQ(outputsAfterRun(image), std::make_pair(uint8_t(1), uint8_t(1)));
+
+    // The first line's record with 0x27 as its first byte, the program
+    // part's CRC made to match again.
+    Tessary::PlcWkParser parser;
+    ASSERT_TRUE(parser.parse(reinterpret_cast<const uint8_t*>(image.constData()), uint32_t(image.size()), true));
+    const Tessary::plc_wk_data_t& d = parser.data();
+    QByteArray patched = image;
+    patched[int(d.instructions[1].ptr - d.data)] = char(0x27);
+    const uint32_t part = d.parts[3].offset;
+    const uint32_t length = Tessary::plc_wk_read_uint32_be(d.data + part + 2);
+    const uint32_t crc = encoding::crc32(patched.constData() + part + 6, qsizetype(length));
+    for (int k = 0; k < 4; ++k)
+        patched[int(part + 6 + length) + k] = char(crc >> (24 - 8 * k));
+    EXPECT_EQ(outputsAfterRun(patched), std::make_pair(uint8_t(0), uint8_t(1)));
 }
 
 } // namespace
