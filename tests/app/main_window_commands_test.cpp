@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -272,6 +273,32 @@ TEST_F(WindowCommandsTest, CommandsWithoutFunctionSayWhichFunctionIsMissing)
     EXPECT_EQ(dialogs->asked.last(), S("information|小地图|小地图功能开发中..."));
     entry(S("帮助(&H)"), S("关于(&A)..."))->trigger();
     EXPECT_TRUE(dialogs->asked.last().startsWith(S("about|关于|Orvanta v1.6\n\n一个基于Qt的可视化工业控制编程工具")));
+}
+
+// The window carries the program's own icon, at the sizes the window system
+// and the about box ask for, and 关于 shows it (the box takes the icon of
+// the window it is opened over).
+TEST_F(WindowCommandsTest, WindowAndAboutBoxShowTheApplicationIcon)
+{
+    const QIcon icon = window->windowIcon();
+    for (const int side : {16, 32, 48, 64, 256}) {
+        EXPECT_TRUE(iconDrawsAt(icon, QSize(side, side))) << side;
+        EXPECT_EQ(icon.actualSize(QSize(side, side)), QSize(side, side)) << "drawn at its own size: " << side;
+    }
+
+    window->setUserDialogs(std::make_shared<QtUserDialogs>());
+    QImage shown;
+    QTimer::singleShot(0, window.get(), [&shown] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown = box->iconPixmap().toImage();
+        box->accept();
+    });
+    entry(S("帮助(&H)"), S("关于(&A)..."))->trigger();
+    ASSERT_FALSE(shown.isNull()) << "关于 showed no icon";
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+              icon.pixmap(QSize(64, 64)).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 // The guide opens in the browser; where no browser can be started (the
