@@ -1,5 +1,6 @@
 #include "app/communication_dialog.h"
 
+#include "app/held_edits_text.h"
 #include "communication/modbus_tcp_client.h"
 #include "communication/serial_config.h"
 #include "dialogs/user_dialogs.h"
@@ -189,6 +190,11 @@ void CommunicationDialog::showDownloadMessage(const ControllerDownload::Message&
 {
     if (message.kind == ControllerDownload::MessageKind::Critical)
         dialogs().critical(this, message.title, message.text);
+    else if (!m_heldEdits.isEmpty())
+        // The download's one information is its success, which holds for
+        // the program the nodes store, not for the one their dialogs show.
+        dialogs().warning(this, heldedits::notInTitle(heldedits::Product::Download),
+                          heldedits::reportWithout(message.text, heldedits::Product::Download, m_heldEdits));
     else
         dialogs().information(this, message.title, message.text);
 }

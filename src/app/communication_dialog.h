@@ -3,6 +3,7 @@
 #include "communication/controller_download.h"
 #include "communication/download_frame_exchange.h"
 #include "dialogs/user_dialogs.h"
+#include "graph/held_edit.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -37,6 +38,9 @@ public:
 
     void setGlobalData(const QByteArray& image);
     QByteArray globalData() const { return m_download.globalData(); }
+    // What open node edit dialogs show and the image lacks: the box that
+    // reports a finished download names it.
+    void setHeldEdits(const QList<HeldEdit>& edits) { m_heldEdits = edits; }
 
     void setTransportTcp(const QString& host, quint16 port, quint8 unitId);
     bool startTcpDownload();
@@ -121,6 +125,7 @@ private:
     QString m_tcpHost;
     quint16 m_tcpPort = 0;
     quint8 m_tcpUnitId = 1;
+    QList<HeldEdit> m_heldEdits;
 
     UserDialogsHolder m_dialogs;
 };

@@ -19,6 +19,24 @@ QString describe(const QList<HeldEdit>& edits);
 // would not keep.
 QString saveChangesQuestion(const QList<HeldEdit>& edits);
 
+// What a command made of the nodes as they are stored, without the edits
+// the dialogs hold back.
+enum class Product {
+    ProjectFile,       // 保存, 另存为
+    DownloadPackage,   // 导出下载包
+    Download,          // 下发程序 and 网口下载, to the controller
+    SimulatorImport,   // the simulator window's 导入编码
+    SimulatorSend,     // the external simulator send
+};
+
+// The title of the box that tells what the product lacks ("部分修改未保存").
+QString notInTitle(Product product);
+// Which shown edits the product lacks and why, and that they are mended in
+// their dialogs before the command is run again.
+QString notInText(Product product, const QList<HeldEdit>& edits);
+// A command's own report of what it did, followed by that.
+QString reportWithout(const QString& done, Product product, const QList<HeldEdit>& edits);
+
 // After the project file was written without them: the box, the status
 // bar's line, and the note the auto-save's line ends with.
 QString notSavedTitle();

@@ -15,6 +15,8 @@ ProgramImageResult buildProgramImage(const std::shared_ptr<Scene>& scene, const 
     encoder.commInterfaceEncodings = commInterfaceBytes;
     result.ok = encoder.generateGlobalEncoding();
     result.errors = encoder.validationErrors;
+    if (scene)
+        result.held = scene->heldEdits();
     if (result.ok) {
         result.bytes = encoder.getStructuredArrayData();
         result.text = encoder.getStructuredArrayRaw();

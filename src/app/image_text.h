@@ -1,6 +1,9 @@
 #pragma once
 
+#include "graph/held_edit.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +19,9 @@ struct ProgramImageResult {
     QByteArray bytes;      // the image
     QString text;          // one line of "0XAA, 0X55, ..." or "// 无数据"
     QStringList errors;    // why the build failed
+    // What open node edit dialogs show and could not write back, which the
+    // image therefore lacks (the build tried every pending write-back first).
+    QList<HeldEdit> held;
 };
 
 ProgramImageResult buildProgramImage(const std::shared_ptr<Scene>& scene, const QByteArray& commInterfaceBytes);

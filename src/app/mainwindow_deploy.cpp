@@ -2,9 +2,12 @@
 // the download package, the network download and the simulator hand-off.
 // Every image built here takes the checked interface assembly as module 1:
 // a refused interface record stops the command with its reason instead of
-// sending an image without its interface module.
+// sending an image without its interface module. An image is built of the
+// nodes as stored: where an open node edit dialog shows an edit it could not
+// write back, the command still runs and its report names that edit.
 #include "app/communication_dialog.h"
 #include "app/download_package.h"
+#include "app/held_edits_text.h"
 #include "app/image_text.h"
 #include "app/mainwindow.h"
 #include "app/network_address_dialog.h"
@@ -12,6 +15,7 @@
 #include "app/simulator_dialog.h"
 #include "communication/modbus_tcp_client.h"
 #include "dialogs/user_dialogs.h"
+#include "graph/node_scene.h"
 #include "variables/typed_variable_manager.h"
 
 #include <QDateTime>
@@ -95,6 +99,7 @@ void MainWindow::deployProgram()
     CommunicationDialog download(this);
     download.setUserDialogs(userDialogs.shared());
     download.setGlobalData(image.build.bytes);
+    download.setHeldEdits(image.build.held);
     if (dialogs().exec(download) != QDialog::Accepted)
         return;
     spdlog::info("PLC程序下载完成");
@@ -121,6 +126,9 @@ void MainWindow::openSimulator()
             return QString();
         const WindowImage image = buildWindowImage(*window);
         return image.ok() ? image.build.text : QString();
+    });
+    simulator->setHeldEditsSource([window]() {
+        return window && window->getScene() ? window->getScene()->heldEdits() : QList<HeldEdit>();
     });
     s_simulatorDialog = simulator;
     simulator->show();
@@ -186,12 +194,17 @@ void MainWindow::exportDownloadPackage()
     if (!writeWhole(textPath, listing.toUtf8()))
         spdlog::warn("下载包清单未写入：{}", utf8(textPath));
 
-    dialogs().information(this, QStringLiteral("完成"),
-                          QStringLiteral("下载包已导出：\n%1\n\n帧数量：%2\n编码总长度：%3\n分片数：%4")
-                              .arg(path)
-                              .arg(frames.size())
-                              .arg(length)
-                              .arg(DownloadPackage::fragmentCount(length)));
+    const QString exported = QStringLiteral("下载包已导出：\n%1\n\n帧数量：%2\n编码总长度：%3\n分片数：%4")
+                                 .arg(path)
+                                 .arg(frames.size())
+                                 .arg(length)
+                                 .arg(DownloadPackage::fragmentCount(length));
+    const QList<HeldEdit>& held = image.build.held;
+    if (held.isEmpty())
+        dialogs().information(this, QStringLiteral("完成"), exported);
+    else
+        dialogs().warning(this, heldedits::notInTitle(heldedits::Product::DownloadPackage),
+                          heldedits::reportWithout(exported, heldedits::Product::DownloadPackage, held));
 }
 
 void MainWindow::onNetworkDownload()
@@ -243,6 +256,7 @@ bool MainWindow::performNetworkDownload(const QString& address, quint16 port)
     CommunicationDialog download(this);
     download.setUserDialogs(userDialogs.shared());
     download.setGlobalData(image.build.bytes);
+    download.setHeldEdits(image.build.held);
     download.setTransportTcp(address, port, 1);
     bool downloaded = false;
     // Started from the dialog's own event loop, so the dialog is on screen

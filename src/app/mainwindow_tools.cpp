@@ -7,6 +7,7 @@
 #include "app/controller_clock_dialog.h"
 #include "app/controller_network_address_dialog.h"
 #include "app/external_simulator_send.h"
+#include "app/held_edits_text.h"
 #include "app/mainwindow.h"
 #include "app/online_monitor_window.h"
 #include "app/simulation_client.h"
@@ -103,5 +104,15 @@ void MainWindow::setSimulationClient(SimulationClient* client)
 
 void MainWindow::sendToSimulator()
 {
-    sendProgramToSimulator(simulationClient, scene, tryAssembleCommInterfaceEncodings(nullptr));
+    QString interfaceProblem;
+    const std::optional<QByteArray> interfaces = tryAssembleCommInterfaceEncodings(&interfaceProblem);
+    const ExternalSimulatorSend send = sendProgramToSimulator(simulationClient, scene, interfaces, interfaceProblem);
+    if (!send.problem.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("错误"), send.problem);
+        return;
+    }
+    if (send.sent && !send.held.isEmpty())
+        dialogs().warning(this, heldedits::notInTitle(heldedits::Product::SimulatorSend),
+                          heldedits::reportWithout(QStringLiteral("已发送程序数据到仿真器，数据大小: %1 字节").arg(send.bytes),
+                                                   heldedits::Product::SimulatorSend, send.held));
 }

@@ -1,4 +1,5 @@
 #include "app/simulator_dialog.h"
+#include "app/held_edits_text.h"
 
 #include "app/simulator_title_style.h"
 #include "dialogs/user_dialogs.h"
@@ -104,6 +105,11 @@ void SimulatorDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 void SimulatorDialog::setEncodedDataProvider(EncodedDataProvider provider)
 {
     m_provider = std::move(provider);
+}
+
+void SimulatorDialog::setHeldEditsSource(HeldEditsSource source)
+{
+    m_heldEdits = std::move(source);
 }
 
 bool SimulatorDialog::isScanning() const
@@ -265,9 +271,17 @@ void SimulatorDialog::onImportFile()
     m_importField->setCursorPosition(0);
     // One "0x" per byte. A plain search: counting by regular expression
     // rescans the whole text at every match.
-    logMessage(QStringLiteral("导入编码数据完成，共 %1 字节").arg(text.count(QLatin1String("0x"), Qt::CaseInsensitive)));
+    const QString imported =
+        QStringLiteral("导入编码数据完成，共 %1 字节").arg(text.count(QLatin1String("0x"), Qt::CaseInsensitive));
+    logMessage(imported);
     syncVariableInitialValuesToRegisters();
     syncCoordinatesToExecutor();
+    // The provider built the image after every pending write-back was tried:
+    // what is still held now is what the image lacks.
+    const QList<HeldEdit> held = m_heldEdits ? m_heldEdits() : QList<HeldEdit>();
+    if (!held.isEmpty())
+        dialogs().warning(this, heldedits::notInTitle(heldedits::Product::SimulatorImport),
+                          heldedits::reportWithout(imported, heldedits::Product::SimulatorImport, held));
 }
 
 void SimulatorDialog::showRunning(bool running)

@@ -2,6 +2,7 @@
 
 #include "communication/serial_config.h"
 #include "dialogs/user_dialogs.h"
+#include "graph/held_edit.h"
 #include "simulator/simulator_settings.h"
 
 #include <QDialog>
@@ -33,6 +34,9 @@ class SimulatorDialog : public QDialog {
     Q_OBJECT
 public:
     using EncodedDataProvider = std::function<QString()>;
+    // What the edit dialogs of the project show and could not write back,
+    // which an image the provider just built lacks.
+    using HeldEditsSource = std::function<QList<HeldEdit>()>;
     using AxisSimParam = Tessary::AxisSimParam;
     static constexpr int kPoints = 24;
     static constexpr int kAxes = 4;
@@ -42,6 +46,8 @@ public:
 
     void setUserDialogs(std::shared_ptr<UserDialogs> dialogs);
     void setEncodedDataProvider(EncodedDataProvider provider);
+    // An import then names the held edits its image lacks.
+    void setHeldEditsSource(HeldEditsSource source);
 
     // One time-stamped line "[yyyy-MM-dd HH:mm:ss] msg" of the process log.
     void logMessage(const QString& msg);
@@ -118,6 +124,7 @@ private:
     std::shared_ptr<Tessary::ControllerSimulator> m_sim;
     UserDialogsHolder m_dialogs;
     EncodedDataProvider m_provider;
+    HeldEditsSource m_heldEdits;
 
     QPushButton* m_importButton = nullptr;
     QLineEdit* m_importField = nullptr;

@@ -132,7 +132,7 @@ TEST_F(SimulationClientTest, TheProgramGoesOutInItsHeaderlessForm)
 {
     testsupport::LogCapture log;
     auto scene = std::make_shared<Scene>();
-    ASSERT_TRUE(sendProgramToSimulator(&client, scene, std::optional<QByteArray>(QByteArray())));
+    ASSERT_TRUE(sendProgramToSimulator(&client, scene, std::optional<QByteArray>(QByteArray())).sent);
     ASSERT_TRUE(peer.waitForBytes(6));
     const qint32 length = qFromBigEndian<qint32>(peer.received.constData());
     ASSERT_TRUE(peer.waitForBytes(4 + length));
@@ -140,7 +140,7 @@ TEST_F(SimulationClientTest, TheProgramGoesOutInItsHeaderlessForm)
     EXPECT_TRUE(log.contains(S("已发送程序数据到仿真器，数据大小: %1 字节").arg(length - 1)));
 
     log.clear();
-    EXPECT_FALSE(sendProgramToSimulator(&client, nullptr, std::optional<QByteArray>(QByteArray())));
+    EXPECT_FALSE(sendProgramToSimulator(&client, nullptr, std::optional<QByteArray>(QByteArray())).sent);
     EXPECT_EQ(log.texts("warning"), QStringList{S("场景为空，无法发送数据")});
 }
 
@@ -148,8 +148,8 @@ TEST(ExternalSimulatorSend, WithoutAConnectedClientOnlyTheConnectionIsNamed)
 {
     testsupport::LogCapture log;
     SimulationClient unconnected;
-    EXPECT_FALSE(sendProgramToSimulator(nullptr, nullptr, std::optional<QByteArray>(QByteArray())));
-    EXPECT_FALSE(sendProgramToSimulator(&unconnected, std::make_shared<Scene>(), std::optional<QByteArray>(QByteArray())));
+    EXPECT_FALSE(sendProgramToSimulator(nullptr, nullptr, std::optional<QByteArray>(QByteArray())).sent);
+    EXPECT_FALSE(sendProgramToSimulator(&unconnected, std::make_shared<Scene>(), std::optional<QByteArray>(QByteArray())).sent);
     EXPECT_EQ(log.texts("warning"), (QStringList{S("未连接到仿真器，无法发送数据"), S("未连接到仿真器，无法发送数据")}));
 }
 
