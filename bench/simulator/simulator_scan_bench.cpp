@@ -74,7 +74,7 @@ void scanImage(benchmark::State& state, const QString& image)
     for (int a = 0; a < 4; ++a) {
         Tessary::plc_axis_param_t p = sim.axes().param(a);
         p.run_speed = 20000;
-        sim.axes().setParam(a, &p);
+        sim.axes().plc_axis_set_param(a, &p);
     }
     state.counters["threads"] = double(sim.parser().data().thread_count);
     state.counters["instructions"] = double(sim.parser().data().instruction_count);

@@ -69,7 +69,7 @@ SimulatorDialog::SimulatorDialog(QWidget* parent)
 
     loadAxisZeroConfig();
     loadAllAxisSimParams();
-    m_sim->axes().init();
+    m_sim->axes().plc_axis_motion_init();
     syncAxisSimParamsToExecutor();
 
     setupUI();
@@ -447,8 +447,8 @@ void SimulatorDialog::syncAxisSimParamsToExecutor()
     for (int a = 1; a <= kAxes; ++a) {
         const Tessary::plc_axis_param_t record =
             m_axisSimParams.contains(a) ? Tessary::axisParamFor(m_axisSimParams.value(a)) : Tessary::plc_axis_param_t{};
-        m_sim->axes().setParam(a - 1, &record);
-        m_sim->axes().setHomeInput(a - 1, uint8_t(getAxisZeroPoint(a)));
+        m_sim->axes().plc_axis_set_param(a - 1, &record);
+        m_sim->axes().plc_axis_set_home_input(a - 1, uint8_t(getAxisZeroPoint(a)));
     }
     syncInterpParamsToExecutor();
 }

@@ -192,8 +192,8 @@ void SimulatorDialog::updateAxisStatusDisplay()
 {
     const Tessary::AxisMotion& axes = m_sim->axes();
     for (int a = 0; a < kAxes; ++a) {
-        setTextIfChanged(m_axisPositionEdits[size_t(a)], QString::number(axes.position(a)));
-        setTextIfChanged(m_axisStateEdits[size_t(a)], runStateText(axes.runState(a)));
+        setTextIfChanged(m_axisPositionEdits[size_t(a)], QString::number(axes.plc_axis_get_position(a)));
+        setTextIfChanged(m_axisStateEdits[size_t(a)], runStateText(axes.plc_axis_get_run_state(a)));
     }
 }
 

@@ -62,7 +62,7 @@ QStringList ControllerSimulator::nonZeroRegisters() const
             if (m_banks.bit(bank, uint32_t(n)))
                 lines << QStringLiteral("%1 %2 1").arg(QLatin1String(name)).arg(n);
     for (int a = 0; a < AxisMotion::kAxes; ++a)
-        if (const int32_t p = m_axes.position(a))
+        if (const int32_t p = m_axes.plc_axis_get_position(a))
             lines << QStringLiteral("Pa %1 %2").arg(a + 1).arg(p);
     return lines;
 }

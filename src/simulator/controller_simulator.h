@@ -1,6 +1,6 @@
 #pragma once
 
-#include "simulator/axis_motion.h"
+#include "simulator/plc_axis_motion.h"
 #include "simulator/plc_executor.h"
 #include "simulator/plc_wk_parser.h"
 #include "simulator/register_banks.h"

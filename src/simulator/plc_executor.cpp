@@ -29,7 +29,7 @@ void PlcExecutor::plc_executor_init()
     m_threads = {};
     m_nodes = {};
     m_stateMasks = {};
-    m_axes.resetRuntime();
+    m_axes.plc_axis_motion_reset_runtime();
     m_recoveryPosition = {};
     m_recoveryRate = {};
     m_homeResult = {};
@@ -57,7 +57,7 @@ void PlcExecutor::plc_executor_reset_states()
     m_stateMasks = {};
     for (plc_thread_state_t& t : m_threads)
         std::fill(std::begin(t.count_values), std::end(t.count_values), uint16_t(0));
-    m_axes.resetRuntime();
+    m_axes.plc_axis_motion_reset_runtime();
     m_recoveryPosition = {};
     m_recoveryRate = {};
     m_homeResult = {};
@@ -252,7 +252,7 @@ void PlcExecutor::plc_executor_schedule(plc_wk_data_t* data)
         return;
     m_data = data;
     const uint32_t tick = m_tick;
-    m_axes.tick(10000);
+    m_axes.plc_axis_motion_tick(10000);
     RegisterBanks::Runtime& rt = m_banks.runtime();
     for (int i = 0; i < RegisterBanks::kTimers; ++i) {
         if (rt.timerActive[size_t(i)] && !rt.timerDone[size_t(i)]) {

@@ -77,7 +77,7 @@ bool PlcExecutor::logic_read_operand(uint8_t kind, uint16_t index, int64_t* out)
     if (kind == 9) {
         if (index < 1 || index > 4)
             return false;
-        *out = m_axes.position(index - 1);
+        *out = m_axes.plc_axis_get_position(index - 1);
         return true;
     }
     return false;
@@ -172,7 +172,7 @@ uint32_t PlcExecutor::plc_instr_logic_execute(uint16_t pc, plc_thread_state_t& t
         case 6: {
             const uint16_t at = uint16_t(i2 + a);
             if (tk == 9) {
-                result = at >= 1 && at - 1 < 4 ? m_axes.position(at - 1) : 0;
+                result = at >= 1 && at - 1 < 4 ? m_axes.plc_axis_get_position(at - 1) : 0;
                 loadedPosition = true;
             } else if (!logic_read_operand(tk, at, &result)) {
                 result = 0;

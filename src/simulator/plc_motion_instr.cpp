@@ -67,21 +67,21 @@ bool PlcExecutor::motor_axis_start_move(uint8_t axis, uint8_t type, uint8_t dir,
         int32_t steps = int32_t(std::trunc(float(distance) * q));
         if (dir == 1)
             steps = -steps;
-        m_axes.setLogicalTarget(axis, m_axes.position(axis) + steps);
+        m_axes.setLogicalTarget(axis, m_axes.plc_axis_get_position(axis) + steps);
         if (dir != m_axes.prevDir(axis)) {
             const int32_t withBacklash = int32_t(std::trunc(float(uint64_t(distance) + p.backlash) * q));
             steps = dir == 1 ? -withBacklash : withBacklash;
         }
         m_axes.setPrevDir(axis, dir);
-        m_axes.moveRel(axis, steps, p.acc_time, p.dec_time, speed, 0);
+        m_axes.plc_axis_move_rel(axis, steps, p.acc_time, p.dec_time, speed, 0);
     } else {
         const int64_t t = dir == 1 ? -int64_t(distance) : int64_t(distance);
         int64_t steps = int64_t(std::trunc(float(t) * q));
         m_axes.setLogicalTarget(axis, int32_t(steps));
-        if (steps < m_axes.position(axis) && m_axes.prevDir(axis) == 0)
+        if (steps < m_axes.plc_axis_get_position(axis) && m_axes.prevDir(axis) == 0)
             steps -= int64_t(std::trunc(float(p.backlash) * q));
         m_axes.setPrevDir(axis, dir);
-        m_axes.moveAbs(axis, int32_t(steps), p.acc_time, p.dec_time, speed, 0);
+        m_axes.plc_axis_move_abs(axis, int32_t(steps), p.acc_time, p.dec_time, speed, 0);
     }
     return true;
 }
@@ -157,8 +157,9 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
                 const int axis = r->f(size_t(5 + i)) - 1;
                 m_axes.setSpeedRatio(axis, ratio);
                 const plc_axis_param_t& p = m_axes.param(axis);
-                if (m_axes.isRunning(axis))
-                    m_axes.speedRealtime(axis, p.acc_time, p.dec_time, uint32_t(uint64_t(ratio) * p.run_speed / 100));
+                if (m_axes.plc_axis_is_running(axis))
+                    m_axes.plc_axis_speed_realtime(axis, p.acc_time, p.dec_time,
+                                                   uint32_t(uint64_t(ratio) * p.run_speed / 100));
             }
         }
         plc_executor_log("L%u_%u[运动_%s_%s]-->", node, ln, head.c_str(), shown.c_str());
@@ -203,7 +204,7 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
             shown = "寄存器_" + valueText(logic_reg_type_name(kind), index, distance);
         }
         const std::string full = head + "_" + shown;
-        if (m_axes.isRunning(axis)) {
+        if (m_axes.plc_axis_is_running(axis)) {
             plc_executor_log("L%u_%u[运动_%s]--> 忽略：轴%u正在运动中", node, ln, full.c_str(), unsigned(axisNumber));
             return 1;
         }
@@ -232,16 +233,16 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
         bool all = true;
         for (int i = 0; i < n; ++i) {
             const int axis = r->f(size_t(5 + i)) - 1;
-            const bool running = m_axes.isRunning(axis);
+            const bool running = m_axes.plc_axis_is_running(axis);
             switch (status) {
             case 0: all = all && running; break;
             case 1:
                 if (!running)
-                    m_axes.setLogicalTarget(axis, m_axes.position(axis));
+                    m_axes.setLogicalTarget(axis, m_axes.plc_axis_get_position(axis));
                 all = all && !running;
                 break;
-            case 2: all = all && running && m_axes.dir(axis) == 0; break;
-            default: all = all && running && m_axes.dir(axis) == 1; break;
+            case 2: all = all && running && m_axes.plc_axis_get_dir(axis) == 0; break;
+            default: all = all && running && m_axes.plc_axis_get_dir(axis) == 1; break;
             }
         }
         if (!all)
@@ -277,7 +278,7 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
                 const int axis = r->f(size_t(5 + i)) - 1;
                 if (m_homeResult[size_t(axis)])
                     continue;
-                if (m_axes.homeTakeAbort(axis)) {
+                if (m_axes.plc_axis_home_take_abort(axis)) {
                     for (int k = 0; k < n; ++k)
                         m_homeResult[size_t(r->f(size_t(5 + k)) - 1)] = 0;
                     plc_executor_log("L%u_%u[运动_单轴操作_%s_回零]--> 被紧急停止中断", node, ln, axes.c_str());
@@ -289,9 +290,9 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
                                      node, ln, unsigned(axis + 1));
                     return 1;
                 }
-                m_axes.homeStart(axis, uint8_t(dir), uint8_t(side));
-                m_axes.homeService(axis);
-                if (m_axes.homeIsDone(axis))
+                m_axes.plc_axis_home_start(axis, uint8_t(dir), uint8_t(side));
+                m_axes.plc_axis_home_service(axis);
+                if (m_axes.plc_axis_home_is_done(axis))
                     m_homeResult[size_t(axis)] = 1;
                 else
                     done = false;
@@ -308,19 +309,19 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
             const int axis = r->f(size_t(5 + i)) - 1;
             const plc_axis_param_t& p = m_axes.param(axis);
             switch (operation) {
-            case 0: m_axes.decelStop(axis); break;
-            case 1: m_axes.emergencyStop(axis); break;
+            case 0: m_axes.plc_axis_decel_stop(axis); break;
+            case 1: m_axes.plc_axis_emergency_stop(axis); break;
             case 4:
-                if (m_axes.isRunning(axis)) {
-                    m_axes.decelStop(axis);
+                if (m_axes.plc_axis_is_running(axis)) {
+                    m_axes.plc_axis_decel_stop(axis);
                     m_recoveryPosition[size_t(axis)] = m_axes.logicalTarget(axis);
                 } else {
-                    m_recoveryPosition[size_t(axis)] = m_axes.position(axis);
+                    m_recoveryPosition[size_t(axis)] = m_axes.plc_axis_get_position(axis);
                 }
                 m_recoveryRate[size_t(axis)] = m_axes.speedRatio(axis) ? m_axes.speedRatio(axis) : 100;
                 break;
             case 3: {
-                if (m_axes.isRunning(axis))
+                if (m_axes.plc_axis_is_running(axis))
                     break;
                 const uint16_t rate = m_recoveryRate[size_t(axis)];
                 if (uint64_t(rate) * p.run_speed < 100) {
@@ -330,7 +331,7 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
                 }
                 m_axes.setLogicalTarget(axis, m_recoveryPosition[size_t(axis)]);
                 m_axes.setSpeedRatio(axis, rate);
-                m_axes.moveAbs(axis, m_recoveryPosition[size_t(axis)], p.acc_time, p.dec_time,
+                m_axes.plc_axis_move_abs(axis, m_recoveryPosition[size_t(axis)], p.acc_time, p.dec_time,
                                uint32_t(uint64_t(rate) * p.run_speed / 100), 0);
                 break;
             }
@@ -399,7 +400,7 @@ uint32_t PlcExecutor::plc_instr_motor_execute(uint16_t pc, const plc_thread_stat
                                  head.c_str(), unsigned(axisNumber));
                 return 1;
             }
-            if (m_axes.isRunning(axis)) {
+            if (m_axes.plc_axis_is_running(axis)) {
                 plc_executor_log("L%u_%u[运动_%s]--> 忽略：轴%u正在运动中", node, ln, head.c_str(), unsigned(axisNumber));
                 return 1;
             }

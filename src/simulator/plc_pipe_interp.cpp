@@ -51,7 +51,7 @@ uint32_t PlcExecutor::plc_instr_interpolation_execute(uint16_t pc, const plc_thr
         plc_executor_log("L%u_%u[插补_%s_%s]--> 失败：坐标序号 K%u 超出范围", node, ln, name, formName, unsigned(k));
         return 1;
     }
-    if (m_axes.isRunning(0) || m_axes.isRunning(1))
+    if (m_axes.plc_axis_is_running(0) || m_axes.plc_axis_is_running(1))
         return 0;
     const uint64_t s64 = uint64_t(m_interpFreeRate) * m_interpSpeed;
     if (s64 < 100) {
@@ -83,9 +83,9 @@ uint32_t PlcExecutor::plc_instr_interpolation_execute(uint16_t pc, const plc_thr
         const uint32_t vx = std::max<uint32_t>(uint32_t(int64_t(std::abs(dx)) * s / sum), dx ? 1 : 0);
         const uint32_t vy = std::max<uint32_t>(uint32_t(int64_t(std::abs(dy)) * s / sum), dy ? 1 : 0);
         if (dx)
-            m_axes.moveRel(0, dx, m_interpAccel, m_interpDecel, vx, e);
+            m_axes.plc_axis_move_rel(0, dx, m_interpAccel, m_interpDecel, vx, e);
         if (dy)
-            m_axes.moveRel(1, dy, m_interpAccel, m_interpDecel, vy, e);
+            m_axes.plc_axis_move_rel(1, dy, m_interpAccel, m_interpDecel, vy, e);
         plc_executor_log("L%u_%u[插补_线性插补_%s_%u_K%u_%u]--> X增量=%d Y增量=%d脉冲 速度=%u 末速度=%u", node, ln,
                          formName, unsigned(count), unsigned(k), unsigned(r->f(8)), dx, dy, s, e);
         return 1;
@@ -107,7 +107,7 @@ uint32_t PlcExecutor::plc_instr_interpolation_execute(uint16_t pc, const plc_thr
                          int(std::lround(endRadius)));
         return 1;
     }
-    if (!m_axes.arcStart(cx, cy, ex, ey, mode == 2 ? 1 : 0, m_interpAccel, m_interpDecel, s, e)) {
+    if (!m_axes.plc_interp_arc_start(cx, cy, ex, ey, mode == 2 ? 1 : 0, m_interpAccel, m_interpDecel, s, e)) {
         plc_executor_log("L%u_%u[插补_%s_%s_%u_K%u_IJ相对起点]--> 失败：圆弧插补启动失败", node, ln, name, formName,
                          unsigned(count), unsigned(k));
         return 1;
@@ -179,7 +179,7 @@ uint32_t PlcExecutor::plc_instr_encode_execute(uint16_t pc, const plc_thread_sta
     plc_executor_log(same ? "L%u_%u[编码跟随_%s_轴%u_编码%u_%s_%s/%s]--> 保持 基准轴位置=%d 基准编码=%lld 比例=%.6f"
                           : "L%u_%u[编码跟随_%s_轴%u_编码%u_%s_%s/%s]--> 初始化 基准轴位置=%d 基准编码=%lld 比例=%.6f",
                      node, ln, modeName, unsigned(axisNumber), encoder, sourceName, numText.c_str(), denText.c_str(),
-                     m_axes.position(axisNumber - 1), 0LL, double(n16) / double(d16));
+                     m_axes.plc_axis_get_position(axisNumber - 1), 0LL, double(n16) / double(d16));
     return 1;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "simulator/axis_motion.h"
+#include "simulator/plc_axis_motion.h"
 #include "simulator/register_banks.h"
 #include "simulator/simulator_settings.h"
 

@@ -1,6 +1,6 @@
 // The axes and the run-time rules that need no image: ramps, moves, homing,
 // arcs, thread control and the pipe's count of entries.
-#include "simulator/axis_motion.h"
+#include "simulator/plc_axis_motion.h"
 #include "simulator/register_banks.h"
 
 #include <algorithm>
@@ -29,51 +29,51 @@ TEST(AxisMotionRun, FourAxesReachTheirTargetsAndStop)
     AxisMotion axes(&banks);
     const int32_t distances[] = {500, -300, 2000, 7};
     for (int a = 0; a < 4; ++a)
-        axes.moveRel(a, distances[a], 200, 200, 1000, 0);
+        axes.plc_axis_move_rel(a, distances[a], 200, 200, 1000, 0);
     for (int i = 0; i < 1000; ++i)
-        axes.tick(10000);
+        axes.plc_axis_motion_tick(10000);
     for (int a = 0; a < 4; ++a) {
-        EXPECT_EQ(axes.position(a), distances[a]) << a;
-        EXPECT_FALSE(axes.isRunning(a)) << a;
+        EXPECT_EQ(axes.plc_axis_get_position(a), distances[a]) << a;
+        EXPECT_FALSE(axes.plc_axis_is_running(a)) << a;
     }
 }
 
 TEST(AxisMotionRun, AZeroMoveKeepsTheSpeedAndStartsNothing)
 {
     AxisMotion axes;
-    axes.moveRel(0, 0, 200, 200, 400, 0);
-    EXPECT_FALSE(axes.isRunning(0));
-    axes.tick(10000);
-    EXPECT_EQ(axes.position(0), 0);
+    axes.plc_axis_move_rel(0, 0, 200, 200, 400, 0);
+    EXPECT_FALSE(axes.plc_axis_is_running(0));
+    axes.plc_axis_motion_tick(10000);
+    EXPECT_EQ(axes.plc_axis_get_position(0), 0);
 }
 
 TEST(AxisMotionRun, StepsNeverComeFasterThan100Microseconds)
 {
     AxisMotion axes;
-    axes.moveRel(0, 100000, 200, 200, 50000, 0);
+    axes.plc_axis_move_rel(0, 100000, 200, 200, 50000, 0);
     int32_t last = 0;
     for (int i = 0; i < 200; ++i) {
-        axes.tick(10000);
-        EXPECT_LE(axes.position(0) - last, 100);
-        last = axes.position(0);
+        axes.plc_axis_motion_tick(10000);
+        EXPECT_LE(axes.plc_axis_get_position(0) - last, 100);
+        last = axes.plc_axis_get_position(0);
     }
 }
 
 TEST(AxisMotionRun, ADecelStopEndsEarlyAndAnEmergencyStopAtOnce)
 {
     AxisMotion axes;
-    axes.moveRel(0, 100000, 200, 200, 2000, 0);
-    axes.moveRel(1, 100000, 200, 200, 2000, 0);
+    axes.plc_axis_move_rel(0, 100000, 200, 200, 2000, 0);
+    axes.plc_axis_move_rel(1, 100000, 200, 200, 2000, 0);
     for (int i = 0; i < 100; ++i)
-        axes.tick(10000);
-    axes.decelStop(0);
-    axes.emergencyStop(1);
-    const int32_t stoppedAt = axes.position(1);
+        axes.plc_axis_motion_tick(10000);
+    axes.plc_axis_decel_stop(0);
+    axes.plc_axis_emergency_stop(1);
+    const int32_t stoppedAt = axes.plc_axis_get_position(1);
     for (int i = 0; i < 300; ++i)
-        axes.tick(10000);
-    EXPECT_FALSE(axes.isRunning(0));
-    EXPECT_LT(axes.position(0), 100000);
-    EXPECT_EQ(axes.position(1), stoppedAt);
+        axes.plc_axis_motion_tick(10000);
+    EXPECT_FALSE(axes.plc_axis_is_running(0));
+    EXPECT_LT(axes.plc_axis_get_position(0), 100000);
+    EXPECT_EQ(axes.plc_axis_get_position(1), stoppedAt);
 }
 
 TEST(AxisHoming, SearchesTheSwitchLeavesItAndZeroesThePosition)
@@ -83,21 +83,21 @@ TEST(AxisHoming, SearchesTheSwitchLeavesItAndZeroesThePosition)
     Tessary::plc_axis_param_t p;
     p.run_speed = 1000;
     p.home_speed = 1000;
-    axes.setParam(0, &p);
-    axes.setHomeInput(0, 3);
-    axes.homeStart(0, 0, 1);
+    axes.plc_axis_set_param(0, &p);
+    axes.plc_axis_set_home_input(0, 3);
+    axes.plc_axis_home_start(0, 0, 1);
     bool done = false;
     for (int i = 0; i < 2000 && !done; ++i) {
-        if (axes.position(0) >= 250)
+        if (axes.plc_axis_get_position(0) >= 250)
             banks.plc_set_input_state(2, true);
-        if (axes.homeStep(0) == 5 && axes.position(0) <= 240)
+        if (axes.plc_axis_home_get_step(0) == 5 && axes.plc_axis_get_position(0) <= 240)
             banks.plc_set_input_state(2, false);
-        axes.tick(10000);
-        axes.homeService(0);
-        done = axes.homeIsDone(0);
+        axes.plc_axis_motion_tick(10000);
+        axes.plc_axis_home_service(0);
+        done = axes.plc_axis_home_is_done(0);
     }
     EXPECT_TRUE(done);
-    EXPECT_EQ(axes.position(0), 0);
+    EXPECT_EQ(axes.plc_axis_get_position(0), 0);
 }
 
 // A new absolute target on a running axis only moves its target: the move
@@ -107,74 +107,74 @@ TEST(AxisMotionRun, AnAbsoluteTargetOnARunningAxisWaitsForASpeedChange)
     for (const bool speedChange : {false, true}) {
         SCOPED_TRACE(speedChange);
         AxisMotion axes;
-        axes.moveRel(0, 3000, 200, 200, 1000, 0);
+        axes.plc_axis_move_rel(0, 3000, 200, 200, 1000, 0);
         for (int i = 0; i < 50; ++i)
-            axes.tick(10000);
-        ASSERT_TRUE(axes.isRunning(0));
-        axes.moveAbs(0, 5000, 200, 200, 1000, 0);
+            axes.plc_axis_motion_tick(10000);
+        ASSERT_TRUE(axes.plc_axis_is_running(0));
+        axes.plc_axis_move_abs(0, 5000, 200, 200, 1000, 0);
         EXPECT_EQ(axes.target(0), 5000);
         if (speedChange)
-            axes.speedRealtime(0, 200, 200, 2000);
-        for (int i = 0; i < 2000 && axes.isRunning(0); ++i)
-            axes.tick(10000);
-        EXPECT_FALSE(axes.isRunning(0));
-        EXPECT_EQ(axes.position(0), speedChange ? 5000 : 3000);
+            axes.plc_axis_speed_realtime(0, 200, 200, 2000);
+        for (int i = 0; i < 2000 && axes.plc_axis_is_running(0); ++i)
+            axes.plc_axis_motion_tick(10000);
+        EXPECT_FALSE(axes.plc_axis_is_running(0));
+        EXPECT_EQ(axes.plc_axis_get_position(0), speedChange ? 5000 : 3000);
     }
 }
 
 TEST(AxisMotionRun, ARunningAxisWhoseSpeedBecameZeroStaysWithoutMoving)
 {
     AxisMotion axes;
-    axes.moveRel(0, 100000, 200, 200, 1000, 0);
+    axes.plc_axis_move_rel(0, 100000, 200, 200, 1000, 0);
     for (int i = 0; i < 50; ++i)
-        axes.tick(10000);
-    axes.speedRealtime(0, 200, 200, 0);
+        axes.plc_axis_motion_tick(10000);
+    axes.plc_axis_speed_realtime(0, 200, 200, 0);
     for (int i = 0; i < 100; ++i)
-        axes.tick(10000);
-    const int32_t held = axes.position(0);
+        axes.plc_axis_motion_tick(10000);
+    const int32_t held = axes.plc_axis_get_position(0);
     for (int i = 0; i < 100; ++i)
-        axes.tick(10000);
-    EXPECT_TRUE(axes.isRunning(0));
-    EXPECT_EQ(axes.position(0), held);
-    axes.stop(0);
-    EXPECT_FALSE(axes.isRunning(0));
+        axes.plc_axis_motion_tick(10000);
+    EXPECT_TRUE(axes.plc_axis_is_running(0));
+    EXPECT_EQ(axes.plc_axis_get_position(0), held);
+    axes.plc_axis_stop(0);
+    EXPECT_FALSE(axes.plc_axis_is_running(0));
 }
 
 // An arc whose end is its start runs the whole circle and comes back.
 TEST(AxisArc, AnArcEndingWhereItStartsRunsAFullCircle)
 {
     AxisMotion axes;
-    ASSERT_EQ(axes.arcStart(-500, 0, 0, 0, 1, 200, 200, 2000, 0), 1);
+    ASSERT_EQ(axes.plc_interp_arc_start(-500, 0, 0, 0, 1, 200, 200, 2000, 0), 1);
     int32_t farthest = 0;
-    for (int i = 0; i < 1000 && axes.interpIsRunning(); ++i) {
-        axes.tick(10000);
-        farthest = std::min(farthest, axes.position(0));
+    for (int i = 0; i < 1000 && axes.plc_interp_is_running(); ++i) {
+        axes.plc_axis_motion_tick(10000);
+        farthest = std::min(farthest, axes.plc_axis_get_position(0));
     }
-    EXPECT_FALSE(axes.interpIsRunning());
+    EXPECT_FALSE(axes.plc_interp_is_running());
     EXPECT_EQ(farthest, -1000) << "the far side of the circle";
-    EXPECT_EQ(axes.position(0), 0);
-    EXPECT_EQ(axes.position(1), 0);
+    EXPECT_EQ(axes.plc_axis_get_position(0), 0);
+    EXPECT_EQ(axes.plc_axis_get_position(1), 0);
 }
 
 TEST(AxisArc, AQuarterCircleEndsOnItsTarget)
 {
     AxisMotion axes;
     // Start at (r, 0) from the centre: centre offset (-r, 0), end (-r, r).
-    ASSERT_EQ(axes.arcStart(-1000, 0, -1000, 1000, 1, 200, 200, 2000, 0), 1);
-    for (int i = 0; i < 500 && axes.interpIsRunning(); ++i)
-        axes.tick(10000);
-    EXPECT_FALSE(axes.interpIsRunning());
-    EXPECT_EQ(axes.position(0), -1000);
-    EXPECT_EQ(axes.position(1), 1000);
+    ASSERT_EQ(axes.plc_interp_arc_start(-1000, 0, -1000, 1000, 1, 200, 200, 2000, 0), 1);
+    for (int i = 0; i < 500 && axes.plc_interp_is_running(); ++i)
+        axes.plc_axis_motion_tick(10000);
+    EXPECT_FALSE(axes.plc_interp_is_running());
+    EXPECT_EQ(axes.plc_axis_get_position(0), -1000);
+    EXPECT_EQ(axes.plc_axis_get_position(1), 1000);
 }
 
 TEST(AxisArc, ArcsOffTheCircleOrOnABusyAxisAreRefused)
 {
     AxisMotion axes;
-    EXPECT_EQ(axes.arcStart(-1000, 0, -1000, 1100, 1, 200, 200, 2000, 0), 0);
-    EXPECT_EQ(axes.arcStart(0, 0, 5, 5, 1, 200, 200, 2000, 0), 0);
-    axes.moveRel(0, 100, 200, 200, 100, 0);
-    EXPECT_EQ(axes.arcStart(-1000, 0, -1000, 1000, 1, 200, 200, 2000, 0), 0);
+    EXPECT_EQ(axes.plc_interp_arc_start(-1000, 0, -1000, 1100, 1, 200, 200, 2000, 0), 0);
+    EXPECT_EQ(axes.plc_interp_arc_start(0, 0, 5, 5, 1, 200, 200, 2000, 0), 0);
+    axes.plc_axis_move_rel(0, 100, 200, 200, 100, 0);
+    EXPECT_EQ(axes.plc_interp_arc_start(-1000, 0, -1000, 1000, 1, 200, 200, 2000, 0), 0);
 }
 
 TEST(Banks, ReadsBeyondABankGiveZeroAndBitsLiveInTheLowByte)

@@ -19,7 +19,7 @@ protected:
             p.run_speed = 20000;
             p.acc_time = 200;
             p.dec_time = 200;
-            sim().axes().setParam(a, &p);
+            sim().axes().plc_axis_set_param(a, &p);
         }
     }
 };
@@ -39,16 +39,16 @@ TEST_F(EndToEnd, SingleAndMultiAxisMovesReachTheirTargetsAndAStopHoldsAnAxis)
     load(project);
     axesReady();
     scans(400);
-    EXPECT_EQ(sim().axes().position(0), 500) << logText();
-    EXPECT_EQ(sim().axes().position(1), -300);
-    EXPECT_EQ(sim().axes().position(2), -700);
+    EXPECT_EQ(sim().axes().plc_axis_get_position(0), 500) << logText();
+    EXPECT_EQ(sim().axes().plc_axis_get_position(1), -300);
+    EXPECT_EQ(sim().axes().plc_axis_get_position(2), -700);
     EXPECT_EQ(banks().mb_get_Greg(1), 1) << "the wait let the thread go on once the three axes stood";
-    const int32_t held = sim().axes().position(3);
+    const int32_t held = sim().axes().plc_axis_get_position(3);
     EXPECT_GT(held, 0);
     EXPECT_LT(held, 100000) << "the emergency stop ended the long move";
-    EXPECT_FALSE(sim().axes().isRunning(3));
+    EXPECT_FALSE(sim().axes().plc_axis_is_running(3));
     scans(50);
-    EXPECT_EQ(sim().axes().position(3), held);
+    EXPECT_EQ(sim().axes().plc_axis_get_position(3), held);
 }
 
 TEST_F(EndToEnd, ALinearInterpolationEndsOnItsCoordinate)
@@ -63,8 +63,8 @@ TEST_F(EndToEnd, ALinearInterpolationEndsOnItsCoordinate)
     sim().executor().plc_interp_set_param(200, 200, 5000);
     sim().executor().plc_interp_set_coordinate(1, 1.5f, 2.0f, 0, 0);
     scans(500);
-    EXPECT_EQ(sim().axes().position(0), 1500) << logText();
-    EXPECT_EQ(sim().axes().position(1), 2000);
+    EXPECT_EQ(sim().axes().plc_axis_get_position(0), 1500) << logText();
+    EXPECT_EQ(sim().axes().plc_axis_get_position(1), 2000);
 }
 
 // Lines 256 and on carry a two-byte line number: the type code moves one

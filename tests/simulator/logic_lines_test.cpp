@@ -19,7 +19,7 @@ protected:
         Tessary::plc_axis_param_t p = sim().axes().param(0);
         p.gear_num = 2;
         p.gear_den = 1;
-        sim().axes().setParam(0, &p);
+        sim().axes().plc_axis_set_param(0, &p);
         banks().mb_set_Greg(2, 5);
         banks().mb_set_Greg(3, 7);
         banks().mb_set_Greg(8, 33);
@@ -86,7 +86,7 @@ TEST_F(LogicLines, AnAxisTargetIsPlacedThroughItsGear)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         runLine(QString::fromUtf8(c.line));
-        EXPECT_EQ(sim().axes().position(0), c.position) << logText();
+        EXPECT_EQ(sim().axes().plc_axis_get_position(0), c.position) << logText();
         EXPECT_EQ(sim().axes().logicalTarget(0), c.position);
     }
 }

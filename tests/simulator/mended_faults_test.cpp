@@ -302,9 +302,9 @@ TEST_F(Motion, AbsoluteMovesCompareTargetAndPositionInSteps)
         p.gear_den = 1;
         p.backlash = 10;
         p.run_speed = 20000;
-        sim().axes().setParam(0, &p);
+        sim().axes().plc_axis_set_param(0, &p);
         scans(600);
-        EXPECT_EQ(sim().axes().position(0), c.steps) << c.second << "\n" << logText();
+        EXPECT_EQ(sim().axes().plc_axis_get_position(0), c.steps) << c.second << "\n" << logText();
     }
 }
 

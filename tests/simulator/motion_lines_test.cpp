@@ -21,7 +21,7 @@ protected:
             p.run_speed = runSpeed;
             p.acc_time = 200;
             p.dec_time = 200;
-            sim().axes().setParam(a, &p);
+            sim().axes().plc_axis_set_param(a, &p);
         }
     }
 
@@ -73,8 +73,8 @@ TEST_F(MotionLines, ARefusedMultiAxisLineStartsNoAxis)
     loadLines({QStringLiteral("L1_1[运动_速度控制_2_轴速度_100]-->"),
                QStringLiteral("L1_2[运动_多轴运动_2 3_普通增量_反向_常数值_2:300_3:700]-->")});
     scans(50);
-    EXPECT_EQ(sim().axes().position(1), 0) << logText();
-    EXPECT_EQ(sim().axes().position(2), 0);
+    EXPECT_EQ(sim().axes().plc_axis_get_position(1), 0) << logText();
+    EXPECT_EQ(sim().axes().plc_axis_get_position(2), 0);
 }
 
 TEST_F(MotionLines, ASpeedAboveTenTimesIsCutToTenTimes)
@@ -96,13 +96,13 @@ TEST_F(MotionLines, AWaitForTwoStoppedAxesHoldsWhileEitherRuns)
                QStringLiteral("L1_3[运动_单轴等待_1 2_停止状态]-->"),
                QStringLiteral("L1_4[逻辑_赋值运算_运算_G1_=_1_+_0]-->")});
     scans(30);
-    ASSERT_FALSE(sim().axes().isRunning(0)) << logText();
-    ASSERT_TRUE(sim().axes().isRunning(1));
+    ASSERT_FALSE(sim().axes().plc_axis_is_running(0)) << logText();
+    ASSERT_TRUE(sim().axes().plc_axis_is_running(1));
     EXPECT_EQ(banks().mb_get_Greg(1), 0);
-    EXPECT_EQ(sim().axes().logicalTarget(0), sim().axes().position(0));
+    EXPECT_EQ(sim().axes().logicalTarget(0), sim().axes().plc_axis_get_position(0));
     scans(400);
     EXPECT_EQ(banks().mb_get_Greg(1), 1) << logText();
-    EXPECT_EQ(sim().axes().position(1), 5000);
+    EXPECT_EQ(sim().axes().plc_axis_get_position(1), 5000);
 }
 
 // A pause stops a relative move on the way; the resume takes it to the
@@ -121,7 +121,7 @@ TEST_F(MotionLines, PauseThenResumeReachesTheInterruptedTarget)
     expectLog("L1_7[运动_单轴操作_1_恢复运行]-->");
     EXPECT_GT(banks().mb_get_Greg(1), 0);
     EXPECT_LT(banks().mb_get_Greg(1), 8000) << "the pause stopped the move on the way";
-    EXPECT_EQ(sim().axes().position(0), 8000) << logText();
+    EXPECT_EQ(sim().axes().plc_axis_get_position(0), 8000) << logText();
     EXPECT_EQ(sim().axes().speedRatio(0), 50);
 }
 

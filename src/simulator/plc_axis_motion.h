@@ -7,7 +7,7 @@
 // Four simulated step-and-direction axes: moves with a jerk-limited speed
 // profile built as a ramp table, speed changes at constant speed, ramped and
 // immediate stops, homing on a simulated input and a circular interpolation
-// of axes 0 and 1. Time only passes through tick(); a scan advances 10 ms.
+// of axes 0 and 1. Time only passes through plc_axis_motion_tick(); a scan advances 10 ms.
 namespace Tessary {
 
 class RegisterBanks;
@@ -31,30 +31,32 @@ public:
 
     explicit AxisMotion(const RegisterBanks* inputs = nullptr);
 
-    void init();            // everything, parameters to their defaults
-    void resetRuntime();    // positions, moves, homing steps; keeps parameters
-    void setParam(int axis, const plc_axis_param_t* param);
+    void plc_axis_motion_init();           // everything, parameters to their defaults
+    void plc_axis_motion_reset_runtime();  // positions, moves, homing steps; keeps parameters
+    void plc_axis_set_param(int axis, const plc_axis_param_t* param);
     const plc_axis_param_t& param(int axis) const;
-    void setHomeInput(int axis, uint8_t input);
+    void plc_axis_set_home_input(int axis, uint8_t input);
 
-    void moveRel(int axis, int32_t steps, uint32_t accTime, uint32_t decTime, uint32_t speed, uint32_t startSpeed);
-    void moveAbs(int axis, int32_t target, uint32_t accTime, uint32_t decTime, uint32_t speed, uint32_t startSpeed);
-    void speedRealtime(int axis, uint32_t accTime, uint32_t decTime, uint32_t speed);
-    void stop(int axis);
-    void decelStop(int axis);
-    void emergencyStop(int axis);
-    void homeStart(int axis, uint8_t searchCode, uint8_t leaveCode);
-    void homeService(int axis);
-    bool homeIsDone(int axis);
-    uint8_t homeTakeAbort(int axis);
-    uint8_t homeStep(int axis) const;
-    void tick(uint32_t elapsedUs);
+    void plc_axis_move_rel(int axis, int32_t steps, uint32_t accTime, uint32_t decTime, uint32_t speed,
+                           uint32_t startSpeed);
+    void plc_axis_move_abs(int axis, int32_t target, uint32_t accTime, uint32_t decTime, uint32_t speed,
+                           uint32_t startSpeed);
+    void plc_axis_speed_realtime(int axis, uint32_t accTime, uint32_t decTime, uint32_t speed);
+    void plc_axis_stop(int axis);
+    void plc_axis_decel_stop(int axis);
+    void plc_axis_emergency_stop(int axis);
+    void plc_axis_home_start(int axis, uint8_t searchCode, uint8_t leaveCode);
+    void plc_axis_home_service(int axis);
+    bool plc_axis_home_is_done(int axis);
+    uint8_t plc_axis_home_take_abort(int axis);
+    uint8_t plc_axis_home_get_step(int axis) const;
+    void plc_axis_motion_tick(uint32_t elapsedUs);
 
-    uint8_t isRunning(int axis) const;
-    int32_t position(int axis) const;
+    uint8_t plc_axis_is_running(int axis) const;
+    int32_t plc_axis_get_position(int axis) const;
     void setPosition(int axis, int32_t position);
-    uint8_t runState(int axis) const;
-    uint8_t dir(int axis) const;
+    uint8_t plc_axis_get_run_state(int axis) const;
+    uint8_t plc_axis_get_dir(int axis) const;
     int32_t target(int axis) const;
 
     // The logical target of the motion instruction and its last direction.
@@ -65,13 +67,13 @@ public:
     uint16_t speedRatio(int axis) const;
     void setSpeedRatio(int axis, uint16_t value);
 
-    int arcStart(int32_t cx, int32_t cy, int32_t ex, int32_t ey, uint8_t ccw, uint32_t accTime, uint32_t decTime,
-                 uint32_t speed, uint32_t startSpeed);
-    uint8_t interpIsRunning() const { return m_interp.active; }
-    void interpStop();
+    int plc_interp_arc_start(int32_t cx, int32_t cy, int32_t ex, int32_t ey, uint8_t ccw, uint32_t accTime,
+                             uint32_t decTime, uint32_t speed, uint32_t startSpeed);
+    uint8_t plc_interp_is_running() const { return m_interp.active; }
+    void plc_interp_stop();
 
     // The ramp table builder (exposed for its own checks).
-    bool calcAccelSpeed(int axis, float vs, float ve, float rampSeconds, float minSpeed);
+    bool plc_axis_calc_accel_speed(int axis, float vs, float ve, float rampSeconds, float minSpeed);
     static float rampTimeSeconds(uint32_t accTimeMs);
     float tableEntry(int axis, int index) const;
     int32_t accSteps(int axis) const { return m_axes[valid(axis) ? axis : 0].calc.acc_steps; }

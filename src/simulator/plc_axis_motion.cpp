@@ -1,4 +1,4 @@
-#include "simulator/axis_motion.h"
+#include "simulator/plc_axis_motion.h"
 
 #include "simulator/register_banks.h"
 
@@ -24,9 +24,9 @@ uint32_t delayOfSpeed(float v)
 
 } // namespace
 
-AxisMotion::AxisMotion(const RegisterBanks* inputs) : m_inputs(inputs) { init(); }
+AxisMotion::AxisMotion(const RegisterBanks* inputs) : m_inputs(inputs) { plc_axis_motion_init(); }
 
-void AxisMotion::init()
+void AxisMotion::plc_axis_motion_init()
 {
     for (Axis& a : m_axes) {
         std::vector<float> table = std::move(a.table);
@@ -37,7 +37,7 @@ void AxisMotion::init()
     m_interp = Interp();
 }
 
-void AxisMotion::resetRuntime()
+void AxisMotion::plc_axis_motion_reset_runtime()
 {
     for (Axis& a : m_axes) {
         a.position = a.expect = a.merry = a.positionStep = 0;
@@ -59,7 +59,7 @@ void AxisMotion::clearFlags(Axis& a)
     a.speed_change = a.ramp_pending = a.change_dir = a.ramp_mode = a.replan = a.ramp_done = a.cruise_seen = 0;
 }
 
-void AxisMotion::setParam(int axis, const plc_axis_param_t* param)
+void AxisMotion::plc_axis_set_param(int axis, const plc_axis_param_t* param)
 {
     if (!valid(axis) || !param)
         return;
@@ -73,7 +73,7 @@ void AxisMotion::setParam(int axis, const plc_axis_param_t* param)
 
 const plc_axis_param_t& AxisMotion::param(int axis) const { return m_axes[valid(axis) ? axis : 0].param; }
 
-void AxisMotion::setHomeInput(int axis, uint8_t input)
+void AxisMotion::plc_axis_set_home_input(int axis, uint8_t input)
 {
     if (valid(axis))
         m_axes[axis].homeInput = input;
@@ -95,7 +95,7 @@ float AxisMotion::tableEntry(int axis, int index) const
     return m_axes[axis].table[size_t(std::clamp(index, 0, kTableSize - 1))];
 }
 
-bool AxisMotion::calcAccelSpeed(int axis, float vs, float ve, float t, float /*minSpeed*/)
+bool AxisMotion::plc_axis_calc_accel_speed(int axis, float vs, float ve, float t, float /*minSpeed*/)
 {
     if (!valid(axis) || vs >= ve || t <= 0)
         return false;
@@ -171,7 +171,7 @@ uint32_t AxisMotion::delayAt(const Axis& a, int index) const
 bool AxisMotion::startMove(int axis, int32_t distance, uint32_t accTime, uint32_t speed)
 {
     Axis& a = m_axes[axis];
-    if (!calcAccelSpeed(axis, 0, float(speed), rampTimeSeconds(accTime), 0))
+    if (!plc_axis_calc_accel_speed(axis, 0, float(speed), rampTimeSeconds(accTime), 0))
         return false;
     a.expect = a.position + distance;
     a.dir = distance < 0 ? 1 : 0;
@@ -192,7 +192,7 @@ bool AxisMotion::startMove(int axis, int32_t distance, uint32_t accTime, uint32_
     return distance != 0;
 }
 
-void AxisMotion::moveRel(int axis, int32_t steps, uint32_t accTime, uint32_t, uint32_t speed, uint32_t)
+void AxisMotion::plc_axis_move_rel(int axis, int32_t steps, uint32_t accTime, uint32_t, uint32_t speed, uint32_t)
 {
     if (!valid(axis))
         return;
@@ -203,7 +203,7 @@ void AxisMotion::moveRel(int axis, int32_t steps, uint32_t accTime, uint32_t, ui
     startMove(axis, steps, accTime, speed);
 }
 
-void AxisMotion::moveAbs(int axis, int32_t target, uint32_t accTime, uint32_t, uint32_t speed, uint32_t)
+void AxisMotion::plc_axis_move_abs(int axis, int32_t target, uint32_t accTime, uint32_t, uint32_t speed, uint32_t)
 {
     if (!valid(axis))
         return;
@@ -215,7 +215,7 @@ void AxisMotion::moveAbs(int axis, int32_t target, uint32_t accTime, uint32_t, u
     startMove(axis, int32_t(int64_t(target) - a.position), accTime, speed);
 }
 
-void AxisMotion::speedRealtime(int axis, uint32_t accTime, uint32_t, uint32_t speed)
+void AxisMotion::plc_axis_speed_realtime(int axis, uint32_t accTime, uint32_t, uint32_t speed)
 {
     if (!valid(axis))
         return;
@@ -235,7 +235,7 @@ void AxisMotion::speedRealtime(int axis, uint32_t accTime, uint32_t, uint32_t sp
     const float sum = float(uint64_t(old) + speed);
     const float D = std::min(std::floor(s1) + std::floor(T * sum - std::floor(s1)), 10000.0f);
     a.change_dir = speed > old ? 1 : 2;
-    if (calcAccelSpeed(axis, vL, vH, 2 * D / sum, 0)) {
+    if (plc_axis_calc_accel_speed(axis, vL, vH, 2 * D / sum, 0)) {
         a.ramp_pending = 1;
     } else {
         a.change_dir = 0;
@@ -243,12 +243,12 @@ void AxisMotion::speedRealtime(int axis, uint32_t accTime, uint32_t, uint32_t sp
     }
 }
 
-void AxisMotion::stop(int axis)
+void AxisMotion::plc_axis_stop(int axis)
 {
     if (!valid(axis))
         return;
     if (m_interp.active && axis <= 1) {
-        interpStop();
+        plc_interp_stop();
         return;
     }
     Axis& a = m_axes[axis];
@@ -260,7 +260,7 @@ void AxisMotion::stop(int axis)
     a.decel_stop = 0;
 }
 
-void AxisMotion::decelStop(int axis)
+void AxisMotion::plc_axis_decel_stop(int axis)
 {
     if (!valid(axis))
         return;
@@ -269,12 +269,12 @@ void AxisMotion::decelStop(int axis)
         m_axes[target].decel_stop = 1;
 }
 
-void AxisMotion::emergencyStop(int axis)
+void AxisMotion::plc_axis_emergency_stop(int axis)
 {
     if (!valid(axis))
         return;
     if (m_interp.active && axis <= 1)
-        interpStop();
+        plc_interp_stop();
     Axis& a = m_axes[axis];
     if (a.zeroStep) {
         a.zeroStep = 0;
@@ -296,7 +296,7 @@ bool AxisMotion::switchLevel(const Axis& a) const
     return m_inputs->plc_get_input_state(uint8_t(a.homeInput - 1)) != 0;
 }
 
-void AxisMotion::homeStart(int axis, uint8_t search, uint8_t leave)
+void AxisMotion::plc_axis_home_start(int axis, uint8_t search, uint8_t leave)
 {
     if (!valid(axis))
         return;
@@ -310,7 +310,7 @@ void AxisMotion::homeStart(int axis, uint8_t search, uint8_t leave)
     a.zeroCapture = 0;
 }
 
-void AxisMotion::homeService(int axis)
+void AxisMotion::plc_axis_home_service(int axis)
 {
     if (!valid(axis))
         return;
@@ -373,7 +373,7 @@ void AxisMotion::homeService(int axis)
     }
 }
 
-bool AxisMotion::homeIsDone(int axis)
+bool AxisMotion::plc_axis_home_is_done(int axis)
 {
     if (!valid(axis))
         return false;
@@ -385,7 +385,7 @@ bool AxisMotion::homeIsDone(int axis)
     return false;
 }
 
-uint8_t AxisMotion::homeTakeAbort(int axis)
+uint8_t AxisMotion::plc_axis_home_take_abort(int axis)
 {
     if (!valid(axis))
         return 0;
@@ -394,7 +394,7 @@ uint8_t AxisMotion::homeTakeAbort(int axis)
     return abort;
 }
 
-uint8_t AxisMotion::homeStep(int axis) const { return valid(axis) ? m_axes[axis].zeroStep : 0; }
+uint8_t AxisMotion::plc_axis_home_get_step(int axis) const { return valid(axis) ? m_axes[axis].zeroStep : 0; }
 
 void AxisMotion::endMove(Axis& a)
 {
@@ -482,7 +482,7 @@ void AxisMotion::tickAxis(int axis, uint32_t e)
             const float j = float(2 * (v / 2)) / (T * T);
             const float s1 = j * T * T * T / 6;
             const float D = std::min(std::floor(s1) + std::floor(T * float(v) - std::floor(s1)), 10000.0f);
-            rebuilt = calcAccelSpeed(axis, 0, float(v), 2 * D / float(v), 0);
+            rebuilt = plc_axis_calc_accel_speed(axis, 0, float(v), 2 * D / float(v), 0);
             if (rebuilt) {
                 a.ramp_pending = 1;
                 a.replan = 1;
@@ -552,7 +552,7 @@ void AxisMotion::tickAxis(int axis, uint32_t e)
     }
 }
 
-void AxisMotion::tick(uint32_t e)
+void AxisMotion::plc_axis_motion_tick(uint32_t e)
 {
     const bool interpolating = m_interp.active;
     for (int axis = 0; axis < kAxes; ++axis)
@@ -576,7 +576,7 @@ void AxisMotion::endInterpolation()
     m_axes[1].expect = m_axes[1].position;
 }
 
-void AxisMotion::interpStop()
+void AxisMotion::plc_interp_stop()
 {
     if (!m_interp.active)
         return;
@@ -592,8 +592,8 @@ void AxisMotion::interpStop()
     }
 }
 
-int AxisMotion::arcStart(int32_t cx, int32_t cy, int32_t ex, int32_t ey, uint8_t ccw, uint32_t accTime, uint32_t,
-                         uint32_t speed, uint32_t)
+int AxisMotion::plc_interp_arc_start(int32_t cx, int32_t cy, int32_t ex, int32_t ey, uint8_t ccw, uint32_t accTime,
+                                     uint32_t, uint32_t speed, uint32_t)
 {
     if (m_interp.active || m_axes[0].running || m_axes[1].running || speed == 0)
         return 0;
@@ -695,15 +695,15 @@ void AxisMotion::stepInterpolation()
     m_axes[1].run_state = m_axes[0].run_state;
 }
 
-uint8_t AxisMotion::isRunning(int axis) const { return valid(axis) ? m_axes[axis].running : 0; }
-int32_t AxisMotion::position(int axis) const { return valid(axis) ? m_axes[axis].position : 0; }
+uint8_t AxisMotion::plc_axis_is_running(int axis) const { return valid(axis) ? m_axes[axis].running : 0; }
+int32_t AxisMotion::plc_axis_get_position(int axis) const { return valid(axis) ? m_axes[axis].position : 0; }
 void AxisMotion::setPosition(int axis, int32_t p)
 {
     if (valid(axis))
         m_axes[axis].position = p;
 }
-uint8_t AxisMotion::runState(int axis) const { return valid(axis) ? m_axes[axis].run_state : 0; }
-uint8_t AxisMotion::dir(int axis) const { return valid(axis) ? m_axes[axis].dir : 0; }
+uint8_t AxisMotion::plc_axis_get_run_state(int axis) const { return valid(axis) ? m_axes[axis].run_state : 0; }
+uint8_t AxisMotion::plc_axis_get_dir(int axis) const { return valid(axis) ? m_axes[axis].dir : 0; }
 int32_t AxisMotion::target(int axis) const { return valid(axis) ? m_axes[axis].expect : 0; }
 int32_t AxisMotion::logicalTarget(int axis) const { return valid(axis) ? m_axes[axis].merry : 0; }
 void AxisMotion::setLogicalTarget(int axis, int32_t v)
