@@ -102,11 +102,14 @@ bool PlcWkParser::parse(const uint8_t* bytes, uint32_t length, bool checkCrc)
 
     if (!readResources(checkCrc))
         return false;
+    // A part's offset table follows its separator, data length and count.
+    auto indexTable = [this](int part) { return m_data.data + m_data.parts[part].offset + 10; };
 
     std::vector<std::pair<const uint8_t*, uint32_t>> items;
     if (!readIndexedPart(1, "Thread", kMaxThreads, &m_data.thread_count, &items, checkCrc, &m_data.thread_crc,
                          &m_data.thread_crc_ok))
         return false;
+    m_data.thread_index = indexTable(1);
     for (uint32_t i = 0; i < m_data.thread_count; ++i) {
         if (items[i].second < uint32_t(img::kThreadRowSize))
             return fail("Thread row %u out of bounds", i);
@@ -116,6 +119,7 @@ bool PlcWkParser::parse(const uint8_t* bytes, uint32_t length, bool checkCrc)
     if (!readIndexedPart(2, "Action", kMaxActions, &m_data.action_count, &items, checkCrc, &m_data.action_crc,
                          &m_data.action_crc_ok))
         return false;
+    m_data.action_index = indexTable(2);
     for (uint32_t j = 0; j < m_data.action_count; ++j) {
         if (items[j].second < uint32_t(img::kActionEntrySize))
             return fail("Action record %u out of bounds", j);
@@ -133,6 +137,7 @@ bool PlcWkParser::parse(const uint8_t* bytes, uint32_t length, bool checkCrc)
     if (!readIndexedPart(3, "Program", kMaxInstructions, &m_data.instruction_count, &items, checkCrc,
                          &m_data.program_crc, &m_data.program_crc_ok))
         return false;
+    m_data.instruction_index = indexTable(3);
     m_data.instructions.resize(m_data.instruction_count);
     // A record's line number is its place in its thread: it tells apart the
     // readings of a record whose line number may take one byte or two.

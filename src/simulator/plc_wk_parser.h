@@ -89,14 +89,17 @@ struct plc_wk_data_t {
     uint32_t resource_crc = 0;
     bool resource_crc_ok = false;
     uint32_t thread_count = 0;
+    const uint8_t* thread_index = nullptr;   // the thread part's offset table
     plc_wk_thread_t threads[kMaxThreads];
     uint32_t thread_crc = 0;
     bool thread_crc_ok = false;
     uint32_t action_count = 0;
+    const uint8_t* action_index = nullptr;   // the action part's offset table
     const uint8_t* actions[kMaxActions] = {};
     uint32_t action_crc = 0;
     bool action_crc_ok = false;
     uint32_t instruction_count = 0;
+    const uint8_t* instruction_index = nullptr;   // the program part's offset table
     std::vector<plc_wk_instruction_t> instructions;
     uint32_t program_crc = 0;
     bool program_crc_ok = false;

@@ -168,6 +168,33 @@ TEST_F(SimulatorImage, AnInstructionOffsetOutsideItsPartIsRefused)
     EXPECT_TRUE(parser.errorText().startsWith(QStringLiteral("Program 0 offset"))) << parser.errorText().toStdString();
 }
 
+// The record keeps each part's offset table: item i lies at the table's
+// end plus entry i (an action entry's first byte is its priority flag).
+TEST_F(SimulatorImage, EachPartsOffsetTableLeadsToItsItems)
+{
+    Project project;
+    auto node = project.addNode(1, QStringLiteral("节点"),
+                                program({QStringLiteral("L1_1[停止]-->"), QStringLiteral("L1_2[停止]-->")}));
+    node->node->state(QStringLiteral("空闲")).action(QStringLiteral("启动"));
+    const QByteArray image = Tessary::PlcWkParser::hexStringToBytes(imageOf(project));
+    Tessary::PlcWkParser parser;
+    ASSERT_TRUE(parser.parse(reinterpret_cast<const uint8_t*>(image.constData()), uint32_t(image.size()), true))
+        << parser.errorText().toStdString();
+    const Tessary::plc_wk_data_t& d = parser.data();
+    using Tessary::plc_wk_read_uint32_be;
+    ASSERT_GT(d.thread_count, 0u);
+    ASSERT_GT(d.action_count, 0u);
+    ASSERT_GT(d.instruction_count, 2u);
+    for (uint32_t i = 0; i < d.thread_count; ++i)
+        EXPECT_EQ(d.threads[i].row, d.thread_index + 4 * d.thread_count + plc_wk_read_uint32_be(d.thread_index + 4 * i));
+    for (uint32_t j = 0; j < d.action_count; ++j)
+        EXPECT_EQ(d.actions[j],
+                  d.action_index + 4 * d.action_count + (plc_wk_read_uint32_be(d.action_index + 4 * j) & 0xFFFFFF));
+    for (uint32_t k = 0; k < d.instruction_count; ++k)
+        EXPECT_EQ(d.instructions[k].ptr, d.instruction_index + 4 * d.instruction_count
+                                             + plc_wk_read_uint32_be(d.instruction_index + 4 * k));
+}
+
 // The image with its program part (the last part) replaced by one whose
 // index holds `offsets` and whose records are `records`; its CRC is not
 // made right, so the image is read without the part checks.
