@@ -19,9 +19,26 @@
 
 namespace {
 
-QString pointName(const char* prefix, int i)
+// The 24 input names DI0.0 ... DI2.7 and output names DO0.0 ... DO2.7,
+// built once for every window of the process.
+QStringList namesOf(const char* prefix)
 {
-    return QStringLiteral("%1%2.%3").arg(QLatin1String(prefix)).arg(i / 8).arg(i % 8);
+    QStringList names;
+    for (int i = 0; i < SimulatorDialog::kPoints; ++i)
+        names << QStringLiteral("%1%2.%3").arg(QLatin1String(prefix)).arg(i / 8).arg(i % 8);
+    return names;
+}
+
+const QStringList& inputNames()
+{
+    static const QStringList names = namesOf("DI");
+    return names;
+}
+
+const QStringList& outputNames()
+{
+    static const QStringList names = namesOf("DO");
+    return names;
 }
 
 QString runStateText(uint8_t phase)
@@ -74,15 +91,15 @@ void SimulatorDialog::setupIOControlPanel(QVBoxLayout* layout)
 
     // Input and output indicators: names above their check boxes.
     struct IndicatorGroup {
-        const char* prefix;
+        const QStringList& names;
         QString colour;
         QString caption;
         std::array<QCheckBox*, kPoints>* boxes;
         bool enabled;
     };
     const IndicatorGroup groups[] = {
-        {"DI", QStringLiteral("#4CAF50"), QStringLiteral("输入状态指示 (DI0.0-DI2.7)"), &m_inputIndicators, false},
-        {"DO", QStringLiteral("#f44336"), QStringLiteral("输出状态指示 (DO0.0-DO2.7)"), &m_outputCheckBoxes, true},
+        {inputNames(), QStringLiteral("#4CAF50"), QStringLiteral("输入状态指示 (DI0.0-DI2.7)"), &m_inputIndicators, false},
+        {outputNames(), QStringLiteral("#f44336"), QStringLiteral("输出状态指示 (DO0.0-DO2.7)"), &m_outputCheckBoxes, true},
     };
     for (const IndicatorGroup& g : groups) {
         auto* box = new QGroupBox(panel);
@@ -93,7 +110,7 @@ void SimulatorDialog::setupIOControlPanel(QVBoxLayout* layout)
         grid->setHorizontalSpacing(4);
         grid->setVerticalSpacing(2);
         for (int i = 0; i < kPoints; ++i) {
-            auto* name = new QLabel(pointName(g.prefix, i), box);
+            auto* name = new QLabel(g.names.at(i), box);
             name->setFixedWidth(55);
             name->setAlignment(Qt::AlignCenter);
             auto* check = new QCheckBox(box);
@@ -121,7 +138,7 @@ void SimulatorDialog::setupIOControlPanel(QVBoxLayout* layout)
     auto* buttons = new QGridLayout;
     buttons->setSpacing(4);
     for (int i = 0; i < kPoints; ++i) {
-        auto* button = new QPushButton(pointName("DI", i), manual);
+        auto* button = new QPushButton(inputNames().at(i), manual);
         button->setCheckable(true);
         button->setFixedWidth(55);
         connect(button, &QPushButton::toggled, button, [button](bool on) {
