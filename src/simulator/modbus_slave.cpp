@@ -1,5 +1,6 @@
 #include "simulator/modbus_slave.h"
 
+#include "communication/modbus_crc.h"
 #include "simulator/modbus_slave_map.h"
 
 #include <QMutexLocker>
@@ -92,6 +93,16 @@ int ModbusSlave::initFrameTimeout(int baud)
     return m_frameTimeout;
 }
 
+uint16_t ModbusSlave::crc16(const unsigned char* data, unsigned char length)
+{
+    return crc16Modbus(reinterpret_cast<const char*>(data), length);
+}
+
+void ModbusSlave::copyToRxBuf(const QByteArray& frame)
+{
+    m_request = frame.left(kMaxFrame);
+}
+
 void ModbusSlave::onReadyRead()
 {
     const QByteArray bytes = m_port->readAll();
@@ -113,7 +124,7 @@ void ModbusSlave::onFrameTimeout()
 {
     if (m_accumulator.isEmpty())
         return;
-    m_request = m_accumulator.left(kMaxFrame);
+    copyToRxBuf(m_accumulator);
     m_waiting = true;
     m_accumulator.clear();
 }

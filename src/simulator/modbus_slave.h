@@ -45,6 +45,11 @@ public:
     void analyzeAndExecute();
     // Computes, stores and returns the frame time-out of a baud rate.
     int initFrameTimeout(int baud);
+    // The CRC-16 of a frame as the slave appends it: the low byte is sent
+    // first (0xFFFF for no bytes).
+    static uint16_t crc16(const unsigned char* data, unsigned char length);
+    // Takes a complete request: at most 256 bytes of it.
+    void copyToRxBuf(const QByteArray& frame);
 
     bool isOpen() const { return m_port->isOpen(); }
     bool hasWaitingRequest() const { return m_waiting; }

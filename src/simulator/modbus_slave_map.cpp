@@ -83,14 +83,14 @@ public:
             return {};
         m_function = m_r[1];
         switch (m_function) {
-        case 0x01: return readBits(true);
-        case 0x02: return readBits(false);
-        case 0x03: return readRegisters();
-        case 0x05: return writeSingleCoil();
-        case 0x06: return writeSingleRegister();
-        case 0x0F: return writeCoils();
-        case 0x10: return writeRegisters();
-        default: return fail(kIllegalFunction);
+        case 0x01: return buildRsp01H();
+        case 0x02: return buildRsp02H();
+        case 0x03: return buildRsp03H();
+        case 0x05: return buildRsp05H();
+        case 0x06: return buildRsp06H();
+        case 0x0F: return buildRsp0FH();
+        case 0x10: return buildRsp10H();
+        default: return buildExceptionResponse(kIllegalFunction);
         }
     }
 
@@ -98,19 +98,24 @@ private:
     unsigned u16(int at) const { return unsigned(m_r[at]) << 8 | m_r[at + 1]; }
     unsigned start() const { return u16(2); }
     unsigned quantity() const { return u16(4); }
-    QByteArray fail(uint8_t code) const { return exception(m_address, m_function, code); }
+    QByteArray buildExceptionResponse(uint8_t code) const { return exception(m_address, m_function, code); }
     // A fixed-size request has exactly its 8 bytes; a write of many has the
     // 9-byte frame plus its data.
     bool fixedSize() const { return m_n == 8; }
     bool dataSize(unsigned byteCount) const { return m_n >= 9 && m_r[6] == byteCount && m_n == int(9 + byteCount); }
     static bool fits(unsigned start, unsigned count, unsigned end) { return start + count <= end; }
 
+    // One answer per function code, from the request's start address and
+    // quantity or value.
+    QByteArray buildRsp01H() const { return readBits(true); }
+    QByteArray buildRsp02H() const { return readBits(false); }
+
     QByteArray readBits(bool coils) const
     {
         if (!fixedSize() || quantity() < 1 || quantity() > kMaxReadBits)
-            return fail(kIllegalValue);
+            return buildExceptionResponse(kIllegalValue);
         if (!fits(start(), quantity(), coils ? SlaveRegisterMap::kCoils : 0x10000))
-            return fail(kIllegalAddress);
+            return buildExceptionResponse(kIllegalAddress);
         Reply reply(m_address, m_function);
         const unsigned bytes = (quantity() + 7) / 8;
         reply.byte(bytes);
@@ -126,12 +131,12 @@ private:
         return reply.close();
     }
 
-    QByteArray readRegisters() const
+    QByteArray buildRsp03H() const
     {
         if (!fixedSize() || quantity() < 1 || quantity() > kMaxReadRegisters)
-            return fail(kIllegalValue);
+            return buildExceptionResponse(kIllegalValue);
         if (!fits(start(), quantity(), 0x10000))
-            return fail(kIllegalAddress);
+            return buildExceptionResponse(kIllegalAddress);
         Reply reply(m_address, m_function);
         reply.byte(2 * quantity());
         for (unsigned i = 0; i < quantity(); ++i)
@@ -147,41 +152,41 @@ private:
         return reply.close();
     }
 
-    QByteArray writeSingleCoil()
+    QByteArray buildRsp05H()
     {
         if (!fixedSize() || (quantity() != 0xFF00 && quantity() != 0x0000))
-            return fail(kIllegalValue);
+            return buildExceptionResponse(kIllegalValue);
         if (!SlaveRegisterMap::coilMapped(start()))
-            return fail(kIllegalAddress);
+            return buildExceptionResponse(kIllegalAddress);
         m_map.writeCoilByModbusAddr(uint16_t(start()), quantity() == 0xFF00);
         return echo();
     }
 
-    QByteArray writeSingleRegister()
+    QByteArray buildRsp06H()
     {
         if (!fixedSize())
-            return fail(kIllegalValue);
+            return buildExceptionResponse(kIllegalValue);
         m_map.writeRegisterByModbusAddr(uint16_t(start()), uint16_t(quantity()));
         return echo();
     }
 
-    QByteArray writeCoils()
+    QByteArray buildRsp0FH()
     {
         if (quantity() < 1 || quantity() > kMaxWriteCoils || !dataSize((quantity() + 7) / 8))
-            return fail(kIllegalValue);
+            return buildExceptionResponse(kIllegalValue);
         if (!fits(start(), quantity(), SlaveRegisterMap::kCoils))
-            return fail(kIllegalAddress);
+            return buildExceptionResponse(kIllegalAddress);
         for (unsigned i = 0; i < quantity(); ++i)
             m_map.writeCoilByModbusAddr(uint16_t(start() + i), (m_r[7 + i / 8] >> (i % 8)) & 1);
         return echo();
     }
 
-    QByteArray writeRegisters()
+    QByteArray buildRsp10H()
     {
         if (quantity() < 1 || quantity() > kMaxWriteRegisters || !dataSize(2 * quantity()))
-            return fail(kIllegalValue);
+            return buildExceptionResponse(kIllegalValue);
         if (!fits(start(), quantity(), 0x10000))
-            return fail(kIllegalAddress);
+            return buildExceptionResponse(kIllegalAddress);
         for (unsigned i = 0; i < quantity(); ++i)
             m_map.writeRegisterByModbusAddr(uint16_t(start() + i), uint16_t(u16(7 + 2 * int(i))));
         return echo();

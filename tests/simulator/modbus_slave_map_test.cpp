@@ -1,5 +1,6 @@
 // The simulated slave's answers, request by request, against the banks.
 #include "encoding/checksums.h"
+#include "simulator/modbus_slave.h"
 #include "simulator/modbus_slave_map.h"
 #include "support/case_name.h"
 
@@ -136,6 +137,16 @@ TEST(SlaveAnswerCrc, ARequestWithAWrongCrcGoesUnanswered)
     write[7] = char(write[7] ^ 0x01);
     EXPECT_TRUE(Tessary::answerRtuRequest(write, 1, banks).isEmpty());
     EXPECT_EQ(banks.mb_get_Greg(0), 0);
+}
+
+// The slave's CRC is the value whose low byte goes out first: 84 0A for
+// the request 01 03 00 00 00 01, and 0xFFFF for no bytes at all.
+TEST(SlaveAnswerCrc, TheSlavesCrcSendsItsLowByteFirst)
+{
+    const QByteArray request = hex("01 03 0000 0001");
+    const auto* bytes = reinterpret_cast<const unsigned char*>(request.constData());
+    EXPECT_EQ(Tessary::ModbusSlave::crc16(bytes, uint8_t(request.size())), 0x0A84);
+    EXPECT_EQ(Tessary::ModbusSlave::crc16(bytes, 0), 0xFFFF);
 }
 
 TEST(SlaveRegisterMap, EveryWindowReachesItsBank)
