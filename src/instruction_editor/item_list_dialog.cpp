@@ -143,10 +143,12 @@ bool ItemListDialog::acceptRename(QTreeWidgetItem* row, const QString& oldName, 
     const NameEditVerdict verdict = judgeNameEdit(oldName, newName, taken, term);
     if (verdict.accepted)
         return true;
+    {
+        const QSignalBlocker quiet(list);
+        row->setText(kNameColumn, oldName);
+    }
     if (!verdict.message.isEmpty())
-        m_dialogs.warning(list, QStringLiteral("提示"), verdict.message);
-    const QSignalBlocker quiet(list);
-    row->setText(kNameColumn, oldName);
+        warnAfterEdit(verdict.message);
     return false;
 }
 
@@ -156,7 +158,13 @@ void ItemListDialog::warnAboutStaleName(const QString& term, const QString& oldN
         return;
     const QList<int> stale = linesNaming(m_lines(), oldName);
     if (!stale.isEmpty())
-        m_dialogs.warning(list, QStringLiteral("提示"), staleNameWarning(term, oldName, stale));
+        warnAfterEdit(staleNameWarning(term, oldName, stale));
+}
+
+void ItemListDialog::warnAfterEdit(const QString& text)
+{
+    QMetaObject::invokeMethod(
+        this, [this, text] { m_dialogs.warning(list, QStringLiteral("提示"), text); }, Qt::QueuedConnection);
 }
 
 bool ItemListDialog::askDelete(const QString& title, const QString& text)

@@ -53,11 +53,17 @@ protected:
     void startEditingNewRow(const QString& name);
     int programLineCount() const;
     // The rename typed into a row judged against the other names; on a
-    // refusal the row shows the old name again and false is returned.
+    // refusal the row shows the old name again, the reason is told once the
+    // edit is over, and false is returned.
     bool acceptRename(QTreeWidgetItem* row, const QString& oldName, const QString& newName, const QStringList& taken,
                       const QString& term);
-    // After a rename: the program lines that still name the old one are told.
+    // After a rename: the program lines that still name the old one are told
+    // once the edit is over.
     void warnAboutStaleName(const QString& term, const QString& oldName, const QString& newName);
+    // A box shown from an in-place edit waits until the list's cell editor
+    // has finished committing: a modal box runs the event loop, and a rebuild
+    // of the list run by it would destroy the editor the commit still uses.
+    void warnAfterEdit(const QString& text);
     bool askDelete(const QString& title, const QString& text);
 
     NodeItems& m_items;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -101,6 +102,7 @@ public slots:
     void onTableCellDoubleClicked(int row, int column);
     void onTableSelectionChanged();
     void onItemChanged(QTableWidgetItem* item);
+    void afterCellEdit(std::function<void()> step);
     void onTableHeaderSectionClicked(int section);
     void onSearchTextChanged(const QString& text);
     void onTypeFilterChanged(int index);

@@ -222,6 +222,14 @@ void TypedVariableDialog::onSetValue()
     onRefreshCurrentTable();
 }
 
+// A cell's editor is still committing while its table reports the change:
+// a modal box would run the event loop under it, and a refill replaces the
+// edited item and closes the editor. Both wait until the edit is over.
+void TypedVariableDialog::afterCellEdit(std::function<void()> step)
+{
+    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+}
+
 void TypedVariableDialog::onItemChanged(QTableWidgetItem* item)
 {
     if (!item || !manager)
@@ -258,16 +266,15 @@ void TypedVariableDialog::onItemChanged(QTableWidgetItem* item)
             // the message, so that nothing on screen claims otherwise.
             showStoredValue(item, *findEntry(*manager, ref));
             if (!refusal.isEmpty())
-                dialogs().warning(this, QStringLiteral("提示"), refusal);
+                afterCellEdit([this, refusal] { dialogs().warning(this, QStringLiteral("提示"), refusal); });
             return;
         }
         const QVariant value = stored().value;
         if (ref.typeCode == kCoordinateType)
             qDebug() << "K类型变量" << name << "的值已更新为:" << value;
         qDebug() << "变量" << name << "的值已更新为:" << value;
-        // The refill replaces the edited item: nothing may touch it after.
         if (refill)
-            onRefreshCurrentTable();
+            afterCellEdit([this] { onRefreshCurrentTable(); });
     }
 }
 

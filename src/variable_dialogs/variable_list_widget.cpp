@@ -133,8 +133,12 @@ void VariableListWidget::createTableView()
 {
     m_tableView = new QTableView;
     m_model = new VariableTableModel(this);
-    connect(m_model, &VariableTableModel::valueRefused, this,
-            [this](const QString& reason) { dialogs().warning(this, QStringLiteral("提示"), reason); });
+    // A refusal comes while the cell's editor is committing; the box waits
+    // until the edit is over, as a modal box would run the event loop under it.
+    connect(
+        m_model, &VariableTableModel::valueRefused, this,
+        [this](const QString& reason) { dialogs().warning(this, QStringLiteral("提示"), reason); },
+        Qt::QueuedConnection);
     m_delegate = new VariableItemDelegate(this);
     m_tableView->setModel(m_model);
     m_tableView->setItemDelegate(m_delegate);

@@ -3,13 +3,16 @@
 // go to the node, and the lines written at the cursor as one undo step.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTextBlock>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -214,6 +217,7 @@ TEST_F(ItemDialogTest, ActionRenamesAreCheckedAndKeepTheFlags)
     for (const Case& c : refused) {
         dialogs->asked.clear();
         rowOf(d.list, "A1")->setText(1, QString::fromUtf8(c.typed));
+        QCoreApplication::processEvents();
         EXPECT_EQ(dialogs->asked.join(';'), QString::fromUtf8(c.warning));
         EXPECT_NE(rowOf(d.list, "A1"), nullptr) << c.typed;
         EXPECT_EQ(items.model.getActions().keys(), (QStringList{"A1", "A2"}));
@@ -221,12 +225,14 @@ TEST_F(ItemDialogTest, ActionRenamesAreCheckedAndKeepTheFlags)
     // Its own name with blanks around it is the same name, written again.
     dialogs->asked.clear();
     rowOf(d.list, "A1")->setText(1, QStringLiteral("  A1 "));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(dialogs->asked.isEmpty());
     EXPECT_EQ(items.model.getActions().keys(), (QStringList{"A1", "A2"}));
     EXPECT_EQ(rowOf(d.list, "A1")->data(1, Qt::UserRole).toString(), QStringLiteral("A1"));
     EXPECT_TRUE(items.model.isActionTriggered("A1"));
 
     rowOf(d.list, "A1")->setText(1, QStringLiteral(" Grip "));
+    QCoreApplication::processEvents();
     EXPECT_EQ(items.model.getActions().keys(), (QStringList{"A2", "Grip"}));
     EXPECT_TRUE(items.model.isActionTriggered("Grip"));
     EXPECT_EQ(dialogs->asked, QStringList{QStringLiteral(
@@ -265,6 +271,96 @@ TEST_F(ItemDialogTest, ComposedLinesAreCheckedBeforeTheyAreWritten)
     editor.onInsertAction();
     EXPECT_EQ(dialogs->asked.last(), QStringLiteral("warning|插入失败|“动作名称”中不能含有“ ”：Open it"));
     EXPECT_EQ(program.toPlainText(), QStringLiteral("// a"));
+}
+
+// A real box is modal: the event loop runs while it is open, so whatever an
+// edit left queued happens under it, deletions included.
+class ModalBoxes : public ScriptedUserDialogs {
+public:
+    void warning(QWidget* parent, const QString& title, const QString& text) override
+    {
+        ScriptedUserDialogs::warning(parent, title, text);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+// The list's cell editor while one is open.
+QLineEdit* openCellEditor(QTreeWidget* list)
+{
+    for (QLineEdit* edit : list->viewport()->findChildren<QLineEdit*>())
+        if (edit->isVisible())
+            return edit;
+    return nullptr;
+}
+
+// What the user types into a name cell and ends with Enter, as through the
+// list's own cell editor; the event loop then runs until the edit is over.
+void typeIntoNameCell(ItemListDialog& d, const QString& name, const QString& typed)
+{
+    d.list->setCurrentItem(rowOf(d.list, name));
+    d.renameButton->click();
+    QLineEdit* cell = openCellEditor(d.list);
+    ASSERT_NE(cell, nullptr);
+    cell->selectAll();
+    cell->insert(typed);
+    QTest::keyClick(cell, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Renaming a state or an action the program still uses, in the cell editor:
+// the box about the program's line comes once the edit is over, the list
+// shows the new name, and the dialog goes on working.
+TEST_F(ItemDialogTest, RenameInTheCellEditorTellsTheProgramLineAndKeepsTheDialog)
+{
+    struct Case {
+        const char* what;
+        bool state;
+        const char* term;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"state", true, "状态", "就绪[1_1_状态]-->"},
+        {"action", false, "动作", "就绪[1_1_动作]-->"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelNodeItems nodeItems;
+        ModalBoxes boxes;
+        const QStringList program{QString::fromUtf8(c.line)};
+        std::unique_ptr<ItemListDialog> d;
+        if (c.state) {
+            nodeItems.addState(QStringLiteral("就绪"), QStringLiteral("d"));
+            nodeItems.addState(QStringLiteral("运行"), QStringLiteral("r"));
+            d = std::make_unique<StateDialog>(nodeItems, boxes, [program] { return program; });
+        } else {
+            nodeItems.addAction(QStringLiteral("就绪"), QStringLiteral("d"));
+            nodeItems.addAction(QStringLiteral("运行"), QStringLiteral("r"));
+            d = std::make_unique<ActionDialog>(nodeItems, boxes, ActionDialog::Purpose::InsertAction,
+                                               QString::fromUtf8(c.term), [program] { return program; });
+        }
+        d->show();
+        typeIntoNameCell(*d, QStringLiteral("就绪"), QStringLiteral("S7"));
+        EXPECT_EQ(boxes.asked,
+                  QStringList{QStringLiteral("warning|提示|程序中仍有指令使用旧的%1名称 '就绪'（第1行），请一并修改这些指令。")
+                                  .arg(QString::fromUtf8(c.term))});
+        const QStringList names = c.state ? QStringList{nodeItems.model.getStates().keys()}
+                                          : QStringList{nodeItems.model.getActions().keys()};
+        EXPECT_EQ(names, (QStringList{QStringLiteral("S7"), QStringLiteral("运行")}));
+        ASSERT_NE(rowOf(d->list, QStringLiteral("S7")), nullptr);
+        EXPECT_EQ(rowOf(d->list, QStringLiteral("S7"))->data(1, Qt::UserRole).toString(), QStringLiteral("S7"));
+        EXPECT_EQ(openCellEditor(d->list), nullptr);
+
+        // A name already taken is refused with its box, and the row goes on
+        // showing the name it had.
+        boxes.asked.clear();
+        typeIntoNameCell(*d, QStringLiteral("S7"), QStringLiteral("运行"));
+        EXPECT_EQ(boxes.asked, QStringList{QStringLiteral("warning|提示|已存在同名%1").arg(QString::fromUtf8(c.term))});
+        EXPECT_NE(rowOf(d->list, QStringLiteral("S7")), nullptr);
+        EXPECT_EQ(openCellEditor(d->list), nullptr);
+    }
 }
 
 // ---- states --------------------------------------------------------------------

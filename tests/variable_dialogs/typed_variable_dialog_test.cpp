@@ -235,6 +235,7 @@ TEST_F(ManagerTest, AKCellShowsAndTakesTheSlotOfItsIndex)
     ASSERT_EQ(dialog->table()->rowCount(), 1);
     EXPECT_EQ(cell(dialog->table(), 0, 5), "X:10.0000 Y:20.0000 Z:0.0000 U:90.0000");
     dialog->table()->item(0, 5)->setText("X:1 Y:2 Z:3 U:4");
+    QCoreApplication::processEvents();
     EXPECT_EQ(CoordinateTable::getCoordinate(3).y, 2);
     EXPECT_EQ(cell(dialog->table(), 0, 5), "X:1.0000 Y:2.0000 Z:3.0000 U:4.0000");
     EXPECT_FLOAT_EQ(store()->getTable("Ay")->getVariableByIndex(3)->value.toFloat(), 2);
@@ -491,6 +492,7 @@ TEST_P(ManagerInlineTest, TakesOnlyValuesTheRegisterHolds)
                     value = item;
         ASSERT_NE(value, nullptr) << c.code;
         value->setText(QString::fromUtf8(c.typed));
+        QCoreApplication::processEvents();
         EXPECT_EQ(findEntry(*store(), {code, 5, true, QString()})->value, c.stored) << c.code << " " << c.typed;
         const QStringList warned =
             *c.warned ? QStringList{QStringLiteral("warning|提示|") + QString::fromUtf8(c.warned)} : QStringList();

@@ -304,6 +304,7 @@ TEST_F(ListWidgetTest, ATypedValueIsCheckedByItsRegister)
         ASSERT_NE(line, nullptr);
         line->setText(QString::fromUtf8(c.typed));
         delegate->setModelData(line, panel->model(), cell);
+        QCoreApplication::processEvents();
         EXPECT_EQ(store()->findVariable("G5")->value.toInt(), c.stored) << c.typed;
         EXPECT_EQ(answers->asked, c.asked) << c.typed;
         EXPECT_EQ(cell.data().toString(), QString::number(c.stored)) << c.typed;
