@@ -127,6 +127,14 @@ QString InstructionEncoder::nodeIdText() const
 QString InstructionEncoder::refuse(const QString& reason)
 {
     m_lastError = reason;
+    m_lastRefusalWasTarget = false;
+    return QString();
+}
+
+QString InstructionEncoder::refuseTarget(const QString& reason)
+{
+    refuse(reason);
+    m_lastRefusalWasTarget = true;
     return QString();
 }
 

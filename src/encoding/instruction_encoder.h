@@ -106,6 +106,9 @@ public:
     // The numeric code line, or empty; lastError() then says why.
     QString encodeInstructionToNumeric(const QString& line);
     const QString& lastError() const { return m_lastError; }
+    // The last line was refused for its jump, count or condition target
+    // alone: the target names no frame, everything before it encoded.
+    bool lastRefusalWasTarget() const { return m_lastRefusalWasTarget; }
 
     QString encodeWaitInstruction(const QString& line);
     QString encodeTriggerInstruction(const QString& line);
@@ -200,6 +203,7 @@ private:
     const encoding::EncoderNodeSource* source() const;
     QString nodeIdText() const;
     QString refuse(const QString& reason);
+    QString refuseTarget(const QString& reason);
 
     // State number of `stateWord` among the states of object `objectName`.
     int objectStateNumber(const QString& objectName, const QString& stateWord, int lookupKind) const;
@@ -256,6 +260,7 @@ private:
     void clearFrameCaches();
     int m_waitGroupSize = 0;
     QString m_lastError;
+    bool m_lastRefusalWasTarget = false;
     bool m_lastCodeContextFree = false;   // the last encoded line depends on its text alone
     QList<encoding::RefusedLine> m_lastRefusedLines;
     bool m_commitFpgaVariables = false;

@@ -168,7 +168,7 @@ QString InstructionEncoder::encodeConditionLine(const ParsedLine& line)
     }
     const auto frame = resolveFrameTarget(head->thread, target, &error);
     if (!frame)
-        return refuse(error);
+        return refuseTarget(error);
     return QStringList{number(head->thread), number(head->frame), number(family.recordType()),
                        number(family.objectTypes.codeOf(kind).value_or(0)), number(index), number(stateCode), number(*frame)}
         .join(QLatin1Char(','));

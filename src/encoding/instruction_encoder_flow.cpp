@@ -400,7 +400,7 @@ QString InstructionEncoder::encodeCountLine(const ParsedLine& line)
         if (!target.isEmpty()) {
             const auto resolved = resolveFrameTarget(head->thread, target, &error);
             if (!resolved)
-                return refuse(error);
+                return refuseTarget(error);
             frame = *resolved;
         }
         fields << number(frame);
@@ -431,7 +431,7 @@ QString InstructionEncoder::encodeJumpLine(const ParsedLine& line)
         return refuse(error);
     const auto frame = resolveFrameTarget(head->thread, bare.rest().toString(), &error);
     if (!frame)
-        return refuse(error);
+        return refuseTarget(error);
     return join({number(head->thread), number(head->frame), number(j.recordType()), number(head->frame), number(*frame)});
 }
 

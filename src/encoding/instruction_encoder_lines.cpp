@@ -84,6 +84,7 @@ QString InstructionEncoder::encodeLine(const ParsedLine& parsed, const QString& 
 {
     const QString& trimmed = parsed.text();
     m_lastError.clear();
+    m_lastRefusalWasTarget = false;
     m_lastCodeContextFree = false;
     if (trimmed.isEmpty())
         return refuse(QStringLiteral("空行"));

@@ -88,15 +88,18 @@ const TargetCheck& conditionCheck()
 // A target leads somewhere when the encoder resolves it to a frame other
 // than 0: an explicit F<n> at its word, a line head through the heads of its
 // thread. Whether a frame given as F<n> exists is compile's to tell, so such
-// a line is stored and compile marks it; a refused line has no target at all.
+// a line is stored and compile marks it. The encoder refuses a target that
+// names no frame, and that line leads nowhere; a line it refuses for anything
+// else (a signal it does not know, say) has no target to judge, is stored,
+// and compile tells why.
 bool leadsSomewhere(const TargetCheck& check, const QString& line, InstructionEncoder& encoder)
 {
     const QString code = (encoder.*check.encode)(line);
     if (code.isEmpty())
-        return false;
+        return !encoder.lastRefusalWasTarget();
     const QStringList fields = code.split(QLatin1Char(','));
     if (fields.size() < check.minimumFields)
-        return false;
+        return true;
     return intOrZero(check.targetIsLastField ? fields.last() : fields.at(4)) != 0;
 }
 

@@ -64,6 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"condition to an existing frame", "运行[1_3_状态]-->\nL1_5[条件_DI0.3]-->|通|F3-->", {}, {}},
         TargetCase{"condition to a missing frame", "L1_5[条件_DI0.3]-->|通|F3-->", {}, {}},
         TargetCase{"condition to F0", "L1_5[条件_DI0.3]-->|通|F0-->", {}, {conditionMessage(1, 5)}},
+        // A line the encoder refuses for something other than its target has
+        // no target to judge: it is stored, and compile tells why.
+        TargetCase{"condition on a signal the encoder does not know", "L1_5[条件_DI9.9]-->|通|F3-->", {}, {}},
+        TargetCase{"unknown signal before a target of F0", "L1_5[条件_DI9.9]-->|通|F0-->", {}, {}},
+        TargetCase{"unknown signal before an unknown head", "运行[1_9_状态]-->\nL1_5[条件_DI9.9]-->|通|停止-->", {},
+                   {}},
+        TargetCase{"jump with a thread out of range", "L99999999999_1[跳转]-->F0", {}, {}},
         TargetCase{"condition to a head", "运行[1_9_状态]-->\nL1_5[条件_DI0.3]-->|通|运行-->", {}, {}},
         TargetCase{"condition to an unknown head", "运行[1_9_状态]-->\nL1_5[条件_DI0.3]-->|通|停止-->", {},
                    {conditionMessage(1, 5)}},
