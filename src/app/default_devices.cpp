@@ -164,19 +164,27 @@ bool DeviceVariables::isClaimed(Kind kind, int number, const QString& exceptDevi
     return false;
 }
 
-bool DeviceVariables::release(Kind kind, int number, const QString& exceptDeviceId)
+DeviceVariables::Release DeviceVariables::release(Kind kind, int number, const QString& exceptDeviceId)
 {
-    if (number < 1 || isClaimed(kind, number, exceptDeviceId))
-        return false;
-    TypedVariableManager* store = TypedVariableManager::getInstance();
-    bool removed = false;
-    for (const QString& typeCode : ruleOf(kind).typeCodes) {
-        if (TypedVariableTable* table = store->getTable(typeCode))
-            removed = table->removeVariableByName(typeCode + QString::number(number)) || removed;
+    Release outcome;
+    if (number < 1)
+        return outcome;
+    if (isClaimed(kind, number, exceptDeviceId)) {
+        outcome.claimed = true;
+        return outcome;
     }
-    if (removed)
+    TypedVariableManager* store = TypedVariableManager::getInstance();
+    for (const QString& typeCode : ruleOf(kind).typeCodes) {
+        const QString name = typeCode + QString::number(number);
+        TypedVariableTable* table = store->getTable(typeCode);
+        if (table && table->removeVariableByName(name))
+            outcome.removed << name;
+        else
+            outcome.missing << name;
+    }
+    if (outcome)
         announceVariableCount();
-    return removed;
+    return outcome;
 }
 
 void DeviceVariables::createForRegisteredDevices()

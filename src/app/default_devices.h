@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -43,10 +44,19 @@ public:
     static bool claims(const BaseActuator& actuator, Kind kind, int number);
     static bool claims(const BaseSensor& sensor, Kind kind, int number);
 
+    // What releasing a number did: nothing while another device claims it,
+    // else which of its variables went and which the store did not hold.
+    struct Release {
+        bool claimed = false;
+        QStringList removed;
+        QStringList missing;
+        explicit operator bool() const { return !removed.isEmpty(); }
+    };
+
     // Removes the kind's variables of that number unless another registered
     // device (not exceptDeviceId) still claims it; true when something was
     // removed. Numbers below 1 release nothing.
-    static bool release(Kind kind, int number, const QString& exceptDeviceId);
+    static Release release(Kind kind, int number, const QString& exceptDeviceId);
 
     // Creates, for every registered device that claims a number, the
     // variables of that number that the store lacks (a project read from a

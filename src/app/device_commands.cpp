@@ -22,19 +22,95 @@ std::string str(const QString& text)
     return text.toStdString();
 }
 
-// One variable a device of a kind claims, with the alias it gets when the
-// device is added.
-struct ClaimedVariable {
-    Kind kind;
+// The log lines of one device variable.
+struct VariableLines {
     const char* typeCode;
-    const char* alias;
+    const char* alias;     // when a device is added
+    const char* created;   // name, alias
+    const char* removed;   // name
+    const char* failed;    // name
 };
 
-// The editable channel: the one variable an edit moves with its device.
+constexpr VariableLines kPa{"Pa", "轴%1物理位置", "Created Pa variable: {} ({})", "Removed Pa variable: {}",
+                            "Failed to remove Pa variable: {}"};
+constexpr VariableLines kAo{"Ao", "DAC输出值%1", "Created Ao variable: {} ({})", "Removed Ao variable: {}",
+                            "Failed to remove Ao variable: {}"};
+constexpr VariableLines kAi{"Ai", "原始ADC值%1", "Created Ai variable: {} ({})", "Removed Ai variable: {}",
+                            "Failed to remove Ai variable: {}"};
+constexpr VariableLines kPe{"Pe", "编码器%1位置", "Created Pe variable: {} ({})", "Removed Pe variable: {}",
+                            "Failed to remove Pe variable: {}"};
+constexpr VariableLines kSe{"Se", "编码器%1速度", "Created Se variable: {} ({})", "Removed Se variable: {}",
+                            "Failed to remove Se variable: {}"};
+
+const VariableLines& linesOf(const QString& typeCode)
+{
+    for (const VariableLines* lines : {&kPa, &kAo, &kAi, &kPe, &kSe}) {
+        if (typeCode == QLatin1String(lines->typeCode))
+            return *lines;
+    }
+    return kPa;
+}
+
+// A device kind's variables, in the order they are created and removed.
+QList<const VariableLines*> variablesOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Axis: return {&kPa};
+    case Kind::AnalogOutput: return {&kAo};
+    case Kind::AnalogInput: return {&kAi};
+    case Kind::Encoder: break;
+    }
+    return {&kPe, &kSe};
+}
+
+// The line that tells a kind was found on an added device.
+void logDetected(Kind kind, const QString& signalType, int number)
+{
+    switch (kind) {
+    case Kind::Axis:
+        spdlog::info("Motor actuator ({}) detected, axisNumber={}", signalType.toStdString(), number);
+        return;
+    case Kind::AnalogOutput:
+        spdlog::info("AO actuator detected, aoIndex={}", number);
+        return;
+    case Kind::AnalogInput:
+        spdlog::info("AI sensor detected, aiIndex={}", number);
+        return;
+    case Kind::Encoder:
+        spdlog::info("ENCODER sensor detected, encoderNumber={}", number);
+        return;
+    }
+}
+
+// The line that tells a number stays claimed by another device.
+void logStillClaimed(Kind kind, int number)
+{
+    switch (kind) {
+    case Kind::Axis:
+        spdlog::info("Not removing Pa{} because other actuators use the same axis number", number);
+        return;
+    case Kind::AnalogOutput:
+        spdlog::info("Not removing Ao{} because other actuators use the same index", number);
+        return;
+    case Kind::AnalogInput:
+        spdlog::info("Not removing Ai{} because other sensors use the same index", number);
+        return;
+    case Kind::Encoder:
+        spdlog::info("Not removing Pe{} and Se{} because other sensors use the same encoder number", number, number);
+        return;
+    }
+}
+
+// The editable channel: the one variable an edit moves with its device,
+// with the alias it gets then and the lines that say why it moved.
 struct EditedVariable {
     Kind kind;
     const char* typeCode;
     const char* alias;
+    const char* removedForType;     // name
+    const char* createdForType;     // name
+    const char* removedForNumber;   // name
+    const char* createdForNumber;   // name
 };
 
 struct DeviceTexts {
@@ -65,10 +141,20 @@ struct Side<BaseActuator> {
     {
         ResourceManager::getInstance()->setActuatorConfig(id, config);
     }
+    static void logToDelete(const QString& signalType, const QJsonObject& config)
+    {
+        spdlog::info("Actuator to delete: type={}, axisNumber={}, aoIndex={}", signalType.toStdString(),
+                     config.value(QStringLiteral("axisNumber")).toInt(0),
+                     config.value(QStringLiteral("aoIndex")).toInt(0));
+    }
     static constexpr Kind kinds[] = {Kind::Axis, Kind::AnalogOutput};
-    static constexpr ClaimedVariable added[] = {{Kind::Axis, "Pa", "轴%1物理位置"},
-                                                {Kind::AnalogOutput, "Ao", "DAC输出值%1"}};
-    static constexpr EditedVariable edited{Kind::Axis, "Pa", "轴%1物理位置"};
+    static constexpr EditedVariable edited{Kind::Axis,
+                                           "Pa",
+                                           "轴%1物理位置",
+                                           "Removed Pa variable due to type change: {}",
+                                           "Created Pa variable due to type change: {}",
+                                           "Removed Pa variable due to axis number change: {}",
+                                           "Created Pa variable due to axis number change: {}"};
     static constexpr DeviceTexts texts{"创建执行器失败", "添加执行器失败！可能ID已存在。", "无法获取执行器信息",
                                        "删除执行器失败！"};
     static constexpr const char* noun = "执行器";
@@ -92,11 +178,20 @@ struct Side<BaseSensor> {
     {
         ResourceManager::getInstance()->setSensorConfig(id, config);
     }
+    static void logToDelete(const QString& signalType, const QJsonObject& config)
+    {
+        spdlog::info("Sensor to delete: type={}, aiIndex={}, encoderNumber={}", signalType.toStdString(),
+                     config.value(QStringLiteral("aiIndex")).toInt(0),
+                     config.value(QStringLiteral("encoderNumber")).toInt(0));
+    }
     static constexpr Kind kinds[] = {Kind::AnalogInput, Kind::Encoder};
-    static constexpr ClaimedVariable added[] = {{Kind::AnalogInput, "Ai", "原始ADC值%1"},
-                                                {Kind::Encoder, "Pe", "编码器%1位置"},
-                                                {Kind::Encoder, "Se", "编码器%1速度"}};
-    static constexpr EditedVariable edited{Kind::AnalogInput, "Ai", "模拟量输入%1"};
+    static constexpr EditedVariable edited{Kind::AnalogInput,
+                                           "Ai",
+                                           "模拟量输入%1",
+                                           "Removed Ai variable due to type change: {}",
+                                           "Created Ai variable due to type change: {}",
+                                           "Removed Ai variable due to index change: {}",
+                                           "Created Ai variable due to index change: {}"};
     static constexpr DeviceTexts texts{"创建传感器失败", "添加传感器失败！可能ID已存在。", "无法获取传感器信息",
                                        "删除传感器失败！"};
     static constexpr const char* noun = "传感器";
@@ -107,14 +202,34 @@ int numberOf(const QJsonObject& config, Kind kind)
     return config.value(DeviceVariables::numberKeyOf(kind)).toInt(0);
 }
 
-// Only numbers of 1 or more claim a variable.
-void createVariable(const char* typeCode, const char* alias, int number)
+// Creates one device variable and returns its name; only numbers of 1 or
+// more claim a variable (empty name).
+QString createVariable(const char* typeCode, const char* alias, int number)
+{
+    if (number < 1)
+        return QString();
+    const QString aliasText = QString::fromUtf8(alias).arg(number);
+    DeviceVariables::create(QString::fromLatin1(typeCode), number, aliasText);
+    return QString::fromLatin1(typeCode) + QString::number(number);
+}
+
+// Releases a number and tells what became of it; `removedLine` replaces the
+// plain removal line where an edit gives its reason.
+void releaseVariables(Kind kind, int number, const QString& exceptDeviceId, const char* removedLine = nullptr)
 {
     if (number < 1)
         return;
-    const QString aliasText = QString::fromUtf8(alias).arg(number);
-    DeviceVariables::create(QString::fromLatin1(typeCode), number, aliasText);
-    spdlog::info("Created {} variable: {}{} ({})", typeCode, typeCode, number, str(aliasText));
+    const DeviceVariables::Release outcome = DeviceVariables::release(kind, number, exceptDeviceId);
+    if (outcome.claimed) {
+        logStillClaimed(kind, number);
+        return;
+    }
+    for (const QString& name : outcome.removed) {
+        const char* line = removedLine ? removedLine : linesOf(name.left(2)).removed;
+        spdlog::info(fmt::runtime(line), name.toStdString());
+    }
+    for (const QString& name : outcome.missing)
+        spdlog::warn(fmt::runtime(linesOf(name.left(2)).failed), name.toStdString());
 }
 
 template <typename Device>
@@ -140,9 +255,16 @@ QString addDevice(const DeviceRecord& record)
     if (S::exists(record.id) || !S::enrol(device))
         return QString::fromUtf8(S::texts.idTaken);
     spdlog::info("添加新{}: {} ({}), PLC类型: {}", S::noun, str(record.name), str(record.id), str(record.signalType));
-    for (const ClaimedVariable& variable : S::added) {
-        if (DeviceVariables::isClaimingType(variable.kind, record.signalType))
-            createVariable(variable.typeCode, variable.alias, numberOf(record.config, variable.kind));
+    for (Kind kind : S::kinds) {
+        if (!DeviceVariables::isClaimingType(kind, record.signalType))
+            continue;
+        const int number = numberOf(record.config, kind);
+        logDetected(kind, record.signalType, number);
+        for (const VariableLines* lines : variablesOf(kind)) {
+            const QString name = createVariable(lines->typeCode, lines->alias, number);
+            if (!name.isEmpty())
+                spdlog::info(fmt::runtime(lines->created), str(name), str(QString::fromUtf8(lines->alias).arg(number)));
+        }
     }
     return QString();
 }
@@ -187,16 +309,24 @@ QString editDevice(const QString& id, const DeviceRecord& record)
     const int newNumber = numberOf(record.config, moved.kind);
     const bool oldClaims = DeviceVariables::isClaimingType(moved.kind, oldType);
     const bool newClaims = DeviceVariables::isClaimingType(moved.kind, record.signalType);
-    if (oldClaims && (!newClaims || oldNumber != newNumber))
-        DeviceVariables::release(moved.kind, oldNumber, id);
-    if (newClaims && (!oldClaims || oldNumber != newNumber))
-        createVariable(moved.typeCode, moved.alias, newNumber);
+    // The type decides first; a number change counts only within the kind.
+    const bool typeChanged = oldClaims != newClaims;
+    const bool numberChanged = oldClaims && newClaims && oldNumber != newNumber;
+    if (typeChanged || numberChanged) {
+        if (oldClaims)
+            releaseVariables(moved.kind, oldNumber, id, typeChanged ? moved.removedForType : moved.removedForNumber);
+        if (newClaims) {
+            const QString name = createVariable(moved.typeCode, moved.alias, newNumber);
+            if (!name.isEmpty())
+                spdlog::info(fmt::runtime(typeChanged ? moved.createdForType : moved.createdForNumber), str(name));
+        }
+    }
     spdlog::info("编辑{}: {} ({}), PLC类型: {}", S::noun, str(record.name), str(id), str(record.signalType));
     return QString();
 }
 
 template <typename Device>
-QString removeDevice(const QString& id)
+QString removeDevice(const QString& id, const QString& shownName)
 {
     using S = Side<Device>;
     // What the device claimed, read before it goes; no kind-name fallback.
@@ -206,15 +336,13 @@ QString removeDevice(const QString& id)
         signalType = device->getParameter(kSignalType, QString()).toString();
         config = device->getConfig();
     }
+    S::logToDelete(signalType, config);
     if (!S::drop(id))
         return QString::fromUtf8(S::texts.removeFailed);
-    spdlog::info("删除{}: {}", S::noun, str(id));
+    spdlog::info("删除{}: {} ({})", S::noun, str(shownName), str(id));
     for (Kind kind : S::kinds) {
-        if (!DeviceVariables::isClaimingType(kind, signalType))
-            continue;
-        const int number = numberOf(config, kind);
-        if (number >= 1 && !DeviceVariables::release(kind, number, id))
-            spdlog::info("Not removing the variables of number {}: another device claims it or none exists", number);
+        if (DeviceVariables::isClaimingType(kind, signalType))
+            releaseVariables(kind, numberOf(config, kind), id);
     }
     return QString();
 }
@@ -238,9 +366,10 @@ QString DeviceCommands::edit(DeviceClass deviceClass, const QString& id, const D
                                                 : editDevice<BaseSensor>(id, record);
 }
 
-QString DeviceCommands::remove(DeviceClass deviceClass, const QString& id)
+QString DeviceCommands::remove(DeviceClass deviceClass, const QString& id, const QString& shownName)
 {
-    return deviceClass == DeviceClass::Actuator ? removeDevice<BaseActuator>(id) : removeDevice<BaseSensor>(id);
+    return deviceClass == DeviceClass::Actuator ? removeDevice<BaseActuator>(id, shownName)
+                                                : removeDevice<BaseSensor>(id, shownName);
 }
 
 // --- components ----------------------------------------------------------------
@@ -258,16 +387,17 @@ std::shared_ptr<BaseComponent> ComponentCommands::build(const QString& typeCode,
     return nullptr;
 }
 
-void ComponentCommands::applyPipeline(BaseComponent& component, const PipelineFields& fields)
+bool ComponentCommands::applyPipeline(BaseComponent& component, const PipelineFields& fields)
 {
     auto* pipeline = qobject_cast<DataPipelineComponent*>(&component);
     if (!pipeline)
-        return;
+        return false;
     pipeline->setDataHead(fields.head);
     pipeline->setDataTail(fields.tail);
     pipeline->setDataLocation(fields.location);
     pipeline->setPipeEmptyFlag(fields.emptyFlag);
     pipeline->setDataType(fields.dataType);
+    return true;
 }
 
 namespace {
@@ -292,6 +422,8 @@ struct MemberSide<BaseActuator> {
     static void drop(const QString& id) { ResourceManager::getInstance()->unregisterActuator(id); }
     static bool registered(const QString& id) { return ResourceManager::getInstance()->isActuatorExists(id); }
     static constexpr const char* taken = "执行器ID已被组件外的设备使用：%1";
+    static constexpr const char* added = "组件 {} 添加执行器: {} ({})";
+    static constexpr const char* removed = "组件 {} 删除执行器: {}";
 };
 
 template <>
@@ -308,6 +440,8 @@ struct MemberSide<BaseSensor> {
     static void drop(const QString& id) { ResourceManager::getInstance()->unregisterSensor(id); }
     static bool registered(const QString& id) { return ResourceManager::getInstance()->isSensorExists(id); }
     static constexpr const char* taken = "传感器ID已被组件外的设备使用：%1";
+    static constexpr const char* added = "组件 {} 添加传感器: {} ({})";
+    static constexpr const char* removed = "组件 {} 删除传感器: {}";
 };
 
 template <typename Device>
@@ -348,7 +482,7 @@ void applyMembers(BaseComponent& component, const QList<ComponentCommands::Devic
             applyRecordTo(*device, record);
             M::attach(component, device);
             M::enrol(device);
-            spdlog::info("组件 {} 添加设备: {} ({})", str(component.getId()), str(record.name), str(record.id));
+            spdlog::info(fmt::runtime(M::added), str(component.getId()), str(record.name), str(record.id));
             continue;
         }
         const std::shared_ptr<Device> device = M::member(component, record.id);
@@ -363,7 +497,7 @@ void applyMembers(BaseComponent& component, const QList<ComponentCommands::Devic
             continue;
         M::detach(component, id);
         M::drop(id);
-        spdlog::info("组件 {} 删除设备: {}", str(component.getId()), str(id));
+        spdlog::info(fmt::runtime(M::removed), str(component.getId()), str(id));
     }
 }
 

@@ -46,8 +46,9 @@ public:
     static QString edit(DeviceClass deviceClass, const QString& id, const DeviceRecord& record);
 
     // Unregisters the device and releases the variables that no other
-    // device still claims.
-    static QString remove(DeviceClass deviceClass, const QString& id);
+    // device still claims. `shownName` is the name the list showed, which
+    // the log names it by.
+    static QString remove(DeviceClass deviceClass, const QString& id, const QString& shownName = QString());
 };
 
 // The component commands without their widgets.
@@ -66,8 +67,9 @@ public:
 
     // The component class of a type code; null for an unknown code.
     static std::shared_ptr<BaseComponent> build(const QString& typeCode, const QString& id, const QString& name);
-    // Sets the fields when the component is a data pipeline.
-    static void applyPipeline(BaseComponent& component, const PipelineFields& fields);
+    // Sets the fields when the component is a data pipeline; false for any
+    // other component.
+    static bool applyPipeline(BaseComponent& component, const PipelineFields& fields);
 
     // Adds, updates and removes the component's devices as the records say.
     // A new record whose id is registered outside the component is refused

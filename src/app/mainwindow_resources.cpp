@@ -424,21 +424,16 @@ void MainWindow::runRemoveDevice(bool actuator)
     QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
     if (!item)
         return;
-    // The row names the device by id; what it is called is the registry's.
+    // The question and the report name the device as its row shows it; a
+    // device the registry no longer has fails at the removal itself.
     const QString id = item->data(0, Qt::UserRole).toString();
-    DeviceRecord current;
-    if (!DeviceCommands::read(texts.deviceClass, id, &current)) {
-        dialogs().warning(this, QStringLiteral("错误"),
-                          actuator ? QStringLiteral("无法获取执行器信息") : QStringLiteral("无法获取传感器信息"));
-        return;
-    }
-    const QString name = current.name;
+    const QString name = item->text(0);
     const auto answer = dialogs().question(this, QStringLiteral("确认删除"),
                                            QString::fromUtf8(texts.removeQuestion).arg(name),
                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
-    const QString failure = DeviceCommands::remove(texts.deviceClass, id);
+    const QString failure = DeviceCommands::remove(texts.deviceClass, id, name);
     finishDeviceCommand(actuator, failure, QString::fromUtf8(texts.removed).arg(name));
 }
 
@@ -524,7 +519,12 @@ void MainWindow::editSelectedComponent()
     }
     component->setName(dialog.getComponentName());
     component->setDescription(dialog.getComponentDescription());
-    ComponentCommands::applyPipeline(*component, pipelineOf(dialog));
+    const ComponentCommands::PipelineFields pipeline = pipelineOf(dialog);
+    if (ComponentCommands::applyPipeline(*component, pipeline))
+        spdlog::info("editSelectedComponent: 保存数据管道参数 - dataType={}, dataHead={}, dataTail={}, dataLocation={}, "
+                     "pipeEmptyFlag={}",
+                     str(pipeline.dataType), str(pipeline.head), str(pipeline.tail), str(pipeline.location),
+                     str(pipeline.emptyFlag));
     ComponentCommands::applyLayout(*component, dialog.getGraphicalConfig());
     spdlog::info("更新组件: {} ({}), 现在包含 {} 个执行器和 {} 个传感器", str(component->getName()), str(id),
                  component->getActuatorIds().size(), component->getSensorIds().size());
@@ -539,13 +539,10 @@ void MainWindow::removeSelectedComponent()
     const QList<QTreeWidgetItem*> selected = componentTree ? componentTree->selectedItems() : QList<QTreeWidgetItem*>();
     if (selected.isEmpty())
         return;
+    // Named as its row shows it; a component the registry no longer has
+    // fails at the removal itself.
     const QString id = selected.first()->data(0, Qt::UserRole).toString();
-    const std::shared_ptr<BaseComponent> component = ResourceManager::getInstance()->getComponent(id);
-    if (!component) {
-        dialogs().warning(this, QStringLiteral("错误"), QStringLiteral("找不到指定的组件！"));
-        return;
-    }
-    const QString name = component->getName();
+    const QString name = selected.first()->text(0);
     const auto answer = dialogs().question(
         this, QStringLiteral("确认删除"),
         QStringLiteral("确定要删除组件 '%1' 吗？\n\n注意：这将同时删除组件中的所有执行器和传感器！").arg(name),

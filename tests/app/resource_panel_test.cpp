@@ -7,6 +7,7 @@
 #include "resources/base_actuator.h"
 #include "resources/base_sensor.h"
 #include "resources/base_component.h"
+#include "resources/component_kinds.h"
 #include "support/case_name.h"
 #include "variable_dialogs/typed_variable_dialog.h"
 #include "variables/typed_variable_table.h"
@@ -338,6 +339,50 @@ TEST_F(ResourcePanelTest, ComponentsAreAddedListedAndRemovedWithTheirDevices)
     EXPECT_FALSE(registry().isActuatorExists("member_act"));
     EXPECT_EQ(itemOf(actuators(), "member_act"), nullptr);
     EXPECT_EQ(components()->topLevelItemCount(), 0);
+}
+
+// A row whose device the registry no longer has: the question names the
+// row, and the removal itself says it failed.
+TEST_F(ResourcePanelTest, RemovingARowWhoseDeviceIsGoneAsksThenSaysItFailed)
+{
+    registry().registerComponent(std::make_shared<DataPipelineComponent>("component_gone", S("管道9")));
+    struct Case {
+        QTreeWidget* list;
+        const char* id;
+        const char* removeButton;
+        std::function<void()> dropBehindTheListsBack;
+        const char* question;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {actuators(), "actuator_do_0_0", "移除执行器",
+         [] { registry().unregisterActuator("actuator_do_0_0"); },
+         "ask|确认删除|确定要删除执行器 'DO0.0' 吗？\n\n注意：所有引用此执行器的节点将失效。",
+         "warning|错误|删除执行器失败！"},
+        {sensors(), "sensor_di_0_0", "移除传感器",
+         [] { registry().unregisterSensor("sensor_di_0_0"); },
+         "ask|确认删除|确定要删除传感器 'DI0.0' 吗？\n\n注意：所有引用此传感器的节点将失效。",
+         "warning|错误|删除传感器失败！"},
+        {components(), "component_gone", "移除组件",
+         [] { registry().unregisterComponent("component_gone"); },
+         "ask|确认删除|确定要删除组件 '管道9' 吗？\n\n注意：这将同时删除组件中的所有执行器和传感器！",
+         "warning|错误|删除组件失败！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QTreeWidget* list = c.list;
+        select(list, S(c.id));
+        {
+            const QSignalBlocker quiet(&registry());
+            c.dropBehindTheListsBack();
+        }
+        ASSERT_NE(itemOf(list, S(c.id)), nullptr);
+        dialogs->asked.clear();
+        dialogs->questionAnswers.push_back(QMessageBox::Yes);
+        button(S(c.removeButton))->click();
+        EXPECT_EQ(dialogs->asked, (QStringList{S(c.question), S(c.warning)}));
+        EXPECT_FALSE(window->isProjectModified());
+    }
 }
 
 TEST_F(ResourcePanelTest, PanelDevicesSurviveTheProjectFileTheDumpReads)
