@@ -323,6 +323,7 @@ void MainWindow::setupGlobalResourcePanel()
     commButtons->addWidget(addComm);
     commButtons->addWidget(removeComm);
     commButtons->addWidget(editComm);
+    commButtons->addStretch();
     layout->addLayout(commButtons);
     connect(addComm, &QPushButton::clicked, this, &MainWindow::addNewCommInterface);
     connect(removeComm, &QPushButton::clicked, this, &MainWindow::removeSelectedCommInterface);
@@ -340,7 +341,7 @@ void MainWindow::setupGlobalResourcePanel()
     refreshActuatorList();
     refreshSensorList();
     refreshComponentList();
-    refreshVariableList();
+    spdlog::debug("变量列表刷新请求（由TypedVariableDialog自动处理）");
     refreshGlobalVariableTree();
     createDefaultCommInterfaces();
     spdlog::info("全局资源管理面板初始化完成");

@@ -15,6 +15,7 @@
 
 #include <QDockWidget>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -133,6 +134,20 @@ TEST_F(ResourcePanelTest, FiveTabsWithTheirListsAndButtons)
         EXPECT_FALSE(button(S(text))->isEnabled()) << text;
     }
     EXPECT_TRUE(button(S("添加执行器"))->isEnabled());
+    // Under every list its three buttons, left to right, then a stretch.
+    for (const char* add : {"添加执行器", "添加传感器", "添加组件", "添加通信接口"}) {
+        SCOPED_TRACE(add);
+        QPushButton* first = button(S(add));
+        ASSERT_NE(first, nullptr);
+        QHBoxLayout* row = nullptr;
+        for (QHBoxLayout* candidate : first->parentWidget()->findChildren<QHBoxLayout*>())
+            if (candidate->indexOf(first) >= 0)
+                row = candidate;
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->count(), 4);
+        EXPECT_EQ(row->indexOf(first), 0);
+        EXPECT_NE(row->itemAt(3)->spacerItem(), nullptr);
+    }
     // The global variable page waits in the stack; the canvas stays shown.
     ASSERT_NE(window->getGlobalVariablePage(), nullptr);
     EXPECT_EQ(window->getCentralStack()->currentIndex(), 0);
