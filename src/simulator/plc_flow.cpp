@@ -120,7 +120,11 @@ uint32_t PlcExecutor::applyTrigger(uint16_t pc, const uint8_t* condition)
     if (!r)
         return 1;
     const int32_t obj = r->f(3), range = r->f(4);
-    if (obj == 4 || obj == 5 || obj == 6)
+    // Another node's action: node 1-32 and a non-zero action number; it
+    // changes nothing here.
+    if (obj == 5)
+        return r->f(5) >= 1 && r->f(5) <= kMaxNodes && r->f(6) != 0 ? 0 : 1;
+    if (obj == 4 || obj == 6)
         return 0;
     if (obj != 2 && obj != 3)
         return 3;
