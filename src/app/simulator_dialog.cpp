@@ -448,6 +448,7 @@ void SimulatorDialog::syncAxisSimParamsToExecutor()
         const Tessary::plc_axis_param_t record =
             m_axisSimParams.contains(a) ? Tessary::axisParamFor(m_axisSimParams.value(a)) : Tessary::plc_axis_param_t{};
         m_sim->axes().plc_axis_set_param(a - 1, &record);
+        Tessary::g_axis_parm[size_t(a - 1)] = m_sim->axes().param(a - 1);
         m_sim->axes().plc_axis_set_home_input(a - 1, uint8_t(getAxisZeroPoint(a)));
     }
     syncInterpParamsToExecutor();

@@ -24,6 +24,13 @@ uint32_t delayOfSpeed(float v)
 
 } // namespace
 
+std::array<plc_axis_param_t, 4> g_axis_parm = [] {
+    std::array<plc_axis_param_t, 4> zero{};
+    for (plc_axis_param_t& p : zero)
+        p.gear_num = p.gear_den = 0;
+    return zero;
+}();
+
 AxisMotion::AxisMotion(const RegisterBanks* inputs) : m_inputs(inputs) { plc_axis_motion_init(); }
 
 void AxisMotion::plc_axis_motion_init()

@@ -24,6 +24,11 @@ struct plc_axis_param_t {
     uint32_t creep_speed = 0;
 };
 
+// The axis parameters the simulator window last handed to its axes (axes
+// 1 to 4 at index 0 to 3), for readers outside the simulator; all zero at
+// program start. Only the window writes it.
+extern std::array<plc_axis_param_t, 4> g_axis_parm;
+
 class AxisMotion {
 public:
     static constexpr int kAxes = 4;

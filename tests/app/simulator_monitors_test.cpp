@@ -325,6 +325,12 @@ TEST_F(AxisParamDialogTest, SaveStoresAndPushesResetAsksFirst)
     EXPECT_EQ(pushed.run_speed, 250u);
     EXPECT_EQ(pushed.creep_speed, 25u);
     EXPECT_EQ(pushed.acc_time, 300u);
+    // The process-wide axis table holds what the axes were given, a zero
+    // gear term stored as 1.
+    EXPECT_EQ(Tessary::g_axis_parm[0].run_speed, 250u);
+    EXPECT_EQ(Tessary::g_axis_parm[0].acc_time, 300u);
+    EXPECT_EQ(Tessary::g_axis_parm[0].gear_num, 1u);
+    EXPECT_EQ(Tessary::g_axis_parm[1].run_speed, 0u);
     EXPECT_EQ(dialogs->askedOf("information").last(),
               QStringLiteral("information|保存成功|轴1参数已保存（仅作用于仿真软件内部）。"));
     EXPECT_TRUE(window->logView()->toPlainText().contains(
