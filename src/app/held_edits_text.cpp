@@ -8,13 +8,7 @@ namespace heldedits {
 
 namespace {
 
-const QString kPartSeparator = QStringLiteral("、");
-
-// "节点「传送带」（ID 1）"
-QString nodeName(const Node& node)
-{
-    return QStringLiteral("节点「%1」（ID %2）").arg(node.getTitle()).arg(node.id);
-}
+const QString kNameSeparator = QStringLiteral("、");
 
 // How the boxes name each product: the command's verb and what it made.
 struct ProductWords {
@@ -40,19 +34,6 @@ const ProductWords& wordsOf(Product product)
 }
 
 } // namespace
-
-QString describe(const QList<HeldEdit>& edits)
-{
-    QStringList paragraphs;
-    for (const HeldEdit& edit : edits) {
-        const std::shared_ptr<Node> node = edit.node.lock();
-        if (!node)
-            continue;
-        paragraphs << QStringLiteral("%1的编辑窗口中，%2未写入节点：\n%3")
-                          .arg(nodeName(*node), edit.parts.join(kPartSeparator), edit.reason);
-    }
-    return paragraphs.join(QStringLiteral("\n\n"));
-}
 
 QString saveChangesQuestion(const QList<HeldEdit>& edits)
 {
@@ -93,7 +74,7 @@ QString notSavedNote(const QList<HeldEdit>& edits)
     for (const HeldEdit& edit : edits)
         if (const std::shared_ptr<Node> node = edit.node.lock())
             names << QStringLiteral("「%1」").arg(node->getTitle());
-    return QStringLiteral("节点%1编辑窗口中的修改未保存").arg(names.join(kPartSeparator));
+    return QStringLiteral("节点%1编辑窗口中的修改未保存").arg(names.join(kNameSeparator));
 }
 
 QString notSavedStatus(const QList<HeldEdit>& edits)
@@ -103,7 +84,7 @@ QString notSavedStatus(const QList<HeldEdit>& edits)
 
 QString compileText(const HeldEdit& edit)
 {
-    return QStringLiteral("编辑窗口中的%1未写入节点：%2\n").arg(edit.parts.join(kPartSeparator), edit.reason);
+    return QStringLiteral("编辑窗口中的%1未写入节点：%2\n").arg(partsText(edit), edit.reason);
 }
 
 } // namespace heldedits

@@ -8,12 +8,9 @@
 // What the window tells of the edits open node edit dialogs show and could
 // not write into their nodes (Scene::heldEdits): the project file, compile
 // and the image leave them out, so every place that would otherwise report
-// the project as saved, clean or unchanged names them instead.
+// the project as saved, clean or unchanged names them instead (each edit as
+// heldedits::describe words it).
 namespace heldedits {
-
-// One paragraph per edit: which node, what of it is not stored, and why, as
-// the dialog's 确定 says it. Edits of nodes that are gone are left out.
-QString describe(const QList<HeldEdit>& edits);
 
 // The unsaved-changes question: the usual text, and the edits that saving
 // would not keep.

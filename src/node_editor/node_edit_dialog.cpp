@@ -864,6 +864,9 @@ void NodeEditDialog::connectSignals()
 void NodeEditDialog::showEditDialog()
 {
     updateDialogContent();
+    // Filled from the node, the dialog holds nothing back (a write-back of a
+    // close that hid it first may have left a refusal behind).
+    setRefusal(std::nullopt);
     saveInitialState();
     updateUndoRedoButtonState();
     show();
@@ -1099,27 +1102,16 @@ NodeContent NodeEditDialog::contentWith(const Fields& f) const
 
 NodeContent NodeEditDialog::shownContent() const { return contentWith(readFields()); }
 
-// Whether writing the fields back would change the node: the write-back
-// run on a copy of the content, compared with the content, and the node's
-// own type, title and sockets. A write-back that changes nothing must not
-// count as an edit of the project.
-bool NodeEditDialog::fieldsChangeNode(const Fields& f) const
-{
-    const auto n = node();
-    if (n && (f.typeShown != Node::displayTextForType(n->nodeType) || f.title != n->getTitle()
-              || f.inputs != n->getConfigurableInputSocketCount() || f.outputs != int(n->getOutputs().size())))
-        return true;
-    return contentWith(f).toJson() != m_content->model().toJson();
-}
-
+// What writing the fields back would change: the write-back run on a copy
+// of the content, compared with the content part by part, and the node's own
+// type, title and sockets. This is the one test of an edit: a write-back
+// that changes nothing must not count as an edit of the project, and a
+// refused one holds back exactly these parts.
 QStringList NodeEditDialog::partsNotStored(const Fields& f) const
 {
     const auto n = node();
     const NodeContent& model = m_content->model();
     const NodeContent after = contentWith(f);
-    const bool socketsDiffer = after.getInputSocketCount() != model.getInputSocketCount()
-        || after.getOutputSocketCount() != model.getOutputSocketCount()
-        || (n && (f.inputs != n->getConfigurableInputSocketCount() || f.outputs != int(n->getOutputs().size())));
     const struct {
         bool differs;
         QString part;
@@ -1127,7 +1119,12 @@ QStringList NodeEditDialog::partsNotStored(const Fields& f) const
         {f.title != model.objectTitle() || (n && f.title != n->getTitle()), QStringLiteral("标题")},
         {n && f.typeShown != Node::displayTextForType(n->nodeType), QStringLiteral("类型")},
         {f.description != model.description(), QStringLiteral("描述")},
-        {socketsDiffer, QStringLiteral("Socket数量")},
+        {after.getInputSocketCount() != model.getInputSocketCount()
+             || (n && f.inputs != n->getConfigurableInputSocketCount()),
+         QStringLiteral("输入Socket")},
+        {after.getOutputSocketCount() != model.getOutputSocketCount()
+             || (n && f.outputs != int(n->getOutputs().size())),
+         QStringLiteral("输出Socket")},
         {f.program != model.programCode(), QStringLiteral("程序代码")},
         {after.getObjects() != model.getObjects(), QStringLiteral("对象")},
         {after.getProperties() != model.getProperties(), QStringLiteral("属性")},
@@ -1150,7 +1147,8 @@ bool NodeEditDialog::applyDialogChanges(bool silent)
     if (!m_content)
         return false;
     const Fields f = readFields();
-    const bool changes = fieldsChangeNode(f);
+    QStringList parts = partsNotStored(f);
+    const bool changes = !parts.isEmpty();
     // 确定 checks the program also when it is unchanged: a program stored
     // with a target that leads nowhere is told then too. The quiet
     // write-backs have nothing to check when nothing changed.
@@ -1160,6 +1158,8 @@ bool NodeEditDialog::applyDialogChanges(bool silent)
                 ask().warning(this, QStringLiteral("验证失败"), refusal->reason);
             // Only what differs from the node is held back; a stored program
             // the check refuses is the node's own.
+            if (changes)
+                refusal->parts = std::move(parts);
             setRefusal(changes ? std::move(refusal) : std::nullopt);
             return false;
         }
@@ -1202,10 +1202,13 @@ std::optional<NodeEditDialog::Refusal> NodeEditDialog::targetRefusal(const Field
 
 void NodeEditDialog::setRefusal(std::optional<Refusal> refusal)
 {
-    const auto reasonOf = [](const std::optional<Refusal>& r) { return r ? std::optional(r->reason) : std::nullopt; };
-    const std::optional<QString> before = reasonOf(m_refusal);
+    // The document is told when what it would report changes.
+    const auto toldOf = [](const std::optional<Refusal>& r) {
+        return r ? std::optional(std::pair(r->reason, r->parts)) : std::nullopt;
+    };
+    const auto before = toldOf(m_refusal);
     m_refusal = std::move(refusal);
-    if (reasonOf(m_refusal) == before)
+    if (toldOf(m_refusal) == before)
         return;
     if (const auto n = node())
         if (const std::shared_ptr<Scene> document = n->getScene().lock())
@@ -1218,9 +1221,7 @@ std::optional<HeldEdit> NodeEditDialog::heldEdit() const
         return std::nullopt;
     HeldEdit held;
     held.node = m_content->getNode();
-    held.parts = partsNotStored(readFields());
-    if (held.parts.isEmpty())
-        return std::nullopt;
+    held.parts = m_refusal->parts;
     held.reason = m_refusal->reason;
     held.lines = m_refusal->lines;
     return held;
@@ -1275,14 +1276,31 @@ void NodeEditDialog::writeFields(const Fields& f)
 
 void NodeEditDialog::onEditDialogAccepted()
 {
-    applyDialogChanges(false);
-    hide();
+    // Refused, the edit stays in view as typed: the box asked the user to
+    // mend it, and the next opening would show the node instead.
+    if (applyDialogChanges(false))
+        hide();
 }
 
 void NodeEditDialog::onEditDialogRejected()
 {
     applyDialogChanges(true);
-    hide();
+    if (mayDropHeldEdit())
+        hide();
+}
+
+bool NodeEditDialog::mayDropHeldEdit()
+{
+    const std::optional<HeldEdit> held = heldEdit();
+    if (!held)
+        return true;
+    // Going back to the edit is the answer to Enter and to closing the box.
+    const QString text = QStringLiteral("以下修改未能写入节点，关闭编辑窗口将丢弃它们：\n\n%1\n\n"
+                                        "丢弃则关闭编辑窗口，不再保留它们；取消则回到编辑窗口继续修改。")
+                             .arg(heldedits::describe({*held}));
+    return ask().question(this, QStringLiteral("关闭编辑窗口"), text, QMessageBox::Discard | QMessageBox::Cancel,
+                          QMessageBox::Cancel)
+        == QMessageBox::Discard;
 }
 
 void NodeEditDialog::closeEditDialog() { close(); }
@@ -1296,6 +1314,14 @@ void NodeEditDialog::keyPressEvent(QKeyEvent* event)
     // the first one after the field (the title bar's minimise button).
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
+        return;
+    }
+    // Escape is 取消's shortcut; one that reaches the dialog all the same
+    // closes it as 取消 does, not through QDialog's reject, which hides
+    // the dialog before anything could be asked.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        onEditDialogRejected();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -1329,7 +1355,8 @@ void NodeEditDialog::hideFromTitleBar()
     // Edits of the last moments are still waiting for the auto-save; once
     // hidden it would do nothing, and the next opening would drop them.
     commitPendingEdits();
-    hide();
+    if (mayDropHeldEdit())
+        hide();
 }
 
 void NodeEditDialog::scheduleAutoSave() { m_autoSave.start(); }

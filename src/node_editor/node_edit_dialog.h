@@ -102,10 +102,10 @@ public:
     // The content as the dialog shows it, what its write-back would store,
     // without storing anything (the encoding pane reads it).
     NodeContent shownContent() const;
-    // What the dialog shows and its last write-back could not store (the
-    // targets were refused), while it is shown; none once a write-back
-    // stored it or found nothing to store, or once the dialog was closed
-    // (its next opening shows the node).
+    // What the dialog showed and its last write-back could not store (the
+    // targets were refused), as that write-back found it, while the dialog
+    // is shown; none once a write-back stored it or found nothing to store,
+    // or once the dialog was closed (its next opening shows the node).
     std::optional<HeldEdit> heldEdit() const;
 
     // Undo and redo.
@@ -183,7 +183,9 @@ public:
     void pasteIntoProgram();
 
 public slots:
+    // 确定: writes back and hides; refused, it says why and stays open.
     void onEditDialogAccepted();
+    // 取消 and Escape: writes back quietly and hides.
     void onEditDialogRejected();
     void closeEditDialog();
     void scheduleAutoSave();
@@ -210,7 +212,9 @@ public slots:
     void setRightPanelShown(bool shown);
     void onThemeChanged(int index);
     void chooseCustomColor();
-    // The title bar's close: hides, after writing back an auto-save still due.
+    // The title bar's close: hides, after writing back an auto-save still
+    // due. Over an edit it holds back, 取消 and the title bar's close first
+    // tell what would be lost and stay open unless the user drops it.
     void hideFromTitleBar();
 
     // --- program editor, annotations, variable index, zoom and themes ---
@@ -307,9 +311,8 @@ private:
     Fields readFields() const;
     // A copy of the content with the fields written into it.
     NodeContent contentWith(const Fields& fields) const;
-    bool fieldsChangeNode(const Fields& fields) const;
     // What of the fields the node does not hold, in the words of the
-    // dialog's labels and tabs.
+    // dialog's labels and tabs; empty when a write-back would change nothing.
     QStringList partsNotStored(const Fields& fields) const;
     // Why the program cannot be written back (a jump or condition without
     // its target), as 确定's box says it, with the lines it names; none when
@@ -317,10 +320,14 @@ private:
     struct Refusal {
         QString reason;
         QList<int> lines;
+        QStringList parts;   // what the refused write-back would have changed
     };
     std::optional<Refusal> targetRefusal(const Fields& fields) const;
     void setRefusal(std::optional<Refusal> refusal);
     void writeFields(const Fields& fields);
+    // Whether the dialog may close: it holds nothing back, or the user,
+    // told what would be lost, chose to drop it.
+    bool mayDropHeldEdit();
     void beginNewRow(QTreeWidget* table, QTreeWidgetItem* item, int editColumn);
     void writeRelationCell(const QString& state, const QStringList& mutex);
 

@@ -265,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Window, RefusedEditTest,
 
 // The title shows unsaved work once the dialog's auto-save has refused the
 // edit, also in a project saved just before; the mark goes when the dialog
-// is closed (its next opening shows the node) and the window asks nothing.
+// is closed dropping the edit (its next opening shows the node) and the
+// window asks nothing.
 TEST_F(RefusedEditFixture, TheTitleMarksTheRefusedEditUntilTheDialogGoes)
 {
     ASSERT_FALSE(window->windowTitle().endsWith(S(" *")));
@@ -277,7 +278,10 @@ TEST_F(RefusedEditFixture, TheTitleMarksTheRefusedEditUntilTheDialogGoes)
     EXPECT_FALSE(window->isProjectModified());
     EXPECT_TRUE(window->windowTitle().endsWith(S(" *"))) << window->windowTitle().toStdString();
 
+    dialogs->questionAnswers = {QMessageBox::Discard};   // 丢弃 on the dialog's question
     dialog->cancelButton()->click();
+    ASSERT_FALSE(dialog->isVisible());
+    dialogs->asked.clear();
     EXPECT_FALSE(window->windowTitle().endsWith(S(" *"))) << window->windowTitle().toStdString();
     EXPECT_TRUE(window->askSaveChanges());
     EXPECT_TRUE(dialogs->asked.isEmpty()) << dialogs->asked.join(u'\n').toStdString();

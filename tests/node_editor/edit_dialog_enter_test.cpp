@@ -79,8 +79,8 @@ QWidget* widgetOf(NodeEditDialog* dialog, Target target)
     return nullptr;
 }
 
-// A program whose jump has no target: 确定 refuses it with a box, 取消
-// leaves without a word, so the two buttons tell apart by what is asked.
+// A program whose jump has no target: 确定 refuses it with a box, 取消 asks
+// before it drops it, so the two buttons tell apart by what is asked.
 const char* const kDanglingJump = "L1_2[跳转]-->F0";
 
 class EditDialogEnterTest : public EditDialogFixture, public ::testing::WithParamInterface<EnterCase> {};
@@ -119,13 +119,17 @@ TEST_P(EditDialogEnterTest, EnterPressesTheFocusedButtonOnly)
     for (size_t i = 0; i < clicks.size(); ++i)
         EXPECT_EQ(clicks[i]->count(), onAButton && buttons.at(int(i)) == target ? 1 : 0)
             << "button \"" << buttons.at(int(i))->text().toStdString() << "\"";
-    // 确定 checks the jump and refuses, 取消 leaves silently; either way the
+    // 确定 checks the jump and refuses, 取消 asks before it drops the
+    // refused edit; either way the dialog stays with it (the question's
+    // answer left to the user who closes its box is going back), and the
     // node keeps what it had.
-    EXPECT_EQ(dialog->isVisible(), !onAButton);
+    EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(node->getTitle(), S("阀"));
-    if (c.focus == Target::Ok) {
+    if (onAButton) {
         ASSERT_EQ(dialogs->asked.size(), 1);
-        EXPECT_TRUE(dialogs->asked.first().startsWith(S("warning|验证失败|"))) << dialogs->asked.first().toStdString();
+        const QString told = c.focus == Target::Ok ? S("warning|验证失败|") : S("ask|关闭编辑窗口|");
+        EXPECT_TRUE(dialogs->asked.first().startsWith(told)) << dialogs->asked.first().toStdString();
+        dialog->hide();
     } else {
         EXPECT_EQ(dialogs->asked, QStringList());
     }

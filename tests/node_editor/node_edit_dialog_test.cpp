@@ -217,43 +217,6 @@ TEST_F(NodeEditDialogTest, UnchangedSocketCountsKeepTheSockets)
     EXPECT_EQ(node->getInputs(), inputs);
 }
 
-TEST_F(NodeEditDialogTest, DanglingTargetsAreRefusedAndNothingIsWritten)
-{
-    struct Case {
-        const char* program;
-        const char* text;
-    } cases[] = {
-        {"L1_2[跳转]-->F0",
-         "跳转指令验证失败：\n\n线程 1 中的跳转指令（帧号 2）没有对应的跳转目标\n\n请确保所有跳转指令都有对应的目标状态或动作。"},
-        {"L1_5[条件_DI0.3]-->|通|报警-->",
-         "条件指令验证失败：\n\n线程 1 内的条件指令（帧号 5）没有对应的跳转目标\n\n请确保所有条件指令都有对应的目标状态或动作。"},
-    };
-    auto node = makeNode(S("阀"));
-    node->content().setProgramCode(S("运行[1_9_状态]-->"));
-    for (const Case& c : cases) {
-        dialogs->asked.clear();
-        NodeEditDialog* dialog = open(node);
-        dialog->titleEdit()->setText(S("改了"));
-        dialog->programEdit()->setPlainText(S(c.program));
-        dialog->okButton()->click();
-        EXPECT_FALSE(dialog->isVisible());
-        EXPECT_EQ(dialogs->asked, QStringList{S("warning|验证失败|") + S(c.text)});
-        EXPECT_EQ(node->content().programCode(), S("运行[1_9_状态]-->"));
-        EXPECT_EQ(node->getTitle(), S("阀"));
-
-        // Cancel and the auto-save refuse without a word.
-        dialog = open(node);
-        dialog->programEdit()->setPlainText(S(c.program));
-        dialog->onAutoSaveTriggered();
-        dialog->cancelButton()->click();
-        EXPECT_EQ(dialogs->asked.size(), 1);
-        EXPECT_EQ(node->content().programCode(), S("运行[1_9_状态]-->"));
-        // Reopening shows what was last written back.
-        EXPECT_EQ(open(node)->programEdit()->toPlainText(), S("运行[1_9_状态]-->"));
-        dialog->hide();
-    }
-}
-
 // The targets are looked for in the node as OK is about to store it: a
 // condition on the node's own state names it by the title typed with it.
 TEST_F(NodeEditDialogTest, TargetsAreCheckedAgainstTheTitleTypedWithThem)
@@ -299,8 +262,13 @@ TEST_F(NodeEditDialogTest, OkChecksTheTargetsAlsoWhenNothingChanged)
 
         dialog = open(node);
         dialog->okButton()->click();
-        EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialogs->asked, *c.told ? QStringList{S("warning|验证失败|") + S(c.told)} : QStringList()) << c.stored;
+        // Refused, the program stays in view to be mended; it holds back
+        // nothing, so 取消 closes without a question.
+        EXPECT_EQ(dialog->isVisible(), bool(*c.told)) << c.stored;
+        dialog->cancelButton()->click();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialogs->asked.size(), *c.told ? 1 : 0) << c.stored;
         EXPECT_EQ(node->content().programCode(), S(c.stored));
         EXPECT_TRUE(edits.isEmpty()) << c.stored;
     }

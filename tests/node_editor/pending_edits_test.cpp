@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -105,7 +106,7 @@ struct HeldCase {
 
 void PrintTo(const HeldCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
-class HeldEditsTest : public EditDialogFixture, public ::testing::WithParamInterface<HeldCase> {
+class HeldEditFixture : public EditDialogFixture {
 protected:
     void TearDown() override
     {
@@ -113,6 +114,8 @@ protected:
         EditDialogFixture::TearDown();
     }
 };
+
+class HeldEditsTest : public HeldEditFixture, public ::testing::WithParamInterface<HeldCase> {};
 
 // The document learns what the open dialog shows and could not write back,
 // and why, once a write-back was tried; the node holds none of it.
@@ -144,8 +147,11 @@ TEST_P(HeldEditsTest, TheDocumentIsToldWhatTheDialogHoldsBack)
     EXPECT_EQ(held[0].lines, c.lines);
     EXPECT_EQ(told.size(), 1);
 
-    // Closed, the dialog drops what it held: its next opening shows the node.
+    // Dropped on closing, the edit is gone: the next opening shows the node.
+    dialogs->questionAnswers = {QMessageBox::Discard};
     dialog->cancelButton()->click();
+    EXPECT_EQ(dialogs->askedOf(S("ask")).size(), 1);
+    EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(scene->heldEdits().isEmpty());
     EXPECT_EQ(told.size(), 2);
 }
@@ -172,11 +178,54 @@ INSTANTIATE_TEST_SUITE_P(
         // The stored program is the node's own; what is held back is the title.
         HeldCase{"a title over a stored jump without its target", "运行[1_1_状态]-->\nL1_2[跳转]-->F0",
                  [](NodeEditDialog& d) { d.titleEdit()->setText(S("水阀")); }, {S("标题")}, kJumpF0, {1}},
+        // Named as the dialog's labels name the boxes.
+        HeldCase{"socket counts beside a jump without its target", kStored,
+                 [](NodeEditDialog& d) {
+                     d.inputCountBox()->setValue(3);
+                     d.outputCountBox()->setValue(2);
+                     d.programEdit()->setPlainText(S("运行[1_1_状态]-->\nL1_2[跳转]-->F0"));
+                 },
+                 {S("输入Socket"), S("输出Socket"), S("程序代码")}, kJumpF0, {1}},
+        HeldCase{"an output count beside a jump without its target", kStored,
+                 [](NodeEditDialog& d) {
+                     d.outputCountBox()->setValue(2);
+                     d.programEdit()->setPlainText(S("运行[1_1_状态]-->\nL1_2[跳转]-->F0"));
+                 },
+                 {S("输出Socket"), S("程序代码")}, kJumpF0, {1}},
         HeldCase{"a jump that leads somewhere", kStored,
                  [](NodeEditDialog& d) { d.programEdit()->setPlainText(S("运行[1_1_状态]-->\nL1_2[跳转]-->F1")); },
                  {}, "", {}},
         HeldCase{"a stored jump without its target, nothing edited", "运行[1_1_状态]-->\nL1_2[跳转]-->F0",
                  [](NodeEditDialog&) {}, {}, "", {}}));
+
+// What the document is told is what the last write-back found: an edit
+// taken back after it is still told until the next write-back, which then
+// finds nothing to hold back and says so.
+TEST_F(HeldEditFixture, TheDocumentIsToldWhatTheLastWriteBackFound)
+{
+    auto node = makeNode(S("阀"));
+    node->content().setProgramCode(S(kStored));
+    NodeEditDialog* dialog = open(node);
+    ASSERT_NE(dialog, nullptr);
+    dialog->titleEdit()->setText(S("水阀"));
+    dialog->programEdit()->setPlainText(S("运行[1_1_状态]-->\nL1_2[跳转]-->F0"));
+    scene->commitPendingEdits();
+    QSignalSpy told(scene.get(), &Scene::heldEditsChanged);
+
+    dialog->titleEdit()->setText(S("阀"));
+    ASSERT_EQ(scene->heldEdits().size(), 1);
+    EXPECT_EQ(scene->heldEdits()[0].parts, (QStringList{S("标题"), S("程序代码")}));
+    scene->commitPendingEdits();
+    ASSERT_EQ(scene->heldEdits().size(), 1);
+    EXPECT_EQ(scene->heldEdits()[0].parts, QStringList{S("程序代码")});
+    EXPECT_EQ(told.size(), 1);
+
+    dialog->programEdit()->setPlainText(S(kStored));
+    scene->commitPendingEdits();
+    EXPECT_TRUE(scene->heldEdits().isEmpty());
+    EXPECT_EQ(told.size(), 2);
+    EXPECT_TRUE(dialogs->asked.isEmpty()) << dialogs->asked.join(u'\n').toStdString();
+}
 
 // The dialog of a node of another document keeps its edits waiting.
 TEST_F(EditDialogFixture, AnotherDocumentsDialogIsLeftWaiting)
