@@ -25,21 +25,42 @@ namespace {
 using Tessary::AxisSimParam;
 using Tessary::SimulatorSettings;
 
-constexpr int kRatioRow = 5;
-
+// The six rows shown: a name, whether the row is the gear ratio, and the
+// field of the record it shows (0 axisNumber, 1 speed, 2 acceleration,
+// 3 deceleration, 4 emergencyDecel, 5 the gear numerator and denominator).
 struct ParamRow {
     const char* name;
-    int64_t AxisSimParam::*field;   // null for the axis number and the ratio
+    bool ratio;
+    int field;
 };
 
 const ParamRow ROWS[] = {
-    {"轴号", nullptr},
-    {"速度", &AxisSimParam::speed},
-    {"加速度", &AxisSimParam::acceleration},
-    {"减速度", &AxisSimParam::deceleration},
-    {"急停减速度", &AxisSimParam::emergencyDecel},
-    {"电子齿轮", nullptr},
+    {"轴号", false, 0},   {"速度", false, 1},       {"加速度", false, 2},
+    {"减速度", false, 3}, {"急停减速度", false, 4}, {"电子齿轮", true, 5},
 };
+
+int64_t fieldValue(const AxisSimParam& p, int field)
+{
+    switch (field) {
+    case 0: return p.axisNumber;
+    case 1: return p.speed;
+    case 2: return p.acceleration;
+    case 3: return p.deceleration;
+    case 4: return p.emergencyDecel;
+    default: return 0;
+    }
+}
+
+void setFieldValue(AxisSimParam& p, int field, int64_t value)
+{
+    switch (field) {
+    case 1: p.speed = value; break;
+    case 2: p.acceleration = value; break;
+    case 3: p.deceleration = value; break;
+    case 4: p.emergencyDecel = value; break;
+    default: break;
+    }
+}
 
 QString buttonStyle(const char* colour, const char* hover)
 {
@@ -171,14 +192,7 @@ void SimulatorAxisParamDialog::showAxis(int axis)
         m_work[axis] = m_simulator ? m_simulator->getAxisSimParam(axis) : SimulatorSettings::defaultAxisSimParam(axis);
     const AxisSimParam& p = m_work[axis];
     for (int r = 0; r < int(std::size(ROWS)); ++r) {
-        QString text;
-        if (r == kRatioRow)
-            text = ratioText(p);
-        else if (ROWS[r].field)
-            text = QString::number(p.*ROWS[r].field);
-        else
-            text = QString::number(p.axisNumber);
-        m_table->item(r, 2)->setText(text);
+        m_table->item(r, 2)->setText(ROWS[r].ratio ? ratioText(p) : QString::number(fieldValue(p, ROWS[r].field)));
     }
 }
 
@@ -204,7 +218,7 @@ void SimulatorAxisParamDialog::editCell(int row, int column)
         return;
     const int axis = currentAxis();
     AxisSimParam& p = m_work[axis];
-    if (row == kRatioRow) {
+    if (ROWS[row].ratio) {
         bool ok = false;
         const QString text = dialogs().getText(this, QStringLiteral("编辑电子齿轮"),
                                                QStringLiteral("格式：分子/分母（例如 131072/10000）"), ratioText(p), &ok);
@@ -223,14 +237,14 @@ void SimulatorAxisParamDialog::editCell(int row, int column)
         return;
     }
     const QString name = QString::fromUtf8(ROWS[row].name);
-    const bool axisRow = ROWS[row].field == nullptr;
-    const int64_t current = axisRow ? p.axisNumber : p.*ROWS[row].field;
+    const bool axisRow = ROWS[row].field == 0;
+    const int64_t current = fieldValue(p, ROWS[row].field);
     int answer = 0;
     if (!askInteger(QStringLiteral("编辑%1").arg(name), name + QLatin1Char(':'), int(current), axisRow ? 1 : 0,
                     axisRow ? 16 : 2147483647, &answer))
         return;
     if (!axisRow) {
-        p.*ROWS[row].field = answer;
+        setFieldValue(p, ROWS[row].field, answer);
     } else if (answer >= 1 && answer <= SimulatorSettings::kAxes && answer != axis) {
         AxisSimParam moved = p;
         moved.axisNumber = answer;
