@@ -103,7 +103,7 @@ bool PlcWkParser::parse(const uint8_t* bytes, uint32_t length, bool checkCrc)
     if (!readResources(checkCrc))
         return false;
     // A part's offset table follows its separator, data length and count.
-    auto indexTable = [this](int part) { return m_data.data + m_data.parts[part].offset + 10; };
+    auto indexTable = [this](int part) { return m_data.data + m_data.parts[part].offset + img::kPartDataOffset + 4; };
 
     std::vector<std::pair<const uint8_t*, uint32_t>> items;
     if (!readIndexedPart(1, "Thread", kMaxThreads, &m_data.thread_count, &items, checkCrc, &m_data.thread_crc,
@@ -247,18 +247,22 @@ bool PlcWkParser::readResources(bool checkCrc)
         return fail("Resource section too small");
     if (u[0] != img::kPartSeparator || u[1] != 0x01)
         return fail("Invalid resource separator: 0x%04X", plc_wk_read_uint16_be(u));
-    if (t < 6)
+    if (t < uint32_t(img::kPartDataOffset))
         return fail("Cannot read resource data length");
     const uint32_t d = plc_wk_read_uint32_be(u + 2);
-    if (t < 38 || d < 32)
+    // The resource data opens with its index: the module count and one
+    // offset per module, counted from the end of the index.
+    constexpr uint32_t kIndexSize = 4 + 4 * img::kModuleCount;
+    if (t < img::kPartDataOffset + kIndexSize || d < kIndexSize)
         return fail("Cannot read resource index header");
-    if (uint64_t(d) + 10 > t)
+    if (uint64_t(d) + img::kPartFrameSize > t)
         return fail("Cannot read resource CRC");
-    const uint8_t* modules = u + 38;
-    const uint8_t* dataEnd = u + 6 + d;
+    const uint8_t* data = u + img::kPartDataOffset;
+    const uint8_t* modules = data + kIndexSize;
+    const uint8_t* dataEnd = data + d;
     uint32_t offsets[img::kModuleCount + 1];
     for (int k = 0; k < img::kModuleCount; ++k) {
-        offsets[k] = plc_wk_read_uint32_be(u + 10 + 4 * k);
+        offsets[k] = plc_wk_read_uint32_be(data + 4 + 4 * k);
         if (modules + offsets[k] > dataEnd || (k > 0 && offsets[k] < offsets[k - 1]))
             return fail("Resource module %d offset %u out of bounds", k, offsets[k]);
     }
@@ -269,8 +273,8 @@ bool PlcWkParser::readResources(bool checkCrc)
         || !readDeviceItems(begin(2), finish(2), true) || !readDeviceItems(begin(3), finish(3), false)
         || !readNodeHeaders(begin(4), finish(4)))
         return false;
-    m_data.resource_crc = plc_wk_read_uint32_be(u + 6 + d);
-    m_data.resource_crc_ok = checkCrc ? crcOf(u + 6, d) == m_data.resource_crc : true;
+    m_data.resource_crc = plc_wk_read_uint32_be(dataEnd);
+    m_data.resource_crc_ok = checkCrc ? crcOf(data, d) == m_data.resource_crc : true;
     return true;
 }
 
