@@ -119,16 +119,16 @@ QMap<QString, QString> machine_graph_builder::buildActionFlows(const MgProgram& 
                 const MgSeg* target = index.value(out.targetSeg);
                 if (out.label == QStringLiteral("通") || out.label == QStringLiteral("断"))
                     text += QStringLiteral("  %1[%2] -->|%3| %4[%5]\n")
-                                .arg(from, segmentLabel(*seg), out.label, to, segmentLabel(*target));
+                                .arg(from, cleanSegLabel(*seg), out.label, to, cleanSegLabel(*target));
                 else
-                    text += QStringLiteral("  %1[%2] --> %3[%4]\n").arg(from, segmentLabel(*seg), to, segmentLabel(*target));
+                    text += QStringLiteral("  %1[%2] --> %3[%4]\n").arg(from, cleanSegLabel(*seg), to, cleanSegLabel(*target));
             }
         }
         // Nodes without a way out point at themselves, in program order.
         for (const MgSeg* seg : std::as_const(drawn)) {
             const QString node = nodeOf.value(seg->id);
             if (!withEdges.contains(node))
-                text += QStringLiteral("  %1[%2] --> %1[%2]\n").arg(node, segmentLabel(*seg));
+                text += QStringLiteral("  %1[%2] --> %1[%2]\n").arg(node, cleanSegLabel(*seg));
         }
         flows.insert(name, text);
     }

@@ -19,7 +19,7 @@ void appendOnce(QStringList& list, const QString& text)
 // Edges before merging, one per (from, to, kind, detail).
 class EdgeCollector {
 public:
-    void add(const QString& from, const QString& to, const QString& kind, const QString& detail, const QString& via,
+    void addEdge(const QString& from, const QString& to, const QString& kind, const QString& detail, const QString& via,
              const QString& evidence)
     {
         if (from.isEmpty() || to.isEmpty() || from == to)
@@ -90,7 +90,7 @@ QList<machine_graph_builder::MgEdge> machine_graph_builder::buildEdges(const MgP
     for (const MgSeg& seg : program.segs)
         for (const MgSegOut& out : seg.outs)
             if (!out.targetSeg.isEmpty() && out.condSignal.isEmpty())
-                edges.add(stateOfSeg.value(seg.id), stateOfSeg.value(out.targetSeg), QStringLiteral("跳转"), QString(),
+                edges.addEdge(stateOfSeg.value(seg.id), stateOfSeg.value(out.targetSeg), QStringLiteral("跳转"), QString(),
                           QString(), instrKey(seg.threadId, out.frame));
 
     QMap<QString, QStringList> nodeStates;
@@ -117,7 +117,7 @@ QList<machine_graph_builder::MgEdge> machine_graph_builder::buildEdges(const MgP
             const QString node = target.section(QLatin1Char('_'), 0, 0);
             const QString action = target.section(QLatin1Char('_'), 1);
             for (const QString& state : nodeStates.value(node))
-                edges.add(source, state, QStringLiteral("调用"), action, QString(), key);
+                edges.addEdge(source, state, QStringLiteral("调用"), action, QString(), key);
         }
     }
 
@@ -140,7 +140,7 @@ QList<machine_graph_builder::MgEdge> machine_graph_builder::buildEdges(const MgP
             }
             if (destination.isEmpty() || destination == source || edges.linksPair(source, destination))
                 continue;
-            edges.add(source, destination, QStringLiteral("条件"), out.label, out.condSignal, instrKey(seg.threadId, out.frame));
+            edges.addEdge(source, destination, QStringLiteral("条件"), out.label, out.condSignal, instrKey(seg.threadId, out.frame));
         }
     }
 
@@ -179,7 +179,7 @@ QList<machine_graph_builder::MgEdge> machine_graph_builder::buildEdges(const MgP
             for (const QString& a : *it)
                 for (const QString& b : waiting.value(it.key()))
                     if (!a.isEmpty() && !b.isEmpty())
-                        edges.add(a, b, QStringLiteral("信号"), QString(), it.key(), evidence.value(it.key()).join(QLatin1Char(',')));
+                        edges.addEdge(a, b, QStringLiteral("信号"), QString(), it.key(), evidence.value(it.key()).join(QLatin1Char(',')));
     };
     addSignalEdges(set1, waitOn);
     addSignalEdges(set0, waitOff);

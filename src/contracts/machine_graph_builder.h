@@ -38,7 +38,7 @@ public:
     static QMap<QString, QString> buildActionFlows(const MgProgram& program);
 
     // "帧3-7 等待_标志 动作4条".
-    static QString segmentLabel(const MgSeg& seg);
+    static QString cleanSegLabel(const MgSeg& seg);
 
     // The state-division prompt: what a state is, every thread with its
     // segments, the method and the output form.

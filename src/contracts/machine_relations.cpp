@@ -15,7 +15,14 @@ MgAccess makeAccess(const MgInstr& instr, const QString& op)
     return MgAccess{instr.threadId, instr.nodeId, instr.frame, op, instr.body};
 }
 
-QString firstAddress(const QString& text) { return SignalNames::openIn(text).value(0); }
+// A signal identifier that does not continue a word (XB5 is none); group 1
+// is the identifier. The one signal set of the contracts.
+const QRegularExpression& sigAddrRe() { return SignalNames::openPattern(); }
+
+// Every identifier of the text, left to right, each at its first appearance.
+QStringList addrsIn(const QString& text) { return SignalNames::openIn(text); }
+
+QString firstAddress(const QString& text) { return addrsIn(text).value(0); }
 
 bool isOneOf(const QString& s, std::initializer_list<const char*> words)
 {
@@ -88,19 +95,19 @@ void recordAccesses(const MgInstr& instr, SignalTable& table)
         if (!a.isEmpty())
             table.read(a, instr, rest.contains(QStringLiteral("通")) ? QStringLiteral("门通") : QStringLiteral("门断"));
     } else if ((family == &logicFamily() || family == &operationFamily()) && sub == QStringLiteral("逻辑比较")) {
-        for (const QString& a : SignalNames::openIn(instr.body))
+        for (const QString& a : addrsIn(instr.body))
             table.read(a, instr, QStringLiteral("比较"));
     } else if ((family == &logicFamily() || family == &operationFamily()) && sub == QStringLiteral("赋值运算")) {
         const QString destination = parts.value(3);
-        const QRegularExpressionMatch m = SignalNames::openPattern().match(destination);
+        const QRegularExpressionMatch m = sigAddrRe().match(destination);
         if (m.hasMatch() && m.captured(1) == destination)
             table.write(destination, instr, QStringLiteral("赋值"));
         const int eq = int(instr.body.indexOf(QLatin1String("_=_")));
         if (eq >= 0)
-            for (const QString& a : SignalNames::openIn(instr.body.mid(eq + 3)))
+            for (const QString& a : addrsIn(instr.body.mid(eq + 3)))
                 table.read(a, instr, QStringLiteral("取值"));
     } else if (family == &pipeFamily()) {
-        const QStringList addresses = SignalNames::openIn(instr.body);
+        const QStringList addresses = addrsIn(instr.body);
         if (sub == QStringLiteral("数据转位")) {
             if (addresses.size() > 0)
                 table.read(addresses[0], instr, QStringLiteral("取位"));
@@ -145,13 +152,14 @@ void machine_graph_builder::buildRelations(MgProgram& program) const
         declKinds.insert(d.key, d.kind);
 
     QMap<QString, int> refIndex;
-    const auto objRefFor = [&](const QString& declKey) -> MgObjRef& {
+    // The kind is set when the reference is made and never changed after.
+    const auto objRefFor = [&](const QString& declKey, const QString& kind) -> MgObjRef& {
         const QString node = declKey.section(QLatin1Char('_'), 0, 0);
         const QString name = declKey.section(QLatin1Char('_'), 1);
         const QString k = node + QLatin1Char('|') + name;
         if (!refIndex.contains(k)) {
             refIndex.insert(k, int(program.objRefs.size()));
-            program.objRefs.append(MgObjRef{node, name, declKinds.value(declKey), {}, {}});
+            program.objRefs.append(MgObjRef{node, name, kind, {}, {}});
         }
         return program.objRefs[refIndex.value(k)];
     };
@@ -180,7 +188,7 @@ void machine_graph_builder::buildRelations(MgProgram& program) const
                 else if (program.nodeIdByTitle.value(title) != linkNode)
                     program.errors.append(QStringLiteral("对象节点号两条路径不一致：%1（标题=%2，连线=%3）")
                                               .arg(key, program.nodeIdByTitle.value(title), linkNode));
-                objRefFor(target).triggers.append(makeAccess(instr, QStringLiteral("触发")));
+                objRefFor(target, declKinds.value(target)).triggers.append(makeAccess(instr, QStringLiteral("触发")));
             } else if (instr.family == &waitFamily()) {
                 if (!waitSources.contains(key)) {
                     program.errors.append(QStringLiteral("对象引用在连线表里找不到：%1（帧 %2）").arg(instr.body, key));
@@ -192,7 +200,7 @@ void machine_graph_builder::buildRelations(MgProgram& program) const
                 if (!stateName.isEmpty() && stateName != linkName)
                     program.errors.append(
                         QStringLiteral("状态名与连线表不一致：%1（指令=%2，连线=%3）").arg(key, stateName, linkName));
-                objRefFor(source).waits.append(makeAccess(instr, QStringLiteral("等待")));
+                objRefFor(source, declKinds.value(source)).waits.append(makeAccess(instr, QStringLiteral("等待")));
             }
         }
     }

@@ -67,16 +67,20 @@ MgProgram machine_graph_builder::parseScene(const QList<MgSourceNode>& nodes) co
         const QStringList lines = node.code.split(QLatin1Char('\n'));
         for (int i = 0; i < lines.size(); ++i) {
             const InstructionLineParts line = splitInstructionLine(lines[i]);
-            // A thread is a section with its thread part (L1_T1); any line
-            // that names the footer mark, a comment too, closes it.
-            if (line.kind == InstructionLineParts::Header && line.section >= 0) {
-                keepThread();
-                cur = MgThread{};
-                cur.nodeId = nodeId;
-                cur.combinational = line.letter == QLatin1String("C");
-                cur.id = nodeId + line.head();
-                cur.nodeTitle = node.title;
-                inThread = true;
+            // A line that names the header mark, a comment too, is never an
+            // instruction; it opens a thread when it is a section head with
+            // its thread part (L1_T1). Any line that names the footer mark
+            // closes the thread.
+            if (lines[i].contains(QStringLiteral("段头"))) {
+                if (line.kind == InstructionLineParts::Header && line.section >= 0) {
+                    keepThread();
+                    cur = MgThread{};
+                    cur.nodeId = nodeId;
+                    cur.combinational = line.letter == QLatin1String("C");
+                    cur.id = nodeId + line.head();
+                    cur.nodeTitle = node.title;
+                    inThread = true;
+                }
                 continue;
             }
             if (line.kind == InstructionLineParts::Footer || lines[i].contains(QStringLiteral("段尾"))) {

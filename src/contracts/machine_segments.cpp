@@ -129,7 +129,7 @@ QSet<int> waitsAfterActions(const MgThread& thread, const QList<int>& actionFram
 }
 
 bool cutsSequential(const MgThread& thread, int index, const QList<MgInstr>& run, const QSet<int>& waitAfterAction,
-                    const QSet<QString>& written)
+                    const QSet<QString>& hasWriter)
 {
     const MgInstr& instr = thread.instrs[index];
     if (instr.family == &motionFamily() && instr.subCategory == QStringLiteral("速度控制")
@@ -145,7 +145,7 @@ bool cutsSequential(const MgThread& thread, int index, const QList<MgInstr>& run
     if (instr.subCategory == QStringLiteral("标志")) {
         QString signal;
         QString state;
-        blocks = testedSignal(instr, signal, state) && !signal.contains(QLatin1Char('.')) && written.contains(signal);
+        blocks = testedSignal(instr, signal, state) && !signal.contains(QLatin1Char('.')) && hasWriter.contains(signal);
     }
     // Consecutive waits stay together.
     return blocks && !(!run.isEmpty() && run.last().family == &waitFamily());
@@ -224,10 +224,10 @@ void mergeSegments(QList<MgSeg>& segs)
 
 void machine_graph_builder::buildSegments(MgProgram& program) const
 {
-    QSet<QString> written;
+    QSet<QString> hasWriter;
     for (auto it = program.signalsByName.cbegin(); it != program.signalsByName.cend(); ++it)
         if (!it->writers.isEmpty())
-            written.insert(it.key());
+            hasWriter.insert(it.key());
 
     QMap<QString, QList<int>> actionFrames;
     for (const MgDecl& d : std::as_const(program.decls)) {
@@ -248,18 +248,21 @@ void machine_graph_builder::buildSegments(MgProgram& program) const
     for (const MgThread& thread : std::as_const(program.threads)) {
         const QSet<int> waitAfterAction = waitsAfterActions(thread, actionFrames.value(thread.id));
         QList<MgInstr> run;
+        const auto flushRun = [&]() {
+            if (run.isEmpty())
+                return;
+            segs.append(segmentOf(thread, run));
+            run.clear();
+        };
         for (int i = 0; i < thread.instrs.size(); ++i) {
             const MgInstr& instr = thread.instrs[i];
             const bool cut = thread.combinational ? cutsCombinational(instr, run)
-                                                  : cutsSequential(thread, i, run, waitAfterAction, written);
-            if (cut && !run.isEmpty()) {
-                segs.append(segmentOf(thread, run));
-                run.clear();
-            }
+                                                  : cutsSequential(thread, i, run, waitAfterAction, hasWriter);
+            if (cut)
+                flushRun();
             run.append(instr);
         }
-        if (!run.isEmpty())
-            segs.append(segmentOf(thread, run));
+        flushRun();
     }
     mergeSegments(segs);
 
@@ -276,7 +279,7 @@ void machine_graph_builder::buildSegments(MgProgram& program) const
     program.segs = segs;
 }
 
-QString machine_graph_builder::segmentLabel(const MgSeg& seg)
+QString machine_graph_builder::cleanSegLabel(const MgSeg& seg)
 {
     return QStringLiteral("帧%1-%2 %3 动作%4条")
         .arg(seg.firstFrame)

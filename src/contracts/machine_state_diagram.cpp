@@ -62,8 +62,11 @@ QString machine_graph_builder::buildEdgeLabelPrompt(const QJsonArray& states, co
 QStringList machine_graph_builder::validateEdgeLabels(const QString& reply, const QJsonArray& /*states*/,
                                                       const QList<MgEdge>& edges, QMap<QString, QString>& labels)
 {
-    // An instruction key of the machine program (N1L1_5) standing on its own.
-    static const QRegularExpression instructionKey(QStringLiteral("(?<![A-Za-z0-9])N\\d+[LC]\\d+_\\d+(?![A-Za-z0-9])"));
+    // A plain address or an instruction key of the machine program (N1L1_5)
+    // standing on its own.
+    static const QRegularExpression addrRe(
+        QStringLiteral("(?<![A-Za-z0-9])(%1|N\\d+[LC]\\d+_\\d+)(?![A-Za-z0-9])")
+            .arg(SignalNames::alternatives(SignalNames::Kinds::PlainAddresses)));
     labels.clear();
     const AnswerJson json = readAnswerJson(reply);
     if (json.outcome == AnswerJson::NoObject)
@@ -103,7 +106,7 @@ QStringList machine_graph_builder::validateEdgeLabels(const QString& reply, cons
         }
         if (label.size() > 20)
             messages << QStringLiteral("R3 说明太长（%1 字）：%2").arg(QString::number(label.size()), label);
-        if (SignalNames::delimitedPattern().match(label).hasMatch() || instructionKey.match(label).hasMatch())
+        if (addrRe.match(label).hasMatch())
             messages << QStringLiteral("R3 说明里出现地址或帧号：%1").arg(label);
         seen.insert(key);
         labels.insert(key, label);

@@ -34,7 +34,9 @@ QStringList machine_graph_builder::validateForms(const QString& answer, const Mg
         segmentIds.insert(seg.id);
     QStringList names;
     QSet<QString> taken;
-    const QRegularExpression& address = SignalNames::delimitedPattern();
+    // The addresses a reader of the diagram would take for a variable; V,
+    // Pa, Ai and Ao read as parts of a name ("气缸V1伸出").
+    static const QRegularExpression& addrRe = SignalNames::delimitedPattern(SignalNames::Kinds::PlainAddresses);
     for (int i = 0; i < states.size(); ++i) {
         const QJsonObject state = states[i].toObject();
         const QString name = state.value(QStringLiteral("name")).toString().trimmed();
@@ -49,9 +51,9 @@ QStringList machine_graph_builder::validateForms(const QString& answer, const Mg
         names.append(name);
         if (desc.isEmpty())
             messages << QStringLiteral("R2 状态「%1」缺 desc").arg(name);
-        if (address.match(name).hasMatch())
+        if (addrRe.match(name).hasMatch())
             messages << QStringLiteral("R3 状态名里有信号地址：%1").arg(name);
-        if (address.match(desc).hasMatch())
+        if (addrRe.match(desc).hasMatch())
             messages << QStringLiteral("R3 状态说明里有信号地址：%1").arg(name);
         if (listed.isEmpty()) {
             messages << QStringLiteral("R2 状态「%1」一段都没写（每个状态至少得有一段代码）").arg(name);

@@ -3,13 +3,26 @@
 namespace SignalNames {
 namespace {
 
-// The alternatives in one place; the two patterns differ only in what may
-// follow an identifier.
-const QString& alternatives()
+// Every kind of identifier in one table; the patterns differ only in which
+// kinds they take and in what may follow an identifier.
+struct Kind {
+    const char* prefix;
+    bool withBit;         // a module number, then an optional "." and bit
+    bool plainAddress;    // one of the addresses a name may not show
+};
+
+constexpr Kind kKinds[] = {
+    {"DO", true, true}, {"DI", true, true}, {"B", false, true},  {"G", false, true},   {"W", false, true},
+    {"V", false, false}, {"M", false, true}, {"Pa", false, false}, {"Ai", false, false}, {"Ao", false, false},
+};
+
+QString joinedAlternatives(Kinds kinds)
 {
-    static const QString text = QStringLiteral(
-        "DO\\d+(?:\\.\\d+)?|DI\\d+(?:\\.\\d+)?|B\\d+|G\\d+|W\\d+|V\\d+|M\\d+|Pa\\d+|Ai\\d+|Ao\\d+");
-    return text;
+    QStringList parts;
+    for (const Kind& kind : kKinds)
+        if (kinds == Kinds::Every || kind.plainAddress)
+            parts << QString::fromLatin1(kind.prefix) + (kind.withBit ? QStringLiteral("\\d+(?:\\.\\d+)?") : QStringLiteral("\\d+"));
+    return parts.join(QLatin1Char('|'));
 }
 
 QStringList distinctMatches(const QRegularExpression& re, const QString& text)
@@ -26,10 +39,19 @@ QStringList distinctMatches(const QRegularExpression& re, const QString& text)
 
 }  // namespace
 
-const QRegularExpression& delimitedPattern()
+QString alternatives(Kinds kinds)
 {
-    static const QRegularExpression re(QStringLiteral("(?<![A-Za-z0-9])(%1)(?![A-Za-z0-9])").arg(alternatives()));
-    return re;
+    static const QString every = joinedAlternatives(Kinds::Every);
+    static const QString plain = joinedAlternatives(Kinds::PlainAddresses);
+    return kinds == Kinds::Every ? every : plain;
+}
+
+const QRegularExpression& delimitedPattern(Kinds kinds)
+{
+    static const QString form = QStringLiteral("(?<![A-Za-z0-9])(%1)(?![A-Za-z0-9])");
+    static const QRegularExpression every(form.arg(alternatives(Kinds::Every)));
+    static const QRegularExpression plain(form.arg(alternatives(Kinds::PlainAddresses)));
+    return kinds == Kinds::Every ? every : plain;
 }
 
 const QRegularExpression& openPattern()

@@ -12,10 +12,20 @@
 // signals are compared.
 namespace SignalNames {
 
+// Which identifiers a pattern finds: every kind the program reads and
+// writes, or only the plain addresses (DO, DI, B, G, W, M) that a state's
+// name or a transition's label may not show; a name such as "气缸V1伸出"
+// speaks of a part of the machine, not of a variable.
+enum class Kinds { Every, PlainAddresses };
+
+// The alternatives of those kinds joined by "|", without a group, for
+// patterns that add alternatives of their own.
+QString alternatives(Kinds kinds = Kinds::Every);
+
 // An identifier standing on its own: no ASCII letter or digit directly
 // before or after it (an underscore or a Chinese character may). Group 1 is
 // the identifier.
-const QRegularExpression& delimitedPattern();
+const QRegularExpression& delimitedPattern(Kinds kinds = Kinds::Every);
 
 // An identifier that does not continue a word before it; nothing is
 // required after its digits. Group 1 is the identifier.

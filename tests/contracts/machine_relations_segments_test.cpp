@@ -95,10 +95,10 @@ TEST(MachineSegments, Labels)
     seg.lastFrame = 7;
     seg.dwellKind = S("等待_标志");
     seg.actions = QStringList(4, S("x"));
-    EXPECT_EQ(machine_graph_builder::segmentLabel(seg), S("帧3-7 等待_标志 动作4条"));
+    EXPECT_EQ(machine_graph_builder::cleanSegLabel(seg), S("帧3-7 等待_标志 动作4条"));
     seg.dwellKind.clear();
     seg.actions.clear();
-    EXPECT_EQ(machine_graph_builder::segmentLabel(seg), S("帧3-7 无停驻 动作0条"));
+    EXPECT_EQ(machine_graph_builder::cleanSegLabel(seg), S("帧3-7 无停驻 动作0条"));
 }
 
 TEST(MachineSummary, PhaseOneCounts)

@@ -44,6 +44,13 @@ TEST(MachineSceneParsing, ThreadsInstructionsDeclarationsLinksAndMessages)
          {},
          {S("指令行不在任何线程内：L1_1[停止_一]-->"), S("线程号重复：N1L1（同一节点中有多个段使用该线程号）"),
           S("指令行不在任何线程内：L1_5[停止_五]-->")}},
+        {"only a line naming the header mark is a head, and such a line is never an instruction",
+         {node("甲", "L1_T1([时序逻辑_段头])-->\nL1_1[停止_一]-->\nL1_2[停止_二]-->-----回到段头\nL1_T2([时序逻辑])-->\n"
+                     "L1_3[停止_三]-->")},
+         {S("N1L1 甲"), S("  N1L1_1 停止/一"), S("  N1L1_3 停止/三")},
+         {},
+         {},
+         {}},
         {"user comments and spacing around the tail belong to no target; a frame loop jump keeps its tail",
          {node("甲", "  L1_T1([时序逻辑_段头])-->  -----开始\nL1_1[条件_B1]-->|通|F3 -----满了\n"
                      "L1_2[跳转]--> F1 -----回头\n  L1_3[等待_标志_B2_通_0]-->-----等\n待[1_3_状态]----- 状态行\n"

@@ -57,6 +57,39 @@ TEST(MachineStates, StateDivisionAnswers)
     EXPECT_TRUE(parse[0].startsWith(S("R1 JSON 解析失败："))) << parse[0].toStdString();
 }
 
+// A state's name and description, and a transition's label, may not show
+// the addresses DO, DI, B, G, W and M; V, Pa, Ai and Ao read as parts of a
+// name (a cylinder V1, a station Pa2).
+TEST(MachineStates, NamesAndLabelsRefuseOnlyPlainAddresses)
+{
+    struct Case {
+        const char* text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"气缸V1伸出", false}, {"工位Pa2到位", false}, {"读Ai1回落", false}, {"写Ao3完成", false},
+        {"等待DO1.0", true},   {"等DI0.1", true},      {"等待B10", true},   {"比较G20", true},
+        {"写W5", true},        {"置M3", true},         {"AB10与B10X", false},
+    };
+    using Edge = machine_graph_builder::MgEdge;
+    const QList<Edge> edges{{S("待机"), S("运行"), S("跳转"), {}, QString(), {}}};
+    for (const Case& c : cases) {
+        const QString text = S(c.text);
+        const QString answer = QStringLiteral("{\"states\":[{\"name\":\"%1\",\"desc\":\"%1\",\"segments\":"
+                                              "[\"N1L1#s1\",\"N1L1#s2\",\"N2L1#s3\",\"N2L2#s4\"]}],\"idle\":\"%1\"}")
+                                   .arg(text);
+        QJsonArray accepted;
+        const QStringList expected = c.refused ? QStringList{S("R3 状态名里有信号地址：") + text, S("R3 状态说明里有信号地址：") + text}
+                                               : QStringList{};
+        EXPECT_EQ(machine_graph_builder::validateForms(answer, gripperProgram(), accepted), expected) << c.text;
+
+        const QString reply = QStringLiteral("{\"labels\":[{\"from\":\"待机\",\"to\":\"运行\",\"label\":\"%1\"}]}").arg(text);
+        QMap<QString, QString> labels;
+        const QStringList labelMessages = machine_graph_builder::validateEdgeLabels(reply, QJsonArray(), edges, labels);
+        EXPECT_EQ(labelMessages, c.refused ? QStringList{S("R3 说明里出现地址或帧号：") + text} : QStringList{}) << c.text;
+    }
+}
+
 TEST(MachineStates, TheStateCountIsBoundOnlyWhenActionsAreCalled)
 {
     QString states;
