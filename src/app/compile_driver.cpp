@@ -11,6 +11,7 @@
 #include "language/parsed_line.h"
 #include "language/state_diagram_program.h"
 #include "node_content/node_content_widget.h"
+#include "language/program_text_lines.h"
 
 #include <QHash>
 #include <QList>
@@ -217,7 +218,7 @@ bool CompileDriver::checkNode(const std::shared_ptr<Node>& node, int nodeNumber,
 
     // Each line is read once: the section rules below, the checker and the
     // encoder take the same parse.
-    const QStringList texts = code.split(QLatin1Char('\n'));
+    const QStringList texts = splitProgramLines(code);
     QList<ParsedLine> lines;
     lines.reserve(texts.size());
     for (const QString& text : texts)

@@ -1,4 +1,5 @@
 #include "assistant/mock_replies.h"
+#include "language/program_text_lines.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -195,7 +196,7 @@ QString nodeAnalysisReport(const QString& text)
     if (!code.isEmpty()) {
         report += QStringLiteral("**代码概览**:\n```\n") + code.left(500) + QStringLiteral("\n```\n\n");
         report += QStringLiteral("**代码统计**:\n");
-        report += QStringLiteral("- 代码行数: %1行\n").arg(code.split(QLatin1Char('\n')).size());
+        report += QStringLiteral("- 代码行数: %1行\n").arg(splitProgramLines(code).size());
         if (actionCount > 0) {
             bool referenced = false;
             auto it = p.actionInCode.globalMatch(text);

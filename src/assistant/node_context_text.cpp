@@ -3,6 +3,7 @@
 #include "graph/node_node.h"
 #include "graph/node_socket.h"
 #include "node_content/node_content_widget.h"
+#include "language/program_text_lines.h"
 
 #include <QStringList>
 
@@ -91,7 +92,7 @@ QString nodeContextText(const NodeContextSource& source)
     }
     const QString& code = source.programCode;
     if (!code.trimmed().isEmpty()) {
-        const int lines = code.count(QLatin1Char('\n')) + 1;
+        const int lines = int(splitProgramLines(code).size());
         text += QStringLiteral("\n【控制程序代码】（完整代码）:\n```\n") + code + QStringLiteral("\n```\n");
         text += QStringLiteral("代码统计: %1行，%2字符\n\n").arg(lines).arg(code.length());
         spdlog::info("NodeAIAssistant: 获取到程序代码，长度={} 字符，行数={}", code.length(), lines);

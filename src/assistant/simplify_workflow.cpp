@@ -4,6 +4,7 @@
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
+#include "language/program_text_lines.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -101,7 +102,7 @@ QStringList annotationLines(const QList<AnnotatedNode>& nodes)
         if (!node.hasContent || node.annotations.isEmpty() || number.isEmpty())
             continue;
         QStringList ids;
-        for (const QString& line : node.programCode.split(QLatin1Char('\n')))
+        for (const QString& line : splitProgramLines(node.programCode))
             ids.append(lineId(line));
         const int last = ids.size() - 1;
         for (const ProgramAnnotation& annotation : node.annotations) {

@@ -16,6 +16,7 @@
 #include "node_model/node_content.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/variable_entry.h"
+#include "language/program_text_lines.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -299,7 +300,7 @@ void contract_dialog::onExportCandidate()
         return;
     }
     machine_contract_generator generator;
-    evidence = generator.buildCandidateEvidence(text.split(QLatin1Char('\n')));
+    evidence = generator.buildCandidateEvidence(splitProgramLines(text));
     candidateEdit->setPlainText(indentedJson(evidence));
     statusLabel->setText(QStringLiteral("流程段：①候选已生成，可进行 AI 归并"));
     setFlowStepEnabled(2);

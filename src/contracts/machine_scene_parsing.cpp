@@ -4,6 +4,7 @@
 #include "language/family_trigger.h"
 #include "language/family_wait.h"
 #include "language/instruction_line_fields.h"
+#include "language/program_text_lines.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ MgProgram machine_graph_builder::parseScene(const QList<MgSourceNode>& nodes) co
             program.threads.append(cur);
         };
 
-        const QStringList lines = node.code.split(QLatin1Char('\n'));
+        const QStringList lines = splitProgramLines(node.code);
         for (int i = 0; i < lines.size(); ++i) {
             const InstructionLineParts line = splitInstructionLine(lines[i]);
             // A line that names the header mark, a comment too, is never an

@@ -7,6 +7,7 @@
 #include "language/instruction_line_fields.h"
 #include "language/instruction_line_frame.h"
 #include "variables/variable_entry.h"
+#include "language/program_text_lines.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -323,12 +324,12 @@ QString signal_contract_generator::typeCodeToDataType(const QString& typeCode)
 
 QString signal_contract_generator::inferSignalClass(const QString& text, const QString& id)
 {
-    return SwitchingLines(text.split(QLatin1Char('\n'))).signalClass(id);
+    return SwitchingLines(splitProgramLines(text)).signalClass(id);
 }
 
 bool signal_contract_generator::isMomentary(const QString& text, const QString& id)
 {
-    return SwitchingLines(text.split(QLatin1Char('\n'))).momentary(id);
+    return SwitchingLines(splitProgramLines(text)).momentary(id);
 }
 
 bool signal_contract_generator::isAlarmBlock(const QStringList& lines, const QString& thread, int frame)
@@ -487,7 +488,7 @@ QMap<QString, BitSignalInfo> signal_contract_generator::scanBitSignals(const QSt
 
 void signal_contract_generator::parseComparisons(const QString& text)
 {
-    lines = text.split(QLatin1Char('\n'));
+    lines = splitProgramLines(text);
     comparisons.clear();
     for (const QString& text : std::as_const(lines)) {
         const InstructionLineParts line = splitInstructionLine(text);

@@ -2,6 +2,7 @@
 
 #include "language/instruction_line_fields.h"
 #include "language/instruction_line_frame.h"
+#include "language/program_text_lines.h"
 
 
 #include <algorithm>
@@ -44,7 +45,7 @@ QList<ThreadStateMachine> state_machine_extractor::extractNodeProgram(const QStr
         if (!machine.states.isEmpty())
             machines.append(machine);
     };
-    for (const QString& raw : code.split(QLatin1Char('\n'))) {
+    for (const QString& raw : splitProgramLines(code)) {
         const InstructionLineParts line = splitInstructionLine(raw);
         if (line.kind == InstructionLineParts::Header)
             process();

@@ -6,6 +6,7 @@
 #include "encoding/numeric_text.h"
 #include "encoding/record_writer.h"
 #include "encoding/trigger_header.h"
+#include "language/program_text_lines.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -222,7 +223,7 @@ ProgramEncoding InstructionEncoder::encodeProgram(const QString& programCode, QH
 {
     QList<ParsedLine> lines;
     if (!programCode.isEmpty()) {
-        const QStringList texts = programCode.split(QLatin1Char('\n'));
+        const QStringList texts = splitProgramLines(programCode);
         lines.reserve(texts.size());
         for (const QString& text : texts)
             lines.append(ParsedLine(text));
@@ -507,7 +508,7 @@ bool InstructionEncoder::validateNumericCode(const QString& numericCode) const
 
 bool InstructionEncoder::validateProgramCode(const QString& programCode) const
 {
-    const QStringList lines = cleanProgramCode(programCode).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = splitProgramLines(cleanProgramCode(programCode), Qt::SkipEmptyParts);
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         if (line.isEmpty())

@@ -6,6 +6,7 @@
 #include "encoding/signal_operands.h"
 #include "language/family_condition.h"
 #include "language/family_if.h"
+#include "language/program_text_lines.h"
 
 #include <QRegularExpression>
 
@@ -181,7 +182,7 @@ QString InstructionEncoder::updateConditionTargetFrameNumbers(const QString& tex
     if (text.isEmpty())
         return text;
     bool resolved = false;
-    for (const QString& raw : text.split(QLatin1Char('\n'))) {
+    for (const QString& raw : splitProgramLines(text)) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1String("//")))
             continue;

@@ -14,6 +14,7 @@
 #include "language/family_jump.h"
 #include "language/family_pipe.h"
 #include "language/parsed_line.h"
+#include "language/program_text_lines.h"
 
 #include <QRegularExpression>
 
@@ -301,7 +302,7 @@ int InstructionEncoder::targetFrame(int thread, const QString& name)
         m_targetFrames.clear();
         m_targetFramesProgram = program;
         m_targetFramesLearned = true;
-        for (QStringView raw : QStringView(program).split(u'\n')) {
+        for (QStringView raw : splitProgramLineViews(program)) {
             const QStringView line = raw.trimmed();
             if (line.isEmpty() || line.startsWith(u"//"))
                 continue;

@@ -5,6 +5,7 @@
 #include "encoding/numeric_text.h"
 #include "language/family_declarations.h"
 #include "language/parsed_line.h"
+#include "language/program_text_lines.h"
 
 #include <QRegularExpression>
 
@@ -116,7 +117,7 @@ namespace {
 QStringList programLines(const QString& program)
 {
     QStringList lines;
-    for (const QString& raw : program.split(QLatin1Char('\n'))) {
+    for (const QString& raw : splitProgramLines(program)) {
         const QString line = raw.trimmed();
         if (!line.isEmpty() && !line.startsWith(QLatin1String("//")))
             lines.append(line);

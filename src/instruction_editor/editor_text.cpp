@@ -5,6 +5,7 @@
 #include <QTextEdit>
 
 #include "language/frame_references.h"
+#include "language/program_text_lines.h"
 
 void placeLineAtCursor(QTextEdit& editor, const QString& line)
 {
@@ -42,5 +43,5 @@ int calculateMaxFrameId(QTextEdit* textEdit, int thread)
 {
     if (!textEdit)
         return 0;
-    return calculateMaxFrameId(textEdit->toPlainText().split(QLatin1Char('\n')), thread);
+    return calculateMaxFrameId(splitProgramLines(textEdit->toPlainText()), thread);
 }

@@ -60,6 +60,7 @@
 #include "instruction_editor/editor_message_dialog.h"
 #include "instruction_editor/page_pickers.h"
 #include "instruction_editor/timing_pages.h"
+#include "language/program_text_lines.h"
 
 qint64 InstructionEditor::s_cachedByteNodeId = -1;
 quint32 InstructionEditor::s_cachedByteHash = 0;
@@ -641,7 +642,7 @@ QStringList InstructionEditor::documentLines() const
 {
     if (!textEditor || !textEditor->document())
         return QStringList();
-    return textEditor->document()->toPlainText().split(QLatin1Char('\n'));
+    return splitProgramLines(textEditor->document()->toPlainText());
 }
 
 int InstructionEditor::cursorBlockNumber() const
@@ -1158,7 +1159,7 @@ void InstructionEditor::updateInstructionCount()
         return;
     const QString code = textEditor->document()->toPlainText();
     int count = 0;
-    for (const QString& raw : code.split(QLatin1Char('\n'))) {
+    for (const QString& raw : splitProgramLines(code)) {
         const QString t = raw.trimmed();
         if (t.isEmpty() || t.startsWith(QLatin1String("//")) || t.startsWith(QLatin1Char('%')))
             continue;

@@ -30,6 +30,7 @@
 #include "instruction_editor/record_page.h"
 #include "instruction_editor/editor_message_dialog.h"
 #include "language/section_structure.h"
+#include "language/program_text_lines.h"
 
 namespace {
 
@@ -410,7 +411,7 @@ void InstructionEditor::renumberAllInstructionsImpl(bool showMessage)
 {
     if (getNodeType() == QLatin1String("STATE_DIAGRAM") || !textEditor)
         return;
-    const RenumberResult result = renumberProgramLines(textEditor->toPlainText().split(QLatin1Char('\n')));
+    const RenumberResult result = renumberProgramLines(splitProgramLines(textEditor->toPlainText()));
     if (result.changed) {
         writeBackLines(result.lines);
         applyTextColorFormatting();
@@ -423,7 +424,7 @@ void InstructionEditor::renumberSubsequentInstructions()
 {
     if (!textEditor)
         return;
-    const RenumberResult result = renumberLinesAfter(textEditor->toPlainText().split(QLatin1Char('\n')),
+    const RenumberResult result = renumberLinesAfter(splitProgramLines(textEditor->toPlainText()),
                                                      textEditor->textCursor().blockNumber());
     if (result.changed) {
         writeBackLines(result.lines);

@@ -27,6 +27,7 @@
 #include "language/state_diagram_program.h"
 #include "resources/resource_manager.h"
 #include "variables/typed_variable_manager.h"
+#include "language/program_text_lines.h"
 
 #include <spdlog/spdlog.h>
 
@@ -137,7 +138,7 @@ ProgramIndex& Context::programIndex() const
     // What the index holds follows from the text alone; a program edited
     // between two checks is read again.
     if (!programIndexCache || index.program.isNull() || index.program != program)
-        index.reset(program, program.split(QLatin1Char('\n')));
+        index.reset(program, splitProgramLines(program));
     return index;
 }
 

@@ -1,4 +1,5 @@
 #include "language/instruction_search.h"
+#include "language/program_text_lines.h"
 
 #include <QStringView>
 
@@ -24,7 +25,7 @@ Result search(const QList<NodeProgram>& programs, const QString& keyword)
         const QString* section = node.stateDiagram ? &kStateDiagram : &kSequential;
         int lineNumber = 0;
         // Views over the text: no copy of a line unless it matches.
-        for (const QStringView line : QStringView(node.program).split(u'\n')) {
+        for (const QStringView line : splitProgramLineViews(node.program)) {
             if (!node.stateDiagram && !line.isEmpty()) {
                 const QChar first = line.front();
                 if (first == u'C' || first == u'F')

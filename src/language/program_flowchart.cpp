@@ -4,6 +4,7 @@
 #include "language/instruction_line_frame.h"
 #include "language/line_pattern.h"
 #include "language/parsed_line.h"
+#include "language/program_text_lines.h"
 
 #include <QHash>
 #include <QList>
@@ -230,7 +231,7 @@ QString programToFlowchart(const QString& program)
     QString text = program;
     text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     Reader reader;
-    reader.read(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    reader.read(splitProgramLines(text, Qt::SkipEmptyParts));
 
     QString out = QStringLiteral("flowchart LR\n");
     if (!reader.sections.isEmpty())

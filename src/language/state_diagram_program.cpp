@@ -1,6 +1,7 @@
 #include "language/state_diagram_program.h"
 
 #include "language/instruction_line_frame.h"
+#include "language/program_text_lines.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -129,7 +130,7 @@ void Conversion::read(const QString& text)
     QString openBlock;
     bool blockOpen = false;
     int lineNumber = 0;
-    for (const QString& raw : text.split(QLatin1Char('\n'))) {
+    for (const QString& raw : splitProgramLines(text)) {
         ++lineNumber;
         if (raw.isEmpty())
             continue;
@@ -429,7 +430,7 @@ QStringList duplicateStateIdWarnings(const QString& stateDiagram)
 {
     QMap<QString, int> counts;
     QMap<QString, QString> firstDescriptions;
-    for (const QString& part : stateDiagram.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString& part : splitProgramLines(stateDiagram, Qt::SkipEmptyParts)) {
         const QString line = stripInlineUserComment(part).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1String("//")) || line.startsWith(QLatin1String("stateDiagram"))
             || segHeadRx().match(line).hasMatch() || segFootRx().match(line).hasMatch())

@@ -5,6 +5,7 @@
 #include "graph/node_scene.h"
 #include "language/instruction_line_fields.h"
 #include "language/section_lines.h"
+#include "language/program_text_lines.h"
 
 #include <QMap>
 #include <QSaveFile>
@@ -174,7 +175,7 @@ QString ProgramCodeExport::flowchart(const QList<ProgramCodeNode>& nodes)
     for (int k = 0; k < exported.size(); ++k) {
         const ProgramCodeNode& node = nodes[exported[k]];
         const NodeWriter w(QStringLiteral("N%1").arg(k + 1), titles);
-        const QStringList lines = node.programCode.split(QLatin1Char('\n'));
+        const QStringList lines = splitProgramLines(node.programCode);
         for (int i = 0; i < lines.size(); ++i) {
             QString r = lines[i];
             if (r.trimmed().isEmpty() || r.trimmed().startsWith(QLatin1String("//")))

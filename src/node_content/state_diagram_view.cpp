@@ -5,6 +5,7 @@
 #include "language/instruction_line_frame.h"
 #include "language/line_pattern.h"
 #include "language/parsed_line.h"
+#include "language/program_text_lines.h"
 
 #include <QList>
 #include <QStringList>
@@ -36,7 +37,7 @@ QList<Item> readItems(const QString& program)
     const DeclarationLines& declarations = declarationLines();
     QList<Item> items;
     int currentAction = -1;
-    for (const QString& part : program.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString& part : splitProgramLines(program, Qt::SkipEmptyParts)) {
         const QString line = stripInlineUserComment(part).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1String("//")) || line.startsWith(QLatin1String("%%")))
             continue;
@@ -108,7 +109,7 @@ QString wrapAsStateDiagram(const QString& program)
         return program;
     }
     QString out = QStringLiteral("stateDiagram-v2\n");
-    for (const QString& raw : trimmed.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString& raw : splitProgramLines(trimmed, Qt::SkipEmptyParts)) {
         const QString line = raw.trimmed();
         if (line.isEmpty())
             continue;

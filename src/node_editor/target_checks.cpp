@@ -5,6 +5,7 @@
 #include "language/family_jump.h"
 #include "language/instruction_line_frame.h"
 #include "language/parsed_line.h"
+#include "language/program_text_lines.h"
 
 #include <QRegularExpression>
 
@@ -111,7 +112,7 @@ QStringList run(const TargetCheck& check, const QString& program, InstructionEnc
         return messages;
     spdlog::debug("[编码来源-验证] {} 节点={}, 代码长度={}{}", check.name, nodeLabel.toStdString(), program.size(),
                   sharedEncoder ? "（复用外部encoder）" : "");
-    const QStringList rawLines = program.split(QLatin1Char('\n'));
+    const QStringList rawLines = splitProgramLines(program);
     for (int index = 0; index < rawLines.size(); ++index) {
         const QString line = stripInlineUserComment(rawLines.at(index)).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1String("//")) || line.startsWith(QLatin1String("-----")))

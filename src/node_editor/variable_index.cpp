@@ -1,6 +1,7 @@
 #include "node_editor/variable_index.h"
 
 #include "language/parsed_line.h"
+#include "language/program_text_lines.h"
 
 #include <QMap>
 #include <QSet>
@@ -17,7 +18,7 @@ QList<ThreadResults> search(const QStringList& programTexts, const QString& keyw
     QSet<QString> seen;
     QMap<int, QList<QPair<int, QString>>> byThread;
     for (const QString& text : programTexts) {
-        for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+        for (const QString& line : splitProgramLines(text, Qt::SkipEmptyParts)) {
             if (seen.contains(line))
                 continue;
             seen.insert(line);

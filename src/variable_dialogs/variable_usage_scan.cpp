@@ -7,6 +7,7 @@
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
 #include "variables/variable_entry.h"
+#include "language/program_text_lines.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -90,7 +91,7 @@ QString VariableUsageScan::operandText(const QString& program)
 {
     static const QRegularExpression sectionId(QStringLiteral("^[LCEF]\\d+(?:_T\\d+)?"));
     QString cleaned;
-    for (const QString& rawLine : program.split(QLatin1Char('\n'))) {
+    for (const QString& rawLine : splitProgramLines(program)) {
         QString line = rawLine;
         const int comment = line.indexOf(QStringLiteral("//"));
         if (comment >= 0)

@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 using ProcessResult = OrvantaRun;
@@ -92,6 +94,48 @@ TEST_F(DumpProcessTest, BundledExampleDumpsWithoutADisplay)
 
     // Encoding is deterministic: the same project gives the same line.
     EXPECT_EQ(run({example}).out, r.out);
+}
+
+// A program whose lines end in "\r\n", in a lone "\r" or in a mix of the
+// three dumps as the same image as with "\n": no line is cut off.
+TEST_F(DumpProcessTest, EveryLineEndOfAProgramGivesTheSameImage)
+{
+    const ProcessResult lf = run({"--dump-raw", write("lf.json", example())});
+    expectImageLine(lf, "LF");
+    const auto withLineEnds = [](const QJsonObject& project, const std::function<QString(const QStringList&)>& join) {
+        QJsonObject changed = project;
+        QJsonArray nodes = project.value("nodes").toArray();
+        for (QJsonValueRef node : nodes) {
+            QJsonObject object = node.toObject();
+            QJsonObject content = object.value("Content").toObject();
+            content.insert("program_code", join(content.value("program_code").toString().split(QLatin1Char('\n'))));
+            object.insert("Content", content);
+            node = object;
+        }
+        changed.insert("nodes", nodes);
+        return QJsonDocument(changed).toJson();
+    };
+    const struct {
+        const char* what;
+        std::function<QString(const QStringList&)> join;
+    } endings[] = {
+        {"CRLF", [](const QStringList& lines) { return lines.join(QStringLiteral("\r\n")); }},
+        {"CR", [](const QStringList& lines) { return lines.join(QLatin1Char('\r')); }},
+        {"mixed",
+         [](const QStringList& lines) {
+             QString text;
+             for (int i = 0; i < lines.size(); ++i)
+                 text += lines[i] + QString::fromLatin1(i + 1 == lines.size() ? "" : i % 3 == 0 ? "\r" : i % 3 == 1 ? "\r\n" : "\n");
+             return text;
+         }},
+    };
+    for (const auto& ending : endings) {
+        const QByteArray project = withLineEnds(exampleObject(), ending.join);
+        ASSERT_TRUE(project.contains("\\r")) << ending.what;  // the escape the file holds
+        const ProcessResult r = run({"--dump-raw", write(QStringLiteral("%1.json").arg(ending.what), project)});
+        expectImageLine(r, ending.what);
+        EXPECT_EQ(r.out, lf.out) << ending.what;
+    }
 }
 
 TEST_F(DumpProcessTest, ExitCodes)

@@ -133,3 +133,40 @@ TEST(GoldenNodes, EveryTableComesOutExactly)
         EXPECT_TRUE(encoder.validateNumericCode(result.numericCode()));
     }
 }
+
+// A program whose lines end in "\r\n", in a lone "\r" or in a mix of the
+// three encodes line for line as with "\n": the same codes, records,
+// refusals and line numbers, targets by name resolved the same way.
+TEST(GoldenNodes, EveryLineEndGivesTheSameEncoding)
+{
+    testsupport::LogCapture quiet;
+    for (const GoldenNode& g : loadNodes()) {
+        SCOPED_TRACE(g.json.value("title").toString().toStdString());
+        const QString lf = g.node->program;
+        InstructionEncoder reference;
+        reference.setNodeSource(g.node);
+        reference.setFlagAliasResolver(g.flags.resolver());
+        const auto expected = reference.encodeProgram(lf);
+        const QStringList lines = lf.split(QLatin1Char('\n'));
+        QString mixed;
+        for (int i = 0; i < lines.size(); ++i)
+            mixed += lines[i] + QString::fromLatin1(i + 1 == lines.size() ? "" : i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\r" : "\n");
+        for (const QString& program : {lines.join(QStringLiteral("\r\n")), lines.join(QLatin1Char('\r')), mixed}) {
+            g.node->program = program;
+            InstructionEncoder encoder;
+            encoder.setNodeSource(g.node);
+            encoder.setFlagAliasResolver(g.flags.resolver());
+            const auto result = encoder.encodeProgram(program);
+            EXPECT_EQ(result.outputLines, expected.outputLines);
+            ASSERT_EQ(result.encoded.size(), expected.encoded.size());
+            for (int i = 0; i < result.encoded.size(); ++i)
+                EXPECT_EQ(result.encoded[i].record, expected.encoded[i].record) << "record " << i;
+            ASSERT_EQ(result.refused.size(), expected.refused.size());
+            for (int i = 0; i < result.refused.size(); ++i) {
+                EXPECT_EQ(result.refused[i].lineNumber, expected.refused[i].lineNumber);
+                EXPECT_EQ(result.refused[i].reason, expected.refused[i].reason);
+            }
+        }
+        g.node->program = lf;
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// A program's text split into its lines, the one way every reader of a
+// program (the encoder, the checks, the editors' tools, the converters)
+// takes it apart. A line ends at "\n", at "\r\n" and at a lone "\r", as the
+// editors read a pasted or loaded text, so a file written elsewhere has the
+// same lines, with the same numbers, wherever it is read; the line ends are
+// not part of the lines. Empty lines are kept unless `behavior` skips them.
+QStringList splitProgramLines(const QString& text, Qt::SplitBehavior behavior = Qt::KeepEmptyParts);
+// The same lines as views into `text`, which must outlive them.
+QList<QStringView> splitProgramLineViews(QStringView text, Qt::SplitBehavior behavior = Qt::KeepEmptyParts);
