@@ -28,6 +28,7 @@
 #include "node_model/node_content.h"
 #include "dialog_answers.h"
 #include "support/drawn_list_rows.h"
+#include "support/log_capture.h"
 #include "support/scripted_user_dialogs.h"
 
 namespace {
@@ -342,7 +343,11 @@ TEST_F(ItemDialogTest, RenameInTheCellEditorTellsTheProgramLineAndKeepsTheDialog
                                                QString::fromUtf8(c.term), [program] { return program; });
         }
         d->show();
+        // The view says so when a rebuild took the editor away while its
+        // commit was still running.
+        testsupport::LogCapture log;
         typeIntoNameCell(*d, QStringLiteral("就绪"), QStringLiteral("S7"));
+        EXPECT_FALSE(log.containsPart(QStringLiteral("does not belong to this view")));
         EXPECT_EQ(boxes.asked,
                   QStringList{QStringLiteral("warning|提示|程序中仍有指令使用旧的%1名称 '就绪'（第1行），请一并修改这些指令。")
                                   .arg(QString::fromUtf8(c.term))});
