@@ -47,10 +47,9 @@ void MachineGraphChat::abort()
 
 MachineGraphChat::Outcome MachineGraphChat::ask(const QString& prompt, const QString& tag)
 {
-    const auto line = [&tag](const QString& text) { return QStringLiteral("【") + tag + QStringLiteral("】") + text; };
     const QUrl url(endpoint());
     if (const QString problem = chat_completion::endpointProblem(url); !problem.isEmpty())
-        return {QString(), line(QStringLiteral("请求失败：") + problem)};
+        return {QString(), QStringLiteral("【") + tag + QStringLiteral("】请求失败：") + problem};
 
     QNetworkAccessManager network;
     // The transfer time-out of the shared request is the same 180 s; the
@@ -76,13 +75,14 @@ MachineGraphChat::Outcome MachineGraphChat::ask(const QString& prompt, const QSt
 
     Outcome outcome;
     if (timedOut) {
-        outcome.failure = line(QStringLiteral("AI 超时（%1 秒）。").arg(timeoutMs / 1000));
+        outcome.failure = QStringLiteral("【") + tag + QStringLiteral("】AI 超时（%1 秒）。").arg(timeoutMs / 1000);
     } else if (reply->error() != QNetworkReply::NoError) {
-        outcome.failure = line(QStringLiteral("请求失败：") + chat_completion::redacted(reply->errorString(), settings.apiKey));
+        outcome.failure = QStringLiteral("【") + tag + QStringLiteral("】请求失败：")
+                          + chat_completion::redacted(reply->errorString(), settings.apiKey);
     } else {
         outcome.reply = chat_completion::readReply(reply->readAll()).content.trimmed();
         if (outcome.reply.isEmpty())
-            outcome.failure = line(QStringLiteral("返回里没有内容。"));
+            outcome.failure = QStringLiteral("【") + tag + QStringLiteral("】返回里没有内容。");
     }
     pending = nullptr;
     reply->deleteLater();

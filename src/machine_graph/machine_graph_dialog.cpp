@@ -29,16 +29,6 @@ const QString kPlaceholderState = QStringLiteral(
 const QString kPlaceholderFlow = QStringLiteral(
     "flowchart TD\n  n1([开始]) --> n2[置位输出]\n  n2 --> n3[等待到位]\n  n3 --> n4([结束])\n");
 
-// The scene's programs as the user sees them, also what an open edit dialog
-// has not written back yet.
-QList<MgSourceNode> sourcesOf(const std::weak_ptr<Scene>& ref)
-{
-    const std::shared_ptr<Scene> scene = ref.lock();
-    if (scene)
-        scene->commitPendingEdits();
-    return machineGraphSources(scene.get());
-}
-
 }  // namespace
 
 // The pipeline's reports, shown in the window as they come.
@@ -132,6 +122,16 @@ void machine_graph_dialog::buildUi()
 
 void machine_graph_dialog::setStatus(const QString& text) { statusLabel->setText(text); }
 
+QList<MgSourceNode> machine_graph_dialog::collectNodes()
+{
+    // The programs as the user sees them, also what an open edit dialog has
+    // not written back yet.
+    const std::shared_ptr<Scene> current = scene.lock();
+    if (current)
+        current->commitPendingEdits();
+    return machineGraphSources(current.get());
+}
+
 void machine_graph_dialog::showStateDiagram(const QString& text)
 {
     shownStateDiagram = text;
@@ -179,7 +179,7 @@ void machine_graph_dialog::updatePromptButtons()
 
 void machine_graph_dialog::onAnalyze()
 {
-    const QList<MgSourceNode> nodes = sourcesOf(scene);
+    const QList<MgSourceNode> nodes = collectNodes();
     if (nodes.isEmpty()) {
         dialogs.get().warning(this, QStringLiteral("提示"), QStringLiteral("场景里没有节点程序代码。"));
         return;
@@ -232,7 +232,7 @@ void machine_graph_dialog::onValidateStates()
     file.close();
 
     Output out(*this);
-    const auto outcome = pipeline.loadAnswer(answer, sourcesOf(scene), out);
+    const auto outcome = pipeline.loadAnswer(answer, collectNodes(), out);
     if (outcome == MachineGraphPipeline::AnswerOutcome::AlreadyFinished) {
         dialogs.get().information(this, QStringLiteral("提示"), QStringLiteral("已经完成了。要重来请重新选文件。"));
         return;
@@ -259,7 +259,8 @@ void machine_graph_dialog::onExportGraphs()
         dialogs.get().warning(this, QStringLiteral("提示"), QStringLiteral("还没有可导出的图。"));
         return;
     }
-    const QString folder = dialogs.get().getExistingDirectory(this, QStringLiteral("选择导出目录"), pipeline.outputDirectory());
+    const QString folder = dialogs.get().getExistingDirectory(this, QStringLiteral("选择导出目录"),
+                                                                QCoreApplication::applicationDirPath());
     if (folder.isEmpty())
         return;
     // Into a folder the user picked: nothing already there is removed.
@@ -272,11 +273,12 @@ void machine_graph_dialog::onExportGraphs()
                   .arg(folder));
 }
 
-QString machine_graph_dialog::callAI(MachineGraphChat& chat, const QString& prompt, const QString& tag)
+QString machine_graph_dialog::callAI(const QString& prompt, const QString& tag)
 {
     // Let the "请求中…" line and the status show before the wait.
     QCoreApplication::processEvents();
-    const MachineGraphChat::Outcome outcome = closeAfterRun ? MachineGraphChat::Outcome{} : chat.ask(prompt, tag);
+    const MachineGraphChat::Outcome outcome =
+        closeAfterRun || !pendingChat ? MachineGraphChat::Outcome{} : pendingChat->ask(prompt, tag);
     if (!outcome.failure.isEmpty())
         logView->appendPlainText(outcome.failure);
     aiView->appendPlainText(QStringLiteral("──────── ") + tag + QStringLiteral(" · 提示词 ────────"));
@@ -305,7 +307,7 @@ void machine_graph_dialog::onAutoRun()
 {
     if (running)
         return;
-    const QList<MgSourceNode> nodes = sourcesOf(scene);
+    const QList<MgSourceNode> nodes = collectNodes();
     if (nodes.isEmpty()) {
         dialogs.get().warning(this, QStringLiteral("提示"), QStringLiteral("场景里没有节点程序代码。"));
         setStatus(QStringLiteral("场景为空"));
@@ -334,7 +336,7 @@ void machine_graph_dialog::onAutoRun()
     pendingChat = &chat;
     Output out(*this);
     pipeline.autoRun(
-        nodes, [this, &chat](const QString& prompt, const QString& tag) { return callAI(chat, prompt, tag); }, out);
+        nodes, [this](const QString& prompt, const QString& tag) { return callAI(prompt, tag); }, out);
     pendingChat = nullptr;
     setRunning(false);
     exportGraphsButton->setEnabled(exportWasOn);

@@ -62,7 +62,12 @@ private:
     void showActionFlows(const QMap<QString, QString>& flows);
     void setRunning(bool on);
     void updatePromptButtons();
-    QString callAI(MachineGraphChat& chat, const QString& prompt, const QString& tag);
+    // One source node per node with program code, the open edit dialog's
+    // pending edits first.
+    QList<MgSourceNode> collectNodes();
+    // Sends the prompt through the run's chat request; the trimmed reply,
+    // empty on any failure.
+    QString callAI(const QString& prompt, const QString& tag);
 
     QPointer<AIChatManager> aiManager;
     std::weak_ptr<Scene> scene;

@@ -87,6 +87,7 @@ TEST_F(MachineGraphDialogTest, ManualStagesAndExport)
 
     dialogs->directoryAnswers.push_back(folder.path() + S("/export"));
     window->onExportGraphs();
+    EXPECT_EQ(dialogs->asked.last(), S("directory|选择导出目录|") + QCoreApplication::applicationDirPath());
     QFile exported(folder.path() + S("/export/状态机图.mmd"));
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(exported.readAll()), window->shownStateText());
