@@ -1,7 +1,8 @@
 // Opening a generated project in the shown main window, as the user does it:
 // File > Open with the file dialog answered, the load, and the event loop
 // passes until the window answers again (after the status bar's byte count
-// of the opened project). Logging runs at the application's
+// of the opened project); closing a project of many edges, and deleting a
+// node of many edges or many selected edges from the canvas. Logging runs at the application's
 // level with its pattern, written to /dev/null, so formatting costs what it
 // costs in the window.
 //
@@ -20,9 +21,14 @@
 
 #include "app/mainwindow.h"
 #include "bench_dialogs.h"
+#include "graph/FlowChartView.h"
+#include "graph/node_edge.h"
+#include "graph/node_graphics_edge.h"
 #include "graph/node_graphics_node.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
+#include "project_tree/project_manager.h"
+#include "support/agreeing_canvas_prompts.h"
 #include "variables/typed_variable_manager.h"
 
 #include <benchmark/benchmark.h>
@@ -34,7 +40,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <memory>
@@ -58,13 +68,34 @@ int contentViews(const Scene& scene)
     }));
 }
 
-QString writeProject(const QTemporaryDir& dir, const projectgen::ProjectShape& shape)
+QString writeProject(const QTemporaryDir& dir, const QByteArray& text)
 {
     const QString path = dir.filePath(QStringLiteral("large_project.json"));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write(QByteArray::fromStdString(projectgen::generateProject(shape)));
+    file.write(text);
     return path;
+}
+
+QString writeProject(const QTemporaryDir& dir, const projectgen::ProjectShape& shape)
+{
+    return writeProject(dir, QByteArray::fromStdString(projectgen::generateProject(shape)));
+}
+
+// The bundled example (传送带 and 分拣气缸) with its one edge copied until
+// the file holds `edges` of them, as a user's file grown by copies of the
+// same lines: every copy after the first is given a new id, told.
+QByteArray conveyorWithEdgeRepeated(int edges)
+{
+    QFile example(QStringLiteral(ORVANTA_SOURCE_DIR "/examples/conveyor.json"));
+    example.open(QIODevice::ReadOnly);
+    QJsonObject project = QJsonDocument::fromJson(example.readAll()).object();
+    const QJsonValue edge = project.value(QLatin1String("edges")).toArray().at(0);
+    QJsonArray copies;
+    for (int i = 0; i < edges; ++i)
+        copies.append(edge);
+    project.insert(QLatin1String("edges"), copies);
+    return QJsonDocument(project).toJson(QJsonDocument::Compact);
 }
 
 // The shown main window with the open dialog answering `path`.
@@ -96,12 +127,12 @@ void openAndWait(MainWindow& window)
     }
 }
 
-// Opens a project of `shape` through File > Open, as often as the state
-// runs, and counts what the window shows of it.
-void openInWindow(benchmark::State& state, const projectgen::ProjectShape& shape)
+// Opens the project file `text` through File > Open, as often as the
+// state runs, and counts what the window shows of it.
+void openInWindow(benchmark::State& state, const QByteArray& text)
 {
     QTemporaryDir dir;
-    const QString path = writeProject(dir, shape);
+    const QString path = writeProject(dir, text);
     std::shared_ptr<BenchDialogs> dialogs;
     std::unique_ptr<MainWindow> window = shownWindow(path, dialogs);
 
@@ -130,6 +161,11 @@ void openInWindow(benchmark::State& state, const projectgen::ProjectShape& shape
     state.counters["peak_rss_MiB"] = peakRssMiB();
     window.reset();
     QCoreApplication::processEvents();
+}
+
+void openInWindow(benchmark::State& state, const projectgen::ProjectShape& shape)
+{
+    openInWindow(state, QByteArray::fromStdString(projectgen::generateProject(shape)));
 }
 
 void BM_OpenInWindow(benchmark::State& state)
@@ -226,6 +262,54 @@ void BM_CloseEdgesOnOneSocketPairInWindow(benchmark::State& state)
     QCoreApplication::processEvents();
 }
 
+// The bundled example with its edge copied N times (see
+// conveyorWithEdgeRepeated).
+void BM_OpenConveyorEdgesInWindow(benchmark::State& state)
+{
+    openInWindow(state, conveyorWithEdgeRepeated(int(state.range(0))));
+}
+
+// Deleting from the canvas of the bundled example with its edge copied N
+// times, every question answered yes, until the window answers again:
+// 传送带 (1), whose edges then all go with it, or every edge selected (0).
+// Only the deletion is timed; the file is opened again before each.
+void BM_DeleteFromConveyorEdgesInWindow(benchmark::State& state)
+{
+    const int edges = int(state.range(0));
+    const bool theNode = state.range(1) != 0;
+    QTemporaryDir dir;
+    std::shared_ptr<BenchDialogs> dialogs;
+    std::unique_ptr<MainWindow> window = shownWindow(writeProject(dir, conveyorWithEdgeRepeated(edges)), dialogs);
+    auto* canvasView = qobject_cast<FlowChartView*>(window->getView());
+    canvasView->setPrompts(std::make_shared<AgreeingCanvasPrompts>());
+    for (auto _ : state) {
+        state.PauseTiming();
+        openAndWait(*window);
+        Scene& scene = *window->getScene();
+        if (scene.getEdges().size() != edges || scene.getNodes().size() != 2) {
+            state.SkipWithError("the project did not open");
+            return;
+        }
+        if (theNode) {
+            for (const std::shared_ptr<Node>& node : scene.getNodes())
+                node->getGrNode()->setSelected(node->getTitle() == QStringLiteral("传送带"));
+        } else {
+            for (const std::shared_ptr<Edge>& edge : scene.getEdges())
+                edge->getGrEdge()->setSelected(true);
+        }
+        canvasView->setFocus();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        window->deleteSelection();
+        QCoreApplication::processEvents();
+    }
+    state.counters["nodes_left"] = double(window->getScene()->getNodes().size());
+    state.counters["edges_left"] = double(window->getScene()->getEdges().size());
+    state.counters["tree_connections"] = double(window->getProjectManager()->getConnectionGroup()->childCount());
+    window.reset();
+    QCoreApplication::processEvents();
+}
+
 // Each open after the first replaces the project the previous one opened,
 // as a user reopening a file does; the 1,000-node run is the base of the
 // ratio.
@@ -258,6 +342,13 @@ BENCHMARK(BM_OpenLongDescriptionInWindow)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 // Four times the edges should cost about four times as much.
 BENCHMARK(BM_CloseEdgesOnOneSocketPairInWindow)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// Four times the edges should cost about four times as much, here and for
+// either deletion, whatever order the edges leave the project tree in.
+BENCHMARK(BM_OpenConveyorEdgesInWindow)->Arg(20000)->Arg(80000)->ArgName("edges")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DeleteFromConveyorEdgesInWindow)
+    ->ArgsProduct({{25000, 100000}, {1, 0}})
+    ->ArgNames({"edges", "the_node"})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -961,6 +961,36 @@ void FlowChartView::cutIntersectingEdges()
 
 // ---- deletion ---------------------------------------------------------
 
+namespace {
+
+// The edges not yet gone, the newest of the document first. The selection
+// comes in no order, and the lists that follow the document's edges (its
+// own, the project tree's connections) close up behind an edge that leaves
+// them, which costs nothing at their end.
+std::vector<std::shared_ptr<Edge>> newestFirst(const Scene& scene, const QList<std::weak_ptr<Edge>>& edges)
+{
+    QHash<const Edge*, qsizetype> place;
+    const QList<std::shared_ptr<Edge>> all = scene.getEdges();
+    place.reserve(all.size());
+    for (qsizetype i = 0; i < all.size(); ++i)
+        place.insert(all.at(i).get(), i);
+    std::vector<std::pair<qsizetype, std::shared_ptr<Edge>>> placed;
+    placed.reserve(size_t(edges.size()));
+    for (const std::weak_ptr<Edge>& weak : edges) {
+        // One the document does not hold (still being drawn) goes last.
+        if (std::shared_ptr<Edge> edge = weak.lock())
+            placed.emplace_back(place.value(edge.get(), -1), std::move(edge));
+    }
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::shared_ptr<Edge>> sorted;
+    sorted.reserve(placed.size());
+    for (auto& entry : placed)
+        sorted.push_back(std::move(entry.second));
+    return sorted;
+}
+
+} // namespace
+
 void FlowChartView::delteSelected()
 {
     if (keyboardFocusElsewhere())
@@ -1012,10 +1042,9 @@ void FlowChartView::delteSelected()
         node->remove();
         nodeDeleted = true;
     }
-    for (const std::weak_ptr<Edge>& weak : edges) {
+    for (const std::shared_ptr<Edge>& edge : newestFirst(*scene, edges)) {
         // An edge of a deleted node is already gone.
-        const std::shared_ptr<Edge> edge = weak.lock();
-        if (edge && edge->getGrEdge())
+        if (edge->getGrEdge())
             edge->remove();
     }
     if (nodeDeleted)

@@ -195,6 +195,7 @@ void ProjectManager::clearProjectStructure()
     nodeVariableTableItems.clear();
     connectionItems.clear();
     itemDataMap.clear();
+    childPlaces.clear();
     statisticsValid = false;
 }
 
@@ -328,7 +329,7 @@ void ProjectManager::addNodeVariableTable(std::shared_ptr<Node> node)
     if (!node || !variableGroupItem || nodeVariableTableItems.contains(node))
         return;
     const QString title = node->getTitle();
-    auto* item = new QTreeWidgetItem(variableGroupItem);
+    QTreeWidgetItem* item = appendedItem(variableGroupItem);
     setupItemData(item, {ProjectItemType::Variable, QStringLiteral("📋 %1 - 变量").arg(title),
                          QStringLiteral("节点 %1 的局部变量表").arg(title),
                          QVariantMap{{QStringLiteral("nodePtr"), QVariant::fromValue(node)},
@@ -438,6 +439,13 @@ void ProjectManager::invalidateStatistics()
     statisticsValid = false;
 }
 
+QTreeWidgetItem* ProjectManager::appendedItem(QTreeWidgetItem* group)
+{
+    auto* item = new QTreeWidgetItem(group);
+    childPlaces[group].appended(item);
+    return item;
+}
+
 void ProjectManager::deleteItem(QTreeWidgetItem* item)
 {
     if (!item)
@@ -451,16 +459,21 @@ void ProjectManager::deleteItem(QTreeWidgetItem* item)
             pending.append(next->child(i));
     }
     if (QTreeWidgetItem* parent = item->parent()) {
-        // Looked for from the back: the scene removes a whole graph from
-        // its end, and newer items stand last in their group, whereas
-        // removeChild searches from the front and made closing a project
-        // of many edges quadratic.
-        for (int i = parent->childCount() - 1; i >= 0; --i) {
-            if (parent->child(i) == item) {
-                parent->takeChild(i);
-                break;
-            }
+        // The group's places say where the item stands; where the group
+        // changed behind them (an item moved or added by other means) they
+        // learn its children again, once.
+        ChildPlaces& places = childPlaces[parent];
+        int place = places.placeOf(item);
+        if (place < 0 || parent->child(place) != item) {
+            QList<const QTreeWidgetItem*> children;
+            children.reserve(parent->childCount());
+            for (int i = 0; i < parent->childCount(); ++i)
+                children.append(parent->child(i));
+            places.reset(children);
+            place = places.placeOf(item);
         }
+        places.removed(item);
+        parent->takeChild(place);
     }
     delete item;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project_tree/child_places.h"
 #include "project_tree/project_item.h"
 
 #include <QMap>
@@ -156,6 +157,8 @@ private:
     // node has them now; false when the node has no item.
     bool showNode(const std::shared_ptr<Node>& node);
     void showBuiltNodes();
+    // A new item at the end of `group`, known to the group's places.
+    QTreeWidgetItem* appendedItem(QTreeWidgetItem* group);
     void deleteItem(QTreeWidgetItem* item);
 
     QPointer<QTreeWidget> treeWidget;
@@ -180,10 +183,14 @@ private:
     QTreeWidgetItem* powerOnRestoreItem = nullptr;
     QTreeWidgetItem* delayUnitItem = nullptr;
 
-    QMap<std::shared_ptr<Node>, QTreeWidgetItem*> nodeItems;
-    QMap<std::shared_ptr<Node>, QTreeWidgetItem*> nodeVariableTableItems;
-    QMap<std::shared_ptr<Edge>, QTreeWidgetItem*> connectionItems;
-    QMap<QTreeWidgetItem*, ProjectItemData> itemDataMap;
+    QHash<std::shared_ptr<Node>, QTreeWidgetItem*> nodeItems;
+    QHash<std::shared_ptr<Node>, QTreeWidgetItem*> nodeVariableTableItems;
+    QHash<std::shared_ptr<Edge>, QTreeWidgetItem*> connectionItems;
+    QHash<QTreeWidgetItem*, ProjectItemData> itemDataMap;
+    // Where the items of the groups whose items come and go stand (nodes,
+    // connections, variable tables), so that an item leaves its group in
+    // the same time from wherever it stands.
+    QHash<const QTreeWidgetItem*, ChildPlaces> childPlaces;
     QString projectName;
 
     mutable QMap<ProjectItemType, int> statistics;

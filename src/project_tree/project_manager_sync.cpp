@@ -107,7 +107,7 @@ void ProjectManager::addNode(std::shared_ptr<Node> node)
 {
     if (!node || nodeItems.contains(node) || !nodeGroupItem)
         return;
-    auto* item = new QTreeWidgetItem(nodeGroupItem);
+    QTreeWidgetItem* item = appendedItem(nodeGroupItem);
     setupItemData(item, {ProjectItemType::Node, node->getTitle(), getNodeDescription(node), QVariant::fromValue(node)});
     {
         // Renaming the item renames the node.
@@ -192,7 +192,7 @@ void ProjectManager::addConnection(std::shared_ptr<Edge> edge)
     if (!edge || connectionItems.contains(edge) || !connectionGroupItem)
         return;
     const ConnectionTexts texts = connectionTexts(*edge);
-    auto* item = new QTreeWidgetItem(connectionGroupItem);
+    QTreeWidgetItem* item = appendedItem(connectionGroupItem);
     setupItemData(item, {ProjectItemType::Connection, texts.text, texts.tip, QVariant::fromValue(edge)});
     connectionItems.insert(edge, item);
     if (!rebuilding)

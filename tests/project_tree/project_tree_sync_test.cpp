@@ -10,7 +10,10 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace treetest;
 
@@ -362,6 +365,124 @@ TEST_F(TreeSyncTest, ClearingTheSceneLeavesOnlyTheFixedItemsAndTheUsersTables)
     EXPECT_EQ(childTexts(manager->getNodeGroup()), (QStringList{"D", "E"}));
     EXPECT_EQ(childTexts(manager->getConnectionGroup()), (QStringList{"D → E"}));
 }
+
+// Nodes, edges and tables leave their groups in whatever order a deletion
+// gives them; after each removal the groups and the view's model hold
+// exactly the items left, in their order, and a clear at the end leaves
+// the fixed items and the user's table.
+struct RemovalCase {
+    const char* name;
+    bool nodes;                 // the nodes go (with their edges and tables), or edges
+    std::vector<int> order;     // which of them, in this order
+    bool movedInTheTree = false;   // an edge item was moved within its group by other means first
+};
+
+void PrintTo(const RemovalCase& c, std::ostream* out)
+{
+    testsupport::printCaseName(out, c.name);
+}
+
+class TreeRemovalOrderTest : public TreeTest, public ::testing::WithParamInterface<RemovalCase> {
+protected:
+    using Items = std::vector<const QTreeWidgetItem*>;
+    static Items groupItems(const QTreeWidgetItem* group)
+    {
+        Items items;
+        for (int i = 0; i < group->childCount(); ++i)
+            items.push_back(group->child(i));
+        return items;
+    }
+    // The rows of the view's model under the group in row `groupRow` of
+    // the project: a tree widget's index points at its item.
+    Items modelItems(int groupRow) const
+    {
+        const QAbstractItemModel* model = tree->model();
+        const QModelIndex group = model->index(groupRow, 0, model->index(0, 0));
+        Items items;
+        for (int i = 0; i < model->rowCount(group); ++i)
+            items.push_back(static_cast<const QTreeWidgetItem*>(model->index(i, 0, group).internalPointer()));
+        return items;
+    }
+};
+
+TEST_P(TreeRemovalOrderTest, TheGroupsKeepExactlyTheItemsLeft)
+{
+    const RemovalCase& c = GetParam();
+    follow();
+    dialogs->itemAnswers = {"G - 无符号16位"};
+    dialogs->textAnswers = {"全局G变量"};
+    std::vector<std::shared_ptr<Node>> nodes;
+    for (const char* title : {"A", "B", "C", "D", "E", "F"}) {
+        nodes.push_back(makeNode(QString::fromLatin1(title)));
+        if (nodes.size() == 3)
+            manager->onAddGlobalVariableTable();
+    }
+    // Twelve edges, each node's leaving first from the front of the group.
+    std::vector<std::shared_ptr<Edge>> edges;
+    for (int i = 0; i < 12; ++i)
+        edges.push_back(connect(nodes[size_t(i / 2)], nodes[size_t((i / 2 + 1 + i % 2 * 2) % 6)]));
+    QTreeWidgetItem* connectionGroup = manager->getConnectionGroup();
+    if (c.movedInTheTree)
+        connectionGroup->insertChild(1, connectionGroup->takeChild(9));
+
+    // What each group holds, in its order.
+    Items expectedNodes = groupItems(manager->getNodeGroup());
+    Items expectedTables = groupItems(manager->getVariableGroup());
+    Items expectedEdges = groupItems(connectionGroup);
+    const auto leave = [](Items& items, const QTreeWidgetItem* gone) {
+        ASSERT_NE(std::find(items.cbegin(), items.cend(), gone), items.cend());
+        items.erase(std::find(items.cbegin(), items.cend(), gone));
+    };
+    const auto expectGroups = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(groupItems(manager->getNodeGroup()), expectedNodes);
+        EXPECT_EQ(groupItems(manager->getVariableGroup()), expectedTables);
+        EXPECT_EQ(groupItems(connectionGroup), expectedEdges);
+        EXPECT_EQ(modelItems(0), expectedNodes);
+        EXPECT_EQ(modelItems(1), expectedEdges);
+        EXPECT_EQ(modelItems(2), expectedTables);
+    };
+
+    for (int index : c.order) {
+        if (c.nodes) {
+            const std::shared_ptr<Node>& node = nodes[size_t(index)];
+            leave(expectedNodes, manager->findItemByNode(node));
+            leave(expectedTables, manager->findVariableTableItem(node));
+            for (const std::shared_ptr<Edge>& edge : edges) {
+                QTreeWidgetItem* item = manager->findItemByConnection(edge);
+                if (item && (edge->getStartSocket().lock()->getNode().lock() == node ||
+                             edge->getEndSocket().lock()->getNode().lock() == node))
+                    leave(expectedEdges, item);
+            }
+            node->remove();
+        } else {
+            leave(expectedEdges, manager->findItemByConnection(edges[size_t(index)]));
+            edges[size_t(index)]->remove();
+        }
+        expectGroups("after removing " + std::to_string(index));
+    }
+    EXPECT_EQ(manager->getConnectionCount(), int(expectedEdges.size()));
+    EXPECT_EQ(manager->getNodeCount(), int(expectedNodes.size()));
+
+    scene->clear();
+    EXPECT_EQ(modelItems(0), Items());
+    EXPECT_EQ(modelItems(1), Items());
+    EXPECT_EQ(childTexts(manager->getVariableGroup()),
+              (QStringList{"变量总表", "所有变量", "全局变量管理", "全局G变量 [G]"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, TreeRemovalOrderTest,
+    ::testing::Values(RemovalCase{"edges from the front", false, {0, 1, 2, 3, 4, 5}},
+                      RemovalCase{"edges from the back", false, {11, 10, 9, 8, 7}},
+                      RemovalCase{"edges from the middle out", false, {6, 5, 7, 4, 8, 3, 9}},
+                      RemovalCase{"every second edge", false, {1, 3, 5, 7, 9, 11}},
+                      RemovalCase{"every edge scrambled", false, {7, 2, 11, 0, 5, 9, 3, 10, 1, 6, 8, 4}},
+                      RemovalCase{"edges scrambled after a move in the tree", false, {7, 2, 11, 0, 5, 9, 3}, true},
+                      RemovalCase{"nodes from the front", true, {0, 1, 2}},
+                      RemovalCase{"nodes from the back", true, {5, 4, 3}},
+                      RemovalCase{"nodes scrambled", true, {3, 0, 5, 2}},
+                      RemovalCase{"nodes scrambled after a move in the tree", true, {4, 1, 3}, true}));
 
 TEST_F(TreeSyncTest, SelectingANodeMakesItCurrentAndAnnouncesIt)
 {
