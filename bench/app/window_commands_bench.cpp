@@ -9,7 +9,10 @@
 //    property, state and action lists of the pasted nodes' tree items),
 //    also into one that has reached the largest socket and edge ids;
 //  - select all and delete, every question answered yes, until the event
-//    loop has freed the removed cards (counter "left": nodes still there).
+//    loop has freed the removed cards (counter "left": nodes still there);
+//  - select all in the shown window, until it has painted the selection;
+//  - one step of a drag of many selected cards in the shown window, until
+//    it has painted them at their new place.
 #include "../support/window_bench_main.h"
 #include "support/agreeing_canvas_prompts.h"
 #include "support/project_generator.h"
@@ -31,6 +34,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -220,6 +224,76 @@ void BM_SelectAllAndDelete(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SelectAllAndDelete)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// 全选 in the shown window with the first argument's number of nodes, until
+// the window has painted the selection; the selection is cleared again
+// between the runs, untimed.
+void BM_SelectAllInWindow(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto window = windowWithProject(projectOf(int(state.range(0))), dir, true);
+    if (!window) {
+        state.SkipWithError("the project did not load");
+        return;
+    }
+    FlowChartScene* canvas = window->getScene()->getFcScene();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        window->selectAllNodes();
+        QCoreApplication::processEvents();
+
+        state.PauseTiming();
+        state.counters["selected"] = double(canvas->selectedItems().size());
+        canvas->clearSelection();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SelectAllInWindow)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// One step of the mouse dragging the first card of a project of the
+// argument's number of nodes, all of them selected, in the shown window,
+// until the window has painted the step: every selected card moves, and
+// only those.
+void BM_DragStepOfSelectedCards(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto window = windowWithProject(projectOf(int(state.range(0))), dir, true);
+    auto* canvasView = window ? qobject_cast<FlowChartView*>(window->getView()) : nullptr;
+    if (!canvasView) {
+        state.SkipWithError("the project did not load");
+        return;
+    }
+    QWidget* viewport = canvasView->viewport();
+    const auto mouse = [&](QEvent::Type type, QPointF scenePos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPoint local = canvasView->mapFromScene(scenePos);
+        QMouseEvent event(type, QPointF(local), QPointF(viewport->mapToGlobal(local)), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    QDMGraphicsNode* first = window->getScene()->getNodes().constFirst()->getGrNode();
+    const QPointF grip = first->sceneBoundingRect().topLeft() + QPointF(60, 8);   // on the title bar
+    canvasView->centerOn(grip);
+    window->selectAllNodes();
+    QCoreApplication::processEvents();
+    const QPointF start = first->pos();
+    mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    int steps = 0;
+    bool moved = false;
+    for (auto _ : state) {
+        // To and fro, so that the grip stays in view.
+        ++steps;
+        mouse(QEvent::MouseMove, grip + QPointF(steps % 2 ? 40 : 0, steps % 2 ? 30 : 0), Qt::NoButton,
+              Qt::LeftButton);
+        QCoreApplication::processEvents();
+        moved = moved || first->pos() != start;
+    }
+    state.counters["moved"] = double(moved);
+    state.counters["selected"] = double(window->getScene()->getFcScene()->selectedItems().size());
+    mouse(QEvent::MouseButtonRelease, grip, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_DragStepOfSelectedCards)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
 // A new project over a loaded one: the whole graph goes from the back, and
 // the project tree follows it node by node and edge by edge.

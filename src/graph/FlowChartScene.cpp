@@ -373,6 +373,7 @@ void FlowChartScene::untrackItem(QGraphicsItem* item)
     if (m_tracked[index].kind == Kind::Card) {
         m_shownCards.remove(item);
         m_placeChanged.remove(item);
+        m_moved.remove(item);
         // Drawn again wherever it goes; the cards it lay on are looked at again.
         if (m_piles.isBuried(item))
             leaveOutOfPainting(item, false);
@@ -417,7 +418,7 @@ void FlowChartScene::trackedItemMoved(QGraphicsItem* item)
     if (held)
         makeRoomFor(rect);
     if (entry.kind == Kind::Card)
-        cardPlaceChanged(item);
+        cardMoved(item);
 }
 
 void FlowChartScene::itemLookChanged(const QGraphicsItem* item)
@@ -433,6 +434,13 @@ void FlowChartScene::itemLookChanged(const QGraphicsItem* item)
     entry.visible = item->isVisible();
     if (entry.kind == Kind::Card)
         canvas->cardPlaceChanged(item);
+}
+
+void FlowChartScene::itemSelectionChanged(const QGraphicsItem* item)
+{
+    // The picture of the graph far out shows the selection.
+    if (auto* canvas = item ? qobject_cast<FlowChartScene*>(item->scene()) : nullptr)
+        ++canvas->m_revision;
 }
 
 void FlowChartScene::noteCardShown(QGraphicsItem* card)
@@ -499,6 +507,17 @@ void FlowChartScene::cardPlaceChanged(const QGraphicsItem* card)
 {
     if (card)
         m_placeChanged.insert(card);
+    settleSoon();
+}
+
+void FlowChartScene::cardMoved(const QGraphicsItem* card)
+{
+    m_moved.insert(card);
+    settleSoon();
+}
+
+void FlowChartScene::settleSoon()
+{
     if (m_pileLookDue)
         return;
     m_pileLookDue = true;
@@ -511,6 +530,14 @@ void FlowChartScene::settlePiles()
     if (!m_pileLookDue)
         return;
     m_pileLookDue = false;
+    // A move changes where a card lies and nothing else of what its pile
+    // reads (a drag moves every selected card at each step).
+    for (const QGraphicsItem* item : std::as_const(m_moved)) {
+        const auto found = m_trackedIndex.constFind(item);
+        if (found != m_trackedIndex.cend() && !m_placeChanged.contains(item))
+            m_piles.move(item, m_tracked[found.value()].rect);
+    }
+    m_moved.clear();
     for (const QGraphicsItem* item : std::as_const(m_placeChanged)) {
         const auto found = m_trackedIndex.constFind(item);
         if (found == m_trackedIndex.cend())

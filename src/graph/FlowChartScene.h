@@ -79,8 +79,12 @@ public:
     void untrackItem(QGraphicsItem* item);
     void trackedItemMoved(QGraphicsItem* item);
     // A card or an edge on some canvas is drawn differently now (colour,
-    // pen, selection, shown or hidden).
+    // pen, title, sockets, shown or hidden): a card's pile is looked at
+    // again.
     static void itemLookChanged(const QGraphicsItem* item);
+    // A card or an edge on some canvas was selected or let go. Its place
+    // and colours stay, and with them whatever pile a card lies in.
+    static void itemSelectionChanged(const QGraphicsItem* item);
 
     // A card painted readable tells the canvas so. Once the paints of this
     // pass are through, the canvas makes the content views of the cards so
@@ -186,9 +190,13 @@ private:
     void fitLooseChunks();
     void cullMembersOf(CanvasChunk* chunk);
     void makeContentOfUncoveredCards();
-    // A card arrived, moved or changed: its pile is looked at again on the
-    // next pass of the event loop, before the next paint.
+    // A card arrived or changed (or, without one, a card left): its pile
+    // is looked at again on the next pass of the event loop, before the
+    // next paint.
     void cardPlaceChanged(const QGraphicsItem* card);
+    // A card moved, unchanged: it takes its pile entry to its new place.
+    void cardMoved(const QGraphicsItem* card);
+    void settleSoon();
     static void leaveOutOfPainting(QGraphicsItem* card, bool out);
 
     std::shared_ptr<Scene> m_scene;
@@ -213,5 +221,6 @@ private:
     bool m_contentWaitsForRelease = false;
     CardPiles m_piles;
     QSet<const QGraphicsItem*> m_placeChanged;   // cards whose pile is to be looked at again
+    QSet<const QGraphicsItem*> m_moved;          // cards that only moved since
     bool m_pileLookDue = false;
 };

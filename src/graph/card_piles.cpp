@@ -51,6 +51,16 @@ void CardPiles::put(const Card& card)
     join(entry);
 }
 
+void CardPiles::move(const void* id, const QRectF& rect)
+{
+    const auto found = m_cards.find(id);
+    if (found == m_cards.end())
+        return;
+    const Entry& entry = found->second;
+    put({id, {rect, entry.place.sockets, entry.place.socketPlaces}, entry.stacking.first, entry.stacking.second,
+         entry.letThrough});
+}
+
 void CardPiles::take(const void* id)
 {
     const auto found = m_cards.find(id);

@@ -48,6 +48,9 @@ public:
 
     // The card arrives or has changed (place, stacking, colours).
     void put(const Card& card);
+    // The card lies on `rect` now, its sockets on the card, its stacking
+    // and colours as last put; nothing for a card in no pile.
+    void move(const void* id, const QRectF& rect);
     // The card leaves its pile: it is gone, hidden, or lies where nothing
     // can lie on it.
     void take(const void* id);

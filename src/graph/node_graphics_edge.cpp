@@ -49,9 +49,10 @@ QVariant QDMGraphicsEdge::itemChange(GraphicsItemChange change, const QVariant& 
     } else if (change == ItemSceneHasChanged) {
         if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))
             canvas->trackItem(this);
-    } else if (change == ItemSelectedHasChanged || change == ItemVisibleHasChanged) {
-        if (change == ItemSelectedHasChanged)
-            m_selected = value.toBool();
+    } else if (change == ItemSelectedHasChanged) {
+        m_selected = value.toBool();
+        FlowChartScene::itemSelectionChanged(this);
+    } else if (change == ItemVisibleHasChanged) {
         FlowChartScene::itemLookChanged(this);
     } else if (change == ItemPositionHasChanged) {
         if (auto* canvas = qobject_cast<FlowChartScene*>(scene()))

@@ -266,6 +266,8 @@ QVariant QDMGraphicsNode::itemChange(GraphicsItemChange change, const QVariant& 
             canvas->trackedItemMoved(this);
         break;
     case ItemSelectedHasChanged:
+        FlowChartScene::itemSelectionChanged(this);
+        break;
     case ItemVisibleHasChanged:
     case ItemChildAddedChange:   // sockets come and go
     case ItemChildRemovedChange:

@@ -8,7 +8,8 @@
 #include <QTextOption>
 
 NodeTitleItem::NodeTitleItem(QGraphicsItem* parent, const QFont& font, const QColor& color, qreal width)
-    : QGraphicsItem(parent), m_font(font), m_color(color), m_width(width)
+    : QGraphicsItem(parent), m_font(font), m_color(color), m_width(width),
+      m_lineSpacing(QFontMetricsF(font).lineSpacing())
 {
 }
 
@@ -60,7 +61,7 @@ bool NodeTitleItem::endsWithin(qreal height) const
     if (!m_layout) {
         // Each line holds one character at least; a line separator starts
         // one more line.
-        const qreal longest = (m_text.size() + 1) * QFontMetricsF(m_font).lineSpacing() + 2 * kMargin;
+        const qreal longest = (m_text.size() + 1) * m_lineSpacing + 2 * kMargin;
         if (longest <= height)
             return true;
     }

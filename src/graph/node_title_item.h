@@ -41,6 +41,7 @@ private:
     QFont m_font;
     QColor m_color;
     qreal m_width;
+    qreal m_lineSpacing;   // of the font, asked once: every card's pile asks endsWithin
     mutable std::unique_ptr<QTextLayout> m_layout;
     mutable qreal m_textHeight = 0;
 };

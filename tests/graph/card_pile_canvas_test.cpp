@@ -181,6 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
         UncoverCase{"the top card moves", [](const auto& nodes) { nodes[7]->setPos(QPointF(1400, 200)); }, 4},
         UncoverCase{"the top card lets everything through",
                     [](const auto& nodes) { nodes[7]->setBackgroundColor(QColor(0, 0, 0, 0)); }, 4},
+        UncoverCase{"a card moved onto the top lets everything through",
+                    [](const auto& nodes) {
+                        nodes[7]->setPos(QPointF(1400, 200));
+                        nodes[7]->setBackgroundColor(QColor(0, 0, 0, 0));
+                        nodes[7]->setPos(QPointF(400, 200));
+                    },
+                    4},
         UncoverCase{"the buried card moves", [](const auto& nodes) { nodes[2]->setPos(QPointF(1400, 200)); }, 2},
         UncoverCase{"the buried card gets another output", [](const auto& nodes) { nodes[2]->updateSockets(1, 2); },
                     2},

@@ -145,6 +145,21 @@ TEST(PileChangesTest, ACardThatLeavesUncoversWhatItBuriedAndTellsItself)
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(changed[0], (std::pair<const void*, bool>(idOf(2), true)));
 
+    // Moved, a card takes its sockets, stacking and colours along: away it
+    // uncovers the top card, back on top it buries it again.
+    piles.move(idOf(3), placeNumber(2).rect);
+    changed = piles.settle();
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0], (std::pair<const void*, bool>(idOf(2), false)));
+    piles.move(idOf(3), placeNumber(0).rect);
+    changed = piles.settle();
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0], (std::pair<const void*, bool>(idOf(2), true)));
+    // A card in no pile stays out of them.
+    piles.move(idOf(9), placeNumber(0).rect);
+    EXPECT_TRUE(piles.settle().empty());
+    EXPECT_FALSE(piles.isBuried(idOf(9)));
+
     // A card whose colours come to let everything through covers nothing.
     piles.put({idOf(3), placeNumber(0), 0, 3, 1.0});
     changed = piles.settle();
