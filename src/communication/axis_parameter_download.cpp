@@ -23,7 +23,8 @@ struct FieldDef {
 
 struct KindInfo {
     uint8_t signalCode;
-    const char* foundText;
+    const char* foundAtText;   // the record's position in the image
+    const char* foundText;     // its axis number
     const char* labelPrefix;  // %1 = axis number
     QList<FieldDef> fields;
 };
@@ -31,7 +32,7 @@ struct KindInfo {
 const QList<KindInfo>& kinds()
 {
     static const QList<KindInfo> table = {
-        {4, "找到插补电机控制执行器，轴号:", "发送插补电机 ",
+        {4, "找到插补电机控制执行器，起始偏移量:", "找到插补电机控制执行器，轴号:", "发送插补电机 ",
          {
              {4, 4, 0, "发送插补电机速度数据", "发送插补电机控制执行器速度数据失败！", "字节 04-07: 速度 ="},
              {8, 4, 2, "发送插补电机加速时间数据", "发送插补电机控制执行器加速时间数据失败！", "字节 08-11: 加速时间 ="},
@@ -39,7 +40,7 @@ const QList<KindInfo>& kinds()
              {16, 4, 6, "发送插补电机急停减速度数据", "发送插补电机控制执行器急停减速度数据失败！", "字节 16-19: 急停减速度 ="},
              {20, 2, 8, "发送插补电机坐标小数点位数据", "发送插补电机控制执行器坐标小数点位数据失败！", "字节 20-21: 坐标小数点位 ="},
          }},
-        {5, "找到EtherCAT电机控制执行器，轴号:", "发送EtherCAT轴%1 ",
+        {5, "找到EtherCAT电机控制执行器，起始偏移量:", "找到EtherCAT电机控制执行器，轴号:", "发送EtherCAT轴%1 ",
          {
              {4, 4, 0, "发送EtherCAT轴%1速度数据", "发送EtherCAT电机控制执行器速度数据失败！", "字节 04-07: 速度 ="},
              {8, 4, 2, "发送EtherCAT轴%1加速度数据", "发送EtherCAT电机控制执行器加速度数据失败！", "字节 08-11: 加速度 ="},
@@ -51,7 +52,7 @@ const QList<KindInfo>& kinds()
              {32, 4, 14, "发送EtherCAT轴%1回零加速度数据", "发送EtherCAT电机控制执行器回零加速度数据失败！", "字节 32-35: 回零加速度 ="},
              {36, 2, 16, "发送EtherCAT轴%1回零超时时间数据", "发送EtherCAT电机控制执行器回零超时时间数据失败！", "字节 36-37: 回零超时时间 ="},
          }},
-        {3, "找到电机控制执行器，轴号:", "发送轴%1 ",
+        {3, "找到电机控制执行器，起始偏移量:", "找到电机控制执行器，轴号:", "发送轴%1 ",
          {
              {4, 4, 0, "发送轴%1速度数据", "发送电机控制执行器速度数据失败！", "字节 04-07: 速度 ="},
              {8, 4, 2, "发送轴%1加速时间数据", "发送电机控制执行器加速时间数据失败！", "字节 08-11: 加速时间 ="},
@@ -89,7 +90,14 @@ int blockStart(uint8_t signalCode, int axis)
 
 QList<AxisParameterFrame> frames(uint8_t slave, const QList<MotorActuatorRecord>& records)
 {
-    QList<AxisParameterFrame> result;
+    // First the records that are sent (the first of every axis number),
+    // each named with its place in the image, then their frames.
+    struct Kept {
+        const MotorActuatorRecord* record;
+        const KindInfo* kind;
+        int start;
+    };
+    QList<Kept> kept;
     QSet<int> seenAxes;
     for (const MotorActuatorRecord& record : records) {
         const KindInfo* kind = kindOf(record.signalCode);
@@ -108,13 +116,21 @@ QList<AxisParameterFrame> frames(uint8_t slave, const QList<MotorActuatorRecord>
             continue;
         }
         seenAxes.insert(record.axis);
+        qDebug() << kind->foundAtText << record.offset;
+        kept << Kept{&record, kind, start};
+    }
+
+    QList<AxisParameterFrame> result;
+    for (const Kept& entry : kept) {
+        const MotorActuatorRecord& record = *entry.record;
+        const KindInfo* kind = entry.kind;
         qDebug() << kind->foundText << record.axis;
         QString prefix = QString::fromUtf8(kind->labelPrefix);
         if (prefix.contains(QLatin1String("%1")))
             prefix = prefix.arg(record.axis);
         for (const FieldDef& field : kind->fields) {
             AxisParameterFrame frame;
-            const uint16_t reg = static_cast<uint16_t>(start + field.registerOffset);
+            const uint16_t reg = static_cast<uint16_t>(entry.start + field.registerOffset);
             if (field.width == 4) {
                 frame.value = record.field32(field.recordOffset);
                 frame.frame = PlcDownloadProtocol::register32Frame(slave, reg, frame.value);

@@ -93,15 +93,16 @@ bool ControllerDownload::downloadPlcProtocol()
 
 // Sends one frame of a step whose failure ends the download with a message;
 // false when it was not acknowledged or the run was cancelled.
-bool ControllerDownload::sendStep(const QByteArray& frame, const QString& stepName, const QString& failureText)
+bool ControllerDownload::sendStep(const QByteArray& frame, const QString& stepName, const QString& statusText,
+                                  const QString& messageText)
 {
     const bool sent = m_exchange->sendCommandAndWait(frame, m_timing.frameTimeoutMs, stepName);
     if (m_exchange->isCancelled())
         return false;
     if (!sent) {
-        m_exchange->updateDownloadStatus(failureText);
+        m_exchange->updateDownloadStatus(statusText);
         setProgressVisible(false);
-        critical(failureText + kCheckConnection);
+        critical(messageText);
         return false;
     }
     return true;
@@ -133,19 +134,42 @@ bool ControllerDownload::runSequence()
         return false;
     }
     qDebug() << "找到资源编码部分，起始偏移量:" << layout.resourcePartOffset + 2;
-    qDebug() << "模块数量:" << layout.moduleCount;
-    qDebug() << "变量类型Modbus地址映射模块偏移量:" << layout.mapModuleOffset;
-    QByteArray mapBlock = layout.variableTypeMap;
-    if (mapBlock.size() > PlcDownloadProtocol::kMapBlockSize)
-        spdlog::warn("[ControllerDownload] 变量类型Modbus地址映射有 {} 字节，只发送前 {} 字节", mapBlock.size(),
-                     PlcDownloadProtocol::kMapBlockSize);
+    qDebug() << "通过索引头部未找到，尝试搜索变量类型特征";
+    const int mapPosition = PlcDownloadProtocol::findMapBlockBySignature(image);
+    QByteArray mapBlock;
+    if (mapPosition >= 0) {
+        qDebug() << "通过特征搜索找到变量类型Modbus地址映射数据，起始偏移量:" << mapPosition;
+        mapBlock = image.mid(mapPosition, PlcDownloadProtocol::kMapSearchSize);
+        qDebug() << "从全局编码获取资源编码数据，大小:" << mapBlock.size() << "字节";
+    } else {
+        qDebug() << "未找到变量类型Modbus地址映射数据，使用默认值";
+        mapBlock = PlcDownloadProtocol::fallbackMapBlock();
+    }
     mapBlock = mapBlock.left(PlcDownloadProtocol::kMapBlockSize);
     mapBlock.append(QByteArray(PlcDownloadProtocol::kMapBlockSize - mapBlock.size(), '\0'));
+    // The image's own index names the module the controller needs; bytes
+    // that merely look like the map before it (or a map the signature does
+    // not know) would send the controller wrong register places.
+    qDebug() << "模块数量:" << layout.moduleCount;
+    qDebug() << "变量类型Modbus地址映射模块偏移量:" << layout.mapModuleOffset;
+    QByteArray indexedBlock = layout.variableTypeMap;
+    if (indexedBlock.size() > PlcDownloadProtocol::kMapBlockSize)
+        spdlog::warn("[ControllerDownload] 变量类型Modbus地址映射有 {} 字节，只发送前 {} 字节", indexedBlock.size(),
+                     PlcDownloadProtocol::kMapBlockSize);
+    indexedBlock = indexedBlock.left(PlcDownloadProtocol::kMapBlockSize);
+    indexedBlock.append(QByteArray(PlcDownloadProtocol::kMapBlockSize - indexedBlock.size(), '\0'));
+    if (mapBlock != indexedBlock) {
+        spdlog::warn("[ControllerDownload] 特征搜索的变量类型Modbus地址映射（偏移量 {}）与模块索引（偏移量 {}）不一致，"
+                     "按模块索引发送",
+                     mapPosition, layout.mapModuleOffset);
+        mapBlock = indexedBlock;
+    }
     qDebug() << "最终的资源编码变量类型Modbus地址数据，大小:" << mapBlock.size();
     qDebug().noquote() << "资源编码变量类型Modbus地址数据 (带0x):" << withPrefix(mapBlock);
 
     if (!sendStep(PlcDownloadProtocol::mapFrame(slave(), mapBlock), QStringLiteral("发送资源编码数据的变量类型Modbus地址"),
-                  QStringLiteral("发送资源编码数据的变量类型Modbus地址失败！")))
+                  QStringLiteral("发送资源编码数据的变量类型Modbus地址失败！"),
+                  QStringLiteral("发送资源编码数据的变量类型Modbus地址失败！请检查设备连接。")))
         return false;
 
     setProgress(12);
@@ -166,14 +190,15 @@ bool ControllerDownload::runSequence()
     setProgress(25);
     if (!sendVariables()) {
         setProgressVisible(false);
-        critical(QStringLiteral("发送变量信息失败！") + kCheckConnection);
+        critical(QStringLiteral("发送变量信息失败！请检查设备连接。"));
         return false;
     }
 
     setProgress(37);
     m_exchange->updateDownloadStatus(QStringLiteral("步骤1：开始传输..."));
     if (!sendStep(PlcDownloadProtocol::startFrame(slave(), static_cast<uint32_t>(image.size())),
-                  QStringLiteral("发送开始传输命令"), QStringLiteral("开始传输命令失败！")))
+                  QStringLiteral("发送开始传输命令"), QStringLiteral("开始传输命令失败！"),
+                  QStringLiteral("开始传输命令失败！请检查设备连接。")))
         return false;
 
     setProgress(50);
@@ -191,7 +216,8 @@ bool ControllerDownload::runSequence()
         qDebug() << "发送分片 " << k << ": 大小=" << bytes.size();
         qDebug().noquote() << "分片数据 (带0x):" << withPrefix(bytes);
         if (!sendStep(PlcDownloadProtocol::fragmentFrame(slave(), static_cast<uint16_t>(k), bytes),
-                      QStringLiteral("发送分片数据 %1").arg(k), QStringLiteral("发送分片数据 %1 失败！").arg(k)))
+                      QStringLiteral("发送分片数据 %1").arg(k), QStringLiteral("发送分片数据 %1 失败！").arg(k),
+                      QStringLiteral("发送分片数据 %1 失败！请检查设备连接。").arg(k)))
             return false;
         pause(m_timing.fragmentPauseMs);
     }
@@ -200,7 +226,7 @@ bool ControllerDownload::runSequence()
         return false;
     m_exchange->updateDownloadStatus(QStringLiteral("步骤3：结束传输..."));
     if (!sendStep(PlcDownloadProtocol::endFrame(slave()), QStringLiteral("发送结束传输命令"),
-                  QStringLiteral("结束传输命令失败！")))
+                  QStringLiteral("结束传输命令失败！"), QStringLiteral("结束传输命令失败！请检查设备连接。")))
         return false;
 
     setProgress(100);

@@ -61,7 +61,8 @@ public:
 
 private:
     bool runSequence();
-    bool sendStep(const QByteArray& frame, const QString& stepName, const QString& failureText);
+    bool sendStep(const QByteArray& frame, const QString& stepName, const QString& statusText,
+                  const QString& messageText);
     void showMessage(MessageKind kind, const QString& title, const QString& text);
     void critical(const QString& text) { showMessage(MessageKind::Critical, QStringLiteral("错误"), text); }
     void setProgress(int value);

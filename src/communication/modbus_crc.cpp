@@ -28,6 +28,11 @@ bool hasValidCrc16Modbus(const QByteArray& frameWithCrc)
         && static_cast<uint8_t>(frameWithCrc[body + 1]) == (crc >> 8);
 }
 
+uint16_t crc16_modbus_calc(const unsigned char* data, unsigned int length)
+{
+    return crc16Modbus(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
+}
+
 uint8_t verifyLRC(const unsigned char* data, unsigned int length)
 {
     uint8_t sum = 0;

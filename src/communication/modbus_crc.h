@@ -11,6 +11,7 @@
 // communication logs use for frames.
 
 using encoding::crc16Modbus;
+using encoding::crc16Modbus_table;
 
 // Appends a register address, count or value, high byte first.
 void appendModbusWord(QByteArray& frame, uint16_t value);
@@ -23,6 +24,9 @@ void appendCrc16Modbus(QByteArray& frame);
 
 // True when the frame ends in the CRC-16/MODBUS of the bytes before it.
 bool hasValidCrc16Modbus(const QByteArray& frameWithCrc);
+
+// CRC-16/MODBUS of the bytes (0xFFFF for none), over the one CRC routine.
+uint16_t crc16_modbus_calc(const unsigned char* data, unsigned int length);
 
 // Longitudinal redundancy check of Modbus ASCII: two's complement of the
 // 8-bit sum; 0 for no bytes.

@@ -18,6 +18,39 @@ QByteArray head(uint8_t slave, uint8_t function)
 
 } // namespace
 
+int findMapBlockBySignature(const QByteArray& image)
+{
+    if (image.size() <= kMapSearchSize)
+        return -1;
+    auto isWriteFunction = [&](int at) {
+        const uint8_t code = static_cast<uint8_t>(image[at]);
+        return code == 0x0F || code == 0x10;
+    };
+    for (int j = 0; j + kMapSearchSize < image.size(); ++j) {
+        if (image[j] == 'G' && isWriteFunction(j + 3) && isWriteFunction(j + 9) && isWriteFunction(j + 15)
+            && isWriteFunction(j + 21))
+            return j;
+    }
+    return -1;
+}
+
+QByteArray fallbackMapBlock()
+{
+    static const struct {
+        char letter;
+        uint16_t startRegister;
+    } entries[] = {{'G', 30000}, {'W', 35000}, {'V', 4000},  {'F', 4500},  {'T', 61000},
+                   {'C', 61100}, {'K', 11000}, {'K', 12000}, {'K', 13000}, {'K', 14000}};
+    QByteArray block;
+    for (const auto& entry : entries) {
+        block.append(entry.letter);
+        appendModbusWord(block, 0);
+        block.append(static_cast<char>(kFunctionWriteRegisters));
+        appendModbusWord(block, entry.startRegister);
+    }
+    return block;
+}
+
 QByteArray mapFrame(uint8_t slave, const QByteArray& mapBlock60)
 {
     QByteArray frame = head(slave, kFunctionControl);

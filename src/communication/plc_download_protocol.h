@@ -15,6 +15,16 @@ constexpr uint8_t kFunctionWriteRegisters = 0x10;
 constexpr uint8_t kFunctionControl = 0x70;
 constexpr uint8_t kFunctionFragment = 0x71;
 
+// The variable-type map is found in the image by its signature: a 'G'
+// whose first four 6-byte entries carry function 0x0F or 0x10. The first
+// such position j with j + 66 inside the image, or -1 (also for images of
+// at most 66 bytes); the search takes 66 bytes from there.
+constexpr int kMapSearchSize = 66;
+int findMapBlockBySignature(const QByteArray& image);
+// The map sent when the image holds none: G, W, V, F, T, C and four K
+// entries, each with count 0, function 0x10 and the type's first register.
+QByteArray fallbackMapBlock();
+
 QByteArray mapFrame(uint8_t slave, const QByteArray& mapBlock60);
 QByteArray startFrame(uint8_t slave, uint32_t imageSize);
 QByteArray fragmentFrame(uint8_t slave, uint16_t index, const QByteArray& bytes);

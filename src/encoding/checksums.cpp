@@ -21,7 +21,7 @@ constexpr std::array<Register, 256> reflectedTable(Register polynomial)
 }
 
 constexpr auto kCrc32Table = reflectedTable<uint32_t>(0xEDB88320u);
-constexpr auto kCrc16Table = reflectedTable<uint16_t>(0xA001u);
+
 
 template <typename Register, std::size_t N>
 Register runReflected(const std::array<Register, N>& table, Register reg, const char* data, qsizetype size)
@@ -32,6 +32,8 @@ Register runReflected(const std::array<Register, N>& table, Register reg, const 
 }
 
 } // namespace
+
+const std::array<uint16_t, 256> crc16Modbus_table = reflectedTable<uint16_t>(0xA001u);
 
 uint32_t crc32(const char* data, qsizetype size)
 {
@@ -45,7 +47,7 @@ uint16_t crc16Modbus(const char* data, qsizetype size)
 
 uint16_t crc16ModbusUpdate(uint16_t crc, const char* data, qsizetype size)
 {
-    return runReflected<uint16_t>(kCrc16Table, crc, data, size);
+    return runReflected<uint16_t>(crc16Modbus_table, crc, data, size);
 }
 
 } // namespace encoding

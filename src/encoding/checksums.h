@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <array>
 #include <cstdint>
 
 // The two checks the tool writes and reads: the CRC-32 of the program image
@@ -19,6 +20,9 @@ inline uint32_t crc32(const QByteArray& data) { return crc32(data.constData(), d
 // XOR. "123456789" gives 0x4B37, no bytes give 0xFFFF. Its low byte goes
 // first on the wire.
 uint16_t crc16Modbus(const char* data, qsizetype size);
+// Its byte-at-a-time lookup table: entry i is the CRC of the single byte i
+// with the register started at 0 (entry 1 is 0xC0C1, entry 128 0xA001).
+extern const std::array<uint16_t, 256> crc16Modbus_table;
 inline uint16_t crc16Modbus(const QByteArray& data) { return crc16Modbus(data.constData(), data.size()); }
 
 // The running form of crc16Modbus: start from kCrc16ModbusInitial and feed

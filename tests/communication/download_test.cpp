@@ -235,6 +235,17 @@ TEST(ControllerDownload, RecordOnlyRunCollectsEveryFrameWithoutAPort)
     ASSERT_TRUE(longMap.sequence.buildFrames());
     EXPECT_EQ(longMap.exchange.getRecordedFrames().first().mid(5), emptyMap());
 
+    // Bytes before the map that look like it are not sent for it: the map
+    // frame carries module 5 as the image's index places it.
+    ImageParts lookalike;
+    lookalike.modules[1] = hex("470005107530" "5700011088B8" "560002100FA0" "460003101194");
+    lookalike.modules[5] = emptyMap();
+    lookalike.modules[6] = hex("FFFF");
+    Download fooled;
+    fooled.sequence.setGlobalData(buildImage(lookalike));
+    ASSERT_TRUE(fooled.sequence.buildFrames());
+    EXPECT_EQ(fooled.exchange.getRecordedFrames().first().mid(5), emptyMap());
+
     Download empty;
     empty.sequence.setGlobalData({});
     EXPECT_FALSE(empty.sequence.buildFrames());

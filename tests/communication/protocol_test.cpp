@@ -25,6 +25,13 @@ TEST(ModbusChecksums, PublishedCheckValuesAndTables)
     // Fed in pieces, the running form gives the same value.
     const uint16_t firstPart = encoding::crc16ModbusUpdate(encoding::kCrc16ModbusInitial, digits.constData(), 4);
     EXPECT_EQ(encoding::crc16ModbusUpdate(firstPart, digits.constData() + 4, 5), 0x4B37);
+    const auto* digitBytes = reinterpret_cast<const unsigned char*>(digits.constData());
+    EXPECT_EQ(crc16_modbus_calc(digitBytes, 9), 0x4B37);
+    EXPECT_EQ(crc16_modbus_calc(digitBytes, 0), 0xFFFF);
+    EXPECT_EQ(crc16Modbus_table[0], 0x0000);
+    EXPECT_EQ(crc16Modbus_table[1], 0xC0C1);
+    EXPECT_EQ(crc16Modbus_table[128], 0xA001);
+    EXPECT_EQ(crc16Modbus_table[255], 0x4040);
     const unsigned char lrcInput[] = {0x01, 0x03, 0x00, 0x00, 0x00, 0x0A};
     EXPECT_EQ(verifyLRC(lrcInput, 6), 0xF2);
     EXPECT_EQ(verifyLRC(nullptr, 0), 0);
@@ -63,9 +70,38 @@ TEST(DownloadFrames, FormsOfTheProtocol)
     for (const Case& c : cases)
         EXPECT_EQ(c.frame.toHex(' '), c.expected.toHex(' ')) << c.name;
 
+    // The fallback map: G, W, V, F, T, C and four K entries, count 0.
+    const QByteArray fallback = PlcDownloadProtocol::fallbackMapBlock();
+    EXPECT_EQ(fallback.size(), 60);
+    EXPECT_EQ(fallback.mid(6, 6), hex("5700001088B8"));
+    EXPECT_EQ(fallback.right(6), hex("4B00001036B0"));
+
     const QByteArray map = PlcDownloadProtocol::mapFrame(1, QByteArray(60, '\x11'));
     EXPECT_EQ(map.size(), 65);
     EXPECT_EQ(map.left(5), hex("0170480005"));
+}
+
+TEST(DownloadFrames, MapBlockIsFoundByItsSignature)
+{
+    // Four entries of 6 bytes whose function codes (byte 3 of each) are
+    // 0x0F or 0x10, headed by a 'G'.
+    const QByteArray entries = hex("470000107530" "4200000F0FA0" "5700001088B8" "560000100FA0");
+    const QByteArray after(66, '\0');
+    struct Case {
+        const char* name;
+        QByteArray image;
+        int position;
+    };
+    const Case cases[] = {
+        {"after other bytes", hex("FF0100") + entries + after, 3},
+        {"at the start", entries + after, 0},
+        {"the first of two", hex("AA") + entries + entries + after, 1},
+        {"a G whose fourth entry writes no registers", hex("470000107530" "4200000F0FA0" "5700001088B8" "56000003") + after, -1},
+        {"66 bytes from the G reach the image end", QByteArray(10, '\0') + entries + QByteArray(66 - 24, '\0'), -1},
+        {"an image of 66 bytes", entries + QByteArray(66 - 24, '\0'), -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlcDownloadProtocol::findMapBlockBySignature(c.image), c.position) << c.name;
 }
 
 TEST(DownloadFrames, SerialReplyIsJudgedOnlyWhenWholeAndAcknowledging)
