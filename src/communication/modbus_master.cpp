@@ -25,12 +25,23 @@ QByteArray readFrame(uint8_t slave, uint8_t function, uint16_t start, uint16_t c
     return frame;
 }
 
+std::array<uint8_t, 256> tableHalf(bool lowByte)
+{
+    std::array<uint8_t, 256> half{};
+    for (size_t i = 0; i < half.size(); ++i)
+        half[i] = static_cast<uint8_t>(lowByte ? crc16Modbus_table[i] & 0xFF : crc16Modbus_table[i] >> 8);
+    return half;
+}
+
 QString hex2(int value)
 {
     return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0'));
 }
 
 } // namespace
+
+const std::array<uint8_t, 256> ModbusMaster::auchCRCHi = tableHalf(true);
+const std::array<uint8_t, 256> ModbusMaster::auchCRCLo = tableHalf(false);
 
 ModbusMaster::ModbusMaster(QObject* parent) : QObject(parent)
 {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <array>
 #include <cstdint>
 
 class SerialManager;
@@ -23,6 +24,13 @@ public:
 
     void bindSerialManager(SerialManager* manager);
     void unbindSerialManager();
+
+    // The byte tables of the serial line's table-driven CRC: with two 8-bit
+    // registers started at 0xFF, index = first ^ byte, first = second ^
+    // auchCRCHi[index], second = auchCRCLo[index]; the first is sent first.
+    // Both are the halves of the one CRC-16 table (encoding/checksums.h).
+    static const std::array<uint8_t, 256> auchCRCHi;
+    static const std::array<uint8_t, 256> auchCRCLo;
 
     static uint16_t calculateCRC(const uint8_t* bytes, int length);
     static void appendCRC(QByteArray& frame);

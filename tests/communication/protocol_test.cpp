@@ -32,6 +32,15 @@ TEST(ModbusChecksums, PublishedCheckValuesAndTables)
     EXPECT_EQ(crc16Modbus_table[1], 0xC0C1);
     EXPECT_EQ(crc16Modbus_table[128], 0xA001);
     EXPECT_EQ(crc16Modbus_table[255], 0x4040);
+    // The two byte tables of the master run the same CRC.
+    uint8_t first = 0xFF;
+    uint8_t second = 0xFF;
+    for (char byte : digits) {
+        const uint8_t index = first ^ static_cast<uint8_t>(byte);
+        first = second ^ ModbusMaster::auchCRCHi[index];
+        second = ModbusMaster::auchCRCLo[index];
+    }
+    EXPECT_EQ((second << 8) | first, 0x4B37);
     const unsigned char lrcInput[] = {0x01, 0x03, 0x00, 0x00, 0x00, 0x0A};
     EXPECT_EQ(verifyLRC(lrcInput, 6), 0xF2);
     EXPECT_EQ(verifyLRC(nullptr, 0), 0);
