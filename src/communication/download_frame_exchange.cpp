@@ -113,8 +113,7 @@ bool DownloadFrameExchange::sendCommandAndWaitSerial(const QByteArray& frame, in
             qDebug().noquote() << "发送的指令：" << toHexText(frame);
             qDebug().noquote() << "收到的响应：" << toHexText(m_lastReply);
         }
-        if (attempt < m_timing.serialAttempts)
-            QThread::msleep(static_cast<unsigned long>(m_timing.serialRetryPauseMs));
+        QThread::msleep(static_cast<unsigned long>(m_timing.serialRetryPauseMs));
     }
     qDebug() << "重试次数达到上限，发送失败";
     qDebug() << "超时步骤：" << m_stepName;
