@@ -163,6 +163,7 @@ void MainWindow::showNodeEditor(const std::shared_ptr<Node>& node)
     basicsLayout->addWidget(titleEdit);
     basicsLayout->addWidget(new QLabel(QStringLiteral("描述:"), basics));
     auto* descriptionEdit = new QPlainTextEdit(basics);
+    longtextfield::offerWholeText(descriptionEdit, userDialogs);
     longtextfield::show(descriptionEdit, content->getDescription());
     descriptionEdit->setPlaceholderText(QStringLiteral("节点描述"));
     descriptionEdit->setMaximumHeight(80);

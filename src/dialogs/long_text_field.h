@@ -2,9 +2,11 @@
 
 #include <QString>
 
+class QAbstractButton;
 class QPlainTextEdit;
 class QTextEdit;
 class QWidget;
+class UserDialogsHolder;
 
 // Texts of any length in text fields, tooltips and cells. Qt lays a
 // paragraph out in one piece, about a second per million characters and
@@ -12,7 +14,9 @@ class QWidget;
 // million characters stopped the window for minutes. A field shows at most
 // kFieldLength characters: a longer text shows a note of its length above
 // its beginning, read-only, and the field still stands for the whole text,
-// which nothing shortens unless the user replaces it.
+// which nothing shortens unless the user edits it. A field that offers its
+// whole text (offerWholeText) then has a button "编辑全文…" that opens the
+// whole text in a LongTextEditor, which edits a text of any length at once.
 namespace longtextfield {
 
 // The longest text a field shows and edits as it is (laid out in about a
@@ -35,6 +39,16 @@ QString textOf(const QTextEdit* field);
 QString textOf(const QPlainTextEdit* field);
 // Whether the field shows only the beginning of its text.
 bool showsBeginningOnly(const QWidget* field);
+
+// While `field` shows only the beginning of its text and was editable, a
+// button "编辑全文…" at its lower right opens the whole text in a dialog
+// "编辑全文" through `dialogs`, which must outlive the field; its 确定 shows
+// the edited text in the field (textChanged comes once), 取消 leaves the
+// field as it was.
+void offerWholeText(QTextEdit* field, const UserDialogsHolder& dialogs);
+void offerWholeText(QPlainTextEdit* field, const UserDialogsHolder& dialogs);
+// The button of a field that offers its whole text; null for other fields.
+QAbstractButton* wholeTextButton(const QWidget* field);
 
 // For a tooltip, a cell or a message: the text, or its first `length`
 // characters and a note of its whole length.

@@ -440,6 +440,7 @@ void QDMNodeContentWidget::setupBasicInfo()
     m_descriptionEdit = new QTextEdit;
     m_descriptionEdit->setMaximumHeight(80);
     m_descriptionEdit->setPlaceholderText(QStringLiteral("输入对象描述..."));
+    longtextfield::offerWholeText(m_descriptionEdit, m_dialogs);
     descriptionLayout->addWidget(m_descriptionEdit);
 
     auto* socketGroup = new QGroupBox(QStringLiteral("Socket配置"));

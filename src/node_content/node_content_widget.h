@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/user_dialogs.h"
 #include "graph/node_content_interface.h"
 #include "instruction_editor/editor_hooks.h"
 #include "node_model/node_content.h"
@@ -168,6 +169,9 @@ public:
     static void setMultiLineSelectionHint(SelectionHint hint);
     void showMultiLineSelectionHint(int lines);
     void editWholeNodeContent() { showEditDialog(); }
+    // What the panel's description field asks through, where it opens a
+    // long description whole; Qt's dialogs unless installed.
+    void setUserDialogs(std::shared_ptr<UserDialogs> dialogs) { m_dialogs.set(std::move(dialogs)); }
     // The dialog's fields that the getters read while the dialog is shown.
     void setEditDialogFields(QWidget* dialog, QLineEdit* title, QTextEdit* description, QTextEdit* program);
 
@@ -295,6 +299,7 @@ private:
     QTabWidget* m_tabWidget = nullptr;
     QLineEdit* m_titleEdit = nullptr;
     QTextEdit* m_descriptionEdit = nullptr;
+    UserDialogsHolder m_dialogs;
     QComboBox* m_nodeTypeCombo = nullptr;
     QLabel* m_inputCountLabel = nullptr;
     QLabel* m_outputCountLabel = nullptr;

@@ -526,6 +526,7 @@ QWidget* NodeEditDialog::buildInformationPage()
     m_descriptionEdit = new QTextEdit;
     m_descriptionEdit->setPlaceholderText(QStringLiteral("节点描述"));
     m_descriptionEdit->setMinimumHeight(60);
+    longtextfield::offerWholeText(m_descriptionEdit, m_dialogs);
     layout->addWidget(m_descriptionEdit, 1);
     auto* socketRow = new QHBoxLayout;
     socketRow->setContentsMargins(0, 4, 0, 0);

@@ -6,11 +6,14 @@
 #include "example_project.h"
 #include "window_fixture.h"
 
+#include "dialogs/long_text_editor.h"
 #include "dialogs/long_text_field.h"
 #include "node_content/node_content_widget.h"
 #include "node_editor/node_edit_dialog.h"
 #include "project_tree/project_manager.h"
 
+#include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,16 +25,26 @@
 
 namespace {
 
-class LongDescriptionTest : public WindowTest {
+// examples/conveyor.json whose first node, 传送带, has a description of
+// the given length, one paragraph, opened in the window.
+class LongDescriptionWindow : public WindowTest {
 protected:
-    void SetUp() override
+    void TearDown() override
     {
-        WindowTest::SetUp();
+        window.reset();
+        QDMNodeContentWidget::setEditDialogOpener({});
+        NodeEditDialog::setDefaultUserDialogs({});
+        WindowTest::TearDown();
+    }
+
+    void openWithDescription(qsizetype length)
+    {
         ASSERT_TRUE(dir.isValid());
-        description.reserve(kLength);
-        while (description.size() < kLength)
+        NodeEditDialog::setDefaultUserDialogs(dialogs);
+        description.reserve(length);
+        while (description.size() < length)
             description += S("传送带把工件送到分拣位，");
-        description.truncate(kLength);
+        description.truncate(length);
         QJsonObject project = exampleProject();
         editNode(project, 0, [this](QJsonObject& node) {
             QJsonObject content = node.value("Content").toObject();
@@ -47,12 +60,8 @@ protected:
         ASSERT_EQ(scene().getNodes().size(), 2);
         belt = scene().getNodes().first();
         ASSERT_EQ(belt->getTitle(), S("传送带"));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        QDMNodeContentWidget::setEditDialogOpener({});
-        WindowTest::TearDown();
+        QDMNodeContentWidget::of(*belt)->setUserDialogs(dialogs);
+        dialogs->asked.clear();
     }
 
     // The description of the first node as the project file holds it
@@ -72,6 +81,19 @@ protected:
         return project.value("nodes").toArray().at(0).toObject().value("Content").toObject().value("description").toString();
     }
 
+    QTemporaryDir dir;
+    QString description;
+    std::shared_ptr<Node> belt;
+};
+
+class LongDescriptionTest : public LongDescriptionWindow {
+protected:
+    void SetUp() override
+    {
+        LongDescriptionWindow::SetUp();
+        openWithDescription(kLength);
+    }
+
     static void expectBeginningShown(const QString& shown, const char* where)
     {
         EXPECT_LE(shown.size(), longtextfield::kFieldLength + 100) << where;
@@ -79,9 +101,6 @@ protected:
     }
 
     static constexpr qsizetype kLength = 1024 * 1024;
-    QTemporaryDir dir;
-    QString description;
-    std::shared_ptr<Node> belt;
 };
 
 TEST_F(LongDescriptionTest, EveryViewShowsWhatItCanAndTheNodeKeepsTheWholeText)
@@ -152,5 +171,155 @@ TEST_F(LongDescriptionTest, ADescriptionReplacedByAShortOneIsEditableAgain)
     EXPECT_EQ(content->panelDescriptionEdit()->toPlainText(), S("输送工件"));
     EXPECT_EQ(savedDescription(), S("输送工件"));
 }
+
+// Where the user edits the description, what they do there in the whole
+// text's editor, and the length of the description they find.
+enum class Place { Card, Dialog, Page };
+enum class Edit { ShortenAndCorrect, Clear };
+struct EditCase {
+    qsizetype length;
+    Place place;
+    Edit edit;
+};
+
+std::string nameOf(const EditCase& c)
+{
+    const char* places[] = {"Card", "Dialog", "Page"};
+    return std::string(places[int(c.place)]) + (c.edit == Edit::Clear ? "Clear" : "ShortenAndCorrect")
+        + std::to_string(c.length);
+}
+
+std::string caseName(const ::testing::TestParamInfo<EditCase>& info)
+{
+    return nameOf(info.param);
+}
+
+void PrintTo(const EditCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
+
+// A description longer than a field edits is edited whole through the
+// field's "编辑全文…" in each of the three places: corrected near its start
+// and shortened at its end, or cleared. The node, the dialog's undo step and
+// the saved file hold what the user typed.
+class LongDescriptionEditTest : public LongDescriptionWindow, public ::testing::WithParamInterface<EditCase> {
+protected:
+    // What the user makes of the text in the editor, with 确定.
+    void answerInEditor(Edit edit)
+    {
+        dialogs->dialogAnswers.push_back([edit](QDialog& dialog) {
+            auto* editor = dialog.findChild<LongTextEditor*>();
+            auto* box = dialog.findChild<QDialogButtonBox*>();
+            if (!editor || !box)
+                return int(QDialog::Rejected);
+            editor->setFocus();
+            if (edit == Edit::Clear) {
+                QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(editor, Qt::Key_Delete);
+            } else {
+                QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+                for (int i = 0; i < 3; ++i)
+                    QTest::keyClick(editor, Qt::Key_Right);
+                QTest::keyClick(editor, Qt::Key_Delete);
+                QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, S("皮"));
+                QApplication::sendEvent(editor, &typed);
+                QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClick(editor, Qt::Key_Backspace);
+            }
+            for (QAbstractButton* button : box->buttons())
+                if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                    button->click();
+            return dialog.result();
+        });
+    }
+    QString expected(Edit edit) const
+    {
+        if (edit == Edit::Clear)
+            return QString();
+        return description.left(3) + S("皮") + description.mid(4, description.size() - 5);
+    }
+    // The button of a field that shows only the beginning of its text.
+    static QAbstractButton* wholeTextButton(QWidget* field)
+    {
+        EXPECT_TRUE(longtextfield::showsBeginningOnly(field));
+        QAbstractButton* button = longtextfield::wholeTextButton(field);
+        EXPECT_TRUE(button && !button->isHidden());
+        return button;
+    }
+};
+
+TEST_P(LongDescriptionEditTest, TheUserEditsTheWholeDescription)
+{
+    const EditCase c = GetParam();
+    openWithDescription(c.length);
+    const QString typed = expected(c.edit);
+    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*belt);
+    ASSERT_NE(content, nullptr);
+    answerInEditor(c.edit);
+    switch (c.place) {
+    case Place::Card: {
+        QAbstractButton* button = wholeTextButton(content->panelDescriptionEdit());
+        ASSERT_NE(button, nullptr);
+        button->click();
+        break;
+    }
+    case Place::Dialog: {
+        content->showEditDialog();
+        NodeEditDialog* dialog = NodeEditDialog::existingFor(content);
+        ASSERT_NE(dialog, nullptr);
+        QAbstractButton* button = wholeTextButton(dialog->descriptionEdit());
+        ASSERT_NE(button, nullptr);
+        button->click();
+        EXPECT_EQ(longtextfield::textOf(dialog->descriptionEdit()), typed);
+        // The edit is one undo step of the dialog.
+        dialog->onUndoAction();
+        EXPECT_EQ(longtextfield::textOf(dialog->descriptionEdit()), description);
+        dialog->onRedoAction();
+        EXPECT_EQ(longtextfield::textOf(dialog->descriptionEdit()), typed);
+        dialog->okButton()->click();
+        QCoreApplication::processEvents();
+        break;
+    }
+    case Place::Page: {
+        window->showNodeEditor(belt);
+        auto* area = window->getNodeEditorPage()->findChild<QScrollArea*>("editorScrollArea");
+        ASSERT_NE(area, nullptr);
+        auto* field = area->widget()->findChild<QPlainTextEdit*>();
+        ASSERT_NE(field, nullptr);
+        QAbstractButton* button = wholeTextButton(field);
+        ASSERT_NE(button, nullptr);
+        button->click();
+        EXPECT_EQ(belt->content().description(), description) << "taken over only by 应用";
+        for (QPushButton* apply : window->getNodeEditorPage()->findChildren<QPushButton*>())
+            if (apply->text() == S("应用(&A)"))
+                apply->click();
+        break;
+    }
+    }
+    EXPECT_EQ(dialogs->asked, QStringList{S("dialog|编辑全文")});
+    EXPECT_EQ(belt->content().description().size(), typed.size());
+    EXPECT_TRUE(belt->content().description() == typed);
+    // The card shows what the node holds: the beginning under a note, or
+    // the text itself, editable, once it is short enough.
+    QTextEdit* card = content->panelDescriptionEdit();
+    EXPECT_EQ(longtextfield::textOf(card).size(), typed.size());
+    EXPECT_EQ(card->isReadOnly(), longtextfield::isTooLong(typed));
+    const QString saved = savedDescription();
+    EXPECT_EQ(saved.size(), typed.size());
+    EXPECT_TRUE(saved == typed);
+}
+
+std::vector<EditCase> editCases()
+{
+    std::vector<EditCase> cases;
+    for (const qsizetype length : {qsizetype(20001), qsizetype(25000), qsizetype(3 * 1024 * 1024)})
+        for (const Place place : {Place::Card, Place::Dialog, Place::Page})
+            for (const Edit edit : {Edit::ShortenAndCorrect, Edit::Clear})
+                cases.push_back({length, place, edit});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, LongDescriptionEditTest, ::testing::ValuesIn(editCases()), caseName);
 
 } // namespace

@@ -1,11 +1,21 @@
 // Texts too long for a text field: the field shows a note and the text's
 // beginning, read-only, and still stands for the whole text; a text that
 // fits is shown and edited as before; previews for tooltips and cells.
+#include "dialogs/long_text_editor.h"
 #include "dialogs/long_text_field.h"
+#include "support/scripted_user_dialogs.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -86,6 +96,84 @@ TYPED_TEST(LongTextFieldTest, TheBeginningKeepsACharacterOfTwoHalvesWhole)
     EXPECT_TRUE(shown.endsWith(whole.left(kFieldLength - 1)));
     EXPECT_FALSE(shown.back().isHighSurrogate());
     EXPECT_EQ(longtextfield::textOf(&field), whole);
+}
+
+// A field that offers its whole text: "编辑全文…" opens it in the editor,
+// and what the user makes of it there is the field's text after 确定.
+TYPED_TEST(LongTextFieldTest, TheWholeTextIsEditedInAnEditorOfItsOwn)
+{
+    auto dialogs = std::make_shared<ScriptedUserDialogs>();
+    UserDialogsHolder holder;
+    holder.set(dialogs);
+    TypeParam field;
+    field.resize(300, 80);
+    field.show();
+    QString read;
+    int changes = 0;
+    QObject::connect(&field, &TypeParam::textChanged, [&] {
+        read = longtextfield::textOf(&field);
+        ++changes;
+    });
+    const QString whole = textOfLength(25000);
+    longtextfield::show(&field, whole);
+    longtextfield::offerWholeText(&field, holder);
+    QAbstractButton* button = longtextfield::wholeTextButton(&field);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(field.rect().contains(button->geometry())) << "the button lies within the field";
+    const QString note =
+        QStringLiteral("（全文共 25000 个字符，过长，这里只显示开头 20000 个字符，点“编辑全文…”可修改全文；全文仍完整保存在项目中）");
+    EXPECT_TRUE(field.toPlainText().startsWith(note + '\n'));
+    EXPECT_EQ(field.toolTip(), note);
+
+    // The user's edit in the editor, ended with the given button.
+    const auto answer = [&dialogs](std::function<void(LongTextEditor&)> edit, QDialogButtonBox::ButtonRole role) {
+        dialogs->dialogAnswers.push_back([edit, role](QDialog& dialog) {
+            auto* editor = dialog.findChild<LongTextEditor*>();
+            if (!editor)
+                return int(QDialog::Rejected);
+            edit(*editor);
+            for (QAbstractButton* b : dialog.findChild<QDialogButtonBox*>()->buttons())
+                if (dialog.findChild<QDialogButtonBox*>()->buttonRole(b) == role)
+                    b->click();
+            return dialog.result();
+        });
+    };
+    QString shown;
+    answer([&shown](LongTextEditor& editor) {
+        shown = editor.text();
+        QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&editor, Qt::Key_Backspace);
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("改"));
+        QApplication::sendEvent(&editor, &typed);
+    }, QDialogButtonBox::AcceptRole);
+    changes = 0;
+    button->click();
+    EXPECT_EQ(dialogs->asked, QStringList{QStringLiteral("dialog|编辑全文")});
+    EXPECT_EQ(shown, whole);
+    const QString edited = whole.left(whole.size() - 1) + QStringLiteral("改");
+    EXPECT_EQ(longtextfield::textOf(&field), edited);
+    EXPECT_EQ(read, edited);
+    EXPECT_EQ(changes, 1);
+
+    // 取消 keeps the field's text.
+    answer([](LongTextEditor& editor) { editor.clear(); }, QDialogButtonBox::RejectRole);
+    button->click();
+    EXPECT_EQ(longtextfield::textOf(&field), edited);
+    EXPECT_EQ(changes, 1);
+
+    // Shortened to what the field edits, it is edited in the field again.
+    answer([](LongTextEditor& editor) { editor.setText(QStringLiteral("短")); }, QDialogButtonBox::AcceptRole);
+    button->click();
+    EXPECT_EQ(field.toPlainText(), QStringLiteral("短"));
+    EXPECT_FALSE(field.isReadOnly());
+    EXPECT_FALSE(button->isVisible());
+
+    // A read-only field offers nothing to edit.
+    field.setReadOnly(true);
+    longtextfield::show(&field, whole);
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_TRUE(field.toPlainText().contains(QStringLiteral("不能在此编辑")));
 }
 
 TEST(LongTextPreviewTest, LongTextsAreCutWithTheirLength)
