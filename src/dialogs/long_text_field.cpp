@@ -190,6 +190,11 @@ void offerIn(Field* field, const UserDialogsHolder& dialogs)
     auto* button = new QPushButton(QStringLiteral("编辑全文…"), field);
     button->setObjectName(QLatin1String(kButtonName));
     button->setCursor(Qt::ArrowCursor);
+    // It lies over the text: opaque, whatever the window's style sheet
+    // gives its buttons.
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: palette(button-text); background-color: palette(button); border: 1px solid palette(mid);"
+        " border-radius: 3px; padding: 2px 8px; } QPushButton:hover { background-color: palette(light); }"));
     button->hide();
     new ButtonPlacer(field, button);
     QObject::connect(button, &QPushButton::clicked, field, [field, &dialogs]() { editWholeText(field, dialogs); });
