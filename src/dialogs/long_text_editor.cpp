@@ -103,7 +103,8 @@ void LongTextEditor::setText(const QString& text)
     // that continue a line are marked, outside the undo steps.
     QStringList lines;
     QList<bool> continuing;
-    for (QStringView line : QStringView(withPlainLineEnds(text)).split(QLatin1Char('\n'))) {
+    const QString plain = withPlainLineEnds(text);
+    for (QStringView line : QStringView(plain).split(QLatin1Char('\n'))) {
         const QStringList pieces = piecesOf(line);
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             lines << pieces.at(i);
@@ -194,7 +195,8 @@ void LongTextEditor::insertPlain(const QString& text)
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     bool first = true;
-    for (QStringView line : QStringView(withPlainLineEnds(text)).split(QLatin1Char('\n'))) {
+    const QString plain = withPlainLineEnds(text);
+    for (QStringView line : QStringView(plain).split(QLatin1Char('\n'))) {
         const QStringList pieces = piecesOf(line);
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             if (!first)
