@@ -1059,20 +1059,25 @@ void QDMNodeContentWidget::updateConnectedObjects()
             outputs << describe(other, socket->id);
     m_model.rebuildObjects(inputs, outputs);
 
-    for (const ConnectedNode& c : outputs) {
-        PanelTable::Row row{{c.title, QStringLiteral("输出节点"), QStringLiteral("通过输出端口%1连接").arg(c.socketId)},
-                            {},
-                            {}};
-        for (auto it = c.states.cbegin(); it != c.states.cend(); ++it)
-            row.children.append({QStringLiteral("状态:"), it.key(), it.value()});
-        for (auto it = c.actions.cbegin(); it != c.actions.cend(); ++it)
-            row.children.append({QStringLiteral("动作:"), it.key(), it.value()});
-        m_objectRows.append(row);
-    }
+    for (const ConnectedNode& c : outputs)
+        m_objectRows.append(outputNodeRow(c));
 
     const auto objects = m_model.getObjects();
     for (auto it = objects.cbegin(); it != objects.cend(); ++it)
         spdlog::info("对象: {}, 类型: {}, 描述: {}", u8(it.key()), u8(it.value().first), u8(it.value().second));
+    if (DialogTables* dialog = dialogTablesToFollow(); dialog && dialogVisible())
+        dialog->showConnectedObjects(outputs);
+}
+
+PanelTable::Row QDMNodeContentWidget::outputNodeRow(const ConnectedNode& node)
+{
+    PanelTable::Row row{
+        {node.title, QStringLiteral("输出节点"), QStringLiteral("通过输出端口%1连接").arg(node.socketId)}, {}, {}};
+    for (auto it = node.states.cbegin(); it != node.states.cend(); ++it)
+        row.children.append({QStringLiteral("状态:"), it.key(), it.value()});
+    for (auto it = node.actions.cbegin(); it != node.actions.cend(); ++it)
+        row.children.append({QStringLiteral("动作:"), it.key(), it.value()});
+    return row;
 }
 
 // ---------------------------------------------------------------------------

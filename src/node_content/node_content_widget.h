@@ -101,8 +101,14 @@ public:
     QMap<QString, QPair<QString, QString>> getObjects() const { return m_model.getObjects(); }
     void addObject(const QString& name, const QString& type, const QString& description);
     void removeObject(const QString& name);
-    // Rebuilds the objects from the nodes wired to this node's sockets.
+    // Rebuilds the objects from the nodes wired to this node's sockets, the
+    // in-scene objects table, and the dialog's while the dialog is shown.
     void updateConnectedObjects() override;
+    // The row the objects tables show of a node wired to an output socket:
+    // its title, "输出节点" and the socket it is wired through, with a row
+    // per state ("状态:", name, description) and then one per action
+    // ("动作:", name, description) beneath, each in name order.
+    static PanelTable::Row outputNodeRow(const ConnectedNode& node);
 
     // Trigger flags.
     QMap<QString, bool> getStateTriggered() const { return m_model.getStateTriggered(); }
@@ -191,6 +197,10 @@ public:
         virtual void dropAction(const QString& name) = 0;
         // The first row of `from` becomes the row of `to` (its trigger boxes with it).
         virtual void renameAction(const QString& from, const QString& to, const QString& description) = 0;
+        // The objects were rebuilt from the wiring while the dialog is shown:
+        // the objects table shows them anew, with the nodes wired to the
+        // output sockets (`outputs`, in socket order) as the panel shows them.
+        virtual void showConnectedObjects(const QList<ConnectedNode>& outputs) = 0;
 
     protected:
         ~DialogTables() = default;

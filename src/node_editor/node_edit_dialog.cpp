@@ -11,6 +11,7 @@
 #include "instruction_editor/instruction_editor.h"
 #include "node_content/node_content_widget.h"
 #include "node_editor/code_text_edit.h"
+#include "node_editor/object_table.h"
 #include "node_editor/state_relations.h"
 #include "node_editor/target_checks.h"
 #include "node_editor/theme_box_action.h"
@@ -802,10 +803,8 @@ void NodeEditDialog::connectSignals()
             spdlog::info("切换到组合逻辑，已重置节点头");
         }
     });
-    const auto refreshObjects = [this]() {
-        m_content->updateConnectedObjects();
-        fillObjectTable();
-    };
+    // The rebuild refills the objects table while the dialog is shown.
+    const auto refreshObjects = [this]() { m_content->updateConnectedObjects(); };
     connect(m_dataTabs, &QTabWidget::currentChanged, this, [refreshObjects](int index) {
         spdlog::info("编辑对话框选项卡切换: index={}", index);
         if (index == 1) {
@@ -1040,14 +1039,12 @@ void NodeEditDialog::renameAction(const QString& from, const QString& to, const 
     addActionTriggerBoxes(row, to);
 }
 
-void NodeEditDialog::fillObjectTable()
+void NodeEditDialog::showConnectedObjects(const QList<ConnectedNode>& outputs)
 {
-    const QSignalBlocker blocker(m_objectsTable);
-    m_objectsTable->clear();
-    const auto objects = m_content->getObjects();
-    for (auto it = objects.cbegin(); it != objects.cend(); ++it)
-        newRow(m_objectsTable, {it.key(), it.value().first, it.value().second});
+    objecttable::showConnected(m_objectsTable, m_content->getObjects(), outputs);
 }
+
+void NodeEditDialog::fillObjectTable() { objecttable::showObjects(m_objectsTable, m_content->getObjects()); }
 
 void NodeEditDialog::renumber(QTreeWidget* table)
 {
@@ -1068,7 +1065,7 @@ NodeEditDialog::Fields NodeEditDialog::readFields() const
     f.properties = namedRows(m_propertiesTable, 0);
     f.states = namedRows(m_statesTable, 1);
     f.actions = namedRows(m_actionsTable, 1);
-    f.objects = namedRows(m_objectsTable, 0);
+    f.objects = objecttable::objectsOf(m_objectsTable);
     return f;
 }
 

@@ -294,6 +294,7 @@ private:
     void showAction(const QString& name, const QString& description) override;
     void dropAction(const QString& name) override;
     void renameAction(const QString& from, const QString& to, const QString& description) override;
+    void showConnectedObjects(const QList<ConnectedNode>& outputs) override;
     void fillObjectTable();
     void renumber(QTreeWidget* table);
 

@@ -400,16 +400,28 @@ void NodeContent::rebuildObjects(const QList<ConnectedNode>& inputs, const QList
     const auto add = [&objects](const ConnectedNode& node, const QString& type, const QString& description) {
         if (node.title.isEmpty())
             return;
-        objects.insert(QStringLiteral("节点::") + node.title, qMakePair(type, description));
+        objects.insert(nodeObjectName(node.title), qMakePair(type, description));
         for (auto it = node.states.cbegin(); it != node.states.cend(); ++it)
-            objects.insert(node.title + QStringLiteral("::状态::") + it.key(),
-                           qMakePair(QStringLiteral("状态"), it.value()));
+            objects.insert(stateObjectName(node.title, it.key()), qMakePair(QStringLiteral("状态"), it.value()));
     };
     for (const ConnectedNode& node : inputs)
         add(node, QStringLiteral("输入节点"), QStringLiteral("通过输入端口%1连接").arg(node.socketId));
     for (const ConnectedNode& node : outputs)
         add(node, QStringLiteral("输出节点"), QStringLiteral("通过输出端口%1连接").arg(node.socketId));
     assign(m_objects, objects);
+}
+
+QString NodeContent::nodeObjectName(const QString& title) { return QStringLiteral("节点::") + title; }
+
+QString NodeContent::stateObjectName(const QString& title, const QString& state)
+{
+    return title + QStringLiteral("::状态::") + state;
+}
+
+QString NodeContent::titleOfNodeObject(const QString& name)
+{
+    const QString prefix = nodeObjectName(QString());
+    return name.startsWith(prefix) ? name.mid(prefix.size()) : QString();
 }
 
 void NodeContent::setTrigger(QMap<QString, bool>& flags, const QString& name, bool triggered)

@@ -111,6 +111,12 @@ public:
     // Replaces all objects by those of the nodes wired to the input and
     // output sockets (inputs first, later entries win).
     void rebuildObjects(const QList<ConnectedNode>& inputs, const QList<ConnectedNode>& outputs);
+    // The names of a wired node's objects: the node's own ("节点::" + its
+    // title) and one per state (title + "::状态::" + the state's name).
+    static QString nodeObjectName(const QString& title);
+    static QString stateObjectName(const QString& title, const QString& state);
+    // The title in the name of a node's own object; empty for other names.
+    static QString titleOfNodeObject(const QString& name);
 
     // Trigger flags, for any name.
     QMap<QString, bool> getStateTriggered() const { return m_stateTriggered; }
