@@ -1,6 +1,7 @@
 #include "node_content/node_diagram_pane.h"
 
 #include "diagrams/mermaid_preview_widget.h"
+#include "dialogs/wrapping_row_layout.h"
 #include "node_content/node_content_widget.h"
 #include "language/program_flowchart.h"
 #include "node_content/state_diagram_view.h"
@@ -64,7 +65,10 @@ NodeDiagramPane::NodeDiagramPane(QDMNodeContentWidget* content, NodeDialogLocato
     m_preview = new MermaidPreviewWidget;
     m_preview->setStyleSheet(QString::fromUtf8(kPreviewStyle));
     layout->addWidget(m_preview, 1);
-    auto* buttons = new QHBoxLayout;
+    // Where the pane is narrower than the three buttons side by side (the
+    // panel beside the dialog's columns on a laptop screen), they go on
+    // further lines, each with its whole text, instead of being squeezed.
+    auto* buttons = new WrappingRowLayout;
     m_refreshButton = new QPushButton(QStringLiteral("🔄 刷新流程图"));
     m_copyButton = new QPushButton(QStringLiteral("📋 复制代码"));
     m_onlineButton = new QPushButton(QStringLiteral("🌐 在线预览"));
@@ -77,7 +81,6 @@ NodeDiagramPane::NodeDiagramPane(QDMNodeContentWidget* content, NodeDialogLocato
         button->setStyleSheet(style);
         buttons->addWidget(button);
     }
-    buttons->addStretch();
     layout->addLayout(buttons);
 
     connect(m_autoRefreshBox, &QCheckBox::stateChanged, this,

@@ -3,6 +3,7 @@
 #include "dialogs/focused_button_enter.h"
 #include "dialogs/long_text_field.h"
 #include "dialogs/user_dialogs.h"
+#include "dialogs/window_size.h"
 #include "encoding/instruction_encoder.h"
 #include "graph/node_encoder_source.h"
 #include "graph/node_editor_title_bar.h"
@@ -90,6 +91,18 @@ public:
         const int frame = 2 * frameWidth();
         return widget()->sizeHint() + QSize(frame, frame);
     }
+};
+
+// The right-hand tab widget asks for no more width than its minimum. Shown
+// beside the columns it takes the room they leave it, and the dialog widens
+// for it where its screen has room (fitWidthToRightPanel), so that the
+// instruction editor's column keeps the width its rows need; asking for its
+// pages' widths, it took half of what the columns lacked and the editor
+// scrolled sideways. Its pages make do with less: the diagram page's buttons
+// go on further lines.
+class RightPanelTabs : public QTabWidget {
+public:
+    QSize sizeHint() const override { return {minimumWidth(), QTabWidget::sizeHint().height()}; }
 };
 
 NodeEditDialog::CompileLocator& compileLocator()
@@ -407,6 +420,7 @@ void NodeEditDialog::buildWindow()
     bodyLayout->addWidget(buildToolBar());
 
     auto* main = new QWidget(this);
+    m_mainArea = main;
     auto* mainLayout = new QVBoxLayout(main);
     mainLayout->setContentsMargins(5, 5, 5, 5);
     auto* row = new QHBoxLayout;
@@ -745,7 +759,7 @@ QWidget* NodeEditDialog::buildCentreColumn()
 
 QWidget* NodeEditDialog::buildRightTabs()
 {
-    m_rightTabs = new QTabWidget;
+    m_rightTabs = new RightPanelTabs;
     m_rightTabs->setMinimumWidth(200);
     const QString titles[] = {QStringLiteral("数据编码"), QStringLiteral("流程图"), QStringLiteral("AI助手"),
                               QStringLiteral("注释")};
@@ -1729,9 +1743,33 @@ void NodeEditDialog::clearProgram()
 
 void NodeEditDialog::setRightPanelShown(bool shown)
 {
+    const bool wasShown = !m_rightTabs->isHidden();
     m_rightTabs->setVisible(shown);
     m_rightPanelAction->setText(shown ? QStringLiteral("◀▶ 右侧面板") : QStringLiteral("▶▶ 右侧面板"));
     spdlog::info(shown ? "右侧面板已显示" : "右侧面板已隐藏");
+    if (shown != wasShown)
+        fitWidthToRightPanel(shown);
+}
+
+void NodeEditDialog::fitWidthToRightPanel(bool shown)
+{
+    if (!isVisible() || isMaximized() || isFullScreen())
+        return;
+    if (!shown) {
+        if (m_widthsForPanel && width() == m_widthsForPanel->second)
+            resize(m_widthsForPanel->first, height());
+        m_widthsForPanel.reset();
+        return;
+    }
+    const int lacking = m_mainArea->sizeHint().width() - m_mainArea->width();
+    const int wanted = std::min(width() + lacking, window_size::limitFor(this).width());
+    if (lacking <= 0 || wanted <= width())
+        return;
+    m_widthsForPanel = std::make_pair(width(), wanted);
+    const QRect area = screen() ? screen()->availableGeometry() : QRect();
+    resize(wanted, height());
+    if (area.isValid() && frameGeometry().right() > area.right())
+        move(std::max(area.left(), x() - (frameGeometry().right() - area.right())), y());
 }
 
 QTextEdit* NodeEditDialog::programEdit() const { return m_programEdit; }

@@ -273,6 +273,12 @@ private:
     std::shared_ptr<Node> node() const;
     bool stateDiagram() const;
     void refreshWindowTitle();
+    // Shown, the right panel widens the dialog by what its columns then lack
+    // beside it, as far as the screen's available area allows, keeping the
+    // dialog on the screen; hidden again, it gives that width back unless
+    // the dialog was resized since. A maximised or full-screen dialog keeps
+    // its size.
+    void fitWidthToRightPanel(bool shown);
     void setBodyColors(const QColor& background, const QColor& title);
     UserDialogs& ask() const;
 
@@ -343,9 +349,12 @@ private:
     bool m_tableRebuilding = false;
     // Why the last write-back stored none of what the dialog shows.
     std::optional<Refusal> m_refusal;
+    // The width before and after the dialog widened for its right panel.
+    std::optional<std::pair<int, int>> m_widthsForPanel;
 
     NodeEditorTitleBar* m_titleBar = nullptr;
     QWidget* m_body = nullptr;
+    QWidget* m_mainArea = nullptr;   // the columns
     QToolBar* m_toolBar = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;

@@ -40,7 +40,9 @@ const char kButtonStyle[] =
 
 const QStringList kEncodingRow = {S("实时更新:"), S("启用"), S("手动更新"), S("<stretch>")};
 const QStringList kDiagramHeader = {S("Mermaid流程图预览:"), S("<stretch>"), S("自动刷新")};
-const QStringList kDiagramButtons = {S("🔄 刷新流程图"), S("📋 复制代码"), S("🌐 在线预览"), S("<stretch>")};
+// The buttons' row wraps where the pane is narrower than the three (its
+// lines start at the left, as the row's stretch had them).
+const QStringList kDiagramButtons = {S("🔄 刷新流程图"), S("📋 复制代码"), S("🌐 在线预览")};
 
 const std::string kRefreshStyle = QString::fromUtf8(kButtonStyle).arg("#27ae60", "#229954", "#1e8449").toStdString();
 const std::string kCopyStyle = QString::fromUtf8(kButtonStyle).arg("#3498db", "#2980b9", "#21618c").toStdString();

@@ -1,7 +1,6 @@
 #include "support/layout_row.h"
 
 #include <QAbstractButton>
-#include <QBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QWidget>
@@ -31,15 +30,15 @@ QString itemText(QLayoutItem* item)
     return QString::fromLatin1(widget->metaObject()->className());
 }
 
-const QBoxLayout* boxHolding(const QLayout* layout, const QWidget* widget)
+const QLayout* layoutHolding(const QLayout* layout, const QWidget* widget)
 {
     if (!layout)
         return nullptr;
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem* item = layout->itemAt(i);
         if (item->widget() == widget)
-            return qobject_cast<const QBoxLayout*>(layout);
-        if (const QBoxLayout* inner = boxHolding(item->layout(), widget))
+            return layout;
+        if (const QLayout* inner = layoutHolding(item->layout(), widget))
             return inner;
     }
     return nullptr;
@@ -49,10 +48,11 @@ const QBoxLayout* boxHolding(const QLayout* layout, const QWidget* widget)
 
 QStringList layoutRowOf(const QWidget* widget)
 {
-    const QBoxLayout* box = widget && widget->parentWidget() ? boxHolding(widget->parentWidget()->layout(), widget) : nullptr;
+    const QLayout* holder =
+        widget && widget->parentWidget() ? layoutHolding(widget->parentWidget()->layout(), widget) : nullptr;
     QStringList items;
-    for (int i = 0; box && i < box->count(); ++i)
-        items << itemText(box->itemAt(i));
+    for (int i = 0; holder && i < holder->count(); ++i)
+        items << itemText(holder->itemAt(i));
     return items;
 }
 

@@ -14,10 +14,12 @@
 #include "assistant/node_panel_checks.h"
 #include "graph/FlowChartScene.h"
 #include "graph/node_graphics_node.h"
+#include "instruction_editor/instruction_editor.h"
 #include "node_content/node_content_widget.h"
 #include "node_editor/node_edit_dialog.h"
 #include "support/case_name.h"
 #include "support/event_wait.h"
+#include "support/layout_row.h"
 #include "support/project_generator.h"
 #include "variable_dialogs/typed_variable_dialog.h"
 
@@ -551,6 +553,87 @@ INSTANTIATE_TEST_SUITE_P(
                                          LeftColumnView{"States", 1, 3, -1}, LeftColumnView{"Actions", 1, 4, -1}),
                        ::testing::Values(DialogSize::AsOpened, DialogSize::Minimum), ::testing::Bool()),
     dialogViewName);
+
+// ---- the node edit dialog's buttons beside its right panel ---------------------
+
+// The size the dialog opens at on a screen, here on the 1024 x 768 one, and
+// whether it must widen for its right panel.
+struct OpeningSize {
+    const char* screen;
+    QSize size;
+    bool widens;
+};
+
+void PrintTo(const OpeningSize& c, std::ostream* out) { testsupport::printCaseName(out, c.screen); }
+
+class NodeDialogBesideItsPanelTest : public SmallScreenWindowTest, public ::testing::WithParamInterface<OpeningSize> {};
+
+// With the right panel shown, the 流程图 page's buttons show their whole
+// texts (as wide as their texts and padding need) and lie in view, and so
+// do the buttons of both instruction editors beside it, without a sideways
+// scroll; the dialog, widened for the panel where it had to be, stays on
+// the screen and gives the width back when the panel is hidden.
+TEST_P(NodeDialogBesideItsPanelTest, ButtonsShowWholeAndInView)
+{
+    NodeEditDialog* dialog = openFirstNodesDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->resize(GetParam().size);
+    settle();
+    ASSERT_EQ(dialog->size(), GetParam().size);
+    dialog->rightPanelAction()->trigger();
+    settle();
+    ASSERT_TRUE(dialog->rightTabs()->isVisible());
+    EXPECT_EQ(dialog->width() > GetParam().size.width(), GetParam().widens) << dialog->width();
+    if (GetParam().widens) {
+        EXPECT_TRUE(kSmallScreen.contains(dialog->frameGeometry())) << placeOf(dialog->frameGeometry());
+    }
+
+    const auto expectWholeInView = [dialog](const QAbstractButton* button, const std::string& what) {
+        ASSERT_NE(button, nullptr) << what;
+        ASSERT_TRUE(button->isVisible()) << what;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << what << ": its text is cut";
+        const QRect place = rectIn(button, dialog);
+        EXPECT_TRUE(visibleArea(button, dialog).contains(place)) << what << " at " << placeOf(place) << " is out of view";
+    };
+    dialog->rightTabs()->setCurrentIndex(NodeEditDialog::DiagramPane);
+    settle();
+    for (const char* text : {"🔄 刷新流程图", "📋 复制代码", "🌐 在线预览"})
+        expectWholeInView(qobject_cast<QAbstractButton*>(
+                              testsupport::widgetShowing(dialog->rightPane(NodeEditDialog::DiagramPane), S(text))),
+                          text);
+
+    QDMNodeContentWidget* content = dialog->content();
+    const struct {
+        const char* tab;
+        InstructionEditor* editor;
+    } editors[] = {{"时序逻辑指令", content->getSequentialEditor()}, {"组合逻辑指令", content->getCombinationalEditor()}};
+    dialog->leftTabs()->setCurrentIndex(1);
+    dialog->dataTabs()->setCurrentIndex(0);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(editors[i].tab);
+        dialog->instructionTabs()->setCurrentIndex(i);
+        settle();
+        // The tool row's last buttons are the first a sideways scroll hides.
+        InstructionEditor* editor = editors[i].editor;
+        expectWholeInView(editor->insertModuleButton, "插入指令");
+        expectWholeInView(editor->renumberButton, "整理序号");
+        auto* column = qobject_cast<QAbstractScrollArea*>(editor->parentWidget()->parentWidget());
+        ASSERT_NE(column, nullptr);
+        EXPECT_FALSE(column->horizontalScrollBar()->isVisible()) << "the editor scrolls sideways";
+    }
+
+    dialog->rightPanelAction()->trigger();
+    settle();
+    EXPECT_EQ(dialog->size(), GetParam().size);
+    dialog->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NodeDialogBesideItsPanelTest,
+                         ::testing::Values(OpeningSize{"1024x768", QSize(819, 614), true},
+                                           OpeningSize{"1280x800", QSize(1024, 640), false}),
+                         [](const ::testing::TestParamInfo<OpeningSize>& info) {
+                             return std::string("OpenedOn") + info.param.screen;
+                         });
 
 // ---- the repair box ------------------------------------------------------------
 
