@@ -186,6 +186,16 @@ public:
     const plc_controller_config_t& config() const { return m_config; }
     QString errorText() const { return m_errorText; }
 
+    // The controller's accessors of its configuration tables (nothing here
+    // calls them): the two serial-interface records, the basic
+    // configuration, the system parameters, the per-node action fields, and
+    // a second image record that nothing fills.
+    plc_com_config_t* getComConfig() { return m_config.com.data(); }
+    plc_sfbasic_t* getSfBasic() { return &m_config.sfbasic; }
+    plc_sys_parm_t* getSysParm() { return &m_config.sys_parm; }
+    plc_node_actions_t* getNodeStates() { return m_config.node_actions.data(); }
+    plc_wk_data_t* getPlcData() { return &m_plcData; }
+
 private:
     bool fail(const char* format, ...);
     bool readResources(bool checkCrc);
@@ -201,6 +211,7 @@ private:
 
     plc_wk_data_t m_data;
     plc_controller_config_t m_config;
+    plc_wk_data_t m_plcData;
     QByteArray m_bytes;
     QString m_errorText;
 };
