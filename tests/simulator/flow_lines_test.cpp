@@ -51,4 +51,27 @@ TEST_F(FlowLines, AStoredOutputIsRestoredByTheFetch)
     EXPECT_EQ(banks().mb_get_Yreg(4), 1) << logText();
 }
 
+// A wait on another node's state that names a node outside 1-32 is never
+// satisfied, also under 非, which passes a wait whose own condition is false.
+TEST_F(FlowLines, AWaitOnANodeOutsideTheTableNeverPasses)
+{
+    struct Case {
+        const char* wait;
+        uint8_t passes;
+    };
+    const Case cases[] = {
+        {"L1_1[等待_对象_S5_状态3_100_B1_非]-->", 1},
+        {"L1_1[等待_对象_S40_状态3_100_B1_非]-->", 0},
+    };
+    for (const Case& c : cases) {
+        Project project;
+        project.addNode(1, QStringLiteral("等待"),
+                        program({QString::fromUtf8(c.wait), QStringLiteral("L1_2[触发_DO0.0_通]-->"),
+                                 QStringLiteral("L1_3[停止]-->")}));
+        load(project);
+        scans(10);
+        EXPECT_EQ(banks().mb_get_Yreg(0), c.passes) << c.wait << "\n" << logText();
+    }
+}
+
 } // namespace
