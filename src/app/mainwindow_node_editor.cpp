@@ -67,9 +67,11 @@ void MainWindow::installNodeEditor()
                                  if (auto* encoding = qobject_cast<NodeEncodingPane*>(pane))
                                      encoding->onDialogContentRebuilt();
                              },
-                             // The trigger flags are part of the node's header bytes.
+                             // The trigger flags are part of the node's header bytes;
+                             // with real-time update off they wait for 手动更新 like an edit.
                              [](QWidget* pane, QDMNodeContentWidget*) {
-                                 if (auto* encoding = qobject_cast<NodeEncodingPane*>(pane))
+                                 if (auto* encoding = qobject_cast<NodeEncodingPane*>(pane);
+                                     encoding && encoding->isRealTimeUpdateEnabled())
                                      encoding->updateNumericEncoding();
                              }});
     // The encoding rows of the program line under the cursor are marked.

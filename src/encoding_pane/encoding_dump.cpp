@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -44,7 +45,11 @@ QString EncodingDumpBuilder::numericCode(const QString& program, const std::shar
     return encoder.encodeProgramToNumeric(program, &m_numericCache);
 }
 
-QStringList codeListRows(const QString& numericCode)
+namespace {
+
+// The older forms' rows around their code rows; each code line that
+// survives the cleaning becomes the row `rowOf` makes of it.
+QStringList olderFormRows(const QString& numericCode, const std::function<QString(const QString&)>& rowOf)
 {
     const QString rule = QStringLiteral("// ================================");
     QStringList rows{rule,
@@ -57,9 +62,42 @@ QStringList codeListRows(const QString& numericCode)
                      QStringLiteral("// === 节点触发标志头部 ===")};
     for (const QString& part : numericCode.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         if (const QString line = cleanedNumericLine(part); !line.isEmpty())
-            rows << line;
+            rows << rowOf(line);
     rows << QString() << rule << QStringLiteral("// 指令指针表") << rule;
     return rows;
+}
+
+} // namespace
+
+QStringList codeListRows(const QString& numericCode)
+{
+    return olderFormRows(numericCode, [](const QString& line) { return line; });
+}
+
+QString binaryFormattedProgram(const QString& programText, const std::shared_ptr<Node>& node,
+                               const NodeContent* shown)
+{
+    if (programText.isEmpty())
+        return QString();
+    const QString nodeLabel =
+        node ? QStringLiteral("#%1(%2)").arg(QString::number(node->id), node->getTitle()) : QStringLiteral("未知节点");
+    spdlog::debug("[编码来源] getBinaryFormattedProgramCode 节点={}, 代码长度={}", nodeLabel.toStdString(),
+                  programText.size());
+    const QString program = node ? programToEncode(node->nodeType, programText) : programText;
+    InstructionEncoder encoder;
+    encoder.setNodeSource(sourceOf(node, program, shown));
+    const QString numeric = encoder.encodeProgramToNumeric(program);
+    if (numeric.isEmpty())
+        return QString();
+    // The bytes are the record writer's, as the image carries them.
+    int offset = 0;
+    return olderFormRows(numeric, [&encoder, &offset](const QString& line) {
+               const QByteArray bytes = encoder.encodeCSVLineToBinary(line);
+               const QString row = encodingDataRow(bytes, offset, line);
+               offset += int(bytes.size());
+               return row;
+           })
+        .join(QLatin1Char('\n'));
 }
 
 QString encodingDataRow(const QByteArray& bytes, int offset, const QString& numericLine)

@@ -61,6 +61,14 @@ private:
 // lines themselves and the pointer table's title.
 QStringList codeListRows(const QString& numericCode);
 
+// The older text form of a node's dump, one text: the same introduction,
+// a data row per numeric code line with offsets from 0 (no trigger header)
+// and the pointer table's title. A state-diagram node's program is encoded
+// as the program lines it stands for; empty when the program or its
+// numeric code is empty. A fresh encoder, no cache.
+QString binaryFormattedProgram(const QString& programText, const std::shared_ptr<Node>& node,
+                               const NodeContent* shown = nullptr);
+
 // "%1         // [Byte %2] CSV: %3": the bytes in upper-case hex, the offset
 // of the first byte, the numeric code line.
 QString encodingDataRow(const QByteArray& bytes, int offset, const QString& numericLine);

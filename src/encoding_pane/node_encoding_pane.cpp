@@ -136,8 +136,9 @@ NodeEncodingPane::NodeEncodingPane(QDMNodeContentWidget* content, NodeDialogLoca
 
 void NodeEncodingPane::connectToDialog()
 {
+    // The dialog's own cursor handler asks highlightCodeLine for the row of
+    // the line under the cursor.
     connect(widgets().program, &QTextEdit::textChanged, this, &NodeEncodingPane::onProgramCodeChanged);
-    connectProgramToCodeHighlight();
     if (widgets().rightTabs)
         widgets().rightTabs->installEventFilter(this);
 }
@@ -185,7 +186,7 @@ void NodeEncodingPane::onProgramCodeChanged()
 void NodeEncodingPane::updateNumericEncoding()
 {
     bind();
-    if (!widgets().program)
+    if (!widgets().program || !m_list)
         return;
     if (!widgets().rightTabs || !widgets().rightTabs->isVisible() || !tabZeroCurrent()) {
         m_dirty = true;
@@ -216,6 +217,8 @@ void NodeEncodingPane::updateNumericEncoding()
 
 void NodeEncodingPane::setEncodingData(const QString& text)
 {
+    if (!m_list)
+        return;
     m_dump = EncodingDump{};
     {
         const QSignalBlocker quiet(m_list);
@@ -330,7 +333,7 @@ void NodeEncodingPane::onShown()
 void NodeEncodingPane::refreshCodeList()
 {
     bind();
-    if (!widgets().program) {
+    if (!widgets().program || !m_list) {
         spdlog::warn("程序编辑器或编码列表控件未设置，无法刷新");
         return;
     }
@@ -369,10 +372,18 @@ void NodeEncodingPane::refreshCodeList()
     }
 }
 
+QString NodeEncodingPane::getBinaryFormattedProgramCode() const
+{
+    if (!m_content)
+        return QString();
+    const std::optional<NodeContent> shown = shownContent();
+    return binaryFormattedProgram(m_content->getProgramCode(), nodeOf(m_content), shown ? &*shown : nullptr);
+}
+
 void NodeEncodingPane::onDialogContentRebuilt()
 {
     bind();
-    {
+    if (m_list) {
         const QSignalBlocker quiet(m_list);
         m_list->clear();
         m_list->addItem(QStringLiteral("// 编码将在显示右侧面板时生成"));
@@ -389,7 +400,7 @@ void NodeEncodingPane::onDialogContentRebuilt()
 void NodeEncodingPane::enableCodeCorrespondence()
 {
     bind();
-    if (!widgets().program) {
+    if (!widgets().program || !m_list) {
         spdlog::warn("程序编辑器或编码列表控件未设置，无法启用对应关系");
         return;
     }
@@ -403,7 +414,7 @@ void NodeEncodingPane::enableCodeCorrespondence()
 void NodeEncodingPane::disableCodeCorrespondence()
 {
     bind();
-    if (!widgets().program) {
+    if (!widgets().program || !m_list) {
         spdlog::warn("程序编辑器或编码列表控件未设置，无法禁用对应关系");
         return;
     }
@@ -415,7 +426,7 @@ void NodeEncodingPane::disableCodeCorrespondence()
 
 void NodeEncodingPane::onCodeRowChanged(int row)
 {
-    if (row < 0 || !widgets().program)
+    if (row < 0 || !widgets().program || !m_list)
         return;
     if (QListWidgetItem* item = m_list->item(row); item && isNonTargetRow(item->text())) {
         spdlog::debug("编码列表选择注释/占位符行: {}，跳过程序跳转", item->text().toStdString());
@@ -426,11 +437,11 @@ void NodeEncodingPane::onCodeRowChanged(int row)
         spdlog::debug("编码列表选择变化（行{}），跳转到程序行: {}（偏移{}行）", row, line, row - line);
 }
 
+// The older link knows no pairing: row r stands for line r.
 void NodeEncodingPane::onCodeRowJump(int row)
 {
-    const int line = lineOfRow(row);
-    if (moveCursorToLine(line))
-        spdlog::debug("编码列表选择变化，跳转到程序行: {}", line);
+    if (moveCursorToLine(row))
+        spdlog::debug("编码列表选择变化，跳转到程序行: {}", row);
 }
 
 bool NodeEncodingPane::moveCursorToLine(int line)
@@ -444,7 +455,7 @@ bool NodeEncodingPane::moveCursorToLine(int line)
 void NodeEncodingPane::connectCodeToProgramJump()
 {
     bind();
-    if (!widgets().program) {
+    if (!widgets().program || !m_list) {
         spdlog::warn("程序编辑器或编码列表控件未设置，无法连接跳转信号");
         return;
     }
@@ -454,6 +465,10 @@ void NodeEncodingPane::connectCodeToProgramJump()
 
 void NodeEncodingPane::highlightCodeLine(int line)
 {
+    if (!m_list) {
+        spdlog::warn("编码列表控件未设置，无法高亮行 {}", line);
+        return;
+    }
     const int row = rowOfLine(line);
     if (row < 0 || row >= m_list->count())
         return;
@@ -466,9 +481,16 @@ void NodeEncodingPane::highlightCodeLine(int line)
     m_list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
 }
 
+void NodeEncodingPane::setCodeListWidget(QListWidget* list)
+{
+    m_list = list;
+    spdlog::info("设置编码列表控件: {}", list ? "有效" : "null");
+}
+
 void NodeEncodingPane::connectProgramToCodeHighlight()
 {
-    if (!widgets().program) {
+    bind();
+    if (!widgets().program || !m_list) {
         spdlog::warn("程序编辑器或编码列表控件未设置，无法连接高亮信号");
         return;
     }

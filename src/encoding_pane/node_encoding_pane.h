@@ -3,6 +3,7 @@
 #include "encoding_pane/encoding_dump.h"
 #include "node_content/node_dialog_binding.h"
 
+#include <QListWidget>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -12,7 +13,7 @@
 class QCheckBox;
 class QDMNodeContentWidget;
 class QLabel;
-class QListWidget;
+
 class QPushButton;
 
 // The "数据编码" page of a node's edit dialog: the node's program as the
@@ -61,13 +62,18 @@ public:
     void disableCodeCorrespondence();
     // Selects the row of a program line (0-based) and centres it.
     void highlightCodeLine(int line);
+    // Puts another list in the place of the pane's own (null leaves none).
+    void setCodeListWidget(QListWidget* list);
+    // The older text form of the dump (binaryFormattedProgram) of the
+    // program the dialog shows while it is open, else of the stored one.
+    QString getBinaryFormattedProgramCode() const;
     // Fills the list with the older, byte-less form of the dump; a state
     // diagram's repeated state ids are shown as warnings in the status label.
     void refreshCodeList();
     // Makes every cursor move of the program editor select its line's row.
     void connectProgramToCodeHighlight();
-    // Makes choosing a row move the program cursor to its line, whatever
-    // the correspondence switch says.
+    // Makes choosing row r move the program cursor to line r, whatever the
+    // correspondence switch says.
     void connectCodeToProgramJump();
 
     // The pairing of the last dump.
@@ -117,5 +123,5 @@ private:
     QLabel* m_status = nullptr;
     QCheckBox* m_realTimeBox = nullptr;
     QPushButton* m_manualButton = nullptr;
-    QListWidget* m_list = nullptr;
+    QPointer<QListWidget> m_list;
 };

@@ -474,9 +474,9 @@ QString LegacyProgramMigration::convertOldTriggerFormat(const QString& text)
                             "找到 {} 个旧格式触发指令，开始转换");
     // Each old word stands right before the closing bracket, so a text
     // without "_置位]" cannot hold the first form, and so on.
-    t = replaceInCode(t, triggerOldSet, QStringLiteral("\\1通\\2"), QStringLiteral("_置位]"));
-    t = replaceInCode(t, triggerOldReset, QStringLiteral("\\1断\\2"), QStringLiteral("_复位]"));
-    t = replaceInCode(t, triggerOldToggle, QStringLiteral("\\1取反\\2"), QStringLiteral("_翻转]"));
+    t = replaceInCode(t, triggerOldSet, QStringLiteral(R"(\1通\2)"), QStringLiteral("_置位]"));
+    t = replaceInCode(t, triggerOldReset, QStringLiteral(R"(\1断\2)"), QStringLiteral("_复位]"));
+    t = replaceInCode(t, triggerOldToggle, QStringLiteral(R"(\1取反\2)"), QStringLiteral("_翻转]"));
     return t;
 }
 

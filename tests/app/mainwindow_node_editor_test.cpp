@@ -197,6 +197,16 @@ TEST_F(MainWindowNodeEditorTest, TriggerFlagsReEncodeTheHeader)
     ASSERT_NE(box, nullptr);
     box->setChecked(!box->isChecked());
     EXPECT_TRUE(QTest::qWaitFor([&] { return rows() != before; }, testsupport::kEventWaitMs));
+
+    // With real-time update off a flag waits like an edit: the rows stay
+    // until the manual update.
+    pane->realTimeBox()->setChecked(false);
+    const QStringList held = rows();
+    box->setChecked(!box->isChecked());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows(), held);
+    pane->manualUpdateButton()->click();
+    EXPECT_EQ(rows(), before);
 }
 
 // A selection over several lines read at the cursor is shown in the dialog's

@@ -122,3 +122,36 @@ TEST_F(EncodingDumpTest, StateDiagramNodeShowsItsConvertedProgram)
     ASSERT_EQ(lines.outcome, EncodingDump::Outcome::Success);
     EXPECT_EQ(shown.rows, lines.rows);
 }
+
+// The older text form: the introduction under its shorter rule, the code
+// rows with offsets from 0 and the image's own bytes, no trigger header, the
+// pointer table's title; a state-diagram node shows its converted program.
+TEST_F(EncodingDumpTest, OlderTextFormHasTheImagesBytesFromOffsetZero)
+{
+    const QString second = QStringLiteral("L1_2[停止_时序停止]-->");
+    const QString a = numericOf(kStop);
+    const QString b = numericOf(second);
+    const QString rule = QStringLiteral("// ================================");
+    const QString expected = QStringList{rule,
+                                         QStringLiteral("// Binary Encoded Program Data (uint8_t format)"),
+                                         rule,
+                                         kIntro.at(3),
+                                         kIntro.at(4),
+                                         kIntro.at(5),
+                                         QString(),
+                                         QStringLiteral("// === 节点触发标志头部 ==="),
+                                         encodingDataRow(bytesOf(a), 0, a),
+                                         encodingDataRow(bytesOf(b), int(bytesOf(a).size()), b),
+                                         QString(),
+                                         rule,
+                                         QStringLiteral("// 指令指针表"),
+                                         rule}
+                                 .join(QLatin1Char('\n'));
+    EXPECT_EQ(binaryFormattedProgram(kStop + QStringLiteral("\n// 说明\n") + second, makeNode()), expected);
+
+    const QString diagram = QStringLiteral("L1_1 : 停止_时序停止\nL1_2 : 停止_时序停止\nL1_1 --> L1_2");
+    EXPECT_EQ(binaryFormattedProgram(diagram, makeNode(QStringLiteral("STATE_DIAGRAM"))), expected);
+
+    EXPECT_EQ(binaryFormattedProgram(QString(), makeNode()), QString());
+    EXPECT_EQ(binaryFormattedProgram(QStringLiteral("这不是指令"), makeNode()), QString());
+}

@@ -131,6 +131,8 @@ TEST_F(EncodingPaneTest, CursorLineSelectsItsOwnRow)
 {
     program->setPlainText(kProgram);
     showEncoded();
+    // The dialog asks for the row on every cursor move; this link does the same.
+    pane->connectProgramToCodeHighlight();
     const QStringList shown = rows();
     // Line 3 (after a comment and a blank line) is the second instruction row.
     program->setTextCursor(QTextCursor(program->document()->findBlockByNumber(3)));
@@ -220,14 +222,44 @@ TEST_F(EncodingPaneTest, RebuiltDialogWaitsForDisplay)
     EXPECT_EQ(status(), QStringLiteral("编码状态: 成功"));
 }
 
-TEST_F(EncodingPaneTest, JumpConnectionFollowsThePairing)
+// The older link pairs row r with line r, whatever the dump holds.
+TEST_F(EncodingPaneTest, JumpConnectionTakesRowForLine)
 {
     program->setPlainText(kProgram);
     showEncoded();
     pane->connectCodeToProgramJump();
     pane->connectCodeToProgramJump();
     testsupport::LogCapture log;
+    pane->encodingList()->setCurrentRow(2);
+    EXPECT_EQ(program->textCursor().blockNumber(), 2);
+    EXPECT_EQ(log.texts(QStringLiteral("debug")).filter(QStringLiteral("编码列表选择变化，跳转到程序行: 2")).size(), 1);
+    // A row past the program's last line leaves the cursor where it is.
     pane->encodingList()->setCurrentRow(pane->rowOfLine(3));
-    EXPECT_EQ(program->textCursor().blockNumber(), 3);
-    EXPECT_EQ(log.texts(QStringLiteral("debug")).filter(QStringLiteral("编码列表选择变化，跳转到程序行: 3")).size(), 1);
+    EXPECT_EQ(program->textCursor().blockNumber(), 2);
+}
+
+// Another list can take the place of the pane's own; without one the pane
+// fills nothing and links nothing.
+TEST_F(EncodingPaneTest, ReplacedListGetsTheRows)
+{
+    program->setPlainText(kProgram);
+    QListWidget other;
+    pane->setCodeListWidget(&other);
+    pane->setEncodingData(QStringLiteral("a\nb"));
+    EXPECT_EQ(other.count(), 2);
+    showEncoded();
+    EXPECT_GT(other.count(), 10);
+    pane->highlightCodeLine(3);
+    EXPECT_EQ(other.currentRow(), pane->rowOfLine(3));
+
+    pane->setCodeListWidget(nullptr);
+    testsupport::LogCapture log;
+    pane->highlightCodeLine(3);
+    EXPECT_TRUE(log.contains(QStringLiteral("编码列表控件未设置，无法高亮行 3")));
+    pane->setEncodingData(QStringLiteral("c"));
+    pane->updateNumericEncoding();
+    pane->refreshCodeList();
+    pane->enableCodeCorrespondence();
+    EXPECT_FALSE(pane->isCodeCorrespondenceEnabled());
+    EXPECT_GT(other.count(), 10);   // the old list keeps the last dump
 }
