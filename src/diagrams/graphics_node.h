@@ -40,9 +40,6 @@ public:
     bool isCollapsed() const { return collapsed; }
     const QList<GraphicsEdge*>& attachedEdges() const { return edges; }
 
-    QList<GraphicsNode*> children;     // every descendant, filled by the view
-    GraphicsNode* parentNode = nullptr;   // nearest enclosing composite with an item
-
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
@@ -75,6 +72,13 @@ private:
     QFont font;
     QList<GraphicsEdge*> edges;
     FlowchartRenderer* renderer;
+
+public:
+    // Filled by the view from the model's parent ids.
+    QList<GraphicsNode*> children;        // every descendant
+    GraphicsNode* parentNode = nullptr;   // nearest enclosing composite with an item
+
+private:
     bool movingChildren = false;
     QPointF lastPos;
     bool collapsed = false;

@@ -75,10 +75,12 @@ bool MermaidParser::parse(const QString& text, FlowchartModel& model)
 {
     model.clear();
     errorMessage.clear();
-    qCDebug(lcDiagrams) << "MermaidParser::parse input length" << text.size();
+    qCDebug(lcDiagrams) << "MermaidParser::parse input:" << text << "length:" << text.size();
 
     const QString unescaped = mermaid::replaceWrittenEscapes(text);
+    qCDebug(lcDiagrams) << "After escape processing:" << unescaped;
     QStringList pieces = unescaped.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    qCDebug(lcDiagrams) << "Pieces:" << pieces;
     if (pieces.isEmpty())
         return true;
 
@@ -102,6 +104,7 @@ bool MermaidParser::parse(const QString& text, FlowchartModel& model)
     }
     if (!pending.trimmed().isEmpty())
         statements.append(pending.trimmed());
+    qCDebug(lcDiagrams) << "Merged statements:" << statements;
 
     return parseFlowchart(statements, model);
 }
@@ -165,6 +168,7 @@ bool MermaidParser::parseChainedConnections(const QString& line, FlowchartModel&
             const QString nodePart = (overlapsPrevious ? line.mid(partStart)
                                                        : line.mid(partStart, occurrence.start - partStart))
                                          .trimmed();
+            qCDebug(lcDiagrams) << "  Node part:" << nodePart;
             if (nodePart.isEmpty()) {
                 errorMessage = QStringLiteral("Invalid connection syntax");
                 return false;
@@ -184,8 +188,11 @@ bool MermaidParser::parseChainedConnections(const QString& line, FlowchartModel&
                                   ? line.mid(occurrence.end, occurrences[i + 1].start - occurrence.end)
                                   : line.mid(occurrence.end))
                                  .trimmed();
+        qCDebug(lcDiagrams) << "  Target part:" << targetPart;
         QString label;
         takeLabel(targetPart, label);
+        if (!label.isEmpty())
+            qCDebug(lcDiagrams) << "  Label:" << label;
 
         int pos = 0;
         const QString targetId = extractNodeId(targetPart, pos);
