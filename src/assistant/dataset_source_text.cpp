@@ -2,12 +2,12 @@
 
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
-#include "language/motion_rules.h"
 #include "node_content/node_content_widget.h"
 #include "resources/base_actuator.h"
 #include "resources/base_component.h"
 #include "resources/base_sensor.h"
 #include "resources/resource_manager.h"
+#include "simulator/plc_axis_motion.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/variable_entry.h"
 #include "variables/variable_type_codes.h"
@@ -15,8 +15,6 @@
 #include <QJsonObject>
 #include <QTextStream>
 
-#include <algorithm>
-#include <limits>
 
 namespace dataset_text {
 
@@ -52,68 +50,17 @@ void collectAlias(const Device& device, const QString& signal, const QString& in
         into.append(IoAlias{index, alias});
 }
 
-// An axis setting of the configuration; steppers and bus axes spell some
-// keys in full, servos in short.
-uint32_t axisSetting(const BaseActuator& actuator, const char* key, const char* shortKey = nullptr)
-{
-    QString name = QString::fromLatin1(key);
-    if (shortKey && !actuator.getConfig().contains(name))
-        name = QString::fromLatin1(shortKey);
-    const qint64 value = actuator.getConfigValue(name, 0).toLongLong();
-    return uint32_t(std::clamp<qint64>(value, 0, std::numeric_limits<uint32_t>::max()));
-}
-
-AxisRecord axisRecordOf(const BaseActuator& actuator)
-{
-    AxisRecord axis;
-    axis.accTime = axisSetting(actuator, "accelerationTime", "accelTime");
-    axis.decTime = axisSetting(actuator, "decelerationTime", "decelTime");
-    axis.ratedSpeed = axisSetting(actuator, "speed");
-    axis.emergencyDec = axisSetting(actuator, "emergencyDeceleration", "emergencyDecel");
-    // As the controller takes them: a gear of 0 (or none set) is 1.
-    axis.gearNum = std::max<uint32_t>(axisSetting(actuator, "electronicGearNumerator"), 1);
-    axis.gearDen = std::max<uint32_t>(axisSetting(actuator, "electronicGearDenominator"), 1);
-    axis.backlash = axisSetting(actuator, "reverseGap");
-    axis.homeFast = axisSetting(actuator, "homingFastSpeed");
-    axis.homeSlow = axisSetting(actuator, "homingSlowSpeed");
-    return axis;
-}
-
 } // namespace
 
-std::array<AxisRecord, 4> axesOf(const QList<std::shared_ptr<BaseActuator>>& actuators)
+std::array<AxisRecord, 4> simulatorAxes()
 {
     std::array<AxisRecord, 4> axes{};
-    std::array<bool, 4> taken{};
-    int place = 0;
-    for (const std::shared_ptr<BaseActuator>& actuator : actuators) {
-        if (!actuator)
-            continue;
-        const ActuatorAxis kind = actuatorAxisOf(*actuator);
-        if (!isMotionActuator(kind))
-            continue;
-        ++place;
-        bool numbered = false;
-        const int number = kind.axisNumber.toInt(&numbered);
-        const int slot = (numbered && number >= 1 && number <= 4 ? number : place) - 1;
-        if (slot < 0 || slot >= 4 || taken[size_t(slot)])
-            continue;
-        taken[size_t(slot)] = true;
-        axes[size_t(slot)] = axisRecordOf(*actuator);
+    for (size_t i = 0; i < axes.size(); ++i) {
+        const Tessary::plc_axis_param_t& p = Tessary::g_axis_parm[i];
+        axes[i] = AxisRecord{p.acc_time,  p.dec_time,  p.run_speed,  p.home_acc_time, p.gear_num,
+                             p.gear_den,  p.backlash,  p.home_speed, p.creep_speed};
     }
     return axes;
-}
-
-std::array<AxisRecord, 4> registryAxes()
-{
-    ResourceManager* registry = ResourceManager::getInstance();
-    if (!registry)
-        return {};
-    QList<std::shared_ptr<BaseActuator>> actuators = registry->getAllActuators();
-    for (const std::shared_ptr<BaseComponent>& component : registry->getAllComponents())
-        if (component)
-            actuators += component->getActuators();
-    return axesOf(actuators);
 }
 
 QList<NodeSource> nodesOf(const std::shared_ptr<Scene>& scene)

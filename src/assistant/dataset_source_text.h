@@ -64,16 +64,9 @@ struct AxisRecord {
              homeFast = 0, homeSlow = 0;
 };
 
-// The axes 1 to 4 of the stepper, servo and EtherCAT actuators in list
-// order. An actuator fills the slot of its "axisNumber"; without a number
-// from 1 to 4 it takes the slot of its place among the motion actuators.
-// The first actuator of a slot wins; a setting it lacks reads 0, a
-// negative one 0, a larger one is capped at 2^32 - 1, and a gear numerator
-// or denominator of 0 reads 1.
-std::array<AxisRecord, 4> axesOf(const QList<std::shared_ptr<BaseActuator>>& actuators);
-// The same over the device registry: its actuators, then those of its
-// components.
-std::array<AxisRecord, 4> registryAxes();
+// The axes 1 to 4 as the simulator last handed them to its axes (its
+// process-wide table, all zero until a simulation starts).
+std::array<AxisRecord, 4> simulatorAxes();
 
 struct KnowledgeSource {
     QList<TypeRecord> types;

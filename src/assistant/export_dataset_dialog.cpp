@@ -419,7 +419,7 @@ QString ExportDatasetDialog::generateNodeDataText()
 
 QString ExportDatasetDialog::buildKnowledgePrompt() const
 {
-    return dataset_text::knowledgePromptText(dataset_text::collectKnowledge(dataset_text::registryAxes()));
+    return dataset_text::knowledgePromptText(dataset_text::collectKnowledge(dataset_text::simulatorAxes()));
 }
 
 // ---- generation ---------------------------------------------------------------------

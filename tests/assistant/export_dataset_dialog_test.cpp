@@ -10,8 +10,7 @@
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
-#include "resources/base_actuator.h"
-#include "resources/resource_manager.h"
+#include "simulator/plc_axis_motion.h"
 #include "support/case_name.h"
 #include "support/log_capture.h"
 #include "support/scripted_user_dialogs.h"
@@ -310,13 +309,16 @@ TEST_F(DatasetDialogTest, LevelOneSendsTheNodesWithTheKnowledgePromptAndStoresTh
     EXPECT_EQ(status(*dialog), S("✅ 一级需求生成成功（程序注解），共 22 字符（左侧已切换显示一级内容）"));
 }
 
-TEST_F(DatasetDialogTest, TheRequestCarriesTheWholePromptsAndTheAxesOfTheRegistry)
+TEST_F(DatasetDialogTest, TheRequestCarriesTheWholePromptsAndTheAxesOfTheSimulator)
 {
-    ResourceManager* registry = ResourceManager::getInstance();
-    registry->clear();
-    std::shared_ptr<BaseActuator> axis = BaseActuator::createActuator(BaseActuator::SERVO, S("x"), S("X轴"));
-    axis->setConfig(QJsonObject{{"axisNumber", 2}, {"speed", 800}, {"accelTime", 30}, {"decelTime", 40}});
-    registry->registerActuator(axis);
+    // The simulator's process-wide table, put back however the case ends.
+    struct Restore {
+        const std::array<Tessary::plc_axis_param_t, 4> saved = Tessary::g_axis_parm;
+        ~Restore() { Tessary::g_axis_parm = saved; }
+    } restore;
+    for (Tessary::plc_axis_param_t& axis : Tessary::g_axis_parm)
+        axis = Tessary::plc_axis_param_t{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Tessary::g_axis_parm[1] = Tessary::plc_axis_param_t{30, 40, 800, 0, 1, 1, 0, 0, 0};
     ChatServer server(QJsonArray{ChatServer::answer(S("第1步"))});
     ASSERT_TRUE(server.ok());
     auto dialog = makeDialog(scene);
@@ -324,7 +326,6 @@ TEST_F(DatasetDialogTest, TheRequestCarriesTheWholePromptsAndTheAxesOfTheRegistr
     const QString knowledge = dialog->buildKnowledgePrompt();
     const QString nodes = dialog->generateNodeDataText();
     button(*dialog, S("🤖 AI生成【一级需求】"))->click();
-    registry->clear();
 
     EXPECT_TRUE(knowledge.contains(S("五、轴配置：\n  - 轴2：额定速度=800，加速时间=30，减速时间=40，急停减速度=0，电子齿轮=1/1，"
                                      "回零快搜速度=0，回零慢搜速度=0，反向间隙=0\n")));

@@ -9,6 +9,7 @@
 #include "resources/base_component.h"
 #include "resources/base_sensor.h"
 #include "resources/resource_manager.h"
+#include "simulator/plc_axis_motion.h"
 #include "support/case_name.h"
 
 #include <QJsonArray>
@@ -231,66 +232,49 @@ TEST(DatasetTexts, KnowledgePromptWhole)
                   + kRule + S("\n"));
 }
 
-// ---- axes of the motion actuators ------------------------------------------------
+// ---- axes of the simulator ---------------------------------------------------------
 
-std::shared_ptr<BaseActuator> axisActuator(const char* id, BaseActuator::ActuatorType type, const char* signal,
-                                           const QJsonObject& config)
+// The simulator's process-wide axis table, put back after each case.
+class DatasetAxes : public ::testing::Test {
+protected:
+    void TearDown() override { Tessary::g_axis_parm = saved; }
+    const std::array<Tessary::plc_axis_param_t, 4> saved = Tessary::g_axis_parm;
+};
+
+TEST_F(DatasetAxes, TheKnowledgePromptListsTheAxesTheSimulatorRuns)
 {
-    std::shared_ptr<BaseActuator> actuator = BaseActuator::createActuator(type, S(id), S(id));
-    actuator->setConfig(config);
-    if (signal)
-        actuator->setParameter(QStringLiteral("plcSignalType"), S(signal));
-    return actuator;
-}
-
-const QJsonObject kStepper{{"axisNumber", 3},
-                           {"speed", 1200},
-                           {"accelerationTime", 80},
-                           {"decelerationTime", 90},
-                           {"emergencyDeceleration", 15},
-                           {"electronicGearNumerator", 4},
-                           {"electronicGearDenominator", 5},
-                           {"reverseGap", 2},
-                           {"homingFastSpeed", 2000},
-                           {"homingSlowSpeed", 300}};
-
-TEST(DatasetAxes, MotionActuatorsFillTheirAxisSlots)
-{
-    const auto axes = dataset_text::axesOf({
-        axisActuator("led", BaseActuator::LED, "DO", QJsonObject{{"axisNumber", 1}, {"speed", 9}}),
-        axisActuator("stepper", BaseActuator::MOTOR, "STEPPER", kStepper),
-        // A servo without an axis number takes its place among the motion
-        // actuators (the second); its settings use the short keys.
-        axisActuator("servo", BaseActuator::SERVO, nullptr,
-                     QJsonObject{{"speed", 700}, {"accelTime", 40}, {"decelTime", 50}, {"emergencyDecel", -5}}),
-        // Axis 3 is already taken by the stepper.
-        axisActuator("second", BaseActuator::MOTOR, "STEPPER", QJsonObject{{"axisNumber", 3}, {"speed", 1}}),
-    });
+    for (Tessary::plc_axis_param_t& axis : Tessary::g_axis_parm)
+        axis = Tessary::plc_axis_param_t{0, 0, 0, 0, 0, 0, 0, 0, 0};
     // acceleration, deceleration, rated speed, emergency deceleration, gear
     // numerator and denominator, backlash, homing fast and slow speed
-    using Fields = std::array<uint32_t, 9>;
-    auto fields = [](const dataset_text::AxisRecord& a) {
-        return Fields{a.accTime, a.decTime, a.ratedSpeed, a.emergencyDec, a.gearNum, a.gearDen, a.backlash, a.homeFast, a.homeSlow};
-    };
-    EXPECT_EQ(fields(axes[2]), (Fields{80, 90, 1200, 15, 4, 5, 2, 2000, 300}));
-    // A negative setting reads 0, no gear 1/1.
-    EXPECT_EQ(fields(axes[1]), (Fields{40, 50, 700, 0, 1, 1, 0, 0, 0}));
-    EXPECT_EQ(fields(axes[0]), Fields{}); // the LED drives no axis
-    EXPECT_EQ(fields(axes[3]), Fields{});
+    Tessary::g_axis_parm[2] = Tessary::plc_axis_param_t{80, 90, 1200, 15, 4, 5, 2, 2000, 300};
+    // A gear of 1/1 alone is a configured axis (the simulator writes every
+    // axis it starts, a zero gear as 1).
+    Tessary::g_axis_parm[3] = Tessary::plc_axis_param_t{0, 0, 0, 0, 1, 1, 0, 0, 0};
+    const QString text =
+        dataset_text::knowledgePromptText(dataset_text::collectKnowledge(dataset_text::simulatorAxes()));
+    EXPECT_TRUE(text.endsWith(S("五、轴配置：\n  - 轴3：额定速度=1200，加速时间=80，减速时间=90，急停减速度=15，电子齿轮=4/5，"
+                                "回零快搜速度=2000，回零慢搜速度=300，反向间隙=2\n"
+                                "  - 轴4：额定速度=0，加速时间=0，减速时间=0，急停减速度=0，电子齿轮=1/1，"
+                                "回零快搜速度=0，回零慢搜速度=0，反向间隙=0\n\n")
+                              + kRule + "\n"))
+        << text.right(300).toStdString();
 }
 
-TEST(DatasetAxes, TheKnowledgePromptListsTheRegistryAxes)
+TEST_F(DatasetAxes, BeforeASimulationTheAxisSectionIsItsHeadingOnly)
 {
+    for (Tessary::plc_axis_param_t& axis : Tessary::g_axis_parm)
+        axis = Tessary::plc_axis_param_t{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    // Devices in the registry are no axes the simulator runs.
     ResourceManager* registry = ResourceManager::getInstance();
     registry->clear();
-    registry->registerActuator(axisActuator("x", BaseActuator::MOTOR, "STEPPER", kStepper));
+    std::shared_ptr<BaseActuator> servo = BaseActuator::createActuator(BaseActuator::SERVO, S("x"), S("x"));
+    servo->setConfig(QJsonObject{{"axisNumber", 1}, {"speed", 800}});
+    registry->registerActuator(servo);
     const QString text =
-        dataset_text::knowledgePromptText(dataset_text::collectKnowledge(dataset_text::registryAxes()));
+        dataset_text::knowledgePromptText(dataset_text::collectKnowledge(dataset_text::simulatorAxes()));
     registry->clear();
-    EXPECT_TRUE(text.contains(S("五、轴配置：\n  - 轴3：额定速度=1200，加速时间=80，减速时间=90，急停减速度=15，电子齿轮=4/5，"
-                                "回零快搜速度=2000，回零慢搜速度=300，反向间隙=2\n\n")
-                              + kRule + "\n"))
-        << text.right(200).toStdString();
+    EXPECT_TRUE(text.endsWith(S("五、轴配置：\n\n") + kRule + "\n")) << text.right(200).toStdString();
 }
 
 // ---- IO aliases of the registry --------------------------------------------------
