@@ -209,7 +209,15 @@ QString AIChatManager::callClaude(const QString&)
 
 QString AIChatManager::callMockAI(const QString& message)
 {
+    spdlog::debug("Mock AI called with: {}", utf8(message));
+    if (mock_replies::asksForNodeAnalysis(message))
+        return analyzeNodeActionsAndFunctions(message);
     return mock_replies::reply(message, getCurrentContext());
+}
+
+QString AIChatManager::analyzeNodeActionsAndFunctions(const QString& text) const
+{
+    return mock_replies::nodeAnalysisReport(text);
 }
 
 void AIChatManager::onApiResponse(const QString& response)

@@ -102,6 +102,8 @@ private:
     QString callClaude(const QString& message);
     QString callLocalModel(const QString& message);
     QString callMockAI(const QString& message);
+    // The mock's report on a node description text.
+    QString analyzeNodeActionsAndFunctions(const QString& text) const;
     void post(const QUrl& url, const QByteArray& userAgent, const QByteArray& body);
     void releaseReply();
     void onDeepSeekFinished(QNetworkReply* reply);

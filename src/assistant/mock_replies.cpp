@@ -92,11 +92,15 @@ QString itemList(const QRegularExpression& item, const QString& text)
 
 } // namespace
 
+bool asksForNodeAnalysis(const QString& message)
+{
+    return has(message, QStringLiteral("分析节点动作需求与功能")) || has(message, QStringLiteral("分析当前节点的动作需求与功能"))
+        || (has(message, QStringLiteral("动作需求")) && has(message, QStringLiteral("功能")));
+}
+
 QString reply(const QString& message, const ProjectContext& context)
 {
-    spdlog::debug("Mock AI called with: {}", message.toStdString());
-    if (has(message, QStringLiteral("分析节点动作需求与功能")) || has(message, QStringLiteral("分析当前节点的动作需求与功能"))
-        || (has(message, QStringLiteral("动作需求")) && has(message, QStringLiteral("功能"))))
+    if (asksForNodeAnalysis(message))
         return nodeAnalysisReport(message);
     if (has(message, QStringLiteral("节点")) || has(message, QStringLiteral("node")))
         return countsReply(context);

@@ -8,6 +8,8 @@
 // the node analysis report read from a node description text.
 namespace mock_replies {
 
+// Whether the message asks for the node analysis report (the first rule).
+bool asksForNodeAnalysis(const QString& message);
 QString reply(const QString& message, const ProjectContext& context);
 QString nodeAnalysisReport(const QString& text);
 

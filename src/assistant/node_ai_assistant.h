@@ -68,6 +68,8 @@ public:
     const QList<QFrame*>& messageBubbles() const { return bubbles; }
     QList<QAction*> quickActions() const;
     bool isProcessing() const { return processing; }
+    // The ⚙️ button's settings dialog over the panel's service.
+    void showAISettings();
 
 signals:
     void codeGenerated(const QString& code);
@@ -79,7 +81,6 @@ public slots:
     void onMessageReceived(const ChatMessage& msg);
     void onError(const QString& error);
     void onProcessing(bool started);
-    void showAISettings();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
