@@ -431,7 +431,7 @@ QMap<QString, BitSignalInfo> signal_contract_generator::scanBitSignals(const QSt
     static const QRegularExpression doRe(QStringLiteral("(?<![A-Za-z0-9])DO(\\d+)\\.(\\d+)(?![0-9])"));
 
     QMap<QString, BitSignalInfo> bits;
-    const auto add = [&bits](const QString& name) {
+    const auto addBitSignal = [&bits](const QString& name) {
         if (bits.contains(name))
             return;
         QString kind;
@@ -457,7 +457,7 @@ QMap<QString, BitSignalInfo> signal_contract_generator::scanBitSignals(const QSt
             return;
         }
         for (qint64 k = lo; k <= hi; ++k)
-            add(nameOf(int(k)));
+            addBitSignal(nameOf(int(k)));
     };
 
     auto it = bRange.globalMatch(text);
@@ -475,12 +475,12 @@ QMap<QString, BitSignalInfo> signal_contract_generator::scanBitSignals(const QSt
     }
     it = bRe.globalMatch(text);
     while (it.hasNext())
-        add(QStringLiteral("B") + it.next().captured(1));
+        addBitSignal(QStringLiteral("B") + it.next().captured(1));
     for (const auto& [re, prefix] : {std::pair{&diRe, QStringLiteral("DI")}, std::pair{&doRe, QStringLiteral("DO")}}) {
         it = re->globalMatch(text);
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
-            add(prefix + m.captured(1) + QLatin1Char('.') + m.captured(2));
+            addBitSignal(prefix + m.captured(1) + QLatin1Char('.') + m.captured(2));
         }
     }
     return bits;
