@@ -15,8 +15,8 @@ ActionSignals ActionSignals::of(const QString& signalSegmentText)
         const QString id = entry.value(QStringLiteral("id")).toString();
         if (id.isEmpty())
             continue;
-        result.classes.insert(id, entry.value(QStringLiteral("signal_class")).toString());
-        result.ids.append(id);
+        result.signalClasses.insert(id, entry.value(QStringLiteral("signal_class")).toString());
+        result.signalIdList.append(id);
     }
     return result;
 }
@@ -232,7 +232,7 @@ void AnswerCheck::checkNodes(const QJsonArray& nodes, const QJsonObject& state)
         if (acts(m_tables.at(id.toString())) && !actionSegments.contains(id.toString()))
             actionSegments.append(id.toString());
     }
-    QSet<QString> covered;
+    QSet<QString> coveredSegments;
     for (const QJsonValue& value : nodes) {
         const QJsonObject node = value.toObject();
         const QString id = str(node, "id");
@@ -258,7 +258,7 @@ void AnswerCheck::checkNodes(const QJsonArray& nodes, const QJsonObject& state)
             else if (!stateSegments.contains(seg))
                 add(QStringLiteral("节点 %1 的 seg“%2”不属于本状态").arg(id, seg));
             else if (actionSegments.contains(seg))
-                covered.insert(seg);
+                coveredSegments.insert(seg);
         } else {
             add(QStringLiteral("节点 %1 的 node_type“%2”不合法，只能是 FlowStartNode / DeviceActionNode / FlowEndNode").arg(id, type));
         }
@@ -268,7 +268,7 @@ void AnswerCheck::checkNodes(const QJsonArray& nodes, const QJsonObject& state)
     if (m_ends == 0)
         add(QStringLiteral("至少要有一个 FlowEndNode"));
     for (const QString& seg : actionSegments)
-        if (!covered.contains(seg))
+        if (!coveredSegments.contains(seg))
             add(QStringLiteral("段 %1 的动作没有出现在流程里，请补上对应节点").arg(seg));
 }
 
@@ -372,7 +372,7 @@ QJsonObject flowObject(const QJsonObject& state, const QJsonArray& nodes, const 
     return flow;
 }
 
-QString tagOf(int index)
+QString stateTag(int index)
 {
     return QStringLiteral("s%1").arg(index + 1);
 }
@@ -384,12 +384,12 @@ StateBrief briefOf(const QJsonObject& state, const SegmentTables& tables, const 
     StateBrief brief;
     bool entryPhase = true;
     auto addName = [&brief](const QString& name) {
-        if (!name.isEmpty() && !brief.signalNames.contains(name))
-            brief.signalNames.append(name);
+        if (!name.isEmpty() && !brief.stateSignals.contains(name))
+            brief.stateSignals.append(name);
     };
     for (const QJsonValue& idValue : state.value(QStringLiteral("evidence_segments")).toArray()) {
         const QString id = idValue.toString();
-        if (!tables.segment.contains(id))
+        if (!tables.segmentIndex.contains(id))
             continue;
         QJsonObject record = tables.at(id);
         const bool segmentActs = acts(record);
@@ -399,7 +399,7 @@ StateBrief briefOf(const QJsonObject& state, const SegmentTables& tables, const 
             record.remove(QStringLiteral("on"));
         if (segmentActs)
             entryPhase = false;
-        brief.segmentRecords.append(record);
+        brief.stateSegmentRecords.append(record);
         const int eq = on.indexOf(QStringLiteral("=="));
         if (eq > 0)
             addName(on.left(eq).trimmed());
@@ -425,14 +425,14 @@ StateBrief briefOf(const QJsonObject& state, const SegmentTables& tables, const 
 QString prompt(const QJsonObject& state, const StateBrief& brief, const ActionSignals& signalTable)
 {
     QStringList signalLines;
-    for (const QString& name : brief.signalNames)
-        signalLines.append(QStringLiteral("  %1  class=%2").arg(name, signalTable.classes.value(name)));
-    const QString records = QString::fromUtf8(QJsonDocument(brief.segmentRecords).toJson(QJsonDocument::Compact));
+    for (const QString& name : brief.stateSignals)
+        signalLines.append(QStringLiteral("  %1  class=%2").arg(name, signalTable.signalClasses.value(name)));
+    const QString records = QString::fromUtf8(QJsonDocument(brief.stateSegmentRecords).toJson(QJsonDocument::Compact));
     return QStringLiteral("只分析状态“%1”的内部动作流程，不要涉及其他状态。角色 %2，说明：%3。\n")
                .arg(str(state, "name"), str(state, "role"), str(state, "description")) +
            QStringLiteral("本状态的驻留段（JSON）：\n") + records + QStringLiteral("\n本状态涉及的信号（id class）：\n") +
            signalLines.join(QLatin1Char('\n')) +
-           QStringLiteral("\n全部合法 signal_id（空格分隔，只能从这里引用，不许编）：\n") + signalTable.ids.join(QLatin1Char(' ')) +
+           QStringLiteral("\n全部合法 signal_id（空格分隔，只能从这里引用，不许编）：\n") + signalTable.signalIdList.join(QLatin1Char(' ')) +
            QStringLiteral(
                "\n规则：\n"
                "1) 每个动作步骤一个节点；节点只带 behavior_key，具体的信号操作写在 behaviors 里。\n"
@@ -464,7 +464,7 @@ QString prompt(const QJsonObject& state, const StateBrief& brief, const ActionSi
                "只输出这个 JSON 对象，不要任何解释文字。");
 }
 
-Checked check(const QJsonObject& answer, const QJsonObject& state, const ActionSignals& signalTable,
+Checked checkActionFlowAnswer(const QJsonObject& answer, const QJsonObject& state, const ActionSignals& signalTable,
               const SegmentTables& tables)
 {
     return AnswerCheck(signalTable, tables).run(answer, state);
@@ -472,7 +472,7 @@ Checked check(const QJsonObject& answer, const QJsonObject& state, const ActionS
 
 void Assembly::addAnswer(int index, const QJsonObject& state, const QJsonObject& answer)
 {
-    const QString tag = tagOf(index);
+    const QString tag = stateTag(index);
     QHash<QString, QString> behaviorIdByKey;
     static const char* const kBodyKeys[] = {"parameters", "effects", "completion"};
     for (const QJsonValue& value : answer.value(QStringLiteral("behaviors")).toArray()) {
@@ -528,7 +528,7 @@ void Assembly::addAnswer(int index, const QJsonObject& state, const QJsonObject&
 
 void Assembly::addTrivial(int index, const QJsonObject& state)
 {
-    const QString tag = tagOf(index);
+    const QString tag = stateTag(index);
     const QString start = QStringLiteral("node_%1_start").arg(tag);
     const QString end = QStringLiteral("node_%1_end").arg(tag);
     const QJsonArray nodes{

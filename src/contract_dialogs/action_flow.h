@@ -11,14 +11,14 @@
 // The signals of the signal segment that actions may name: id -> class
 // ("input_passive" marks a read-only input), in document order.
 struct ActionSignals {
-    QStringList ids;
-    QHash<QString, QString> classes;
+    QStringList signalIdList;
+    QHash<QString, QString> signalClasses;
 
     // From the signal tab's JSON text; anything else gives no signals.
     static ActionSignals of(const QString& signalSegmentText);
-    bool hasAny() const { return !ids.isEmpty(); }
-    bool known(const QString& id) const { return classes.contains(id); }
-    bool readOnly(const QString& id) const { return classes.value(id) == QStringLiteral("input_passive"); }
+    bool hasAny() const { return !signalIdList.isEmpty(); }
+    bool known(const QString& id) const { return signalClasses.contains(id); }
+    bool readOnly(const QString& id) const { return signalClasses.value(id) == QStringLiteral("input_passive"); }
 };
 
 // The third question of the merge, one state at a time: the state's action
@@ -28,8 +28,8 @@ namespace action_flow {
 
 // What the question shows the assistant of one state.
 struct StateBrief {
-    QJsonArray segmentRecords;   // the state's segments; "on" removed up to the first one that acts
-    QStringList signalNames;     // the signals its segments wait for or name
+    QJsonArray stateSegmentRecords;   // the state's segments; "on" removed up to the first one that acts
+    QStringList stateSignals;     // the signals its segments wait for or name
     bool hasActions = false;
 };
 
@@ -42,7 +42,7 @@ struct Checked {
 };
 
 // The reasons against one parsed answer, in the order the rules run.
-Checked check(const QJsonObject& answer, const QJsonObject& state, const ActionSignals& signalTable,
+Checked checkActionFlowAnswer(const QJsonObject& answer, const QJsonObject& state, const ActionSignals& signalTable,
               const SegmentTables& tables);
 
 // The document's behaviours and action flows, built state by state.

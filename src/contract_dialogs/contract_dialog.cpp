@@ -377,17 +377,17 @@ bool contract_dialog::askStatePartition(const SegmentTables& tables)
         flowDocument = state_partition::skeleton(verdict.states, evidence);
         acceptedStates = flowDocument.value(QStringLiteral("states")).toArray();
         stateLines = state_partition::stateLines(acceptedStates);
-        const QString initialId = state_partition::stateIdNamed(acceptedStates, verdict.initialStateName);
-        if (initialId.isEmpty()) {
+        const QString initialStateId = state_partition::stateIdNamed(acceptedStates, verdict.initialStateName);
+        if (initialStateId.isEmpty()) {
             userDialogs.get().warning(this, QStringLiteral("初始状态无法填写"),
                                       QStringLiteral("Q1 指名的上电初始状态“%1”在状态列表里找不到，无法填写 initial_state_id。")
                                           .arg(verdict.initialStateName));
             return false;
         }
-        flowDocument.insert(QStringLiteral("initial_state_id"), initialId);
+        flowDocument.insert(QStringLiteral("initial_state_id"), initialStateId);
         initialStateName = verdict.initialStateName;
         appendDialogue(QStringLiteral("\n═══ 初始状态（字段2）═══\ninitial_state_id = %1（%2，由 AI 读程序指出，程序校验存在性）")
-                           .arg(initialId, verdict.initialStateName));
+                           .arg(initialStateId, verdict.initialStateName));
         return true;
     }
     userDialogs.get().warning(this, QStringLiteral("Q1 失败"),
@@ -467,7 +467,7 @@ bool contract_dialog::askActionFlows(const SegmentTables& tables)
             if (!ok || !parsed.isObject()) {
                 checked.reasons.append(QStringLiteral("回复不是 JSON 对象"));
             } else {
-                checked = action_flow::check(parsed.object(), state, signalTable, tables);
+                checked = action_flow::checkActionFlowAnswer(parsed.object(), state, signalTable, tables);
                 if (!checked.debugLine.isEmpty())
                     appendDialogue(checked.debugLine);
             }

@@ -11,9 +11,9 @@ SegmentTables SegmentTables::of(const QJsonObject& evidence)
     for (const QJsonValue& value : evidence.value(QStringLiteral("segments")).toArray()) {
         const QJsonObject segment = value.toObject();
         const QString id = segment.value(QStringLiteral("seg")).toString();
-        tables.ids.insert(id);
-        tables.thread.insert(id, segment.value(QStringLiteral("th")).toString());
-        tables.segment.insert(id, segment);
+        tables.segmentIds.insert(id);
+        tables.segmentThread.insert(id, segment.value(QStringLiteral("th")).toString());
+        tables.segmentIndex.insert(id, segment);
     }
     return tables;
 }
@@ -69,7 +69,7 @@ QString readStates(const QJsonArray& entries, const SegmentTables& tables, QJson
         QStringList segments;
         for (const QJsonValue& seg : entry.value(QStringLiteral("segments")).toArray()) {
             const QString id = seg.toString();
-            if (!tables.ids.contains(id))
+            if (!tables.segmentIds.contains(id))
                 return QStringLiteral("状态 %1 引用了不存在的段：%2").arg(name, id);
             if (!segments.contains(id))
                 segments.append(id);
@@ -108,7 +108,7 @@ void checkCoverage(const QList<StInfo>& infos, const SegmentTables& tables, QStr
         for (const QString& id : info.segments)
             covered.insert(id);
     QStringList missing;
-    for (const QString& id : tables.ids)
+    for (const QString& id : tables.segmentIds)
         if (!covered.contains(id))
             missing.append(id);
     if (!missing.isEmpty())
@@ -132,7 +132,7 @@ void checkMutexGroups(const QList<StInfo>& infos, const QJsonObject& evidence, c
             QStringList values;
             for (auto it = threadsOfValue.cbegin(); it != threadsOfValue.cend(); ++it) {
                 for (const QString& id : info.segments) {
-                    if (it.value().contains(tables.thread.value(id))) {
+                    if (it.value().contains(tables.segmentThread.value(id))) {
                         values.append(QString::number(it.key()));
                         break;
                     }

@@ -10,12 +10,12 @@
 // The evidence segments as the merge dialogue looks them up, built once per
 // run from the evidence's "segments" in array order.
 struct SegmentTables {
-    QSet<QString> ids;
-    QHash<QString, QString> thread;        // seg -> th; a later segment replaces an earlier one
-    QHash<QString, QJsonObject> segment;   // seg -> the segment object
+    QSet<QString> segmentIds;
+    QHash<QString, QString> segmentThread;        // seg -> th; a later segment replaces an earlier one
+    QHash<QString, QJsonObject> segmentIndex;   // seg -> the segment object
 
     static SegmentTables of(const QJsonObject& evidence);
-    QJsonObject at(const QString& id) const { return segment.value(id); }
+    QJsonObject at(const QString& id) const { return segmentIndex.value(id); }
 };
 
 // The first question of the merge: the machine's working states, the

@@ -176,8 +176,8 @@ void TransitionSelection::fromLinks()
                 cand.waitSegment = w;
                 if (value == QStringLiteral("1")) {
                     cand.flag = s;
-                    cand.triggerThread = m_tables.thread.value(writer.value().first());
-                    cand.waitThread = m_tables.thread.value(w);
+                    cand.triggerThread = m_tables.segmentThread.value(writer.value().first());
+                    cand.waitThread = m_tables.segmentThread.value(w);
                 }
                 addCandidate(cand);
             }
@@ -340,7 +340,7 @@ QString TransitionSelection::readKeepAnswer(const QString& reply)
     const QJsonDocument document = contract_json::parseAiJson(reply, &ok);
     if (!ok || !document.isObject() || !document.object().contains(QStringLiteral("keep")))
         return QStringLiteral("上一版没有按格式输出 {\"keep\":[...]}");
-    m_kept.clear();
+    m_keptIndexes.clear();
     static const QRegularExpression indexRe(QStringLiteral("^c(\\d+)$"));
     QStringList badIds;
     const int n = m_candidates.size();
@@ -350,12 +350,12 @@ QString TransitionSelection::readKeepAnswer(const QString& reply)
         bool fits = false;
         const int k = m.hasMatch() ? m.captured(1).toInt(&fits) : 0;
         if (fits && k >= 1 && k <= n)
-            m_kept.insert(k - 1);
+            m_keptIndexes.insert(k - 1);
         else
             badIds.append(id);
     }
     if (!badIds.isEmpty()) {
-        m_kept.clear();
+        m_keptIndexes.clear();
         return QStringLiteral("保留了候选池里不存在的编号：%1（只有 c1~c%2）").arg(badIds.join(QStringLiteral("、"))).arg(n);
     }
     return QString();
@@ -421,10 +421,10 @@ void TransitionSelection::completePairs(QStringList* log)
             const Cand& cj = m_candidates.at(j);
             QString sig2;
             QString val2;
-            if (j == i || m_kept.contains(j) || cj.from != ci.from || !splitCondition(cj.condition, &sig2, &val2) ||
+            if (j == i || m_keptIndexes.contains(j) || cj.from != ci.from || !splitCondition(cj.condition, &sig2, &val2) ||
                 sig2 != sig || val2 == val || !owners.contains(cj.to))
                 continue;
-            m_kept.insert(j);
+            m_keptIndexes.insert(j);
             log->append(QStringLiteral("\n【配对补齐】%1 → %2 | %3（%4 的反方向，%1 → %5 | %6 已保留）")
                             .arg(cj.from, cj.to, cj.condition, sig, ci.to, ci.condition));
         }
@@ -448,10 +448,10 @@ void TransitionSelection::completeReturnTrips(QStringList* log)
             const Cand& cj = m_candidates.at(j);
             QString sig2;
             QString val2;
-            if (j == i || m_kept.contains(j) || cj.soleWriter || cj.from != ci.to || cj.to != ci.from ||
+            if (j == i || m_keptIndexes.contains(j) || cj.soleWriter || cj.from != ci.to || cj.to != ci.from ||
                 !splitCondition(cj.condition, &sig2, &val2) || sig2 != sig || val2 != opposite)
                 continue;
-            m_kept.insert(j);
+            m_keptIndexes.insert(j);
             log->append(QStringLiteral("\n【进出配对】%1 → %2 | %3 已保留，补上回程 %4 → %5 | %6")
                             .arg(ci.from, ci.to, ci.condition, cj.from, cj.to, cj.condition));
         }
@@ -463,7 +463,7 @@ void TransitionSelection::resolveForks(QStringList* log)
     QMap<QString, QList<int>> groups;
     for (int i = 0; i < m_candidates.size(); ++i) {
         const Cand& c = m_candidates.at(i);
-        if (isKept(i) && !m_dropped.contains(i) && !c.waitSegment.isEmpty())
+        if (isKept(i) && !m_droppedIndexes.contains(i) && !c.waitSegment.isEmpty())
             groups[c.from + QLatin1Char('|') + c.condition].append(i);
     }
     for (const QList<int>& members : groups) {
@@ -480,7 +480,7 @@ void TransitionSelection::resolveForks(QStringList* log)
         for (int e : members) {
             if (e == chosen)
                 continue;
-            m_dropped.insert(e);
+            m_droppedIndexes.insert(e);
             log->append(QStringLiteral("\n【分叉消解】%1 → %2 | %3 与 → %4 撞同一条件；只留带动作的 %5，删掉干等的 %6")
                             .arg(keep.from, keep.to, keep.condition, m_candidates.at(e).to, keep.waitSegment,
                                  m_candidates.at(e).waitSegment));
@@ -578,7 +578,7 @@ void TransitionSelection::addReachabilityFallback(QStringList* log)
             continue;
         for (int k = 0; k < m_candidates.size(); ++k) {
             const Cand& c = m_candidates.at(k);
-            if (m_dropped.contains(k) || m_kept.contains(k) || c.soleWriter || c.to != name || !reached.contains(c.from))
+            if (m_droppedIndexes.contains(k) || m_keptIndexes.contains(k) || c.soleWriter || c.to != name || !reached.contains(c.from))
                 continue;
             bool reverseExists = false;
             for (const QJsonValue& tv : m_transitions) {
@@ -604,12 +604,12 @@ QJsonArray TransitionSelection::complete(QStringList* log)
     m_transitions = QJsonArray();
     m_transitionKeys.clear();
     m_statesWithExits.clear();
-    m_dropped.clear();
+    m_droppedIndexes.clear();
     completePairs(log);
     completeReturnTrips(log);
     resolveForks(log);
     for (int i = 0; i < m_candidates.size(); ++i)
-        if (isKept(i) && !m_dropped.contains(i))
+        if (isKept(i) && !m_droppedIndexes.contains(i))
             addTransition(m_candidates.at(i).from, m_candidates.at(i).to, m_candidates.at(i).condition, log,
                           &m_candidates.at(i));
     addReturnsToIdle(log);

@@ -59,7 +59,7 @@ private:
     // Tells in `log` which waits of the condition are kept as text.
     void addTransition(const QString& from, const QString& to, const QString& condition, QStringList* log,
                        const Cand* source = nullptr);
-    bool isKept(int i) const { return m_kept.contains(i) || m_candidates.at(i).soleWriter; }
+    bool isKept(int i) const { return m_keptIndexes.contains(i) || m_candidates.at(i).soleWriter; }
     void completePairs(QStringList* log);
     void completeReturnTrips(QStringList* log);
     void resolveForks(QStringList* log);
@@ -79,8 +79,8 @@ private:
 
     QList<Cand> m_candidates;
     QSet<QString> m_candidateKeys;
-    QSet<int> m_kept;
-    QSet<int> m_dropped;
+    QSet<int> m_keptIndexes;
+    QSet<int> m_droppedIndexes;
 
     QJsonArray m_transitions;
     QSet<QString> m_transitionKeys;

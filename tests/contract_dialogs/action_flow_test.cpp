@@ -43,7 +43,7 @@ const char* const kWrite =
 QStringList reasonsOf(const QString& answer)
 {
     const SegmentTables tables = SegmentTables::of(kStateEvidence);
-    return action_flow::check(J(answer.toUtf8().constData()), kState, signalTable(), tables).reasons;
+    return action_flow::checkActionFlowAnswer(J(answer.toUtf8().constData()), kState, signalTable(), tables).reasons;
 }
 
 } // namespace
@@ -51,7 +51,7 @@ QStringList reasonsOf(const QString& answer)
 TEST(ActionFlowSignals, ReadsIdsAndClassesOfTheSignalSegment)
 {
     const ActionSignals table = signalTable();
-    EXPECT_EQ(table.ids, (QStringList{S("B9"), S("B10"), S("B11"), S("DI1"), S("DO1.2"), S("W58")}));
+    EXPECT_EQ(table.signalIdList, (QStringList{S("B9"), S("B10"), S("B11"), S("DI1"), S("DO1.2"), S("W58")}));
     EXPECT_TRUE(table.readOnly(S("DI1")));
     EXPECT_FALSE(table.readOnly(S("B11")));
     for (const char* text : {"", "不是 JSON", "[1]", R"({"signals":[{"id":""}]})"})
@@ -171,9 +171,9 @@ TEST(ActionFlowCheck, NodeEdgeAndReachabilityRules)
 TEST(ActionFlowCheck, ReachabilityWritesItsDebugLineOnlyWhenItRuns)
 {
     const SegmentTables tables = SegmentTables::of(kStateEvidence);
-    const action_flow::Checked ok = action_flow::check(J(flow(kWrite).toUtf8().constData()), kState, signalTable(), tables);
+    const action_flow::Checked ok = action_flow::checkActionFlowAnswer(J(flow(kWrite).toUtf8().constData()), kState, signalTable(), tables);
     EXPECT_EQ(ok.debugLine, S("【调试】start=n1 end=n9 nodes=4 bwd=4"));
-    EXPECT_TRUE(action_flow::check(QJsonObject(), kState, signalTable(), tables).debugLine.isEmpty());
+    EXPECT_TRUE(action_flow::checkActionFlowAnswer(QJsonObject(), kState, signalTable(), tables).debugLine.isEmpty());
 }
 
 TEST(ActionFlowQuestion, BriefListsEveryKindOfSignalTheActionsWrite)
@@ -183,7 +183,7 @@ TEST(ActionFlowQuestion, BriefListsEveryKindOfSignalTheActionsWrite)
     const QJsonObject state = J(R"({"id":"state_3","name":"调速","role":"running","evidence_segments":["S#1"]})");
     const ActionSignals table = ActionSignals::of(S(R"({"signals":[{"id":"B9"},{"id":"V5"},{"id":"Ao1"},{"id":"M2"}]})"));
     // Outputs and registers of every type count; a name inside a longer word does not.
-    EXPECT_EQ(action_flow::briefOf(state, tables, table).signalNames, (QStringList{S("B9"), S("V5"), S("Ao1"), S("M2")}));
+    EXPECT_EQ(action_flow::briefOf(state, tables, table).stateSignals, (QStringList{S("B9"), S("V5"), S("Ao1"), S("M2")}));
 }
 
 TEST(ActionFlowQuestion, BriefDropsEntryWaitsAndListsTheStateSignals)
@@ -191,13 +191,13 @@ TEST(ActionFlowQuestion, BriefDropsEntryWaitsAndListsTheStateSignals)
     const SegmentTables tables = SegmentTables::of(kStateEvidence);
     const action_flow::StateBrief brief = action_flow::briefOf(kState, tables, signalTable());
     EXPECT_TRUE(brief.hasActions);
-    ASSERT_EQ(brief.segmentRecords.size(), 3);
-    EXPECT_FALSE(brief.segmentRecords.at(0).toObject().contains(QStringLiteral("on")));
-    EXPECT_FALSE(brief.segmentRecords.at(1).toObject().contains(QStringLiteral("on")));
-    EXPECT_EQ(brief.segmentRecords.at(2).toObject().value(QStringLiteral("on")).toString(), S("X7==1"));
+    ASSERT_EQ(brief.stateSegmentRecords.size(), 3);
+    EXPECT_FALSE(brief.stateSegmentRecords.at(0).toObject().contains(QStringLiteral("on")));
+    EXPECT_FALSE(brief.stateSegmentRecords.at(1).toObject().contains(QStringLiteral("on")));
+    EXPECT_EQ(brief.stateSegmentRecords.at(2).toObject().value(QStringLiteral("on")).toString(), S("X7==1"));
     // waited objects are listed whether or not they are signals; names in
     // actions only when they are
-    EXPECT_EQ(brief.signalNames, (QStringList{S("DI1"), S("B9"), S("B10"), S("B11"), S("X7"), S("DO1.2")}));
+    EXPECT_EQ(brief.stateSignals, (QStringList{S("DI1"), S("B9"), S("B10"), S("B11"), S("X7"), S("DO1.2")}));
     const QString prompt = action_flow::prompt(kState, brief, signalTable());
     EXPECT_TRUE(prompt.startsWith(S("只分析状态“上料”的内部动作流程，不要涉及其他状态。角色 running，说明：送料。\n")));
     EXPECT_TRUE(prompt.contains(S("  DI1  class=input_passive\n  B9  class=internal_writable")));

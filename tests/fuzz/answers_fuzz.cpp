@@ -53,7 +53,7 @@ void contractChecks(const QString& answer)
         const QJsonObject state = good.states.at(i).toObject();
         action_flow::briefOf(state, tables, signalTable);
         const QJsonObject flow = parsed.object();
-        if (action_flow::check(flow, state, signalTable, tables).reasons.isEmpty()) {
+        if (action_flow::checkActionFlowAnswer(flow, state, signalTable, tables).reasons.isEmpty()) {
             action_flow::Assembly assembly;
             assembly.addAnswer(int(i), state, flow);
         }
