@@ -99,6 +99,11 @@ void MainWindow::installNodeEditor()
                                     : nullptr)
             encoding->showMultiLineSelectionHint(lines);
     });
+    // What the content hands its encoding pane reaches the pane of its open dialog.
+    QDMNodeContentWidget::setEncodingPaneLocator([](QDMNodeContentWidget* content) -> QDMNodeContentWidget::EncodingPaneCalls* {
+        NodeEditDialog* dialog = content ? NodeEditDialog::existingFor(content) : nullptr;
+        return dialog ? qobject_cast<NodeEncodingPane*>(dialog->rightPane(NodeEditDialog::EncodingPane)) : nullptr;
+    });
     // The dialog holds no main window: it asks for the first one alive.
     NodeEditDialog::setCompileLocator([]() -> NodeEditDialog::CompileCommand {
         for (QWidget* widget : QApplication::topLevelWidgets())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encoding_pane/encoding_dump.h"
+#include "node_content/node_content_widget.h"
 #include "node_content/node_dialog_binding.h"
 
 #include <QListWidget>
@@ -11,7 +12,6 @@
 #include <optional>
 
 class QCheckBox;
-class QDMNodeContentWidget;
 class QLabel;
 
 class QPushButton;
@@ -22,7 +22,7 @@ class QPushButton;
 // and catches up when shown. Program lines and list rows are linked: moving
 // the program cursor selects the line's row, and while the correspondence
 // is on, choosing a row moves the cursor to its line.
-class NodeEncodingPane : public QWidget {
+class NodeEncodingPane : public QWidget, public QDMNodeContentWidget::EncodingPaneCalls {
     Q_OBJECT
 
 public:
@@ -39,9 +39,9 @@ public:
 
     // Edits of the program, from the editor or from an insertion command.
     void onProgramCodeChanged();
-    void triggerProgramCodeUpdate() { onProgramCodeChanged(); }
+    void triggerProgramCodeUpdate() override { onProgramCodeChanged(); }
     // Shows an encoding text as it is, one row per line.
-    void setEncodingData(const QString& text);
+    void setEncodingData(const QString& text) override;
 
     bool isEncodingAreaVisible() const;
     bool isRealTimeUpdateEnabled() const;

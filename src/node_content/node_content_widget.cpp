@@ -53,6 +53,12 @@ QDMNodeContentWidget::SelectionHint& selectionHint()
     return hint;
 }
 
+QDMNodeContentWidget::EncodingPaneLocator& encodingPaneLocator()
+{
+    static QDMNodeContentWidget::EncodingPaneLocator locator;
+    return locator;
+}
+
 QDMNodeContentWidget::EditDialogOpener& editDialogOpener()
 {
     static QDMNodeContentWidget::EditDialogOpener opener;
@@ -776,6 +782,23 @@ void QDMNodeContentWidget::showMultiLineSelectionHint(int lines)
 {
     if (selectionHint())
         selectionHint()(this, lines);
+}
+
+void QDMNodeContentWidget::setEncodingPaneLocator(EncodingPaneLocator locator)
+{
+    encodingPaneLocator() = std::move(locator);
+}
+
+void QDMNodeContentWidget::triggerProgramCodeUpdate()
+{
+    if (EncodingPaneCalls* pane = encodingPaneLocator() ? encodingPaneLocator()(this) : nullptr)
+        pane->triggerProgramCodeUpdate();
+}
+
+void QDMNodeContentWidget::setEncodingData(const QString& text)
+{
+    if (EncodingPaneCalls* pane = encodingPaneLocator() ? encodingPaneLocator()(this) : nullptr)
+        pane->setEncodingData(text);
 }
 
 void QDMNodeContentWidget::showEditDialog()

@@ -174,6 +174,24 @@ public:
     using SelectionHint = std::function<void(QDMNodeContentWidget*, int lines)>;
     static void setMultiLineSelectionHint(SelectionHint hint);
     void showMultiLineSelectionHint(int lines);
+    // The encoding pane of the node's edit dialog, as far as the content
+    // and its callers use it. The pane lives in a higher layer, which
+    // installs where it is; without a dialog or a locator there is none.
+    class EncodingPaneCalls {
+    public:
+        // A program edit made outside the editor's typing (an insertion).
+        virtual void triggerProgramCodeUpdate() = 0;
+        // Shows an encoding text as it is, one row per line.
+        virtual void setEncodingData(const QString& text) = 0;
+
+    protected:
+        ~EncodingPaneCalls() = default;
+    };
+    using EncodingPaneLocator = std::function<EncodingPaneCalls*(QDMNodeContentWidget*)>;
+    static void setEncodingPaneLocator(EncodingPaneLocator locator);
+    // Both go to the dialog's encoding pane; without one they do nothing.
+    void triggerProgramCodeUpdate();
+    void setEncodingData(const QString& text);
     void editWholeNodeContent() { showEditDialog(); }
     // What the panel's description field asks through, where it opens a
     // long description whole; Qt's dialogs unless installed.

@@ -150,6 +150,33 @@ TEST_F(MainWindowNodeEditorTest, EncodingTabShowsTheNodesRows)
     EXPECT_EQ(pane->encodingList()->currentItem()->text(), dataRows().last());
 }
 
+// What the node content hands its encoding pane reaches the pane of its open
+// dialog; without a dialog it goes nowhere.
+TEST_F(MainWindowNodeEditorTest, ContentReachesTheEncodingPaneOfItsDialog)
+{
+    QDMNodeContentWidget* content = firstContent();
+    ASSERT_NE(content, nullptr);
+    content->setEncodingData(S("x"));   // no dialog yet: nothing to fill
+    content->triggerProgramCodeUpdate();
+    content->setProgramCode(S("L1_1[停止_时序停止]-->"));
+    NodeEditDialog* dialog = openDialog(content);
+    ASSERT_NE(dialog, nullptr);
+    auto* pane = qobject_cast<NodeEncodingPane*>(dialog->rightPane(NodeEditDialog::EncodingPane));
+    ASSERT_NE(pane, nullptr);
+
+    content->setEncodingData(S("a\n\nb"));
+    ASSERT_EQ(pane->encodingList()->count(), 3);
+    EXPECT_EQ(pane->encodingList()->item(2)->text(), S("b"));
+    EXPECT_EQ(pane->statusLabel()->text(), S("编码状态: 成功"));
+
+    dialog->setRightPanelShown(true);
+    QCoreApplication::processEvents();
+    dialog->rightTabs()->setCurrentIndex(NodeEditDialog::EncodingPane);
+    content->triggerProgramCodeUpdate();
+    EXPECT_EQ(pane->statusLabel()->text(), S("编码状态: 更新中..."));
+    EXPECT_TRUE(pane->refreshTimer()->isActive());
+}
+
 // The diagram tab draws the program as the flowchart text it makes of it.
 TEST_F(MainWindowNodeEditorTest, DiagramTabDrawsTheProgram)
 {
