@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/simulation_client.h"
 #include "app/insertion_commands.h"
 
 #include "app/default_devices.h"
@@ -62,6 +63,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow()
 {
+    delete simulationClient.data();
     spdlog::info("MainWindow delete sucess");
 }
 

@@ -297,6 +297,8 @@ public slots:
     void onModbusWriteCompleted(bool success, int bytesWritten);
     void onModbusErrorOccurred(const QString& error);
     void sendToSimulator();
+    // The window takes the client over and deletes it when it goes (or
+    // when another client takes its place).
     void setSimulationClient(SimulationClient* client);
 
     // The network download after the address dialog (mainwindow_deploy.cpp).
@@ -471,7 +473,8 @@ private:
     TypedVariableDialog* showVariablePage(TypedVariableDialog*& page, bool nodeMode);
     TypedVariableDialog* globalVariablePage = nullptr;
     TypedVariableDialog* nodeVariablePage = nullptr;
-    // Controller tools: the external simulator's client, if one is installed.
+    // Controller tools: the external simulator's client, if one is
+    // installed; owned by the window.
     QPointer<SimulationClient> simulationClient;
 
     // --- project tree (mainwindow_project_tree.cpp) ---

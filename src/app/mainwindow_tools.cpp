@@ -99,6 +99,8 @@ void MainWindow::onModbusErrorOccurred(const QString& error)
 
 void MainWindow::setSimulationClient(SimulationClient* client)
 {
+    if (simulationClient && simulationClient != client)
+        delete simulationClient.data();
     simulationClient = client;
 }
 

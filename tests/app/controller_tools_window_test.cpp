@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QSerialPort>
 #include <QTableWidget>
 #include <QTcpServer>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QtEndian>
+#include <memory>
 
 namespace {
 
@@ -183,11 +185,11 @@ TEST_F(ToolsWindowTest, TheWindowSendsItsProjectOnlyThroughAConnectedClient)
 
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    SimulationClient client;
-    ASSERT_TRUE(client.connectToSimulator("127.0.0.1", server.serverPort()));
+    auto client = std::make_unique<SimulationClient>();
+    ASSERT_TRUE(client->connectToSimulator("127.0.0.1", server.serverPort()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, testsupport::kEventWaitMs));
     QTcpSocket* socket = server.nextPendingConnection();
-    window->setSimulationClient(&client);
+    window->setSimulationClient(client.release());   // the window owns it
     log.clear();
     window->sendToSimulator();
     QByteArray received;
@@ -200,6 +202,20 @@ TEST_F(ToolsWindowTest, TheWindowSendsItsProjectOnlyThroughAConnectedClient)
     EXPECT_EQ(uint8_t(received.at(4)), SimulationClient::ProgramData);
     EXPECT_TRUE(log.containsPart(S("已发送程序数据到仿真器，数据大小: ")));
     EXPECT_TRUE(log.texts("warning").isEmpty());
+}
+
+TEST_F(ToolsWindowTest, TheWindowDeletesTheSimulatorClientItHolds)
+{
+    QPointer<SimulationClient> first = new SimulationClient;
+    window->setSimulationClient(first);
+    window->setSimulationClient(first);   // the same client again stays
+    EXPECT_FALSE(first.isNull());
+    QPointer<SimulationClient> second = new SimulationClient;
+    window->setSimulationClient(second);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_FALSE(second.isNull());
+    window.reset();
+    EXPECT_TRUE(second.isNull());
 }
 
 } // namespace

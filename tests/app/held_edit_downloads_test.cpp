@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <memory>
+
 namespace {
 
 // A jump to frame 0, which no frame of the thread carries: the dialog's
@@ -106,14 +108,14 @@ protected:
     void connectSimulator()
     {
         ASSERT_TRUE(simulatorPeer.listen());
-        ASSERT_TRUE(simulatorPeer.connect(simulation));
-        window->setSimulationClient(&simulation);
+        ASSERT_TRUE(simulatorPeer.connect(*simulation));
+        window->setSimulationClient(simulation.release());   // the window owns it
     }
 
     QTemporaryDir folder;
     QString projectPath;
     SimulatorPeer simulatorPeer;
-    SimulationClient simulation;
+    std::unique_ptr<SimulationClient> simulation = std::make_unique<SimulationClient>();
 };
 
 class HeldEditDownloadTest;

@@ -476,7 +476,7 @@ public:
         ASSERT_TRUE(simulation->connectToSimulator(S("127.0.0.1"), simulatorPeer.serverPort()));
         ASSERT_TRUE(simulatorPeer.waitForNewConnection(testsupport::kEventWaitMs));
         simulatorSocket = simulatorPeer.nextPendingConnection();
-        window->setSimulationClient(simulation.get());
+        window->setSimulationClient(simulation.release());   // the window owns it
     }
     // The payload of the one program packet the simulator peer received
     // (a 4-byte length, the packet type, the data).
