@@ -93,7 +93,7 @@ QLineEdit* registerEdit(QWidget* parent, const QString& placeholder)
 InterpolationPage::InterpolationPage(PageContext* context, QWidget* parent) : RecordPage(Interpolation, context, parent)
 {
     auto* layout = new QVBoxLayout(this);
-    buildBaseRow(layout, QStringLiteral("L"), 1, 1);
+    spaceLikeParameterGroup(buildBaseRow(layout, QStringLiteral("L"), 1, 1));
     QVBoxLayout* rows = nullptr;
     QGroupBox* group = parameterGroup(this, layout, QStringLiteral("插补参数"), &rows);
     modeCombo = combo(group, describedItems(Interpolation, QStringLiteral("mode")));
@@ -237,7 +237,7 @@ void InterpolationPage::apply(const InstructionRecord& record)
 EncodePage::EncodePage(PageContext* context, QWidget* parent) : RecordPage(Encode, context, parent)
 {
     auto* layout = new QVBoxLayout(this);
-    buildBaseRow(layout, QStringLiteral("L"), 1, 1);
+    spaceLikeParameterGroup(buildBaseRow(layout, QStringLiteral("L"), 1, 1));
     QVBoxLayout* rows = nullptr;
     QGroupBox* group = parameterGroup(this, layout, QStringLiteral("编码参数"), &rows);
     modeCombo = combo(group, describedItems(Encode, QStringLiteral("mode")));
@@ -316,7 +316,7 @@ void EncodePage::checkEncoder()
 FpgaPage::FpgaPage(PageContext* context, QWidget* parent) : RecordPage(Fpga, context, parent)
 {
     auto* layout = new QVBoxLayout(this);
-    buildBaseRow(layout, QStringLiteral("L"), 1, 1);
+    spaceLikeParameterGroup(buildBaseRow(layout, QStringLiteral("L"), 1, 1));
     QVBoxLayout* rows = nullptr;
     QGroupBox* group = parameterGroup(this, layout, QStringLiteral("FPGA 参数"), &rows);
     const QStringList modes = fpgaFamily().modeWords();

@@ -157,7 +157,7 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(8);
-    buildBaseRow(layout, QStringLiteral("L"), 1, 1);
+    spaceLikeParameterGroup(buildBaseRow(layout, QStringLiteral("L"), 1, 1));
     auto* group = new QGroupBox(QStringLiteral("运动参数"), this);
     auto* rows = new QVBoxLayout(group);
     rows->setContentsMargins(10, 10, 10, 10);

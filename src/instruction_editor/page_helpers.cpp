@@ -553,6 +553,12 @@ QComboBox* pageChoiceCombo(QWidget* parent, const QStringList& items)
     return combo;
 }
 
+void spaceLikeParameterGroup(QBoxLayout* layout)
+{
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
+}
+
 QHBoxLayout* addLabelledRow(QBoxLayout* into, const QString& label, QWidget* field, int labelWidth)
 {
     auto* row = new QHBoxLayout;

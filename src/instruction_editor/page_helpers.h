@@ -128,5 +128,7 @@ QString pageComboStyleSheet();
 QString registerEditStyleSheet();
 // A not editable combo with these items, the page combo look and strong focus.
 QComboBox* pageChoiceCombo(QWidget* parent, const QStringList& items);
+// Margins 10 and spacing 8: the axis pages' groups, their frame included.
+void spaceLikeParameterGroup(QBoxLayout* layout);
 // A row "label field" appended to the layout; labelWidth 0 leaves the label's own width.
 QHBoxLayout* addLabelledRow(QBoxLayout* into, const QString& label, QWidget* field, int labelWidth = 0);

@@ -181,7 +181,7 @@ RecordPage::RecordPage(int type, PageContext* context, QWidget* parent) : QWidge
 {
 }
 
-void RecordPage::buildBaseRow(QVBoxLayout* pageLayout, const QString& head, int sequence, int frame, bool withSequence)
+QVBoxLayout* RecordPage::buildBaseRow(QVBoxLayout* pageLayout, const QString& head, int sequence, int frame, bool withSequence)
 {
     auto* group = new QGroupBox(QStringLiteral("基础参数"), this);
     auto* rows = new QVBoxLayout(group);
@@ -218,6 +218,7 @@ void RecordPage::buildBaseRow(QVBoxLayout* pageLayout, const QString& head, int 
     rows->addLayout(first);
     rows->addLayout(second);
     pageLayout->addWidget(group);
+    return rows;
 }
 
 void RecordPage::registerField(const QString& key, QWidget* input)

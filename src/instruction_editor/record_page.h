@@ -76,8 +76,10 @@ signals:
 protected:
     // For the real pages: nothing is built yet.
     RecordPage(int type, PageContext* context, QWidget* parent);
-    // The group "基础参数" with its two rows, added to the page layout.
-    void buildBaseRow(QVBoxLayout* pageLayout, const QString& head, int sequence, int frame, bool withSequence = true);
+    // The group "基础参数" with its two rows, added to the page layout; the
+    // rows' layout is returned for pages that space the frame like their
+    // parameter group.
+    QVBoxLayout* buildBaseRow(QVBoxLayout* pageLayout, const QString& head, int sequence, int frame, bool withSequence = true);
     void registerField(const QString& key, QWidget* input);
     // The 跳转目标 and 选其他帧号 fields, under the keys of the jump target.
     void registerJumpTarget(const JumpTargetFields& fields);
