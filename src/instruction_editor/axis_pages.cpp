@@ -29,18 +29,11 @@
 
 namespace {
 
-const char* const kComboStyle =
-    "QComboBox {   border: 1px solid #ccc;   border-radius: 3px;   padding: 4px 8px;   min-width: 120px;}"
-    "QComboBox:focus {   border-color: #3498db;}";
-const char* const kRegisterEditStyle =
-    "QLineEdit {    background-color: #ffffff;    color: #333;    border: 1px solid #ccc;    padding: 2px 4px; }"
-    "QLineEdit[readOnly=\"true\"] {    background-color: #e0e0e0;    color: #333; }QLineEdit::placeholder {    color: #999; }";
-
 QComboBox* combo(QWidget* parent, const QStringList& items)
 {
     auto* c = new QComboBox(parent);
     c->addItems(items);
-    c->setStyleSheet(QString::fromUtf8(kComboStyle));
+    c->setStyleSheet(pageComboStyleSheet());
     c->setFocusPolicy(Qt::StrongFocus);
     return c;
 }
@@ -74,6 +67,7 @@ QPushButton* pickButton(QWidget* parent)
     auto* b = new QPushButton(QStringLiteral("选择变量"), parent);
     b->setFixedSize(80, 24);
     b->setToolTip(QStringLiteral("从当前节点变量中选择已配置的变量"));
+    b->setStyleSheet(smallButtonStyleSheet());
     return b;
 }
 
@@ -81,7 +75,7 @@ QLineEdit* registerEdit(QWidget* parent, const QString& placeholder)
 {
     auto* edit = new QLineEdit(parent);
     edit->setPlaceholderText(placeholder);
-    edit->setStyleSheet(QString::fromUtf8(kRegisterEditStyle));
+    edit->setStyleSheet(registerEditStyleSheet());
     edit->setFocusPolicy(Qt::StrongFocus);
     return edit;
 }
@@ -118,6 +112,7 @@ InterpolationPage::InterpolationPage(PageContext* context, QWidget* parent) : Re
     rows->addWidget(axisCountWidget);
     coordVarEdit = registerEdit(group, QStringLiteral("变量名或寄存器"));
     selectButton = pickButton(group);
+    selectButton->setStyleSheet(smallButtonStyleSheet() + QStringLiteral("QPushButton {   height: 20px;}"));
     row(rows, QStringLiteral("变量:"), coordVarEdit, 96)->addWidget(selectButton);
     coordinateRows = new QWidget(group);
     auto* coordinates = new QVBoxLayout(coordinateRows);
@@ -140,6 +135,7 @@ InterpolationPage::InterpolationPage(PageContext* context, QWidget* parent) : Re
     endValueEdit->setPlaceholderText(QStringLiteral("输入终止值"));
     endValueEdit->setMaximumWidth(130);
     arcMethodCombo = combo(group, describedItems(Interpolation, QStringLiteral("circleMethod")));
+    arcMethodCombo->setStyleSheet(compactFieldStyleSheet());
     arcMethodCombo->hide();
     endLine->addWidget(endValueLabel);
     endLine->addWidget(endValueEdit);
@@ -247,6 +243,7 @@ EncodePage::EncodePage(PageContext* context, QWidget* parent) : RecordPage(Encod
     row(rows, QStringLiteral("轴号:"), axisSpin);
     encoderEdit = new QLineEdit(QStringLiteral("E1"), group);
     encoderEdit->setMaximumWidth(80);
+    encoderEdit->setStyleSheet(compactFieldStyleSheet());
     encoderEdit->setFocusPolicy(Qt::StrongFocus);
     row(rows, QStringLiteral("编码器号:"), encoderEdit);
     axisRatioEdit = registerEdit(group, QStringLiteral("变量名或寄存器或正整数"));

@@ -15,13 +15,6 @@
 
 namespace {
 
-const char* const kComboStyle =
-    "QComboBox {   border: 1px solid #ccc;   border-radius: 3px;   padding: 4px 8px;   min-width: 120px;}"
-    "QComboBox:focus {   border-color: #3498db;}";
-const char* const kRegisterEditStyle =
-    "QLineEdit {    background-color: %1;    color: #333;    border: 1px solid #ccc;    padding: 2px 4px; }"
-    "QLineEdit[readOnly=\"true\"] {    background-color: #e0e0e0;    color: #333; }QLineEdit::placeholder {    color: #999; }";
-
 QWidget* container(QWidget* parent, QVBoxLayout** layout)
 {
     auto* w = new QWidget(parent);
@@ -46,7 +39,7 @@ QComboBox* combo(QWidget* parent, const QStringList& items, bool itemData = fals
     auto* c = new QComboBox(parent);
     for (const QString& item : items)
         itemData ? c->addItem(item, item) : c->addItem(item);
-    c->setStyleSheet(QString::fromUtf8(kComboStyle));
+    c->setStyleSheet(pageComboStyleSheet());
     c->setFocusPolicy(Qt::StrongFocus);
     return c;
 }
@@ -83,7 +76,7 @@ LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPa
         auto* edit = new QLineEdit(group);
         edit->setPlaceholderText(placeholder);
         edit->setReadOnly(false);
-        edit->setStyleSheet(QString::fromUtf8(kRegisterEditStyle).arg(QStringLiteral("#ffffff")));
+        edit->setStyleSheet(registerEditStyleSheet());
         auto* pick = new QPushButton(QStringLiteral("选择变量"), group);
         pick->setFixedSize(80, 24);
         row(into, label, edit)->addWidget(pick);
@@ -129,7 +122,7 @@ LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPa
     factorEdit = new QLineEdit(QStringLiteral("1"), group);
     factorEdit->setPlaceholderText(comb ? QStringLiteral("倍率通道") : QStringLiteral("请输入倍率*/通道"));
     if (comb)
-        factorEdit->setStyleSheet(QString::fromUtf8(kRegisterEditStyle).arg(QStringLiteral("#f0f0f0")));
+        factorEdit->setStyleSheet(registerEditStyleSheet(QStringLiteral("#f0f0f0")));
     row(function, comb ? QStringLiteral("倍率通道:") : QStringLiteral("倍率*/通道:"), factorEdit);
     functionCombo = combo(group, itemsOf(type, "function"));
     row(function, QStringLiteral("函数名:"), functionCombo);

@@ -26,23 +26,33 @@
 
 namespace {
 
-const char* const kComboStyle =
-    "QComboBox {   border: 1px solid #ccc;   border-radius: 3px;   padding: 4px 8px;   min-width: 120px;}"
-    "QComboBox:focus {   border-color: #3498db;}";
-const char* const kRegisterEditStyle =
-    "QLineEdit {    background-color: #ffffff;    color: #333;    border: 1px solid #ccc;    padding: 2px 4px; }"
-    "QLineEdit[readOnly=\"true\"] {    background-color: #e0e0e0;    color: #333; }QLineEdit::placeholder {    color: #999; }";
 const char* const kGreenButtonStyle =
-    "QPushButton { background-color: #27ae60; color: white; border: none; border-radius: 3px; padding: 6px 16px; }"
-    "QPushButton:hover { background-color: #2ecc71; }";
+    "QPushButton {   background-color: #4CAF50;   color: white;   border: none;   border-radius: 3px;   padding: 5px 10px;"
+    "   font-size: 11px;   height: 24px;}QPushButton:hover {   background-color: #45a049;}"
+    "QPushButton:focus {   outline: none;   border: 1px solid #3498db;}";
+const char* const kReadOnlyFieldStyle =
+    "QLineEdit {   background-color: #f0f0f0;   color: #333;   border: 1px solid #ccc;   border-radius: 3px;   padding: 4px 12px;"
+    "   font-size: 11px;}QLineEdit[readOnly=\"true\"] {   background-color: #e0e0e0;}";
+const char* const kSpinStyle =
+    "QSpinBox {   border: 1px solid #ccc;   border-radius: 3px;   padding: 4px;   font-size: 11px;}"
+    "QSpinBox:focus {   border-color: #3498db;}";
 
 // A combo of the page's description: its items, its default selected.
 QComboBox* describedCombo(QWidget* parent, const char* key)
 {
     QComboBox* combo = describedComboBox(Motion, QString::fromLatin1(key), parent);
-    combo->setStyleSheet(QString::fromUtf8(kComboStyle));
+    combo->setStyleSheet(pageComboStyleSheet());
     combo->setFocusPolicy(Qt::StrongFocus);
     return combo;
+}
+
+// The homing choices sit in a narrow row under the operation.
+void compactHomingCombo(QComboBox* combo)
+{
+    combo->setStyleSheet(compactFieldStyleSheet());
+    combo->setMinimumWidth(80);
+    combo->setMaximumWidth(200);
+    combo->setMaximumHeight(24);
 }
 
 QComboBox* darkCombo(QWidget* parent, const char* key)
@@ -114,7 +124,7 @@ RegisterRow registerRow(QWidget* parent, const QStringList& types, bool withMana
     line->addWidget(rowLabel(QStringLiteral("变量:"), 96));
     r.field = new QLineEdit(r.container);
     r.field->setPlaceholderText(QStringLiteral("变量名或寄存器"));
-    r.field->setStyleSheet(QString::fromUtf8(kRegisterEditStyle));
+    r.field->setStyleSheet(registerEditStyleSheet());
     line->addWidget(r.field);
     r.pickButton = new QPushButton(QStringLiteral("选择变量"), r.container);
     r.pickButton->setFixedSize(80, 24);
@@ -220,6 +230,7 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
     operationAxisEdit = axisEdit(modeWidgets[3], listHint);
     row(l, QStringLiteral("单/多轴轴号:"), operationAxisEdit);
     operationCombo = describedCombo(modeWidgets[3], "operation");
+    operationCombo->setStyleSheet(compactFieldStyleSheet());
     operationCombo->setMaximumWidth(180);
     row(l, QStringLiteral("操作:"), operationCombo);
     homingContainer = new QWidget(modeWidgets[3]);
@@ -227,11 +238,13 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
     homing->setContentsMargins(0, 0, 0, 0);
     homing->setSpacing(8);
     homingModeCombo = describedCombo(homingContainer, "homingMode");
+    compactHomingCombo(homingModeCombo);
     row(homing, QStringLiteral("操作模式:"), homingModeCombo);
     homingDirectionRow = new QWidget(homingContainer);
     auto* directionLine = new QHBoxLayout(homingDirectionRow);
     directionLine->setContentsMargins(0, 0, 0, 0);
     homingDirectionCombo = describedCombo(homingDirectionRow, "side");
+    compactHomingCombo(homingDirectionCombo);
     directionLine->addWidget(rowLabel(QStringLiteral("方向:")));
     directionLine->addWidget(homingDirectionCombo);
     directionLine->addStretch();
@@ -260,9 +273,11 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
     auto* ppEdit = new QLineEdit(QStringLiteral("PP模式"), modeWidgets[5]);
     ppEdit->setReadOnly(true);
     ppEdit->setFixedWidth(130);
+    ppEdit->setStyleSheet(QString::fromUtf8(kReadOnlyFieldStyle));
     row(l, QStringLiteral("电机控制模式:"), ppEdit);
     ecAxisSpin = spinBox(modeWidgets[5], "ecAxis");
     ecAxisSpin->setFixedWidth(130);
+    ecAxisSpin->setStyleSheet(QString::fromUtf8(kSpinStyle));
     row(l, QStringLiteral("轴号:"), ecAxisSpin);
     ecControlCombo = describedCombo(modeWidgets[5], "ecControlMode");
     row(l, QStringLiteral("控制模式:"), ecControlCombo);

@@ -536,11 +536,26 @@ QString pageComboStyleSheet()
         "QComboBox QAbstractItemView {   selection-background-color: #3498db;   selection-color: white;   font-size: 11px;}");
 }
 
-QString registerEditStyleSheet()
+QString registerEditStyleSheet(const QString& background)
 {
     return QStringLiteral(
-        "QLineEdit {    background-color: #ffffff;    color: #333;    border: 1px solid #ccc;    padding: 2px 4px; }"
-        "QLineEdit[readOnly=\"true\"] {    background-color: #e0e0e0;    color: #333; }QLineEdit::placeholder {    color: #999; }");
+               "QLineEdit {    background-color: %1;    color: #333;    border: 1px solid #ccc;    padding: 2px 4px; }"
+               "QLineEdit[readOnly=\"true\"] {    background-color: #e0e0e0;    color: #333; }QLineEdit::placeholder {    color: #999; }")
+        .arg(background);
+}
+
+QString compactFieldStyleSheet()
+{
+    return QStringLiteral(
+        "QComboBox, QLineEdit {   border: 1px solid #ccc;   border-radius: 3px;   padding: 1px 4px;   font-size: 11px;   height: 20px;}"
+        "QComboBox:focus, QLineEdit:focus {   border-color: #3498db;}");
+}
+
+QString smallButtonStyleSheet()
+{
+    return QStringLiteral(
+        "QPushButton {   border: 1px solid #ccc;   border-radius: 3px;   padding: 1px 4px;   background-color: #f0f0f0;   color: #333;}"
+        "QPushButton:hover {   background-color: #e0e0e0;}QPushButton:focus {   border-color: #3498db;}");
 }
 
 QComboBox* pageChoiceCombo(QWidget* parent, const QStringList& items)

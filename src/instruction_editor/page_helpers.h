@@ -125,7 +125,11 @@ class QBoxLayout;
 class QHBoxLayout;
 // The look of the parameter pages' choice combos and register line edits.
 QString pageComboStyleSheet();
-QString registerEditStyleSheet();
+QString registerEditStyleSheet(const QString& background = QStringLiteral("#ffffff"));
+// The compact look of the axis pages' small combos and fields.
+QString compactFieldStyleSheet();
+// The look of the small "选择变量" buttons beside a field.
+QString smallButtonStyleSheet();
 // A not editable combo with these items, the page combo look and strong focus.
 QComboBox* pageChoiceCombo(QWidget* parent, const QStringList& items);
 // Margins 10 and spacing 8: the axis pages' groups, their frame included.
