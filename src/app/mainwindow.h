@@ -21,6 +21,7 @@
 
 class AIChatManager;
 class AIChatWidget;
+enum class ProjectItemType : int;
 class GlobalInstructionSearchPanel;
 class Node;
 class Scene;
@@ -116,6 +117,10 @@ public:
     // Registers the sample machine's devices and gives the sample nodes
     // their references; no command of the window runs it.
     void createInitialGlobalResources();
+    // A sample machine on the canvas (a manipulator, a conveyor belt and a
+    // vision station, the first two joined), kept in the sample slots; no
+    // command of the window runs it.
+    void addDebugItems();
     static QString convertActuatorTypeString(const QString& plcType);
     static QString convertSensorTypeString(const QString& plcType);
 
@@ -264,6 +269,9 @@ public slots:
 
     // Node creation and navigation.
     void locateNode();
+    // The project tree's create request: a generic node, whatever kind and
+    // place the tree asked for.
+    void onRequestCreateNode(ProjectItemType type, const QPointF& position);
     void onRequestShowNodeInScene(const std::shared_ptr<Node>& node);
 
     // Node clipboard.
@@ -280,6 +288,9 @@ public slots:
     void onProjectStructureChanged();
     void onNodeTitleChanged(const QString& oldTitle, const QString& newTitle, const std::shared_ptr<Node>& node);
     void onNodeTitleEditingFinished();
+    // Connected to nothing: a pick in the project tree reaches the window
+    // through the tree's own selection signals.
+    void onNodeTreeSelectionChanged();
 
     // Auto-save.
     void onAutoSaveToggled(bool checked);
@@ -392,8 +403,10 @@ private:
     std::weak_ptr<Node> nodePropertiesShown;
     std::weak_ptr<Edge> connectionPropertiesShown;
     // The nodes createInitialGlobalResources references the sample devices
-    // from; nothing places a node there.
+    // from; only addDebugItems, which nothing runs, places nodes there.
     SampleDevices::Nodes sampleNodes;
+    // The edge addDebugItems draws between the first two sample nodes.
+    std::weak_ptr<Edge> sampleEdge;
     QTextEdit* logView = nullptr;
     QComboBox* logLevelCombo = nullptr;
     QTextEdit* outputView = nullptr;

@@ -5,6 +5,7 @@
 #include "app/node_template.h"
 #include "dialogs/user_dialogs.h"
 #include "graph/FlowChartScene.h"
+#include "graph/node_edge.h"
 #include "graph/node_graphics_node.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
@@ -14,11 +15,90 @@
 
 #include <spdlog/spdlog.h>
 
+#include <array>
+#include <initializer_list>
+
 namespace {
 
 QList<int> socketList(int count)
 {
     return QList<int>(count, 1);
+}
+
+// One node of the sample machine that addDebugItems draws.
+struct SampleNode {
+    const char* title;
+    QPointF pos;
+    const char* description;
+    const char* labelText;
+    const char* textContent;
+    std::initializer_list<std::array<const char*, 3>> properties;   // name, value, type
+    std::initializer_list<std::array<const char*, 2>> states;       // name, description
+    std::initializer_list<std::array<const char*, 2>> actions;      // name, description
+};
+
+const SampleNode kManipulator{
+    "机械手控制器",
+    {-350, -250},
+    "控制机械手的抓取、搬运与放置",
+    "机械手",
+    "机械手控制器",
+    {{"控制模式", "自动", "String"}, {"轴数", "4", "int"}, {"最大速度", "500", "int"}},
+    {{"S1", "机械手原点"},
+     {"S2", "机械手下降中"},
+     {"S3", "机械手下降到位"},
+     {"S4", "夹爪夹紧"},
+     {"S5", "机械手上升到位"},
+     {"S6", "机械手平移到位"},
+     {"S7", "夹爪松开"},
+     {"S8", "机械手故障"}},
+    {{"A1", "回原点"},
+     {"A2", "下降"},
+     {"A3", "夹紧"},
+     {"A4", "上升"},
+     {"A5", "平移"},
+     {"A6", "松开"},
+     {"A7", "急停"},
+     {"A8", "暂停"}}};
+
+const SampleNode kConveyor{
+    "传送带系统",
+    {-75, 0},
+    "输送工件到检测工位",
+    "传送带",
+    "传送带系统",
+    {{"速度", "100", "int"}, {"方向", "正向", "String"}},
+    {{"S1", "传送带停止"}, {"S2", "传送带运行"}, {"S3", "工件到位"}},
+    {{"A1", "启动"}, {"A2", "停止"}, {"A3", "反转"}}};
+
+const SampleNode kVision{
+    "视觉检测系统",
+    {100, 20},
+    "检测工件的尺寸与缺陷",
+    "视觉检测",
+    "视觉检测系统已就绪！\n支持多种检测模式",
+    {{"检测模式", "尺寸", "String"}, {"曝光时间", "10", "int"}},
+    {{"S1", "等待检测"}, {"S2", "检测合格"}, {"S3", "检测不合格"}},
+    {{"A1", "拍照"}, {"A2", "复位"}}};
+
+std::shared_ptr<Node> placeSampleNode(const std::shared_ptr<Scene>& scene, const SampleNode& sample)
+{
+    const QString title = QString::fromUtf8(sample.title);
+    auto node = std::make_shared<Node>(scene, title);
+    node->initUi(socketList(1), socketList(1));
+    node->setPos(sample.pos);
+    node->setupNodeContent(title, QString::fromUtf8(sample.description), QString::fromUtf8(sample.labelText),
+                           QString::fromUtf8(sample.textContent));
+    NodeContent& content = node->content();
+    for (const auto& [name, value, type] : sample.properties)
+        content.addProperty(QString::fromUtf8(name), QString::fromUtf8(value), QString::fromUtf8(type));
+    for (const auto& [name, description] : sample.states)
+        content.addState(QString::fromUtf8(name), QString::fromUtf8(description));
+    for (const auto& [name, description] : sample.actions)
+        content.addAction(QString::fromUtf8(name), QString::fromUtf8(description));
+    if (INodeContent* shown = node->getContent())
+        shown->reloadFromModel();
+    return node;
 }
 
 } // namespace
@@ -123,6 +203,28 @@ void MainWindow::locateNode()
     if (view)
         view->centerOn(node->getPos());
     showStatus(QStringLiteral("已定位到节点: %1").arg(node->getTitle()));
+}
+
+void MainWindow::onRequestCreateNode(ProjectItemType, const QPointF&)
+{
+    addNode();
+    spdlog::info("通过项目结构创建节点");
+}
+
+void MainWindow::addDebugItems()
+{
+    if (!scene)
+        return;
+    const std::shared_ptr<Node> manipulator = placeSampleNode(scene, kManipulator);
+    const std::shared_ptr<Node> conveyor = placeSampleNode(scene, kConveyor);
+    const std::shared_ptr<Node> vision = placeSampleNode(scene, kVision);
+    sampleNodes = {manipulator, conveyor, vision};
+    // The conveyor's first own input: inputs 0 and 1 are the fixed pause
+    // and emergency-stop inputs.
+    auto edge = std::make_shared<Edge>(scene, manipulator->getOutputs().first(), conveyor->getInputs().last(),
+                                       EDGEPATHTYPE::BEZIER);
+    edge->initUi();
+    sampleEdge = edge;
 }
 
 void MainWindow::onRequestShowNodeInScene(const std::shared_ptr<Node>& node)

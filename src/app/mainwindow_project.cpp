@@ -132,6 +132,7 @@ bool MainWindow::loadSceneFile(const QString& path)
     }
     if (projectManager)
         projectManager->refreshSystemParameterDisplay();
+    spdlog::debug("变量列表刷新请求（由TypedVariableDialog自动处理）");
     refreshGlobalVariableTree();
     spdlog::info("传入 {} 成功:", utf8(path));
     return true;

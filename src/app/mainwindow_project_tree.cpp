@@ -2,6 +2,7 @@
 // the Tools menu: the module library and the node template library.
 #include "app/mainwindow.h"
 
+#include "assistant/ai_chat_manager.h"
 #include "dialogs/user_dialogs.h"
 #include "graph/node_edge.h"
 #include "graph/node_node.h"
@@ -20,6 +21,10 @@ void MainWindow::setupProjectManager()
     dialogs();   // makes sure the seam exists to be shared
     projectManager->setUserDialogs(userDialogs.shared());
     projectManager->setMainWindow(this);
+    // The chat panel is built before the tree: its service learns of the
+    // tree now.
+    if (aiChatManager)
+        aiChatManager->setProjectManager(projectManager);
 
     Scene* document = scene.get();
     connect(document, &Scene::nodeAdded, projectManager, &ProjectManager::addNode);
@@ -40,7 +45,7 @@ void MainWindow::setupProjectManager()
     connect(projectManager, &ProjectManager::nodeSelected, this, &MainWindow::onNodeSelected);
     connect(projectManager, &ProjectManager::connectionSelected, this, &MainWindow::onConnectionSelected);
     connect(projectManager, &ProjectManager::structureChanged, this, &MainWindow::onProjectStructureChanged);
-    connect(projectManager, &ProjectManager::requestCreateNode, this, [this] { addNode(); });
+    connect(projectManager, &ProjectManager::requestCreateNode, this, &MainWindow::onRequestCreateNode);
     connect(projectManager, &ProjectManager::requestShowNodeInScene, this, &MainWindow::onRequestShowNodeInScene);
     connect(projectManager, &ProjectManager::requestShowNodeProperties, this,
             &MainWindow::onRequestShowNodeProperties);

@@ -303,6 +303,8 @@ void MainWindow::onProjectStructureChanged()
     spdlog::debug("项目结构已变化");
 }
 
+void MainWindow::onNodeTreeSelectionChanged() {}
+
 // Typing a new title renames the node at every keystroke. Each change is
 // logged; the programs are searched for the title the node had before the
 // rename began once the rename is finished: when the field being typed in

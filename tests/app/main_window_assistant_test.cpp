@@ -46,6 +46,8 @@ TEST_F(MainWindowAssistantTest, TheChatDockTalksAboutTheOpenProject)
     EXPECT_TRUE(service->getHistory().last().content.startsWith(counts));
     EXPECT_TRUE(panel->chatBubbles().last()->chatMessage().content.startsWith(counts));
     EXPECT_TRUE(AIChatManager::getInstance()->getHistory().isEmpty());
+    // The service knows the project tree too, which the context names.
+    EXPECT_FALSE(service->getCurrentContext().projectStructure.isEmpty());
 
     // The panel asks through the window's seam.
     panel->onSendMessage();

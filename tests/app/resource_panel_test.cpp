@@ -8,6 +8,8 @@
 #include "resources/base_sensor.h"
 #include "resources/base_component.h"
 #include "resources/component_kinds.h"
+#include "graph/node_edge.h"
+#include "graph/node_socket.h"
 #include "support/case_name.h"
 #include "variable_dialogs/typed_variable_dialog.h"
 #include "variables/typed_variable_table.h"
@@ -290,6 +292,40 @@ TEST_F(ResourcePanelTest, SampleDevicesJoinTheDefaultOnesInTheLists)
     EXPECT_EQ(itemOf(actuators(), "gripper_servo")->text(0), S("抓手伺服"));
     EXPECT_NE(itemOf(sensors(), "vision_trigger"), nullptr);
     EXPECT_NE(itemOf(actuators(), "actuator_servo_1"), nullptr);
+}
+
+// The sample machine on the canvas takes the sample devices: its first two
+// stations are joined from the manipulator's output to the conveyor's own
+// input, not to a fixed pause or emergency-stop input.
+TEST_F(ResourcePanelTest, TheSampleMachineTakesTheSampleDevices)
+{
+    const int before = int(scene().getNodes().size());
+    window->addDebugItems();
+    window->createInitialGlobalResources();
+
+    const QList<std::shared_ptr<Node>> nodes = scene().getNodes();
+    ASSERT_EQ(nodes.size(), before + 3);
+    const std::shared_ptr<Node> manipulator = nodes.at(before);
+    const std::shared_ptr<Node> conveyor = nodes.at(before + 1);
+    const std::shared_ptr<Node> vision = nodes.at(before + 2);
+    EXPECT_EQ(manipulator->getActuatorReferenceCount(), 4);
+    EXPECT_EQ(manipulator->getSensorReferenceCount(), 3);
+    EXPECT_EQ(conveyor->getActuatorReferenceCount(), 2);
+    EXPECT_EQ(conveyor->getSensorReferenceCount(), 2);
+    EXPECT_EQ(vision->getActuatorReferenceCount(), 1);
+    EXPECT_EQ(vision->getSensorReferenceCount(), 2);
+    EXPECT_EQ(manipulator->content().getStatesInOrder().size(), 8);
+    EXPECT_EQ(manipulator->content().getActions().size(), 8);
+
+    ASSERT_EQ(scene().getEdges().size(), 1);
+    const std::shared_ptr<Edge> edge = scene().getEdges().first();
+    const std::shared_ptr<Socket> from = edge->getStartSocket().lock();
+    const std::shared_ptr<Socket> to = edge->getEndSocket().lock();
+    ASSERT_TRUE(from && to);
+    EXPECT_EQ(from->getNode().lock(), manipulator);
+    EXPECT_TRUE(manipulator->getOutputs().contains(from));
+    EXPECT_EQ(to->getNode().lock(), conveyor);
+    EXPECT_GE(conveyor->getInputs().indexOf(to), 2);
 }
 
 TEST_F(ResourcePanelTest, EditedActuatorKeepsItsIdAndCancelChangesNothing)
