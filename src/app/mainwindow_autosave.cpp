@@ -42,7 +42,7 @@ void MainWindow::setupAutoSaveControls()
     autoSaveIntervalSpinBox->setSuffix(QStringLiteral(" 分钟"));
     autoSaveIntervalSpinBox->setToolTip(QStringLiteral("设置自动保存的时间间隔（1-240分钟）"));
     autoSaveIntervalSpinBox->setEnabled(false);
-    installNoWheel(autoSaveIntervalSpinBox);
+    installOwnWheelGuard(autoSaveIntervalSpinBox);
     connect(autoSaveIntervalSpinBox, &QSpinBox::valueChanged, this, &MainWindow::onAutoSaveIntervalChanged);
     debugToolBar->addWidget(autoSaveIntervalSpinBox);
 

@@ -10,6 +10,8 @@ namespace {
 
 class WheelGuard : public QObject {
 public:
+    explicit WheelGuard(QObject* parent = nullptr) : QObject(parent) {}
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Wheel) {
@@ -37,6 +39,12 @@ void installNoWheel(QWidget* widget)
         return;
     widget->setFocusPolicy(Qt::StrongFocus);
     widget->installEventFilter(sharedWheelGuard());
+}
+
+void installOwnWheelGuard(QWidget* widget)
+{
+    if (widget)
+        widget->installEventFilter(new WheelGuard(widget));
 }
 
 void sweepWheelGuard(QWidget* root)

@@ -40,6 +40,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QCheckBox>
 #include <QtTest/QTest>
 
 #include <deque>
@@ -254,6 +255,23 @@ TEST(WheelGuardTest, UnfocusedSpinBoxLetsTheWheelPass)
         QApplication::sendEvent(box, &focused);
         EXPECT_EQ(box->value(), 51);
     }
+}
+
+// The auto-save interval keeps its value under a wheel that scrolls past the
+// debug tool bar, and the check box has not made it take focus.
+TEST_F(MainWindowTest, TheAutoSaveIntervalIgnoresAWheelPassingOver)
+{
+    window->getAutoSaveCheckBox()->setChecked(true);
+    QSpinBox* box = window->getAutoSaveIntervalSpinBox();
+    ASSERT_TRUE(box->isEnabled());
+    const int minutes = box->value();
+    const QPointF at(box->rect().center());
+    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    EXPECT_EQ(box->value(), minutes);
+    EXPECT_FALSE(wheel.isAccepted());
+    window->getAutoSaveCheckBox()->setChecked(false);
 }
 
 // --- project files ---------------------------------------------------------------------
