@@ -168,8 +168,10 @@ public:
 
     // Properties panel.
     void updatePropertiesPanel();
-    void updateNodeProperties(const std::shared_ptr<Node>& node);
-    void updateConnectionProperties(const std::shared_ptr<Edge>& edge);
+    // The node or the connection a project tree item stands for; an item
+    // without one fills nothing.
+    void updateNodeProperties(QTreeWidgetItem* item);
+    void updateConnectionProperties(QTreeWidgetItem* item);
     void updateSceneProperties();
     QString getNodeTypeDisplayName(const std::shared_ptr<Node>& node) const;
     static void addPropertyItem(QTreeWidget* tree, const QString& label, const QString& value);

@@ -115,31 +115,32 @@ void MainWindow::updatePropertiesPanel()
     nodePropertiesShown.reset();
     connectionPropertiesShown.reset();
     const int kind = current ? current->data(0, kItemKindRole).toInt() : 0;
-    const QVariant object = current ? current->data(0, kItemObjectRole) : QVariant();
     // The scene page shows the open project whichever page the pick shows:
     // left empty, its tab showed nothing after a node was picked.
     updateSceneProperties();
     if (kind == kNodeItem) {
-        updateNodeProperties(object.value<std::shared_ptr<Node>>());
+        updateNodeProperties(current);
         propertiesTabs->setCurrentWidget(nodePropertiesTree);
     } else if (kind == kConnectionItem) {
-        updateConnectionProperties(object.value<std::shared_ptr<Edge>>());
+        updateConnectionProperties(current);
         propertiesTabs->setCurrentWidget(connectionPropertiesTree);
     } else {
         propertiesTabs->setCurrentWidget(scenePropertiesTree);
     }
 }
 
-void MainWindow::updateNodeProperties(const std::shared_ptr<Node>& node)
+void MainWindow::updateNodeProperties(QTreeWidgetItem* item)
 {
+    const std::shared_ptr<Node> node = item ? item->data(0, kItemObjectRole).value<std::shared_ptr<Node>>() : nullptr;
     if (node && nodePropertiesTree) {
         fill(nodePropertiesTree, propertyrows::forNode(*node));
         nodePropertiesShown = node;
     }
 }
 
-void MainWindow::updateConnectionProperties(const std::shared_ptr<Edge>& edge)
+void MainWindow::updateConnectionProperties(QTreeWidgetItem* item)
 {
+    const std::shared_ptr<Edge> edge = item ? item->data(0, kItemObjectRole).value<std::shared_ptr<Edge>>() : nullptr;
     if (edge && connectionPropertiesTree) {
         fill(connectionPropertiesTree, propertyrows::forEdge(*edge));
         connectionPropertiesShown = edge;
