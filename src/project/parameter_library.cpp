@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace {
 
 ParameterDef row(const char* name, ParameterType type, const char* defaultValue = "",
@@ -43,6 +45,24 @@ ParameterModule slowPressModule()
         row("目标值", ParameterType::String),
     };
     return module;
+}
+
+// The first register of a binding: letters (upper-cased) and a number, 0
+// where the digits do not fit an int.
+struct RegisterStart {
+    QString prefix;
+    int number = 0;
+};
+
+std::optional<RegisterStart> registerStart(const QString& registerText)
+{
+    static const QRegularExpression registerPattern(QStringLiteral("^([A-Za-z]+)(\\d+)$"));
+    const QRegularExpressionMatch match = registerPattern.match(registerText.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool fits = false;
+    const int number = match.captured(2).toInt(&fits);
+    return RegisterStart{match.captured(1).toUpper(), fits ? number : 0};
 }
 
 } // namespace
@@ -140,30 +160,31 @@ bool ParameterLibrary::removeModule(const QString& id)
     return false;
 }
 
+bool ParameterLibrary::bindFollowingRows(ParameterModule& module, int row, const QString& registerText)
+{
+    const std::optional<RegisterStart> first = registerStart(registerText);
+    if (row < 0 || row >= module.params.size() || !first)
+        return false;
+    // Counted in 64 bits: a start near the int's limit goes on past it
+    // rather than wrapping round to negative numbers.
+    for (int r = row + 1; r < module.params.size(); ++r)
+        module.params[r].defaultValue = QStringLiteral("%1%2").arg(first->prefix).arg(qint64(first->number) + (r - row - 1));
+    return true;
+}
+
 bool ParameterLibrary::syncBoundRegisterBindings(ParameterModule* module, int row, const QString& registerText)
 {
-    if (!module || row < 0 || row >= module->params.size())
+    if (!module || !bindFollowingRows(*module, row, registerText))
         return false;
-    static const QRegularExpression registerPattern(QStringLiteral("^([A-Za-z]+)(\\d+)$"));
-    const QRegularExpressionMatch match = registerPattern.match(registerText.trimmed());
-    if (!match.hasMatch())
-        return false;
-    const QString prefix = match.captured(1).toUpper();
-    bool fits = false;
-    int start = match.captured(2).toInt(&fits);
-    if (!fits)
-        start = 0;
-
     TypedVariableManager* store = TypedVariableManager::getInstance();
-    TypedVariableTable* table = store ? store->getTable(prefix) : nullptr;
+    TypedVariableTable* table = store ? store->getTable(registerStart(registerText)->prefix) : nullptr;
     bool changed = false;
     for (int r = row + 1; r < module->params.size(); ++r) {
-        ParameterDef& def = module->params[r];
-        const QString registerName = QStringLiteral("%1%2").arg(prefix).arg(start + (r - row - 1));
-        def.defaultValue = registerName;
+        const ParameterDef& def = module->params.at(r);
         const QString alias = def.name.trimmed();
         if (!table || alias.isEmpty())
             continue;
+        const QString& registerName = def.defaultValue;
         if (VariableEntry* holder = store->findVariableByAlias(alias); holder && holder->name != registerName) {
             if (TypedVariableTable* holderTable = store->getTable(holder->name.left(1))) {
                 if (holderTable->setAliasByName(holder->name, QString()))

@@ -35,6 +35,13 @@ public:
 
     static constexpr const char* kBuiltinSlowPressId = "builtin.slow_press";
 
+    // The register half of syncBoundRegisterBindings: every row after `row`
+    // gets as default the next register after `registerText` (letters, then
+    // digits: w10 gives W10, W11, ... to the rows that follow; digits that do
+    // not fit an int start at 0). False, with nothing changed, for a row
+    // outside the module or another text. Touches no variable.
+    static bool bindFollowingRows(ParameterModule& module, int row, const QString& registerText);
+
 signals:
     void modulesChanged();
 

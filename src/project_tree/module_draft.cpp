@@ -1,10 +1,10 @@
 #include "project_tree/module_draft.h"
 
+#include "project/parameter_library.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
 #include "variables/variable_entry.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <spdlog/spdlog.h>
@@ -36,18 +36,7 @@ QString nameProblem(const ParameterModule& module)
 
 bool bindFollowingRows(ParameterModule& module, int row, const QString& registerText)
 {
-    static const QRegularExpression registerPattern(QStringLiteral("^([A-Za-z]+)(\\d+)$"));
-    if (row < 0 || row >= module.params.size())
-        return false;
-    const QRegularExpressionMatch match = registerPattern.match(registerText.trimmed());
-    if (!match.hasMatch())
-        return false;
-    const QString prefix = match.captured(1).toUpper();
-    bool fits = false;
-    const qlonglong start = match.captured(2).toLongLong(&fits);
-    for (int r = row + 1; r < module.params.size(); ++r)
-        module.params[r].defaultValue = QStringLiteral("%1%2").arg(prefix).arg(fits ? start + (r - row - 1) : 0);
-    return true;
+    return ParameterLibrary::bindFollowingRows(module, row, registerText);
 }
 
 QList<AliasMove> plannedAliases(const ParameterModule& before, const ParameterModule& after,

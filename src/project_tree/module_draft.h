@@ -16,9 +16,9 @@ namespace moduledraft {
 // Why the module's parameter names cannot be applied; empty when they can.
 QString nameProblem(const ParameterModule& module);
 
-// Gives every row after `row` the next register after `registerText`
-// (letters followed by digits, the letters upper-cased: W10 gives W10, W11,
-// ... to the rows that follow). False, with nothing changed, for another text.
+// Gives every row after `row` the next register after `registerText`, as
+// the library binds them (ParameterLibrary::bindFollowingRows), but only in
+// the draft: the registers' aliases follow on Apply.
 bool bindFollowingRows(ParameterModule& module, int row, const QString& registerText);
 
 // A bound row's text is written to its register as that register's type

@@ -16,6 +16,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
+class QRegularExpression;
 class QTableWidget;
 class QTimer;
 class UserDialogs;
@@ -81,8 +82,16 @@ private:
     void onLibraryChanged();
     void onOptionChosen(int row, const QString& text);
     void onIndexRegisterEdited(int row, const QString& text);
-    void applyTargetUiMode(const QString& selectionName, const QString& targetName, const char* buttonName,
-                           bool speed);
+    // One of the two target rows and how its selection row switches it.
+    struct TargetMode {
+        const QString& selectionName;
+        const QString& targetName;
+        const char* buttonName;
+        const QRegularExpression& registerPattern;   // what register mode keeps
+        const QString& constantHint;
+        const QString& registerHint;
+    };
+    void applyTargetUiMode(const TargetMode& target);
     bool draftRowExists(int row) const;
     QWidget* valueCell(int row) const;
     UserDialogs& dialogs();

@@ -173,32 +173,35 @@ void ModuleLibraryDialog::onOptionChosen(int row, const QString& text)
 
 void ModuleLibraryDialog::applyTargetPositionUiMode()
 {
-    applyTargetUiMode(kPositionSelectRow, kTargetPositionRow, "targetPosPickBtn", false);
+    static const QRegularExpression wRegRx(QStringLiteral("^W\\d+$"));
+    static const QString kDescConst = QStringLiteral("位置寄存器选择=常数值时输入数值(0-2147483647)");
+    static const QString kDescReg = QStringLiteral("位置寄存器选择=寄存器时仅可选W类型全局变量");
+    applyTargetUiMode({kPositionSelectRow, kTargetPositionRow, "targetPosPickBtn", wRegRx, kDescConst, kDescReg});
 }
 
 void ModuleLibraryDialog::applyTargetSpeedUiMode()
 {
-    applyTargetUiMode(kSpeedSelectRow, kTargetSpeedRow, "targetSpeedPickBtn", true);
+    static const QRegularExpression gwRegRx(QStringLiteral("^[GW]\\d+$"));
+    static const QString kDescConst = QStringLiteral("速度寄存器选择=常数值时输入数值(0-2147483647)");
+    static const QString kDescReg = QStringLiteral("速度寄存器选择=寄存器时仅可选G/W类型全局变量");
+    applyTargetUiMode({kSpeedSelectRow, kTargetSpeedRow, "targetSpeedPickBtn", gwRegRx, kDescConst, kDescReg});
 }
 
-void ModuleLibraryDialog::applyTargetUiMode(const QString& selectionName, const QString& targetName,
-                                            const char* buttonName, bool speed)
+void ModuleLibraryDialog::applyTargetUiMode(const TargetMode& target)
 {
-    static const QRegularExpression wRegister(QStringLiteral("^W\\d+$"));
-    static const QRegularExpression gwRegister(QStringLiteral("^[GW]\\d+$"));
     if (!ParameterLibrary::getInstance()->findById(m_currentId) || m_draft.params.isEmpty())
         return;
-    const int selection = lastRowNamed(m_draft, selectionName);
-    const int target = lastRowNamed(m_draft, targetName);
-    if (selection < 0 || target < 0)
+    const int selectionRow = lastRowNamed(m_draft, target.selectionName);
+    const int targetRow = lastRowNamed(m_draft, target.targetName);
+    if (selectionRow < 0 || targetRow < 0)
         return;
-    QString mode = m_draft.params.at(selection).defaultValue.trimmed();
-    if (auto* combo = rowEditor<QComboBox>(selection, "defaultCombo"))
+    QString mode = m_draft.params.at(selectionRow).defaultValue.trimmed();
+    if (auto* combo = rowEditor<QComboBox>(selectionRow, "defaultCombo"))
         mode = combo->currentText().trimmed();
-    auto* edit = rowEditor<QLineEdit>(target, "defaultEdit");
+    auto* edit = rowEditor<QLineEdit>(targetRow, "defaultEdit");
     if (!edit)
         return;
-    auto* button = rowEditor<QPushButton>(target, buttonName);
+    auto* button = rowEditor<QPushButton>(targetRow, target.buttonName);
     QScopedValueRollback<bool> loading(m_loading, true);
     if (const QValidator* old = edit->validator()) {
         edit->setValidator(nullptr);
@@ -213,30 +216,28 @@ void ModuleLibraryDialog::applyTargetUiMode(const QString& selectionName, const 
         edit->text().toInt(&ok);
         if (!ok)
             edit->setText(QStringLiteral("0"));
-        hint = speed ? QStringLiteral("速度寄存器选择=常数值时输入数值(0-2147483647)")
-                     : QStringLiteral("位置寄存器选择=常数值时输入数值(0-2147483647)");
+        hint = target.constantHint;
     } else {
         if (button)
             button->show();
-        if (!(speed ? gwRegister : wRegister).match(edit->text().trimmed()).hasMatch())
+        if (!target.registerPattern.match(edit->text().trimmed()).hasMatch())
             edit->clear();
-        hint = speed ? QStringLiteral("速度寄存器选择=寄存器时仅可选G/W类型全局变量")
-                     : QStringLiteral("位置寄存器选择=寄存器时仅可选W类型全局变量");
+        hint = target.registerHint;
     }
     edit->setToolTip(hint);
-    if (QTableWidgetItem* desc = m_table->item(target, 2))
+    if (QTableWidgetItem* desc = m_table->item(targetRow, 2))
         desc->setText(hint);
     else
-        m_table->setItem(target, 2, new QTableWidgetItem(hint));
-    m_draft.params[target].desc = hint;
+        m_table->setItem(targetRow, 2, new QTableWidgetItem(hint));
+    m_draft.params[targetRow].desc = hint;
 }
 
 void ModuleLibraryDialog::onIndexRegisterEdited(int row, const QString& text)
 {
-    static const QRegularExpression registerPattern(QStringLiteral("^([A-Za-z]+)(\\d+)$"));
+    static const QRegularExpression regRegex(QStringLiteral("^([A-Za-z]+)(\\d+)$"));
     if (m_loading || !draftRowExists(row))
         return;
-    if (registerPattern.match(text.trimmed()).hasMatch())
+    if (regRegex.match(text.trimmed()).hasMatch())
         syncBoundRegisterAliases(row, text.trimmed());
 }
 

@@ -128,4 +128,27 @@ TEST_F(ParameterLibraryTest, BindingRegistersToTheRowsAfterTheIndexRow)
     store->clearAll();
 }
 
+TEST(ParameterLibraryBindingTest, TheRowsAfterTheIndexRowCountOnFromItsRegister)
+{
+    // Digits that do not fit an int start at 0; a start at the int's limit
+    // counts on past it.
+    struct Case {
+        const char* text;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {{" w05 ", "W5", "W6"},
+                          {"G2147483647", "G2147483647", "G2147483648"},
+                          {"W3000000000", "W0", "W1"},
+                          {"v99999999999999999999", "V0", "V1"}};
+    for (const Case& c : cases) {
+        ParameterModule module;
+        module.params.resize(3);
+        ASSERT_TRUE(ParameterLibrary::bindFollowingRows(module, 0, QString::fromLatin1(c.text))) << c.text;
+        EXPECT_EQ(module.params[0].defaultValue, QString()) << c.text;
+        EXPECT_EQ(module.params[1].defaultValue, QString::fromLatin1(c.first)) << c.text;
+        EXPECT_EQ(module.params[2].defaultValue, QString::fromLatin1(c.second)) << c.text;
+    }
+}
+
 } // namespace
