@@ -183,14 +183,10 @@ const QList<BuiltinTemplate>& table()
 
 } // namespace
 
-const QStringList& builtinCategories()
-{
-    static const QStringList categories{
-        QStringLiteral("气缸控制"), QStringLiteral("机械手"),   QStringLiteral("传送带"),
-        QStringLiteral("传感检测"), QStringLiteral("报警安全"), QStringLiteral("通用流程"),
-    };
-    return categories;
-}
+const QStringList kBuiltinCategories{
+    QStringLiteral("气缸控制"), QStringLiteral("机械手"),   QStringLiteral("传送带"),
+    QStringLiteral("传感检测"), QStringLiteral("报警安全"), QStringLiteral("通用流程"),
+};
 
 QList<QJsonObject> builtinTemplates()
 {

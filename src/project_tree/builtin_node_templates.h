@@ -7,7 +7,7 @@
 namespace nodetemplates {
 
 // The six categories of the built-in templates, in the order shown.
-const QStringList& builtinCategories();
+extern const QStringList kBuiltinCategories;
 
 // The six built-in node templates, in their fixed order.
 QList<QJsonObject> builtinTemplates();

@@ -62,7 +62,10 @@ QString keepFileAside(const QString& path, bool move)
 
 } // namespace
 
-NodeTemplateLibrary::NodeTemplateLibrary() : m_templates(nodetemplates::builtinTemplates()) {}
+void NodeTemplateLibrary::addBuiltinTemplates()
+{
+    m_templates.append(nodetemplates::builtinTemplates());
+}
 
 bool NodeTemplateLibrary::isBuiltin(const QJsonObject& entry)
 {
@@ -136,7 +139,7 @@ NodeTemplateLibrary::LoadOutcome NodeTemplateLibrary::loadUserFile(const QString
     if (error.error != QJsonParseError::NoError)
         return keepAside(error.errorString().toStdString(), true);
     if (!document.isArray())
-        return keepAside(QStringLiteral("顶层不是数组").toStdString(), true);
+        return keepAside(error.errorString().toStdString(), true);
 
     const QJsonArray array = document.array();
     QString rejected;

@@ -29,7 +29,10 @@ public:
         Protected,    // unreadable and could not be kept aside: never overwritten
     };
 
-    NodeTemplateLibrary();
+    // Starts empty; the window adds the built-in templates first.
+    NodeTemplateLibrary() = default;
+    // Appends the six built-in templates.
+    void addBuiltinTemplates();
 
     const QList<QJsonObject>& templates() const { return m_templates; }
     int size() const { return int(m_templates.size()); }

@@ -73,7 +73,7 @@ NodeTemplateLibraryDialog::NodeTemplateLibraryDialog(QWidget* parent, std::share
     window_size::setMinimumWithinScreen(this, {800, 500});
     window_size::resizeWithinScreen(this, {1100, 720});
     buildUi();
-    // The built-in templates come with the library; then the user's.
+    buildBuiltinTemplates();
     loadUserTemplates();
     refreshCategoryTree();
     refreshTemplateList();
@@ -194,6 +194,11 @@ void NodeTemplateLibraryDialog::buildUi()
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
 }
 
+void NodeTemplateLibraryDialog::buildBuiltinTemplates()
+{
+    m_library.addBuiltinTemplates();
+}
+
 void NodeTemplateLibraryDialog::loadUserTemplates()
 {
     switch (m_library.loadUserFile(m_userFile)) {
@@ -227,7 +232,7 @@ void NodeTemplateLibraryDialog::refreshCategoryTree()
         return item;
     };
     QTreeWidgetItem* all = add(QStringLiteral("全部"), QString());
-    for (const QString& category : nodetemplates::builtinCategories())
+    for (const QString& category : nodetemplates::kBuiltinCategories)
         add(QStringLiteral("%1 (%2)").arg(category).arg(m_library.countInCategory(category)), category);
     const QString mine = QString::fromUtf8(NodeTemplateLibrary::kMyTemplates);
     add(QStringLiteral("%1 (%2)").arg(mine).arg(m_library.userTemplateCount()), mine);

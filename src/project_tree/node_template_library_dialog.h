@@ -63,6 +63,7 @@ public slots:
 
 private:
     void buildUi();
+    void buildBuiltinTemplates();
     void loadUserTemplates();
     void saveUserTemplates() const;
     void refreshCategoryTree();

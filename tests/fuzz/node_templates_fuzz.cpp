@@ -57,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const QString written = fuzzsupport::scratchPath(QStringLiteral("node_templates_written.json"));
 
     NodeTemplateLibrary library;
+    library.addBuiltinTemplates();
     library.loadUserFile(path);
     if (!library.keptAsidePath().isEmpty())
         QFile::remove(library.keptAsidePath());
@@ -72,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!library.saveUserFile(written, &error))
         fuzzsupport::fail(QStringLiteral("the library could not be written: %1").arg(error));
     NodeTemplateLibrary reread;
+    reread.addBuiltinTemplates();
     if (reread.loadUserFile(written) != NodeTemplateLibrary::LoadOutcome::Loaded || reread.templates() != library.templates())
         fuzzsupport::fail(QStringLiteral("the written file reads back otherwise"));
     return 0;

@@ -27,6 +27,14 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// A library as the window starts it: the built-in templates, indexes 0 to 5.
+NodeTemplateLibrary withBuiltins()
+{
+    NodeTemplateLibrary library;
+    library.addBuiltinTemplates();
+    return library;
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -65,9 +73,9 @@ TEST(BuiltinTemplatesTest, SixTemplatesInTheirOrder)
 
 TEST(NodeTemplateLibraryTest, CategoryCountsAndFilters)
 {
-    NodeTemplateLibrary library;
+    NodeTemplateLibrary library = withBuiltins();
     QList<int> counts;
-    for (const QString& category : nodetemplates::builtinCategories())
+    for (const QString& category : nodetemplates::kBuiltinCategories)
         counts << library.countInCategory(category);
     EXPECT_EQ(counts, (QList<int>{2, 1, 1, 0, 1, 1}));
     EXPECT_EQ(library.userTemplateCount(), 0);
@@ -96,7 +104,7 @@ TEST(NodeTemplateLibraryTest, CategoryCountsAndFilters)
 
 TEST(NodeTemplateLibraryTest, ImportStepMakesAUserTemplate)
 {
-    NodeTemplateLibrary library;
+    NodeTemplateLibrary library = withBuiltins();
     const QJsonObject imported = parseObject(R"({"name":"T","builtin":true,"id":5})");
     ASSERT_TRUE(library.importObject(imported));
     ASSERT_TRUE(library.importObject(imported));
@@ -133,7 +141,7 @@ TEST(NodeTemplateLibraryTest, TemplatesAreCheckedAndSocketCountsBounded)
         {R"({"nodeSpec":{"states":{"a":1}}})", false, 0, 0},
     };
     for (const Case& c : cases) {
-        NodeTemplateLibrary library;
+        NodeTemplateLibrary library = withBuiltins();
         EXPECT_EQ(library.importObject(parseObject(c.json)), c.accepted) << c.json;
         if (!c.accepted) {
             EXPECT_EQ(library.size(), 6) << c.json;
@@ -147,7 +155,7 @@ TEST(NodeTemplateLibraryTest, TemplatesAreCheckedAndSocketCountsBounded)
 
 TEST(NodeTemplateLibraryTest, NewCopiesAndRemoval)
 {
-    NodeTemplateLibrary library;
+    NodeTemplateLibrary library = withBuiltins();
     const int fresh = library.addCopyOf(-1);
     EXPECT_EQ(library.at(fresh).value("name").toString(), "新模板 (副本)");
     EXPECT_EQ(library.at(fresh).value("category").toString(), "我的模板");
@@ -165,7 +173,7 @@ TEST(NodeTemplateLibraryTest, NewCopiesAndRemoval)
 
 TEST(NodeTemplateLibraryTest, InsertedNodeNamesTheTemplate)
 {
-    NodeTemplateLibrary library;
+    NodeTemplateLibrary library = withBuiltins();
     const QJsonObject nodeObject = library.nodeObjectToInsert(5);
     EXPECT_EQ(nodeObject.value("__templateName").toString(), "延时等待");
     EXPECT_EQ(nodeObject.value("title").toString(), "延时等待");
@@ -187,7 +195,7 @@ protected:
 
 TEST_F(UserTemplateFileTest, SavedFileHoldsOnlyUserTemplatesAndReadsBack)
 {
-    NodeTemplateLibrary library;
+    NodeTemplateLibrary library = withBuiltins();
     EXPECT_EQ(library.loadUserFile(path()), NodeTemplateLibrary::LoadOutcome::Missing);
     library.addCopyOf(0);
     library.importObject(parseObject(R"({"name":"导入","builtin":true})"));
@@ -198,7 +206,7 @@ TEST_F(UserTemplateFileTest, SavedFileHoldsOnlyUserTemplatesAndReadsBack)
     EXPECT_EQ(saved.at(0).toObject().value("name").toString(), "气缸上下料 (副本)");
 
     testsupport::LogCapture log;
-    NodeTemplateLibrary reread;
+    NodeTemplateLibrary reread = withBuiltins();
     EXPECT_EQ(reread.loadUserFile(path()), NodeTemplateLibrary::LoadOutcome::Loaded);
     ASSERT_EQ(reread.size(), 8);
     EXPECT_EQ(reread.at(7).value("name").toString(), "导入");
@@ -209,7 +217,7 @@ TEST_F(UserTemplateFileTest, SavedFileHoldsOnlyUserTemplatesAndReadsBack)
 TEST_F(UserTemplateFileTest, AnEntryMarkedBuiltinLoadsAsAUserTemplate)
 {
     writeFile(path(), R"([{"name":"A","builtin":true}, 7, {"name":"B","category":""}])");
-    NodeTemplateLibrary library;
+    NodeTemplateLibrary library = withBuiltins();
     EXPECT_EQ(library.loadUserFile(path()), NodeTemplateLibrary::LoadOutcome::Loaded);
     ASSERT_EQ(library.size(), 8);
     EXPECT_FALSE(library.at(6).value("builtin").toBool());
@@ -222,7 +230,7 @@ TEST_F(UserTemplateFileTest, TheFormerNodeKeyIsReadAndSavedUnderTheTemplateNodeK
 {
     writeFile(path(), R"([{"name":"旧","node":{"title":"旧节点","inputs":2}},
                           {"name":"两者","node":{"title":"旧"},"nodeSpec":{"title":"新"}}])");
-    NodeTemplateLibrary library;
+    NodeTemplateLibrary library = withBuiltins();
     ASSERT_EQ(library.loadUserFile(path()), NodeTemplateLibrary::LoadOutcome::Loaded);
     ASSERT_EQ(library.size(), 8);
     EXPECT_EQ(library.nodeObjectToInsert(6), parseObject(R"({"title":"旧节点","inputs":2,"__templateName":"旧"})"));
@@ -246,7 +254,7 @@ TEST_F(UserTemplateFileTest, AnUnparsableFileIsKeptAsideNotOverwritten)
         QDir().mkpath(folder.path());
         writeFile(path(), content);
         testsupport::LogCapture log;
-        NodeTemplateLibrary library;
+        NodeTemplateLibrary library = withBuiltins();
         EXPECT_EQ(library.loadUserFile(path()), NodeTemplateLibrary::LoadOutcome::KeptAside);
         EXPECT_EQ(library.size(), 6);
         EXPECT_EQ(log.texts("warning").size(), 1);
@@ -271,7 +279,7 @@ TEST_F(UserTemplateFileTest, ARefusedEntryKeepsACopyOfTheFile)
         const QByteArray content = QByteArray(R"([{"name":"好"}, {"name":"坏","@":3}])").replace("@", key);
         writeFile(path(), content);
         testsupport::LogCapture log;
-        NodeTemplateLibrary library;
+        NodeTemplateLibrary library = withBuiltins();
         EXPECT_EQ(library.loadUserFile(path()), NodeTemplateLibrary::LoadOutcome::KeptAside) << key;
         ASSERT_EQ(library.size(), 7);
         EXPECT_EQ(library.at(6).value("name").toString(), "好");
@@ -286,7 +294,7 @@ TEST_F(UserTemplateFileTest, AFileThatCannotBeReadIsNeverReplaced)
 {
     // A folder in the file's place cannot be read as a file.
     QDir().mkpath(path());
-    NodeTemplateLibrary library;
+    NodeTemplateLibrary library = withBuiltins();
     EXPECT_EQ(library.loadUserFile(path()), NodeTemplateLibrary::LoadOutcome::Protected);
     EXPECT_FALSE(library.mayWriteUserFile());
     library.addCopyOf(-1);
