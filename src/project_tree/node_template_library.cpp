@@ -171,8 +171,11 @@ bool NodeTemplateLibrary::saveUserFile(const QString& path, QString* error) cons
             *error = reason;
         return false;
     };
-    if (!m_mayWrite)
-        return fail(QStringLiteral("用户模板文件无法读取，为保护其中的模板不覆盖它: %1").arg(path));
+    if (!m_mayWrite) {
+        const QString reason = QStringLiteral("用户模板文件无法读取，为保护其中的模板不覆盖它: %1").arg(path);
+        spdlog::warn("[NodeTemplateLibrary] {}", reason.toStdString());
+        return fail(reason);
+    }
     QJsonArray array;
     for (const QJsonObject& entry : m_templates)
         if (!isBuiltin(entry))

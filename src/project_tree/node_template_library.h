@@ -45,7 +45,8 @@ public:
     QString keptAsidePath() const { return m_keptAside; }
     bool mayWriteUserFile() const { return m_mayWrite; }
     // Every template that is not built-in, as one indented array; false
-    // with the reason (Chinese) and the old file unchanged on failure.
+    // with the reason (Chinese, also logged) and the old file unchanged on
+    // failure.
     bool saveUserFile(const QString& path, QString* error) const;
 
     // Checks a template from outside (the user file or an import) and

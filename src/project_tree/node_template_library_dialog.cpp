@@ -217,9 +217,9 @@ void NodeTemplateLibraryDialog::loadUserTemplates()
 
 void NodeTemplateLibraryDialog::saveUserTemplates() const
 {
-    QString error;
-    if (!m_library.saveUserFile(m_userFile, &error))
-        spdlog::warn("[NodeTemplateLibrary] {}", error.toStdString());
+    // A failure is only logged (by the library); the window works on with
+    // what it holds.
+    m_library.saveUserFile(m_userFile, nullptr);
 }
 
 void NodeTemplateLibraryDialog::refreshCategoryTree()
