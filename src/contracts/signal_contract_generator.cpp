@@ -347,9 +347,23 @@ bool signal_contract_generator::isAlarmBlock(const QStringList& lines, const QSt
         if (parts.kind == InstructionLineParts::Other)
             continue;
         const QString& line = parts.code;
+        QString head;
+        int n = -1;
         if (parts.kind == InstructionLineParts::Instruction) {
-            const int n = parts.frame;
-            if (parts.threadKey() != thread)
+            head = parts.threadKey();
+            n = parts.frame;
+        } else if (parts.kind == InstructionLineParts::Declaration) {
+            // A state or action line named like a frame (M1_6[1_6_动作]) is
+            // placed as that frame of that thread, as an instruction would be.
+            static const QRegularExpression frameRe(QStringLiteral("^([A-Za-z]+\\d+\\w*)_(\\d+)$"));
+            const QRegularExpressionMatch m = frameRe.match(line.left(line.indexOf(QLatin1Char('['))));
+            if (m.hasMatch()) {
+                head = m.captured(1);
+                n = parseIntOrZero(m.captured(2));
+            }
+        }
+        if (!head.isNull()) {
+            if (head != thread)
                 continue;
             if (n == frame)
                 inBlock = true;

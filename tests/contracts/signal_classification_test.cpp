@@ -90,6 +90,13 @@ TEST(SignalClassification, AlarmBlocks)
         {"a state line starting with E does",
          "L1_5[延时_数值模式_10]-->\nE位[1_6_状态]-->\nL1_7[运动_单轴操作_1_紧急停止]-->", 5, false},
         {"an alarm on the foot line still counts", "L1_5[延时_数值模式_10]-->\nF1_T1((紧急停止_段尾))", 5, true},
+        // A state or action line named like a frame is placed as that frame.
+        {"an action line named as an earlier frame of the thread ends the block",
+         "L1_5[延时_数值模式_10]-->\nL1_3[1_3_动作：上料]-->\nL1_7[运动_单轴操作_1_紧急停止]-->", 5, false},
+        {"a state line named as another thread's frame is passed over",
+         "L1_5[延时_数值模式_10]-->\nE1_6[1_6_状态]-->\nL1_7[运动_单轴操作_1_紧急停止]-->", 5, true},
+        {"an action line named as another thread's frame carries no alarm",
+         "L1_5[延时_数值模式_10]-->\nM1_6[1_6_动作：紧急停止]-->\nE1_T1([时序逻辑_段尾])", 5, false},
         {"other threads inside the block are ignored",
          "L1_5[延时_数值模式_10]-->\nL2_1[运动_单轴操作_1_紧急停止]-->\nL1_6[控制_泵_停止]-->", 5, false},
         {"an earlier frame after the block ends it",
