@@ -6,6 +6,7 @@
 #include "language/instruction_line_frame.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -134,10 +135,12 @@ QJsonObject machine_contract_generator::buildCandidateEvidence(const QList<QStri
             close();
             cur.open = true;
             cur.id = line.threadKey();
-            // The export names a header after its node: 上料机构L1.
+            // The export names a header after its node: 上料机构L1. Whatever
+            // thread prefix ends the text goes, so a head written by hand
+            // (上料机构L2 on L1, 卸料L01) still names its node.
+            static const QRegularExpression stripRe(QStringLiteral("(?:L\\d+|C\\d+)$"));
             QString object = line.body;
-            if (object.endsWith(line.head()))
-                object.chop(line.head().size());
+            object.remove(stripRe);
             if (!object.isEmpty())
                 objectThreads[object].append(cur.id);
             continue;

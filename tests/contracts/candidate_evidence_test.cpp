@@ -94,6 +94,10 @@ TEST(CandidateEvidence, LinesThreadsLabelsGroupsAndTargets)
          R"j("named_targets":{},"object_threads":{"上料机构":["N4L1","N4L2"]},)j"
          R"j("segments":[{"do":["停止_一"],"f":[1,1],"seg":"N4L1#s1","th":"N4L1"},)j"
          R"j({"do":["停止_二"],"f":[2,2],"seg":"N4L2#s1","th":"N4L2"}]})j"},
+        {"a head names its object without whatever thread prefix ends it",
+         "N4L1_T1([上料机构C2])-->\nN4L2_T1([卸料L01])-->\nN4L3_T1([L3])-->",
+         R"j({"labels":[],"links":{},"mutex_groups":[],"named_targets":{},)j"
+         R"j("object_threads":{"上料机构":["N4L1"],"卸料":["N4L2"]},"segments":[]})j"},
         {"state labels; a second head closes the first thread",
          "N1L1_T1([甲L1])-->\nN1L1_3[等待_标志_B1_通_0]-->\nN1_运行[1_x_状态： 运行 ]-->\nN1C2_T1((甲C2))-->\n"
          "N1C2_1[等待_标志_B1_断_0]-->",
