@@ -5,6 +5,7 @@
 #include "resource_dialogs/component_layout_editor.h"
 #include "resource_dialogs/component_tree.h"
 #include "resource_dialogs/device_edit_dialog.h"
+#include "resource_dialogs/device_signal_types.h"
 #include "resource_dialogs/pipeline_preview.h"
 #include "resource_dialogs/variable_manager_hook.h"
 #include "resources/base_actuator.h"
@@ -768,8 +769,14 @@ void ComponentConfigurationDialog::onAddActuator()
     auto* item = new QTreeWidgetItem;
     m_actuatorList->insertTopLevelItem(0, item);
     fillRow(item, record);
+    spdlog::info("Dialog returned - name: {}, type: {}, config keys: {}", str(record.name), str(record.type),
+                 str(record.config.keys().join(QStringLiteral(", "))));
     spdlog::info("Adding actuator - type: {}, config: {}", str(record.type),
                  QJsonDocument(record.config).toJson(QJsonDocument::Indented).toStdString());
+    if (componentdevices::isAxisActuator(record))
+        spdlog::info("Motor actuator ({}) detected, axisNumber={}, config contains axisNumber: {}", str(record.type),
+                     devicetypes::axisNumberOf(record.config),
+                     record.config.contains(QLatin1String("axisNumber")) ? "yes" : "no");
     updatePreview();
     spdlog::info("Added actuator: {} ({})", str(record.name), str(record.id));
 }
@@ -782,12 +789,16 @@ void ComponentConfigurationDialog::onAddSensor()
     const int n = m_sensorList->topLevelItemCount() + 1;
     const QString id = componentdevices::proposeDeviceId(getComponentType(), QStringLiteral("sensor"), n,
                                                          getActuatorConfigs() + getSensorConfigs());
-    dialog.setDeviceInfo(id, QStringLiteral("传感器%1").arg(n), QStringLiteral("DI"), QStringLiteral("新的传感器"),
-                         QJsonObject(), true);
-    if (runDeviceDialog(dialog) != QDialog::Accepted) {
+    const QString name = QStringLiteral("传感器%1").arg(n);
+    spdlog::debug("默认ID: {}, 默认名称: {}", str(id), str(name));
+    dialog.setDeviceInfo(id, name, QStringLiteral("DI"), QStringLiteral("新的传感器"), QJsonObject(), true);
+    const int result = runDeviceDialog(dialog);
+    spdlog::debug("对话框返回结果: {}", result);
+    if (result != QDialog::Accepted) {
         spdlog::warn("用户取消添加传感器");
         return;
     }
+    spdlog::info("用户确认添加传感器");
     const DeviceConfig record = recordFromDialog(dialog);
     auto* item = new QTreeWidgetItem(m_sensorList);
     fillRow(item, record);
@@ -855,9 +866,40 @@ void ComponentConfigurationDialog::removeDeviceRow(QTreeWidget* list, const QStr
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         != QMessageBox::Yes)
         return;
+    if (list == m_actuatorList)
+        logAxisOfRemovedRow(item);
     delete item;
     updatePreview();
     spdlog::info("Removed {}: {}", logWord, str(name));
+}
+
+// The axis variable itself follows the lists on OK; this tells whether the
+// removed actuator's axis stays in use.
+void ComponentConfigurationDialog::logAxisOfRemovedRow(const QTreeWidgetItem* item) const
+{
+    const QVariant data = item->data(1, Qt::UserRole);
+    if (data.userType() != qMetaTypeId<DeviceConfig>())
+        return;
+    const DeviceConfig record = data.value<DeviceConfig>();
+    if (!componentdevices::isAxisActuator(record))
+        return;
+    const int axis = devicetypes::axisNumberOf(record.config);
+    spdlog::info("Removing motor actuator ({}): {}, axisNumber={}", str(record.type), str(item->text(0)), axis);
+    if (axis < 1) {
+        spdlog::warn("Invalid axis number: {}", axis);
+        return;
+    }
+    for (int i = 0; i < m_actuatorList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* other = m_actuatorList->topLevelItem(i);
+        const QVariant otherData = other->data(1, Qt::UserRole);
+        if (other == item || otherData.userType() != qMetaTypeId<DeviceConfig>())
+            continue;
+        const DeviceConfig otherRecord = otherData.value<DeviceConfig>();
+        if (componentdevices::isAxisActuator(otherRecord) && devicetypes::axisNumberOf(otherRecord.config) == axis) {
+            spdlog::info("Other actuators use axis {}, keeping Pa variable", axis);
+            return;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

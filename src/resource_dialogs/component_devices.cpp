@@ -51,6 +51,15 @@ QList<DeviceVariable> variablesOf(const QList<DeviceConfig>& actuators, const QL
     return variables;
 }
 
+namespace {
+
+bool isAxisVariable(const DeviceVariable& variable)
+{
+    return variable.typeCode == QLatin1String("Pa");
+}
+
+} // namespace
+
 VariableChanges applyVariableChanges(const QList<DeviceVariable>& before, const QList<DeviceVariable>& after)
 {
     VariableChanges changes;
@@ -61,9 +70,20 @@ VariableChanges applyVariableChanges(const QList<DeviceVariable>& before, const 
         if (after.contains(old))
             continue;
         TypedVariableTable* table = store->getTable(old.typeCode);
-        if (table && table->removeVariableByName(old.name)) {
+        const bool axis = isAxisVariable(old);
+        if (!table) {
+            if (axis)
+                spdlog::warn("Pa table not found");
+            continue;
+        }
+        if (table->removeVariableByName(old.name)) {
             changes.removed << old.name;
-            spdlog::info("Removed device variable: {}", old.name.toStdString());
+            if (axis)
+                spdlog::info("Successfully removed Pa axis variable: {}", old.name.toStdString());
+            else
+                spdlog::info("Removed Ai variable: {}", old.name.toStdString());
+        } else if (axis) {
+            spdlog::warn("Failed to remove Pa axis variable: {}", old.name.toStdString());
         }
     }
     for (const DeviceVariable& wanted : after) {
@@ -77,7 +97,10 @@ VariableChanges applyVariableChanges(const QList<DeviceVariable>& before, const 
         if (VariableEntry* entry = table->getVariable(position))
             entry->address = -1;
         changes.created << wanted.name;
-        spdlog::info("Created device variable: {} ({})", wanted.name.toStdString(), wanted.alias.toStdString());
+        if (isAxisVariable(wanted))
+            spdlog::info("Created Pa axis variable: {} ({})", wanted.name.toStdString(), wanted.alias.toStdString());
+        else
+            spdlog::info("Created Ai variable: {} ({})", wanted.name.toStdString(), wanted.alias.toStdString());
     }
     if (!changes.created.isEmpty() || !changes.removed.isEmpty())
         emit store->variableCountChanged(int(store->getAllVariables().size()));
