@@ -175,6 +175,12 @@ void ConfigItemGraphics::mousePressEvent(QGraphicsSceneMouseEvent* event)
     QGraphicsItem::mousePressEvent(event);
 }
 
+// A drag moves the box freely: no grid, no snapping, no bounds.
+void ConfigItemGraphics::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    QGraphicsItem::mouseMoveEvent(event);
+}
+
 void ConfigItemGraphics::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     if (pos() != m_pressPosition) // QPointF compares fuzzily
