@@ -172,9 +172,9 @@ void ResourceSelectionDialog::setupUI()
 {
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
-    m_tabs->addTab(setupKindTab(ActuatorKind), text(kKindTexts[ActuatorKind].tab));
-    m_tabs->addTab(setupKindTab(SensorKind), text(kKindTexts[SensorKind].tab));
-    m_tabs->addTab(setupPreviewTab(), QStringLiteral("预览"));
+    setupActuatorTab();
+    setupSensorTab();
+    setupPreviewTab();
     layout->addWidget(m_tabs);
     layout->addWidget(createButtonArea());
 
@@ -183,6 +183,16 @@ void ResourceSelectionDialog::setupUI()
     status->addWidget(m_statusLabel);
     status->addStretch();
     layout->addLayout(status);
+}
+
+void ResourceSelectionDialog::setupActuatorTab()
+{
+    m_tabs->addTab(setupKindTab(ActuatorKind), text(kKindTexts[ActuatorKind].tab));
+}
+
+void ResourceSelectionDialog::setupSensorTab()
+{
+    m_tabs->addTab(setupKindTab(SensorKind), text(kKindTexts[SensorKind].tab));
 }
 
 QWidget* ResourceSelectionDialog::setupKindTab(Kind kind)
@@ -263,7 +273,7 @@ QWidget* ResourceSelectionDialog::setupKindTab(Kind kind)
     return page;
 }
 
-QWidget* ResourceSelectionDialog::setupPreviewTab()
+void ResourceSelectionDialog::setupPreviewTab()
 {
     auto* page = new QWidget(m_tabs);
     auto* layout = new QVBoxLayout(page);
@@ -275,7 +285,7 @@ QWidget* ResourceSelectionDialog::setupPreviewTab()
     m_summary->setReadOnly(true);
     m_summary->setMaximumHeight(150);
     layout->addWidget(m_summary);
-    return page;
+    m_tabs->addTab(page, QStringLiteral("预览"));
 }
 
 QWidget* ResourceSelectionDialog::createButtonArea()
@@ -410,10 +420,25 @@ void ResourceSelectionDialog::populateList(Kind kind, bool keepSelection)
         selectionChanged(kind);
 }
 
+void ResourceSelectionDialog::populateActuatorList()
+{
+    populateList(ActuatorKind, false);
+}
+
+void ResourceSelectionDialog::populateSensorList()
+{
+    populateList(SensorKind, false);
+}
+
 void ResourceSelectionDialog::rebuildLists(bool keepSelection)
 {
-    populateList(ActuatorKind, keepSelection);
-    populateList(SensorKind, keepSelection);
+    if (keepSelection) {
+        populateList(ActuatorKind, true);
+        populateList(SensorKind, true);
+    } else {
+        populateActuatorList();
+        populateSensorList();
+    }
     updatePreview();
 }
 
@@ -430,6 +455,16 @@ void ResourceSelectionDialog::onResourceTypeFilterChanged()
 void ResourceSelectionDialog::onSearchTextChanged(const QString&)
 {
     rebuildLists(true);
+}
+
+void ResourceSelectionDialog::updateActuatorDetails(const QString& id)
+{
+    updateDetails(ActuatorKind, id);
+}
+
+void ResourceSelectionDialog::updateSensorDetails(const QString& id)
+{
+    updateDetails(SensorKind, id);
 }
 
 void ResourceSelectionDialog::updateDetails(Kind kind, const QString& id)
@@ -460,7 +495,10 @@ void ResourceSelectionDialog::selectionChanged(Kind kind)
 
     const QString current = choice.currentId();
     if (!current.isEmpty()) {
-        updateDetails(kind, current);
+        if (kind == ActuatorKind)
+            updateActuatorDetails(current);
+        else
+            updateSensorDetails(current);
     } else {
         const int count = choice.selected().size();
         widgets.nameValue->setText(count >= 2 ? QStringLiteral("已选择 %1 个%2").arg(count).arg(text(kKindTexts[kind].word))
@@ -733,7 +771,10 @@ void ResourceSelectionDialog::editDevice(Kind kind)
         m_dialogs.get().warning(this, QStringLiteral("错误"), QStringLiteral("无法获取%1信息").arg(word));
         return;
     }
-    updateDetails(kind, current);
+    if (kind == ActuatorKind)
+        updateActuatorDetails(current);
+    else
+        updateSensorDetails(current);
     rebuildLists(false);
     m_dialogs.get().information(this, QStringLiteral("成功"), QStringLiteral("%1信息已更新").arg(word));
 }

@@ -95,9 +95,19 @@ private:
     enum Kind { ActuatorKind = 0, SensorKind = 1 };
 
     void setupUI();
+    void setupActuatorTab();
+    void setupSensorTab();
+    void setupPreviewTab();
     QWidget* setupKindTab(Kind kind);
-    QWidget* setupPreviewTab();
     QWidget* createButtonArea();
+    // The buttons are made and wired by createButtonArea(); nothing is left
+    // to do here.
+    void setupButtons() {}
+    // Rebuild one list from the registry; its selection goes with it.
+    void populateActuatorList();
+    void populateSensorList();
+    void updateActuatorDetails(const QString& id);
+    void updateSensorDetails(const QString& id);
     // Rebuilds the lists from the registry and the filters; a selection
     // that the rebuild drops is what "刷新" and a changed device do, a kept
     // one is what the filters do.
