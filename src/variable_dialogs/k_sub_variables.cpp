@@ -27,7 +27,7 @@ std::optional<int> coordinateSlot(int kIndex)
     return kIndex;
 }
 
-void syncCreate(TypedVariableManager& store, int kIndex, bool isGlobal, const QString& nodeId)
+void syncCreateKSubVariables(TypedVariableManager& store, int kIndex, bool isGlobal, const QString& nodeId)
 {
     const std::optional<int> slot = coordinateSlot(kIndex);
     if (!slot)
@@ -60,7 +60,7 @@ void syncCreate(TypedVariableManager& store, int kIndex, bool isGlobal, const QS
     }
 }
 
-void syncRemove(TypedVariableManager& store, int kIndex, bool isGlobal, const QString& nodeId)
+void syncRemoveKSubVariables(TypedVariableManager& store, int kIndex, bool isGlobal, const QString& nodeId)
 {
     if (kIndex < 0)
         return;

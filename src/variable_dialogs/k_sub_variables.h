@@ -19,9 +19,9 @@ std::optional<int> coordinateSlot(int kIndex);
 // Creates the missing axis variables of the K entry (index, scope, node)
 // and sets all four from its coordinate slot. Nothing for an index without
 // a slot. An axis table the store lacks is left out.
-void syncCreate(TypedVariableManager& store, int kIndex, bool isGlobal, const QString& nodeId);
+void syncCreateKSubVariables(TypedVariableManager& store, int kIndex, bool isGlobal, const QString& nodeId);
 
 // Removes the axis variables of exactly that K entry.
-void syncRemove(TypedVariableManager& store, int kIndex, bool isGlobal, const QString& nodeId);
+void syncRemoveKSubVariables(TypedVariableManager& store, int kIndex, bool isGlobal, const QString& nodeId);
 
 }  // namespace KSubVariables

@@ -116,6 +116,9 @@ TypedVariableDialog::TypedVariableDialog(Mode mode, QWidget* parent)
         spdlog::error("创建TypedVariableDialog时发生异常: {}", e.what());
         dialogs().critical(this, QStringLiteral("错误"),
                            QStringLiteral("创建变量管理对话框时发生错误: %1").arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+        spdlog::error("创建TypedVariableDialog时发生未知异常");
+        dialogs().critical(this, QStringLiteral("错误"), QStringLiteral("创建变量管理对话框时发生未知错误"));
     }
 }
 
@@ -453,6 +456,9 @@ void TypedVariableDialog::setupConnections()
         spdlog::error("设置信号槽连接时发生异常: {}", e.what());
         dialogs().critical(this, QStringLiteral("错误"),
                            QStringLiteral("设置信号槽连接时发生错误: %1").arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+        spdlog::error("设置信号槽连接时发生未知异常");
+        dialogs().critical(this, QStringLiteral("错误"), QStringLiteral("设置信号槽连接时发生未知错误"));
     }
 }
 

@@ -133,6 +133,9 @@ private:
     void populateVariableTable(const QString& typeCode);
     void fillVariableTable(const QList<QPair<QString, VariableEntry*>>& rows);
     void addMixedVariableRow(const VariableEntry& entry, int row, const QString& typeCode);
+    // A row of the one-type layout (index first, no type column), for the
+    // current type; nothing builds that layout at present.
+    void addVariableRow(const VariableEntry& entry, int row);
     // Puts the entry's stored value back into its value cell (of either
     // table), without counting as an edit.
     void showStoredValue(QTableWidgetItem* valueCell, const VariableEntry& entry);

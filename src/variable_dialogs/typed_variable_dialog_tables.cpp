@@ -195,6 +195,33 @@ void TypedVariableDialog::addMixedVariableRow(const VariableEntry& entry, int ro
     variableTable->setItem(row, descColumn, editableItem(entry.description, QStringLiteral("desc")));
 }
 
+void TypedVariableDialog::addVariableRow(const VariableEntry& entry, int row)
+{
+    if (!variableTable)
+        return;
+    variableTable->setItem(row, 0, new QTableWidgetItem(QString::number(entry.index)));
+    auto* used = new QTableWidgetItem(entry.isUsed ? QStringLiteral("✓") : QStringLiteral("○"));
+    used->setTextAlignment(Qt::AlignCenter);
+    if (entry.isUsed)
+        used->setForeground(QColor(Qt::green));
+    variableTable->setItem(row, 1, used);
+    variableTable->setItem(row, 2, new QTableWidgetItem(entry.name));
+    variableTable->setItem(row, 3, editableItem(entry.alias, QStringLiteral("alias")));
+    QTableWidgetItem* value = nullptr;
+    if (VariableTypeCodes::codeToType(currentTypeCode) == VariableTypeCodes::COORDINATE) {
+        // The slot of a K variable is its index, as everywhere else.
+        value = editableItem(coordinateCellText(entry), QStringLiteral("value"));
+    } else if (kNoValueTypes.contains(currentTypeCode)) {
+        value = fixedItem(QString());
+        value->setData(Qt::UserRole + 2, QStringLiteral("value"));
+    } else {
+        value = editableItem(entry.value.toString(), QStringLiteral("value"));
+    }
+    variableTable->setItem(row, 4, value);
+    if (variableTable->columnCount() > 9)
+        variableTable->setItem(row, 9, editableItem(entry.description, QStringLiteral("desc")));
+}
+
 void TypedVariableDialog::showStoredValue(QTableWidgetItem* valueCell, const VariableEntry& entry)
 {
     QTableWidget* table = valueCell ? valueCell->tableWidget() : nullptr;
@@ -220,6 +247,9 @@ void TypedVariableDialog::fillVariableTable(const QList<QPair<QString, VariableE
             spdlog::error("添加混合变量行时发生异常: {}", e.what());
             dialogs().critical(this, QStringLiteral("错误"),
                                QStringLiteral("添加变量行时发生错误: %1").arg(QString::fromUtf8(e.what())));
+        } catch (...) {
+            spdlog::error("添加混合变量行时发生未知异常");
+            dialogs().critical(this, QStringLiteral("错误"), QStringLiteral("添加变量行时发生未知错误"));
         }
         if (checkColumn) {
             auto* check = new QTableWidgetItem;
@@ -235,46 +265,70 @@ void TypedVariableDialog::populateMixedVariableTable()
     if (!variableTable || !manager)
         return;
     refreshVariableUsageFromScene();
-    const int usage = usageFilterCombo ? usageFilterCombo->currentIndex() : 0;
-    const int typeIndex = typeFilterCombo ? typeFilterCombo->currentIndex() : 0;
-    const int scope = scopeFilterCombo ? scopeFilterCombo->currentIndex() : 0;
-
-    QStringList codes;
-    const QStringList storeCodes = manager->getAllTypeCodes();
-    if (typeIndex <= 0) {
-        codes = storeCodes;
-    } else if (typeIndex - 1 < filterTypeList().size()) {
-        const QString code = filterTypeList().at(typeIndex - 1);
-        if (storeCodes.contains(code))
-            codes << code;
+    int usage = 0, typeIndex = 0, scope = 0;
+    try {
+        usage = usageFilterCombo ? usageFilterCombo->currentIndex() : 0;
+        typeIndex = typeFilterCombo ? typeFilterCombo->currentIndex() : 0;
+        scope = scopeFilterCombo ? scopeFilterCombo->currentIndex() : 0;
+    } catch (const std::exception& e) {
+        spdlog::error("获取筛选条件时发生异常: {}", e.what());
+        usage = typeIndex = scope = 0;
+    } catch (...) {
+        spdlog::error("获取筛选条件时发生未知异常");
+        usage = typeIndex = scope = 0;
     }
 
     QList<QPair<QString, VariableEntry*>> rows;
-    for (const QString& code : codes) {
-        TypedVariableTable* table = manager->getTable(code);
-        if (!table) {
-            qWarning() << "无法获取类型表:" << code;
-            continue;
+    try {
+        QStringList codes;
+        const QStringList storeCodes = manager->getAllTypeCodes();
+        if (typeIndex <= 0) {
+            codes = storeCodes;
+        } else if (typeIndex - 1 < filterTypeList().size()) {
+            const QString code = filterTypeList().at(typeIndex - 1);
+            if (storeCodes.contains(code))
+                codes << code;
         }
-        QList<VariableEntry*> kept;
-        for (VariableEntry* entry : table->getAllVariables()) {
-            if (entry->name.isEmpty())
+
+        for (const QString& code : codes) {
+            if (code.isEmpty() || !VariableTypeCodes::isValidCode(code)) {
+                qWarning() << "跳过无效的类型代码:" << code;
                 continue;
-            bool inScope = false;
-            if (scopeFilterCombo)
-                inScope = scope == 0 ? !entry->isGlobal && (currentNodeId.isEmpty() || entry->nodeId == currentNodeId)
-                                     : entry->isGlobal;
-            else
-                inScope = currentNodeId.isEmpty() ? entry->isGlobal
-                                                  : !entry->isGlobal && entry->nodeId == currentNodeId;
-            if (!inScope || (usage == 1 && !entry->isUsed) || (usage == 2 && entry->isUsed))
+            }
+            TypedVariableTable* table = manager->getTable(code);
+            if (!table) {
+                qWarning() << "无法获取类型表:" << code;
                 continue;
-            kept << entry;
+            }
+            QList<VariableEntry*> kept;
+            for (VariableEntry* entry : table->getAllVariables()) {
+                if (entry->name.isEmpty())
+                    continue;
+                bool inScope = false;
+                if (scopeFilterCombo)
+                    inScope = scope == 0
+                                  ? !entry->isGlobal && (currentNodeId.isEmpty() || entry->nodeId == currentNodeId)
+                                  : entry->isGlobal;
+                else
+                    inScope = currentNodeId.isEmpty() ? entry->isGlobal
+                                                      : !entry->isGlobal && entry->nodeId == currentNodeId;
+                if (!inScope || (usage == 1 && !entry->isUsed) || (usage == 2 && entry->isUsed))
+                    continue;
+                kept << entry;
+            }
+            sortByIndex(kept);
+            for (VariableEntry* entry : kept)
+                rows.append({code, entry});
         }
-        sortByIndex(kept);
-        for (VariableEntry* entry : kept)
-            rows.append({code, entry});
+    } catch (const std::exception& e) {
+        spdlog::error("填充混合变量表格时发生异常: {}", e.what());
+        dialogs().critical(this, QStringLiteral("错误"),
+                           QStringLiteral("填充变量表格时发生错误: %1").arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+        spdlog::error("填充混合变量表格时发生未知异常");
+        dialogs().critical(this, QStringLiteral("错误"), QStringLiteral("填充变量表格时发生未知错误"));
     }
+    // The rows gathered before a failure are still shown.
     fillVariableTable(rows);
     updateStatistics();
 }

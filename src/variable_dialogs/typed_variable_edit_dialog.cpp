@@ -400,7 +400,11 @@ void TypedVariableEditDialog::onAccept()
     const bool global = m_scopeCombo->currentIndex() == 0;
     QString nodeId = m_variable.nodeId;
     if (!global) {
-        const QString chosen = m_nodeCombo ? m_nodeCombo->currentText() : QString();
+        if (!m_nodeCombo) {
+            dialogs().warning(this, QStringLiteral("提示"), QStringLiteral("无法选择节点，请检查节点列表"));
+            return;
+        }
+        const QString chosen = m_nodeCombo->currentText();
         if (chosen.isEmpty() || chosen == kPickNode) {
             dialogs().warning(this, QStringLiteral("提示"), QStringLiteral("请选择局部变量所属的节点"));
             return;

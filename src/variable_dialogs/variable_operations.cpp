@@ -37,7 +37,7 @@ void storeK(TypedVariableManager& store, const VariableRef& stored, const Coordi
     // write they follow the slot as it is.
     if (coordinate && setCoordinate(store, stored, *coordinate, nullptr))
         return;
-    KSubVariables::syncCreate(store, stored.index, stored.isGlobal, stored.nodeId);
+    KSubVariables::syncCreateKSubVariables(store, stored.index, stored.isGlobal, stored.nodeId);
 }
 
 // What an edit of an entry may change besides its name, scope and node.
@@ -222,7 +222,7 @@ bool applyEdit(TypedVariableManager& store, const VariableRef& ref, const Variab
     }
     const bool isK = ref.typeCode == kCoordinateType;
     if (isK && !(target == ref))
-        KSubVariables::syncRemove(store, ref.index, ref.isGlobal, ref.nodeId);
+        KSubVariables::syncRemoveKSubVariables(store, ref.index, ref.isGlobal, ref.nodeId);
     // The axis sync below may add entries, which moves the table's list:
     // everything is written to the entry before that.
     update(store, ref, [&edited](VariableEntry& entry) {
@@ -251,7 +251,7 @@ bool remove(TypedVariableManager& store, const VariableRef& ref)
     if (position < 0 || !table->removeVariable(position))
         return false;
     if (ref.typeCode == kCoordinateType)
-        KSubVariables::syncRemove(store, ref.index, ref.isGlobal, ref.nodeId);
+        KSubVariables::syncRemoveKSubVariables(store, ref.index, ref.isGlobal, ref.nodeId);
     return true;
 }
 
@@ -306,7 +306,7 @@ bool setCoordinate(TypedVariableManager& store, const VariableRef& ref, const Co
         return false;
     }
     store.setCoordinate(*slot, c);
-    KSubVariables::syncCreate(store, ref.index, ref.isGlobal, ref.nodeId);
+    KSubVariables::syncCreateKSubVariables(store, ref.index, ref.isGlobal, ref.nodeId);
     return true;
 }
 
