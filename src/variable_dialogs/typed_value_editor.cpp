@@ -43,19 +43,25 @@ TypedValueEditor::TypedValueEditor(const QString& typeCode, const QString& name,
     layout->addWidget(new QLabel(QStringLiteral("变量: %1 (%2)").arg(name, typeCode), this));
     qDebug() << "Creating editor for type:" << typeCode << "enum:" << int(VariableTypeCodes::codeToType(typeCode))
              << "value:" << value;
-    m_editor = new ValueEditorWidget(typeCode, ValueEditorWidget::CoordinateLayout::Rows, this);
-    if (m_editor->kind() == ValueEditorWidget::Kind::Coordinate) {
+    createEditor();
+    if (!m_editor) {
+        qCritical() << "Editor is null after createEditor()!";
+        auto* failed = new QLabel(QStringLiteral("错误：无法创建编辑器"), this);
+        failed->setStyleSheet(QStringLiteral("color: red;"));
+        layout->addWidget(failed);
+    } else if (m_editor->kind() == ValueEditorWidget::Kind::Coordinate) {
         // The slot is the variable's index; an index without a slot edits
         // nothing (the caller refuses it before opening).
         const std::optional<int> slot = KSubVariables::coordinateSlot(index);
         m_editor->setCoordinate(slot ? CoordinateTable::getCoordinate(*slot) : CoordinateTable::CoordinateData{});
         m_editor->setEnabled(slot.has_value());
         qDebug() << "Created K type coordinate editor for index:" << index;
+        layout->addWidget(m_editor);
     } else {
         m_editor->setValue(value);
         qDebug() << createdTrace(m_editor->kind());
+        layout->addWidget(m_editor);
     }
-    layout->addWidget(m_editor);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &TypedValueEditor::onAccept);
@@ -63,14 +69,22 @@ TypedValueEditor::TypedValueEditor(const QString& typeCode, const QString& name,
     layout->addWidget(buttons);
 }
 
+ValueEditorWidget* TypedValueEditor::createEditor()
+{
+    m_editor = new ValueEditorWidget(m_typeCode, ValueEditorWidget::CoordinateLayout::Rows, this);
+    if (!m_editor)
+        qCritical() << "Failed to create editor for type:" << m_typeCode;
+    return m_editor;
+}
+
 CoordinateTable::CoordinateData TypedValueEditor::coordinate() const
 {
-    return m_editor->coordinate();
+    return m_editor ? m_editor->coordinate() : CoordinateTable::CoordinateData{};
 }
 
 void TypedValueEditor::onAccept()
 {
-    if (m_editor->kind() != ValueEditorWidget::Kind::Coordinate)
+    if (m_editor && m_editor->kind() != ValueEditorWidget::Kind::Coordinate)
         m_value = m_editor->value();
     accept();
 }

@@ -28,6 +28,10 @@ public slots:
     void onAccept();
 
 private:
+    // Builds the editor of the type and remembers it; null when none could
+    // be built.
+    ValueEditorWidget* createEditor();
+
     QString m_typeCode;
     QVariant m_value;
     ValueEditorWidget* m_editor = nullptr;
