@@ -102,7 +102,6 @@ public slots:
     void onTableCellDoubleClicked(int row, int column);
     void onTableSelectionChanged();
     void onItemChanged(QTableWidgetItem* item);
-    void afterCellEdit(std::function<void()> step);
     void onTableHeaderSectionClicked(int section);
     void onSearchTextChanged(const QString& text);
     void onTypeFilterChanged(int index);
@@ -116,6 +115,8 @@ public slots:
     void onShowOverview();
 
 private:
+    // Runs the step once the cell edit that reported a change is over.
+    void afterCellEdit(std::function<void()> step);
     // The entry of the variable table's current row; with no row chosen the
     // user is told to choose one first.
     std::optional<VariableRef> currentRowRef();
