@@ -808,10 +808,8 @@ void InstructionEditor::updateDefaultValues(int type)
         const QSignalBlocker blocker(p->headEdit());
         p->headEdit()->setText(head);
     }
-    // audit28: the project's delay unit may have changed since the delay
-    // page was last shown.
-    if (type == Delay && nodeHooks.delayUnitMs)
-        setDelayUnit(nodeHooks.delayUnitMs());
+    if (type == Delay)
+        refreshDelayUnitDisplay();
     const bool wasEdited = fieldsEdited;
     p->applySwitchDefaults();
     // Interpolation moves the motion page's axes too: their limit is read again.

@@ -198,6 +198,49 @@ public slots:
     // current alias or name.
     void onManageDelayRegisterVariables();
 
+    // ---- timing, signal and flow pages ----
+    // Builders of the pages (each builds its page when it is not built yet;
+    // the frame loop builder builds the pipe page as well).
+    void createWaitPanel();
+    void createTriggerPanel();
+    void createDelayPanel();
+    void createConditionPanel();
+    void createCountPanel();
+    void createCombCountPanel();
+    void createJumpPanel();
+    void createStopPanel();
+    void createIfPanel();
+    void createHoldPanel();
+    void createFrameLoopPanel();
+    void createControlPanel();
+    void createClockPanel();
+    // Option updaters: refill a page's dependent selectors for what it shows.
+    void onWaitObjectTypeChanged(int index);
+    void updateWaitSignalOptions();
+    void onTriggerObjectTypeChanged(int index);
+    void onTriggerPortModeChanged(int mode);
+    void updateTriggerObjectOptions();
+    void updateTriggerSignalOptions();
+    void updateTriggerMultiPortObjectOptions();
+    void onConditionObjectTypeChanged(int index);
+    void updateConditionSignalOptions();
+    void onConditionObjectChanged();
+    void onIfObjectTypeChanged(int index);
+    void updateIfSignalOptions();
+    // Takes the project's delay unit into the delay page's ranges.
+    void refreshDelayUnitDisplay();
+    // The register pickers of the delay, count, hold and pipe pages.
+    void onSelectDelayRegisterVariable();
+    void onSelectDelayRegTimeVariable();
+    void onSelectCountRegisterVariable();
+    void onSelectCombCountRegisterVariable();
+    void onSelectHoldVariable();
+    void onSelectPipeConvertVariable();
+    void onSelectPipeInputVariable();
+    void onSelectPipeOutputVariable();
+    // The clock page's expression and its meaning.
+    void refreshClockSummary();
+
     // ---- custom operations and module lines (module29) ----
     // The "自定义运算" windows of the logic and the operation page.
     void onLogicCustomOperationClicked();

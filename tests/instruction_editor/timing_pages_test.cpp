@@ -225,6 +225,13 @@ TEST_F(TimingPagesTest, DelayUnitComesFromTheProjectAtEachSwitch)
     EXPECT_EQ(d->valueLabel->text(), S("延时值(10ms):"));
     EXPECT_EQ(d->valueSpin->maximum(), 65535);
     EXPECT_EQ(d->timeFormatLabel->text(), S("格式：时：分：秒：10毫秒"));
+
+    // A caller that changed the project asks for the unit without a switch.
+    projectUnit = 1;
+    editor->refreshDelayUnitDisplay();
+    EXPECT_EQ(editor->getDelayUnit(), 1);
+    EXPECT_EQ(d->valueLabel->text(), S("延时值(1ms):"));
+    EXPECT_EQ(d->valueSpin->maximum(), 655350);
 }
 
 // The register time spin boxes of the hour-minute mode edit the registers
