@@ -217,6 +217,11 @@ public slots:
     // Option updaters: refill a page's dependent selectors for what it shows.
     void onWaitObjectTypeChanged(int index);
     void updateWaitSignalOptions();
+    void updateObjectStateOptions();
+    void onWaitSensorChanged();
+    void onConditionSensorChanged();
+    // The states of the sensor that sensorCombo names, into stateCombo.
+    void applySensorStateOptions(QComboBox* sensorCombo, QComboBox* stateCombo);
     void onTriggerObjectTypeChanged(int index);
     void onTriggerPortModeChanged(int mode);
     void updateTriggerObjectOptions();

@@ -8,6 +8,8 @@
 
 #include "instruction_editor/data_pages.h"
 #include "instruction_editor/flow_pages.h"
+#include "instruction_editor/record_page.h"
+#include "instruction_editor/signal_choices.h"
 #include "instruction_editor/signal_pages.h"
 #include "instruction_editor/timing_pages.h"
 
@@ -57,6 +59,29 @@ void InstructionEditor::updateWaitSignalOptions()
 {
     if (auto* wait = pageOf<WaitPage>(*this, Wait))
         wait->updateSignalOptions();
+}
+
+void InstructionEditor::updateObjectStateOptions()
+{
+    if (auto* wait = pageOf<WaitPage>(*this, Wait))
+        wait->updateObjectStateOptions();
+}
+
+void InstructionEditor::applySensorStateOptions(QComboBox* sensorCombo, QComboBox* stateCombo)
+{
+    fillSensorStates(sensorCombo, stateCombo, SignalChoices(pageContext->node(), pageContext->devices()));
+}
+
+void InstructionEditor::onWaitSensorChanged()
+{
+    if (auto* wait = pageOf<WaitPage>(*this, Wait))
+        applySensorStateOptions(wait->signalCombo, wait->stateCombo);
+}
+
+void InstructionEditor::onConditionSensorChanged()
+{
+    if (auto* condition = pageOf<ConditionPage>(*this, Condition))
+        applySensorStateOptions(condition->signalCombo, condition->stateCombo);
 }
 
 void InstructionEditor::onTriggerObjectTypeChanged(int /*index*/)

@@ -128,17 +128,6 @@ const QRegularExpression& flagPattern()
     return re;
 }
 
-// The configured states of the sensor the sensor combo names; the state
-// shown stays when the sensor has it.
-void fillSensorStates(QComboBox* sensorCombo, QComboBox* stateCombo, const SignalChoices& choices)
-{
-    const QString previous = stateCombo->currentText();
-    const QStringList states = choices.sensorStates(sensorCombo->currentText());
-    stateCombo->clear();
-    stateCombo->addItems(states);
-    const int index = stateCombo->findText(previous, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    stateCombo->setCurrentIndex(index >= 0 ? index : 0);
-}
 
 QString leadingFlag(const QString& text)
 {
@@ -154,6 +143,18 @@ void blockedIndex(QComboBox* combo, int index)
 }
 
 }  // namespace
+
+void fillSensorStates(QComboBox* sensorCombo, QComboBox* stateCombo, const SignalChoices& choices)
+{
+    if (!sensorCombo || !stateCombo)
+        return;
+    const QString previous = stateCombo->currentText();
+    const QStringList states = choices.sensorStates(sensorCombo->currentText());
+    stateCombo->clear();
+    stateCombo->addItems(states);
+    const int index = stateCombo->findText(previous, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    stateCombo->setCurrentIndex(index >= 0 ? index : 0);
+}
 
 // ---- wait -------------------------------------------------------------------
 

@@ -12,6 +12,10 @@ class SignalChoices;
 // Their signal lists come from the IO points, the flags, the device
 // registry and the edited node's links (SignalChoices).
 
+// The configured states of the sensor the sensor combo names ("通", "断"
+// for none); the state shown stays when the sensor has it.
+void fillSensorStates(QComboBox* sensorCombo, QComboBox* stateCombo, const SignalChoices& choices);
+
 class WaitPage : public RecordPage {
     Q_OBJECT
 public:
