@@ -82,7 +82,13 @@ StopPage::StopPage(PageContext* context, QWidget* parent) : RecordPage(Stop, con
 {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
-    buildBaseRow(layout, QStringLiteral("L"), 1, 1);
+    // The page is its base row alone, set close.
+    QVBoxLayout* rows = buildBaseRow(layout, QStringLiteral("L"), 1, 1);
+    rows->setSpacing(5);
+    rows->setContentsMargins(5, 5, 5, 5);
+    for (int i = 0; i < rows->count(); ++i)
+        if (QLayout* line = rows->itemAt(i)->layout())
+            line->setSpacing(10);
     layout->addStretch();
 }
 
