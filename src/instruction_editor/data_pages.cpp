@@ -505,6 +505,31 @@ const char* const kClockComboStyle =
     "QComboBox QAbstractItemView {   selection-background-color: #3498db;   selection-color: white;   font-size: 13px;   "
     "min-height: 80px;   max-height: 200px;}";
 
+// One cron field row: its bold name, its line edit and its preset menu.
+void addCronFieldRow(QVBoxLayout* into, QWidget* group, const CronField& f, QLineEdit** edit, QComboBox** presets)
+{
+    auto* row = new QHBoxLayout;
+    auto* name = new QLabel(QString::fromUtf8(f.name) + QStringLiteral("："), group);
+    name->setFixedWidth(40);
+    name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    name->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    *edit = new QLineEdit(QString::fromUtf8(f.initial), group);
+    (*edit)->setPlaceholderText(QString::fromUtf8(f.initial));
+    (*edit)->setMinimumWidth(180);
+    *presets = new QComboBox(group);
+    (*presets)->addItem(QStringLiteral("预设…"), QString());
+    for (const auto& [text, value] : f.presets)
+        (*presets)->addItem(QString::fromUtf8(text), QString::fromUtf8(value));
+    (*presets)->setMinimumWidth(150);
+    (*presets)->setMaximumWidth(200);
+    (*presets)->setMaximumHeight(32);
+    (*presets)->setStyleSheet(QString::fromUtf8(kClockComboStyle));
+    row->addWidget(name);
+    row->addWidget(*edit, 1);
+    row->addWidget(*presets);
+    into->addLayout(row);
+}
+
 QLabel* summaryLabel(QWidget* parent, const QString& style)
 {
     auto* label = new QLabel(parent);
@@ -539,26 +564,9 @@ ClockPage::ClockPage(PageContext* context, QWidget* parent) : RecordPage(Clock, 
     auto* fieldRows = new QVBoxLayout;
     fieldRows->setSpacing(6);
     for (const CronField& f : kCronFields) {
-        auto* row = new QHBoxLayout;
-        auto* name = new QLabel(QString::fromUtf8(f.name) + QStringLiteral("："), group);
-        name->setFixedWidth(40);
-        name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        name->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        auto* edit = new QLineEdit(QString::fromUtf8(f.initial), group);
-        edit->setPlaceholderText(QString::fromUtf8(f.initial));
-        edit->setMinimumWidth(180);
-        auto* presets = new QComboBox(group);
-        presets->addItem(QStringLiteral("预设…"), QString());
-        for (const auto& [text, value] : f.presets)
-            presets->addItem(QString::fromUtf8(text), QString::fromUtf8(value));
-        presets->setMinimumWidth(150);
-        presets->setMaximumWidth(200);
-        presets->setMaximumHeight(32);
-        presets->setStyleSheet(QString::fromUtf8(kClockComboStyle));
-        row->addWidget(name);
-        row->addWidget(edit, 1);
-        row->addWidget(presets);
-        fieldRows->addLayout(row);
+        QLineEdit* edit = nullptr;
+        QComboBox* presets = nullptr;
+        addCronFieldRow(fieldRows, group, f, &edit, &presets);
         fieldEdits << edit;
         presetCombos << presets;
     }

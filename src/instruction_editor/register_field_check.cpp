@@ -39,6 +39,15 @@ void setTextQuietly(QLineEdit* field, const QString& text)
     field->setText(text);
 }
 
+// A typed register in its usual letter case (g5 -> G5, pA3 -> Pa3).
+void normalizeRegisterText(QLineEdit* field)
+{
+    const QString trimmed = field->text().trimmed();
+    const QString normal = normalRegisterText(trimmed);
+    if (normal != trimmed)
+        setTextQuietly(field, normal);
+}
+
 QString currentNodeId(const PageContext& context)
 {
     return context.node().nodeId ? context.node().nodeId() : QString();
@@ -107,7 +116,7 @@ QString warningTitle(const RegisterFieldRule& rule, bool deviceOwned)
 
 // The warning is shown from the event loop, after the check has returned,
 // and only while the editor is on screen.
-void postWarning(PageContext* context, QLineEdit* field, const QString& title, const QString& text)
+void postFieldWarning(PageContext* context, QLineEdit* field, const QString& title, const QString& text)
 {
     QWidget* editor = context->dialogParent();
     QPointer<QWidget> editorGuard(editor);
@@ -120,7 +129,7 @@ void postWarning(PageContext* context, QLineEdit* field, const QString& title, c
 }
 
 // A constant on a motion field may be a variable's name or alias.
-bool findByNameOrAlias(TypedVariableManager* store, const QStringList& types, const QString& text, const QString& nodeId,
+bool findVariableByNameOrAlias(TypedVariableManager* store, const QStringList& types, const QString& text, const QString& nodeId,
                        QString* type, int* index)
 {
     if (!store)
@@ -166,7 +175,7 @@ void applyRegister(QLineEdit* field, const RegisterFieldRule& rule, const QStrin
         setTextQuietly(field, type + QString::number(index));
 }
 
-void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFieldRule& rule)
+void checkRegisterField(const RegisterFieldHost& host, QLineEdit* field, const RegisterFieldRule& rule)
 {
     if (fieldsUnderCheck().contains(field))
         return;
@@ -178,7 +187,7 @@ void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFie
 
     static const QRegularExpression operationConstant(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
     static const QRegularExpression encodeConstant(QStringLiteral("^[0-9]+$"));
-    static const QRegularExpression registerForm(QStringLiteral("^([A-Za-z]{1,2})(\\d+)$"));
+    static const QRegularExpression regNormRe(QStringLiteral("^([A-Za-z]{1,2})(\\d+)$"));
     PageContext& context = *host.context;
     const QString text = field->text();
     const QString trimmed = text.trimmed();
@@ -203,7 +212,7 @@ void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFie
         if (host.markEdited)
             host.markEdited();
         if (!warning.isEmpty())
-            postWarning(host.context, field, title, warning);
+            postFieldWarning(host.context, field, title, warning);
     };
     auto reject = [&](const QString& message, bool deviceOwned) {
         refuse(warningTitle(rule, deviceOwned), warningText(rule, message, deviceOwned));
@@ -229,10 +238,10 @@ void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFie
 
     // A picker shows the chosen variable's alias or name; confirming that
     // text names the same variable again.
-    if (resolvesNames(rule.style) && !registerForm.match(trimmed).hasMatch()) {
+    if (resolvesNames(rule.style) && !regNormRe.match(trimmed).hasMatch()) {
         QString foundType;
         int foundIndex = -1;
-        if (findByNameOrAlias(store, rule.allowedTypes, trimmed, nodeId, &foundType, &foundIndex)) {
+        if (findVariableByNameOrAlias(store, rule.allowedTypes, trimmed, nodeId, &foundType, &foundIndex)) {
             if (beyondHolder(foundType, foundIndex))
                 return;
             if (rule.style == RegisterFieldStyle::TimeBlock)
@@ -260,9 +269,7 @@ void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFie
     if (accepted && !type.isEmpty() && beyondHolder(type, index))
         return;
     if (accepted) {
-        const QString normal = normalRegisterText(trimmed);
-        if (normal != trimmed)
-            setTextQuietly(field, normal);
+        normalizeRegisterText(field);
         if (!type.isEmpty() && index >= 0) {
             if (rule.style == RegisterFieldStyle::TimeBlock)
                 takeBlock(type, index, false);
@@ -271,7 +278,7 @@ void runCheck(const RegisterFieldHost& host, QLineEdit* field, const RegisterFie
         } else if (rule.style == RegisterFieldStyle::Motion) {
             QString foundType;
             int foundIndex = -1;
-            if (findByNameOrAlias(store, rule.allowedTypes, trimmed, nodeId, &foundType, &foundIndex) && rule.apply &&
+            if (findVariableByNameOrAlias(store, rule.allowedTypes, trimmed, nodeId, &foundType, &foundIndex) && rule.apply &&
                 !beyondHolder(foundType, foundIndex))
                 rule.apply(foundType, foundIndex);
         }
@@ -328,7 +335,7 @@ void bindRegisterField(const RegisterFieldHost& host, QLineEdit* field, const Re
         return;
     installEnterKeyPressEater(field);
     QObject::connect(field, &QLineEdit::editingFinished, host.context->dialogParent(),
-                     [host, field, rule] { runCheck(host, field, rule); });
+                     [host, field, rule] { checkRegisterField(host, field, rule); });
 }
 
 VariableCreationDialog::VariableCreationDialog(const QString& type, int index, bool nodeLocal, QWidget* parent)
