@@ -149,10 +149,9 @@ void CoordinateManagerDialog::updateModbusAddress(int row)
 
 void CoordinateManagerDialog::syncFromStaticData()
 {
-    const QMap<int, CoordinateData> stored = CoordinateTable::getAllCoordinates();
     for (int row = 0; row < kRowCount; ++row) {
-        auto it = stored.constFind(row);
-        if (it == stored.cend())
+        auto it = s_coordinateData.constFind(row);
+        if (it == s_coordinateData.cend())
             continue;
         const double values[] = {it->x, it->y, it->z, it->u};
         for (int axis = 0; axis < 4; ++axis)

@@ -23,6 +23,10 @@ public:
 
     static constexpr int kRowCount = 32;
 
+    // The coordinate table itself, under the dialog's name; it lives in the
+    // store's library, which links no widgets.
+    static inline QMap<int, CoordinateData>& s_coordinateData = CoordinateTable::s_coordinateData;
+
     explicit CoordinateManagerDialog(QWidget* parent = nullptr);
 
     static CoordinateData getCoordinate(int index) { return CoordinateTable::getCoordinate(index); }

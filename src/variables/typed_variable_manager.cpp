@@ -190,7 +190,14 @@ int TypedVariableManager::addVariable(const QString& typeCode, const QString& na
     TypedVariableTable* table = tables.value(typeCode, nullptr);
     if (!table) {
         spdlog::info("Type table {} not found, creating it automatically", typeCode.toStdString());
-        table = createTable(typeCode, true);
+        createTable(typeCode, true);
+        // Looked up again rather than trusted: the add goes only into a
+        // table the store really holds under this code.
+        table = tables.value(typeCode, nullptr);
+        if (!table) {
+            spdlog::warn("Failed to create type table: {}", typeCode.toStdString());
+            return -1;
+        }
     }
     return table->addVariable(name, alias, isGlobal, nodeId, index);
 }
