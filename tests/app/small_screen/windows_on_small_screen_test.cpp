@@ -10,6 +10,7 @@
 // covers another and each lies whole in the widgets that hold it.
 #include "app/window_fixture.h"
 #include "assistant/ai_chat_manager.h"
+#include "assistant/ai_chat_widget.h"
 #include "assistant/node_ai_assistant.h"
 #include "assistant/node_panel_checks.h"
 #include "graph/FlowChartScene.h"
@@ -59,6 +60,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -272,6 +274,52 @@ TEST_P(DocksOnASmallScreenTest, EveryDockAndButtonLiesInsideTheWindow)
                 continue;
             expectInside(control, nameOf(control));
         }
+    }
+}
+
+// The chat dock is as narrow as its header row lets it be, so that row is
+// the first to be cut where the docks get less room than they ask: on
+// every page, each control of the header (title, back end, 清空, 保存, 加载)
+// and of the row under the message field (⚡ 快捷命令, 发送) has the width
+// its text needs and lies inside the panel, the panel inside the window.
+TEST_P(DocksOnASmallScreenTest, TheChatPanelsRowsShowEveryControlWhole)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    GetParam().open(*window);
+    AIChatWidget* panel = window->getAIChatWidget();
+    ASSERT_NE(panel, nullptr);
+    QDockWidget* dock = dockOf(panel);
+    ASSERT_NE(dock, nullptr);
+    dock->raise();
+    QApplication::processEvents();
+    ASSERT_TRUE(panel->isVisible());
+    const QRect panelArea(panel->mapTo(window.get(), QPoint(0, 0)), panel->size());
+    EXPECT_TRUE(window->rect().contains(panelArea))
+        << "the panel at " << panelArea.x() << "," << panelArea.y() << " " << panelArea.width() << "x"
+        << panelArea.height();
+    const char* const texts[] = {"🤖 AI编程助手", "清空", "保存", "加载", "⚡ 快捷命令", "发送"};
+    QList<QWidget*> controls{panel->backendComboBox()};
+    for (const char* text : texts) {
+        QWidget* control = testsupport::widgetShowing(panel, S(text));
+        ASSERT_NE(control, nullptr) << text;
+        controls.append(control);
+    }
+    for (const QWidget* control : std::as_const(controls)) {
+        const auto* title = qobject_cast<const QLabel*>(control);
+        SCOPED_TRACE(title                                    ? title->text().toStdString()
+                     : qobject_cast<const QComboBox*>(control) ? std::string("the back-end choice")
+                                                               : nameOf(control));
+        EXPECT_TRUE(control->isVisible());
+        // A combo may narrow to what its current entry needs; a button or
+        // the title narrower than its hint shows its text cut.
+        const int needed = qobject_cast<const QComboBox*>(control) ? control->minimumSizeHint().width()
+                                                                  : control->sizeHint().width();
+        EXPECT_GE(control->width(), needed);
+        const QRect shown(control->mapTo(panel, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(panel->rect().contains(shown))
+            << "at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height() << " in a panel "
+            << panel->width() << " wide";
     }
 }
 
