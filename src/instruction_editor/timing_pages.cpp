@@ -19,6 +19,7 @@
 #include "instruction_editor/page_pickers.h"
 #include "instruction_editor/register_pickers.h"
 #include "instruction_editor/register_field_check.h"
+#include "instruction_editor/variable_picker_rules.h"
 #include "language/family_count.h"
 #include "language/family_delay.h"
 #include "variables/typed_variable_manager.h"
@@ -126,6 +127,27 @@ void showSelectionQuietly(QLineEdit* display, const QComboBox* type, const QSpin
 {
     const QSignalBlocker blocker(display);
     display->setText(registerSelectionDisplay(type->currentText(), index->value(), nodeId));
+}
+
+// A register read from a line shows the variable it names, with the variable's
+// particulars as its tool tip; a register the store does not hold is left
+// empty and asks to be configured. Letters that name no table leave it as is.
+void showReadRegister(QLineEdit* display, const QComboBox* type, const QSpinBox* index, const QString& nodeId)
+{
+    TypedVariableManager* store = TypedVariableManager::getInstance();
+    TypedVariableTable* table = store ? store->getTable(type->currentText()) : nullptr;
+    if (!table)
+        return;
+    const QSignalBlocker blocker(display);
+    const VariableEntry* entry = table->getVariable(scopedVariablePosition(table, index->value(), nodeId));
+    if (entry && !entry->name.isEmpty()) {
+        display->setText(entry->alias.isEmpty() ? entry->name : entry->alias);
+        display->setToolTip(plainToolTip(pickedVariableToolTip(*entry, type->currentText(), index->value())));
+        return;
+    }
+    display->clear();
+    display->setToolTip(QString());
+    display->setPlaceholderText(QStringLiteral("变量未定义，请配置变量"));
 }
 
 }  // namespace
@@ -390,7 +412,7 @@ void DelayPage::apply(const InstructionRecord& record)
     showMode(modeCombo->currentIndex());
     // The register the line names, by the variable this node means.
     if (record.has(QStringLiteral("regIndex")))
-        showSelectionQuietly(regDisplayEdit, regTypeCombo, regIndexSpin, nodeId());
+        showReadRegister(regDisplayEdit, regTypeCombo, regIndexSpin, nodeId());
     if (record.has(QStringLiteral("hmRegIndex"))) {
         const int start = regTimeIndexSpin->value();
         showSelectionQuietly(regTimeDisplayEdit, regTimeTypeCombo, regTimeIndexSpin, nodeId());
@@ -517,7 +539,7 @@ void CountPage::apply(const InstructionRecord& record)
     JumpTargetFields{jumpTargetEdit, otherFrameCheck, otherFrameSpin}.syncFrameSpin();
     showMode(modeCombo->currentIndex());
     if (record.has(QStringLiteral("regIndex")))
-        showSelectionQuietly(regDisplayEdit, regTypeCombo, regIndexSpin, pageNodeId(context()));
+        showReadRegister(regDisplayEdit, regTypeCombo, regIndexSpin, pageNodeId(context()));
 }
 
 void CountPage::applySwitchDefaults()

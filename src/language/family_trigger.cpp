@@ -196,10 +196,10 @@ WriteResult writeTriggerLine(const InstructionRecord& r, LineValues& v)
         const bool withWord = t == QStringLiteral("标志") ? !bare : named;
         return lineOfForm(v, !withWord ? family.bare : t == QStringLiteral("标志") ? family.flag : family.output, true);
     }
-    // A bare action trigger has no line form that the program check or the
-    // encoder knows; the controller would get nothing for it.
+    // An action started on its own is the action's word alone; the program
+    // check is what tells the user that no controller line carries it.
     if (t == QStringLiteral("动作"))
-        return refuse(kInputError, QStringLiteral("“对象类型”为“动作”的触发指令无法编译，请选择输出、标志、执行器或对象"));
+        return lineFrom(v, QStringLiteral("{label}[动作]-->"));
     if (o.isEmpty())
         return lineFrom(v, QStringLiteral("{label}[触发_{objectType}_触发对象]-->"));
     if (a.isEmpty())

@@ -131,8 +131,25 @@ TEST_F(TimingPagesTest, ReadLinesShowTheirRegisters)
     ASSERT_TRUE(editor->parseInstructionString(S("L1_1[延时_单寄存器模式_G5]-->")));
     DelayPage* d = delay(editor->page(Delay));
     EXPECT_EQ(d->regDisplayEdit->text(), S("速度"));
+    EXPECT_TRUE(d->regDisplayEdit->toolTip().contains(S("G5")));
     EXPECT_TRUE(d->regRow->isVisibleTo(d));
     EXPECT_FALSE(d->valueRow->isVisibleTo(d));
+
+    // A register the store does not hold is not shown as if it were a variable.
+    const struct {
+        const char* line;
+        QLineEdit* display;
+    } unknown[] = {{"L1_1[延时_单寄存器模式_G7]-->", d->regDisplayEdit},
+                   {"L1_2[计数_寄存器模式_G_7]-->|F3|", count(editor->page(Count))->regDisplayEdit}};
+    for (const auto& c : unknown) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(editor->parseInstructionString(S(c.line)));
+        EXPECT_EQ(c.display->text(), QString());
+        EXPECT_EQ(c.display->toolTip(), QString());
+        EXPECT_EQ(c.display->placeholderText(), S("变量未定义，请配置变量"));
+    }
+    ASSERT_TRUE(editor->parseInstructionString(S("L1_1[延时_单寄存器模式_G5]-->")));
+    EXPECT_EQ(d->regDisplayEdit->text(), S("速度"));
 
     ASSERT_TRUE(editor->parseInstructionString(S("L1_1[延时_寄存器时分模式_G10_9:9:9:9]-->")));
     EXPECT_EQ(d->regTimeDisplayEdit->text(), S("G10"));

@@ -94,8 +94,6 @@ const Refusal kRefusals[] = {
     {"custom operation without expression", CombLogic, "C", {{"mode", "自定义运算"}, {"expression", "  "}}, 10, "输入错误",
      "自定义运算表达式不能为空"},
     // Choices that no line form of the program check or the encoder carries.
-    {"bare action trigger", Trigger, "L", {{"objectType", "动作"}, {"object", "x"}}, 10, "输入错误",
-     "“对象类型”为“动作”的触发指令无法编译，请选择输出、标志、执行器或对象"},
     {"multi-axis without parameters", Motion, "L", {{"mode", "多轴运动"}, {"multiAxis", ""}}, 10, "输入错误",
      "“多轴参数”不能为空，请在多轴运动对话框中设置轴号、运动方式、方向、位移和各轴的值"},
     {"operation function the encoder lacks", CombLogic, "C",
@@ -222,6 +220,7 @@ TEST(LineWriter, OtherForms)
         {"empty jump target", makeRecord(Jump, "L", 1, 5, {{"target", ""}}), "L1_5[跳转]-->"},
         {"trigger calc", makeRecord(Trigger, "L", 1, 2, {{"objectType", "动作"}, {"object", "运算"}, {"signal", "G1=G2"}}), "L1_2[运算G1=G2]-->"},
         {"trigger multi axis", makeRecord(Trigger, "L", 1, 2, {{"objectType", "动作"}, {"object", "多轴"}, {"signal", "A1"}}), "L1_2[触发-A1]-->"},
+        {"trigger bare action", makeRecord(Trigger, "L", 1, 2, {{"objectType", "动作"}, {"object", "x"}, {"signal", "A1"}}), "L1_2[动作]-->"},
         {"trigger without object", makeRecord(Trigger, "L", 1, 2, {{"objectType", "执行器"}, {"object", ""}}), "L1_2[触发_执行器_触发对象]-->"},
         {"empty range start", makeRecord(Trigger, "L", 1, 2, {{"objectType", "输出"}, {"portMode", "多端口模式"}, {"rangeStart", ""}, {"rangeEnd", "DO0.1"}}),
          "L1_2[触发_~DO0.1_通]-->"},
