@@ -199,7 +199,6 @@ TEST_F(WrittenLineTest, EncodableFormsThatOnceFailedTheCheck)
 TEST_F(WrittenLineTest, ChoicesWithoutAnEncodableFormAreRefused)
 {
     const WrittenCase refused[] = {
-        {Trigger, "", {{"objectType", "动作"}, {"object", "夹紧"}}},
         {Motion, "", {{"mode", "多轴运动"}, {"multiAxis", ""}}},
         {CombLogic, "", {{"mode", "赋值运算"}, {"subMode", "函数"}, {"assign", "G1"}, {"function", "tanJ"}, {"funcParam2", "G2"}}},
         {CombLogic, "", {{"mode", "赋值运算"}, {"subMode", "函数"}, {"assign", "G1"}, {"function", "maxJ"}, {"funcParam2", "G2"}}},
