@@ -111,7 +111,15 @@ WriteResult writeFrameLoopLine(const InstructionRecord& r, LineValues& v, const 
         if (kind == Controlling && single && owned(r.number(QStringLiteral("opThread"))))
             return refuse(kGenerateFailed, combinationalThreadRefusal(r.number(QStringLiteral("opThread")),
                                                                       QStringLiteral("控制-单线程模式")));
-        if (kind == Controlling && !single) {
+        // A record that carries one end of the range only has that one thread to test.
+        const bool hasStart = r.has(QStringLiteral("startThread"));
+        if (kind == Controlling && !single && hasStart != r.has(QStringLiteral("endThread"))) {
+            const int thread = r.number(hasStart ? QStringLiteral("startThread") : QStringLiteral("endThread"));
+            if (owned(thread))
+                return refuse(kGenerateFailed,
+                              combinationalThreadRefusal(thread, hasStart ? QStringLiteral("控制-多线程-起始")
+                                                                          : QStringLiteral("控制-多线程-结束")));
+        } else if (kind == Controlling && !single) {
             const int start = r.number(QStringLiteral("startThread"));
             const int end = r.number(QStringLiteral("endThread"));
             for (int t = qMin(start, end); t <= qMax(start, end); ++t) {

@@ -147,6 +147,14 @@ TEST(LineWriter, CombinationalThreadsAreRefusedInSequentialLines)
     r = writeInstructionLine(makeRecord(FrameLoop, "L", 1, 1, {{"mode", "帧环控制"}, {"opMode", "多线程操作"}, {"startThread", "5"}, {"endThread", "2"}}),
                              context);
     EXPECT_EQ(r.errorText, QStringLiteral("当前为时序逻辑帧环控制-多线程模式，\n线程区间 [5, 2] 内的线程号 3 属于组合逻辑段，\n不允许在时序逻辑中操作属于组合逻辑的线程号。\n请调整起始/结束线程号的范围后再生成指令。"));
+    // A record with one end of the range tests that end alone.
+    for (const char* missing : {"startThread", "endThread"}) {
+        InstructionRecord one = makeRecord(FrameLoop, "L", 1, 1, {{"mode", "帧环控制"}, {"opMode", "多线程操作"}, {"startThread", "3"}, {"endThread", "3"}});
+        one.fields.remove(QString::fromUtf8(missing));
+        r = writeInstructionLine(one, context);
+        EXPECT_EQ(r.errorTitle, QStringLiteral("生成失败")) << missing;
+        EXPECT_TRUE(r.errorText.contains(QStringLiteral("使用的线程号 3"))) << missing;
+    }
     // Combinational lines may name any thread; "c1" counts as combinational.
     r = writeInstructionLine(makeRecord(FrameLoop, "c1", 3, 1, {{"mode", "帧环检测"}, {"targetThread", "3"}, {"targetFrame", "2"}}), context);
     EXPECT_EQ(r.line, QStringLiteral("c13_1[帧环_检测_3_2_与]-->"));
