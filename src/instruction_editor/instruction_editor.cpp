@@ -226,6 +226,7 @@ InstructionEditor::InstructionEditor(QWidget* parent) : QWidget(parent)
 
     setupUI();
     connectSignals();
+    refreshMotionAxisRangeLimit();
 }
 
 InstructionEditor::~InstructionEditor()
@@ -392,6 +393,13 @@ void InstructionEditor::setMotionAxisCountProvider(std::function<int()> provider
 int InstructionEditor::getAvailableMotionAxisCount() const
 {
     return qMax(1, motionAxisCountProvider ? motionAxisCountProvider() : registryMotionAxisLimit());
+}
+
+void InstructionEditor::refreshMotionAxisRangeLimit()
+{
+    // A motion page not built yet reads the limits when it is.
+    if (auto* motion = qobject_cast<MotionPage*>(pages.at(Motion)))
+        motion->refreshAxisRange();
 }
 
 void InstructionEditor::setWarningPresenter(std::function<void(const QString&, const QString&)> presenter)
@@ -814,8 +822,7 @@ void InstructionEditor::updateDefaultValues(int type)
     p->applySwitchDefaults();
     // Interpolation moves the motion page's axes too: their limit is read again.
     if (type == Interpolation)
-        if (auto* motion = qobject_cast<MotionPage*>(pages.at(Motion)))
-            motion->refreshAxisRange();
+        refreshMotionAxisRangeLimit();
     // Defaults are no edit of the line.
     fieldsEdited = wasEdited;
 }

@@ -62,6 +62,8 @@ public:
     // Largest axis number of the motion page (resource registry), at least 1.
     void setMotionAxisCountProvider(std::function<int()> provider);
     int getAvailableMotionAxisCount() const;
+    // Sets the motion page's axis limits from the configured actuators.
+    void refreshMotionAxisRangeLimit();
 
     // Seam for the modal warning boxes of the writer: (title, text).
     void setWarningPresenter(std::function<void(const QString&, const QString&)> presenter);
