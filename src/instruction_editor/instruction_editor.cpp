@@ -446,10 +446,18 @@ void InstructionEditor::setSectionHeaderFormat(const QString& format)
     }
     if (headPrefix != previous && pages.at(Pipe))
         applyPipeModes(pages.at(Pipe));
-    // The combinational editor's trigger offers one more operation.
-    if (headPrefix != previous)
-        if (auto* trigger = qobject_cast<TriggerPage*>(pages.at(Trigger)))
+    if (headPrefix != previous) {
+        // The combinational editor's trigger offers one more operation.
+        if (auto* trigger = qobject_cast<TriggerPage*>(pages.at(Trigger))) {
+            trigger->hideActuatorType();
             trigger->onObjectTypeChanged();
+        }
+        // 传感器 is a condition of a combinational section and an if of a
+        // sequential one.
+        for (int type : {Condition, If})
+            if (auto* test = qobject_cast<SignalTestPage*>(pages.at(type)))
+                test->applySensorEntryRule(headPrefix);
+    }
 }
 
 void InstructionEditor::applyPipeModes(RecordPage* pipe) const

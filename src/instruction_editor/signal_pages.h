@@ -65,6 +65,8 @@ public:
     void refreshSignals() override { updateObjectOptions(); }
 
     void onObjectTypeChanged();
+    // 执行器 is offered only while a read line shows it.
+    void hideActuatorType();
     void onPortModeChanged(int mode);
     void updateObjectOptions();
     void updateSignalOptions();
@@ -86,9 +88,6 @@ public:
     QComboBox* startObjectCombo = nullptr;
     QComboBox* endObjectCombo = nullptr;
     QComboBox* rangeOperationCombo = nullptr;
-
-private:
-    void hideActuatorType();
 };
 
 // The condition page and the if page share their layout and most rules;

@@ -365,6 +365,35 @@ TEST_F(PagesTest, CombinationalEditorDefaults)
     EXPECT_FALSE(isItemOffered(ifPage->objectTypeCombo, 3));
 }
 
+// A page built before the section kind changes offers what the new kind
+// offers: a chosen entry the kind does not offer falls back to the first.
+TEST_F(PagesTest, AChangedSectionKindTakesBackWhatItDoesNotOffer)
+{
+    struct Case {
+        const char* name;
+        bool combinationalBefore;
+        int type;
+        int entry;  // 执行器 of the trigger, 传感器 of the condition and the if
+    };
+    const Case cases[] = {
+        {"trigger 执行器 from a read line", false, Trigger, 2},
+        {"condition 传感器 in a combinational section", true, Condition, 3},
+        {"if 传感器 in a sequential section", false, If, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(c.combinationalBefore);
+        select(c.type);
+        QComboBox* objectType = c.type == Trigger ? qobject_cast<TriggerPage*>(editor->page(Trigger))->objectTypeCombo
+                                                  : qobject_cast<SignalTestPage*>(editor->page(c.type))->objectTypeCombo;
+        objectType->setCurrentIndex(c.entry);
+        ASSERT_EQ(objectType->currentIndex(), c.entry);
+        editor->setSectionHeaderFormat(c.combinationalBefore ? S("L1([时序逻辑])-->") : S("C1((组合逻辑))-->"));
+        EXPECT_EQ(objectType->currentIndex(), 0);
+        EXPECT_FALSE(isItemOffered(objectType, c.entry));
+    }
+}
+
 // The list follows a type change at once: a reader that sets the type and
 // then the signal finds the signal, and a refill keeps a listed sensor.
 TEST_F(PagesTest, ConditionRefillsAtOnceAndKeepsTheSensor)
