@@ -44,6 +44,7 @@
 #include "instruction_editor/insertion_hooks.h"
 #include "instruction_editor/data_pages.h"
 #include "instruction_editor/logic_pages.h"
+#include "instruction_editor/operand_pickers.h"
 #include "instruction_editor/motion_page.h"
 #include "language/motion_rules.h"
 #include "instruction_editor/motion_pickers.h"
@@ -596,6 +597,11 @@ void InstructionEditor::createPage(int type)
         connect(logic, &LogicPage::customOperationRequested, this,
                 type == Logic ? &InstructionEditor::onLogicCustomOperationClicked
                               : &InstructionEditor::onCombLogicCustomOperationClicked);
+        if (type == CombLogic) {
+            connect(logic, &LogicPage::compareBasePickRequested, this,
+                    &InstructionEditor::onSelectCombLogicCompareBasicVariable);
+            connect(logic, &LogicPage::comparePickRequested, this, &InstructionEditor::onSelectCombLogicCompareVariable);
+        }
         created = logic;
         break;
     }
@@ -1640,6 +1646,42 @@ void InstructionEditor::openMultiAxisDialog()
     });
     connect(this, &QObject::destroyed, dialog, &QObject::deleteLater);
     dialog->show();
+}
+
+QLineEdit* InstructionEditor::addSearchBarToListWidget(QVBoxLayout* layout, QListWidget* list, int insertAt)
+{
+    return addPickerSearchRow(layout, list, insertAt);
+}
+
+bool InstructionEditor::parseRegisterString(const QString& text, QString* type, int* index)
+{
+    return ::parseRegisterString(text, type, index);
+}
+
+bool InstructionEditor::selectVariableInListByTypeIndex(QListWidget* list, const QString& type, int index)
+{
+    return selectPickerRow(list, type, index);
+}
+
+void InstructionEditor::onSelectCombLogicCompareBasicVariable()
+{
+    auto* operation = qobject_cast<LogicPage*>(page(CombLogic));
+    openCombLogicCompareVariablePicker(operation ? operation->baseEdit : nullptr, QStringLiteral("选择基础寄存器变量"));
+}
+
+void InstructionEditor::onSelectCombLogicCompareVariable()
+{
+    auto* operation = qobject_cast<LogicPage*>(page(CombLogic));
+    openCombLogicCompareVariablePicker(operation ? operation->compareEdit : nullptr, QStringLiteral("选择比较寄存器变量"));
+}
+
+void InstructionEditor::openCombLogicCompareVariablePicker(QLineEdit* target, const QString& title)
+{
+    if (!target) {
+        dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("目标寄存器输入框未初始化"));
+        return;
+    }
+    openOperandPicker(*pageContext, target, combLogicComparePicker(title));
 }
 
 void InstructionEditor::onManageDelayRegisterVariables()

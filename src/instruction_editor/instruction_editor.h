@@ -19,6 +19,8 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QVBoxLayout;
 class QPushButton;
 class QStackedWidget;
 class QTextEdit;
@@ -253,7 +255,24 @@ public slots:
     void onLogicCustomOperationClicked();
     void onCombLogicCustomOperationClicked();
 
+private slots:
+    // The "选择变量" of the operation page's 基础寄存器 and 比较寄存器.
+    void onSelectCombLogicCompareBasicVariable();
+    void onSelectCombLogicCompareVariable();
+
 public:
+    // The variable pickers' shared pieces: the search row above a list
+    // (-1: directly above it), the split of a register text ("G12" into G
+    // and 12) and the preselection of a variable's row.
+    QLineEdit* addSearchBarToListWidget(QVBoxLayout* layout, QListWidget* list, int insertAt);
+    static bool parseRegisterString(const QString& text, QString* type = nullptr, int* index = nullptr);
+    static bool selectVariableInListByTypeIndex(QListWidget* list, const QString& type, int index);
+
+    // The operation page's comparison picker for this field under this
+    // window title, bound to the field now; without a field a warning and
+    // nothing opens.
+    void openCombLogicCompareVariablePicker(QLineEdit* target, const QString& title);
+
     // Writes a line composed from free text at the cursor, on a line of its
     // own, as one undo step; with checkFirst the section rule and the
     // installed line check run first. False, after a warning, when refused.

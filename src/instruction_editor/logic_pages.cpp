@@ -62,6 +62,12 @@ QStringList itemsOf(int type, const char* key)
 
 }  // namespace
 
+VariablePickerOptions combLogicComparePicker(const QString& title)
+{
+    const QStringList& types = operationFamily().offeredComparisonOperands;
+    return operandPicker(title, operandPrompt(true, types), types);
+}
+
 LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPage(type, context, parent)
 {
     const bool comb = type == CombLogic;
@@ -228,8 +234,15 @@ LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPa
         for (const QString& t : withoutSensors(c.types))
             rule.examples << t + QLatin1Char('5');
         bindRegisterField(host, c.field, rule);
-        // The picker is bound to the field beside its button and offers
-        // exactly the types that field's check accepts.
+        // The operation page's comparison pickers are the editor's own
+        // (one opener for both fields); every other picker is bound to the
+        // field beside its button. Each offers exactly the types that
+        // field's check accepts.
+        if (comb && (c.field == baseEdit || c.field == compareEdit)) {
+            connect(pickButtons.value(QString::fromLatin1(c.key)), &QPushButton::clicked, this,
+                    c.field == baseEdit ? &LogicPage::compareBasePickRequested : &LogicPage::comparePickRequested);
+            continue;
+        }
         connectOperandPicker(pickButtons.value(QString::fromLatin1(c.key)), c.field, context,
                              operandPicker(QString::fromUtf8(c.pickerTitle), operandPrompt(comb, c.promptTypes), c.types));
     }

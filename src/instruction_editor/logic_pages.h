@@ -1,9 +1,14 @@
 #pragma once
 
 #include "instruction_editor/record_page.h"
+#include "instruction_editor/variable_picker_dialog.h"
 
 class QComboBox;
 class QPushButton;
+
+// The operand picker of the operation page's comparison fields, under this
+// window title.
+VariablePickerOptions combLogicComparePicker(const QString& title);
 
 // The sequential logic page (type 逻辑) and the combinational operation page
 // (type 运算): assignment by an operation or a function, and comparison.
@@ -46,6 +51,9 @@ public:
 
 signals:
     void customOperationRequested();
+    // The operation page's "选择变量" of 基础寄存器 and 比较寄存器.
+    void compareBasePickRequested();
+    void comparePickRequested();
 
 private:
     QWidget* m_assignContainer = nullptr;

@@ -45,19 +45,25 @@ VariablePickerOptions encodeRatioPicker()
     return o;
 }
 
+void openOperandPicker(PageContext& context, QLineEdit* field, const VariablePickerOptions& options,
+                       bool preselectFromField)
+{
+    const auto preselect = [field, preselectFromField](VariablePickerDialog& picker) {
+        if (preselectFromField)
+            picker.preselectText(field->text());
+    };
+    // The field's text change is the page's edit mark; its own check runs
+    // only when the user finishes an edit.
+    openPagePicker(context, options, field, preselect, [field](const PagePickerChoice& choice) {
+        if (!choice.text.isEmpty())
+            field->setText(choice.text);
+    });
+}
+
 void connectOperandPicker(QPushButton* button, QLineEdit* field, PageContext* context, const VariablePickerOptions& options,
                           bool preselectFromField)
 {
     QObject::connect(button, &QPushButton::clicked, field, [field, context, options, preselectFromField] {
-        const auto preselect = [field, preselectFromField](VariablePickerDialog& picker) {
-            if (preselectFromField)
-                picker.preselectText(field->text());
-        };
-        // The field's text change is the page's edit mark; its own check
-        // runs only when the user finishes an edit.
-        openPagePicker(*context, options, field, preselect, [field](const PagePickerChoice& choice) {
-            if (!choice.text.isEmpty())
-                field->setText(choice.text);
-        });
+        openOperandPicker(*context, field, options, preselectFromField);
     });
 }

@@ -26,7 +26,10 @@ VariablePickerOptions operandPicker(const QString& title, const QString& prompt,
 // no search row, constants of digits only.
 VariablePickerOptions encodeRatioPicker();
 
-// The button opens the picker for this field (bound now, whatever the page
-// shows later); a chosen register or constant replaces the field's text.
+// Opens the picker for this field (bound now, whatever the page shows
+// later); a chosen register or constant replaces the field's text.
+void openOperandPicker(PageContext& context, QLineEdit* field, const VariablePickerOptions& options,
+                       bool preselectFromField = true);
+// The button opens openOperandPicker for this field.
 void connectOperandPicker(QPushButton* button, QLineEdit* field, PageContext* context, const VariablePickerOptions& options,
                           bool preselectFromField = true);

@@ -26,12 +26,90 @@ QListWidgetItem* placeholderItem(QListWidget* list, const QString& text)
     return item;
 }
 
+// The text of the row of an empty list, kept on that row.
+constexpr int kEmptyTextRole = Qt::UserRole + 3;
+
 bool isVariableItem(const QListWidgetItem* item)
 {
     return item && item->data(kTypeRole).isValid();
 }
 
+void applyPickerSearch(QListWidget* list, const QString& text)
+{
+    const QString search = text.trimmed();
+    int shown = 0;
+    QListWidgetItem* placeholder = nullptr;
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        if (!isVariableItem(item)) {
+            item->setHidden(true);
+            if (!placeholder)
+                placeholder = item;
+            continue;
+        }
+        const bool match = search.isEmpty() || pickerRowMatches(item->text(), search);
+        item->setHidden(!match);
+        shown += match ? 1 : 0;
+    }
+    if (search.isEmpty()) {
+        // Back to the full list: an empty list says so again.
+        if (placeholder && placeholder->data(kEmptyTextRole).isValid()) {
+            placeholder->setText(placeholder->data(kEmptyTextRole).toString());
+            placeholder->setHidden(false);
+        }
+        return;
+    }
+    if (shown > 0)
+        return;
+    if (!placeholder)
+        placeholder = placeholderItem(list, QString());
+    placeholder->setText(pickerNoMatchText(search));
+    placeholder->setHidden(false);
+}
+
 }  // namespace
+
+QLineEdit* addPickerSearchRow(QVBoxLayout* layout, QListWidget* list, int insertAt)
+{
+    if (!layout || !list)
+        return nullptr;
+    if (insertAt < 0) {
+        insertAt = layout->indexOf(list);
+        if (insertAt < 0)
+            insertAt = layout->count();
+    }
+    auto* searchRow = new QWidget(list->parentWidget());
+    auto* searchLine = new QHBoxLayout(searchRow);
+    searchLine->setContentsMargins(0, 0, 0, 0);
+    searchLine->addStretch();
+    auto* search = new QLineEdit(searchRow);
+    search->setPlaceholderText(QStringLiteral("🔍 搜索变量（按名称/别名/类型/序号）"));
+    search->setClearButtonEnabled(true);
+    search->setMaximumWidth(260);
+    searchLine->addWidget(search);
+    layout->insertWidget(insertAt, searchRow);
+    QObject::connect(search, &QLineEdit::textChanged, list, [list](const QString& text) { applyPickerSearch(list, text); });
+    return search;
+}
+
+bool selectPickerRow(QListWidget* list, const QString& type, int index)
+{
+    if (!list || type.isEmpty())
+        return false;
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        bool isNumber = false;
+        const int itemIndex = item->data(kIndexRole).toInt(&isNumber);
+        if (!isNumber)
+            continue;
+        if (item->data(kTypeRole).toString() == type && itemIndex == index) {
+            list->setCurrentItem(item);
+            list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+            return true;
+        }
+    }
+    return false;
+}
 
 VariablePickerDialog::VariablePickerDialog(TypedVariableManager* store, const QString& nodeId,
                                            const VariablePickerOptions& options, QWidget* parent)
@@ -63,24 +141,12 @@ VariablePickerDialog::VariablePickerDialog(TypedVariableManager* store, const QS
     setPlainLabelText(m_prompt, options.prompt);
     m_prompt->setWordWrap(true);
     listLayout->addWidget(m_prompt);
-    if (options.searchRow) {
-        auto* searchRow = new QWidget(listPage);
-        auto* searchLine = new QHBoxLayout(searchRow);
-        searchLine->setContentsMargins(0, 0, 0, 0);
-        searchLine->addStretch();
-        m_search = new QLineEdit(searchRow);
-        m_search->setPlaceholderText(QStringLiteral("🔍 搜索变量（按名称/别名/类型/序号）"));
-        m_search->setClearButtonEnabled(true);
-        m_search->setMaximumWidth(260);
-        searchLine->addWidget(m_search);
-        listLayout->addWidget(searchRow);
-    }
     m_list = new QListWidget(listPage);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     listLayout->addWidget(m_list);
     fill(pickerRows(store, options.types, nodeId, options.order, options.scope));
-    if (m_search)
-        connect(m_search, &QLineEdit::textChanged, m_list, [this](const QString& text) { applySearch(text); });
+    if (options.searchRow)
+        m_search = addPickerSearchRow(listLayout, m_list, -1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -101,7 +167,7 @@ void VariablePickerDialog::fill(const QList<PickerRow>& rows)
 {
     m_rows = rows;
     if (rows.isEmpty()) {
-        m_emptyRow = placeholderItem(m_list, m_options.emptyText);
+        placeholderItem(m_list, m_options.emptyText)->setData(kEmptyTextRole, m_options.emptyText);
         return;
     }
     for (int i = 0; i < rows.size(); ++i) {
@@ -112,52 +178,9 @@ void VariablePickerDialog::fill(const QList<PickerRow>& rows)
     }
 }
 
-void VariablePickerDialog::applySearch(const QString& text)
-{
-    const QString search = text.trimmed();
-    int shown = 0;
-    for (int i = 0; i < m_list->count(); ++i) {
-        QListWidgetItem* item = m_list->item(i);
-        if (!isVariableItem(item)) {
-            item->setHidden(true);
-            continue;
-        }
-        const bool match = search.isEmpty() || pickerRowMatches(item->text(), search);
-        item->setHidden(!match);
-        shown += match ? 1 : 0;
-    }
-    if (search.isEmpty()) {
-        // Back to the full list: the empty list says so again.
-        if (m_emptyRow) {
-            m_emptyRow->setText(m_options.emptyText);
-            m_emptyRow->setHidden(false);
-        }
-        return;
-    }
-    if (shown > 0)
-        return;
-    QListWidgetItem* row = m_emptyRow ? m_emptyRow : m_noMatchRow;
-    if (!row)
-        row = m_noMatchRow = placeholderItem(m_list, QString());
-    row->setText(pickerNoMatchText(search));
-    row->setHidden(false);
-}
-
 bool VariablePickerDialog::preselect(const QString& type, int index)
 {
-    if (type.isEmpty())
-        return false;
-    for (int i = 0; i < m_list->count(); ++i) {
-        QListWidgetItem* item = m_list->item(i);
-        if (!isVariableItem(item))
-            continue;
-        if (item->data(kTypeRole).toString() == type && item->data(kIndexRole).toInt() == index) {
-            m_list->setCurrentItem(item);
-            m_list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
-            return true;
-        }
-    }
-    return false;
+    return selectPickerRow(m_list, type, index);
 }
 
 bool VariablePickerDialog::preselectText(const QString& operand)

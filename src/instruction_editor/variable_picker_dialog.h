@@ -17,6 +17,16 @@ class QTabWidget;
 class QVBoxLayout;
 class TypedVariableManager;
 
+// Puts the search row of a picker list into `layout` at `insertAt`; a
+// negative position puts it directly above the list (or at the end when the
+// list is not in the layout). Typing filters the list's rows by their text,
+// trimmed and in any case; a search that matches nothing says so in the
+// list. Null, and nothing added, without a layout or a list.
+QLineEdit* addPickerSearchRow(QVBoxLayout* layout, QListWidget* list, int insertAt);
+// Makes the first row of this variable current and scrolls it to the
+// centre; false without a list or type, or when no row matches.
+bool selectPickerRow(QListWidget* list, const QString& type, int index);
+
 // What one picker offers and how it looks.
 struct VariablePickerOptions {
     QString title;
@@ -79,7 +89,6 @@ public:
 
 private:
     void fill(const QList<PickerRow>& rows);
-    void applySearch(const QString& text);
     void onOk();
     bool constantTabCurrent() const;
 
@@ -93,8 +102,6 @@ private:
     QLabel* m_prompt = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
-    QListWidgetItem* m_emptyRow = nullptr;    // the row of an empty list
-    QListWidgetItem* m_noMatchRow = nullptr;  // appended by a search that matched nothing
 
     bool m_hasVariable = false;
     PickerRow m_chosenRow;

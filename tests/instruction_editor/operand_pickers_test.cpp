@@ -170,6 +170,23 @@ TEST_F(OperandPickerTest, OperationPageTakesDecimalsAndFillsTheFunctionsOwnParam
     EXPECT_EQ(rows, (QStringList{S("[G]5 - 速度"), S("[G]2 - G2 (局部)"), S("[V]1 - V1")}));
 }
 
+// The operation page's comparison opener names a missing field before any
+// other check and opens nothing; given a field it opens the comparison
+// picker under the title it was given and writes that field.
+TEST_F(OperandPickerTest, CompareOpenerWithoutAFieldWarnsAndOpensNothing)
+{
+    auto editor = makeEditor(true, CombLogic);
+    editor->openCombLogicCompareVariablePicker(nullptr, S("选择基础寄存器变量"));
+    EXPECT_EQ(dialogs->asked, (QStringList{S("warning|警告|目标寄存器输入框未初始化")}));
+
+    auto* page = qobject_cast<LogicPage*>(editor->page(CombLogic));
+    dialogs->dialogAnswers.push_back(chooseRow(S("[V]1 - V1")));
+    editor->openCombLogicCompareVariablePicker(page->compareEdit, S("选择基础寄存器变量"));
+    EXPECT_EQ(dialogs->asked.last(), S("window|选择基础寄存器变量"));
+    EXPECT_EQ(page->compareEdit->text(), S("V1"));
+    EXPECT_EQ(page->baseEdit->text(), QString());
+}
+
 // The assignment pickers of both pages list the sensors' registers after
 // the axes' ones, and their prompts name the types before them; a chosen
 // sensor register lands in the picker's field.

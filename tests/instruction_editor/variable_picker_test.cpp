@@ -9,6 +9,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <QVBoxLayout>
+
+#include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/variable_picker_dialog.h"
 #include "instruction_editor/variable_picker_rules.h"
 #include "variables/typed_variable_manager.h"
@@ -219,6 +222,53 @@ TEST_F(PickerDialogTest, CancelChoosesNothing)
     picker.cancelButton()->click();
     EXPECT_EQ(picker.result(), QDialog::Rejected);
     EXPECT_FALSE(picker.hasVariable());
+}
+
+// The editor's shared picker pieces work on any list: the search row goes
+// where it is asked, directly above the list for -1, and filters it; the
+// preselection takes the first row of the type and index, skipping rows
+// without an index.
+TEST_F(PickerDialogTest, EditorPiecesWorkOnAPlainList)
+{
+    InstructionEditor editor;
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    layout->addWidget(new QLabel(S("提示"), &host));
+    auto* list = new QListWidget(&host);
+    layout->addWidget(list);
+    auto* placeholder = new QListWidgetItem(S("（当前节点没有可用的寄存器变量）"), list);
+    placeholder->setFlags(Qt::NoItemFlags);
+    for (const auto& [type, index] : {std::pair{"G", 3}, std::pair{"G", 3}, std::pair{"V", 3}}) {
+        auto* item = new QListWidgetItem(S("[%1]%2 - 变量").arg(S(type)).arg(index), list);
+        item->setData(Qt::UserRole, S(type));
+        item->setData(Qt::UserRole + 1, index);
+    }
+
+    EXPECT_EQ(editor.addSearchBarToListWidget(nullptr, list, -1), nullptr);
+    EXPECT_EQ(editor.addSearchBarToListWidget(layout, nullptr, -1), nullptr);
+    QLineEdit* search = editor.addSearchBarToListWidget(layout, list, -1);
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(layout->indexOf(list), 2);
+    EXPECT_EQ(layout->itemAt(1)->widget(), search->parentWidget());
+    search->setText(S(" v "));
+    EXPECT_EQ(visibleRows(list), QStringList{S("[V]3 - 变量")});
+    search->setText(S("xyz"));
+    EXPECT_EQ(visibleRows(list), QStringList{S("（没有与 \"xyz\" 匹配的变量）")});
+
+    QListWidget elsewhere;
+    EXPECT_NE(editor.addSearchBarToListWidget(layout, &elsewhere, -1), nullptr);
+    EXPECT_EQ(layout->count(), 4);  // appended after the list
+
+    EXPECT_FALSE(InstructionEditor::selectVariableInListByTypeIndex(nullptr, S("G"), 3));
+    EXPECT_FALSE(InstructionEditor::selectVariableInListByTypeIndex(list, QString(), 3));
+    EXPECT_FALSE(InstructionEditor::selectVariableInListByTypeIndex(list, S("g"), 3));
+    ASSERT_TRUE(InstructionEditor::selectVariableInListByTypeIndex(list, S("G"), 3));
+    EXPECT_EQ(list->currentRow(), 1);
+    QString type;
+    int index = -1;
+    EXPECT_TRUE(InstructionEditor::parseRegisterString(S(" Pa3 "), &type, &index));
+    EXPECT_EQ(type, S("Pa"));
+    EXPECT_EQ(index, 3);
 }
 
 }  // namespace
