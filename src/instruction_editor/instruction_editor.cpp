@@ -630,6 +630,7 @@ void InstructionEditor::createPage(int type)
         connect(motion->modeCombo, &QComboBox::currentTextChanged, this,
                 [this](const QString& mode) { insertButton->setEnabled(mode != QStringLiteral("多轴运动")); });
         connect(motion, &MotionPage::multiAxisRequested, this, &InstructionEditor::openMultiAxisDialog);
+        connect(motion, &MotionPage::ratioManageRequested, this, &InstructionEditor::onManageMotionRegisterVariables);
         created = motion;
         break;
     }
@@ -1661,6 +1662,86 @@ bool InstructionEditor::parseRegisterString(const QString& text, QString* type, 
 bool InstructionEditor::selectVariableInListByTypeIndex(QListWidget* list, const QString& type, int index)
 {
     return selectPickerRow(list, type, index);
+}
+
+void InstructionEditor::manageAndRefreshRegister(int type, const std::function<void(RecordPage*)>& refresh)
+{
+    QPointer<InstructionEditor> self(this);
+    manageNodeVariables(*pageContext, true, [self, type, refresh](int result) {
+        if (self && result == QDialog::Accepted && self->pages.value(type))
+            refresh(self->pages.value(type));
+    });
+}
+
+namespace {
+
+template <typename Page>
+std::function<void(RecordPage*)> refreshSelection(const NodeHooks& node)
+{
+    return [&node](RecordPage* built) {
+        if (auto* page = qobject_cast<Page*>(built))
+            refreshRegisterDisplay(page->regDisplayEdit, page->regTypeCombo->currentText(), page->regIndexSpin->value(),
+                                   node.nodeId ? node.nodeId() : QString());
+    };
+}
+
+std::function<void(RecordPage*)> refreshMotionRow(const NodeHooks& node, RegisterRow MotionPage::*row)
+{
+    return [&node, row](RecordPage* built) {
+        if (auto* page = qobject_cast<MotionPage*>(built))
+            refreshRegisterDisplay((page->*row).field, (page->*row).typeHolder->currentText(), (page->*row).indexHolder->value(),
+                                   node.nodeId ? node.nodeId() : QString());
+    };
+}
+
+}  // namespace
+
+void InstructionEditor::onManageDelayRegTimeVariables()
+{
+    // The hour-minute row shows its registers' values, which the page reads
+    // again when they are used; the manager needs no follow-up here.
+    manageNodeVariables(*pageContext, false, [](int) {});
+}
+
+void InstructionEditor::onManageCountRegisterVariables()
+{
+    manageAndRefreshRegister(Count, refreshSelection<CountPage>(nodeHooks));
+}
+
+void InstructionEditor::onManageCombCountRegisterVariables()
+{
+    manageAndRefreshRegister(CombCount, refreshSelection<CombCountPage>(nodeHooks));
+}
+
+void InstructionEditor::onManageMotionRegisterVariables()
+{
+    manageAndRefreshRegister(Motion, refreshMotionRow(nodeHooks, &MotionPage::ratioRegister));
+}
+
+void InstructionEditor::onManageMotionDisplacementRegisterVariables()
+{
+    manageAndRefreshRegister(Motion, refreshMotionRow(nodeHooks, &MotionPage::dispRegister));
+}
+
+void InstructionEditor::onManageLogicVariables()
+{
+    manageNodeVariables(*pageContext, true, [](int) {});
+}
+
+void InstructionEditor::onManageCombLogicVariables()
+{
+    manageNodeVariables(*pageContext, false, [](int) {});
+}
+
+void InstructionEditor::onManageVariables()
+{
+    QPointer<InstructionEditor> self(this);
+    manageNodeVariables(*pageContext, true, [self](int) {
+        if (!self)
+            return;
+        self->fieldsEdited = true;
+        self->refreshTimer->start();
+    });
 }
 
 void InstructionEditor::onSelectCombLogicCompareBasicVariable()

@@ -201,6 +201,10 @@ public slots:
     // call); once it is closed, the delay page's chosen register shows its
     // current alias or name.
     void onManageDelayRegisterVariables();
+    // The speed-ratio row's "⚙️ 管理变量" of the motion page: the manager
+    // blocks the editor, and once accepted the row shows its register's
+    // current alias or name.
+    void onManageMotionRegisterVariables();
 
     // ---- timing, signal and flow pages ----
     // Builders of the pages (each builds its page when it is not built yet;
@@ -256,6 +260,17 @@ public slots:
     void onCombLogicCustomOperationClicked();
 
 private slots:
+    // The node variable manager for the other register fields; no control
+    // opens them. The count, combinational count and motion ones block the
+    // editor and, once accepted, show their register's current alias or
+    // name; onManageVariables marks the page edited however it was closed.
+    void onManageDelayRegTimeVariables();
+    void onManageCountRegisterVariables();
+    void onManageCombCountRegisterVariables();
+    void onManageLogicVariables();
+    void onManageCombLogicVariables();
+    void onManageVariables();
+
     // The "选择变量" of the operation page's 基础寄存器 and 比较寄存器.
     void onSelectCombLogicCompareBasicVariable();
     void onSelectCombLogicCompareVariable();
@@ -267,6 +282,10 @@ public:
     QLineEdit* addSearchBarToListWidget(QVBoxLayout* layout, QListWidget* list, int insertAt);
     static bool parseRegisterString(const QString& text, QString* type = nullptr, int* index = nullptr);
     static bool selectVariableInListByTypeIndex(QListWidget* list, const QString& type, int index);
+
+    // The manager for the motion page's displacement row, as the speed-ratio
+    // one; nothing calls it.
+    void onManageMotionDisplacementRegisterVariables();
 
     // The operation page's comparison picker for this field under this
     // window title, bound to the field now; without a field a warning and
@@ -319,6 +338,10 @@ private:
     int pageThread(int type) const;
     // Pages are built on first use; these carry the editor's settings onto one.
     void createPage(int type);
+    // The node variable manager, modal; once it is accepted the register
+    // selection of this page (built or not) shows its variable's current
+    // alias or name.
+    void manageAndRefreshRegister(int type, const std::function<void(RecordPage*)>& refresh);
     void applyDelayRanges(RecordPage* delay) const;
     void applyFrameLoopModes(RecordPage* frameLoop) const;
     void updateFrameLoopRelationRow(RecordPage* frameLoop) const;

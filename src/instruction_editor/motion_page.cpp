@@ -459,16 +459,9 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
     bind(ecPosRegister, m.ethercatPositionRegisters.letters(), QStringLiteral("EtherCAT位置寄存器变量"), ecPosRegEdit,
          MotionRegister::EthercatPosition);
 
-    // The node's variables, edited without leaving the page; an accepted
-    // manager shows the chosen register's new alias.
-    connect(ratioRegister.manageButton, &QPushButton::clicked, this, [this] {
-        manageNodeVariables(*this->context(), true, [this](int result) {
-            if (result == QDialog::Accepted)
-                refreshRegisterDisplay(ratioRegister.field, ratioRegister.typeHolder->currentText(),
-                                       ratioRegister.indexHolder->value(),
-                                       this->context()->node().nodeId ? this->context()->node().nodeId() : QString());
-        });
-    });
+    // The node's variables, edited without leaving the page (the editor's
+    // manager, which shows the register's new alias once accepted).
+    connect(ratioRegister.manageButton, &QPushButton::clicked, this, &MotionPage::ratioManageRequested);
 
     // Axis fields.
     for (QLineEdit* edit : {speedAxisEdit, waitAxisEdit, operationAxisEdit})

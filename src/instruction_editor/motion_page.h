@@ -96,6 +96,8 @@ public:
 signals:
     // The multi-axis dialog was asked for.
     void multiAxisRequested();
+    // The speed-ratio row's "⚙️ 管理变量" was pressed.
+    void ratioManageRequested();
 
 private:
     int axisLimit() const;

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QRegularExpression& registerPattern()
+const QRegularExpression& regRegex()
 {
     static const QRegularExpression pattern(QStringLiteral("^([A-Za-z]{1,2})(\\d+)$"));
     return pattern;
@@ -33,7 +33,7 @@ QString normalRegisterLetters(const QString& letters)
 QString normalRegisterText(const QString& text)
 {
     const QString trimmed = text.trimmed();
-    const QRegularExpressionMatch m = registerPattern().match(trimmed);
+    const QRegularExpressionMatch m = regRegex().match(trimmed);
     if (!m.hasMatch())
         return trimmed;
     return normalRegisterLetters(m.captured(1)) + m.captured(2);
@@ -43,7 +43,7 @@ bool validateLogicRegisterText(const QString& text, const QStringList& allowedTy
                                const QString& nodeId, QString* errorText, bool* mayCreate, QString* registerType,
                                int* registerIndex, bool* deviceOwned)
 {
-    static const QRegularExpression numberPattern(QStringLiteral("^[+-]?\\d+$"));
+    static const QRegularExpression numberRegex(QStringLiteral("^[+-]?\\d+$"));
     static const QStringList actuatorOwnedTypes{QStringLiteral("Pa"), QStringLiteral("Ao")};
     static const QStringList sensorOwnedTypes{QStringLiteral("Ai"), QStringLiteral("Pe"), QStringLiteral("Se")};
 
@@ -64,11 +64,11 @@ bool validateLogicRegisterText(const QString& text, const QStringList& allowedTy
             return false;
         }
     }
-    if (numberPattern.match(t).hasMatch()) {
+    if (numberRegex.match(t).hasMatch()) {
         errorText->clear();
         return true;
     }
-    const QRegularExpressionMatch m = registerPattern().match(t);
+    const QRegularExpressionMatch m = regRegex().match(t);
     if (!m.hasMatch()) {
         *errorText = QStringLiteral(
             "格式不正确！\n只能输入以下两种格式：\n  1) 纯整数常数，例如：100、-5、0\n  2) 寄存器类型+序号，例如：G5、Pa10、Ai3\n"
