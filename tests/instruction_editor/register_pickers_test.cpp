@@ -251,6 +251,53 @@ TEST_F(RegisterPickersTest, PickerRefusedWithoutANode)
 
 namespace {
 
+// The count and combinational count managers block the editor and show
+// the register's new alias only when accepted.
+TEST_F(RegisterPickersTest, FieldManagersRefreshOnlyWhenAccepted)
+{
+    struct Case {
+        const char* slot;
+        bool combinational;
+        int type;
+        const char* letters;
+    };
+    const Case cases[] = {
+        {"onManageCountRegisterVariables", false, Count, "G"},
+        {"onManageCombCountRegisterVariables", true, CombCount, "C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        std::unique_ptr<InstructionEditor> editor = makeEditor(c.combinational);
+        RecordPage* page = open<RecordPage>(*editor, c.type);
+        QComboBox* typeCombo = c.type == Count ? qobject_cast<CountPage*>(page)->regTypeCombo
+                                               : qobject_cast<CombCountPage*>(page)->regTypeCombo;
+        QSpinBox* indexSpin = c.type == Count ? qobject_cast<CountPage*>(page)->regIndexSpin
+                                              : qobject_cast<CombCountPage*>(page)->regIndexSpin;
+        QLineEdit* display = c.type == Count ? qobject_cast<CountPage*>(page)->regDisplayEdit
+                                             : qobject_cast<CombCountPage*>(page)->regDisplayEdit;
+        typeCombo->setCurrentIndex(typeCombo->findText(S(c.letters)));
+        indexSpin->setValue(c.type == Count ? 5 : 2);
+        display->setText(S("旧名"));
+        int answer = QDialog::Rejected;
+        QStringList opened;
+        setNodeVariableManagerOpener([&](const NodeVariableManagerRequest& request) {
+            opened << request.title + (request.modal ? "|modal" : "");
+            TypedVariableTable* t = table(c.letters);
+            for (int i = 0; i < t->variables.size(); ++i)
+                if (t->variables.at(i).index == indexSpin->value())
+                    t->setAlias(i, S("新别名"));
+            request.finished(answer);
+        });
+        QMetaObject::invokeMethod(editor.get(), c.slot);
+        EXPECT_EQ(display->text(), S("旧名"));
+        answer = QDialog::Accepted;
+        QMetaObject::invokeMethod(editor.get(), c.slot);
+        EXPECT_EQ(display->text(), S("新别名"));
+        EXPECT_EQ(opened, (QStringList{S("节点变量管理 - 上料机|modal"), S("节点变量管理 - 上料机|modal")}));
+        setNodeVariableManagerOpener({});
+    }
+}
+
 TEST_F(RegisterPickersTest, ManagedVariablesShowTheirNewAlias)
 {
     struct Case {
