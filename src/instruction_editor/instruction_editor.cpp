@@ -1643,7 +1643,7 @@ void InstructionEditor::openMultiAxisDialog()
     // pickers28: each register row's "选择变量" opens the displacement picker.
     dialog->setRegisterPicker([self](QLineEdit* row) {
         if (self)
-            pickMultiAxisRegister(*self->pageContext, row);
+            self->onSelectMultiAxisRegisterVariable(row);
     });
     connect(this, &QObject::destroyed, dialog, &QObject::deleteLater);
     dialog->show();
@@ -1662,6 +1662,96 @@ bool InstructionEditor::parseRegisterString(const QString& text, QString* type, 
 bool InstructionEditor::selectVariableInListByTypeIndex(QListWidget* list, const QString& type, int index)
 {
     return selectPickerRow(list, type, index);
+}
+
+template <typename Page>
+void InstructionEditor::pressPickerButton(int type, const std::function<QPushButton*(Page&)>& button)
+{
+    auto* built = qobject_cast<Page*>(page(type));
+    if (QPushButton* b = built ? button(*built) : nullptr)
+        b->click();
+}
+
+namespace {
+
+QPushButton* logicPickButton(LogicPage& page, const char* key)
+{
+    return page.pickButtons.value(QString::fromLatin1(key));
+}
+
+// The logic page's parameter pickers fill the comparison fields while the
+// page compares.
+QPushButton* logicParameterButton(LogicPage& page, const char* operationKey, const char* compareKey)
+{
+    const bool comparing = page.modeCombo && page.modeCombo->currentText() == QStringLiteral("逻辑比较");
+    return logicPickButton(page, comparing ? compareKey : operationKey);
+}
+
+}  // namespace
+
+void InstructionEditor::onSelectVarButtonClicked()
+{
+    pressPickerButton<InterpolationPage>(Interpolation, [](InterpolationPage& p) { return p.selectButton; });
+}
+
+void InstructionEditor::onSelectEncodeVarButtonClicked()
+{
+    pressPickerButton<EncodePage>(Encode, [](EncodePage& p) { return p.axisRatioButton; });
+}
+
+void InstructionEditor::onSelectLogicAssignVariable()
+{
+    pressPickerButton<LogicPage>(Logic, [](LogicPage& p) { return logicPickButton(p, "assign"); });
+}
+
+void InstructionEditor::onSelectLogicParam1Variable()
+{
+    pressPickerButton<LogicPage>(Logic, [](LogicPage& p) { return logicParameterButton(p, "param1", "base"); });
+}
+
+void InstructionEditor::onSelectLogicParam2Variable()
+{
+    pressPickerButton<LogicPage>(Logic, [](LogicPage& p) { return logicParameterButton(p, "param2", "compare"); });
+}
+
+void InstructionEditor::onSelectCombLogicAssignVariable()
+{
+    pressPickerButton<LogicPage>(CombLogic, [](LogicPage& p) { return logicPickButton(p, "assign"); });
+}
+
+void InstructionEditor::onSelectCombLogicParam1Variable()
+{
+    pressPickerButton<LogicPage>(CombLogic, [](LogicPage& p) { return logicPickButton(p, "param1"); });
+}
+
+void InstructionEditor::onSelectCombLogicParam2Variable()
+{
+    pressPickerButton<LogicPage>(CombLogic, [](LogicPage& p) { return logicPickButton(p, "param2"); });
+}
+
+void InstructionEditor::onSelectMotionRegisterVariable()
+{
+    pressPickerButton<MotionPage>(Motion, [](MotionPage& p) { return p.ratioRegister.pickButton; });
+}
+
+void InstructionEditor::onSelectMotionDisplacementRegisterVariable()
+{
+    pressPickerButton<MotionPage>(Motion, [](MotionPage& p) { return p.dispRegister.pickButton; });
+}
+
+void InstructionEditor::onSelectEthercatSpeedRegisterVariable()
+{
+    pressPickerButton<MotionPage>(Motion, [](MotionPage& p) { return p.ecSpeedRegister.pickButton; });
+}
+
+void InstructionEditor::onSelectEthercatPositionRegisterVariable()
+{
+    pressPickerButton<MotionPage>(Motion, [](MotionPage& p) { return p.ecPosRegister.pickButton; });
+}
+
+void InstructionEditor::onSelectMultiAxisRegisterVariable(QLineEdit* row)
+{
+    pickMultiAxisRegister(*pageContext, row);
 }
 
 void InstructionEditor::manageAndRefreshRegister(int type, const std::function<void(RecordPage*)>& refresh)

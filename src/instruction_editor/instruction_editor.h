@@ -260,6 +260,24 @@ public slots:
     void onCombLogicCustomOperationClicked();
 
 private slots:
+    // The "选择变量" of the logic, operation, motion, interpolation and
+    // encode fields: the page's picker for that field, as its button opens
+    // it (the page is built when it is not yet).
+    // The logic page's parameter pickers take the comparison field while
+    // 逻辑模式 reads 逻辑比较; the encode picker fills the axis ratio.
+    void onSelectVarButtonClicked();
+    void onSelectEncodeVarButtonClicked();
+    void onSelectLogicAssignVariable();
+    void onSelectLogicParam1Variable();
+    void onSelectLogicParam2Variable();
+    void onSelectCombLogicAssignVariable();
+    void onSelectCombLogicParam1Variable();
+    void onSelectCombLogicParam2Variable();
+    void onSelectMotionRegisterVariable();
+    void onSelectMotionDisplacementRegisterVariable();
+    void onSelectEthercatSpeedRegisterVariable();
+    void onSelectEthercatPositionRegisterVariable();
+
     // The node variable manager for the other register fields; no control
     // opens them. The count, combinational count and motion ones block the
     // editor and, once accepted, show their register's current alias or
@@ -282,6 +300,9 @@ public:
     QLineEdit* addSearchBarToListWidget(QVBoxLayout* layout, QListWidget* list, int insertAt);
     static bool parseRegisterString(const QString& text, QString* type = nullptr, int* index = nullptr);
     static bool selectVariableInListByTypeIndex(QListWidget* list, const QString& type, int index);
+
+    // The multi-axis dialog's displacement picker for one axis row.
+    void onSelectMultiAxisRegisterVariable(QLineEdit* row);
 
     // The manager for the motion page's displacement row, as the speed-ratio
     // one; nothing calls it.
@@ -342,6 +363,10 @@ private:
     // selection of this page (built or not) shows its variable's current
     // alias or name.
     void manageAndRefreshRegister(int type, const std::function<void(RecordPage*)>& refresh);
+    // Opens what the picker button of a page's field opens; nothing when the
+    // page of that type has no such button.
+    template <typename Page>
+    void pressPickerButton(int type, const std::function<QPushButton*(Page&)>& button);
     void applyDelayRanges(RecordPage* delay) const;
     void applyFrameLoopModes(RecordPage* frameLoop) const;
     void updateFrameLoopRelationRow(RecordPage* frameLoop) const;

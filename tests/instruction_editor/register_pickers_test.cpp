@@ -16,6 +16,7 @@
 
 #include "instruction_editor/data_pages.h"
 #include "instruction_editor/flow_pages.h"
+#include "instruction_editor/logic_pages.h"
 #include "instruction_editor/page_pickers.h"
 #include "instruction_editor/timing_pages.h"
 #include "instruction_editor/variable_picker_dialog.h"
@@ -250,6 +251,67 @@ TEST_F(RegisterPickersTest, PickerRefusedWithoutANode)
 }  // namespace
 
 namespace {
+
+// Each field's select slot opens that field's picker, building its page
+// when it is not built yet: the picker's title and form say which one.
+TEST_F(RegisterPickersTest, SelectSlotsOpenTheirFieldsPicker)
+{
+    struct Case {
+        const char* slot;
+        bool combinational;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"onSelectDelayRegisterVariable", false, "window|选择延时寄存器变量"},
+        {"onSelectDelayRegTimeVariable", false, "window|选择延时寄存器变量"},
+        {"onSelectCountRegisterVariable", false, "window|选择计数寄存器变量"},
+        {"onSelectCombCountRegisterVariable", true, "dialog|选择计数寄存器变量"},
+        {"onSelectHoldVariable", true, "dialog|选择保持寄存器变量"},
+        {"onSelectPipeConvertVariable", false, "window|选择数据寄存器变量"},
+        {"onSelectPipeInputVariable", false, "window|选择管道数据变量"},
+        {"onSelectPipeOutputVariable", false, "window|选择管道数据变量"},
+        {"onSelectLogicAssignVariable", false, "window|选择赋值寄存器变量"},
+        {"onSelectLogicParam1Variable", false, "window|选择参数1寄存器变量"},
+        {"onSelectLogicParam2Variable", false, "window|选择参数2寄存器变量"},
+        {"onSelectCombLogicAssignVariable", true, "window|选择赋值寄存器变量"},
+        {"onSelectCombLogicParam1Variable", true, "window|选择参数1寄存器变量"},
+        {"onSelectCombLogicParam2Variable", true, "window|选择参数2寄存器变量"},
+        {"onSelectCombLogicCompareBasicVariable", true, "window|选择基础寄存器变量"},
+        {"onSelectCombLogicCompareVariable", true, "window|选择比较寄存器变量"},
+        {"onSelectMotionRegisterVariable", false, "window|选择运动指令寄存器变量"},
+        {"onSelectMotionDisplacementRegisterVariable", false, "window|选择运动指令位移寄存器变量"},
+        {"onSelectEthercatSpeedRegisterVariable", false, "window|选择EtherCAT速度寄存器变量"},
+        {"onSelectEthercatPositionRegisterVariable", false, "window|选择EtherCAT位置寄存器变量"},
+        {"onSelectVarButtonClicked", false, "dialog|选择坐标变量"},
+        {"onSelectEncodeVarButtonClicked", false, "dialog|选择速度比变量"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        dialogs->asked.clear();
+        std::unique_ptr<InstructionEditor> editor = makeEditor(c.combinational);
+        dialogs->dialogAnswers.push_back([](QDialog& d) {
+            d.reject();
+            return int(QDialog::Rejected);
+        });
+        ASSERT_TRUE(QMetaObject::invokeMethod(editor.get(), c.slot));
+        EXPECT_EQ(dialogs->asked, QStringList{S(c.opened)});
+        dialogs->dialogAnswers.clear();
+    }
+
+    // The logic page's parameter pickers fill the comparison fields while
+    // the page compares.
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    auto* logic = open<LogicPage>(*editor, Logic);
+    logic->modeCombo->setCurrentIndex(logic->modeCombo->findText(S("逻辑比较")));
+    dialogs->dialogAnswers.push_back(choose(S("[G]5 - 速度")));
+    QMetaObject::invokeMethod(editor.get(), "onSelectLogicParam1Variable");
+    dialogs->dialogAnswers.push_back(choose(S("[G]5 - 速度")));
+    QMetaObject::invokeMethod(editor.get(), "onSelectLogicParam2Variable");
+    EXPECT_EQ(logic->baseEdit->text(), S("G5"));
+    EXPECT_EQ(logic->compareEdit->text(), S("G5"));
+    EXPECT_EQ(logic->param1Edit->text(), QString());
+    EXPECT_EQ(logic->param2Edit->text(), QString());
+}
 
 // The count and combinational count managers block the editor and show
 // the register's new alias only when accepted.
