@@ -783,7 +783,8 @@ void FlowChartScene::paintFarOut(QPainter* painter, const FarOutGraph& graph, co
                 QDMGraphicsEdge::appendVisibleSegments(line.path, line.itemToScene * sceneToDevice, onDevice,
                                                        segments);
         }
-        painter->setPen(pen);
+        // The graph's pens are shared by the painters of all bands.
+        painter->setPen(QDMGraphicsEdge::unsharedPen(pen));
         painter->drawLines(segments);
     }
     painter->setWorldTransform(sceneToDevice);

@@ -299,8 +299,10 @@ private:
     template <typename Draw>
     void draw(const QPen& pen, bool smooth, const QTransform& transform, Draw drawIt)
     {
+        // The strokes' pens are copies of the edges' pens, drawn by the
+        // painters of all bands at once.
         if (m_fresh || pen != m_painter->pen())
-            m_painter->setPen(pen);
+            m_painter->setPen(QDMGraphicsEdge::unsharedPen(pen));
         if (m_fresh || smooth != m_painter->testRenderHint(QPainter::Antialiasing))
             m_painter->setRenderHint(QPainter::Antialiasing, smooth);
         if (m_fresh || transform != m_painter->worldTransform())
@@ -424,6 +426,19 @@ bool cubicComesNear(QPointF p0, QPointF p1, QPointF p2, QPointF p3, const QRectF
 }
 
 } // namespace
+
+QPen QDMGraphicsEdge::unsharedPen(const QPen& pen)
+{
+    QPen own(pen.brush(), pen.widthF(), pen.style(), pen.capStyle(), pen.joinStyle());
+    own.setCosmetic(pen.isCosmetic());
+    own.setMiterLimit(pen.miterLimit());
+    // A pattern of its own is there already; only the standard ones are
+    // made on first use.
+    if (pen.style() == Qt::CustomDashLine)
+        own.setDashPattern(pen.dashPattern());
+    own.setDashOffset(pen.dashOffset());
+    return own;
+}
 
 void QDMGraphicsEdge::appendVisibleSegments(const QPainterPath& path, const QTransform& itemToDevice,
                                             const QRectF& deviceRect, QVector<QLineF>& segments)

@@ -45,6 +45,12 @@ public:
     // may share one.
     static void appendVisibleSegments(const QPainterPath& path, const QTransform& itemToDevice,
                                       const QRectF& deviceRect, QVector<QLineF>& segments);
+    // A pen equal to `pen` that shares no data with it. A painter writes
+    // into the pen it draws with: a dashed pen makes its dash pattern when
+    // first drawn with, in the data all its copies share. Painters drawing
+    // at once on several threads each take a pen of their own, made on
+    // their own thread.
+    static QPen unsharedPen(const QPen& pen);
     // Whether the drawn line (not just its bounding rectangle) comes near
     // the scene rectangle: a long curved edge's rectangle covers much more.
     bool comesNear(const QRectF& sceneRect) const;
