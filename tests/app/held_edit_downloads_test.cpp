@@ -90,10 +90,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        projectPath = folder.filePath(S("conveyor.json"));
-        ASSERT_TRUE(QFile::copy(testsupport::sourceDir() + S("/examples/conveyor.json"), projectPath));
-        QFile::setPermissions(projectPath, QFile::ReadOwner | QFile::WriteOwner);
-        open(projectPath);
+        projectPath = openCopyOfTheExample(folder);
         dialogs->asked.clear();
     }
     void TearDown() override

@@ -355,10 +355,7 @@ public:
     void SetUp() override
     {
         MainWindowNodeEditorTest::SetUp();
-        projectPath = folder.filePath(S("conveyor.json"));
-        ASSERT_TRUE(QFile::copy(testsupport::sourceDir() + S("/examples/conveyor.json"), projectPath));
-        QFile::setPermissions(projectPath, QFile::ReadOwner | QFile::WriteOwner);
-        open(projectPath);
+        projectPath = openCopyOfTheExample(folder);
         imageBefore = currentImage();
         testsupport::LogCapture quiet;
         content = firstContent();

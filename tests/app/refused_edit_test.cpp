@@ -65,10 +65,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        projectPath = folder.filePath(S("conveyor.json"));
-        ASSERT_TRUE(QFile::copy(testsupport::sourceDir() + S("/examples/conveyor.json"), projectPath));
-        QFile::setPermissions(projectPath, QFile::ReadOwner | QFile::WriteOwner);
-        open(projectPath);
+        projectPath = openCopyOfTheExample(folder);
         storedProgram = firstNode()->content().programCode();
         testsupport::LogCapture quiet;
         QDMNodeContentWidget::of(*firstNode())->showEditDialog();

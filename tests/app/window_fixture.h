@@ -8,14 +8,17 @@
 #include "node_content/node_content_widget.h"
 #include "node_editor/node_edit_dialog.h"
 #include "support/scripted_user_dialogs.h"
+#include "support/test_paths.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include <functional>
@@ -60,6 +63,18 @@ protected:
         dialogs->saveChangesAnswers = {QMessageBox::Discard};
         dialogs->openAnswers = {file};
         window->openProject();
+    }
+
+    // Copies examples/conveyor.json into `folder` as a file the test may
+    // write, opens it through 打开项目 and gives its path.
+    QString openCopyOfTheExample(const QTemporaryDir& folder)
+    {
+        const QString path = folder.filePath(QStringLiteral("conveyor.json"));
+        if (!QFile::copy(testsupport::sourceDir() + QStringLiteral("/examples/conveyor.json"), path))
+            ADD_FAILURE() << "examples/conveyor.json could not be copied to " << path.toStdString();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        open(path);
+        return path;
     }
 
     // The menu bar's menu with this title.

@@ -2,6 +2,7 @@
 // what the user types, deletes, pastes and takes back at the pieces' edges
 // is the text the editor gives back, as one line.
 #include "dialogs/long_text_editor.h"
+#include "long_text_sample.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,14 +22,7 @@ QString S(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-QString textOfLength(qsizetype length)
-{
-    QString text;
-    while (text.size() < length)
-        text += QStringLiteral("输送工件 to the sorter. ");
-    text.truncate(length);
-    return text;
-}
+using longtextsample::textOfLength;
 
 class LongTextEditorTest : public ::testing::Test {
 protected:

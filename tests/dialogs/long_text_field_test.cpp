@@ -3,6 +3,7 @@
 // fits is shown and edited as before; previews for tooltips and cells.
 #include "dialogs/long_text_editor.h"
 #include "dialogs/long_text_field.h"
+#include "long_text_sample.h"
 #include "support/scripted_user_dialogs.h"
 
 #include <QAbstractButton>
@@ -21,14 +22,7 @@ namespace {
 
 using longtextfield::kFieldLength;
 
-QString textOfLength(qsizetype length)
-{
-    QString text;
-    while (text.size() < length)
-        text += QStringLiteral("输送工件 to the sorter. ");
-    text.truncate(length);
-    return text;
-}
+using longtextsample::textOfLength;
 
 template <typename Field>
 class LongTextFieldTest : public ::testing::Test {};
