@@ -222,6 +222,10 @@ public slots:
     void createFrameLoopPanel();
     void createControlPanel();
     void createClockPanel();
+    // The motion page (its speed-ratio, displacement and two EtherCAT register
+    // pickers come with it) and the interpolation page (its coordinate picker).
+    void createMotionPanel();
+    void createInterpolationPanel();
     // Option updaters: refill a page's dependent selectors for what it shows.
     void onWaitObjectTypeChanged(int index);
     void updateWaitSignalOptions();

@@ -41,6 +41,8 @@ void InstructionEditor::createIfPanel() { page(If); }
 void InstructionEditor::createHoldPanel() { page(Hold); }
 void InstructionEditor::createControlPanel() { page(Control); }
 void InstructionEditor::createClockPanel() { page(Clock); }
+void InstructionEditor::createMotionPanel() { page(Motion); }
+void InstructionEditor::createInterpolationPanel() { page(Interpolation); }
 
 void InstructionEditor::createFrameLoopPanel()
 {

@@ -8,9 +8,10 @@
 
 QString encodeRatioConstantProblem(const QString& constant)
 {
-    // ASCII digits only: a sign, a decimal point, inner blanks or other
-    // digits are refused; the range is judged by compile.
-    static const QRegularExpression posIntRe(QStringLiteral("^[0-9]+$"));
+    // ASCII digits only (without Unicode properties \d is 0-9): a sign, a
+    // decimal point, inner blanks or other digits are refused; the range is
+    // judged by compile.
+    static const QRegularExpression posIntRe(QStringLiteral("^\\d+$"));
     if (posIntRe.match(constant.trimmed()).hasMatch())
         return QString();
     return QStringLiteral("只能输入正整数（0-9组成，不含负号和小数点）");
@@ -40,6 +41,7 @@ VariablePickerOptions encodeRatioPicker()
     o.constantTabTitle = QStringLiteral("输入正整数");
     o.constantLabel = QStringLiteral("输入正整数常数:");
     o.constantPlaceholder = QStringLiteral("请输入正整数，例如：100");
+    o.constantAtTop = true;
     o.checkConstant = encodeRatioConstantProblem;
     o.modal = true;
     return o;

@@ -132,7 +132,8 @@ VariablePickerDialog::VariablePickerDialog(TypedVariableManager* store, const QS
         m_constant = new QLineEdit(constantPage);
         m_constant->setPlaceholderText(options.constantPlaceholder);
         constantLayout->addWidget(m_constant);
-        constantLayout->addStretch();
+        if (options.constantAtTop)
+            constantLayout->addStretch();
         m_tabs->addTab(constantPage, options.constantTabTitle);
         layout->addWidget(m_tabs);
     }

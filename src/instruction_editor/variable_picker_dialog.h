@@ -47,6 +47,9 @@ struct VariablePickerOptions {
     QString constantTabTitle = QStringLiteral("输入常量");
     QString constantLabel = QStringLiteral("输入常数值:");
     QString constantPlaceholder = QStringLiteral("请输入常数值，例如：100");
+    // Keeps the label and the line edit at the top of the tab instead of
+    // spreading them over its height.
+    bool constantAtTop = false;
     // The field's rule for a constant, applied by whoever runs the picker
     // once it is closed: an empty text accepts it, any other text is the
     // reason the constant is refused.

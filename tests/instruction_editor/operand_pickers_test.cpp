@@ -302,6 +302,7 @@ TEST_P(OperandConstantTest, ConstantsLandAsTypedOrAreRefusedByTheEncodePicker)
     } constants[] = {
         {"0", "0", true},     {"007", "007", true}, {"-3", "-3", false},
         {"1.5", "1.5", false}, {"abc", "abc", false}, {" 12 ", "12", true},
+        {"\u0663", "\u0663", false},  // an Arabic-Indic three is a digit, not 0-9
     };
     auto editor = makeEditor(b.type == CombLogic, b.type);
     editor->show();
