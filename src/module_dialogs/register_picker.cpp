@@ -1,7 +1,7 @@
 #include "module_dialogs/register_picker.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -32,10 +32,14 @@ QString pickGlobalRegister(QWidget* parent, const QStringList& typeCodes, UserDi
         item->setData(Qt::UserRole, entry->name);
     }
     layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox(&picker);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
+    // 确定 before 取消 on every desktop, which a button box would reorder.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("确定"), &picker);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), &picker);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
 
     QString chosen;
     QObject::connect(ok, &QPushButton::clicked, &picker, [&] {
