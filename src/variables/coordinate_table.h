@@ -32,7 +32,8 @@ public:
     static void setAllCoordinates(const QMap<int, CoordinateData>& coordinates);
     static void clearAllCoordinates();
 
-    // The "coordinates" document: {"coordinates": [{index,x,y,z,u}, ...]}.
+    // The "coordinates" document (CoordinatesDocument):
+    // {"coordinates": [{index,x,y,z,u}, ...]}.
     static QJsonObject serialize();
     // What the reader dropped or took otherwise (a set that is no object, a
     // member of the wrong type, an index given twice) is appended to

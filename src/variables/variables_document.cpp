@@ -1,5 +1,5 @@
-// The "variables" document: the JSON form of one table and of the whole
-// store, and the store kept as a file of its own.
+// The "variables" document (VariablesDocument): the JSON form of one table
+// and of the whole store, and the store kept as a file of its own.
 
 #include "variables/json_read.h"
 #include "variables/register_map.h"
