@@ -1,6 +1,6 @@
 #include "module_dialogs/module_chooser_dialog.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,10 +29,14 @@ ModuleChooserDialog::ModuleChooserDialog(QWidget* parent) : QDialog(parent)
     moduleList->header()->setStretchLastSection(false);
     moduleList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     layout->addWidget(moduleList);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* next = buttons->addButton(QStringLiteral("下一步"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
+    // 下一步 before 取消 on every desktop, which a button box would reorder.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* next = new QPushButton(QStringLiteral("下一步"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    buttons->addWidget(next);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
 
     connect(searchEdit, &QLineEdit::textChanged, this, &ModuleChooserDialog::fill);
     connect(moduleList, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
