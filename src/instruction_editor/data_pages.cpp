@@ -363,20 +363,18 @@ PipePage::PipePage(PageContext* context, QWidget* parent) : RecordPage(Pipe, con
                 id->setText(digits);
         });
     }
-    const RegisterFieldHost host{context, [this] { emit fieldEdited(); }};
-    auto attach = [&](QLineEdit* field, const QStringList& types, const QString& label) {
-        RegisterFieldRule rule;
-        rule.style = RegisterFieldStyle::Pipe;
-        rule.allowedTypes = types;
-        rule.label = label;
-        for (const QString& t : types)
-            rule.examples << t + QLatin1Char('5');
-        bindRegisterField(host, field, rule);
-    };
     // Each field takes the registers its picker lists: a type outside them
     // is refused as such before the register is looked for.
-    attach(inRegisterEdit, pipeInRegisterPicker().types, QStringLiteral("管道入管寄存器"));
-    attach(outRegisterEdit, pipeOutRegisterPicker().types, QStringLiteral("管道出管寄存器"));
+    const auto withFive = [](const QStringList& types) {
+        QStringList examples;
+        for (const QString& t : types)
+            examples << t + QLatin1Char('5');
+        return examples;
+    };
+    const QStringList inTypes = pipeInRegisterPicker().types;
+    const QStringList outTypes = pipeOutRegisterPicker().types;
+    attachRegisterFieldCheck(inRegisterEdit, inTypes, QStringLiteral("管道入管寄存器 输入不合法"), withFive(inTypes));
+    attachRegisterFieldCheck(outRegisterEdit, outTypes, QStringLiteral("管道出管寄存器 输入不合法"), withFive(outTypes));
     showModeGroup();
 }
 
@@ -403,6 +401,17 @@ void PipePage::fillPorts()
             combo->setCurrentText(QStringLiteral("B0"));
         }
     }
+}
+
+void PipePage::attachRegisterFieldCheck(QLineEdit* field, const QStringList& allowedTypes, const QString& title,
+                                        const QStringList& examples)
+{
+    RegisterFieldRule rule;
+    rule.style = RegisterFieldStyle::Pipe;
+    rule.allowedTypes = allowedTypes;
+    rule.label = title;
+    rule.examples = examples;
+    bindRegisterField(RegisterFieldHost{context(), [this] { emit fieldEdited(); }}, field, rule);
 }
 
 QString PipePage::fieldText(const QString& key) const

@@ -82,6 +82,10 @@ public:
     QPushButton* outSelectButton = nullptr;
 
 private:
+    // The register check of an 入管/出管 field: the types it takes, the
+    // warning's title and the example registers its hint names.
+    void attachRegisterFieldCheck(QLineEdit* field, const QStringList& allowedTypes, const QString& title,
+                                  const QStringList& examples);
     void showModeGroup();
     // Outputs offer the digital outputs with aliases, flags B0..B9.
     void fillPorts();

@@ -626,6 +626,9 @@ void InstructionEditor::createPage(int type)
         break;
     case Motion: {
         auto* motion = new MotionPage(context, [this] { return getAvailableMotionAxisCount(); });
+        // The EtherCAT axis box takes the axes known when the page is built;
+        // fields a line or a released page brings are put in after.
+        motion->refreshAxisRange();
         // The multi-axis mode inserts through its own dialog.
         connect(motion->modeCombo, &QComboBox::currentTextChanged, this,
                 [this](const QString& mode) { insertButton->setEnabled(mode != QStringLiteral("多轴运动")); });

@@ -107,7 +107,7 @@ QString warningText(const RegisterFieldRule& rule, const QString& sharedMessage,
 
 QString warningTitle(const RegisterFieldRule& rule, bool deviceOwned)
 {
-    if (rule.style == RegisterFieldStyle::Operation)
+    if (rule.style == RegisterFieldStyle::Operation || rule.style == RegisterFieldStyle::Pipe)
         return rule.label;
     if (rule.style == RegisterFieldStyle::Logic && deviceOwned)
         return QStringLiteral("%1 变量未配置").arg(rule.label);

@@ -32,8 +32,8 @@ enum class RegisterFieldStyle {
 struct RegisterFieldRule {
     RegisterFieldStyle style = RegisterFieldStyle::Logic;
     QStringList allowedTypes;   // in the order of the messages and the name look-up
-    QString label;              // the field's label; on the operation page the whole warning title
-    QStringList examples;       // operation page: the example operands of its hint
+    QString label;              // the field's label; on the operation and pipe pages the whole warning title
+    QStringList examples;       // operation and pipe pages: the example operands of the hint
     std::function<void(const QString& type, int index)> apply;  // a register the field now names
     std::function<void()> reset;                                 // the field was refused and emptied
     std::function<void()> cleared;   // the user emptied the field

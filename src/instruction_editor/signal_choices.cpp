@@ -84,9 +84,10 @@ QStringList SignalChoices::objectActions(const QString& title) const
     for (const bool viaInput : {true, false})
         for (const NodeHooks::LinkedNode& n : nodes)
             if (n.viaInput == viaInput && n.title == title && (!viaInput || n.hasContent)) {
-                QStringList actions = withoutBrackets(n.actions);
+                // Ordered by the names as the node keeps them, shown without brackets.
+                QStringList actions = n.actions;
                 std::sort(actions.begin(), actions.end());
-                return actions;
+                return withoutBrackets(actions);
             }
     return {};
 }

@@ -443,7 +443,10 @@ TriggerPage::TriggerPage(PageContext* context, QWidget* parent) : RecordPage(Tri
     endObjectCombo = darkCombo(multiPortBox);
     endObjectCombo->setEditable(true);
     row(multi, new QLabel(QStringLiteral("结束对象:"), multiPortBox), endObjectCombo);
-    rangeOperationCombo = darkCombo(multiPortBox, onOffStates());
+    rangeOperationCombo = darkCombo(multiPortBox);
+    rangeOperationCombo->setEditable(true);
+    rangeOperationCombo->addItems(onOffStates());
+    rangeOperationCombo->setCurrentIndex(0);
     row(multi, new QLabel(QStringLiteral("信号:"), multiPortBox), rangeOperationCombo);
     rows->addWidget(multiPortBox);
     // Whether the line read named its type word (it is written back so).
@@ -473,6 +476,7 @@ TriggerPage::TriggerPage(PageContext* context, QWidget* parent) : RecordPage(Tri
     });
     connect(headEdit(), &QLineEdit::textChanged, this, [this] { hideActuatorType(); });
     onObjectTypeChanged();
+    updateObjectOptions();
 }
 
 void TriggerPage::hideActuatorType()
@@ -499,9 +503,11 @@ void TriggerPage::onObjectTypeChanged()
     portModeRow->setVisible(ports);
     if (!ports)
         blockedIndex(portModeCombo, 0);
+    onPortModeChanged(portModeCombo->currentIndex());
     objectLabel->setText(t == kActuator ? QStringLiteral("执行器名称:") : QStringLiteral("对象:"));
     signalLabel->setText(t == kObject ? QStringLiteral("动作:") : QStringLiteral("信号:"));
-    onPortModeChanged(portModeCombo->currentIndex());
+    // The single-port object starts from its default in either mode.
+    updateObjectOptions();
 }
 
 void TriggerPage::onPortModeChanged(int mode)
@@ -513,6 +519,9 @@ void TriggerPage::onPortModeChanged(int mode)
         return;
     }
     updateMultiPortObjectOptions();
+    const QString t = objectTypeCombo->currentText();
+    if (t != kOutput && t != kFlag)
+        return;
     const QSignalBlocker blocker(rangeOperationCombo);
     rangeOperationCombo->setEditable(false);
     rangeOperationCombo->clear();
@@ -966,6 +975,7 @@ IfPage::IfPage(PageContext* context, QWidget* parent) : SignalTestPage(If, conte
     });
     connect(headEdit(), &QLineEdit::textChanged, this, [this](const QString& head) { applySensorEntryRule(head); });
     onObjectTypeChanged();
+    updateSignalOptions();
 }
 
 bool IfPage::sensorOffered(const QString& head) const

@@ -99,7 +99,8 @@ QList<QSpinBox*> timeSpinRow(QBoxLayout* into, QWidget* parent, const std::array
     return *spins;
 }
 
-void selectQuietly(QComboBox* combo, QSpinBox* spin, const QString& type, int index)
+// The hidden type and index that a register field's line is written from.
+void applyRegisterSelection(QComboBox* combo, QSpinBox* spin, const QString& type, int index)
 {
     const QSignalBlocker a(combo), b(spin);
     const int item = combo->findText(type, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -254,7 +255,7 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
     single.style = RegisterFieldStyle::Selection;
     single.allowedTypes = family.registers.letters();
     single.label = QStringLiteral("单寄存器变量");
-    single.apply = [this](const QString& type, int index) { selectQuietly(regTypeCombo, regIndexSpin, type, index); };
+    single.apply = [this](const QString& type, int index) { applyRegisterSelection(regTypeCombo, regIndexSpin, type, index); };
     single.reset = [this] { resetQuietly(regTypeCombo, regIndexSpin); };
     single.largestIndex = regIndexSpin->maximum();
     bindRegisterField(host, regDisplayEdit, single);
@@ -329,7 +330,7 @@ void DelayPage::writeRegisterTime(int part, int value)
 
 void DelayPage::selectTimeBlock(const QString& type, int index)
 {
-    selectQuietly(regTimeTypeCombo, regTimeIndexSpin, type, index);
+    applyRegisterSelection(regTimeTypeCombo, regTimeIndexSpin, type, index);
     for (QSpinBox* spin : regTimeSpins)
         spin->setEnabled(true);
     loadRegisterTimes();
@@ -520,7 +521,7 @@ CountPage::CountPage(PageContext* context, QWidget* parent) : RecordPage(Count, 
     rule.style = RegisterFieldStyle::Selection;
     rule.allowedTypes = family.sequentialRegisters.letters();
     rule.label = QStringLiteral("计数寄存器变量");
-    rule.apply = [this](const QString& type, int index) { selectQuietly(regTypeCombo, regIndexSpin, type, index); };
+    rule.apply = [this](const QString& type, int index) { applyRegisterSelection(regTypeCombo, regIndexSpin, type, index); };
     rule.reset = [this] { resetQuietly(regTypeCombo, regIndexSpin); };
     rule.largestIndex = regIndexSpin->maximum();
     bindRegisterField(RegisterFieldHost{context, [this] { emit fieldEdited(); }}, regDisplayEdit, rule);
@@ -605,11 +606,16 @@ CombCountPage::CombCountPage(PageContext* context, QWidget* parent) : RecordPage
     rule.style = RegisterFieldStyle::TypeList;
     rule.allowedTypes = registers.letters();
     rule.label = QStringLiteral("组合逻辑计数寄存器");
-    rule.apply = [this](const QString& type, int index) { selectQuietly(regTypeCombo, regIndexSpin, type, index); };
-    rule.reset = [this, first = registers.letters().constFirst()] { selectQuietly(regTypeCombo, regIndexSpin, first, 0); };
+    rule.apply = [this](const QString& type, int index) { applyRegisterSelection(regTypeCombo, regIndexSpin, type, index); };
+    rule.reset = [this] { clearRegisterSelection(); };
     rule.cleared = rule.reset;
     rule.largestIndex = regIndexSpin->maximum();
     bindRegisterField(RegisterFieldHost{context, [this] { emit fieldEdited(); }}, regDisplayEdit, rule);
+}
+
+void CombCountPage::clearRegisterSelection()
+{
+    applyRegisterSelection(regTypeCombo, regIndexSpin, countFamily().combinationalRegisters.letters().constFirst(), 0);
 }
 
 void CombCountPage::apply(const InstructionRecord& record)

@@ -107,6 +107,8 @@ class CombCountPage : public RecordPage {
 public:
     explicit CombCountPage(PageContext* context, QWidget* parent = nullptr);
     void apply(const InstructionRecord& record) override;
+    // An empty or refused register field: the line names C0.
+    void clearRegisterSelection();
 
     QComboBox* modeCombo = nullptr;
     QWidget* regRow = nullptr;

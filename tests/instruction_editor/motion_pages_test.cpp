@@ -318,6 +318,25 @@ TEST_F(MotionPageTest, ModesShowTheirWidgetsAndTheMultiAxisModeInsertsThroughIts
     EXPECT_FALSE(page->homingDirectionRow->isVisibleTo(page));
 }
 
+TEST_F(MotionPageTest, TheEditorsAxisRangeRefreshReachesTheMotionPage)
+{
+    // A page built late takes the axes known when it is built, before it is ever shown.
+    axisLimit = 3;
+    auto other = reader();
+    MotionPage* late = motionPageOf(*other);
+    EXPECT_EQ(late->ecAxisSpin->maximum(), 3);
+
+    late->ecAxisSpin->setValue(3);
+    late->operationAxisEdit->blockSignals(true);
+    late->operationAxisEdit->setText(S("3，1"));
+    late->operationAxisEdit->blockSignals(false);
+    axisLimit = 2;
+    other->refreshMotionAxisRangeLimit();
+    EXPECT_EQ(late->ecAxisSpin->maximum(), 2);
+    EXPECT_EQ(late->ecAxisSpin->value(), 2);
+    EXPECT_EQ(late->operationAxisEdit->text(), S("2，1"));
+}
+
 TEST_F(MotionPageTest, SwitchingToThePageReadsTheAxisLimitAgain)
 {
     page->ecAxisSpin->setValue(4);

@@ -175,7 +175,7 @@ const RoundTrip kRoundTrips[] = {
          auto* t = static_cast<TriggerPage*>(p);
          t->objectTypeCombo->setCurrentText(S("对象"));
          t->objectCombo->setCurrentText(S("电机A"));
-         EXPECT_EQ(t->signalCombo->itemText(0), S("停止")) << "actions by name, brackets removed";
+         EXPECT_EQ(t->signalCombo->itemText(0), S("启动")) << "in the order of the names as kept, brackets removed";
          t->signalCombo->setCurrentText(S("启动"));
      },
      "L1_2[触发_对象_电机A_启动]-->", "objectType object signal"},
