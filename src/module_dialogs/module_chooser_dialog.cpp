@@ -1,5 +1,7 @@
 #include "module_dialogs/module_chooser_dialog.h"
 
+#include "dialogs/dialog_button_row.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -29,19 +31,11 @@ ModuleChooserDialog::ModuleChooserDialog(QWidget* parent) : QDialog(parent)
     moduleList->header()->setStretchLastSection(false);
     moduleList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     layout->addWidget(moduleList);
-    // 下一步 before 取消 on every desktop, which a button box would reorder.
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* next = new QPushButton(QStringLiteral("下一步"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    buttons->addWidget(next);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    QPushButton* next = dialog_button_row::add(*this, *layout, QStringLiteral("下一步")).accept;
 
     connect(searchEdit, &QLineEdit::textChanged, this, &ModuleChooserDialog::fill);
     connect(moduleList, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(next, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     fill(QString());
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/dialog_button_row.h"
 #include "dialogs/user_dialogs.h"
 #include "dialogs/window_size.h"
 #include "module_dialogs/module_instruction_rules.h"
@@ -32,14 +33,7 @@ QString pickGlobalRegister(QWidget* parent, const QStringList& typeCodes, UserDi
         item->setData(Qt::UserRole, entry->name);
     }
     layout->addWidget(list);
-    // 确定 before 取消 on every desktop, which a button box would reorder.
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("确定"), &picker);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), &picker);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    QPushButton* ok = dialog_button_row::add(picker, *layout, QStringLiteral("确定")).accept;
 
     QString chosen;
     QObject::connect(ok, &QPushButton::clicked, &picker, [&] {
@@ -51,7 +45,6 @@ QString pickGlobalRegister(QWidget* parent, const QStringList& typeCodes, UserDi
         chosen = item->data(Qt::UserRole).toString();
         picker.accept();
     });
-    QObject::connect(cancel, &QPushButton::clicked, &picker, &QDialog::reject);
     if (dialogs.exec(picker) != QDialog::Accepted)
         return QString();
     return chosen;

@@ -1,5 +1,6 @@
 #include "resource_dialogs/component_configuration_dialog.h"
 
+#include "dialogs/dialog_button_row.h"
 #include "dialogs/user_dialogs.h"
 #include "dialogs/window_size.h"
 #include "resource_dialogs/component_layout_editor.h"
@@ -619,15 +620,8 @@ QString ComponentConfigurationDialog::showVariableSelectDialogForType(const QStr
     }
     if (list->count() == 0)
         (new QListWidgetItem(QStringLiteral("（没有可用的变量）"), list))->setFlags(Qt::NoItemFlags);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("确定"), &picker);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), &picker);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, &picker, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, &picker, &QDialog::reject);
+    connect(dialog_button_row::add(picker, *layout, QStringLiteral("确定")).accept, &QPushButton::clicked, &picker,
+            &QDialog::accept);
     connect(list, &QListWidget::itemDoubleClicked, &picker, &QDialog::accept);
 
     if (m_dialogs.get().exec(picker) != QDialog::Accepted)
