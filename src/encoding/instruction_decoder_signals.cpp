@@ -26,7 +26,7 @@ QString InstructionEncoder::decodeWaitInstruction(const QString& line)
 {
     const RecordFields f(line);
     const QString head = QStringLiteral("N%1[%2_%3_等待_").arg(n(f.number(2)), n(f.number(1)), n(f.number(2)));
-    const int actionCode = m_tables.objectTypes.codes.value(QStringLiteral("动作"), 8);
+    const int actionCode = m_tables->objectTypes.codes.value(QStringLiteral("动作"), 8);
 
     // Action layout: thread, frame, type, 动作, relation, group size.
     if (f.size() == 6 && f.number(4) == actionCode) {
@@ -38,7 +38,7 @@ QString InstructionEncoder::decodeWaitInstruction(const QString& line)
     // flag, relation, group size.
     if (f.size() < 10)
         return QString();
-    const QString kind = m_tables.objectTypes.names.value(f.number(4), QStringLiteral("信号"));
+    const QString kind = m_tables->objectTypes.names.value(f.number(4), QStringLiteral("信号"));
     const int object = f.number(5);
     const int state = f.number(6);
     const int warning = f.number(8);
@@ -88,7 +88,7 @@ QString InstructionEncoder::decodeWaitInstruction(const QString& line)
             operands << QStringLiteral("S%1").arg(object);
         else
             operands << formatDiFromIndex(object);
-        operands << m_tables.signalStates.names.value(state, QStringLiteral("通"));
+        operands << m_tables->signalStates.names.value(state, QStringLiteral("通"));
     }
     operands << n(f.number(7));
     if (warning != 0)
@@ -115,7 +115,7 @@ QString InstructionEncoder::decodeTriggerInstruction(const QString& line)
     const int first = f.number(6);
     const int last = range && f.size() >= 8 ? f.number(7) : 0;
     const int operation = range && f.size() >= 8 ? f.number(8) : f.number(7);
-    const QString kind = m_tables.objectTypes.names.value(f.number(4), QStringLiteral("未知"));
+    const QString kind = m_tables->objectTypes.names.value(f.number(4), QStringLiteral("未知"));
 
     auto operationWord = [&]() {
         static const char16_t* const words[] = {u"断", u"通", u"取反", u"存入", u"取出"};
@@ -159,10 +159,10 @@ QString InstructionEncoder::decodeConditionInstruction(const QString& line)
     const int thread = f.number(1);
     const int index = f.number(5);
     const int state = f.number(6);
-    const QString kind = m_tables.objectTypes.names.value(f.number(4));
+    const QString kind = m_tables->objectTypes.names.value(f.number(4));
 
     QString signal;
-    QString stateText = m_tables.signalStates.names.value(state, QStringLiteral("通"));
+    QString stateText = m_tables->signalStates.names.value(state, QStringLiteral("通"));
     if (kind == QStringLiteral("输入"))
         signal = formatDiFromIndex(index);
     else if (kind == QStringLiteral("输出"))

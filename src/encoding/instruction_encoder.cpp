@@ -68,10 +68,15 @@ QString sectionKindName(const QString& kind)
 InstructionEncoder::InstructionEncoder(QObject* parent)
     : QObject(parent)
     , m_flagResolver(variableStoreFlagResolver())
-    , m_tables(codeTables())
 {
-    spdlog::debug("映射表初始化完成");
+    initializeMaps();
     spdlog::debug("指令编码器已初始化");
+}
+
+void InstructionEncoder::initializeMaps()
+{
+    m_tables = &codeTables();
+    spdlog::debug("映射表初始化完成");
 }
 
 InstructionEncoder::~InstructionEncoder()

@@ -56,16 +56,16 @@ public:
     void setFlagAliasResolver(encoding::FlagAliasResolver resolver);
 
     // --- tables and small operations ------------------------------------
-    const QMap<QString, int>& instructionTypeCodes() const { return m_tables.instructionTypes.codes; }
-    const QMap<int, QString>& instructionTypeNames() const { return m_tables.instructionTypes.names; }
-    const QMap<QString, int>& objectTypeCodes() const { return m_tables.objectTypes.codes; }
-    const QMap<int, QString>& objectTypeNames() const { return m_tables.objectTypes.names; }
-    const QMap<QString, int>& signalStateCodes() const { return m_tables.signalStates.codes; }
-    const QMap<int, QString>& signalStateNames() const { return m_tables.signalStates.names; }
-    const QMap<QString, int>& delayModeCodes() const { return m_tables.delayModes.codes; }
-    const QMap<int, QString>& delayModeNames() const { return m_tables.delayModes.names; }
-    const QMap<QString, int>& logicRelationCodes() const { return m_tables.logicRelations.codes; }
-    const QMap<int, QString>& logicRelationNames() const { return m_tables.logicRelations.names; }
+    const QMap<QString, int>& instructionTypeCodes() const { return m_tables->instructionTypes.codes; }
+    const QMap<int, QString>& instructionTypeNames() const { return m_tables->instructionTypes.names; }
+    const QMap<QString, int>& objectTypeCodes() const { return m_tables->objectTypes.codes; }
+    const QMap<int, QString>& objectTypeNames() const { return m_tables->objectTypes.names; }
+    const QMap<QString, int>& signalStateCodes() const { return m_tables->signalStates.codes; }
+    const QMap<int, QString>& signalStateNames() const { return m_tables->signalStates.names; }
+    const QMap<QString, int>& delayModeCodes() const { return m_tables->delayModes.codes; }
+    const QMap<int, QString>& delayModeNames() const { return m_tables->delayModes.names; }
+    const QMap<QString, int>& logicRelationCodes() const { return m_tables->logicRelations.codes; }
+    const QMap<int, QString>& logicRelationNames() const { return m_tables->logicRelations.names; }
 
     void clearInstructionCache();
     QString buildNumericCode(const QStringList& fields) const;
@@ -190,6 +190,9 @@ public:
     QString decodeIfInstruction(const QString& line);
 
 private:
+    // Binds the encoder to the codec's code tables (built once per process).
+    void initializeMaps();
+
     // Title of node `id` as the encoder resolves objects (the owning node
     // included); empty when no such node is reached.
     QString decodedObjectName(int id) const;
@@ -247,7 +250,7 @@ private:
     QPointer<QObject> m_nodeContentWidget;
     std::shared_ptr<const encoding::EncoderNodeSource> m_nodeSource;
     encoding::FlagAliasResolver m_flagResolver;
-    const encoding::CodeTables& m_tables;
+    const encoding::CodeTables* m_tables = nullptr;   // the codec's tables, bound by initializeMaps
     QMap<QString, int> m_nodeHeadCodes;
     QMap<int, QString> m_nodeHeadNames;
     QMap<int, QMap<int, QString>> m_countInstructionCache;

@@ -159,8 +159,8 @@ QString InstructionEncoder::encodeLogicLine(const ParsedLine& line)
     if (head->prefix.startsWith(QLatin1Char('C'))) {
         int code = 0;
         if (!relation.isEmpty()) {
-            const auto it = m_tables.logicRelations.codes.constFind(relation);
-            if (it == m_tables.logicRelations.codes.cend())
+            const auto it = m_tables->logicRelations.codes.constFind(relation);
+            if (it == m_tables->logicRelations.codes.cend())
                 return refuse(QStringLiteral("未知的逻辑关系「%1」").arg(relation));
             code = it.value();
         }
