@@ -29,8 +29,14 @@ QString InstructionEncoder::encodeFpgaLine(const ParsedLine& line)
     if (!line.is(fpga.parameters) || line.field(QStringLiteral("mode")).isEmpty() ||
         line.field(QStringLiteral("parameters")).isEmpty())
         return refuse(QStringLiteral("FPGA 指令格式无法识别"));
-    auto fail = [&](const QString& reason) {
-        spdlog::warn("[FPGA] {}: {}", utf8(reason), utf8(line.text()));
+    // The log names the line where the reason does not already say where
+    // the line went wrong (an unknown mode, too few parameters, a field of
+    // the line's own).
+    auto fail = [&](const QString& reason, bool withLine = true) {
+        if (withLine)
+            spdlog::warn("[FPGA] {}: {}", utf8(reason), utf8(line.text()));
+        else
+            spdlog::warn("[FPGA] {}", utf8(reason));
         return refuse(reason);
     };
     QString error;
@@ -72,7 +78,7 @@ QString InstructionEncoder::encodeFpgaLine(const ParsedLine& line)
     // values, and who owns each W register.
     const auto plan = fpgaWrites(*mode, params, &error);
     if (!plan)
-        return fail(error);
+        return fail(error, false);
     QMap<int, QPair<QString, quint32>> lineClaims;
     for (const FpgaWrite& w : *plan) {
         // Another block, or another line of the same block with another
@@ -95,7 +101,7 @@ QString InstructionEncoder::encodeFpgaLine(const ParsedLine& line)
     TypedVariableTable* table = store ? store->getTable(QStringLiteral("W")) : nullptr;
     // Without a store nothing can be in the way; only writing needs it.
     if (!table && m_commitFpgaVariables)
-        return fail(QStringLiteral("W 变量表不可用，模式=%1").arg(modeWord));
+        return fail(QStringLiteral("W 变量表不可用，模式=%1").arg(mode->blocks.first().name), false);
     // Read in place: every line of every dump passes here.
     const QList<VariableEntry> noEntries;
     const QList<VariableEntry>& existing = table ? table->variables : noEntries;
@@ -105,7 +111,7 @@ QString InstructionEncoder::encodeFpgaLine(const ParsedLine& line)
                 continue;
             const VariableLookup::Holder holder{entry.isGlobal, entry.nodeId, entry.name, entry.alias, entry.description};
             if (const QString refusal = fpgaRegisterRefusal(w, holder); !refusal.isEmpty())
-                return fail(refusal);
+                return fail(refusal, holder.global);
         }
     }
 
@@ -120,7 +126,7 @@ QString InstructionEncoder::encodeFpgaLine(const ParsedLine& line)
                 || !table->getVariableByIndex(w.index)) {
                 for (int index : created)
                     table->removeVariableByName(QStringLiteral("W%1").arg(index));
-                return fail(QStringLiteral("创建 W%1 失败，该指令不编码").arg(w.index));
+                return fail(QStringLiteral("创建 W%1 失败，该指令不编码").arg(w.index), false);
             }
             created << w.index;
         }

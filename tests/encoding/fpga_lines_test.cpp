@@ -141,7 +141,7 @@ TEST_F(FpgaLines, RefusedBlocksWriteNothing)
         }
         EXPECT_TRUE(code.isEmpty()) << c.line.toStdString();
         EXPECT_EQ(encoder.lastError().toStdString(), c.error);
-        EXPECT_TRUE(capture.contains(QStringLiteral("[FPGA] %1: %2").arg(QString::fromUtf8(c.error), c.line)))
+        EXPECT_TRUE(capture.containsPart(QStringLiteral("[FPGA] %1").arg(QString::fromUtf8(c.error))))
             << c.error;
     }
     // Only the accepted line at 237 wrote its three registers.
