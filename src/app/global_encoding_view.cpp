@@ -121,9 +121,8 @@ bool runGlobalEncoding(GlobalDataEncoder& encoder, const GlobalEncodingInput& in
     encoder.setCommitFpgaVariables(false);
     encoder.commInterfaceEncodings = *interfaces;
     if (!encoder.generateGlobalEncoding()) {
+        // Without a scene the run stops before validation: the list is empty.
         *errors = encoder.validationErrors;
-        if (errors->isEmpty() && !input.scene.lock())
-            *errors << QStringLiteral("没有打开的项目场景");
         return false;
     }
     return true;

@@ -106,5 +106,6 @@ void MainWindowCompileSink::scrollLogToTop()
     QTextCursor cursor = m_panels.log->textCursor();
     cursor.movePosition(QTextCursor::Start);
     m_panels.log->setTextCursor(cursor);
-    m_panels.log->verticalScrollBar()->setValue(0);
+    m_panels.log->ensureCursorVisible();
+    m_panels.log->verticalScrollBar()->setValue(m_panels.log->verticalScrollBar()->minimum());
 }

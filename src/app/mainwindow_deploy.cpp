@@ -194,11 +194,10 @@ void MainWindow::exportDownloadPackage()
     if (!writeWhole(textPath, listing.toUtf8()))
         spdlog::warn("下载包清单未写入：{}", utf8(textPath));
 
+    // One pass over the four: a path holding "%2" stays as it is.
     const QString exported = QStringLiteral("下载包已导出：\n%1\n\n帧数量：%2\n编码总长度：%3\n分片数：%4")
-                                 .arg(path)
-                                 .arg(frames.size())
-                                 .arg(length)
-                                 .arg(DownloadPackage::fragmentCount(length));
+                                 .arg(path, QString::number(frames.size()), QString::number(length),
+                                      QString::number(DownloadPackage::fragmentCount(length)));
     const QList<HeldEdit>& held = image.build.held;
     if (held.isEmpty())
         dialogs().information(this, QStringLiteral("完成"), exported);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -182,6 +183,19 @@ TEST_F(DownloadPackageExportTest, WritesThePackageAndItsListing)
     EXPECT_EQ(lines[0], S("帧数量: %1").arg(frames.size()));
     EXPECT_EQ(lines[3 + frames.size() + 3], S("G\t3\tG3\t30003\t2\t0"));
     EXPECT_FALSE(readAll(textPath).endsWith('\n'));
+}
+
+TEST_F(DownloadPackageExportTest, TheReportNamesAPathHoldingAPlaceholderAsItIs)
+{
+    const QString odd = dir.filePath("包%2_%1.qvpkg");
+    exportTo(odd);
+    const QList<QByteArray> frames = expectedFrames();
+    const QStringList told = dialogs->askedOf("information");
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(S("information|完成|下载包已导出：\n") + odd + S("\n\n帧数量：%1\n").arg(frames.size())))
+        << told[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(odd));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("包%2_%1.txt")));
 }
 
 TEST_F(DownloadPackageExportTest, CancelledFileChoiceWritesNothing)

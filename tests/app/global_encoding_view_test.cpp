@@ -125,10 +125,15 @@ TEST_F(GlobalEncodingViewTest, AFailingRunShowsOnlyTheErrorDialogWithItsReasons)
         {"L1_T1([段头])-->\nL1_1[停止]-->\nE1_T1([段尾])", "通信接口 COM1 的记录超出长度", "通信接口 COM1 的记录超出长度"},
         {"L1_T1([段头])-->\nL1_1[无此指令_1]-->\nE1_T1([段尾])", "",
          "节点 1 (甲): 第 2 行无法编码: L1_1[无此指令_1]-->"},
+        // Without a scene the run stops before validation: nothing to list.
+        {nullptr, "", ""},
     };
     for (const Case& c : cases) {
         scene = std::make_shared<Scene>();
-        addNode(1, S("甲"), S(c.program));
+        if (c.program)
+            addNode(1, S("甲"), S(c.program));
+        else
+            scene.reset();
         interfaceError = S(c.interfaceError);
         testsupport::LogCapture quiet;
         QPointer<QDialog> dialog = GlobalEncodingView::open(input(), dialogs);
@@ -137,7 +142,10 @@ TEST_F(GlobalEncodingViewTest, AFailingRunShowsOnlyTheErrorDialogWithItsReasons)
         EXPECT_EQ(dialog->windowTitle(), S("全局编码错误"));
         const auto* list = dialog->findChild<QTextEdit*>();
         ASSERT_NE(list, nullptr);
-        EXPECT_TRUE(list->toPlainText().contains(S(c.reason))) << list->toPlainText().toStdString();
+        if (*c.reason)
+            EXPECT_TRUE(list->toPlainText().contains(S(c.reason))) << list->toPlainText().toStdString();
+        else
+            EXPECT_TRUE(list->toPlainText().isEmpty()) << list->toPlainText().toStdString();
         ASSERT_NE(dialog->findChild<QLabel*>(), nullptr);
         EXPECT_EQ(dialog->findChild<QLabel*>()->text(), S("生成全局编码失败！"));
         dialog->close();
