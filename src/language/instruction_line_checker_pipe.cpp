@@ -122,7 +122,7 @@ FamilyResult checkPipeLine(const Context& ctx)
     if (strict(p.toBits, {"range"}) && arrow >= 0) {
         // Combinational sections have no data-to-bits record.
         if (line.prefix() == u"C")
-            return QStringLiteral("管道_数据转位只能用在时序逻辑段中，组合逻辑段不能使用数据转位");
+            return logged(QStringLiteral("管道_数据转位只能用在时序逻辑段中，组合逻辑段不能使用数据转位"));
         const QString first = range.left(arrow).trimmed().toString();
         const QString last = range.mid(arrow + 2).trimmed().toString();
         pipeRegisterCheck(ctx, QStringLiteral("数据寄存器"), field("register"), p.dataRegisters, f);
