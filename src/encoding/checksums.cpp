@@ -20,7 +20,8 @@ constexpr std::array<Register, 256> reflectedTable(Register polynomial)
     return table;
 }
 
-constexpr auto kCrc32Table = reflectedTable<uint32_t>(0xEDB88320u);
+// Filled by the compiler, so no call ever finds it empty.
+constexpr auto crc32_table = reflectedTable<uint32_t>(0xEDB88320u);
 
 
 template <typename Register, std::size_t N>
@@ -37,7 +38,7 @@ const std::array<uint16_t, 256> crc16Modbus_table = reflectedTable<uint16_t>(0xA
 
 uint32_t crc32(const char* data, qsizetype size)
 {
-    return runReflected<uint32_t>(kCrc32Table, 0xFFFFFFFFu, data, size) ^ 0xFFFFFFFFu;
+    return runReflected<uint32_t>(crc32_table, 0xFFFFFFFFu, data, size) ^ 0xFFFFFFFFu;
 }
 
 uint16_t crc16Modbus(const char* data, qsizetype size)

@@ -137,7 +137,7 @@ bool GlobalDataEncoder::encodeNode(const encoding::EncodableNodePtr& node)
     const QString title = node->encoderNodeTitle();
     const std::shared_ptr<const encoding::EncoderNodeSource> content = contentLocator ? contentLocator(node) : nullptr;
     if (!content) {
-        validationErrors.append(QStringLiteral("节点 %1 (%2): 没有内容组件").arg(id).arg(title));
+        validationErrors.append(QStringLiteral("节点 %1 (%2): 没有内容组件").arg(QString::number(id), title));
         return false;
     }
     const QString program = content->programCode();
@@ -156,7 +156,7 @@ bool GlobalDataEncoder::encodeNode(const encoding::EncodableNodePtr& node)
     data.nodeTitle = title;
 
     auto failed = [&](const char* text, const std::exception& e) {
-        validationErrors.append(QString::fromUtf8(text).arg(id).arg(title, QString::fromUtf8(e.what())));
+        validationErrors.append(QString::fromUtf8(text).arg(QString::number(id), title, QString::fromUtf8(e.what())));
         return false;
     };
 
@@ -375,13 +375,13 @@ bool GlobalDataEncoder::validateNodeEncoding(const NodeEncodingData& data)
         ok = false;
     }
     if (data.instructionCount < 0) {
-        validationErrors.append(
-            QStringLiteral("节点 %1 (%2): 指令数无效 (%3)").arg(id, data.nodeTitle).arg(data.instructionCount));
+        validationErrors.append(QStringLiteral("节点 %1 (%2): 指令数无效 (%3)")
+                                    .arg(id, data.nodeTitle, QString::number(data.instructionCount)));
         ok = false;
     }
     if (data.fieldCount < 1) {
-        validationErrors.append(
-            QStringLiteral("节点 %1 (%2): 编码字段数无效 (%3)").arg(id, data.nodeTitle).arg(data.fieldCount));
+        validationErrors.append(QStringLiteral("节点 %1 (%2): 编码字段数无效 (%3)")
+                                    .arg(id, data.nodeTitle, QString::number(data.fieldCount)));
         ok = false;
     }
     if (data.threadNumbers.isEmpty()) {
@@ -395,7 +395,8 @@ bool GlobalDataEncoder::validateThreadTable()
 {
     bool ok = true;
     for (const GlobalThreadInfo& info : std::as_const(threadInfos)) {
-        const QString head = QStringLiteral("线程 %1 (节点 %2: %3): ").arg(info.threadNumber).arg(info.nodeId).arg(info.nodeTitle);
+        const QString head = QStringLiteral("线程 %1 (节点 %2: %3): ")
+                                 .arg(QString::number(info.threadNumber), QString::number(info.nodeId), info.nodeTitle);
         if (info.startPointer < 0 || info.endPointer < 0) {
             validationErrors.append(head + QStringLiteral("指针范围无效 [%1, %2]").arg(info.startPointer).arg(info.endPointer));
             ok = false;
@@ -441,7 +442,7 @@ bool GlobalDataEncoder::validateFieldRanges()
 {
     const qsizetype before = validationErrors.size();
     for (const NodeEncodingData& data : std::as_const(nodeEncodings)) {
-        const QString node = QStringLiteral("节点 %1 (%2)").arg(data.nodeId).arg(data.nodeTitle);
+        const QString node = QStringLiteral("节点 %1 (%2)").arg(QString::number(data.nodeId), data.nodeTitle);
         if (data.nodeId > 0xFFFF)
             validationErrors.append(node + QStringLiteral(": 节点ID超出2字节范围 (0-65535)"));
         for (const QString& line : img::instructionLines(data.triggerHeader)) {

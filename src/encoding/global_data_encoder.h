@@ -172,11 +172,6 @@ public:
     // be made or the file cannot be written (an existing file is kept then).
     bool exportToFile(const QString& filePath, QString* error = nullptr) const;
 
-    // Filled by the caller before a run: resource module 1, unchanged.
-    QByteArray commInterfaceEncodings;
-    // The messages of the last run.
-    QStringList validationErrors;
-
 signals:
     void encodingGenerated();
     void encodingCleared();
@@ -184,7 +179,6 @@ signals:
     void progressUpdated(int current, int total);
 
 private:
-    bool m_commitFpgaVariables = true;
     // The image; `problems` receives the fields that do not fit.
     QByteArray buildImage(QStringList* problems) const;
     std::shared_ptr<const encoding::EncodableProject> lockedScene() const;
@@ -199,11 +193,6 @@ private:
     const NodeRecords& recordsOf(int nodeId, const NodeEncodingData& data) const;
 
     std::weak_ptr<const encoding::EncodableProject> scene;
-    encoding::NodeSourceLocator contentLocator;
-    QList<encoding::EncodableNodePtr> m_runNodes;   // the nodes of a run in steps
-    int m_runNext = 0;
-    int m_runEncoded = 0;
-    mutable QMap<int, NodeRecords> nodeRecords;
     QMap<int, NodeEncodingData> nodeEncodings;
     QMap<int, QString> nodeTriggerHeaders;
     QMap<ThreadKey, GlobalThreadInfo> threadInfos;
@@ -220,4 +209,18 @@ private:
     QByteArray actuatorEncodings;
     QByteArray triggerHeaderEncodings;
     QByteArray modbusMappingEncodings;
+
+public:
+    // Filled by the caller before a run: resource module 1, unchanged.
+    QByteArray commInterfaceEncodings;
+    // The messages of the last run.
+    QStringList validationErrors;
+
+private:
+    bool m_commitFpgaVariables = true;
+    encoding::NodeSourceLocator contentLocator;
+    QList<encoding::EncodableNodePtr> m_runNodes;   // the nodes of a run in steps
+    int m_runNext = 0;
+    int m_runEncoded = 0;
+    mutable QMap<int, NodeRecords> nodeRecords;
 };

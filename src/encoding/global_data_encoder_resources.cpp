@@ -53,8 +53,10 @@ int trailingNumber(const QString& id)
 // Numbers every device of the sorted list from 1 and appends its record.
 // A device that throws, or whose record is empty because a field did not
 // fit, is reported; an empty record still uses up its index.
+// `failure` is the message of a device that failed: %1 its index, %2 its
+// name, %3 the reason.
 template <typename Device>
-int appendDeviceRecords(const QList<std::shared_ptr<Device>>& devices, const QString& word, QByteArray& out,
+int appendDeviceRecords(const QList<std::shared_ptr<Device>>& devices, const QString& failure, QByteArray& out,
                         QStringList& errors)
 {
     int placed = 0;
@@ -68,17 +70,12 @@ int appendDeviceRecords(const QList<std::shared_ptr<Device>>& devices, const QSt
                 out.append(record);
                 ++placed;
             } else {
-                errors.append(QStringLiteral("%1 %2 (%3) 编码失败: %4")
-                                  .arg(word)
-                                  .arg(index)
-                                  .arg(device->getName(), QStringLiteral("记录为空（字段超出范围）")));
+                errors.append(failure.arg(QString::number(index), device->getName(),
+                                          QStringLiteral("记录为空（字段超出范围）")));
             }
             ++index;
         } catch (const std::exception& e) {
-            errors.append(QStringLiteral("%1 %2 (%3) 编码失败: %4")
-                              .arg(word)
-                              .arg(index)
-                              .arg(device->getName(), QString::fromUtf8(e.what())));
+            errors.append(failure.arg(QString::number(index), device->getName(), QString::fromUtf8(e.what())));
         }
     }
     return placed;
@@ -163,7 +160,8 @@ void GlobalDataEncoder::generateSensorEncodings()
     };
     std::stable_sort(sensors.begin(), sensors.end(),
                      [&](const auto& a, const auto& b) { return order(a) < order(b); });
-    sensorCount += appendDeviceRecords(sensors, QStringLiteral("传感器"), sensorEncodings, validationErrors);
+    sensorCount += appendDeviceRecords(sensors, QStringLiteral("传感器 %1 (%2) 编码失败: %3"), sensorEncodings,
+                                       validationErrors);
 }
 
 void GlobalDataEncoder::generateActuatorEncodings()
@@ -202,7 +200,8 @@ void GlobalDataEncoder::generateActuatorEncodings()
             return ka.axis < kb.axis;
         return ka.trailing < kb.trailing;
     });
-    actuatorCount += appendDeviceRecords(actuators, QStringLiteral("执行器"), actuatorEncodings, validationErrors);
+    actuatorCount += appendDeviceRecords(actuators, QStringLiteral("执行器 %1 (%2) 编码失败: %3"), actuatorEncodings,
+                                         validationErrors);
 }
 
 void GlobalDataEncoder::generateNodeTriggerHeaderEncodings()

@@ -40,11 +40,10 @@ void checkRanges(QStringList* problems, const RangeCheck (&checks)[N], const Nam
             continue;
         if (what.isEmpty())
             what = name();
+        // One fill: the row's name carries a node title as the user typed it.
         problems->append(QStringLiteral("%1: %2 值 %3 超出%4字节范围 (0-%5)")
-                             .arg(what, QLatin1String(c.field))
-                             .arg(c.value)
-                             .arg(c.max == 0xFF ? 1 : 2)
-                             .arg(c.max));
+                             .arg(what, QLatin1String(c.field), QString::number(c.value),
+                                  QString::number(c.max == 0xFF ? 1 : 2), QString::number(c.max)));
     }
 }
 
@@ -176,7 +175,8 @@ QByteArray assembleImage(const ImageParts& parts, QStringList* problems)
                                          {"ThreadStartIdx", row.startPointer, 0xFFFF},
                                          {"ThreadEndIdx", row.endPointer, 0xFFFF}};
             checkRanges(problems, checks, [&] {
-                return QStringLiteral("线程 %1 (节点 %2: %3)").arg(row.threadNumber).arg(row.nodeId).arg(row.nodeTitle);
+                return QStringLiteral("线程 %1 (节点 %2: %3)")
+                    .arg(QString::number(row.threadNumber), QString::number(row.nodeId), row.nodeTitle);
             });
         }
         auto actionName = [](const ActionStateMapping& e) {

@@ -39,7 +39,9 @@ QByteArray buildVariableTypeModbusMapping(TypedVariableManager* store, QStringLi
             const qint64 count = globals.size() + locals;
             if (problems && count > 0xFFFF)
                 problems->append(QStringLiteral("变量类型Modbus地址映射: K 变量数 %1 超出2字节范围 (0-65535)").arg(count));
-            for (const RegisterMap::AxisStart& axis : RegisterMap::coordinateAxes())
+            // The four axis blocks of K, taken the first time a K table is met.
+            static const QList<RegisterMap::AxisStart>& kTypeStartAddresses = RegisterMap::coordinateAxes();
+            for (const RegisterMap::AxisStart& axis : kTypeStartAddresses)
                 appendEntry(out, range.typeCode, int(count & 0xFFFF), axis.startAddress);
             continue;
         }

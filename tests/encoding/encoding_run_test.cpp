@@ -83,6 +83,13 @@ TEST_F(ImageTest, EveryRecordedFindingFailsTheRun)
          [](Project& p) { p.addNode(70000, QStringLiteral("大"), stopThread(1, 1)); },
          {QStringLiteral("节点 70000 (大): 节点ID超出2字节范围 (0-65535)"),
           QStringLiteral("线程 1 (节点 70000: 大): NodeID 值 70000 超出2字节范围 (0-65535)")}},
+        {"titles holding placeholders stay as typed",
+         [](Project& p) {
+             p.addNode(1, QStringLiteral("%3"), QStringLiteral("// 说明"));
+             p.addNode(70000, QStringLiteral("%3%5"), stopThread(1, 1));
+         },
+         {QStringLiteral("节点 1 (%3): 编码字段数无效 (0)"),
+          QStringLiteral("线程 1 (节点 70000: %3%5): NodeID 值 70000 超出2字节范围 (0-65535)")}},
         {"node pointer start of 300 in the action table",
          [](Project& p) {
              // Three threads of 100 records each (frames stay below 256).
