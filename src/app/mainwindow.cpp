@@ -50,7 +50,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     installProjectServices();
     installNodeEditor();
     installVariableManagerOpener();
-    // module29: the module wizard and the check of composed lines.
+    // The module wizard and the check of composed lines.
     installInsertionCommands([window = QPointer<MainWindow>(this)] { return window ? window->getScene() : nullptr; });
 
     initUI();

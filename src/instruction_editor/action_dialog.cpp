@@ -19,10 +19,11 @@ ActionDialog::ActionDialog(NodeItems& items, UserDialogs& dialogs, Purpose purpo
     QVBoxLayout* layout = buildHeader(chooser ? QStringLiteral("请选择要插入的转移块名称：")
                                               : QStringLiteral("请选择要插入到控制程序代码中的%1：").arg(term));
     buildManageRow(layout, QStringLiteral("管理%1...").arg(term));
-    buildList(layout,
-              {QStringLiteral("序号"), chooser ? QStringLiteral("转移名称") : term + QStringLiteral("名称"),
-               QStringLiteral("描述")},
-              true);
+    // A state diagram's insertion list heads its names with the bare term.
+    const QString nameHeader = chooser                           ? QStringLiteral("转移名称")
+                               : term == QStringLiteral("转移") ? term
+                                                                 : QStringLiteral("动作名称");
+    buildList(layout, {QStringLiteral("序号"), nameHeader, QStringLiteral("描述")}, true);
     buildEditRow(layout, {});
     if (chooser) {
         auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -347,7 +347,7 @@ PipePage::PipePage(PageContext* context, QWidget* parent) : RecordPage(Pipe, con
         {outSelectButton, {outRegisterEdit, pipeOutRegisterPicker()}}};
     for (const auto& [button, target] : pickers) {
         connect(button, &QPushButton::clicked, this, [this, field = target.first, texts = target.second] {
-            pickIntoText(*this->context(), texts, field, false);
+            pickIntoText(*this->context(), texts, field, false, [this] { emit fieldEdited(); });
         });
     }
     for (QLineEdit* id : {inIdEdit, outIdEdit}) {

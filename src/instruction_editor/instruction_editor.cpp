@@ -192,6 +192,7 @@ public:
     UserDialogs& dialogs() const override { return *m_dialogs(); }
     std::shared_ptr<UserDialogs> sharedDialogs() const override { return m_dialogs(); }
     QWidget* dialogParent() const override { return &m_editor; }
+    QSet<QLineEdit*>& registerCheckInProgress() const override { return m_editor.registerCheckInProgress; }
 
 private:
     InstructionEditor& m_editor;
@@ -574,7 +575,10 @@ void InstructionEditor::createPage(int type)
     case Hold: {
         auto* hold = new HoldPage(context);
         connect(hold->selectButton, &QPushButton::clicked, hold,
-                [context, hold] { pickIntoText(*context, holdRegisterPicker(), hold->registerEdit, true); });
+                [context, hold] {
+                    pickIntoText(*context, holdRegisterPicker(), hold->registerEdit, true,
+                                 [hold] { emit hold->fieldEdited(); });
+                });
         created = hold;
         break;
     }
@@ -593,7 +597,7 @@ void InstructionEditor::createPage(int type)
     case Logic:
     case CombLogic: {
         auto* logic = new LogicPage(type, context);
-        // module29: each page's "自定义运算" opens that page's own window.
+        // Each page's "自定义运算" opens that page's own window.
         connect(logic, &LogicPage::customOperationRequested, this,
                 type == Logic ? &InstructionEditor::onLogicCustomOperationClicked
                               : &InstructionEditor::onCombLogicCustomOperationClicked);

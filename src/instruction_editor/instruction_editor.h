@@ -258,7 +258,7 @@ public slots:
     // The clock page's expression and its meaning.
     void refreshClockSummary();
 
-    // ---- custom operations and module lines (module29) ----
+    // ---- custom operations and module lines ----
     // The "自定义运算" windows of the logic and the operation page.
     void onLogicCustomOperationClicked();
     void onCombLogicCustomOperationClicked();
@@ -321,7 +321,7 @@ public:
     // own, as one undo step; with checkFirst the section rule and the
     // installed line check run first. False, after a warning, when refused.
     bool insertComposedLine(const QString& line, bool checkFirst);
-    // ---- end module29 ----
+    // ---- end of custom operations and module lines ----
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -410,6 +410,9 @@ private:
     const VariableLookup* variableLookup = nullptr;
     const DeviceLookup* deviceLookup = nullptr;
     std::unique_ptr<PageContext> pageContext;
+    // The register fields of the pages whose check is running.
+    QSet<QLineEdit*> registerCheckInProgress;
+    friend class EditorPageContext;
     std::function<int()> motionAxisCountProvider;
     std::function<void(const QString&, const QString&)> warningPresenter;
     UserDialogsHolder userDialogs;
@@ -448,7 +451,7 @@ private:
     void restoreLatePage(RecordPage* created);
     // Deletes one built page, keeping its fields for when it is built again.
     void releasePage(int type);
-    // module29: the open custom operation windows (top-level; closed with the editor).
+    // The open custom operation windows (top-level; closed with the editor).
     void openCustomOperationDialog(bool logicPage);
     void insertCustomOperation(CustomOperationDialog* dialog, const QString& expression);
     QPointer<CustomOperationDialog> logicCustomDialog;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -28,6 +29,10 @@ public:
     // The same dialogs, for a window that may outlive the call that opens it.
     virtual std::shared_ptr<UserDialogs> sharedDialogs() const = 0;
     virtual QWidget* dialogParent() const = 0;
+    // The editor's register fields whose check is running (their boxes may be
+    // open): an editing-finished signal such a field sends meanwhile starts
+    // no second check.
+    virtual QSet<QLineEdit*>& registerCheckInProgress() const = 0;
 };
 
 // A parameter page: the basic row (node head, sequence, thread, frame) and

@@ -25,14 +25,6 @@
 
 namespace {
 
-// Fields whose check is running: an editing-finished signal that arrives
-// while its own check has a box open is not a second check.
-QSet<QLineEdit*>& fieldsUnderCheck()
-{
-    static QSet<QLineEdit*> fields;
-    return fields;
-}
-
 void setTextQuietly(QLineEdit* field, const QString& text)
 {
     const QSignalBlocker blocker(field);
@@ -177,13 +169,17 @@ void applyRegister(QLineEdit* field, const RegisterFieldRule& rule, const QStrin
 
 void checkRegisterField(const RegisterFieldHost& host, QLineEdit* field, const RegisterFieldRule& rule)
 {
-    if (fieldsUnderCheck().contains(field))
+    // An editing-finished signal that arrives while this field's own check
+    // has a box open is not a second check.
+    QSet<QLineEdit*>& inProgress = host.context->registerCheckInProgress();
+    if (inProgress.contains(field))
         return;
-    fieldsUnderCheck().insert(field);
+    inProgress.insert(field);
     struct Leave {
+        QSet<QLineEdit*>& fields;
         QLineEdit* field;
-        ~Leave() { fieldsUnderCheck().remove(field); }
-    } leave{field};
+        ~Leave() { fields.remove(field); }
+    } leave{inProgress, field};
 
     static const QRegularExpression operationConstant(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
     static const QRegularExpression encodeConstant(QStringLiteral("^[0-9]+$"));

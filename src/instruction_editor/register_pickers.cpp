@@ -67,17 +67,20 @@ void pickIntoSelection(PageContext& context, const RegisterPickerTexts& t, QWidg
                    });
 }
 
-void pickIntoText(PageContext& context, const RegisterPickerTexts& t, QLineEdit* field, bool withToolTip)
+void pickIntoText(PageContext& context, const RegisterPickerTexts& t, QLineEdit* field, bool withToolTip,
+                  std::function<void()> picked)
 {
     openPagePicker(
         context, optionsOf(t), field, [field](VariablePickerDialog& picker) { picker.preselectText(field->text()); },
-        [field, withToolTip](const PagePickerChoice& choice) {
+        [field, withToolTip, picked](const PagePickerChoice& choice) {
             if (!choice.hasVariable)
                 return;
             field->setText(choice.row.registerText());
             if (withToolTip)
                 if (const VariableEntry* entry = pickedEntry(TypedVariableManager::getInstance(), choice.row, choice.nodeId))
                     field->setToolTip(plainToolTip(pickedVariableToolTip(*entry, choice.row.type, choice.row.index)));
+            if (picked)
+                picked();
         });
 }
 

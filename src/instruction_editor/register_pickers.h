@@ -32,7 +32,10 @@ void pickIntoSelection(PageContext& context, const RegisterPickerTexts& texts, Q
 
 // A field that holds the register text itself (hold, pipe): on a choice it
 // shows "G5", never the alias. withToolTip adds the variable's tool tip.
-void pickIntoText(PageContext& context, const RegisterPickerTexts& texts, QLineEdit* field, bool withToolTip);
+// picked runs after every choice, also of the register the field already
+// shows (the page marks its edit there).
+void pickIntoText(PageContext& context, const RegisterPickerTexts& texts, QLineEdit* field, bool withToolTip,
+                  std::function<void()> picked);
 
 // The pickers' texts of each field.
 RegisterPickerTexts delayRegisterPicker();

@@ -246,7 +246,8 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
     connect(modeCombo, &QComboBox::currentIndexChanged, this, &DelayPage::showMode);
     connect(regTimeIndexSpin, &QSpinBox::valueChanged, this, &DelayPage::loadRegisterTimes);
     connect(regSelectButton, &QPushButton::clicked, this, [this] {
-        pickIntoSelection(*this->context(), delayRegisterPicker(), this, regTypeCombo, regIndexSpin, regDisplayEdit);
+        pickIntoSelection(*this->context(), delayRegisterPicker(), this, regTypeCombo, regIndexSpin, regDisplayEdit,
+                          [this] { emit fieldEdited(); });
     });
     connect(regTimeSelectButton, &QPushButton::clicked, this, &DelayPage::pickTimeBlock);
 
@@ -372,6 +373,7 @@ void DelayPage::showPickedTimeBlock()
                             .arg(missing.join(QLatin1Char('\n'))));
     loadRegisterTimes();
     warnAboutClampedTimes();
+    emit fieldEdited();
 }
 
 void DelayPage::warnAboutClampedTimes()
@@ -514,7 +516,8 @@ CountPage::CountPage(PageContext* context, QWidget* parent) : RecordPage(Count, 
     registerJumpTarget(target);
     connect(modeCombo, &QComboBox::currentIndexChanged, this, &CountPage::showMode);
     connect(regSelectButton, &QPushButton::clicked, this, [this] {
-        pickIntoSelection(*this->context(), countRegisterPicker(), this, regTypeCombo, regIndexSpin, regDisplayEdit);
+        pickIntoSelection(*this->context(), countRegisterPicker(), this, regTypeCombo, regIndexSpin, regDisplayEdit,
+                          [this] { emit fieldEdited(); });
     });
 
     RegisterFieldRule rule;

@@ -284,19 +284,22 @@ void ModuleParameterDialog::bindIndexRegister(int row, const QString& text)
     ParameterLibrary* library = ParameterLibrary::getInstance();
     m->params[row].defaultValue = registerText;
     const bool aliasesChanged = library->syncBoundRegisterBindings(m, row, registerText);
-    refreshBoundValues(row);
+    // Every later row now names its register, whatever its type: each that
+    // has a text field shows that register's value.
+    for (int later = row + 1; later < m_rows.size() && later < m->params.size(); ++later)
+        showBoundValue(later);
     // The library reaches a file with the project; save() is where it would
     // write a file of its own.
     if (aliasesChanged)
         library->save();
 }
 
-void ModuleParameterDialog::refreshBoundValues(int afterRow)
+void ModuleParameterDialog::refreshBoundValues()
 {
     const ParameterModule* m = module();
     if (!m)
         return;
-    for (int row = afterRow + 1; row < m_rows.size() && row < m->params.size(); ++row)
+    for (int row = 0; row < m_rows.size() && row < m->params.size(); ++row)
         if (m->isBoundValueRow(row))
             showBoundValue(row);
 }
@@ -392,5 +395,5 @@ void ModuleParameterDialog::manageVariables()
     manager.setSizeGripEnabled(true);
     manager.setUserDialogs(m_dialogs);
     m_dialogs->exec(manager);
-    refreshBoundValues(-1);
+    refreshBoundValues();
 }

@@ -60,7 +60,7 @@ private:
     void buildRows(const ParameterModule& module);
     void attachSelection(moduleinstruction::TargetSelection which, const char* selectionName, const char* targetName);
     void applySelection(moduleinstruction::TargetSelection which, int selectionRow, int targetRow);
-    void refreshBoundValues(int afterRow);
+    void refreshBoundValues();
     void scrollToRowOf(QWidget* focused);
 
     QString m_moduleId;

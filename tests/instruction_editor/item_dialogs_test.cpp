@@ -184,7 +184,7 @@ TEST_F(ItemDialogTest, StateDiagramSaysTransitionAndCancelKeepsTheEdits)
     answerDialog<ActionDialog>(*dialogs, 
         [](ActionDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("选择要插入的转移"));
-            EXPECT_EQ(d.list->headerItem()->text(1), QStringLiteral("转移名称"));
+            EXPECT_EQ(d.list->headerItem()->text(1), QStringLiteral("转移"));
             EXPECT_EQ(d.manageButton->text(), QStringLiteral("管理转移..."));
             d.addButton->click();
             d.addButton->click();

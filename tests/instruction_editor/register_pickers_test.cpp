@@ -237,6 +237,58 @@ TEST_F(RegisterPickersTest, PipePickersWriteRegisterTexts)
     }
 }
 
+// Every choice of these pickers is an edit of the line, also of the
+// register the field already shows; OK without a row is none.
+TEST_F(RegisterPickersTest, ChoosingTheShownRegisterAgainIsAnEdit)
+{
+    add("G", 12, true);
+    add("G", 13, true);
+    struct Case {
+        const char* name;
+        bool combinational;
+        int type;
+        int mode;  // the page's mode item, -1 for none
+        const char* row;
+        std::function<QPushButton*(RecordPage*)> button;
+    };
+    const Case cases[] = {
+        {"delay register", false, Delay, 2, "[G]5 - 速度", [](RecordPage* p) { return static_cast<DelayPage*>(p)->regSelectButton; }},
+        {"delay hour-minute", false, Delay, 3, "[G]10 - G10",
+         [](RecordPage* p) { return static_cast<DelayPage*>(p)->regTimeSelectButton; }},
+        {"count register", false, Count, 1, "[G]11 - G11", [](RecordPage* p) { return static_cast<CountPage*>(p)->regSelectButton; }},
+        {"hold", true, Hold, -1, "[T]3 - T3", [](RecordPage* p) { return static_cast<HoldPage*>(p)->selectButton; }},
+        {"pipe data", false, Pipe, -1, "[W]5 - W5", [](RecordPage* p) { return static_cast<PipePage*>(p)->dataRegisterButton; }},
+        {"pipe in", false, Pipe, -1, "[Pa]2 - 泵", [](RecordPage* p) { return static_cast<PipePage*>(p)->inSelectButton; }},
+        {"pipe out", false, Pipe, -1, "[G]5 - 速度", [](RecordPage* p) { return static_cast<PipePage*>(p)->outSelectButton; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<InstructionEditor> editor = makeEditor(c.combinational);
+        RecordPage* page = editor->page(c.type);
+        editor->typeCombo->setCurrentIndex(editor->typeCombo->findData(c.type));
+        if (c.mode >= 0)
+            page->findChild<QComboBox*>(QStringLiteral("mode"))->setCurrentIndex(c.mode);
+        QPushButton* button = c.button(page);
+        dialogs->dialogAnswers.push_back(choose(S(c.row)));
+        button->click();
+
+        QSignalSpy edited(page, &RecordPage::fieldEdited);
+        dialogs->dialogAnswers.push_back(choose(S(c.row)));
+        button->click();
+        EXPECT_GE(edited.count(), 1);
+
+        edited.clear();
+        dialogs->dialogAnswers.push_back([](QDialog& dialog) {
+            VariablePickerDialog& p = pickers::picker(dialog);
+            p.list()->setCurrentItem(nullptr);
+            p.okButton()->click();
+            return p.result();
+        });
+        button->click();
+        EXPECT_EQ(edited.count(), 0);
+    }
+}
+
 TEST_F(RegisterPickersTest, PickerRefusedWithoutANode)
 {
     hooks = NodeHooks();

@@ -70,6 +70,11 @@ const QList<ParameterModule> kModules = {
     module("bind", "绑定", "寄存器",
            {param("索引寄存器选择", ParameterType::String), param("A", ParameterType::String),
             param("B", ParameterType::String), param("C", ParameterType::String)}),
+    // A row of another type after the index row is bound as well, but stays
+    // a value of the line.
+    module("mixed", "混合", "示例",
+           {param("索引寄存器选择", ParameterType::String), param("A", ParameterType::String),
+            param("圈数", ParameterType::Int, "5"), param("方式", ParameterType::Enum, "快", "快,慢")}),
     module("place", "定位", "寄存器",
            {param("位置寄存器选择", ParameterType::Enum, "常数值", "常数值,寄存器"),
             param("目标位置", ParameterType::String, "W5")}),
@@ -187,7 +192,7 @@ TEST_F(WizardTest, StepOneEndsWithAMessageOrNothing)
 TEST_F(WizardTest, ChooserSearchesNameAndCategoryInAnyCase)
 {
     ModuleChooserDialog chooser;
-    EXPECT_EQ(chooser.moduleList->topLevelItemCount(), 4);   // the built-in module first
+    EXPECT_EQ(chooser.moduleList->topLevelItemCount(), 5);   // the built-in module first
     EXPECT_EQ(chooser.moduleList->topLevelItem(0)->text(0), QStringLiteral("慢压指令"));
     EXPECT_EQ(chooser.moduleList->topLevelItem(1)->text(2), QStringLiteral("4"));
     chooser.searchEdit->setText(QStringLiteral("压"));
@@ -281,6 +286,26 @@ TEST_F(WizardTest, IndexRegisterBindsTheFollowingRowsAndShowsTheirValues)
     EXPECT_EQ(edit(form, 2)->toolTip(), QStringLiteral("绑定寄存器: W101（编辑后写回该寄存器；指令文本使用寄存器名）"));
     // Bound rows are not part of the line.
     EXPECT_EQ(form->composeLine().line, QStringLiteral("模块1_1[绑定_索引寄存器选择=w100]-->"));
+}
+
+// Binding the index register shows each later row's register value in its
+// text field, whatever the row's type; a drop-down keeps its choice.
+TEST_F(WizardTest, IndexRegisterShowsTheValueOfEveryLaterTextRow)
+{
+    addW(100, 7);
+    addW(101, 8);
+    attach(QString(), 0, 0);
+    ModuleParameterDialog* form = openForm(QStringLiteral("mixed"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(edit(form, 2)->text(), QStringLiteral("5"));
+
+    type(edit(form, 0), QStringLiteral("W100"));
+    EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("7"));
+    EXPECT_EQ(edit(form, 2)->text(), QStringLiteral("8"));
+    EXPECT_TRUE(edit(form, 2)->isEnabled());
+    EXPECT_EQ(edit(form, 2)->toolTip(), QStringLiteral("绑定寄存器: W101（编辑后写回该寄存器；指令文本使用寄存器名）"));
+    EXPECT_EQ(combo(form, 3)->currentText(), QStringLiteral("快"));
+    EXPECT_EQ(form->composeLine().line, QStringLiteral("模块1_1[混合_索引寄存器选择=W100_圈数=8_方式=快]-->"));
 }
 
 struct WriteBackCase {
