@@ -38,7 +38,9 @@ public:
     };
     Q_ENUM(ActuatorType)
 
-    enum ActuatorState {
+    // Held as an int: a saved run state is taken as it stands, also a
+    // number that names none of these, and is written back unchanged.
+    enum ActuatorState : int {
         IDLE = 0,
         ACTIVE = 1,
         ACTUATOR_ERROR = 2,

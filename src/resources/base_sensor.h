@@ -49,7 +49,9 @@ public:
     };
     Q_ENUM(SensorType)
 
-    enum SensorState {
+    // Held as an int: a saved run state is taken as it stands, also a
+    // number that names none of these, and is written back unchanged.
+    enum SensorState : int {
         IDLE = 0,
         READING = 1,
         SENSOR_ERROR = 2,

@@ -5,8 +5,6 @@
 #include <QJsonArray>
 #include <QJsonValue>
 
-#include <spdlog/spdlog.h>
-
 namespace {
 
 using IoConfigList = QList<ComponentConfigDialog::IoConfig>;
@@ -41,14 +39,6 @@ IoConfigList ioConfigsFromJson(const QJsonArray& array)
 }
 
 } // namespace
-
-bool DeviceProperties::isRunState(const QMetaEnum& states, int value, const QString& deviceId)
-{
-    if (states.valueToKey(value))
-        return true;
-    spdlog::warn("设备 {} 的运行状态 {} 无效，已忽略", deviceId.toStdString(), value);
-    return false;
-}
 
 bool DeviceProperties::assign(QString& field, const QString& text)
 {
