@@ -528,8 +528,10 @@ void InstructionEditor::parseLineAt(const QTextCursor& cursor)
         // Block separators come as U+2029, line feeds as themselves.
         static const QRegularExpression lineBreak(QStringLiteral("[\\n\\x{2029}]"));
         QStringList parts;
+        // Only empty lines are passed over: a line of blanks is a line of
+        // the selection, read (and so passed over) when it comes first.
         for (const QString& part : cursor.selectedText().split(lineBreak)) {
-            if (!part.trimmed().isEmpty())
+            if (!part.isEmpty())
                 parts << part;
         }
         if (!parts.isEmpty()) {

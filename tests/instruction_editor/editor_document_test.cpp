@@ -385,6 +385,30 @@ TEST_F(DocumentTest, MultiLineSelectionReadsTheFirstLineAndCountsTheLines)
     EXPECT_TRUE(editor.isEditingCurrentLine());
     EXPECT_EQ(editor.currentInstructionType(), int(Delay));
     EXPECT_EQ(hint, 3);
+
+    // A line of blanks is no empty line: it is counted, and a selection
+    // that begins with it reads nothing.
+    hint = 0;
+    setProgram(QStringLiteral("L1_2[延时_数值模式_100]-->\n   \nL1_3[停止_时序停止]-->"), 0, false);
+    all = QTextCursor(program.document());
+    all.select(QTextCursor::Document);
+    program.setTextCursor(all);
+    editor.parseInstructionAtCursor();
+    EXPECT_TRUE(editor.isEditingCurrentLine());
+    EXPECT_EQ(hint, 3);
+
+    hint = 0;
+    const int editing = editor.getEditingLine();
+    editor.userCommentEdit->setText(QStringLiteral("旧注解"));
+    QTextCursor fromBlanks(program.document()->findBlockByNumber(1));
+    fromBlanks.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    program.setTextCursor(fromBlanks);
+    editor.parseInstructionAtCursor();
+    EXPECT_TRUE(editor.isEditingCurrentLine());
+    EXPECT_EQ(editor.getEditingLine(), editing) << "the editing state stays as it was";
+    EXPECT_EQ(editor.currentInstructionType(), int(Delay));
+    EXPECT_TRUE(editor.userCommentEdit->text().isEmpty());
+    EXPECT_EQ(hint, 0);
 }
 
 // The editor's notices are boxes of its own; each is read back as the kind
