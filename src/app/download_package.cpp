@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace DownloadPackage {
+namespace DownloadPackageFile {
 
 namespace {
 
@@ -98,4 +98,4 @@ QString companionTextPath(const QString& packagePath)
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".txt"));
 }
 
-} // namespace DownloadPackage
+} // namespace DownloadPackageFile

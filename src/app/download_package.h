@@ -12,7 +12,7 @@ class TypedVariableManager;
 // 24-byte header and closed by a CRC-32, for a device or tool that replays
 // the download without this program; beside it a text listing of the
 // frames and the variables for checking by eye. All numbers big-endian.
-namespace DownloadPackage {
+namespace DownloadPackageFile {
 
 constexpr char kMagic[] = "QVPK";
 constexpr int kHeaderSize = 24;
@@ -48,4 +48,4 @@ QString listingText(const QList<QByteArray>& frames, uint32_t imageLength, const
 // "<folder>/<complete base name>.txt" beside the package.
 QString companionTextPath(const QString& packagePath);
 
-} // namespace DownloadPackage
+} // namespace DownloadPackageFile

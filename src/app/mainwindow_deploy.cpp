@@ -173,7 +173,7 @@ void MainWindow::exportDownloadPackage()
                                                    QStringLiteral("下载包文件 (*.qvpkg);;所有文件 (*)"));
     if (path.isEmpty())
         return;
-    const QString textPath = DownloadPackage::companionTextPath(path);
+    const QString textPath = DownloadPackageFile::companionTextPath(path);
     // The save dialog does not ask about existing files; both files that
     // would be replaced are asked about before anything is written.
     for (const QString& target : {path, textPath}) {
@@ -184,9 +184,9 @@ void MainWindow::exportDownloadPackage()
     }
 
     const uint32_t length = static_cast<uint32_t>(bytes.size());
-    const QByteArray package = DownloadPackage::packageBytes(frames, length);
-    const QString listing = DownloadPackage::listingText(
-        frames, length, DownloadPackage::storeVariables(*TypedVariableManager::getInstance()));
+    const QByteArray package = DownloadPackageFile::packageBytes(frames, length);
+    const QString listing = DownloadPackageFile::listingText(
+        frames, length, DownloadPackageFile::storeVariables(*TypedVariableManager::getInstance()));
     if (!writeWhole(path, package)) {
         dialogs().warning(this, kErrorTitle, QStringLiteral("无法写入文件：") + path);
         return;
@@ -197,7 +197,7 @@ void MainWindow::exportDownloadPackage()
     // One pass over the four: a path holding "%2" stays as it is.
     const QString exported = QStringLiteral("下载包已导出：\n%1\n\n帧数量：%2\n编码总长度：%3\n分片数：%4")
                                  .arg(path, QString::number(frames.size()), QString::number(length),
-                                      QString::number(DownloadPackage::fragmentCount(length)));
+                                      QString::number(DownloadPackageFile::fragmentCount(length)));
     const QList<HeldEdit>& held = image.build.held;
     if (held.isEmpty())
         dialogs().information(this, QStringLiteral("完成"), exported);

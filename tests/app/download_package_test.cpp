@@ -46,7 +46,7 @@ QByteArray readAll(const QString& path)
 QList<QByteArray> frameRecords(const QByteArray& package)
 {
     QList<QByteArray> frames;
-    int at = DownloadPackage::kHeaderSize;
+    int at = DownloadPackageFile::kHeaderSize;
     while (at + 2 <= package.size() - 4) {
         const int length = be16At(package, at);
         frames << package.mid(at + 2, length);
@@ -65,7 +65,7 @@ TEST(DownloadPackageFile, HeaderRecordsAndCrcAsLaidOut)
     const Case cases[] = {{0, 0}, {1, 1}, {240, 1}, {241, 2}, {65536, 274}};
     const QList<QByteArray> frames{QByteArray::fromHex("0170020003"), QByteArray(300, '\x5A'), QByteArray()};
     for (const Case& c : cases) {
-        const QByteArray package = DownloadPackage::packageBytes(frames, c.imageLength);
+        const QByteArray package = DownloadPackageFile::packageBytes(frames, c.imageLength);
         EXPECT_EQ(package.size(), 24 + 2 * 3 + 5 + 300 + 0 + 4);
         EXPECT_EQ(package.left(4), "QVPK");
         EXPECT_EQ(package.mid(4, 2).toHex(), "0001");
@@ -73,7 +73,7 @@ TEST(DownloadPackageFile, HeaderRecordsAndCrcAsLaidOut)
         EXPECT_EQ(package.mid(8, 4).toHex(), "01000000");
         EXPECT_EQ(be32At(package, 12), c.imageLength);
         EXPECT_EQ(be32At(package, 16), c.fragments) << c.imageLength;
-        EXPECT_EQ(DownloadPackage::fragmentCount(c.imageLength), c.fragments);
+        EXPECT_EQ(DownloadPackageFile::fragmentCount(c.imageLength), c.fragments);
         EXPECT_EQ(package.mid(20, 4).toHex(), "00f00000");
         EXPECT_EQ(frameRecords(package), frames);
         EXPECT_EQ(be32At(package, package.size() - 4), zlibCrc32(package.left(package.size() - 4)));
@@ -92,19 +92,19 @@ TEST(DownloadPackageFile, ListedAddressesWrapAtSixteenBits)
         {"T", 7, 61007}, {"C", 5000, (61100 + 5000) % 65536}, {"K", 1, -1}, {"B", 1, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DownloadPackage::listedAddress(QString::fromLatin1(c.type), c.index), c.address) << c.type;
+        EXPECT_EQ(DownloadPackageFile::listedAddress(QString::fromLatin1(c.type), c.index), c.address) << c.type;
 }
 
 TEST(DownloadPackageFile, CompanionTextSitsBesideThePackage)
 {
-    EXPECT_EQ(DownloadPackage::companionTextPath("/tmp/x/a.b.qvpkg"), "/tmp/x/a.b.txt");
-    EXPECT_EQ(DownloadPackage::companionTextPath("/tmp/x/plain"), "/tmp/x/plain.txt");
+    EXPECT_EQ(DownloadPackageFile::companionTextPath("/tmp/x/a.b.qvpkg"), "/tmp/x/a.b.txt");
+    EXPECT_EQ(DownloadPackageFile::companionTextPath("/tmp/x/plain"), "/tmp/x/plain.txt");
 }
 
 TEST(DownloadPackageFile, ListingShowsFramesAndVariablesLineByLine)
 {
     const QList<QByteArray> frames{QByteArray::fromHex("01700200 05"), QByteArray::fromHex("0170020003")};
-    const QList<DownloadPackage::ListedVariable> variables{
+    const QList<DownloadPackageFile::ListedVariable> variables{
         {"G", 5, "G5", 30005, 2, "258"},
         {"W", 1, S("速度%2"), 35002, 4, "%1"},   // a placeholder in a name or value stays as it is
     };
@@ -119,7 +119,7 @@ TEST(DownloadPackageFile, ListingShowsFramesAndVariablesLineByLine)
                                "G\t5\tG5\t30005\t2\t258\n"
                                "W\t1\t速度%2\t35002\t4\t%1\n"
                                "（K 类坐标变量未列入：其值按 X/Y/Z/U 四个分量分别下发）");
-    EXPECT_EQ(DownloadPackage::listingText(frames, 241, variables), expected);
+    EXPECT_EQ(DownloadPackageFile::listingText(frames, 241, variables), expected);
 }
 
 class DownloadPackageExportTest : public DownloadWindowTest {
@@ -159,7 +159,7 @@ TEST_F(DownloadPackageExportTest, WritesThePackageAndItsListing)
     exportTo(path);
     const QByteArray image = projectImage();
     const QList<QByteArray> frames = expectedFrames();
-    const uint32_t fragments = DownloadPackage::fragmentCount(uint32_t(image.size()));
+    const uint32_t fragments = DownloadPackageFile::fragmentCount(uint32_t(image.size()));
     ASSERT_EQ(dialogs->askedOf("information"),
               QStringList{S("information|完成|下载包已导出：\n%1\n\n帧数量：%2\n编码总长度：%3\n分片数：%4")
                               .arg(path).arg(frames.size()).arg(image.size()).arg(fragments)});

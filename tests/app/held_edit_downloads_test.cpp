@@ -161,7 +161,7 @@ public:
         CommunicationDialog recorder;
         recorder.setGlobalData(stored.bytes);
         EXPECT_TRUE(recorder.buildFrames());
-        return DownloadPackage::packageBytes(recorder.getRecordedFrames(), uint32_t(stored.bytes.size()));
+        return DownloadPackageFile::packageBytes(recorder.getRecordedFrames(), uint32_t(stored.bytes.size()));
     }
     // The headerless form of the nodes as stored (no write-back is tried).
     QByteArray storedHeaderless() const

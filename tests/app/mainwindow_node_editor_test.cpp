@@ -497,7 +497,7 @@ public:
         CommunicationDialog recorder;
         recorder.setGlobalData(image);
         EXPECT_TRUE(recorder.buildFrames());
-        return DownloadPackage::packageBytes(recorder.getRecordedFrames(), uint32_t(image.size()));
+        return DownloadPackageFile::packageBytes(recorder.getRecordedFrames(), uint32_t(image.size()));
     }
     static QByteArray readAll(const QString& path)
     {
