@@ -34,7 +34,7 @@ namespace {
 QDMGraphicsNode::ColorPrompt& colorPromptStorage()
 {
     static QDMGraphicsNode::ColorPrompt prompt = [](const QString& title, const QColor& initial) {
-        return QColorDialog::getColor(initial, nullptr, title, QColorDialog::ShowAlphaChannel);
+        return QColorDialog::getColor(initial, nullptr, title);
     };
     return prompt;
 }
