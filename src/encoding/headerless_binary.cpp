@@ -28,28 +28,39 @@ struct ModuleText {
     const char16_t* treeEnglish;
     const char16_t* headingChinese;
     const char16_t* headingEnglish;
-    const char16_t* bytesChinese;
+    const char16_t* bytesChinese;   // the bytes line: %1 the bytes, %2-%3 where they lie
     const char16_t* bytesEnglish;
 };
 
 const ModuleText kModules[img::kModuleCount] = {
-    {u"数据管道编码", u"模块0：数据管道编码", u"Module 0: Data pipeline encodings", u"// === 模块0: 数据管道编码 ===",
-     u"// === Module 0: Data Pipeline Encodings ===", u"所有数据管道数据", u"All pipeline data"},
+    {u"数据管道编码", u"模块0：数据管道编码", u"Module 0: Data pipeline encodings",
+     u"// === 模块0: 数据管道编码 ===", u"// === Module 0: Data Pipeline Encodings ===",
+     u"%1         // [字节 %2-%3] 所有数据管道数据",
+     u"%1         // [Byte %2-%3] All pipeline data"},
     {u"通信接口编码", u"模块1：通信接口编码", u"Module 1: Communication interface encodings",
      u"// === 模块1: 通信接口编码 ===", u"// === Module 1: Communication Interface Encodings ===",
-     u"所有通信接口数据", u"All comm interface data"},
-    {u"传感器数据", u"模块2：所有传感器数据", u"Module 2: All sensor data", u"// === 模块2: 传感器编码 ===",
-     u"// === Module 2: Sensor Encodings ===", u"所有传感器数据", u"All sensor data"},
-    {u"执行器数据", u"模块3：所有执行器数据", u"Module 3: All actuator data", u"// === 模块3: 执行器编码 ===",
-     u"// === Module 3: Actuator Encodings ===", u"所有执行器数据", u"All actuator data"},
+     u"%1         // [字节 %2-%3] 所有通信接口数据",
+     u"%1         // [Byte %2-%3] All comm interface data"},
+    {u"传感器数据", u"模块2：所有传感器数据", u"Module 2: All sensor data",
+     u"// === 模块2: 传感器编码 ===", u"// === Module 2: Sensor Encodings ===",
+     u"%1         // [字节 %2-%3] 所有传感器数据",
+     u"%1         // [Byte %2-%3] All sensor data"},
+    {u"执行器数据", u"模块3：所有执行器数据", u"Module 3: All actuator data",
+     u"// === 模块3: 执行器编码 ===", u"// === Module 3: Actuator Encodings ===",
+     u"%1         // [字节 %2-%3] 所有执行器数据",
+     u"%1         // [Byte %2-%3] All actuator data"},
     {u"节点触发标志头部", u"模块4：节点触发标志头部", u"Module 4: Node trigger headers",
-     u"// === 模块4: 节点触发标志头部 ===", u"// === Module 4: Node Trigger Headers ===", u"所有节点触发标志头部",
-     u"All node trigger headers"},
+     u"// === 模块4: 节点触发标志头部 ===", u"// === Module 4: Node Trigger Headers ===",
+     u"%1         // [字节 %2-%3] 所有节点触发标志头部",
+     u"%1         // [Byte %2-%3] All node trigger headers"},
     {u"变量类型Modbus地址映射", u"模块5：变量类型Modbus地址映射", u"Module 5: Variable type Modbus mapping",
      u"// === 模块5: 变量类型Modbus地址映射 ===", u"// === Module 5: Variable Type Modbus Mapping ===",
-     u"变量类型Modbus地址映射数据", u"Variable type Modbus mapping data"},
-    {u"系统参数模块", u"模块6：系统参数模块", u"Module 6: System parameter module", u"// === 模块6: 系统参数模块 ===",
-     u"// === Module 6: System Parameter Module ===", u"系统参数数据", u"System parameter data"},
+     u"%1         // [字节 %2-%3] 变量类型Modbus地址映射数据",
+     u"%1         // [Byte %2-%3] Variable type Modbus mapping data"},
+    {u"系统参数模块", u"模块6：系统参数模块", u"Module 6: System parameter module",
+     u"// === 模块6: 系统参数模块 ===", u"// === Module 6: System Parameter Module ===",
+     u"%1         // [字节 %2-%3] 系统参数数据",
+     u"%1         // [Byte %2-%3] System parameter data"},
 };
 
 QString text(const char16_t* s) { return QString::fromUtf16(s); }
@@ -134,12 +145,10 @@ QString GlobalDataEncoder::getBinaryEncodedFormatted(bool chinese) const
     QStringList offsets;
     for (int m = 1; m < kIndexSize; ++m)
         offsets << QString::number(quint8(index[m]));
-    lines << QStringLiteral("%1         // [%2 0-%3] %4=%5, %6=[%7]")
-                 .arg(spacedHex(index), pick(u"字节", u"Byte"))
-                 .arg(kIndexSize - 1)
-                 .arg(pick(u"索引头部: 模块数量", u"Index header: module count"))
-                 .arg(img::kModuleCount)
-                 .arg(pick(u"偏移量", u"offsets"), offsets.join(QLatin1Char(',')))
+    lines << pick(u"%1         // [字节 %2-%3] 索引头部: 模块数量=%4, 偏移量=[%5]",
+                  u"%1         // [Byte %2-%3] Index header: module count=%4, offsets=[%5]")
+                 .arg(spacedHex(index), QStringLiteral("0"), QString::number(kIndexSize - 1),
+                      QString::number(img::kModuleCount), offsets.join(QLatin1Char(',')))
           << QString();
 
     auto summary = [&](int m, int size) {
@@ -162,11 +171,8 @@ QString GlobalDataEncoder::getBinaryEncodedFormatted(bool chinese) const
             continue;
         const int size = int(module.size());
         lines << pick(kModules[m].headingChinese, kModules[m].headingEnglish) << summary(m, size) << QString()
-              << QStringLiteral("%1         // [%2 %3-%4] %5")
-                     .arg(spacedHex(module), pick(u"字节", u"Byte"))
-                     .arg(offset)
-                     .arg(offset + size - 1)
-                     .arg(pick(kModules[m].bytesChinese, kModules[m].bytesEnglish))
+              << pick(kModules[m].bytesChinese, kModules[m].bytesEnglish)
+                     .arg(spacedHex(module), QString::number(offset), QString::number(offset + size - 1))
               << QString();
         offset += size;
     }
