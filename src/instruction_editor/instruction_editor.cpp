@@ -193,6 +193,7 @@ public:
     std::shared_ptr<UserDialogs> sharedDialogs() const override { return m_dialogs(); }
     QWidget* dialogParent() const override { return &m_editor; }
     QSet<QLineEdit*>& registerCheckInProgress() const override { return m_editor.registerCheckInProgress; }
+    EthercatRegisters& ethercatRegisters() const override { return m_editor.ethercatRegisters; }
 
 private:
     InstructionEditor& m_editor;

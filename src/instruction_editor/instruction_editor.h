@@ -13,6 +13,7 @@
 
 #include "dialogs/user_dialogs.h"
 #include "instruction_editor/editor_hooks.h"
+#include "instruction_editor/ethercat_registers.h"
 #include "language/instruction_record.h"
 #include "language/instruction_types.h"
 
@@ -412,6 +413,7 @@ private:
     std::unique_ptr<PageContext> pageContext;
     // The register fields of the pages whose check is running.
     QSet<QLineEdit*> registerCheckInProgress;
+    EthercatRegisters ethercatRegisters;
     friend class EditorPageContext;
     std::function<int()> motionAxisCountProvider;
     std::function<void(const QString&, const QString&)> warningPresenter;

@@ -406,19 +406,21 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
         rule.style = RegisterFieldStyle::Motion;
         rule.allowedTypes = types;
         rule.label = label;
-        rule.apply = [r, state](const QString& type, int index) {
+        rule.apply = [this, r, state](const QString& type, int index) {
             r.apply(type, index);
             if (state) {
                 const QSignalBlocker blocker(state);
                 state->setText(type + QString::number(index));
+                storeEthercatRegister(state);
             }
         };
         const QString initial = state ? state->text().left(1) : QString();
-        rule.reset = [r, state, initial] {
+        rule.reset = [this, r, state, initial] {
             r.reset();
             if (state) {
                 const QSignalBlocker blocker(state);
                 state->setText(initial + QStringLiteral("0"));
+                storeEthercatRegister(state);
             }
         };
         rule.largestIndex = r.indexHolder->maximum();
@@ -492,7 +494,35 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
             updateVisibility();
             emit fieldEdited();
         });
+    loadEthercatRegisters();
     updateVisibility();
+}
+
+void MotionPage::loadEthercatRegisters()
+{
+    const EthercatRegisters& kept = context()->ethercatRegisters();
+    const auto load = [](const RegisterRow& r, QLineEdit* state, const QString& type, int index) {
+        const QSignalBlocker blocker(state);
+        state->setText(type + QString::number(index));
+        r.apply(type, index);
+    };
+    load(ecSpeedRegister, ecSpeedRegEdit, kept.ecSpeedRegType, kept.ecSpeedRegIndex);
+    load(ecPosRegister, ecPosRegEdit, kept.ecPosRegType, kept.ecPosRegIndex);
+}
+
+void MotionPage::storeEthercatRegister(QLineEdit* state)
+{
+    const std::optional<RegisterText> reg = readRegisterText(state->text());
+    if (!reg || !reg->index)
+        return;
+    EthercatRegisters& kept = context()->ethercatRegisters();
+    if (state == ecSpeedRegEdit) {
+        kept.ecSpeedRegType = reg->letters;
+        kept.ecSpeedRegIndex = *reg->index;
+    } else if (state == ecPosRegEdit) {
+        kept.ecPosRegType = reg->letters;
+        kept.ecPosRegIndex = *reg->index;
+    }
 }
 
 int MotionPage::axisLimit() const
@@ -675,9 +705,10 @@ void MotionPage::apply(const InstructionRecord& record)
         showRegister(ratioRegister, "ratioRegType", "ratioRegIndex");
     if (record.value(QStringLiteral("dispMode")) == QStringLiteral("寄存器"))
         showRegister(dispRegister, "dispRegType", "dispRegIndex");
-    auto mirror = [](const RegisterRow& r, QLineEdit* state, const QString& key, const InstructionRecord& rec) {
+    auto mirror = [this](const RegisterRow& r, QLineEdit* state, const QString& key, const InstructionRecord& rec) {
         if (!rec.has(key))
             return;
+        storeEthercatRegister(state);
         if (const auto reg = readRegisterText(state->text()); reg && reg->index)
             r.apply(reg->letters, *reg->index);
         if (!rec.has(key + QStringLiteral("Display"))) {

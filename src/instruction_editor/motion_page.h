@@ -101,6 +101,10 @@ signals:
 
 private:
     int axisLimit() const;
+    // The EtherCAT registers the editor keeps: shown when the page is built,
+    // written back whenever the page's register changes.
+    void loadEthercatRegisters();
+    void storeEthercatRegister(QLineEdit* state);
     // Shows the note when the current mode names an axis beyond the limit.
     void updateAxisNote();
     void checkAxisList(QLineEdit* field);

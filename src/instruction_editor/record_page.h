@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "instruction_editor/ethercat_registers.h"
 #include "language/instruction_record.h"
 
 class QLineEdit;
@@ -33,6 +34,7 @@ public:
     // open): an editing-finished signal such a field sends meanwhile starts
     // no second check.
     virtual QSet<QLineEdit*>& registerCheckInProgress() const = 0;
+    virtual EthercatRegisters& ethercatRegisters() const = 0;
 };
 
 // A parameter page: the basic row (node head, sequence, thread, frame) and
