@@ -2,26 +2,7 @@
 
 #include "language/instruction_line_checker_context.h"
 
-#include "language/family_clock.h"
-#include "language/family_condition.h"
-#include "language/family_control.h"
-#include "language/family_count.h"
 #include "language/family_declarations.h"
-#include "language/family_delay.h"
-#include "language/family_encode.h"
-#include "language/family_fpga.h"
-#include "language/family_frame_loop.h"
-#include "language/family_hold.h"
-#include "language/family_if.h"
-#include "language/family_interpolation.h"
-#include "language/family_jump.h"
-#include "language/family_logic.h"
-#include "language/family_motion.h"
-#include "language/family_pipe.h"
-#include "language/family_slow_press.h"
-#include "language/family_stop.h"
-#include "language/family_trigger.h"
-#include "language/family_wait.h"
 #include "node_model/node_content.h"
 #include "language/section_lines.h"
 #include "language/state_diagram_program.h"
@@ -440,34 +421,9 @@ void InstructionLineChecker::useProgramLines(const CheckedNodePtr& node, const Q
 QString InstructionLineChecker::check(const ParsedLine& line, const CheckedNodePtr& node) const
 {
     using Check = FamilyResult (*)(const Context&);
-    // A line whose parse names a family is checked by that family's rules.
-    static const QHash<const InstructionFamily*, QList<Check>> kByFamily{
-        {&clockFamily(), {checkClockLine}},
-        {&delayFamily(), {checkDelayLine}},
-        {&conditionFamily(), {checkConditionLine}},
-        {&stopFamily(), {checkStopLine}},
-        {&countFamily(), {checkCountLine}},
-        {&jumpFamily(), {checkJumpLine}},
-        {&logicFamily(), {checkLogicAssignLine, checkLogicCompareLine}},
-        {&controlFamily(), {checkControlLine}},
-        {&frameLoopFamily(), {checkFrameLoopLine}},
-        {&motionFamily(), {checkMotionLine}},
-        {&interpolationFamily(), {checkInterpolationLine}},
-        {&encodeFamily(), {checkEncodeLine}},
-        {&pipeFamily(), {checkPipeLine}},
-        {&ifFamily(), {checkIfLine}},
-        {&holdFamily(), {checkHoldLine}},
-        {&operationFamily(), {checkOperationLine}},
-        {&slowPressFamily(), {checkSlowPressLine}},
-        {&fpgaFamily(), {checkFpgaLine}},
-        {&waitFamily(), {checkWaitLine}},
-        {&triggerFamily(), {checkTriggerLine}},
-    };
-    static const QList<Check> kDeclarations{checkStateLine, checkActionLine};
-    // What no family's rules decide: the format messages of lines that carry
-    // a family's word in another shape, and the rules of lines not described
-    // as a family, in the order they are tried.
-    static const Check kOthers[] = {
+    // The families in the order they are tried: the first that claims the
+    // line decides, also where a line carries the words of two families.
+    static const Check kChain[] = {
         checkSectionLine,     checkClockLine,        checkWaitLine,       checkTriggerLine,
         checkDelayLine,       checkStateLine,        checkActionLine,     checkConditionLine,
         checkStopLine,        checkCountLine,        checkJumpLine,       checkLogicAssignLine,
@@ -495,15 +451,7 @@ QString InstructionLineChecker::check(const ParsedLine& line, const CheckedNodeP
     ctx.sceneIndexCache = &m_sceneIndex;
     ctx.programIndexCache = &m_programIndex;
 
-    const QList<Check>& own = line.kind() == ParsedLine::Kind::Declaration ? kDeclarations
-                                                                          : kByFamily.value(line.family());
-    for (Check check : own) {
-        if (FamilyResult result = check(ctx))
-            return *result;
-    }
-    for (Check check : kOthers) {
-        if (own.contains(check))
-            continue;
+    for (Check check : kChain) {
         if (FamilyResult result = check(ctx))
             return *result;
     }

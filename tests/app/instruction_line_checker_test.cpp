@@ -33,6 +33,14 @@ TEST_F(LineCheckerTest, EntryAndEndOfChain)
         // A value-mode delay under head C passes every delay form.
         {"C1_1[延时_数值模式_10]-->", "指令格式不正确"},
         {"  L1_1[延时_数值模式_10]-->  ", ""},
+        // A line with the words of two families is decided by the one tried
+        // first, whichever family its own head names.
+        {"L1_1[运动_速度控制_1_轴速度_5]-->[停止_时序停止]", "停止指令格式错误：合法形式为 L<x>_<y>[停止_时序停止]-->"},
+        {"C1_1[如果_输入_DI0.0_通_与]-->[控制_上料_暂停]",
+         "控制指令格式错误：应为 L<x>_<y>[控制_<对象>_<控制模式>]-->（各字段不可为空，控制模式 ∈ 暂停/恢复/停止/运行）"},
+        {"L1_1[帧环_跳转_1_1]-->[逻辑_逻辑比较_x]",
+         "逻辑_逻辑比较格式错误：应为 L<x>_<y>[逻辑_逻辑比较__<参数1>_<比较符>_<参数2>]-->（可选追加 _标志映射_B<n> 或 "
+         "_帧号跳转_<帧号>；各字段不可为空）"},
     });
 }
 
