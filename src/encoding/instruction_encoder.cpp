@@ -1,5 +1,6 @@
 #include "encoding/instruction_encoder.h"
 
+#include "language/family_condition.h"
 #include "language/family_declarations.h"
 #include "language/parsed_line.h"
 
@@ -394,6 +395,11 @@ QString InstructionEncoder::instructionTypeName(const ParsedLine& parsed) const
     // is that family's, whatever words of other families it carries after
     // its body.
     if (editorHead && parsed.family() && parsed.form())
+        return parsed.family()->word();
+    // A condition line is one under any head of letters: its code takes only
+    // thread and frame from the head, and the older one-line form comes back
+    // in this shape with its own name as head.
+    if (parsed.isInstruction() && parsed.family() == &conditionFamily() && parsed.form())
         return parsed.family()->word();
     for (const Keyword& k : before)
         if (line.contains(k.needle))

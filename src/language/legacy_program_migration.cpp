@@ -503,8 +503,12 @@ ORVANTA_BRACKET_STEP(convertOldCounterFormat, "计数")
 
 QString LegacyProgramMigration::convertOldConditionFormat2(const QString& text)
 {
+    // The target stops before the two characters backslash and n: behind
+    // them the older one-line form repeats its head ("|通|F3\n名称-->"), which
+    // is no part of the target. Such a line stays as it is, with or without
+    // blanks around the break, and the encoder reads it.
     static const QRegularExpression rx(QStringLiteral(
-        "([^\\[\\]]+)\\[(\\d+)_(\\d+)_条件_([^\\]]+)\\]-->\\|([^\\|]+)\\|([^\\s]+)-->"));
+        "([^\\[\\]]+)\\[(\\d+)_(\\d+)_条件_([^\\]]+)\\]-->\\|([^\\|]+)\\|((?:(?!\\\\n)\\S)+)-->"));
     return bracketMove(text, rx, QStringLiteral("条件"),
                        QStringLiteral("%1%2_%3[条件_%4]-->|%5|%6-->"),
                        "找到旧格式条件指令 #{}, 完整匹配: '{}'", "找到 {} 个旧格式条件指令，开始转换");

@@ -183,6 +183,46 @@ TEST_F(DumpProcessTest, ExitCodes)
         expectFailure(run(c.arguments), c.code, c.what);
 }
 
+// A condition line in its older one-line form (the break written as the
+// two characters backslash and n, with or without blanks around it) and in
+// the current form under any head of letters dumps as the same image as the
+// line under the section's own head; a line without head letters does not
+// encode.
+TEST_F(DumpProcessTest, EveryFormOfAConditionLineDumpsTheSameImage)
+{
+    const auto withCondition = [](const QString& line) {
+        QJsonObject project = exampleObject();
+        QJsonArray nodes = project.value("nodes").toArray();
+        QJsonObject first = nodes.at(0).toObject();
+        QJsonObject content = first.value("Content").toObject();
+        content.insert("program_code", QStringLiteral("L1_T1([时序逻辑_段头])-->\n%1\nE1_T1([时序逻辑_段尾])").arg(line));
+        first.insert("Content", content);
+        nodes.replace(0, first);
+        project.insert("nodes", nodes);
+        return QJsonDocument(project).toJson();
+    };
+    const ProcessResult current =
+        run({"--dump-raw", write("current.json", withCondition(QStringLiteral("L1_1[条件_DI0.3]-->|通|F3-->")))});
+    expectImageLine(current, "current form");
+
+    const struct {
+        const char* what;
+        const char* line;
+    } forms[] = {
+        {"older form with blanks", "名称[1_1_条件_DI0.3]-->|通|F3 \\n 名称-->"},
+        {"older form without blanks", "名称[1_1_条件_DI0.3]-->|通|F3\\n名称-->"},
+        {"older form under L", "L[1_1_条件_DI0.3]-->|通|F3\\nL-->"},
+        {"current form under a name", "名称1_1[条件_DI0.3]-->|通|F3-->"},
+    };
+    for (const auto& form : forms) {
+        const ProcessResult r = run({"--dump-raw", write("form.json", withCondition(QString::fromUtf8(form.line)))});
+        expectImageLine(r, form.what);
+        EXPECT_EQ(r.out, current.out) << form.what;
+    }
+    expectFailure(run({"--dump-raw", write("nohead.json", withCondition(QStringLiteral("1_1[条件_DI0.3]-->|通|F3-->")))}),
+                  7, "no head letters");
+}
+
 // A project whose text holds bytes that are no UTF-8 is read with
 // replacement characters in their place, a repair that the dump keeps to
 // itself: it prints the image of the project as the window would save it.

@@ -409,6 +409,10 @@ TEST(ConditionLines, SignalsObjectsAndTargets)
              {"L1_5[条件_泵A]-->|运行|F3-->", "1,5,6,5,4,2,3", "00 01 05 06 05 00 04 02 00 03", nullptr},
              {"L1_5[条件_泵A]-->|断|F3-->", "1,5,6,5,4,0,3", nullptr, nullptr},
              {"名称[1_5_条件_DI0.3]-->|通|F3 \\n 名称-->", "1,5,6,1,4,1,3", nullptr, nullptr},
+             // The older one-line form without blanks at its break, and the
+             // current form under a head that is no section letter.
+             {"名称[1_5_条件_DI0.3]-->|通|F3\\n名称-->", "1,5,6,1,4,1,3", nullptr, nullptr},
+             {"名称1_5[条件_DI0.3]-->|通|F3-->", "1,5,6,1,4,1,3", nullptr, nullptr},
              {"L1_5[条件_b7]-->|通|F3-->", "", nullptr, "找不到标志「b7」"},
              {"L1_5[条件_Sx]-->|通|F3-->", "", nullptr, "传感器「Sx」的编号无法识别"},
              {"L1_5[条件_X5]-->|通|F3-->", "", nullptr, "信号「X5」无法识别"},
