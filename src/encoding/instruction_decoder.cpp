@@ -104,7 +104,6 @@ QStringList InstructionEncoder::decodedObjectStates(int id) const
     for (const auto& state : object->statesInOrder()) {
         QString name = state.first;
         name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-        name = name.trimmed();
         if (!name.isEmpty())
             names.append(name);
     }

@@ -196,8 +196,8 @@ private:
     // Title of node `id` as the encoder resolves objects (the owning node
     // included); empty when no such node is reached.
     QString decodedObjectName(int id) const;
-    // The states of node `id` (owning or connected), brackets removed,
-    // trimmed, empty names left out; empty when the node has no content.
+    // The states of node `id` (owning or connected), brackets removed (blanks
+    // kept), empty names left out; empty when the node has no content.
     QStringList decodedObjectStates(int id) const;
     // Name of the state or action line at `frame` of `thread`, else F<frame>.
     QString decodedFrameTarget(int thread, int frame);

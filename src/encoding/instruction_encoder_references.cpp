@@ -3,7 +3,10 @@
 #include "encoding/instruction_encoder.h"
 
 #include "encoding/numeric_text.h"
+#include "language/family_condition.h"
+#include "language/family_count.h"
 #include "language/family_declarations.h"
+#include "language/family_jump.h"
 #include "language/parsed_line.h"
 #include "language/program_text_lines.h"
 
@@ -194,12 +197,22 @@ QString InstructionEncoder::findNodeHeadByFrameNumber(int threadNumber, int fram
 
 void InstructionEncoder::updateJumpTargetFrameNumbers(int threadNumber)
 {
-    // What the thread's targets were is learned again from the program as it
-    // is now: every name a jump, count or condition line of the thread could
-    // look up is learned in one pass.
-    const EncoderNodeSource* content = source();
-    if (!content || content->programCode().isEmpty())
+    // What the thread's targets were is forgotten and, when a jump, count or
+    // condition line of the thread looks one up, learned again from the
+    // program as it is now: every name such a line could look up is learned
+    // in one pass.
+    const QString program = frameLookupProgram();
+    if (program.isEmpty())
         return;
     m_frameNumberCache.remove(threadNumber);
-    findTargetFrameNumber(threadNumber, QString());
+    for (const QString& line : programLines(program)) {
+        const ParsedLine parsed(line);
+        const InstructionFamily* family = parsed.family();
+        if (family != &jumpFamily() && family != &countFamily() && family != &conditionFamily())
+            continue;
+        if (readDecimalInt(parsed.threadText()).value_or(0) == threadNumber) {
+            findTargetFrameNumber(threadNumber, QString());
+            return;
+        }
+    }
 }

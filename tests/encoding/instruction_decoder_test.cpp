@@ -130,6 +130,22 @@ TEST_F(DecoderWorld, ConditionAndIfRecords)
     });
 }
 
+// An object's state is named as the object spells it, only its brackets
+// removed; a name that is nothing but brackets is no state.
+TEST_F(DecoderWorld, ObjectStatesKeepTheirBlanks)
+{
+    auto valve = makeNode();
+    valve->state(QStringLiteral("[]")).state(QStringLiteral(" 开 ")).state(QStringLiteral("[关]"));
+    valve->owner = {8, QStringLiteral("阀")};
+    self->connect(8, QStringLiteral("阀"), valve);
+    EXPECT_EQ(encoder.decodeConditionInstruction(QStringLiteral("1,5,6,5,8,1,0")),
+              QStringLiteral("N[1_5_条件_阀]-->| 开 |?-->"));
+    EXPECT_EQ(encoder.decodeConditionInstruction(QStringLiteral("1,5,6,5,8,2,0")),
+              QStringLiteral("N[1_5_条件_阀]-->|关|?-->"));
+    EXPECT_EQ(encoder.decodeWaitInstruction(QStringLiteral("1,1,3,5,8,1,100,1,0,0")),
+              QStringLiteral("N1[1_1_等待_对象_阀_ 开 _100_B1]-->"));
+}
+
 // A condition's target is the head of the line at its frame: a state or
 // action name, the head letters of an instruction line, "?" where the
 // program has no line (or the record names frame 0).
