@@ -182,12 +182,14 @@ QString decodeEncodeRecord(const RecordFields& f)
 
 QString decodeSlowPressRecord(const RecordFields& f)
 {
+    // The index registers a slow press can name; any other code is G.
+    static const LetterTable slowPressLetters{{1, "D"}, {2, "G"}, {3, "W"}, {4, "V"}, {5, "F"}};
     if (f.size() < 8 || f.number(4) != 1)
         return QString();
     return QStringLiteral("L%1_%2[慢压指令_%3_%4_%5]-->")
         .arg(n(f.number(1)), n(f.number(2)), n(f.number(5)),
              f.number(6) == 1 ? QStringLiteral("正向") : QStringLiteral("负向"),
-             registerText(kPipeLetters, f.number(7), f.number(8)));
+             registerText(slowPressLetters, f.number(7), f.number(8)));
 }
 
 QString decodeLogicRecord(const RecordFields& f)
@@ -205,11 +207,11 @@ QString decodeLogicRecord(const RecordFields& f)
         if (f.size() < 11)
             return QString();
         if (f.number(5) == 1) {
-            static const std::initializer_list<const char*> functions{
+            static const std::initializer_list<const char*> funcNameReverseMap{
                 "sinJ", "cosJ", "sin",  "cos",  "tan",  "asin", "acos", "atan", "sqrt", "pow", "Spid",
                 "Rpid", "MAr1", "MAr2", "MAr3", "MAr4", "MAr5", "MAr6", "MAr7", "MAr8", "Rcir"};
             return head + QStringLiteral("赋值运算_函数_%1_=_%2*%3(%4)]-->")
-                              .arg(operand(f, 6), n(f.number(8)), wordOf(functions, f.number(9), "sinJ"), operand(f, 10));
+                              .arg(operand(f, 6), n(f.number(8)), wordOf(funcNameReverseMap, f.number(9), "sinJ"), operand(f, 10));
         }
         if (f.size() < 12)
             return QString();

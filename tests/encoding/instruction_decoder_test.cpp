@@ -209,6 +209,12 @@ TEST_F(DecoderWorld, MotionSlowPressLogicAndOperationRecords)
         {"L1_2[逻辑_自定义运算_W1=(G2+7)*V3]-->", "01,2,11,3,4,3,1,2,2,0,7,4,3,5,0,11,12,1,4,2,13,6,3",
          "L1_2[逻辑_自定义运算_W1=(G2+7)*V3]-->"},
     });
+    // A slow press names D, G, W, V or F; any other register code reads as G.
+    for (const auto& [code, text] : {std::pair{"1,2,22,1,2,0,1,10", "L1_2[慢压指令_2_负向_D10]-->"},
+                                     std::pair{"1,2,22,1,2,0,5,10", "L1_2[慢压指令_2_负向_F10]-->"},
+                                     std::pair{"1,2,22,1,2,0,9,10", "L1_2[慢压指令_2_负向_G10]-->"},
+                                     std::pair{"1,2,22,1,2,0,13,10", "L1_2[慢压指令_2_负向_G10]-->"}})
+        EXPECT_EQ(encoder.decodeNumericToInstruction(QString::fromUtf8(code)).toStdString(), text) << code;
 }
 
 TEST_F(DecoderWorld, AxisInterpolationEncodeControlAndClockRecords)
