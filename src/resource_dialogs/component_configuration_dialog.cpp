@@ -384,16 +384,17 @@ void ComponentConfigurationDialog::onComponentTypeChanged()
 void ComponentConfigurationDialog::setComponent(std::shared_ptr<BaseComponent> component)
 {
     m_component = std::move(component);
-    if (m_component)
-        loadComponentData();
-    if (m_component && !isPipeline()) {
+    if (!m_component)
+        return;
+    loadComponentData();
+    if (!isPipeline()) {
         // A component of another type than the pipeline (read from a project)
         // shows its devices and its layout, whatever the type list offers.
         m_tabs->setTabVisible(PipelineTab, false);
         for (const Tab tab : {ActuatorTab, SensorTab, GraphicalTab})
             m_tabs->setTabVisible(tab, true);
-        m_graphicalWidget->setComponent(m_component);
     }
+    m_graphicalWidget->setComponent(m_component);
 }
 
 void ComponentConfigurationDialog::loadComponentData()
@@ -767,10 +768,13 @@ void ComponentConfigurationDialog::onAddActuator()
                  str(record.config.keys().join(QStringLiteral(", "))));
     spdlog::info("Adding actuator - type: {}, config: {}", str(record.type),
                  QJsonDocument(record.config).toJson(QJsonDocument::Indented).toStdString());
-    if (componentdevices::isAxisActuator(record))
+    if (componentdevices::isAxisActuator(record)) {
+        const int axis = devicetypes::axisNumberOf(record.config);
         spdlog::info("Motor actuator ({}) detected, axisNumber={}, config contains axisNumber: {}", str(record.type),
-                     devicetypes::axisNumberOf(record.config),
-                     record.config.contains(QLatin1String("axisNumber")) ? "yes" : "no");
+                     axis, record.config.contains(QLatin1String("axisNumber")) ? "yes" : "no");
+        if (axis >= 1)
+            logAxisVariableOfAddedRow(axis);
+    }
     updatePreview();
     spdlog::info("Added actuator: {} ({})", str(record.name), str(record.id));
 }
@@ -867,6 +871,19 @@ void ComponentConfigurationDialog::removeDeviceRow(QTreeWidget* list, const QStr
     spdlog::info("Removed {}: {}", logWord, str(name));
 }
 
+// The axis variable itself is created with the lists on OK; this tells what
+// the store holds of it now.
+void ComponentConfigurationDialog::logAxisVariableOfAddedRow(int axis) const
+{
+    const QString name = QStringLiteral("Pa%1").arg(axis);
+    TypedVariableManager* store = TypedVariableManager::getInstance();
+    TypedVariableTable* table = store ? store->getTable(QStringLiteral("Pa")) : nullptr;
+    if (!table)
+        spdlog::info("Pa type table not found, creating it...");
+    const bool exists = table && table->getVariableByName(name) != nullptr;
+    spdlog::info("Pa table exists: {}, variable {} exists: {}", table != nullptr, str(name), exists);
+}
+
 // The axis variable itself follows the lists on OK; this tells whether the
 // removed actuator's axis stays in use.
 void ComponentConfigurationDialog::logAxisOfRemovedRow(const QTreeWidgetItem* item) const
@@ -894,6 +911,7 @@ void ComponentConfigurationDialog::logAxisOfRemovedRow(const QTreeWidgetItem* it
             return;
         }
     }
+    spdlog::info("No other actuator uses axis {}, removing Pa variable: {}", axis, str(QStringLiteral("Pa%1").arg(axis)));
 }
 
 // ---------------------------------------------------------------------------

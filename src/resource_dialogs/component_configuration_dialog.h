@@ -141,6 +141,7 @@ private:
     // kind is a DeviceEditDialog::DeviceType.
     void editDeviceRow(int kind, QTreeWidgetItem* item);
     void removeDeviceRow(QTreeWidget* list, const QString& kindName, const char* logWord);
+    void logAxisVariableOfAddedRow(int axis) const;
     void logAxisOfRemovedRow(const QTreeWidgetItem* item) const;
     QLineEdit* addPickerRow(QFormLayout* form, const QString& label, const QString& text, QPushButton** button);
 

@@ -139,7 +139,7 @@ void StateDefinitionDialog::setupUI()
         outputForm->addRow(QStringLiteral("输出值*:"), row);
     } else {
         m_conditionCombo = new QComboBox(output);
-    m_conditionCombo->setObjectName(QStringLiteral("condition"));
+        m_conditionCombo->setObjectName(QStringLiteral("condition"));
         m_conditionCombo->setMinimumWidth(200);
         for (const ConditionItem& item : kConditionItems)
             m_conditionCombo->addItem(QString::fromUtf8(item.text), static_cast<int>(item.condition));
@@ -163,7 +163,7 @@ void StateDefinitionDialog::setupUI()
         outputForm->setRowVisible(m_rangeRow, false);
 
         m_prioritySpin = new QSpinBox(output);
-    m_prioritySpin->setObjectName(QStringLiteral("priority"));
+        m_prioritySpin->setObjectName(QStringLiteral("priority"));
         m_prioritySpin->setRange(0, 100);
         m_prioritySpin->setValue(0);
         m_prioritySpin->setMinimumWidth(100);
