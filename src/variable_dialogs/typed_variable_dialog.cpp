@@ -122,6 +122,8 @@ TypedVariableDialog::TypedVariableDialog(Mode mode, QWidget* parent)
     }
 }
 
+TypedVariableDialog::~TypedVariableDialog() = default;
+
 void TypedVariableDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 {
     userDialogs.set(std::move(dialogs));

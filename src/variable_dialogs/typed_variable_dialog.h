@@ -44,6 +44,7 @@ public:
     static constexpr int kNodeRole = Qt::UserRole + 4;
 
     explicit TypedVariableDialog(Mode mode, QWidget* parent = nullptr);
+    ~TypedVariableDialog() override;
 
     void setUserDialogs(std::shared_ptr<UserDialogs> dialogs);
 
@@ -77,8 +78,12 @@ public:
     QLabel* statusLabel(int which) const;   // 0 view, 1 count, 2 memory, 3 usage
     QPushButton* button(const QString& text) const;
 
-    // The entry a row of the variable table names; invalid when none.
+    // The entry a row of the variable table names, from the first cell that
+    // carries a variable; invalid when none.
     VariableRef rowRef(const QTableWidget* table, int row) const;
+    // The entry one cell names (the type cell of a row); invalid for any
+    // other cell.
+    VariableRef cellRef(const QTableWidget* table, int row, int column) const;
 
 signals:
     // The usage scan changed the saved usage fields of some variable: the
@@ -117,8 +122,9 @@ public slots:
 private:
     // Runs the step once the cell edit that reported a change is over.
     void afterCellEdit(std::function<void()> step);
-    // The entry of the variable table's current row; with no row chosen the
-    // user is told to choose one first.
+    // The entry the first column of the variable table's current row names;
+    // with no row chosen the user is told to choose one first. While the
+    // check column stands first, that cell names nothing.
     std::optional<VariableRef> currentRowRef();
     void setupUI();
     void initToolBar(QWidget* page, class QVBoxLayout* layout);

@@ -36,7 +36,7 @@ std::optional<VariableRef> TypedVariableDialog::currentRowRef()
         dialogs().warning(this, QStringLiteral("提示"), QStringLiteral("请先选择一个变量"));
         return std::nullopt;
     }
-    return rowRef(variableTable, row);
+    return cellRef(variableTable, row, 0);
 }
 
 void TypedVariableDialog::onAddVariable()

@@ -166,6 +166,28 @@ TEST_F(ManagerTest, CheckedRowsDeleteRemovesExactlyTheCheckedEntries)
     EXPECT_EQ(scopes("G", 6), QStringList({"g"}));
 }
 
+// While the check column stands first, edit, alias and value read the
+// check cell of the chosen row, which names no variable: they ask nothing
+// and change nothing. Without it they act on the row's entry.
+TEST_F(ManagerTest, RowCommandsReadTheFirstColumnAndDoNothingWhileChoosing)
+{
+    add("G", 5);
+    auto dialog = open(TypedVariableDialog::GlobalMode);
+    ASSERT_EQ(dialog->table()->rowCount(), 1);
+    dialog->onSelectVariable();
+    dialog->table()->setCurrentCell(0, 2);
+    dialog->onEditVariable();
+    dialog->onSetAlias();
+    dialog->onSetValue();
+    EXPECT_TRUE(answers->asked.isEmpty()) << answers->asked.join('\n').toStdString();
+
+    dialog->onSelectVariable();
+    dialog->table()->setCurrentCell(0, 1);
+    answers->textAnswers.push_back("named");
+    dialog->onSetAlias();
+    EXPECT_EQ(findEntry(*store(), {"G", 5, true, QString()})->alias, "named");
+}
+
 TEST_F(ManagerTest, RangeAddCreatesTheFreeIndexesThroughTheDialog)
 {
     add("G", 4);
