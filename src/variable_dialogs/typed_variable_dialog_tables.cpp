@@ -107,22 +107,27 @@ bool TypedVariableDialog::selectionModeOn() const
     return header && header->text() == kCheckHeader;
 }
 
+VariableRef TypedVariableDialog::cellRef(const QTableWidget* table, int row, int column) const
+{
+    const QTableWidgetItem* cell = table ? table->item(row, column) : nullptr;
+    if (!cell)
+        return {};
+    const QString code = cell->data(Qt::UserRole).toString();
+    bool ok = false;
+    const int index = cell->data(Qt::UserRole + 1).toInt(&ok);
+    if (code.isEmpty() || !ok || index < 0)
+        return {};
+    const bool global = cell->data(kGlobalRole).toBool();
+    return {code, index, global, global ? QString() : cell->data(kNodeRole).toString()};
+}
+
 VariableRef TypedVariableDialog::rowRef(const QTableWidget* table, int row) const
 {
     if (!table || row < 0 || row >= table->rowCount())
         return {};
-    for (int column = 0; column < table->columnCount(); ++column) {
-        const QTableWidgetItem* cell = table->item(row, column);
-        if (!cell)
-            continue;
-        const QString code = cell->data(Qt::UserRole).toString();
-        bool ok = false;
-        const int index = cell->data(Qt::UserRole + 1).toInt(&ok);
-        if (code.isEmpty() || !ok || index < 0)
-            continue;
-        const bool global = cell->data(kGlobalRole).toBool();
-        return {code, index, global, global ? QString() : cell->data(kNodeRole).toString()};
-    }
+    for (int column = 0; column < table->columnCount(); ++column)
+        if (const VariableRef ref = cellRef(table, row, column); ref.isValid())
+            return ref;
     return {};
 }
 
@@ -432,6 +437,10 @@ void TypedVariableDialog::populateGlobalMixedTable()
     int total = 0, globals = 0, locals = 0, used = 0;
     QList<QPair<QString, VariableEntry*>> rows;
     for (const QString& code : manager->getAllTypeCodes()) {
+        if (code.isEmpty() || !VariableTypeCodes::isValidCode(code)) {
+            qWarning() << "跳过无效的类型代码:" << code;
+            continue;
+        }
         TypedVariableTable* table = manager->getTable(code);
         if (!table) {
             qWarning() << "无法获取类型表:" << code;

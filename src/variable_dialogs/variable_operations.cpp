@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 
 namespace VariableOperations {
@@ -66,6 +68,7 @@ int addNew(TypedVariableManager& store, const VariableEntry& wanted, const QStri
     if (table) {
         position = table->addVariable(name, wanted.alias, wanted.isGlobal, owner, index);
     } else {
+        spdlog::warn("类型表 {} 不存在，自动创建", wanted.typeCode.toStdString());
         position = store.addVariable(wanted.typeCode, name, wanted.alias, wanted.isGlobal, owner, index);
         table = store.getTable(wanted.typeCode);
     }
