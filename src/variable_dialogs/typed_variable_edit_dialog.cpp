@@ -123,7 +123,7 @@ void TypedVariableEditDialog::setupUI()
     m_descriptionEdit = new QLineEdit(this);
     m_formLayout->addRow(QStringLiteral("描述:"), m_descriptionEdit);
     m_valueLabel = new QLabel(QStringLiteral("初始值:"), this);
-    m_valueEditor = new ValueEditorWidget(m_typeCode, ValueEditorWidget::CoordinateLayout::Grid, this);
+    m_valueEditor = createValueEditor();
     m_formLayout->addRow(m_valueLabel, m_valueEditor);
     m_valueLabel->setVisible(!hidesInitialValue(m_typeCode));
     m_valueEditor->setVisible(!hidesInitialValue(m_typeCode));
@@ -227,11 +227,21 @@ void TypedVariableEditDialog::onTypeChanged(int index)
     updateValueEditor();
 }
 
+ValueEditorWidget* TypedVariableEditDialog::createValueEditor()
+{
+    return new ValueEditorWidget(m_typeCode, ValueEditorWidget::CoordinateLayout::Grid, this);
+}
+
+QVariant TypedVariableEditDialog::getValueFromEditor() const
+{
+    return m_valueEditor ? m_valueEditor->value() : QVariant();
+}
+
 void TypedVariableEditDialog::updateValueEditor()
 {
     if (!m_formLayout || !m_valueEditor)
         return;
-    auto* editor = new ValueEditorWidget(m_typeCode, ValueEditorWidget::CoordinateLayout::Grid, this);
+    ValueEditorWidget* editor = createValueEditor();
     delete m_formLayout->replaceWidget(m_valueEditor, editor);   // the old editor's layout item
     m_valueEditor->deleteLater();
     m_valueEditor = editor;
@@ -425,10 +435,10 @@ void TypedVariableEditDialog::onAccept()
         const std::optional<int> slot = KSubVariables::coordinateSlot(m_variable.index);
         if (slot) {
             m_coordinate = m_valueEditor->coordinate();
-            m_variable.value = m_valueEditor->value();
+            m_variable.value = getValueFromEditor();
         }
     } else if (m_valueEditor) {
-        m_variable.value = m_valueEditor->value();
+        m_variable.value = getValueFromEditor();
     }
     accept();
 }

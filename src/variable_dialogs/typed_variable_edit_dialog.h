@@ -67,7 +67,12 @@ public slots:
 
 private:
     void setupUI();
+    // The value editor of the current type, starting at 0 (or empty).
+    ValueEditorWidget* createValueEditor();
     void updateValueEditor();
+    // What the value editor holds: int, double or text by type, for K the
+    // text "X=…, Y=…, Z=…, U=…"; a null value without an editor.
+    QVariant getValueFromEditor() const;
     void loadCoordinate();
     void applyIndexLimits();
     void checkIndexAvailability();

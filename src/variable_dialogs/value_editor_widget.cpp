@@ -17,7 +17,12 @@ namespace {
 
 constexpr double kDecimalLimit = 1e9;
 constexpr int kDecimals = 4;
-const char* const kAxisLetters[] = {"X", "Y", "Z", "U"};
+// The captions of the four coordinate boxes in either layout.
+constexpr struct {
+    const char* grid;
+    const char* rows;
+} kAxisCaptions[] = {{"X:", "X 坐标:"}, {"Y:", "Y 坐标:"}, {"Z:", "Z 坐标:"}, {"U:", "U 坐标:"}};
+constexpr const char* kAxisObjectNames[] = {"kCoordX", "kCoordY", "kCoordZ", "kCoordU"};
 
 QDoubleSpinBox* decimalBox(QWidget* parent)
 {
@@ -49,14 +54,13 @@ ValueEditorWidget::ValueEditorWidget(const QString& typeCode, CoordinateLayout l
         auto* grid = new QGridLayout(this);
         grid->setContentsMargins(0, 0, 0, 0);
         for (int axis = 0; axis < 4; ++axis) {
-            const QString letter = QLatin1String(kAxisLetters[axis]);
             m_axes[axis] = decimalBox(this);
-            m_axes[axis]->setObjectName(QStringLiteral("kCoord") + letter);
+            m_axes[axis]->setObjectName(QLatin1String(kAxisObjectNames[axis]));
             if (layout == CoordinateLayout::Grid) {
-                grid->addWidget(new QLabel(letter + QLatin1Char(':'), this), axis / 2, (axis % 2) * 2);
+                grid->addWidget(new QLabel(QString::fromUtf8(kAxisCaptions[axis].grid), this), axis / 2, (axis % 2) * 2);
                 grid->addWidget(m_axes[axis], axis / 2, (axis % 2) * 2 + 1);
             } else {
-                grid->addWidget(new QLabel(letter + QStringLiteral(" 坐标:"), this), axis, 0);
+                grid->addWidget(new QLabel(QString::fromUtf8(kAxisCaptions[axis].rows), this), axis, 0);
                 grid->addWidget(m_axes[axis], axis, 1);
             }
         }
