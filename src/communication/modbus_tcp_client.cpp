@@ -52,9 +52,12 @@ void ModbusTcpClient::disconnectFromDevice()
 {
     if (m_socket) {
         QTcpSocket* socket = m_socket;
+        // A graceful close: the socket reports it (the flag is cleared and
+        // `disconnected` emitted) before the client lets go of it; nothing
+        // the socket says after that reaches the client.
+        socket->disconnectFromHost();
         m_socket = nullptr;
         disconnect(socket, nullptr, this, nullptr);
-        socket->disconnectFromHost();
         socket->deleteLater();
     }
     m_connected = false;

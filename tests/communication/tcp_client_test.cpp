@@ -4,6 +4,7 @@
 #include "support/test_paths.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -60,8 +61,10 @@ TEST(ModbusTcpClient, TalksToPymodbusAndLibmodbus)
     EXPECT_EQ(client.sendCustomPdu(hex("01700200 03"), reply, 1000), 1);
     EXPECT_EQ(reply, hex("0170020003"));
     EXPECT_EQ(client.sendCustomPdu(hex("01"), reply, 100), -1);
+    QSignalSpy closed(&client, &ModbusTcpClient::disconnected);
     client.disconnectFromDevice();
     EXPECT_FALSE(client.isConnected());
+    EXPECT_EQ(closed.count(), 1);   // the socket's report of the close is passed on
 
     // libmodbus knows neither download function: its exception reply
     // (illegal function) and an illegal address come back as -11 and -12.
