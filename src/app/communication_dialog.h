@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class ModbusTcpClient;
 class QComboBox;
@@ -73,6 +74,12 @@ public:
     {
         return m_exchange.sendCommandAndWait(frame, timeoutMs, stepName);
     }
+    bool sendCommandAndWaitTcp(const QByteArray& frame, int timeoutMs, const QString& stepName)
+    {
+        return m_exchange.sendCommandAndWaitTcp(frame, timeoutMs, stepName);
+    }
+    // Appends the CRC and writes the frame to the serial port.
+    void sendFrame(QByteArray frame) { m_exchange.sendFrame(std::move(frame)); }
 
     // The sequence and the exchange, for callers that set their timing or
     // their variable source (tests, benchmarks).

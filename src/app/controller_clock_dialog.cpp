@@ -89,7 +89,8 @@ void ControllerClockDialog::onConfirm()
                                      m_parity->currentText(), m_pause->currentText(), m_initial->currentText());
     const QString problem = controllerclock::inputProblem(request);
     if (!problem.isEmpty()) {
-        m_dialogs.warning(this, controllerclock::kInputProblemTitle, problem);
+        // Every box of the calibration stands over the main window, as its report does.
+        m_dialogs.warning(parentWidget(), controllerclock::kInputProblemTitle, problem);
         return;
     }
     m_request = request;
