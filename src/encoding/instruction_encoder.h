@@ -117,6 +117,7 @@ public:
     QString encodeCountInstruction(const QString& line);
     QString encodeJumpInstruction(const QString& line);
     QString encodeHoldInstruction(const QString& line);
+    QString encodeIfInstruction(const QString& line);
     // Count lines of `thread` encoded since the count cache was last emptied.
     int countExistingCountInstructions(int thread) const;
     // One clock field as its numeric group ("0" for any value and for a field

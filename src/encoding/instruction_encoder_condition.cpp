@@ -203,6 +203,11 @@ QString InstructionEncoder::updateConditionTargetFrameNumbers(const QString& tex
     return text;
 }
 
+QString InstructionEncoder::encodeIfInstruction(const QString& line)
+{
+    return encodeIfLine(ParsedLine(line));
+}
+
 QString InstructionEncoder::encodeIfLine(const ParsedLine& line)
 {
     const IfFamily& f = ifFamily();

@@ -467,6 +467,17 @@ TEST(IfLines, SignalsAndObjects)
         {"C1_2[如果_标志_未知标志_通_与]-->", "", nullptr, "找不到标志「未知标志」"},
         {"C1_2[如果_对象_[节点A]_通_与]-->", "", nullptr, "如果指令格式无法识别"},
     });
+
+    // The if encoder on its own reads a line as the dispatcher hands it on,
+    // under any head of letters.
+    InstructionEncoder encoder;
+    encoder.setNodeSource(node);
+    EXPECT_EQ(encoder.encodeIfInstruction(QStringLiteral("C1_2[如果_输入_DI0.3_通_与]-->|真|C1_5")),
+              QStringLiteral("1,2,9,1,3,1,1"));
+    EXPECT_EQ(encoder.encodeIfInstruction(QStringLiteral("名称3_4[如果_输出_DO1.0_断_或]-->")),
+              QStringLiteral("3,4,9,2,8,0,2"));
+    EXPECT_EQ(encoder.encodeIfInstruction(QStringLiteral("1_2[如果_输入_DI0.0_通_与]-->")), QString());
+    EXPECT_EQ(encoder.lastError(), QStringLiteral("如果指令格式无法识别"));
 }
 
 TEST(ProgramRefusals, EveryFamilyReportsItsRefusedLines)
