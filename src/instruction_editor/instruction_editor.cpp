@@ -483,6 +483,7 @@ void InstructionEditor::applyFrameLoopModes(RecordPage* frameLoop) const
 
 void InstructionEditor::setInstructionTypeFilter(const QList<InstructionType>& types)
 {
+    typeFilter = types;
     const QSignalBlocker blocker(typeCombo);
     typeCombo->clear();
     for (InstructionType t : types)
@@ -650,6 +651,12 @@ void InstructionEditor::createPage(int type)
     connect(created, &RecordPage::fieldEdited, this, [this] {
         fieldsEdited = true;
         refreshTimer->start();
+    });
+    // A new mode shows other rows: the line is refreshed once they have
+    // been there for the timer's whole interval.
+    connect(created, &RecordPage::modeEdited, this, [this] {
+        fieldsEdited = true;
+        QTimer::singleShot(500, this, [this] { refreshTimer->start(); });
     });
     // What the editor has already set on its pages reaches a late page too.
     if (type == Delay)

@@ -436,6 +436,8 @@ private:
     QString pasteSnapshot;
     QString sectionHeaderFormat;
     QString headPrefix;
+    // The families last offered, in the order the type selector lists them.
+    QList<InstructionType> typeFilter;
     int delayUnit = 10;
     QStringList oldNodeNames;
     QString lastGeneratedLine;

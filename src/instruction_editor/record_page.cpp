@@ -228,6 +228,13 @@ void RecordPage::registerField(const QString& key, QWidget* input)
     markEditsOf(input);
 }
 
+void RecordPage::registerModeField(const QString& key, QComboBox* input)
+{
+    input->setObjectName(key);
+    m_inputs.insert(key, input);
+    connect(input, &QComboBox::currentTextChanged, this, &RecordPage::modeEdited);
+}
+
 void RecordPage::registerJumpTarget(const JumpTargetFields& fields)
 {
     registerField(QStringLiteral("target"), fields.target);

@@ -9,6 +9,7 @@
 #include "instruction_editor/ethercat_registers.h"
 #include "language/instruction_record.h"
 
+class QComboBox;
 class QLineEdit;
 class QSpinBox;
 class QVBoxLayout;
@@ -79,6 +80,9 @@ public:
 
 signals:
     void fieldEdited();
+    // A change of the page's mode: an edit whose line is refreshed only
+    // after the mode's rows have settled.
+    void modeEdited();
 
 protected:
     // For the real pages: nothing is built yet.
@@ -88,6 +92,8 @@ protected:
     // parameter group.
     QVBoxLayout* buildBaseRow(QVBoxLayout* pageLayout, const QString& head, int sequence, int frame, bool withSequence = true);
     void registerField(const QString& key, QWidget* input);
+    // A mode selector: its changes report modeEdited instead of fieldEdited.
+    void registerModeField(const QString& key, QComboBox* input);
     // The 跳转目标 and 选其他帧号 fields, under the keys of the jump target.
     void registerJumpTarget(const JumpTargetFields& fields);
     // Every change of these widgets is an edit of the page.

@@ -57,19 +57,39 @@ QStringList SignalChoices::objectTitles(bool withOwnNode) const
     return out;
 }
 
+QStringList SignalChoices::ownStates() const
+{
+    if (nodeId().isEmpty())
+        return {};
+    QStringList names;
+    if (m_node.statesInOrder)
+        for (const auto& state : m_node.statesInOrder())
+            names << state.first;
+    else if (m_node.stateNames)
+        names = m_node.stateNames();
+    return withoutBrackets(names);
+}
+
+QStringList SignalChoices::mappedObjectStates(const QString& title) const
+{
+    // The map keys a state by "<title>::状态::<name>": the nodes of one title
+    // share their names, which come in the keys' order.
+    QStringList out;
+    for (const NodeHooks::LinkedNode& n : linked())
+        if (n.title == title && !n.title.isEmpty())
+            for (const QString& state : n.states)
+                if (!state.isEmpty() && !out.contains(state))
+                    out << state;
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 std::optional<QStringList> SignalChoices::objectStates(const QString& title) const
 {
     if (nodeId().isEmpty())
         return std::nullopt;
-    if (!title.isEmpty() && title == nodeTitle()) {
-        QStringList names;
-        if (m_node.statesInOrder)
-            for (const auto& state : m_node.statesInOrder())
-                names << state.first;
-        else if (m_node.stateNames)
-            names = m_node.stateNames();
-        return withoutBrackets(names);
-    }
+    if (!title.isEmpty() && title == nodeTitle())
+        return ownStates();
     const QList<NodeHooks::LinkedNode> nodes = linked();
     for (const bool viaInput : {true, false})
         for (const NodeHooks::LinkedNode& n : nodes)

@@ -25,6 +25,13 @@ public:
     // output; brackets removed, empty names skipped. No value when no node
     // has that title.
     std::optional<QStringList> objectStates(const QString& title) const;
+    // The states of the linked nodes of that title as the node's object map
+    // holds them: one entry per name, in ascending order, names as the nodes
+    // keep them. The wait and condition pages list an object's states so.
+    QStringList mappedObjectStates(const QString& title) const;
+    // The node's own states in the order they were added, brackets removed,
+    // empty names skipped.
+    QStringList ownStates() const;
     // The actions of the linked node of that title (ascending, brackets removed).
     QStringList objectActions(const QString& title) const;
     // The nodes reached from an output socket into a fixed input (pause or

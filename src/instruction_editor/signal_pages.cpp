@@ -202,6 +202,10 @@ WaitPage::WaitPage(PageContext* context, QWidget* parent) : RecordPage(Wait, con
     row(rows, relationCheck, relationCombo);
     layout->addWidget(group);
     layout->addStretch();
+    // Every input of this page stands 28 pixels high, the base row's too.
+    for (QWidget* input : std::initializer_list<QWidget*>{headEdit(), sequenceSpin(), threadSpin(), frameSpin(),
+                                                          warningCheck, relationCheck})
+        input->setMinimumHeight(28);
 
     registerField(QStringLiteral("objectType"), objectTypeCombo);
     registerField(QStringLiteral("signal"), signalCombo);
@@ -330,7 +334,15 @@ void WaitPage::updateSignalOptions()
 void WaitPage::updateObjectStateOptions()
 {
     const SignalChoices choices(context()->node(), context()->devices());
-    const QStringList states = choices.objectStates(signalCombo->currentText()).value_or(QStringList());
+    // Without the node there is no object to ask.
+    if (choices.nodeId().isEmpty())
+        return;
+    // The states the object map holds for that title come first; the own
+    // node's states stand in only when the map has none.
+    const QString object = signalCombo->currentText();
+    QStringList states = choices.mappedObjectStates(object);
+    if (states.isEmpty() && !object.isEmpty() && object == choices.nodeTitle())
+        states = choices.ownStates();
     refill(stateCombo, states, QStringLiteral("该对象没有状态"));
 }
 
@@ -906,8 +918,10 @@ void ConditionPage::onObjectChanged()
     QStringList states;
     if (object == kNoObject)
         states << QStringLiteral("无对象");
+    else if (!object.isEmpty() && object == choices.nodeTitle())
+        states = choices.ownStates();
     else
-        states = choices.objectStates(object).value_or(QStringList());
+        states = choices.mappedObjectStates(object);
     if (states.isEmpty())
         states << QStringLiteral("该对象没有状态");
     fillStates(states, stateCombo->currentText());

@@ -228,7 +228,7 @@ DelayPage::DelayPage(PageContext* context, QWidget* parent) : RecordPage(Delay, 
     layout->addWidget(group);
     layout->addStretch();
 
-    registerField(QStringLiteral("mode"), modeCombo);
+    registerModeField(QStringLiteral("mode"), modeCombo);
     registerField(QStringLiteral("value"), valueSpin);
     const char* timeKeys[] = {"hours", "minutes", "seconds", "subsecond"};
     const char* regTimeKeys[] = {"dispHours", "dispMinutes", "dispSeconds", "dispHundredths"};
@@ -508,7 +508,7 @@ CountPage::CountPage(PageContext* context, QWidget* parent) : RecordPage(Count, 
     layout->addWidget(group);
     layout->addStretch();
 
-    registerField(QStringLiteral("mode"), modeCombo);
+    registerModeField(QStringLiteral("mode"), modeCombo);
     registerField(QStringLiteral("value"), valueSpin);
     registerField(QStringLiteral("regType"), regTypeCombo);
     registerField(QStringLiteral("regIndex"), regIndexSpin);

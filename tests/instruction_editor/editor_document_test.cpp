@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTest>
 #include <QTimer>
 
 #include "language/grammar_support.h"
@@ -505,6 +506,39 @@ TEST_F(DocumentTest, FieldEditRefreshesALineOfTheSameKindOnly)
     editor.page(Jump)->threadSpin()->setValue(3);
     editor.refreshCurrentInstruction();
     EXPECT_EQ(program.toPlainText(), QStringLiteral("L1_2[延时_数值模式_100]-->-----等一下"));
+}
+
+// A new delay or count mode marks the line edited at once (a refresh then
+// rewrites it), and the refresh timer starts only after the mode's rows
+// have been shown for its interval.
+TEST_F(DocumentTest, AModeChangeRestartsTheRefreshOnlyLater)
+{
+    struct Case {
+        const char* line;
+        int type;
+        const char* rewritten;
+    };
+    const Case cases[] = {
+        {"L1_2[延时_数值模式_100]-->", Delay, "L1_2[延时_数值时分模式_0:0:0:0]-->"},
+        {"L1_2[计数_数值模式_10]-->|A1|", Count, "L1_2[计数_寄存器模式_G_0]-->|A1|"},
+    };
+    QTimer* refresh = timerOf(500);
+    ASSERT_NE(refresh, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        setProgram(QString::fromUtf8(c.line));
+        editor.parseInstructionAtCursor();
+        ASSERT_TRUE(editor.isEditingCurrentLine());
+        refresh->stop();
+        auto* mode = qobject_cast<QComboBox*>(editor.page(c.type)->fieldWidget(QStringLiteral("mode")));
+        ASSERT_NE(mode, nullptr);
+        mode->setCurrentIndex(1);
+        EXPECT_FALSE(refresh->isActive());
+        editor.refreshCurrentInstruction();
+        EXPECT_EQ(program.toPlainText(), QString::fromUtf8(c.rewritten));
+        QTRY_VERIFY_WITH_TIMEOUT(refresh->isActive(), 2000);
+        refresh->stop();
+    }
 }
 
 TEST_F(DocumentTest, StaleNodeNamesAreShadedWhileLinesNameThem)

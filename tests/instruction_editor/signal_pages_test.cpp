@@ -416,6 +416,47 @@ TEST_F(PagesTest, ConditionRefillsAtOnceAndKeepsTheSensor)
     EXPECT_EQ(c->stateCombo->currentText(), S("断"));
 }
 
+// The wait and condition pages list a linked object's states as the node's
+// object map keys them: the names of every linked node of that title, each
+// once, in ascending order. For the own title the wait page asks the map
+// first, the condition page the node's own states.
+TEST_F(PagesTest, ObjectStatesComeInTheOrderOfTheObjectMap)
+{
+    hooks.linkedNodes = [] {
+        return QList<NodeHooks::LinkedNode>{{S("电机A"), false, 1, true, {S("开"), S("关")}, {}, false},
+                                            {S("电机A"), true, 2, true, {S("停"), S("开")}, {}, false},
+                                            {S("工位"), false, 3, true, {S("满")}, {}, false}};
+    };
+    make(false);
+    struct Case {
+        const char* object;
+        QStringList wait;
+        QStringList condition;
+    };
+    const Case cases[] = {
+        {"电机A", {S("停"), S("关"), S("开")}, {S("停"), S("关"), S("开")}},
+        {"工位", {S("满")}, {S("待机"), S("运行"), S(" Fault ")}},
+    };
+    auto items = [](const QComboBox* combo) {
+        QStringList out;
+        for (int i = 0; i < combo->count(); ++i)
+            out << combo->itemText(i);
+        return out;
+    };
+    auto* wait = page<WaitPage>(Wait);
+    wait->objectTypeCombo->setCurrentText(S("对象"));
+    auto* condition = page<ConditionPage>(Condition);
+    condition->objectTypeCombo->setCurrentText(S("对象"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        wait->signalCombo->setCurrentText(S(c.object));
+        EXPECT_EQ(items(wait->stateCombo), c.wait);
+        EXPECT_EQ(wait->stateCombo->currentIndex(), 0);
+        condition->signalCombo->setCurrentText(S(c.object));
+        EXPECT_EQ(items(condition->stateCombo), c.condition);
+    }
+}
+
 // An edge or a state the page does not offer stays what the line says, so
 // writing it again never turns it into another state silently.
 TEST_F(PagesTest, ConditionWithAnEdgeIsRefusedNotRewritten)
