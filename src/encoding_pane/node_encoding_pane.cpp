@@ -376,8 +376,12 @@ QString NodeEncodingPane::getBinaryFormattedProgramCode() const
 {
     if (!m_content)
         return QString();
+    // While the dialog is open its editor holds the program being edited.
+    const QTextEdit* editor = widgets().program;
+    const QString program =
+        editor && editor->window()->isVisible() ? editor->toPlainText() : m_content->getProgramCode();
     const std::optional<NodeContent> shown = shownContent();
-    return binaryFormattedProgram(m_content->getProgramCode(), nodeOf(m_content), shown ? &*shown : nullptr);
+    return binaryFormattedProgram(program, nodeOf(m_content), shown ? &*shown : nullptr);
 }
 
 void NodeEncodingPane::onDialogContentRebuilt()
@@ -405,9 +409,8 @@ void NodeEncodingPane::enableCodeCorrespondence()
         return;
     }
     m_correspondence = true;
-    // One connection however often it is switched on.
-    connect(m_list, &QListWidget::currentRowChanged, this, &NodeEncodingPane::onCodeRowChanged,
-            Qt::UniqueConnection);
+    // Each call adds its own connection; switching off removes them all.
+    connect(m_list, &QListWidget::currentRowChanged, this, &NodeEncodingPane::onCodeRowChanged);
     spdlog::info("程序代码与数据编码对应关系已启用");
 }
 
@@ -419,8 +422,8 @@ void NodeEncodingPane::disableCodeCorrespondence()
         return;
     }
     m_correspondence = false;
-    // Only this pane's own handler: other receivers of the list keep theirs.
-    disconnect(m_list, &QListWidget::currentRowChanged, this, &NodeEncodingPane::onCodeRowChanged);
+    // Every receiver of the row signal, also the older jump link.
+    disconnect(m_list, &QListWidget::currentRowChanged, nullptr, nullptr);
     spdlog::info("程序代码与数据编码对应关系已禁用");
 }
 

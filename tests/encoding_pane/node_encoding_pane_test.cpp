@@ -163,26 +163,28 @@ TEST_F(EncodingPaneTest, ChoosingARowMovesTheCursorToItsLine)
     EXPECT_TRUE(log.contains(QStringLiteral("编码列表选择注释/占位符行: // ========================================，跳过程序跳转")));
 }
 
-TEST_F(EncodingPaneTest, CorrespondenceConnectsOnceAndDisconnectsOnlyItself)
+// Each switch-on adds a link of its own; one switch-off removes every link
+// of the row signal, the older row-for-line jump too.
+TEST_F(EncodingPaneTest, EachSwitchOnAddsALinkAndSwitchingOffRemovesAll)
 {
     program->setPlainText(kProgram);
     showEncoded();
-    QSignalSpy otherReceiver(pane->encodingList(), &QListWidget::currentRowChanged);
     pane->enableCodeCorrespondence();
     pane->enableCodeCorrespondence();
     EXPECT_TRUE(pane->isCodeCorrespondenceEnabled());
     {
         testsupport::LogCapture log;
         pane->encodingList()->setCurrentRow(pane->rowOfLine(1));
-        EXPECT_EQ(log.texts(QStringLiteral("debug")).filter(QStringLiteral("编码列表选择变化")).size(), 1);
+        EXPECT_EQ(log.texts(QStringLiteral("debug")).filter(QStringLiteral("编码列表选择变化")).size(), 2);
     }
+    pane->connectCodeToProgramJump();
     pane->disableCodeCorrespondence();
     EXPECT_FALSE(pane->isCodeCorrespondenceEnabled());
     program->setTextCursor(QTextCursor(program->document()->findBlockByNumber(0)));
-    const int heard = int(otherReceiver.count());
-    pane->encodingList()->setCurrentRow(pane->rowOfLine(3));
-    EXPECT_EQ(program->textCursor().blockNumber(), 0);   // the pane's handler is gone
-    EXPECT_EQ(otherReceiver.count(), heard + 1);         // the other receiver still hears
+    testsupport::LogCapture log;
+    pane->encodingList()->setCurrentRow(2);
+    EXPECT_EQ(program->textCursor().blockNumber(), 0);
+    EXPECT_TRUE(log.texts(QStringLiteral("debug")).filter(QStringLiteral("编码列表选择变化")).isEmpty());
 }
 
 TEST_F(EncodingPaneTest, EncodingTextIsShownLineByLine)
@@ -262,4 +264,15 @@ TEST_F(EncodingPaneTest, ReplacedListGetsTheRows)
     pane->enableCodeCorrespondence();
     EXPECT_FALSE(pane->isCodeCorrespondenceEnabled());
     EXPECT_GT(other.count(), 10);   // the old list keeps the last dump
+}
+
+// While the dialog is open the older dump is of the program being edited,
+// not of the one last stored.
+TEST_F(EncodingPaneTest, OlderDumpTakesTheEditedProgramWhileTheDialogIsOpen)
+{
+    QDMNodeContentWidget::of(*node)->setProgramCode(QString());
+    program->setPlainText(QStringLiteral("L1_1[停止_时序停止]-->"));
+    EXPECT_TRUE(pane->getBinaryFormattedProgramCode().contains(QStringLiteral("CSV: 1,1,12,234")));
+    dialog.hide();
+    EXPECT_TRUE(pane->getBinaryFormattedProgramCode().isEmpty());
 }
