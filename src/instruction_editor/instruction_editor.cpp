@@ -1655,6 +1655,7 @@ void InstructionEditor::openMultiAxisDialog()
                                                  return self && self->insertMultiAxisLine(parameters);
                                              });
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->setTypingWarningOwner(this);
     // pickers28: each register row's "选择变量" opens the displacement picker.
     dialog->setRegisterPicker([self](QLineEdit* row) {
         if (self)

@@ -83,7 +83,8 @@ void MultiAxisMotionDialog::onAxisTextChanged(const QString& text)
     if (trimmed.isEmpty())
         return;
     if (trimmed.contains(QLatin1Char(','))) {
-        m_dialogs.warning(this, QStringLiteral("格式错误"), QStringLiteral("请使用中文逗号分隔轴号！"));
+        m_dialogs.warning(m_typingWarningOwner ? m_typingWarningOwner.data() : this, QStringLiteral("格式错误"),
+                          QStringLiteral("请使用中文逗号分隔轴号！"));
         return;
     }
     if (axisListInRange(trimmed, qMax(1, m_axisLimit())))

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <functional>
 
 class QComboBox;
@@ -23,6 +24,9 @@ public:
     // Opens the variable picker for one axis row's register (installed by
     // the editor); without it the register rows have no "选择变量".
     void setRegisterPicker(std::function<void(QLineEdit* row)> picker);
+    // The window the comma warning stands over while typing (the editor
+    // that opened the dialog); the dialog itself without one.
+    void setTypingWarningOwner(QWidget* owner) { m_typingWarningOwner = owner; }
     void rebuildRows();
     void onOk();
 
@@ -44,4 +48,5 @@ private:
     std::function<void(QLineEdit*)> m_pickRegister;
     QVBoxLayout* m_mainLayout = nullptr;
     QWidget* m_rows = nullptr;
+    QPointer<QWidget> m_typingWarningOwner;
 };

@@ -580,11 +580,13 @@ TEST_F(MotionPageTest, MultiAxisDialogRefusesWhatTheControllerCannotRun)
         EXPECT_TRUE(program.toPlainText().isEmpty());
         dialog->cancelButton->click();
     }
-    // An ASCII comma is named while typing.
+    // An ASCII comma is named while typing, over the editor that opened the dialog.
     MultiAxisMotionDialog* dialog = openDialog(page);
     dialogs->asked.clear();
+    dialogs->warningParents.clear();
     dialog->axisEdit->setText(S("1,2"));
     EXPECT_EQ(dialogs->asked, QStringList{S("warning|格式错误|请使用中文逗号分隔轴号！")});
+    EXPECT_EQ(dialogs->warningParents, QList<QWidget*>{editor.get()});
     dialog->cancelButton->click();
 }
 

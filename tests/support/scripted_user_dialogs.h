@@ -33,6 +33,7 @@ public:
     QList<QStringList> checkItemsOffered;  // the items of each check-list question
     QList<QList<bool>> checkStatesOffered; // and how they were ticked
     QStringList asked;
+    QList<QWidget*> warningParents;   // the window each warning stood over
 
     // The recorded lines that start with "kind|".
     QStringList askedOf(const QString& kind) const { return asked.filter(QRegularExpression("^" + kind + "\\|")); }
@@ -72,8 +73,9 @@ public:
             buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
         return take(questionAnswers, closed);
     }
-    void warning(QWidget*, const QString& title, const QString& text) override
+    void warning(QWidget* parent, const QString& title, const QString& text) override
     {
+        warningParents << parent;
         asked << "warning|" + title + "|" + text;
     }
     void information(QWidget*, const QString& title, const QString& text) override
