@@ -230,6 +230,10 @@ void InterpolationPage::apply(const InstructionRecord& record)
 
 // ---- encode -----------------------------------------------------------------
 
+namespace {
+constexpr int kEncodeAxesOffered = 4;
+}  // namespace
+
 EncodePage::EncodePage(PageContext* context, QWidget* parent) : RecordPage(Encode, context, parent)
 {
     auto* layout = new QVBoxLayout(this);
@@ -239,6 +243,9 @@ EncodePage::EncodePage(PageContext* context, QWidget* parent) : RecordPage(Encod
     modeCombo = combo(group, describedItems(Encode, QStringLiteral("mode")));
     row(rows, QStringLiteral("模式:"), modeCombo);
     axisSpin = describedSpinBox(Encode, QStringLiteral("axis"), group);
+    // A new line follows with one of the four axes; one read with another
+    // axis keeps it (apply).
+    axisSpin->setRange(1, kEncodeAxesOffered);
     axisSpin->setFixedWidth(100);
     row(rows, QStringLiteral("轴号:"), axisSpin);
     encoderEdit = new QLineEdit(QStringLiteral("E1"), group);
@@ -275,6 +282,15 @@ EncodePage::EncodePage(PageContext* context, QWidget* parent) : RecordPage(Encod
         connectOperandPicker(button, field, context, encodeRatioPicker(), false);
     installEnterKeyPressEater(encoderEdit);
     connect(encoderEdit, &QLineEdit::editingFinished, this, &EncodePage::checkEncoder);
+}
+
+void EncodePage::apply(const InstructionRecord& record)
+{
+    if (record.has(QStringLiteral("axis"))) {
+        const int axis = record.number(QStringLiteral("axis"), 1);
+        axisSpin->setRange(qMin(1, axis), qMax(kEncodeAxesOffered, axis));
+    }
+    RecordPage::apply(record);
 }
 
 void EncodePage::checkEncoder()

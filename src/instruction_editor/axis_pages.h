@@ -42,6 +42,8 @@ class EncodePage : public RecordPage {
 public:
     explicit EncodePage(PageContext* context, QWidget* parent = nullptr);
 
+    void apply(const InstructionRecord& record) override;
+
     QComboBox* modeCombo = nullptr;
     QSpinBox* axisSpin = nullptr;
     QLineEdit* encoderEdit = nullptr;

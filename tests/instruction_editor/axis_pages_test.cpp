@@ -228,6 +228,24 @@ TEST_F(AxisPagesTest, EncodeFieldsTakeWholeNumbersAndTheirRegisters)
     }
 }
 
+// New lines follow with one of axes 1 to 4; a line read with another axis
+// keeps it, and the next line read brings the four back.
+TEST_F(AxisPagesTest, EncodeAxisOffersFourAxesAndKeepsAReadOne)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor();
+    auto* p = open<EncodePage>(*editor, Encode);
+    EXPECT_EQ(p->axisSpin->minimum(), 1);
+    EXPECT_EQ(p->axisSpin->maximum(), 4);
+    p->axisSpin->setValue(9);
+    EXPECT_EQ(p->axisSpin->value(), 4);
+
+    ASSERT_TRUE(editor->parseInstructionString(S("L1_1[编码_速度跟随_9_E1_G4_G4]-->")));
+    EXPECT_EQ(p->axisSpin->value(), 9);
+    EXPECT_EQ(editor->generateCurrentInstruction(), S("L1_1[编码_速度跟随_9_E1_G4_G4]-->"));
+    ASSERT_TRUE(editor->parseInstructionString(S("L1_1[编码_速度跟随_2_E1_G4_G4]-->")));
+    EXPECT_EQ(p->axisSpin->maximum(), 4);
+}
+
 // ---- FPGA -------------------------------------------------------------------
 
 void setParameter(FpgaPage* p, int index, const QString& value)
