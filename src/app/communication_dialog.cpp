@@ -41,6 +41,7 @@ CommunicationDialog::CommunicationDialog(QWidget* parent) : QDialog(parent)
     fillBoxes();
     m_serialPort = new QSerialPort(this);
     m_exchange.setSerialPort(m_serialPort);
+    m_download.slaveAddressSource = [this]() { return getSlaveAddress(); };
     m_download.messageHook = [this](const ControllerDownload::Message& message) { showDownloadMessage(message); };
     m_download.progressHook = [this](int value) { m_progressBar->setValue(value); };
     m_download.progressVisibleHook = [this](bool visible) {
@@ -201,13 +202,11 @@ void CommunicationDialog::showDownloadMessage(const ControllerDownload::Message&
 
 bool CommunicationDialog::downloadPlcProtocol()
 {
-    m_download.setSlaveAddress(getSlaveAddress());
     return m_download.downloadPlcProtocol();
 }
 
 bool CommunicationDialog::buildFrames()
 {
-    m_download.setSlaveAddress(getSlaveAddress());
     return m_download.buildFrames();
 }
 

@@ -176,7 +176,10 @@ bool ControllerDownload::runSequence()
     m_exchange->updateDownloadStatus(QStringLiteral("步骤0.5：发送电机控制执行器轴号数据..."));
     const QList<AxisParameterFrame> axisFrames = AxisParameterDownload::frames(slave(), layout.motorRecords);
     for (const AxisParameterFrame& axisFrame : axisFrames) {
-        if (!m_exchange->sendCommandAndWait(axisFrame.frame, m_timing.frameTimeoutMs, axisFrame.stepName)) {
+        // The frames were made together; each goes to the address of its moment.
+        QByteArray frame = axisFrame.frame;
+        frame[0] = static_cast<char>(slave());
+        if (!m_exchange->sendCommandAndWait(frame, m_timing.frameTimeoutMs, axisFrame.stepName)) {
             // The bar stays visible here, as for every axis parameter failure.
             m_exchange->updateDownloadStatus(axisFrame.failureText);
             critical(axisFrame.failureText + kCheckConnection);

@@ -41,6 +41,9 @@ public:
     int slaveAddress() const { return m_slaveAddress; }
     void setTiming(const ControllerDownloadTiming& timing) { m_timing = timing; }
 
+    // The slave address of each frame, asked anew for every frame (the
+    // dialog's address box); the set address when unset.
+    std::function<int()> slaveAddressSource;
     // Where the variables come from; by default the typed variable store.
     std::function<QList<DownloadVariable>()> variableSource;
     // Coordinates of K variables; the static coordinate table when unset.
@@ -68,7 +71,7 @@ private:
     void setProgress(int value);
     void setProgressVisible(bool visible);
     void pause(int ms) const;
-    uint8_t slave() const { return static_cast<uint8_t>(m_slaveAddress); }
+    uint8_t slave() const { return static_cast<uint8_t>(slaveAddressSource ? slaveAddressSource() : m_slaveAddress); }
 
     DownloadFrameExchange* m_exchange;
     QByteArray m_image;

@@ -247,4 +247,31 @@ TEST_F(CommunicationDialogTest, RecordOnlyRunCollectsTheFramesWithoutABox)
     EXPECT_TRUE(dialogs->asked.isEmpty());
 }
 
+TEST_F(CommunicationDialogTest, EveryFrameTakesTheSlaveAddressShownWhenItIsSent)
+{
+    listPorts({});
+    auto dialog = makeDialog();
+    // The address is changed while the download runs, when it reaches the
+    // variables: the frames before them go to slave 1, the rest to slave 2.
+    dialog->download().variableSource = [&dialog]() {
+        dialog->slaveAddressBox()->setValue(2);
+        DownloadVariable variable;
+        variable.typeCode = "G";
+        variable.name = "G5";
+        variable.index = 5;
+        variable.size = 2;
+        variable.value = 258;
+        return QList<DownloadVariable>{variable};
+    };
+    ASSERT_TRUE(dialog->buildFrames());
+    const QList<QByteArray> frames = dialog->getRecordedFrames();
+    const int fragments = (testImage().size() + 239) / 240;
+    ASSERT_EQ(frames.size(), 1 + 5 + 1 + 1 + fragments + 1);   // map, servo fields, variable, start, fragments, end
+    QByteArray slaves;
+    for (const QByteArray& frame : frames)
+        slaves.append(frame.at(0));
+    EXPECT_EQ(slaves.toHex(), QByteArray(6, '\1').append(QByteArray(3 + fragments, '\2')).toHex());
+    EXPECT_EQ(frames.at(6).toHex(), "0210753500010201" "02");
+}
+
 } // namespace
