@@ -220,7 +220,7 @@ void MainWindow::onNetworkDownload()
 bool MainWindow::performNetworkDownload(const QString& address, quint16 port)
 {
     spdlog::info("开始网口下载，IP: {}, 端口: {}", utf8(address), port);
-    ModbusTcpClient checkClient;
+    ModbusTcpClient checkClient(this);
     auto fail = [&](const QString& text, const QString& logLine) {
         dialogs().warning(this, kErrorTitle, text);
         if (!logLine.isEmpty())
