@@ -375,7 +375,8 @@ PipePage::PipePage(PageContext* context, QWidget* parent) : RecordPage(Pipe, con
     const QStringList outTypes = pipeOutRegisterPicker().types;
     attachRegisterFieldCheck(inRegisterEdit, inTypes, QStringLiteral("管道入管寄存器 输入不合法"), withFive(inTypes));
     attachRegisterFieldCheck(outRegisterEdit, outTypes, QStringLiteral("管道出管寄存器 输入不合法"), withFive(outTypes));
-    showModeGroup();
+    // The four groups stay hidden until the page is switched to or filled
+    // from a line, which shows the group of the mode then chosen.
 }
 
 void PipePage::showModeGroup()

@@ -928,7 +928,8 @@ void InstructionEditor::clearInstructionFields()
         const QSignalBlocker blocker(typeCombo);
         typeCombo->setCurrentIndex(0);
     }
-    onInstructionTypeChanged(typeCombo->currentData().toInt());
+    // The selector's first position, which the switch takes as it stands.
+    onInstructionTypeChanged(0);
     // The pages the reset reaches; the others keep their fields.
     static const int kClearedTypes[] = {Wait, Trigger, Delay, Condition, Count, Jump, Logic, Motion, FrameLoop};
     for (int type : kClearedTypes) {
