@@ -228,6 +228,8 @@ WaitPage::WaitPage(PageContext* context, QWidget* parent) : RecordPage(Wait, con
     connect(warningCheck, &QCheckBox::toggled, this, [this] { applyRowVisibility(); });
     connect(relationCheck, &QCheckBox::toggled, this, [this] { applyRowVisibility(); });
     onObjectTypeChanged();
+    updateSignalOptions();
+    applyRowVisibility();
 }
 
 void WaitPage::nodeAttached()
@@ -869,6 +871,7 @@ ConditionPage::ConditionPage(PageContext* context, QWidget* parent) : SignalTest
     });
     connect(headEdit(), &QLineEdit::textChanged, this, [this](const QString& head) { applySensorEntryRule(head); });
     onObjectTypeChanged();
+    updateSignalOptions();
 }
 
 bool ConditionPage::sensorOffered(const QString& head) const
