@@ -108,21 +108,24 @@ void announceVariableCount()
 
 } // namespace
 
-void DeviceVariables::create(const QString& typeCode, int number, const QString& alias)
+bool DeviceVariables::create(const QString& typeCode, int number, const QString& alias)
 {
     TypedVariableManager* store = TypedVariableManager::getInstance();
     const QString name = typeCode + QString::number(number);
     if (TypedVariableTable* table = store->getTable(typeCode); table && table->getVariableByName(name))
-        return;
+        return false;
     const int position = store->addVariable(typeCode, name, alias, true, QString(), number);
+    bool created = false;
     if (TypedVariableTable* table = store->getTable(typeCode)) {
         if (VariableEntry* entry = table->getVariable(position)) {
             entry->address = -1;
             if (typeCode == QStringLiteral("Pe") || typeCode == QStringLiteral("Se"))
                 entry->readOnly = true;
+            created = true;
         }
     }
     announceVariableCount();
+    return created;
 }
 
 bool DeviceVariables::isClaimingType(Kind kind, const QString& signalType)

@@ -31,8 +31,10 @@ public:
 
     // Creates "<typeCode><number>" unless the type's table already holds an
     // entry of that name; the new entry gets address -1, and Pe/Se are
-    // read-only. Announces the store's variable count afterwards.
-    static void create(const QString& typeCode, int number, const QString& alias);
+    // read-only. Announces the store's variable count afterwards. True when
+    // the store took the new entry; an entry of that name, or one the store
+    // refused, leaves it false.
+    static bool create(const QString& typeCode, int number, const QString& alias);
 
     // The signal types that claim a kind's variables and the configuration
     // member that holds its number ("axisNumber", "aoIndex", ...).

@@ -202,14 +202,16 @@ int numberOf(const QJsonObject& config, Kind kind)
     return config.value(DeviceVariables::numberKeyOf(kind)).toInt(0);
 }
 
-// Creates one device variable and returns its name; only numbers of 1 or
-// more claim a variable (empty name).
+// Creates one device variable and returns its name; empty when nothing was
+// created: a number below 1 claims no variable, an entry of that name is
+// taken over as it is, and the store may refuse the entry.
 QString createVariable(const char* typeCode, const char* alias, int number)
 {
     if (number < 1)
         return QString();
     const QString aliasText = QString::fromUtf8(alias).arg(number);
-    DeviceVariables::create(QString::fromLatin1(typeCode), number, aliasText);
+    if (!DeviceVariables::create(QString::fromLatin1(typeCode), number, aliasText))
+        return QString();
     return QString::fromLatin1(typeCode) + QString::number(number);
 }
 
@@ -503,13 +505,17 @@ void applyMembers(BaseComponent& component, const QList<ComponentCommands::Devic
 
 } // namespace
 
+QString ComponentCommands::foreignDeviceRefusal(const BaseComponent& component, const QList<DeviceConfig>& actuators,
+                                                const QList<DeviceConfig>& sensors)
+{
+    const QString refusal = foreignId<BaseActuator>(component, actuators);
+    return refusal.isEmpty() ? foreignId<BaseSensor>(component, sensors) : refusal;
+}
+
 QString ComponentCommands::applyDevices(BaseComponent& component, const QList<DeviceConfig>& actuators,
                                         const QList<DeviceConfig>& sensors)
 {
-    QString refusal = foreignId<BaseActuator>(component, actuators);
-    if (refusal.isEmpty())
-        refusal = foreignId<BaseSensor>(component, sensors);
-    if (!refusal.isEmpty())
+    if (const QString refusal = foreignDeviceRefusal(component, actuators, sensors); !refusal.isEmpty())
         return refusal;
     applyMembers<BaseActuator>(component, actuators);
     applyMembers<BaseSensor>(component, sensors);

@@ -71,9 +71,15 @@ public:
     // other component.
     static bool applyPipeline(BaseComponent& component, const PipelineFields& fields);
 
+    // The refusal of applyDevices, told before anything changes: a new
+    // record whose id is registered outside the component (registering it
+    // would replace that device). Empty when the records can be applied.
+    static QString foreignDeviceRefusal(const BaseComponent& component, const QList<DeviceConfig>& actuators,
+                                        const QList<DeviceConfig>& sensors);
+
     // Adds, updates and removes the component's devices as the records say.
-    // A new record whose id is registered outside the component is refused
-    // before anything changes: registering it would replace that device.
+    // Records that foreignDeviceRefusal refuses are refused here too, before
+    // anything changes.
     static QString applyDevices(BaseComponent& component, const QList<DeviceConfig>& actuators,
                                 const QList<DeviceConfig>& sensors);
 

@@ -20,6 +20,8 @@
 #include <optional>
 
 class AIChatManager;
+class BaseComponent;
+class ComponentConfigurationDialog;
 class AIChatWidget;
 enum class ProjectItemType : int;
 class GlobalInstructionSearchPanel;
@@ -536,6 +538,9 @@ private:
     QAbstractButton* resourceRemoveButtonFor(QObject* list) const;
     // Marks the project modified and shows the text.
     void afterResourceChange(const QString& statusText);
+    // What an accepted component dialog changes: checked first, then the
+    // names, the pipeline fields, the devices and the layout.
+    void applyComponentEdit(BaseComponent& component, const ComponentConfigurationDialog& dialog);
     // The actuator (true) or the sensor commands.
     void runAddDevice(bool actuator);
     void runEditDevice(bool actuator);

@@ -501,37 +501,42 @@ void MainWindow::editSelectedComponent()
     ComponentConfigurationDialog dialog(ComponentConfigurationDialog::EDIT, this);
     dialogs();
     dialog.setUserDialogs(userDialogs.shared());
-    // layout33: a relative background picture path is read from the project's folder.
+    // A relative background picture path is read from the project's folder.
     if (!currentProjectPath.isEmpty())
         dialog.setProjectFolder(QFileInfo(currentProjectPath).absolutePath());
     dialog.setComponent(component);
-    const bool accepted = dialogs().exec(dialog) == QDialog::Accepted;
+    if (dialogs().exec(dialog) == QDialog::Accepted)
+        applyComponentEdit(*component, dialog);
     spdlog::debug("编辑组件: {}", str(id));
-    if (!accepted)
-        return;
+}
+
+void MainWindow::applyComponentEdit(BaseComponent& component, const ComponentConfigurationDialog& dialog)
+{
+    const QList<ComponentCommands::DeviceConfig> actuators = dialog.getActuatorConfigs();
+    const QList<ComponentCommands::DeviceConfig> sensors = dialog.getSensorConfigs();
     // A device list that would replace a device of another owner is refused
     // before the component changes at all.
-    const QString refusal =
-        ComponentCommands::applyDevices(*component, dialog.getActuatorConfigs(), dialog.getSensorConfigs());
-    if (!refusal.isEmpty()) {
+    if (const QString refusal = ComponentCommands::foreignDeviceRefusal(component, actuators, sensors);
+        !refusal.isEmpty()) {
         dialogs().warning(this, QStringLiteral("错误"), refusal);
         return;
     }
-    component->setName(dialog.getComponentName());
-    component->setDescription(dialog.getComponentDescription());
+    component.setName(dialog.getComponentName());
+    component.setDescription(dialog.getComponentDescription());
     const ComponentCommands::PipelineFields pipeline = pipelineOf(dialog);
-    if (ComponentCommands::applyPipeline(*component, pipeline))
+    if (ComponentCommands::applyPipeline(component, pipeline))
         spdlog::info("editSelectedComponent: 保存数据管道参数 - dataType={}, dataHead={}, dataTail={}, dataLocation={}, "
                      "pipeEmptyFlag={}",
                      str(pipeline.dataType), str(pipeline.head), str(pipeline.tail), str(pipeline.location),
                      str(pipeline.emptyFlag));
-    ComponentCommands::applyLayout(*component, dialog.getGraphicalConfig());
-    spdlog::info("更新组件: {} ({}), 现在包含 {} 个执行器和 {} 个传感器", str(component->getName()), str(id),
-                 component->getActuatorIds().size(), component->getSensorIds().size());
+    ComponentCommands::applyDevices(component, actuators, sensors);
+    ComponentCommands::applyLayout(component, dialog.getGraphicalConfig());
+    spdlog::info("更新组件: {} ({}), 现在包含 {} 个执行器和 {} 个传感器", str(component.getName()),
+                 str(component.getId()), component.getActuatorIds().size(), component.getSensorIds().size());
     refreshComponentList();
     refreshActuatorList();
     refreshSensorList();
-    afterResourceChange(QStringLiteral("成功更新组件: %1").arg(component->getName()));
+    afterResourceChange(QStringLiteral("成功更新组件: %1").arg(component.getName()));
 }
 
 void MainWindow::removeSelectedComponent()

@@ -82,7 +82,7 @@ void MainWindow::onManageNodeVariables(std::shared_ptr<Node> node)
 
 void MainWindow::installVariableManagerOpener()
 {
-    installNodeVariableManagerOpener();  // pickers28: the instruction pages' node variables
+    installNodeVariableManagerOpener();  // the instruction pages' node variables
     resourcedialogs::setVariableManagerOpener([](QWidget* parent) {
         // The questions go through the window's seam, like its own.
         MainWindow* window = nullptr;

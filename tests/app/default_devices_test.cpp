@@ -193,8 +193,8 @@ TEST_F(DefaultDevicesTest, DeviceVariablesFollowTheirClaims)
     // Two axis-2 devices of both axis kinds share Pa2.
     addActuator("a", "STEPPER", {{"axisNumber", 2}});
     addActuator("b", "ETHERCAT", {{"axisNumber", 2}});
-    DeviceVariables::create("Pa", 2, S("轴2物理位置"));
-    DeviceVariables::create("Pa", 2, S("另一个"));
+    EXPECT_TRUE(DeviceVariables::create("Pa", 2, S("轴2物理位置")));
+    EXPECT_FALSE(DeviceVariables::create("Pa", 2, S("另一个")));
     ASSERT_NE(variable("Pa2"), nullptr);
     EXPECT_EQ(variable("Pa2")->alias, S("轴2物理位置"));
     EXPECT_EQ(variable("Pa2")->address, -1);
@@ -238,7 +238,7 @@ TEST_F(DefaultDevicesTest, AnIndexTakenUnderAnotherNameAddsNothing)
 {
     store()->addVariable("Pa", "Pa_custom", S("手工"), true, QString(), 5);
     const int before = int(store()->getAllVariables().size());
-    DeviceVariables::create("Pa", 5, S("轴5物理位置"));
+    EXPECT_FALSE(DeviceVariables::create("Pa", 5, S("轴5物理位置")));
     EXPECT_EQ(variable("Pa5"), nullptr);
     EXPECT_EQ(int(store()->getAllVariables().size()), before);
 }
