@@ -9,6 +9,12 @@ using Section = CommInterfaceEncoding::Section;
 const QString kTooShort = QStringLiteral("编码长度不足，无法解析。");
 const QString kUnknown = QStringLiteral("未知");
 
+// The texts behind the index bytes, read with the indexes the encoder
+// writes: its own tables, so the two can never disagree.
+const QStringList& dirTbl = CommInterfaceEncoding::directionTable();
+const QStringList& canFuncTbl = CommInterfaceEncoding::canFunctionTable();
+const QStringList& parityTbl = CommInterfaceEncoding::parityTable();
+
 QString byteIndex(int index)
 {
     return QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0'));
@@ -61,9 +67,7 @@ QMap<QString, FieldText> textsOf(Section section, const int* canFunction)
              }}},
             {"databits", plain("数据位")},
             {"stopbits", plain("停止位")},
-            {"parity", described("校验位", [](quint32 v) {
-                 return indexed({QStringLiteral("None"), QStringLiteral("Odd"), QStringLiteral("Even")}, v);
-             })},
+            {"parity", described("校验位", [](quint32 v) { return indexed(parityTbl, v); })},
             {"devmode", described("设备模式", [](quint32 v) {
                  return indexed({QStringLiteral("主机"), QStringLiteral("从机")}, v);
              })},
@@ -74,9 +78,7 @@ QMap<QString, FieldText> textsOf(Section section, const int* canFunction)
         return {
             {"enable", plain("使能标志")},
             {"localData", plain("本机资料序号")},
-            {"direction", described("传输方向", [](quint32 v) {
-                 return indexed(CommInterfaceEncoding::directionTable(), v);
-             })},
+            {"direction", described("传输方向", [](quint32 v) { return indexed(dirTbl, v); })},
             {"slaveData", FieldText {{}, {}, [](int first, int last, quint32 v) {
                  return QStringLiteral("字节 %1-%2: 从机资料地址 = %3\n").arg(byteIndex(first), byteIndex(last)).arg(v);
              }}},
@@ -100,9 +102,7 @@ QMap<QString, FieldText> textsOf(Section section, const int* canFunction)
             {"direction", described("传送方向", [](quint32 v) {
                  return indexed({QStringLiteral("接收"), QStringLiteral("发送")}, v);
              })},
-            {"extFunction", described("扩展功能", [](quint32 v) {
-                 return indexed(CommInterfaceEncoding::canFunctionTable(), v);
-             })},
+            {"extFunction", described("扩展功能", [](quint32 v) { return indexed(canFuncTbl, v); })},
             {"extAddress", FieldText {{}, {}, [canFunction](int first, int last, quint32 v) {
                  const QString description = canAddressDescription(*canFunction, v);
                  QString line = QStringLiteral("字节 %1-%2: 扩展地址 = %3").arg(byteIndex(first), byteIndex(last)).arg(v);

@@ -300,10 +300,15 @@ quint16 CommInterfaceEncoding::extensionAddress(const QVariant& value)
     return quint16(digitsToU32(decimalDigits(digits)) & 0xFFFF);
 }
 
+const QStringList& CommInterfaceEncoding::parityTable()
+{
+    static const QStringList parities = {QStringLiteral("None"), QStringLiteral("Odd"), QStringLiteral("Even")};
+    return parities;
+}
+
 quint8 CommInterfaceEncoding::parityCode(const QString& text)
 {
-    static const QStringList parityTbl = {QStringLiteral("None"), QStringLiteral("Odd"), QStringLiteral("Even")};
-    const int index = parityTbl.indexOf(text);
+    const int index = parityTable().indexOf(text);
     return quint8(index < 0 ? 0xFF : index);
 }
 

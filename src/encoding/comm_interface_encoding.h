@@ -39,6 +39,7 @@ public:
     static const QStringList& directionTable();   // serial row "direction"
     static const QStringList& canFunctionTable(); // CAN row "extFunction"
     static const QStringList& slavePrefixes();    // "slaveData" area prefixes
+    static const QStringList& parityTable();      // serial "parity": None, Odd, Even
 
     // Where the fields of a record sit, in byte order: what a reader of the
     // bytes (the encoding viewer) walks, so it reads each field where encode
