@@ -326,6 +326,42 @@ void EncodePage::checkEncoder()
 
 // ---- FPGA -------------------------------------------------------------------
 
+namespace {
+
+// The values a new FPGA line takes, within what the line may carry: the
+// FPGA axes 7 to 16 (7 to 14 for the interpolations), the controller's
+// speeds, levels, positions, radius and angles. Register ids keep the range
+// of their W block.
+std::pair<qint64, qint64> offeredRange(int mode, const FpgaParameter& p)
+{
+    struct Offered {
+        const char* name;
+        qint64 minimum;
+        qint64 maximum;
+    };
+    static const Offered offered[] = {
+        {"第一速度", 0, 200000},      {"第二速度(分频)", 0, 10000}, {"加减速等级", 0, 9},
+        {"目标速度", 0, 200000},      {"目标位置", -2147483647, 2147483647},
+        {"X轴位置", -2147483647, 2147483647}, {"Y轴位置", -2147483647, 2147483647},
+        {"Z轴位置", -2147483647, 2147483647}, {"半径", 0, 100000000},
+        {"起始角度", 0, 360},          {"结束角度", 0, 360},
+    };
+    qint64 lo = p.minimum;
+    qint64 hi = p.maximum;
+    if (p.name == QStringLiteral("轴号")) {
+        lo = 7;
+        hi = mode < 2 ? 16 : 14;
+    }
+    for (const Offered& o : offered)
+        if (p.name == QString::fromUtf8(o.name)) {
+            lo = o.minimum;
+            hi = o.maximum;
+        }
+    return {qMax(lo, p.minimum), qMin(hi, p.maximum)};
+}
+
+}  // namespace
+
 FpgaPage::FpgaPage(PageContext* context, QWidget* parent) : RecordPage(Fpga, context, parent)
 {
     auto* layout = new QVBoxLayout(this);
@@ -338,7 +374,8 @@ FpgaPage::FpgaPage(PageContext* context, QWidget* parent) : RecordPage(Fpga, con
     modeCombo->setFixedWidth(200);
     row(rows, QStringLiteral("FPGA模式:"), modeCombo);
     modeStack = new QStackedWidget;
-    for (const QString& mode : modes) {
+    for (int modeIndex = 0; modeIndex < modes.size(); ++modeIndex) {
+        const QString& mode = modes.at(modeIndex);
         auto* form = new QWidget;
         auto* formLayout = new QFormLayout(form);
         formLayout->setContentsMargins(6, 6, 6, 6);
@@ -348,8 +385,10 @@ FpgaPage::FpgaPage(PageContext* context, QWidget* parent) : RecordPage(Fpga, con
             QWidget* input = nullptr;
             if (p.kind == FieldKind::Number) {
                 auto* spin = new QSpinBox(form);
-                spin->setRange(int(p.minimum), int(p.maximum));
-                spin->setValue(int(qBound(p.minimum, p.initial, p.maximum)));
+                const auto [lo, hi] = offeredRange(modeIndex, p);
+                spin->setRange(int(lo), int(hi));
+                spin->setValue(int(qBound(lo, p.initial, hi)));
+                m_offered.insert(spin, {int(lo), int(hi)});
                 if (p.name.contains(QStringLiteral("角度")))
                     spin->setSuffix(QStringLiteral(" °"));
                 else if (p.name.endsWith(QStringLiteral("速度")))
@@ -415,8 +454,13 @@ void FpgaPage::apply(const InstructionRecord& record)
         const QString key = QStringLiteral("p%1").arg(i + 1);
         if (!record.has(key))
             continue;
-        if (auto* spin = qobject_cast<QSpinBox*>(widgets.at(i)))
-            spin->setValue(record.value(key).trimmed().toInt());
+        if (auto* spin = qobject_cast<QSpinBox*>(widgets.at(i))) {
+            // A line read with a value beyond the offered range keeps it.
+            const int value = record.value(key).trimmed().toInt();
+            const std::pair<int, int> offered = m_offered.value(spin, {spin->minimum(), spin->maximum()});
+            spin->setRange(qMin(offered.first, value), qMax(offered.second, value));
+            spin->setValue(value);
+        }
         else if (auto* selector = qobject_cast<QComboBox*>(widgets.at(i)))
             selectOrKeepText(selector, record.value(key));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include "instruction_editor/record_page.h"
 
 class QComboBox;
@@ -76,4 +78,5 @@ public:
 
 private:
     QList<QList<QWidget*>> m_parameters;  // per mode, in parameter order
+    QHash<QSpinBox*, std::pair<int, int>> m_offered;  // the range a new line takes
 };

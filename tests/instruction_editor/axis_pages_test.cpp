@@ -290,6 +290,40 @@ TEST_F(AxisPagesTest, FpgaLinesOfEveryModeRoundTrip)
     }
 }
 
+// A new FPGA line takes the FPGA axes and the controller's value ranges; a
+// line read with a value beyond them widens the box (written back below).
+TEST_F(AxisPagesTest, FpgaPageOffersTheControllersRanges)
+{
+    struct Case {
+        int mode;
+        int index;
+        int minimum;
+        int maximum;
+    };
+    const Case cases[] = {
+        {0, 0, 7, 16},        {1, 0, 7, 16},       {2, 0, 7, 14},         {3, 0, 7, 14},
+        {0, 7, 0, 200000},    {0, 8, 0, 10000},    {0, 9, 0, 9},          {1, 6, -2147483647, 2147483647},
+        {2, 6, 0, 200000},    {2, 9, -2147483647, 2147483647},            {3, 10, 0, 100000000},
+        {3, 11, 0, 360},      {3, 12, 0, 360},
+    };
+    std::unique_ptr<InstructionEditor> editor = makeEditor();
+    auto* p = open<FpgaPage>(*editor, Fpga);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " parameter " << c.index);
+        auto* spin = qobject_cast<QSpinBox*>(p->parameterWidget(c.mode, c.index));
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(spin->minimum(), c.minimum);
+        EXPECT_EQ(spin->maximum(), c.maximum);
+    }
+    ASSERT_TRUE(editor->parseInstructionString(
+        S("L1_1[FPGA_回零参数设置_3_统一设置_方向负_有效侧正_是_启动_10_300000_200_3]-->")));
+    auto* axis = qobject_cast<QSpinBox*>(p->parameterWidget(0, 0));
+    EXPECT_EQ(axis->value(), 3);
+    ASSERT_TRUE(editor->parseInstructionString(
+        S("L1_1[FPGA_回零参数设置_9_统一设置_方向负_有效侧正_是_启动_10_1000_200_3]-->")));
+    EXPECT_EQ(axis->minimum(), 7);
+}
+
 // Lines the program check and the encoder take, read into a fresh page and
 // written back without touching a field, say what they said.
 TEST_F(AxisPagesTest, ValidLinesAreWrittenBackAsTheySay)
