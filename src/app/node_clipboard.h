@@ -10,7 +10,7 @@ class Edge;
 class Node;
 class Scene;
 
-// The node clipboard's document: the copied nodes and the edges that run
+// The node clipboard's document (NodeClipboardDocument): the copied nodes and the edges that run
 // between them, as the graph model writes them without their "id"s, in
 // one compact JSON text. Pasting builds new nodes and edges from it with
 // fresh node, socket and edge ids.
