@@ -213,11 +213,26 @@ int TypedVariableManager::removeEntriesWhere(bool (*select)(const VariableEntry&
 {
     int removed = 0;
     for (TypedVariableTable* table : std::as_const(tables)) {
-        // Highest position first, so that no removal shifts an entry that
-        // is still to be removed.
-        for (int position = static_cast<int>(table->variables.size()) - 1; position >= 0; --position) {
-            if (select(table->variables.at(position), arg) && table->removeVariable(position))
+        QList<int> positions;
+        for (int position = 0; position < table->variables.size(); ++position) {
+            if (select(table->variables.at(position), arg))
+                positions.append(position);
+        }
+        // The highest variable index goes first (of two alike, the later
+        // entry). Each entry is removed at the place it has by then: every
+        // earlier removal below it has moved it down by one.
+        std::stable_sort(positions.begin(), positions.end(), [table](int a, int b) {
+            const int indexA = table->variables.at(a).index;
+            const int indexB = table->variables.at(b).index;
+            return indexA != indexB ? indexA > indexB : a > b;
+        });
+        QList<int> gone;
+        for (int position : std::as_const(positions)) {
+            const auto below = std::count_if(gone.cbegin(), gone.cend(), [position](int p) { return p < position; });
+            if (table->removeVariable(position - int(below))) {
+                gone.append(position);
                 ++removed;
+            }
         }
     }
     return removed;

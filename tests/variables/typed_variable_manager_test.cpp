@@ -200,9 +200,12 @@ TEST_F(StoreRemovalTest, ClearNodeVariablesRemovesExactlyThatNodesLocals)
     QSignalSpy removed(g, &TypedVariableTable::variableRemoved);
     EXPECT_EQ(store()->clearNodeVariables("3"), 4);
     EXPECT_EQ(namesOf(store()->getAllVariables()), (QStringList{"g-5", "l4-a", "g-1", "l4-b"}));
-    ASSERT_EQ(removed.count(), 3);
-    EXPECT_EQ(removed.at(0).at(0).toInt(), 5);   // highest position first
-    EXPECT_EQ(removed.at(2).at(0).toInt(), 0);
+    // Highest variable index first (9, 5, 1), each at the place it has when
+    // it goes: l3-b stood at 3 until l3-a before it went.
+    QList<int> positions;
+    for (const QList<QVariant>& call : std::as_const(removed))
+        positions.append(call.at(0).toInt());
+    EXPECT_EQ(positions, (QList<int>{5, 0, 2}));
 
     EXPECT_EQ(store()->clearNodeVariables(""), 2);
     EXPECT_EQ(namesOf(store()->getAllVariables()), (QStringList{"g-5", "g-1"}));
