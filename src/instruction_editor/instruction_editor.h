@@ -179,6 +179,8 @@ signals:
 public slots:
     // Shows the page of a selector position or of a type the editor offers.
     void onInstructionTypeChanged(int indexOrType);
+    // The interpolation page shows the fields of the mode at `index`.
+    void onInterpolationModeChanged(int index);
     void onGenerateInstruction();
     void onInsertInstruction();
     void onUpdateInstruction();
@@ -227,6 +229,11 @@ public slots:
     // pickers come with it) and the interpolation page (its coordinate picker).
     void createMotionPanel();
     void createInterpolationPanel();
+    // The logic and operation pages, the encode page and the FPGA page.
+    void createLogicPanel();
+    void createCombLogicPanel();
+    void createEncodePanel();
+    void createFpgaPanel();
     // Option updaters: refill a page's dependent selectors for what it shows.
     void onWaitObjectTypeChanged(int index);
     void updateWaitSignalOptions();

@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 
+#include "instruction_editor/axis_pages.h"
 #include "instruction_editor/data_pages.h"
 #include "instruction_editor/flow_pages.h"
 #include "instruction_editor/record_page.h"
@@ -43,6 +44,16 @@ void InstructionEditor::createControlPanel() { page(Control); }
 void InstructionEditor::createClockPanel() { page(Clock); }
 void InstructionEditor::createMotionPanel() { page(Motion); }
 void InstructionEditor::createInterpolationPanel() { page(Interpolation); }
+void InstructionEditor::createLogicPanel() { page(Logic); }
+void InstructionEditor::createCombLogicPanel() { page(CombLogic); }
+void InstructionEditor::createEncodePanel() { page(Encode); }
+void InstructionEditor::createFpgaPanel() { page(Fpga); }
+
+void InstructionEditor::onInterpolationModeChanged(int index)
+{
+    if (auto* interpolation = pageOf<InterpolationPage>(*this, Interpolation))
+        interpolation->onModeChanged(index);
+}
 
 void InstructionEditor::createFrameLoopPanel()
 {
