@@ -109,13 +109,16 @@ QList<AxisParameterFrame> frames(uint8_t slave, const QList<MotorActuatorRecord>
         }
         if (seenAxes.contains(record.axis))
             continue;
+        // The first record of an axis number claims it, also one whose
+        // parameters have no registers: later records of that axis are
+        // second records and send nothing.
+        seenAxes.insert(record.axis);
         const int start = blockStart(record.signalCode, record.axis);
         if (start < 0) {
             spdlog::warn("[AxisParameterDownload] EtherCAT执行器 {} 的轴号 {} 没有参数寄存器，不发送轴参数",
                          record.number, record.axis);
             continue;
         }
-        seenAxes.insert(record.axis);
         qDebug() << kind->foundAtText << record.offset;
         kept << Kept{&record, kind, start};
     }

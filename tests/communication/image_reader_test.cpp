@@ -127,4 +127,16 @@ TEST(AxisParameterFrames, RegistersFollowKindAndAxis)
     EXPECT_EQ(frames[45].stepName, QStringLiteral("发送EtherCAT轴5回零超时时间数据"));
 }
 
+TEST(AxisParameterFrames, TheFirstRecordOfAnAxisClaimsItEvenWithoutRegisters)
+{
+    // An EtherCAT axis 2 has no register block; the stepper after it is a
+    // second record of axis 2, and only the stepper on axis 1 is sent.
+    const QByteArray actuators = ethercatRecord(1, 2, {}, 0) + stepperRecord(2, 2, {1000}) + stepperRecord(3, 1, {7});
+    ProgramImageLayout layout;
+    ASSERT_TRUE(ProgramImageReader::read(buildImage(partsWithActuators(actuators)), &layout, nullptr));
+    const QList<AxisParameterFrame> frames = AxisParameterDownload::frames(1, layout.motorRecords);
+    ASSERT_EQ(frames.size(), 8);
+    EXPECT_EQ(frames.first().frame, hex("011017D400020400070000"));   // axis 1 speed 7 at 6100
+}
+
 } // namespace
