@@ -12,7 +12,8 @@ void installNodeVariableManagerOpener()
         const auto prepare = [&request](TypedVariableDialog& manager) {
             manager.setUserDialogs(request.dialogs);
             manager.setCurrentNode(request.nodeId);
-            manager.setWindowTitle(request.title);
+            if (!request.title.isEmpty())
+                manager.setWindowTitle(request.title);
         };
         if (request.modal) {
             TypedVariableDialog manager(TypedVariableDialog::NodeMode, request.parent);

@@ -1842,13 +1842,17 @@ void InstructionEditor::onManageCombLogicVariables()
 
 void InstructionEditor::onManageVariables()
 {
+    // The manager keeps the title it gives the node itself.
     QPointer<InstructionEditor> self(this);
-    manageNodeVariables(*pageContext, true, [self](int) {
-        if (!self)
-            return;
-        self->fieldsEdited = true;
-        self->refreshTimer->start();
-    });
+    manageNodeVariables(
+        *pageContext, true,
+        [self](int) {
+            if (!self)
+                return;
+            self->fieldsEdited = true;
+            self->refreshTimer->start();
+        },
+        true);
 }
 
 void InstructionEditor::onSelectCombLogicCompareBasicVariable()

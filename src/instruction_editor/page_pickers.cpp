@@ -123,7 +123,7 @@ void setNodeVariableManagerOpener(NodeVariableManagerOpener opener)
     managerOpener() = std::move(opener);
 }
 
-void manageNodeVariables(PageContext& context, bool modal, std::function<void(int result)> finished)
+void manageNodeVariables(PageContext& context, bool modal, std::function<void(int result)> finished, bool ownTitle)
 {
     const auto node = attachedNode(context, QStringLiteral("未关联节点，无法管理变量"));
     if (!node)
@@ -136,7 +136,8 @@ void manageNodeVariables(PageContext& context, bool modal, std::function<void(in
     request.parent = context.dialogParent();
     request.dialogs = context.sharedDialogs();
     request.nodeId = node->first;
-    request.title = QStringLiteral("节点变量管理 - %1").arg(node->second);
+    if (!ownTitle)
+        request.title = QStringLiteral("节点变量管理 - %1").arg(node->second);
     request.modal = modal;
     request.finished = std::move(finished);
     managerOpener()(request);

@@ -59,14 +59,16 @@ struct NodeVariableManagerRequest {
     QWidget* parent = nullptr;
     std::shared_ptr<UserDialogs> dialogs;
     QString nodeId;
-    QString title;
+    QString title;  // empty: the title the manager gives itself for the node
     bool modal = true;
     std::function<void(int result)> finished;
 };
 using NodeVariableManagerOpener = std::function<void(const NodeVariableManagerRequest&)>;
 void setNodeVariableManagerOpener(NodeVariableManagerOpener opener);
 
-// Opens the manager on the page's node, titled "节点变量管理 - <title>";
+// Opens the manager on the page's node, titled "节点变量管理 - <title>"
+// unless `ownTitle` leaves it the title the manager gives the node;
 // `finished` gets its result. Nothing opens, and `finished` is not called,
 // when a warning refused the opening or no manager is installed.
-void manageNodeVariables(PageContext& context, bool modal, std::function<void(int result)> finished);
+void manageNodeVariables(PageContext& context, bool modal, std::function<void(int result)> finished,
+                         bool ownTitle = false);

@@ -412,6 +412,22 @@ TEST_F(RegisterPickersTest, FieldManagersRefreshOnlyWhenAccepted)
     }
 }
 
+// The editor's own manager slot leaves the manager the title it gives the
+// node; the page managers name the node by its title.
+TEST_F(RegisterPickersTest, TheEditorsManagerKeepsTheManagersOwnTitle)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor(false);
+    QStringList opened;
+    setNodeVariableManagerOpener([&](const NodeVariableManagerRequest& request) {
+        opened << request.nodeId + "|" + request.title + (request.modal ? "|modal" : "");
+        request.finished(QDialog::Rejected);
+    });
+    QMetaObject::invokeMethod(editor.get(), "onManageVariables");
+    QMetaObject::invokeMethod(editor.get(), "onManageLogicVariables");
+    setNodeVariableManagerOpener({});
+    EXPECT_EQ(opened, (QStringList{S("4||modal"), S("4|节点变量管理 - 上料机|modal")}));
+}
+
 TEST_F(RegisterPickersTest, ManagedVariablesShowTheirNewAlias)
 {
     struct Case {
