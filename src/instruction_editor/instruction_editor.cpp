@@ -1626,10 +1626,11 @@ void InstructionEditor::updateStateDescription()
     auto* wait = qobject_cast<WaitPage*>(page(Wait));
     if (!wait || !wait->stateCombo)
         return;
-    // No signal text carries a description of its own, so every one reads as the default.
+    const QString signal = wait->signalCombo ? wait->signalCombo->currentText() : QString();
+    const QString description = stateDescriptions.value(signal, QStringLiteral("状态描述"));
     wait->stateCombo->clear();
-    wait->stateCombo->addItem(QStringLiteral("状态描述"));
-    wait->stateCombo->setCurrentText(QStringLiteral("状态描述"));
+    wait->stateCombo->addItem(description);
+    wait->stateCombo->setCurrentText(description);
 }
 
 // ---- end of the insertion commands ------------------------------------------

@@ -125,7 +125,8 @@ public:
 
     // The wait page's signal state box for its signal text: the names of the
     // node's states described by that text (square brackets left out), or
-    // "无对应状态名"; and the single entry "状态描述".
+    // "无对应状态名"; and the single entry the signal text's description
+    // gives, or "状态描述".
     void updateStateNameOptions();
     void updateStateDescription();
 
@@ -421,6 +422,9 @@ private:
     // The register fields of the pages whose check is running.
     QSet<QLineEdit*> registerCheckInProgress;
     EthercatRegisters ethercatRegisters;
+    // Descriptions of the wait page's signal texts; it starts empty and
+    // nothing fills it yet.
+    QHash<QString, QString> stateDescriptions;
     friend class EditorPageContext;
     std::function<int()> motionAxisCountProvider;
     std::function<void(const QString&, const QString&)> warningPresenter;
