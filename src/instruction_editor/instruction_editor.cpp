@@ -1714,7 +1714,12 @@ void InstructionEditor::onSelectVarButtonClicked()
 
 void InstructionEditor::onSelectEncodeVarButtonClicked()
 {
-    pressPickerButton<EncodePage>(Encode, [](EncodePage& p) { return p.axisRatioButton; });
+    // As a slot of the encoder ratio's button it fills that field; any other
+    // call fills the axis ratio.
+    QObject* from = sender();
+    pressPickerButton<EncodePage>(Encode, [from](EncodePage& p) {
+        return from && from == p.encoderRatioButton ? p.encoderRatioButton : p.axisRatioButton;
+    });
 }
 
 void InstructionEditor::onSelectLogicAssignVariable()

@@ -256,6 +256,25 @@ TEST_F(OperandPickerTest, EncodeRatiosListTheNodesOwnFirst)
     EXPECT_EQ(storeText(), before);
 }
 
+// The editor's encode slot fills the field of the button that sent it; any
+// other call fills the axis ratio.
+TEST_F(OperandPickerTest, EncodeSlotFillsTheFieldOfItsSender)
+{
+    auto editor = makeEditor(false, Encode);
+    auto* page = qobject_cast<EncodePage*>(editor->page(Encode));
+    // Not a signal a click sends, so the slot runs once.
+    QObject::connect(page->encoderRatioButton, SIGNAL(toggled(bool)), editor.get(), SLOT(onSelectEncodeVarButtonClicked()));
+    dialogs->dialogAnswers.push_back(chooseRow(S("[V]1 - V1")));
+    emit page->encoderRatioButton->toggled(true);
+    EXPECT_EQ(page->encoderRatioEdit->text(), S("V1"));
+    EXPECT_EQ(page->axisRatioEdit->text(), QString());
+
+    dialogs->dialogAnswers.push_back(chooseRow(S("[G]5 - 速度")));
+    QMetaObject::invokeMethod(editor.get(), "onSelectEncodeVarButtonClicked");
+    EXPECT_EQ(page->axisRatioEdit->text(), S("G5"));
+    EXPECT_EQ(page->encoderRatioEdit->text(), S("V1"));
+}
+
 // Every operand picker with the constants of one table, typed on its
 // constant tab: the logic and operation pickers write each as typed
 // (trimmed), with no check of their own; the encode picker writes a text of
