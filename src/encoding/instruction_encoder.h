@@ -20,6 +20,9 @@
 #include <utility>
 
 class ParsedLine;
+class TypedVariableTable;
+struct FpgaWParam;
+struct FpgaWrite;
 
 namespace encoding::family {
 struct Head;
@@ -132,6 +135,14 @@ public:
     // or to a user variable is refused.
     void setCommitFpgaVariables(bool commit) { m_commitFpgaVariables = commit; }
     bool commitsFpgaVariables() const { return m_commitFpgaVariables; }
+    // Whether `count` W registers from `start` lie in W0..W239; logs why not.
+    static bool fpgaWRangeOk(int start, int count, const QString& mode, const char* label);
+    // Writes one block's values to the global W registers from `start` on:
+    // every value and register is checked first, and the block is written
+    // whole or not at all (false, logged, the reason in m_lastError). A line
+    // checks all its blocks at once and writes them together instead, so
+    // that a line is written whole or not at all.
+    bool writeFpgaWParams(int start, const QList<FpgaWParam>& params, const QString& blockName);
 
     // --- names and numbers ------------------------------------------------
     int getObjectId(const QString& objectName) const;
@@ -234,6 +245,11 @@ private:
     QString encodeSlowPressLine(const ParsedLine& line);
     QString encodeInterpolationLine(const ParsedLine& line);
     QString encodeFpgaLine(const ParsedLine& line);
+    // Makes the global W registers of these indexes that do not exist yet;
+    // on a failure removes the ones it made (false, logged, m_lastError).
+    bool createFpgaWRegisters(TypedVariableTable* table, const QList<int>& indexes);
+    // Sets value, default value and description of registers that exist.
+    static void storeFpgaWrites(TypedVariableTable* table, const QList<FpgaWrite>& writes);
     QString encodeConditionLine(const ParsedLine& line);
     QString encodeIfLine(const ParsedLine& line);
     QString encodeWaitLine(const ParsedLine& line);

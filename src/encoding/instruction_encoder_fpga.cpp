@@ -48,14 +48,16 @@ QString InstructionEncoder::encodeFpgaLine(const ParsedLine& line)
     const FpgaMode* mode = fpga.mode(modeWord);
     if (!mode)
         return fail(QStringLiteral("未知模式「%1」，指令未编码").arg(modeWord));
-    QStringList params = line.fieldText(QStringLiteral("parameters")).split(QLatin1Char('_'));
-    if (params.size() < mode->parameters.size())
-        return fail(QStringLiteral("参数个数不足(需要%1，实际%2)，指令未编码").arg(mode->parameters.size()).arg(params.size()));
+    const QStringList written = line.fieldText(QStringLiteral("parameters")).split(QLatin1Char('_'));
+    if (written.size() < mode->parameters.size())
+        return fail(QStringLiteral("参数个数不足(需要%1，实际%2)，指令未编码").arg(mode->parameters.size()).arg(written.size()));
+    QStringList params = written;
     for (QString& p : params)
         p = p.trimmed();
 
-    const auto axis = readDecimalInt(params[0]);
-    if (!axis)
+    // The axis goes into the code as written; one that is no number would
+    // have the record refused after its W registers were written.
+    if (!readDecimalInt(params[0]))
         return fail(QStringLiteral("轴号「%1」不是整数，指令未编码").arg(params[0]));
     int modeCode = 0;
     if (mode->motorMode) {
@@ -72,10 +74,23 @@ QString InstructionEncoder::encodeFpgaLine(const ParsedLine& line)
         options |= (params[parameter] == word ? 1 : 0) << bit++;
 
     QStringList fields{number(head->thread), number(head->frame), number(fpga.recordType()), number(mode->code),
-                       number(*axis), number(modeCode), number(options)};
+                       params[0], number(modeCode), number(options)};
 
     // Check every block before anything is written: start ids, ranges,
     // values, and who owns each W register.
+    QList<int> starts;
+    for (const FpgaBlock& block : mode->blocks) {
+        const auto start = fpgaStartId(block, written, &error);
+        if (!start)
+            return fail(error, false);
+        starts << *start;
+    }
+    for (int b = 0; b < mode->blocks.size(); ++b) {
+        const FpgaBlock& block = mode->blocks.at(b);
+        const int count = int(block.values.size());
+        if (!fpgaWRangeOk(starts.at(b), count, mode->word, block.rangeLabel.toUtf8().constData()))
+            return refuse(fpgaRangeRefusal(starts.at(b), count, mode->word, block.rangeLabel));
+    }
     const auto plan = fpgaWrites(*mode, params, &error);
     if (!plan)
         return fail(error, false);
@@ -116,39 +131,98 @@ QString InstructionEncoder::encodeFpgaLine(const ParsedLine& line)
     }
 
     if (m_commitFpgaVariables) {
-        // Create what is missing first, so that a failed creation leaves the
-        // store as it was; then write the values.
-        QList<int> created;
-        for (const FpgaWrite& w : *plan) {
-            if (table->getVariableByIndex(w.index))
-                continue;
-            if (table->addVariable(QStringLiteral("W%1").arg(w.index), QString(), true, QString(), w.index) < 0
-                || !table->getVariableByIndex(w.index)) {
-                for (int index : created)
-                    table->removeVariableByName(QStringLiteral("W%1").arg(index));
-                return fail(QStringLiteral("创建 W%1 失败，该指令不编码").arg(w.index), false);
-            }
-            created << w.index;
-        }
-        // Through the table, so that a value the project did not hold yet
-        // marks it modified; a write of what it holds changes nothing.
-        for (const FpgaWrite& w : *plan) {
-            const int position = table->positionOfIndex(w.index);
-            VariableEntry written = *table->getVariable(position);
-            written.value = QVariant::fromValue(w.value);
-            written.defaultValue = written.value;
-            written.description = w.description;
-            table->updateEntry(position, written);
-        }
+        // Every register of the line is made first, so that a failed
+        // creation leaves the store as it was; then the values are written.
+        QList<int> indexes;
+        for (const FpgaWrite& w : *plan)
+            indexes << w.index;
+        if (!createFpgaWRegisters(table, indexes))
+            return refuse(m_lastError);
+        storeFpgaWrites(table, *plan);
     }
     for (auto it = lineClaims.cbegin(); it != lineClaims.cend(); ++it)
         m_fpgaClaims.insert(it.key(), it.value());
 
     // Each block's start id after its flag.
-    int w = 0;
-    for (const FpgaBlock& block : mode->blocks) {
-        fields << QStringLiteral("1") << number((*plan)[w].index);
-        w += int(block.values.size());
-    }
+    for (int start : starts)
+        fields << QStringLiteral("1") << number(start);
     return fields.join(QLatin1Char(','));
+}
+
+bool InstructionEncoder::fpgaWRangeOk(int start, int count, const QString& mode, const char* label)
+{
+    const QString refusal = fpgaRangeRefusal(start, count, mode, QString::fromUtf8(label));
+    if (refusal.isEmpty())
+        return true;
+    spdlog::warn("[FPGA] {}", utf8(refusal));
+    return false;
+}
+
+bool InstructionEncoder::createFpgaWRegisters(TypedVariableTable* table, const QList<int>& indexes)
+{
+    QList<int> created;
+    for (int index : indexes) {
+        if (table->getVariableByIndex(index))
+            continue;
+        if (table->addVariable(QStringLiteral("W%1").arg(index), QString(), true, QString(), index) < 0
+            || !table->getVariableByIndex(index)) {
+            for (int made : created)
+                table->removeVariableByName(QStringLiteral("W%1").arg(made));
+            m_lastError = QStringLiteral("创建 W%1 失败，该指令不编码").arg(index);
+            spdlog::warn("[FPGA] {}", utf8(m_lastError));
+            return false;
+        }
+        created << index;
+    }
+    return true;
+}
+
+bool InstructionEncoder::writeFpgaWParams(int start, const QList<FpgaWParam>& params, const QString& blockName)
+{
+    auto fail = [&](const QString& reason) {
+        m_lastError = reason;
+        spdlog::warn("[FPGA] {}", utf8(reason));
+        return false;
+    };
+    TypedVariableManager* store = TypedVariableManager::getInstance();
+    TypedVariableTable* table = store ? store->getTable(QStringLiteral("W")) : nullptr;
+    if (!table)
+        return fail(QStringLiteral("W 变量表不可用，模式=%1").arg(blockName));
+    // The whole block is checked before any register is made or written.
+    QList<FpgaWrite> writes;
+    QString error;
+    for (const FpgaWParam& param : params) {
+        const auto write = fpgaWrite(start, param, blockName, &error);
+        if (!write)
+            return fail(error);
+        for (const VariableEntry& entry : table->variables) {
+            if (entry.index != write->index)
+                continue;
+            const VariableLookup::Holder holder{entry.isGlobal, entry.nodeId, entry.name, entry.alias, entry.description};
+            if (const QString refusal = fpgaRegisterRefusal(*write, holder); !refusal.isEmpty())
+                return fail(refusal);
+        }
+        writes << *write;
+    }
+    QList<int> indexes;
+    for (const FpgaWrite& w : writes)
+        indexes << w.index;
+    if (!createFpgaWRegisters(table, indexes))
+        return false;
+    storeFpgaWrites(table, writes);
+    return true;
+}
+
+void InstructionEncoder::storeFpgaWrites(TypedVariableTable* table, const QList<FpgaWrite>& writes)
+{
+    // Through the table, so that a value the project did not hold yet
+    // marks it modified; a write of what it holds changes nothing.
+    for (const FpgaWrite& w : writes) {
+        const int position = table->positionOfIndex(w.index);
+        VariableEntry entry = *table->getVariable(position);
+        entry.value = QVariant::fromValue(w.value);
+        entry.defaultValue = entry.value;
+        entry.description = w.description;
+        table->updateEntry(position, entry);
+    }
 }

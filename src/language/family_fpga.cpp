@@ -163,47 +163,84 @@ void applyFpgaModeDefaults(InstructionRecord& r)
     }
 }
 
+QList<FpgaWParam> FpgaBlock::wParams(const QStringList& parameters) const
+{
+    QList<FpgaWParam> out;
+    int offset = 0;
+    for (const auto& [parameter, label] : values)
+        out.append({offset++, parameters.value(parameter).trimmed(), label});
+    return out;
+}
+
+namespace {
+
+bool readInt(const QString& text, int* out)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok, 10);
+    if (ok)
+        *out = v;
+    return ok;
+}
+
+}  // namespace
+
+std::optional<int> fpgaStartId(const FpgaBlock& block, const QStringList& parameters, QString* error)
+{
+    const QString written = parameters.value(block.startParameter);
+    int start = 0;
+    if (!readInt(written.trimmed(), &start) || start < 0) {
+        *error = fillTemplate(QStringLiteral("%1 寄存器ID「%2」非法，指令未编码"), {block.idLabel, written});
+        return std::nullopt;
+    }
+    return start;
+}
+
+QString fpgaRangeRefusal(int start, int count, const QString& mode, const QString& label)
+{
+    if (start >= 0 && qint64(start) + count <= FpgaFamily::kWRegisterCount)
+        return QString();
+    return fillTemplate(QStringLiteral("%1 起始ID=%2 需%3个W，超出 0~%4，该指令不编码（模式=%5）"),
+                        {label, QString::number(start), QString::number(count),
+                         QString::number(FpgaFamily::kWRegisterCount - 1), mode});
+}
+
+std::optional<FpgaWrite> fpgaWrite(int start, const FpgaWParam& param, const QString& blockName, QString* error)
+{
+    int value = 0;
+    if (!readInt(param.valueText, &value)) {
+        *error = fillTemplate(QStringLiteral("参数「%1」的值「%2」非法，该指令不编码（模式=%3）"),
+                              {param.label, param.valueText, blockName});
+        return std::nullopt;
+    }
+    return FpgaWrite{start + param.offset, quint32(value),
+                     fillTemplate(QStringLiteral("FPGA %1 · %2"), {blockName, param.label})};
+}
+
 std::optional<QList<FpgaWrite>> fpgaWrites(const FpgaMode& mode, const QStringList& params, QString* error)
 {
-    auto readInt = [](const QString& text, int* out) {
-        bool ok = false;
-        const int v = text.toInt(&ok, 10);
-        if (ok)
-            *out = v;
-        return ok;
-    };
     // Every start id, then every block's range, then the values.
     QList<int> starts;
     for (const FpgaBlock& b : mode.blocks) {
-        int start = 0;
-        if (!readInt(params.value(b.startParameter), &start) || start < 0) {
-            *error = fillTemplate(QStringLiteral("%1 寄存器ID「%2」非法，指令未编码"), {b.idLabel, params.value(b.startParameter)});
+        const auto start = fpgaStartId(b, params, error);
+        if (!start)
             return std::nullopt;
-        }
-        starts << start;
+        starts << *start;
     }
     for (int i = 0; i < mode.blocks.size(); ++i) {
         const FpgaBlock& b = mode.blocks.at(i);
-        const int count = int(b.values.size());
-        if (qint64(starts.at(i)) + count > FpgaFamily::kWRegisterCount) {
-            *error = fillTemplate(QStringLiteral("%1 起始ID=%2 需%3个W，超出 0~%4，该指令不编码（模式=%5）"),
-                                  {b.rangeLabel, QString::number(starts.at(i)), QString::number(count),
-                                   QString::number(FpgaFamily::kWRegisterCount - 1), mode.word});
+        *error = fpgaRangeRefusal(starts.at(i), int(b.values.size()), mode.word, b.rangeLabel);
+        if (!error->isEmpty())
             return std::nullopt;
-        }
     }
     QList<FpgaWrite> writes;
     for (int i = 0; i < mode.blocks.size(); ++i) {
         const FpgaBlock& b = mode.blocks.at(i);
-        int offset = 0;
-        for (const auto& [parameter, label] : b.values) {
-            int value = 0;
-            if (!readInt(params.value(parameter), &value)) {
-                *error = fillTemplate(QStringLiteral("参数「%1」的值「%2」非法，该指令不编码（模式=%3）"),
-                                      {label, params.value(parameter), b.name});
+        for (const FpgaWParam& param : b.wParams(params)) {
+            const auto write = fpgaWrite(starts.at(i), param, b.name, error);
+            if (!write)
                 return std::nullopt;
-            }
-            writes.append({starts.at(i) + offset++, quint32(value), fillTemplate(QStringLiteral("FPGA %1 · %2"), {b.name, label})});
+            writes.append(*write);
         }
     }
     return writes;

@@ -32,6 +32,14 @@ struct FpgaParameter {
     qint64 initial = 0;
 };
 
+// One W value of a block: its register after the block's start id, the
+// trimmed parameter text that holds the value, and the value's name.
+struct FpgaWParam {
+    int offset = 0;
+    QString valueText;
+    QString label;
+};
+
 // The W registers one parameter block of a line fills: from the start id a
 // parameter names on, one W register per value.
 struct FpgaBlock {
@@ -40,6 +48,9 @@ struct FpgaBlock {
     QString name;         // the block's name in the variables' description
     int startParameter;   // 0-based
     QList<std::pair<int, QString>> values;   // 0-based parameter, label
+
+    // The block's values as a line of these parameters gives them.
+    QList<FpgaWParam> wParams(const QStringList& parameters) const;
 };
 
 // One FPGA function: its word and record code, its parameters, the option
@@ -89,6 +100,16 @@ struct FpgaWrite {
     quint32 value;
     QString description;   // "FPGA <block> · <value>"
 };
+// The start id of a block from a line's parameters as written (trimmed
+// before it is read, named as written when refused); empty with *error set
+// when it is no whole number of at least 0.
+std::optional<int> fpgaStartId(const FpgaBlock& block, const QStringList& parameters, QString* error);
+// Why `count` W registers from `start` do not fit W0..W239 (`label` names
+// the block, `mode` the line's mode word); empty when they fit.
+QString fpgaRangeRefusal(int start, int count, const QString& mode, const QString& label);
+// The register and value one W value of a block writes; empty with *error
+// set when its text is no 32-bit whole number.
+std::optional<FpgaWrite> fpgaWrite(int start, const FpgaWParam& param, const QString& blockName, QString* error);
 // The W registers a line of this mode writes, from its trimmed parameters
 // (at least the mode's count): every start id and value checked, as the
 // encoder refuses them; empty with *error set on the first refusal.

@@ -1,6 +1,7 @@
 // FPGA parameter lines: their numeric code, and the W registers they claim,
 // checked as a whole and written only when the encoder commits variables.
 #include "node_fixture.h"
+#include "language/family_fpga.h"
 #include "variables/typed_variable_manager.h"
 #include "variables/typed_variable_table.h"
 #include "variables/variable_entry.h"
@@ -42,6 +43,9 @@ TEST_F(FpgaLines, NumericCodeOfEveryMode)
          "00 01 01 1A 00 01 01 0D 01 00 0A"},
         {"L1_1[FPGA_回零参数设置_2_参数单个设置_方向正_有效侧负_否_关闭_10_1_2_3_多余]-->", "1,1,26,0,2,0,2,1,10",
          nullptr},
+        // The axis goes into the code as written.
+        {"L1_1[FPGA_回零参数设置_ 02 _统一设置_方向负_有效侧正_是_启动_10_1000_200_3]-->", "1,1,26,0,02,1,13,1,10",
+         "00 01 01 1A 00 02 01 0D 01 00 0A"},
         {"L1_2[FPGA_运动控制参数设置_1_统一自动_相对坐标_是_启动_20_100_50_2]-->", "1,2,26,1,1,3,7,1,20", nullptr},
         {"L1_3[FPGA_直线插补参数设置_1_参数自动设置_是_绝对坐标_启用_30_100_2_40_1_2_3]-->", "1,3,26,2,1,1,5,1,30,1,40",
          nullptr},
@@ -112,6 +116,8 @@ TEST_F(FpgaLines, RefusedBlocksWriteNothing)
          "回零 起始ID=2147483647 需3个W，超出 0~239，该指令不编码（模式=回零参数设置）"},
         {QStringLiteral("L1_1[FPGA_回零参数设置_1_统一设置_方向负_有效侧正_是_启动_1x_1_2_3]-->"),
          "回零 寄存器ID「1x」非法，指令未编码"},
+        {QStringLiteral("L1_1[FPGA_回零参数设置_1_统一设置_方向负_有效侧正_是_启动_ -3 _1_2_3]-->"),
+         "回零 寄存器ID「 -3 」非法，指令未编码"},
         {QStringLiteral("L1_1[FPGA_回零参数设置_1_统一设置_方向负_有效侧正_是_启动_10_1_x_3]-->"),
          "参数「第二速度」的值「x」非法，该指令不编码（模式=回零）"},
         {QStringLiteral("L1_1[FPGA_回零参数设置_1_统一设置_方向负_有效侧正_是_启动_10_1_2]-->"),
@@ -189,4 +195,33 @@ TEST_F(FpgaLines, RegistersOfUsersAndOtherBlocksAreNotTaken)
                            QStringLiteral("L1_9[FPGA_回零参数设置_1_统一设置_方向负_有效侧正_是_启动_150_999_200_3]-->"))
                     .isEmpty());
     EXPECT_EQ(preview.lastError(), QStringLiteral("W150 已由另一条「FPGA 回零 · 第一速度」指令写为 1000，不能再写为 999"));
+}
+
+TEST_F(FpgaLines, OneBlockIsWrittenWholeOrNotAtAll)
+{
+    EXPECT_TRUE(InstructionEncoder::fpgaWRangeOk(237, 3, QStringLiteral("回零参数设置"), "回零"));
+    EXPECT_FALSE(InstructionEncoder::fpgaWRangeOk(238, 3, QStringLiteral("回零参数设置"), "回零"));
+    EXPECT_FALSE(InstructionEncoder::fpgaWRangeOk(-1, 2, QStringLiteral("直线插补参数设置"), "插补参数"));
+
+    ASSERT_GE(store()->addVariable(QStringLiteral("W"), QStringLiteral("W42"), QString(), false, QStringLiteral("5"), 42), 0);
+    InstructionEncoder encoder;
+    const QString block = QStringLiteral("回零");
+    const QList<FpgaWParam> good{{0, QStringLiteral("1000"), QStringLiteral("第一速度")},
+                                 {1, QStringLiteral("-1"), QStringLiteral("第二速度")}};
+    // A bad second value, or a register another variable holds, writes no value.
+    EXPECT_FALSE(encoder.writeFpgaWParams(
+        10, {good.first(), {1, QStringLiteral("x"), QStringLiteral("第二速度")}}, block));
+    EXPECT_EQ(encoder.lastError(), QStringLiteral("参数「第二速度」的值「x」非法，该指令不编码（模式=回零）"));
+    EXPECT_FALSE(encoder.writeFpgaWParams(41, good, block));
+    EXPECT_EQ(encoder.lastError(), QStringLiteral("W42 被节点 5 的局部变量占用，无法写入"));
+    EXPECT_EQ(w(10), nullptr);
+    EXPECT_EQ(w(41), nullptr);
+
+    ASSERT_TRUE(encoder.writeFpgaWParams(10, good, block));
+    EXPECT_EQ(w(10)->value.toUInt(), 1000u);
+    EXPECT_EQ(w(11)->value.toUInt(), 4294967295u);
+    EXPECT_EQ(w(11)->description, QStringLiteral("FPGA 回零 · 第二速度"));
+    // Written again, it holds what it held.
+    EXPECT_TRUE(encoder.writeFpgaWParams(10, good, block));
+    EXPECT_EQ(wTable()->getAllVariables().size(), 3);
 }
