@@ -211,10 +211,11 @@ QString InstructionEncoder::encodeMotionLine(const ParsedLine& line)
         fields << number(direction == QStringLiteral("反向") || direction == QStringLiteral("负向") ? 1 : 0)
                << number(fromRegister ? 1 : 0);
         for (const QString& axisPart : axisParts) {
-            const auto axis = integerValue(axisPart, QStringLiteral("轴号"), &error);
-            if (!axis)
+            // Axes and constants go into the code as written, once they read
+            // as numbers.
+            if (!integerValue(axisPart, QStringLiteral("轴号"), &error))
                 return refuse(error);
-            fields << number(*axis);
+            fields << axisPart.trimmed();
             const auto it = values.constFind(axisPart);
             if (it == values.cend())
                 return refuse(QStringLiteral("轴 %1 没有给出数值").arg(axisPart.trimmed()));
@@ -226,10 +227,9 @@ QString InstructionEncoder::encodeMotionLine(const ParsedLine& line)
                     return refuse(QStringLiteral("轴 %1 的寄存器「%2」不能用在多轴运动中").arg(axisPart.trimmed(), value));
                 fields << number(*type) << number(clampIndex(*index));
             } else {
-                const auto v = integerValue(value, QStringLiteral("轴 %1 的数值").arg(axisPart.trimmed()), &error);
-                if (!v)
+                if (!integerValue(value, QStringLiteral("轴 %1 的数值").arg(axisPart.trimmed()), &error))
                     return refuse(error);
-                fields << number(*v);
+                fields << value;
             }
         }
     } else {
