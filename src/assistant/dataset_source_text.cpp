@@ -87,7 +87,7 @@ QList<NodeSource> nodesOf(const std::shared_ptr<Scene>& scene)
             source.properties = content->getProperties();
             source.objects = content->getObjects();
             source.programCode = content->getProgramCode();
-            source.annotations = content->getAnnotations();
+            source.annotations = content->getProgramAnnotations();
         }
         result.append(source);
     }

@@ -62,7 +62,7 @@ QList<AnnotatedNode> annotatedNodesOf(const std::shared_ptr<Scene>& scene)
         if (const QDMNodeContentWidget* content = QDMNodeContentWidget::of(*node)) {
             entry.hasContent = true;
             entry.programCode = content->getProgramCode();
-            entry.annotations = content->getAnnotations();
+            entry.annotations = content->getProgramAnnotations();
         }
         nodes.append(entry);
     }

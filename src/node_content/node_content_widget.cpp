@@ -3,6 +3,7 @@
 
 #include "dialogs/long_text_field.h"
 #include "graph/node_edge.h"
+#include "graph/node_editor_title_bar.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "graph/node_socket.h"
@@ -19,8 +20,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalBlocker>
@@ -65,18 +69,60 @@ QDMNodeContentWidget::EditDialogOpener& editDialogOpener()
     return opener;
 }
 
-// The node-type combo of the panel. Its popup has to work inside the
-// canvas's graphics proxy; the program editor's layer refines that.
+// The node-type combo of the panel. Inside the canvas's graphics proxy a
+// combo's own list popup does not work; its list is a menu instead, which
+// the proxy shows on the canvas like any popup of an embedded widget.
 class GraphicsProxyComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
 
-    // The popup's list is made by QComboBox::view() on first call; it only
-    // needs its focus policy once it is about to appear.
-    void showPopup() override
+    void showPopup() override { showMenu(); }
+
+    void showMenu()
     {
-        view()->setFocusPolicy(Qt::StrongFocus);
-        QComboBox::showPopup();
+        QMenu menu(this);
+        menu.setStyleSheet(QStringLiteral(
+            "QMenu {  color: white;  background-color: #2b2b2b;  border: 1px solid #5a5a5a;  padding: 2px;}"
+            "QMenu::item {  padding: 4px 20px 4px 20px;  border-radius: 2px;}"
+            "QMenu::item:selected {  background-color: #4a6fa5;  color: white;}"));
+        for (int i = 0; i < count(); ++i) {
+            QAction* action = menu.addAction(itemText(i));
+            action->setData(i);
+            if (i == currentIndex()) {
+                action->setCheckable(true);
+                action->setChecked(true);
+            }
+        }
+        const QAction* chosen = menu.exec(mapToGlobal(QPoint(0, height())));
+        if (!chosen)
+            return;
+        const int index = chosen->data().toInt();
+        if (index != currentIndex())
+            setCurrentIndex(index);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton) {
+            QComboBox::mousePressEvent(event);
+            return;
+        }
+        event->accept();
+        showMenu();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        const bool opens = key == Qt::Key_Space || key == Qt::Key_F4 || key == Qt::Key_Return
+                        || key == Qt::Key_Enter || (key == Qt::Key_Down && event->modifiers().testFlag(Qt::AltModifier));
+        if (!opens) {
+            QComboBox::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        showMenu();
     }
 };
 
@@ -675,6 +721,9 @@ void QDMNodeContentWidget::syncDialogTitle(const QString& text)
     else
         windowTitle = QStringLiteral("流程图节点内容编辑器【独立窗口】");
     m_editDialog->setWindowTitle(windowTitle);
+    // The dialog is frameless: its own title bar shows the title.
+    if (auto* bar = m_editDialog->findChild<NodeEditorTitleBar*>(QString(), Qt::FindDirectChildrenOnly))
+        bar->setTitle(windowTitle);
 }
 
 void QDMNodeContentWidget::updateSocketCountDisplay()
@@ -1035,7 +1084,12 @@ void QDMNodeContentWidget::addObject(const QString& name, const QString& type, c
     m_model.addObject(name, type, description);
     spdlog::info("内部数据结构已更新，当前对象数量: {}", m_model.getObjects().size());
     m_objectRows.append({{name, type, description}, {}, {}});
-    spdlog::info("UI对象树已更新，当前项目数量: {}", m_objectRows.count());
+    // Until its tab is first shown the table has no widget: the row waits
+    // with the others and is shown with them then.
+    if (m_objectsTree)
+        spdlog::info("UI对象树已更新，当前项目数量: {}", m_objectRows.count());
+    else
+        spdlog::warn("m_objectsTree为空，无法更新UI");
 }
 
 void QDMNodeContentWidget::removeObject(const QString& name)

@@ -141,7 +141,8 @@ public:
     void setErrorLines(const QList<int>& lines);
     void clearErrorLines();
 
-    QList<ProgramAnnotation> getAnnotations() const { return m_model.annotations(); }
+    // Kept in order of their first line (then the longer range first).
+    const QList<ProgramAnnotation>& getProgramAnnotations() const { return m_model.annotations(); }
     QHash<QString, QString>& encodingCache() { return m_model.encodingCache(); }
     QHash<QString, QByteArray>& recordCache() { return m_model.recordCache(); }
 

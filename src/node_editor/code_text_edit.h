@@ -51,10 +51,6 @@ protected:
 private:
     friend class LineNumberArea;
 
-// Whether a paste from the context menu first starts a new line: at the end
-// of a non-blank line, without a selection, for clipboard text that holds a
-// line break or an instruction's "[".
-bool pasteStartsNewLine(bool hasSelection, bool atLineEnd, const QString& lineText, const QString& clipboardText);
     QList<ProgramAnnotation> annotations() const;
     void paintGutter(QPaintEvent* event);
     int lineHeight(const QTextBlock& block) const;

@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -341,6 +342,14 @@ void NodeEditDialog::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
 }
 
 UserDialogs& NodeEditDialog::ask() const { return m_dialogs.get(); }
+
+int NodeEditDialog::askThemed(QMessageBox::Icon icon, const QString& title, const QString& text,
+                              QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, title, text, buttons, this);
+    applyCurrentTheme(&box);
+    return ask().exec(box);
+}
 
 std::shared_ptr<Node> NodeEditDialog::node() const
 {
@@ -835,6 +844,9 @@ void NodeEditDialog::connectSignals()
         const Pane& pane = paneFactories()[index];
         if (pane.shown)
             pane.shown(m_panes[index], m_content);
+        // The assistant's hook has just handed it the node.
+        if (index == AssistantPane && pane.make && pane.shown && node())
+            spdlog::info("切换到AI助手Tab页");
     });
     connect(m_okButton, &QPushButton::clicked, this, &NodeEditDialog::onEditDialogAccepted);
     connect(m_cancelButton, &QPushButton::clicked, this, &NodeEditDialog::onEditDialogRejected);
@@ -921,6 +933,10 @@ void NodeEditDialog::updateDialogContent()
     fillObjectTable();
     refreshAnnotationDisplays();
     notifyPanes(&Pane::refilled);
+    // The signal and object lists of the editors' pages follow the node's
+    // states and connections as just filled in.
+    m_content->getSequentialEditor()->refreshIoAliases();
+    m_content->getCombinationalEditor()->refreshIoAliases();
 }
 
 void NodeEditDialog::showSocketCounts(int inputs, int outputs)
@@ -1481,6 +1497,13 @@ void NodeEditDialog::onRedoAction()
     spdlog::info("重做操作完成, 撤销栈大小={}, 重做栈大小={}", m_history.undoSize(), m_history.redoSize());
 }
 
+void NodeEditDialog::clearRedoStack()
+{
+    m_history.clearRedo();
+    updateUndoRedoButtonState();
+    spdlog::debug("重做栈已清空");
+}
+
 void NodeEditDialog::updateUndoRedoButtonState()
 {
     m_undoAction->setEnabled(m_history.canUndo());
@@ -1614,6 +1637,8 @@ void NodeEditDialog::onStateTableChanged()
     const QDMNodeContentWidget::DialogSyncGuard tablesAreTheSource(*m_content);
     for (const QString& name : m_content->getStates().keys())
         m_content->removeState(name);
+    // The table holds every exclusion: its 互斥 cells are read back whole.
+    m_content->model().clearStateMutex();
     const auto rows = stateRowsOf(m_statesTable);
     for (int i = 0; i < m_statesTable->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = m_statesTable->topLevelItem(i);
@@ -1621,8 +1646,10 @@ void NodeEditDialog::onStateTableChanged()
         if (name.isEmpty())
             continue;
         m_content->addState(name, trimmedText(item, 2));
-        // An empty cell leaves the state without exclusions.
-        m_content->setStateMutex(name, staterelations::namesOfCell(trimmedText(item, 3), rows));
+        // An empty cell leaves the state without an entry.
+        const QString relations = trimmedText(item, 3);
+        if (!relations.isEmpty())
+            m_content->setStateMutex(name, staterelations::namesOfCell(relations, rows));
     }
     emit m_content->statesChanged();
 }
@@ -1713,13 +1740,15 @@ void NodeEditDialog::compileCurrentNode()
     const CompileCommand compile = compileLocator() ? compileLocator()() : CompileCommand();
     if (!compile) {
         spdlog::warn("节点编辑器内触发编译，但未找到 MainWindow 实例");
-        ask().warning(this, QStringLiteral("编译"), QStringLiteral("未找到主窗口，无法执行编译"));
+        askThemed(QMessageBox::Warning, QStringLiteral("编译"), QStringLiteral("未找到主窗口，无法执行编译"),
+                  QMessageBox::Ok);
         return;
     }
     const auto n = node();
     if (!n) {
         spdlog::warn("节点编辑器内触发编译，但无法获取当前节点指针");
-        ask().warning(this, QStringLiteral("编译"), QStringLiteral("无法获取当前节点，无法执行编译"));
+        askThemed(QMessageBox::Warning, QStringLiteral("编译"), QStringLiteral("无法获取当前节点，无法执行编译"),
+                  QMessageBox::Ok);
         return;
     }
     spdlog::info("节点编辑器内部触发「仅当前节点」编译: {}", u8(n->getTitle()));
@@ -1728,8 +1757,8 @@ void NodeEditDialog::compileCurrentNode()
 
 void NodeEditDialog::clearProgram()
 {
-    if (ask().question(this, QStringLiteral("确认"), QStringLiteral("确认清空所有指令？"),
-                       QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+    if (askThemed(QMessageBox::Question, QStringLiteral("确认"), QStringLiteral("确认清空所有指令？"),
+                  QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     for (InstructionEditor* editor : {m_content->getSequentialEditor(), m_content->getCombinationalEditor()})
@@ -1738,7 +1767,7 @@ void NodeEditDialog::clearProgram()
     m_programEdit->clear();
     m_content->setProgramCode(QString());
     updateDialogContent();
-    ask().information(this, QStringLiteral("提示"), QStringLiteral("已成功清空所有指令"));
+    askThemed(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("已成功清空所有指令"), QMessageBox::Ok);
 }
 
 void NodeEditDialog::setRightPanelShown(bool shown)

@@ -112,6 +112,8 @@ public:
     EditorState captureCurrentState() const;
     void restoreState(const EditorState& state);
     void saveInitialState();
+    // Empties the redo stack (saveCurrentState does so itself).
+    void clearRedoStack();
     void updateUndoRedoButtonState();
     const EditHistory& history() const { return m_history; }
 
@@ -281,6 +283,10 @@ private:
     void fitWidthToRightPanel(bool shown);
     void setBodyColors(const QColor& background, const QColor& title);
     UserDialogs& ask() const;
+    // A message box over the dialog in the dialog's theme, run modally;
+    // the button pressed.
+    int askThemed(QMessageBox::Icon icon, const QString& title, const QString& text,
+                  QMessageBox::StandardButtons buttons);
 
     // The socket count boxes show these counts, each box offering the
     // editor's range or up to its count where that lies above.

@@ -307,6 +307,14 @@ bool NodeContent::setStateMutex(const QString& state, const QStringList& mutex)
     return true;
 }
 
+void NodeContent::clearStateMutex()
+{
+    if (m_stateMutex.isEmpty())
+        return;
+    m_stateMutex.clear();
+    changed();
+}
+
 namespace {
 
 // Moves a flag to another name; no entry stays under the old one.

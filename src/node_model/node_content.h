@@ -89,6 +89,8 @@ public:
     QMap<QString, QStringList> getStateMutex() const { return m_stateMutex; }
     // Only for an existing state; returns whether the list was stored.
     bool setStateMutex(const QString& state, const QStringList& mutex);
+    // No state has exclusions any more (for a rebuild of all of them).
+    void clearStateMutex();
 
     // Gives a state another name and description where it stands: its place
     // in the order, its trigger flag and its exclusion list go with it, and
@@ -158,7 +160,7 @@ public:
 
     // Annotations, in their stored order (the editor keeps them ordered by
     // first line, then the longer range first).
-    QList<ProgramAnnotation> annotations() const { return m_annotations; }
+    const QList<ProgramAnnotation>& annotations() const { return m_annotations; }
     void setAnnotations(const QList<ProgramAnnotation>& annotations);
     int annotationColorIndex() const { return m_annotationColorIndex; }
     void setAnnotationColorIndex(int index) { m_annotationColorIndex = index; }

@@ -2,6 +2,7 @@
 
 #include "graph/FlowChartScene.h"
 #include "graph/node_edge.h"
+#include "graph/node_editor_title_bar.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
 #include "graph/node_socket.h"
@@ -11,18 +12,24 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include <functional>
 
 namespace {
 
@@ -193,7 +200,8 @@ TEST_F(NodeContentWidgetTest, TitleFollowsIntoVisibleDialog)
 {
     auto node = makeNode(S("节点"), 1, 1, S("STATE_DIAGRAM"));
     QDMNodeContentWidget* c = content(node);
-    QWidget dialog;
+    QDialog dialog;
+    auto* bar = new NodeEditorTitleBar(&dialog);
     QLineEdit dialogTitle;
     QTextEdit dialogDescription;
     QTextEdit dialogProgram;
@@ -208,6 +216,7 @@ TEST_F(NodeContentWidgetTest, TitleFollowsIntoVisibleDialog)
     EXPECT_EQ(dialog.windowTitle(), S("状态图节点内容编辑器【独立窗口】"));
     c->panelTitleEdit()->setText(S(" 泵 "));
     EXPECT_EQ(dialog.windowTitle(), S("泵节点内容编辑器【独立窗口】"));
+    EXPECT_EQ(bar->titleLabel()->text(), S("泵节点内容编辑器【独立窗口】"));
 
     c->setProgramCode(S("L1_1[跳转]-->A1"));
     dialogProgram.setPlainText(S("未应用"));
@@ -231,6 +240,83 @@ TEST_F(NodeContentWidgetTest, NodeTypeComboSetsTheNodeType)
     EXPECT_EQ(c->getNodeType(), S("普通类型"));
     c->setNodeType(S("FLOWCHART"));
     EXPECT_EQ(c->getNodeType(), S("普通类型"));
+}
+
+// The panel's type combo lists its types in a menu (a combo's own list does
+// not work inside the canvas's graphics proxy): each way of opening it shows
+// the three types with the current one checked, and the entry chosen
+// becomes the node's type.
+TEST_F(NodeContentWidgetTest, NodeTypeComboOpensItsMenu)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QComboBox*)> open;
+    };
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [k, m](QComboBox* box) { QTest::keyClick(box, k, m); };
+    };
+    const Case cases[] = {
+        {"space", key(Qt::Key_Space)},
+        {"F4", key(Qt::Key_F4)},
+        {"return", key(Qt::Key_Return)},
+        {"enter", key(Qt::Key_Enter)},
+        {"alt down", key(Qt::Key_Down, Qt::AltModifier)},
+        {"left click", [](QComboBox* box) { QTest::mouseClick(box, Qt::LeftButton); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto node = makeNode(S("N"));
+        QComboBox* box = content(node)->panelNodeTypeCombo();
+        QStringList entries;
+        QString checked;
+        QTimer answer;
+        int tries = 0;
+        QObject::connect(&answer, &QTimer::timeout, [&]() {
+            // On the canvas the menu is embedded in the card like the combo.
+            auto* menu = box->findChild<QMenu*>();
+            if (!menu || !menu->isVisible()) {
+                // No menu after 2 s: whatever opened instead is closed.
+                if (++tries > 200) {
+                    answer.stop();
+                    box->hidePopup();
+                }
+                return;
+            }
+            answer.stop();
+            QAction* pause = nullptr;
+            for (QAction* action : menu->actions()) {
+                entries << action->text();
+                if (action->isChecked())
+                    checked = action->text();
+                if (action->text() == S("暂停类型"))
+                    pause = action;
+            }
+            menu->setActiveAction(pause);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        answer.start(10);
+        c.open(box);
+        answer.stop();
+        EXPECT_EQ(entries, (QStringList{S("普通类型"), S("暂停类型"), S("急停类型")}));
+        EXPECT_EQ(checked, S("普通类型"));
+        EXPECT_EQ(node->nodeType, S("PAUSE"));
+    }
+
+    // Closing the menu without a choice leaves the type.
+    auto node = makeNode(S("M"));
+    QComboBox* box = content(node)->panelNodeTypeCombo();
+    QTimer close;
+    QObject::connect(&close, &QTimer::timeout, [&]() {
+        auto* menu = box->findChild<QMenu*>();
+        if (!menu || !menu->isVisible())
+            return;
+        close.stop();
+        menu->close();
+    });
+    close.start(10);
+    QTest::keyClick(box, Qt::Key_Space);
+    close.stop();
+    EXPECT_EQ(node->nodeType, S("FLOWCHART"));
 }
 
 TEST_F(NodeContentWidgetTest, ConnectedObjectsFromEdges)

@@ -1,7 +1,7 @@
 // The lists of the node's combos as the user opens them: the instruction type
 // list of the edit dialog drops down at its combo as a window of its own above
 // the dialog (not inside the node's card on the canvas behind it), the card's
-// own combo drops its list at the combo on the canvas, Escape in an open list
+// own combo drops its list (a menu) at the combo on the canvas, Escape in an open list
 // closes only that list, and every list of the dialog, grabbed as drawn, has
 // each row's text standing out from the row's background in each theme of the
 // dialog's theme box.
@@ -19,12 +19,14 @@
 #include <QComboBox>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -211,13 +213,31 @@ TEST_F(CardListTest, DropsAtItsComboOnTheCanvas)
     ASSERT_NE(combo, nullptr);
     ASSERT_TRUE(combo->isVisible());
 
+    // The card's combo lists its types in a menu, which runs until closed.
+    bool shown = false;
+    bool embedded = false;
+    ::testing::AssertionResult drops = ::testing::AssertionFailure() << "no menu";
+    QTimer look;
+    int tries = 0;
+    QObject::connect(&look, &QTimer::timeout, [&]() {
+        auto* menu = combo->findChild<QMenu*>();
+        if (!menu || !menu->isVisible()) {
+            if (++tries > 200)
+                look.stop();
+            return;
+        }
+        look.stop();
+        shown = true;
+        // Embedded in the card, it moves and zooms with the card.
+        embedded = menu->graphicsProxyWidget() != nullptr;
+        drops = dropsAtItsCombo(onScreen(menu, &canvas), onScreen(combo, &canvas));
+        menu->close();
+    });
+    look.start(10);
     combo->showPopup();
-    QWidget* list = listWindow(combo);
-    ASSERT_TRUE(list->isVisible());
-    // Embedded in the card, it moves and zooms with the card.
-    EXPECT_NE(list->graphicsProxyWidget(), nullptr);
-    EXPECT_TRUE(dropsAtItsCombo(onScreen(list, &canvas), onScreen(combo, &canvas)));
-    combo->hidePopup();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(embedded);
+    EXPECT_TRUE(drops);
 }
 
 // ---- Escape in an open list ------------------------------------------------------

@@ -84,6 +84,23 @@ protected:
     }
     static QWidget* dataPage(NodeEditDialog* dialog, int index) { return dialog->dataTabs()->widget(index); }
 
+    // Answers the next message boxes with these buttons, each checked to
+    // come in the dialog's theme; the texts they showed, as they come.
+    const QStringList& answerBoxes(const QList<QMessageBox::StandardButton>& buttons, NodeEditDialog* dialog)
+    {
+        for (QMessageBox::StandardButton answer : buttons)
+            dialogs->dialogAnswers.push_back([this, answer, dialog](QDialog& shown) {
+                QWidget themed;
+                dialog->applyCurrentTheme(&themed);
+                EXPECT_EQ(shown.styleSheet(), themed.styleSheet());
+                auto* box = qobject_cast<QMessageBox*>(&shown);
+                boxTexts << (box ? box->text() : QString());
+                return int(answer);
+            });
+        return boxTexts;
+    }
+    QStringList boxTexts;
+
     // Three states 停止, 运行, 报警 as the user enters them.
     static void enterStates(NodeEditDialog* dialog, const QStringList& names)
     {
@@ -422,6 +439,9 @@ TEST_F(NodeEditDialogTest, StateTableRebuildsStatesAndExclusions)
     table->topLevelItem(0)->setText(1, S("空闲"));
     EXPECT_EQ(node->content().getStates().keys(), (QStringList{S("报警"), S("空闲"), S("运行")}));
     EXPECT_EQ(node->content().getStateMutex().value(S("运行")), QStringList{S("空闲")});
+    // The exclusions are the table's cells, nothing else: no entry for the
+    // old name, none for a row whose cell is empty.
+    EXPECT_EQ(node->content().getStateMutex().keys(), QStringList{S("运行")});
     // A row without a name makes no state but keeps its number.
     table->topLevelItem(2)->setText(1, S("  "));
     EXPECT_EQ(node->content().getStates().size(), 2);
@@ -522,8 +542,10 @@ TEST_F(NodeEditDialogTest, CompileGoesToTheInstalledCommand)
 {
     auto node = makeNode(S("阀"));
     NodeEditDialog* dialog = open(node);
+    const QStringList& told = answerBoxes({QMessageBox::Ok}, dialog);
     dialog->compileAction()->trigger();
-    EXPECT_EQ(dialogs->asked, QStringList{S("warning|编译|未找到主窗口，无法执行编译")});
+    EXPECT_EQ(dialogs->asked, QStringList{S("dialog|编译")});
+    EXPECT_EQ(told, QStringList{S("未找到主窗口，无法执行编译")});
 
     QWidget* parent = nullptr;
     std::shared_ptr<Node> compiled;
@@ -543,15 +565,14 @@ TEST_F(NodeEditDialogTest, ClearProgramAsksFirst)
     auto node = makeNode(S("阀"));
     node->content().setProgramCode(S("运行[1_9_状态]-->"));
     NodeEditDialog* dialog = open(node);
-    dialogs->questionAnswers.push_back(QMessageBox::No);
+    const QStringList& told = answerBoxes({QMessageBox::No, QMessageBox::Yes, QMessageBox::Ok}, dialog);
     dialog->clearProgramAction()->trigger();
     EXPECT_EQ(dialog->programEdit()->toPlainText(), S("运行[1_9_状态]-->"));
-    dialogs->questionAnswers.push_back(QMessageBox::Yes);
     dialog->clearProgramAction()->trigger();
     EXPECT_TRUE(dialog->programEdit()->toPlainText().isEmpty());
     EXPECT_TRUE(node->content().programCode().isEmpty());
-    EXPECT_EQ(dialogs->asked, (QStringList{S("ask|确认|确认清空所有指令？"), S("ask|确认|确认清空所有指令？"),
-                                           S("information|提示|已成功清空所有指令")}));
+    EXPECT_EQ(dialogs->asked, (QStringList{S("dialog|确认"), S("dialog|确认"), S("dialog|提示")}));
+    EXPECT_EQ(told, (QStringList{S("确认清空所有指令？"), S("确认清空所有指令？"), S("已成功清空所有指令")}));
 }
 
 TEST_F(NodeEditDialogTest, ThemesAndCustomColour)
