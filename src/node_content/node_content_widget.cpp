@@ -1,5 +1,6 @@
 #include "node_content/node_content_widget.h"
 #include "node_content/content_node_items.h"
+#include "node_content/dialog_theme.h"
 
 #include "dialogs/long_text_field.h"
 #include "graph/node_edge.h"
@@ -945,6 +946,33 @@ QString QDMNodeContentWidget::getProgramCode() const
 void QDMNodeContentWidget::setProgramCode(const QString& text)
 {
     m_model.setProgramCode(text);
+}
+
+void QDMNodeContentWidget::setCustomDialogColors(const QColor& background, const QColor& title)
+{
+    m_customDialogBackground = background;
+    m_customDialogTitle = title;
+}
+
+QString QDMNodeContentWidget::buildDialogStyleSheet(const QColor& background, const QColor& title)
+{
+    return dialogtheme::buildDialogStyleSheet(background, title);
+}
+
+void QDMNodeContentWidget::applyCurrentTheme(QWidget* widget) const
+{
+    if (!widget)
+        return;
+    static const QColor defaultBackground = QColor::fromString(QStringLiteral("#E3212121"));
+    static const QColor defaultTitle = QColor::fromString(QStringLiteral("#FF313131"));
+    const auto node = m_node.lock();
+    const QColor background = m_customDialogBackground.isValid() ? m_customDialogBackground
+                              : node                             ? node->getBackgroundColor()
+                                                                 : defaultBackground;
+    const QColor title = m_customDialogTitle.isValid() ? m_customDialogTitle
+                         : node                        ? node->getTitleColor()
+                                                       : defaultTitle;
+    widget->setStyleSheet(buildDialogStyleSheet(background, title));
 }
 
 bool QDMNodeContentWidget::isStateDiagramNode() const

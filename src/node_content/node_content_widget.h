@@ -6,6 +6,7 @@
 #include "node_model/node_content.h"
 #include "node_content/panel_table.h"
 
+#include <QColor>
 #include <QMap>
 #include <QPair>
 #include <QPointer>
@@ -194,6 +195,17 @@ public:
     void triggerProgramCodeUpdate();
     void setEncodingData(const QString& text);
     void editWholeNodeContent() { showEditDialog(); }
+    // The node edit dialog's own colours, set by its theme box and its
+    // colour picker; invalid, the dialog follows the node's colours.
+    QColor customDialogBackground() const { return m_customDialogBackground; }
+    QColor customDialogTitle() const { return m_customDialogTitle; }
+    void setCustomDialogColors(const QColor& background, const QColor& title);
+    // The node edit dialog's style sheet for a background and a title colour.
+    static QString buildDialogStyleSheet(const QColor& background, const QColor& title);
+    // Gives a widget (the dialog's body, a window opened over the dialog)
+    // the dialog's style sheet: from the custom colours, else the node's,
+    // else the defaults. Nothing for a null widget.
+    void applyCurrentTheme(QWidget* widget) const;
     // What the panel's description field asks through, where it opens a
     // long description whole; Qt's dialogs unless installed.
     void setUserDialogs(std::shared_ptr<UserDialogs> dialogs) { m_dialogs.set(std::move(dialogs)); }
@@ -341,6 +353,8 @@ private:
     PanelTable m_actionRows;
     PanelTable m_objectRows;
 
+    QColor m_customDialogBackground;
+    QColor m_customDialogTitle;
     QPointer<QWidget> m_editDialog;
     QPointer<QLineEdit> m_dialogTitleEdit;
     QPointer<QTextEdit> m_dialogDescriptionEdit;

@@ -380,7 +380,7 @@ void NodeEditDialog::refreshWindowTitle()
 
 void NodeEditDialog::setBodyColors(const QColor& background, const QColor& title)
 {
-    m_body->setStyleSheet(dialogtheme::buildDialogStyleSheet(background, title));
+    m_body->setStyleSheet(buildDialogStyleSheet(background, title));
 }
 
 // ---------------------------------------------------------------------------
@@ -412,7 +412,8 @@ void NodeEditDialog::buildWindow()
     layout->setSpacing(0);
 
     m_titleBar = new NodeEditorTitleBar(this);
-    QColor barColor = n ? (m_customTitle.isValid() ? m_customTitle : n->getTitleColor()) : QColor(49, 49, 49);
+    const QColor customTitle = m_content->customDialogTitle();
+    QColor barColor = n ? (customTitle.isValid() ? customTitle : n->getTitleColor()) : QColor(49, 49, 49);
     barColor = barColor.toRgb();
     barColor.setAlpha(255);
     m_titleBar->setColors(barColor, QColor());
@@ -1818,13 +1819,11 @@ void NodeEditDialog::onThemeChanged(int index)
         const QColor colour = m_themeBox->itemData(index).value<QColor>();
         if (!colour.isValid())
             return;
-        m_customBackground = colour;
-        m_customTitle = colour.darker(150);
-        setBodyColors(m_customBackground, m_customTitle);
+        m_content->setCustomDialogColors(colour, colour.darker(150));
+        setBodyColors(m_content->customDialogBackground(), m_content->customDialogTitle());
         return;
     }
-    m_customBackground = QColor();
-    m_customTitle = QColor();
+    m_content->setCustomDialogColors(QColor(), QColor());
     if (const auto n = node())
         setBodyColors(n->getBackgroundColor(), n->getTitleColor());
 }
@@ -1832,19 +1831,19 @@ void NodeEditDialog::onThemeChanged(int index)
 void NodeEditDialog::chooseCustomColor()
 {
     const auto n = node();
-    const QColor start = m_customBackground.isValid() ? m_customBackground
-                         : n                          ? n->getBackgroundColor()
-                                                      : QColor::fromString(QStringLiteral("#212121"));
+    const QColor custom = customBackground();
+    const QColor start = custom.isValid() ? custom
+                         : n                ? n->getBackgroundColor()
+                                            : QColor::fromString(QStringLiteral("#212121"));
     const QColor chosen = ask().getColor(this, QStringLiteral("选择对话框背景色"), start);
     if (!chosen.isValid())
         return;
-    m_customBackground = chosen;
-    m_customTitle = chosen.darker(150);
+    m_content->setCustomDialogColors(chosen, chosen.darker(150));
     {
         const QSignalBlocker blocker(m_themeBox);
         m_themeBox->setCurrentIndex(0);
     }
-    setBodyColors(m_customBackground, m_customTitle);
+    setBodyColors(m_content->customDialogBackground(), m_content->customDialogTitle());
 }
 
 // ---------------------------------------------------------------------------

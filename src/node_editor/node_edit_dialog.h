@@ -3,7 +3,7 @@
 #include "dialogs/user_dialogs.h"
 #include "graph/held_edit.h"
 #include "node_content/node_content_widget.h"
-#include "node_editor/dialog_theme.h"
+#include "node_content/dialog_theme.h"
 #include "node_editor/edit_history.h"
 #include "node_model/node_content.h"
 
@@ -153,7 +153,7 @@ public:
     QPushButton* cancelButton() const { return m_cancelButton; }
     QPushButton* relationButton() const { return m_relationButton; }
     QTimer* autoSaveTimer() { return &m_autoSave; }
-    QColor customBackground() const { return m_customBackground; }
+    QColor customBackground() const { return m_content ? m_content->customDialogBackground() : QColor(); }
 
     // --- program editor, annotations, variable index, zoom and themes ---
     QAction* fullScreenAction() const { return m_fullScreenAction; }
@@ -350,8 +350,6 @@ private:
     QTimer m_autoSave;
     QColor m_dialogBackground;
     QColor m_dialogTitle;
-    QColor m_customBackground;
-    QColor m_customTitle;
     bool m_tableRebuilding = false;
     // Why the last write-back stored none of what the dialog shows.
     std::optional<Refusal> m_refusal;

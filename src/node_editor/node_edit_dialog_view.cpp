@@ -12,34 +12,22 @@
 
 #include <spdlog/spdlog.h>
 
-namespace {
-
-const QColor kDefaultBackground = QColor::fromString(QStringLiteral("#E3212121"));
-const QColor kDefaultTitle = QColor::fromString(QStringLiteral("#FF313131"));
-
-}  // namespace
 
 QString NodeEditDialog::buildDialogStyleSheet(const QColor& background, const QColor& title)
 {
-    return dialogtheme::buildDialogStyleSheet(background, title);
+    return QDMNodeContentWidget::buildDialogStyleSheet(background, title);
 }
 
 void NodeEditDialog::applyCurrentTheme(QWidget* widget) const
 {
-    if (!widget)
-        return;
-    const auto n = node();
-    const QColor background = m_customBackground.isValid() ? m_customBackground
-                              : n                          ? n->getBackgroundColor()
-                                                           : kDefaultBackground;
-    const QColor title = m_customTitle.isValid() ? m_customTitle : n ? n->getTitleColor() : kDefaultTitle;
-    widget->setStyleSheet(buildDialogStyleSheet(background, title));
+    if (m_content)
+        m_content->applyCurrentTheme(widget);
 }
 
 void NodeEditDialog::onNodeColorChanged()
 {
     const auto n = node();
-    if (!n || m_customBackground.isValid())
+    if (!n || customBackground().isValid())
         return;
     m_body->setStyleSheet(buildDialogStyleSheet(n->getBackgroundColor(), n->getTitleColor()));
     if (m_titleBar) {

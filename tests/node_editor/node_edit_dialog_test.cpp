@@ -586,6 +586,10 @@ TEST_F(NodeEditDialogTest, ThemesAndCustomColour)
     themes->setCurrentIndex(2);
     EXPECT_EQ(dialog->customBackground(), QColor::fromString(S("#E31E3A5F")));
     EXPECT_NE(dialog->body()->styleSheet(), followed);
+    // A window opened over the dialog takes the same theme from the node's content.
+    QWidget over;
+    dialog->content()->applyCurrentTheme(&over);
+    EXPECT_EQ(over.styleSheet(), dialog->body()->styleSheet());
     themes->setCurrentIndex(0);
     EXPECT_FALSE(dialog->customBackground().isValid());
     EXPECT_EQ(dialog->body()->styleSheet(), followed);

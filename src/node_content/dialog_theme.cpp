@@ -1,4 +1,4 @@
-#include "node_editor/dialog_theme.h"
+#include "node_content/dialog_theme.h"
 
 #include <QStringList>
 
