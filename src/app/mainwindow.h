@@ -202,7 +202,7 @@ public slots:
     void recentFilesClicked();
     void exitApplication();
     void addNode();
-    // layout33: the devices of the selected node (mainwindow_resource_selection.cpp).
+    // The devices of the selected node (mainwindow_resource_selection.cpp).
     void selectResourcesForSelectedNode();
     void updateStatusBar();
 

@@ -141,7 +141,6 @@ void MainWindow::setupMenus()
 
     nodeMenu = addMenuOf(this, "节点(&N)",
                          {{"添加节点(&A)", QKeySequence(), {"add_node", "list-add"}, &MainWindow::addNode},
-                          // layout33
                           {"选择资源(&R)...", QKeySequence(), {}, &MainWindow::selectResourcesForSelectedNode}});
 
     toolsMenu = addMenuOf(this, "工具(&T)",

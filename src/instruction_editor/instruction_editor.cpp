@@ -1658,7 +1658,7 @@ void InstructionEditor::openMultiAxisDialog()
                                              });
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setTypingWarningOwner(this);
-    // pickers28: each register row's "选择变量" opens the displacement picker.
+    // Each register row's "选择变量" opens the displacement picker.
     dialog->setRegisterPicker([self](QLineEdit* row) {
         if (self)
             self->onSelectMultiAxisRegisterVariable(row);

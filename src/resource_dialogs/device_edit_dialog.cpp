@@ -155,7 +155,7 @@ void DeviceEditDialog::buildLayout()
     columns->addWidget(m_configGroup, 1);
     layout->addLayout(columns);
 
-    // states33: the device's named states, opened from the preview's "配置状态"
+    // The device's named states, opened from the preview's "配置状态"
     m_statePreview = new StateConfigPreview(this);
     m_statePreview->clear();
     layout->addWidget(m_statePreview);
@@ -229,7 +229,7 @@ bool DeviceEditDialog::hasStateConfig() const
     return m_hasStateConfig;
 }
 
-// states33: edits the carried state configuration; unchecking "启用状态配置"
+// Edits the carried state configuration; unchecking "启用状态配置"
 // drops it from the device.
 void DeviceEditDialog::onConfigureStates()
 {
