@@ -1,6 +1,7 @@
 // Decoders of the records over registers and axes: motion, slow press,
 // logic and operation.
 #include "encoding/instruction_decoder_support.h"
+#include "language/family_logic.h"
 
 #include <algorithm>
 
@@ -22,6 +23,14 @@ QString wordOf(std::initializer_list<const char*> words, int code, const char* o
     if (code >= 0 && code < int(words.size()))
         return QString::fromUtf8(words.begin()[code]);
     return QString::fromUtf8(other);
+}
+
+// A word of the calculation families by the code a record carries; `other`
+// for a code the family does not know.
+QString wordOf(const WordChoice& words, int code, const char* other)
+{
+    const QString word = words.textOf(code);
+    return word.isEmpty() ? QString::fromUtf8(other) : word;
 }
 
 } // namespace
@@ -200,16 +209,16 @@ QString decodeLogicRecord(const RecordFields& f)
     const QString head = QStringLiteral("%1%2_%3[%4_")
                              .arg(operation ? QStringLiteral("C") : QStringLiteral("L"), n(f.number(1)), n(f.number(2)),
                                   operation ? QStringLiteral("运算") : QStringLiteral("逻辑"));
-    static const std::initializer_list<const char*> arithmetic{"+", "-", "*", "/", "%", "&", "#"};
+    const CalculationWords& words = calculationWords();
+    const WordChoice& arithmetic = words.operators;
 
     switch (f.number(4)) {
     case 0: {   // assignment
         if (f.size() < 11)
             return QString();
         if (f.number(5) == 1) {
-            static const std::initializer_list<const char*> funcNameReverseMap{
-                "sinJ", "cosJ", "sin",  "cos",  "tan",  "asin", "acos", "atan", "sqrt", "pow", "Spid",
-                "Rpid", "MAr1", "MAr2", "MAr3", "MAr4", "MAr5", "MAr6", "MAr7", "MAr8", "Rcir"};
+            // The function names by their code: the family's one table.
+            const WordChoice& funcNameReverseMap = words.functions;
             return head + QStringLiteral("赋值运算_函数_%1_=_%2*%3(%4)]-->")
                               .arg(operand(f, 6), n(f.number(8)), wordOf(funcNameReverseMap, f.number(9), "sinJ"), operand(f, 10));
         }
@@ -232,7 +241,7 @@ QString decodeLogicRecord(const RecordFields& f)
             if (token >= 0 && token < operands)
                 expression += operand(f, 6 + 2 * token);
             else
-                expression += wordOf({"+", "-", "*", "/", "%", "&", "#", "=", "(", ")"}, token - operands, "+");
+                expression += wordOf(words.customOperators, token - operands, "+");
         }
         return head + QStringLiteral("自定义运算_%1]-->").arg(expression);
     }
@@ -240,7 +249,7 @@ QString decodeLogicRecord(const RecordFields& f)
         if (f.size() < 9)
             return QString();
         QString text = head + QStringLiteral("逻辑比较__%1_%2_%3")
-                                  .arg(operand(f, 5), wordOf({"==", "!=", ">", "<", ">=", "<="}, f.number(7), "=="),
+                                  .arg(operand(f, 5), wordOf(words.comparators, f.number(7), "=="),
                                        operand(f, 8));
         // Sequential comparisons may map their result to a flag or jump;
         // combinational ones carry the relation to the next line.
