@@ -273,6 +273,14 @@ void LogicPage::apply(const InstructionRecord& record)
     updateVisibility();
 }
 
+void LogicPage::applySwitchDefaults()
+{
+    if (!relationCombo)
+        return;
+    const QSignalBlocker blocker(relationCombo);
+    relationCombo->setCurrentIndex(0);   // 与
+}
+
 void LogicPage::clearFields()
 {
     RecordPage::clearFields();

@@ -24,6 +24,8 @@ public:
     // The first mode with an empty operation (assignment, both parameters,
     // the first operator); the function and comparison fields stay.
     void clearFields() override;
+    // The operation page starts its comparison at 与 each time its type is chosen.
+    void applySwitchDefaults() override;
     void updateVisibility();
     bool isCombinational() const { return type() == CombLogic; }
 

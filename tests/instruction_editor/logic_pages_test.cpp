@@ -202,6 +202,12 @@ TEST_F(LogicPagesTest, ModesShowTheirRows)
     EXPECT_EQ(c->factorEdit->text(), S("1"));
     EXPECT_EQ(c->modeCombo->count(), 3);
     EXPECT_FALSE(isItemOffered(c->modeCombo, 2));
+
+    // Choosing the operation type again starts its comparison at 与.
+    c->relationCombo->setCurrentText(S("或"));
+    EditorPagesTest::open<RecordPage>(*comb, CombCount);
+    open(*comb, CombLogic);
+    EXPECT_EQ(c->relationCombo->currentText(), S("与"));
 }
 
 TEST_F(LogicPagesTest, RegisterChecksOfEachPage)
