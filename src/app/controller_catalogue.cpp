@@ -87,7 +87,7 @@ QString catalogueFilePath()
 {
     if (pathSource())
         return pathSource()();
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/型号数据.json");
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + ModelCatalogFile;
 }
 
 QJsonArray loadModels(const QString& path)

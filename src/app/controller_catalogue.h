@@ -13,8 +13,11 @@
 // viewer lays them out. Plain code; the dialog only shows it.
 namespace catalogue {
 
-// The catalogue file's path: the application folder followed by
-// "/型号数据.json"; tests install their own (an empty source: the default).
+// The catalogue file, read from the application folder and never written.
+inline const QString ModelCatalogFile = QStringLiteral("型号数据.json");
+
+// The catalogue file's path: the application folder followed by "/" and
+// ModelCatalogFile; tests install their own (an empty source: the default).
 using PathSource = std::function<QString()>;
 void setPathSource(PathSource source);
 QString catalogueFilePath();

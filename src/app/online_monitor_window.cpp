@@ -39,8 +39,8 @@ QSize monitorSize()
 
 QPointer<OnlineMonitorWindow>& OnlineMonitorWindow::instance()
 {
-    static QPointer<OnlineMonitorWindow> existing;
-    return existing;
+    static QPointer<OnlineMonitorWindow> existingDialog;
+    return existingDialog;
 }
 
 OnlineMonitorWindow::OnlineMonitorWindow(SceneSource scene, std::shared_ptr<UserDialogs> dialogs)
@@ -121,7 +121,7 @@ OnlineMonitorWindow::OnlineMonitorWindow(SceneSource scene, std::shared_ptr<User
 
 OnlineMonitorWindow::~OnlineMonitorWindow()
 {
-    m_stopRequested = true;
+    m_state.stopRequested = true;
     m_timer->stop();
     m_master->unbindSerialManager();
     closePort();
@@ -142,16 +142,16 @@ void OnlineMonitorWindow::toggleMaximized()
 void OnlineMonitorWindow::loadThreads()
 {
     qDebug().noquote() << QStringLiteral("=== 开始加载节点线程信息 ===");
-    m_threads.clear();
+    m_state.threads.clear();
     const std::shared_ptr<Scene> scene = m_scene ? m_scene() : nullptr;
     if (!scene) {
         qDebug().noquote() << QStringLiteral("场景为空");
         return;
     }
-    m_threads = onlinemonitor::loadThreads(scene);
-    m_table->setRowCount(int(m_threads.size()));
-    for (int i = 0; i < m_threads.size(); ++i) {
-        const onlinemonitor::NodeThreadInfo& info = m_threads.at(i);
+    m_state.threads = onlinemonitor::loadThreads(scene);
+    m_table->setRowCount(int(m_state.threads.size()));
+    for (int i = 0; i < m_state.threads.size(); ++i) {
+        const onlinemonitor::NodeThreadInfo& info = m_state.threads.at(i);
         setCell(i, 0, onlinemonitor::rowLabel(info));
         setCell(i, 1, QString::number(info.threadId));
         for (int column = 2; column < 6; ++column)
@@ -183,7 +183,7 @@ void OnlineMonitorWindow::onConnect()
         return;
     }
     loadThreads();
-    if (m_threads.isEmpty()) {
+    if (m_state.threads.isEmpty()) {
         m_dialogs->warning(this, kWarningTitle, QStringLiteral("当前文档没有节点或节点没有程序"));
         return;
     }
@@ -200,14 +200,14 @@ void OnlineMonitorWindow::onConnect()
     }
     qDebug().noquote() << QStringLiteral("串口打开成功，isOpen:") << m_serial->serialPort->isOpen();
     ++m_connection;
-    m_connected = true;
-    m_stopRequested = false;
+    m_state.connected = true;
+    m_state.stopRequested = false;
     setStatus(QStringLiteral("已连接"), QStringLiteral("green"));
     m_connect->setEnabled(false);
     m_portBox->setEnabled(false);
     m_disconnect->setEnabled(true);
     m_timer->start();
-    spdlog::info("在线监控已连接，串口: {}, 节点数: {}", portName.toStdString(), m_threads.size());
+    spdlog::info("在线监控已连接，串口: {}, 节点数: {}", portName.toStdString(), m_state.threads.size());
 }
 
 void OnlineMonitorWindow::closePort()
@@ -221,16 +221,16 @@ void OnlineMonitorWindow::closePort()
 
 void OnlineMonitorWindow::onDisconnect()
 {
-    m_stopRequested = true;
+    m_state.stopRequested = true;
     m_timer->stop();
     closePort();
-    m_connected = false;
+    m_state.connected = false;
     setStatus(QStringLiteral("已断开"), QStringLiteral("black"));
     m_connect->setEnabled(true);
     m_portBox->setEnabled(true);
     m_disconnect->setEnabled(false);
     for (int i = 0; i < m_table->rowCount(); ++i) {
-        if (i < m_threads.size() && !m_threads.at(i).address)
+        if (i < m_state.threads.size() && !m_state.threads.at(i).address)
             continue;
         setCell(i, 2, QStringLiteral("停止"));
         setCell(i, 4, QStringLiteral("0"));
@@ -240,13 +240,13 @@ void OnlineMonitorWindow::onDisconnect()
 
 void OnlineMonitorWindow::pollOnce()
 {
-    if (!m_connected || m_stopRequested || m_polling)
+    if (!m_state.connected || m_state.stopRequested || m_state.polling)
         return;
-    m_polling = true;
+    m_state.polling = true;
     const quint64 connection = m_connection;
     bool allRead = true;
-    for (int i = 0; i < m_threads.size(); ++i) {
-        const onlinemonitor::NodeThreadInfo info = m_threads.at(i);
+    for (int i = 0; i < m_state.threads.size(); ++i) {
+        const onlinemonitor::NodeThreadInfo info = m_state.threads.at(i);
         if (!info.address)
             continue;   // marked in its row when it was loaded
         const uint16_t address = *info.address;
@@ -258,8 +258,8 @@ void OnlineMonitorWindow::pollOnce()
                                   .arg(address, 4, 16, QLatin1Char('0'));
         const QByteArray data = m_master->readInputRegistersSync(onlinemonitor::kSlave, address,
                                                                  onlinemonitor::kRegistersPerThread, m_readTimeoutMs);
-        if (m_stopRequested || connection != m_connection) {
-            m_polling = false;
+        if (m_state.stopRequested || connection != m_connection) {
+            m_state.polling = false;
             return;
         }
         qDebug().noquote() << QStringLiteral("节点%1线程%2原始数据: %3")
@@ -279,7 +279,7 @@ void OnlineMonitorWindow::pollOnce()
                                           .arg(data.size());
             continue;
         }
-        onlinemonitor::NodeThreadInfo& record = m_threads[i];
+        onlinemonitor::NodeThreadInfo& record = m_state.threads[i];
         record.status = reading->status;
         record.totalFrames = reading->totalFrames;
         record.currentFrame = reading->currentFrame;
@@ -302,5 +302,5 @@ void OnlineMonitorWindow::pollOnce()
         setStatus(QStringLiteral("通信正常"), QStringLiteral("green"));
     else
         setStatus(QStringLiteral("部分读取失败"), QStringLiteral("orange"));
-    m_polling = false;
+    m_state.polling = false;
 }

@@ -42,10 +42,10 @@ public:
     // Reloads the rows from the project (at opening and at every connect).
     void loadThreads();
 
-    const QList<onlinemonitor::NodeThreadInfo>& threads() const { return m_threads; }
-    bool isConnected() const { return m_connected; }
+    const QList<onlinemonitor::NodeThreadInfo>& threads() const { return m_state.threads; }
+    bool isConnected() const { return m_state.connected; }
     // A polling cycle is under way (its read may be waiting for a reply).
-    bool isPolling() const { return m_polling; }
+    bool isPolling() const { return m_state.polling; }
     QLabel* statusLabel() const { return m_status; }
     QComboBox* portBox() const { return m_portBox; }
     QPushButton* connectButton() const { return m_connect; }
@@ -78,12 +78,17 @@ private:
     QTableWidget* m_table = nullptr;
     QSize m_baseSize;
 
-    bool m_connected = false;
-    bool m_stopRequested = false;
-    bool m_polling = false;
+    // What every handler of the window shares: the connection, a stop the
+    // user asked for, a running poll cycle and the rows' threads.
+    struct MonitorState {
+        bool connected = false;
+        bool stopRequested = false;   // an active cycle stops after its current read
+        bool polling = false;         // a cycle runs; guards against re-entry
+        QList<onlinemonitor::NodeThreadInfo> threads;   // element i is table row i
+    };
+    MonitorState m_state;
     int m_readTimeoutMs = kReadTimeoutMs;
     // Counts connections, so that a cycle whose read outlived a disconnect
     // and a new connect leaves the new list alone.
     quint64 m_connection = 0;
-    QList<onlinemonitor::NodeThreadInfo> m_threads;
 };
