@@ -360,6 +360,7 @@ void MainWindow::setupGlobalInstructionSearchDock()
     tabifyDockWidget(aiChatDock ? aiChatDock : globalResourceDock, globalSearchDock);
     if (panelMenu)
         panelMenu->addAction(globalSearchDock->toggleViewAction());
+    spdlog::info("Global Instruction Search Dock setup completed");
 }
 
 void MainWindow::setupAIChatPanel()

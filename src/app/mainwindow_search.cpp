@@ -5,12 +5,9 @@
 
 #include <QDockWidget>
 
-#include <spdlog/spdlog.h>
-
 QWidget* MainWindow::createGlobalInstructionSearchPanel(QDockWidget* dock)
 {
     globalSearchPanel = new GlobalInstructionSearchPanel([this]() { return scene; },
                                                          [this]() -> UserDialogs& { return dialogs(); }, dock);
-    spdlog::info("Global Instruction Search Dock setup completed");
     return globalSearchPanel;
 }
