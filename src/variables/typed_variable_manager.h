@@ -83,15 +83,15 @@ public:
     bool loadFromFile(const QString& filePath);
 
 signals:
+    void tableAdded(const QString& typeCode);
+    void variableCountChanged(int total);
+    void memoryUsageChanged(int bytes);
     // Something the project file holds of the store changed through an
     // edit: an entry was added, removed, given a value, an alias or new
     // fields, or its usage marks changed, or a coordinate slot took new
     // values. Not emitted while the store reads a document, nor by clearAll
     // (a new project or a load).
     void contentEdited();
-    void tableAdded(const QString& typeCode);
-    void variableCountChanged(int total);
-    void memoryUsageChanged(int bytes);
 
 private:
     TypedVariableManager();
