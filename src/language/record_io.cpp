@@ -24,9 +24,9 @@ void readRegisterDisplay(RecordFiller& f, const ReadContext& ctx, const QString&
         f.text(key, QString());
 }
 
-WriteResult lineOfForm(LineValues& values, const InstructionForm& form, bool restIsOneField)
+WriteResult lineOfForm(LineValues& values, const InstructionForm& form, bool restIsOneField, QChar opening)
 {
-    QString tmpl = QStringLiteral("{label}[");
+    QString tmpl = QStringLiteral("{label}") + opening;
     for (const LinePattern::Piece& piece : form.pattern.pieces()) {
         if (!piece.slot) {
             tmpl += piece.text;
