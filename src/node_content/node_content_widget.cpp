@@ -324,35 +324,38 @@ NodeHooks QDMNodeContentWidget::editorHooks()
             follow(socket, false);
         return linked;
     };
-    // A jump target names an action (A…) or a state (S…, T…): show that
-    // tab, found by its page's name or else by its text.
     auto* items = findChild<ContentNodeItems*>(QString(), Qt::FindDirectChildrenOnly);
     if (!items)
         items = new ContentNodeItems(*this);
     h.items = [items]() -> NodeItems* { return items; };
-    h.navigateToJumpTarget = [this](const QString& target) {
-        if (!m_tabWidget)
-            return;
-        const bool action = target.startsWith(u'A');
-        if (!action && !target.startsWith(u'S') && !target.startsWith(u'T'))
-            return;
-        const QString pageName = action ? QStringLiteral("actionWidget") : QStringLiteral("stateWidget");
-        const QString tabText = action ? actionTerm() : QStringLiteral("状态");
-        int index = -1;
-        if (auto* page = m_tabWidget->findChild<QWidget*>(pageName))
-            index = m_tabWidget->indexOf(page);
-        for (int i = 0; index < 0 && i < m_tabWidget->count(); ++i)
-            if (m_tabWidget->tabText(i) == tabText)
-                index = i;
-        if (index < 0)
-            return;
-        m_tabWidget->setCurrentIndex(index);
-        if (action)
-            spdlog::info("反追踪：跳转到{}选项卡，目标: {}", u8(tabText), u8(target));
-        else
-            spdlog::info("反追踪：跳转到状态选项卡，目标: {}", u8(target));
-    };
+    h.navigateToJumpTarget = [this](const QString& target) { navigateToJumpTarget(target); };
     return h;
+}
+
+// A jump target names an action (A…) or a state (S…, T…): the panel shows
+// that tab, found by its page's name or else by its text.
+void QDMNodeContentWidget::navigateToJumpTarget(const QString& target)
+{
+    if (!m_tabWidget)
+        return;
+    const bool action = target.startsWith(u'A');
+    if (!action && !target.startsWith(u'S') && !target.startsWith(u'T'))
+        return;
+    const QString pageName = action ? QStringLiteral("actionWidget") : QStringLiteral("stateWidget");
+    const QString tabText = action ? actionTerm() : QStringLiteral("状态");
+    int index = -1;
+    if (auto* page = m_tabWidget->findChild<QWidget*>(pageName))
+        index = m_tabWidget->indexOf(page);
+    for (int i = 0; index < 0 && i < m_tabWidget->count(); ++i)
+        if (m_tabWidget->tabText(i) == tabText)
+            index = i;
+    if (index < 0)
+        return;
+    m_tabWidget->setCurrentIndex(index);
+    if (action)
+        spdlog::info("反追踪：跳转到{}选项卡，目标: {}", u8(tabText), u8(target));
+    else
+        spdlog::info("反追踪：跳转到状态选项卡，目标: {}", u8(target));
 }
 
 InstructionEditor* QDMNodeContentWidget::makeInstructionEditor()
@@ -781,22 +784,22 @@ void QDMNodeContentWidget::setEditDialogFields(QWidget* dialog, QLineEdit* title
     m_dialogTitleEdit = title;
     m_dialogDescriptionEdit = description;
     m_dialogProgramEdit = program;
-    repaintErrorMarks();
+    applyErrorLineHighlights();
 }
 
 void QDMNodeContentWidget::setErrorLines(const QList<int>& lines)
 {
     m_model.setErrorLines(lines);
-    repaintErrorMarks();
+    applyErrorLineHighlights();
 }
 
 void QDMNodeContentWidget::clearErrorLines()
 {
     m_model.clearErrorLines();
-    repaintErrorMarks();
+    applyErrorLineHighlights();
 }
 
-void QDMNodeContentWidget::repaintErrorMarks()
+void QDMNodeContentWidget::applyErrorLineHighlights()
 {
     if (!m_dialogProgramEdit)
         return;

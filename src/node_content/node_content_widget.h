@@ -141,6 +141,9 @@ public:
     QList<int> getErrorLines() const { return m_model.errorLines(); }
     void setErrorLines(const QList<int>& lines);
     void clearErrorLines();
+    // Marks the error lines in the open dialog's program editor; the marks
+    // replace every other highlight of the editor.
+    void applyErrorLineHighlights();
 
     // Kept in order of their first line (then the longer range first).
     const QList<ProgramAnnotation>& getProgramAnnotations() const { return m_model.annotations(); }
@@ -176,6 +179,9 @@ public:
     using SelectionHint = std::function<void(QDMNodeContentWidget*, int lines)>;
     static void setMultiLineSelectionHint(SelectionHint hint);
     void showMultiLineSelectionHint(int lines);
+    // Shows the panel's tab a jump target names: 动作 (or 转移) for A…,
+    // 状态 for S… and T…; any other target changes nothing.
+    void navigateToJumpTarget(const QString& target);
     // The encoding pane of the node's edit dialog, as far as the content
     // and its callers use it. The pane lives in a higher layer, which
     // installs where it is; without a dialog or a locator there is none.
@@ -327,7 +333,6 @@ private:
     void appendActionRow(const QString& name, const QString& description);
     void rebuildPanelTables();
     bool dialogVisible() const;
-    void repaintErrorMarks();
 
     std::weak_ptr<Node> m_node;
     // The node's model, or a model of its own for a view without a node.

@@ -167,6 +167,8 @@ public:
     // Gives another dialog opened over this one the same theme.
     void applyCurrentTheme(QWidget* widget) const;
 
+    // The palette colour the next annotation gets; the one after it next time.
+    QColor nextAnnotationColor();
     // Annotation list commands (each takes an undo snapshot first; the
     // displays are refreshed by the callers).
     QString addAnnotation(int firstLine, int lastLine, const QString& content);

@@ -184,6 +184,8 @@ void NodeEditDialog::onProgramDocumentChanged(int, int charsRemoved, int charsAd
 // ---------------------------------------------------------------------------
 // Annotation list and table
 
+QColor NodeEditDialog::nextAnnotationColor() { return annotations::nextColor(m_content->model()); }
+
 QString NodeEditDialog::addAnnotation(int firstLine, int lastLine, const QString& content)
 {
     saveCurrentState();
