@@ -409,8 +409,9 @@ void NodeEncodingPane::enableCodeCorrespondence()
         return;
     }
     m_correspondence = true;
-    // Each call adds its own connection; switching off removes them all.
-    connect(m_list, &QListWidget::currentRowChanged, this, &NodeEncodingPane::onCodeRowChanged);
+    // One connection however often it is switched on.
+    connect(m_list, &QListWidget::currentRowChanged, this, &NodeEncodingPane::onCodeRowChanged,
+            Qt::UniqueConnection);
     spdlog::info("程序代码与数据编码对应关系已启用");
 }
 
@@ -422,8 +423,8 @@ void NodeEncodingPane::disableCodeCorrespondence()
         return;
     }
     m_correspondence = false;
-    // Every receiver of the row signal, also the older jump link.
-    disconnect(m_list, &QListWidget::currentRowChanged, nullptr, nullptr);
+    // Only this pane's own handler: other receivers of the list keep theirs.
+    disconnect(m_list, &QListWidget::currentRowChanged, this, &NodeEncodingPane::onCodeRowChanged);
     spdlog::info("程序代码与数据编码对应关系已禁用");
 }
 

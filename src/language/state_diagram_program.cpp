@@ -82,6 +82,12 @@ QPair<QString, QString> idTexts(const QString& id)
 
 QString newId(int thread, int frame) { return QStringLiteral("L%1_%2").arg(thread).arg(frame); }
 
+// Why a line is left out of the conversion, in the log's words.
+void logDropped(int lineNumber, const QString& line, const char* reason)
+{
+    spdlog::warn("状态图转换: 第{}行{}，已忽略: {}", lineNumber, reason, line.toStdString());
+}
+
 // One conversion: the lines are read into tables, composite blocks are
 // repaired and copied, then the chains are written in reading order.
 class Conversion {
@@ -123,9 +129,9 @@ void Conversion::read(const QString& text)
 
     QString openBlock;
     bool blockOpen = false;
-    // Lines that fit no rule, second descriptions and second transitions
-    // are left out quietly: the repeated-id check tells the user of those.
+    int lineNumber = 0;
     for (const QString& raw : splitProgramLines(text)) {
+        ++lineNumber;
         if (raw.isEmpty())
             continue;
         const QString line = stripInlineUserComment(raw).trimmed();
@@ -162,7 +168,11 @@ void Conversion::read(const QString& text)
         }
         if (const auto m = descRx().match(line); m.hasMatch()) {
             const QString id = m.captured(1);
-            if (validIdRx().match(id).hasMatch() && !m_descriptions.contains(id)) {
+            if (!validIdRx().match(id).hasMatch()) {
+                logDropped(lineNumber, line, "的状态ID无效");
+            } else if (m_descriptions.contains(id)) {
+                logDropped(lineNumber, line, "重复描述已有的状态ID");
+            } else {
                 m_descriptions.insert(id, m.captured(2).trimmed());
                 if (blockOpen)
                     m_blocks[openBlock].members.append(id);
@@ -173,10 +183,15 @@ void Conversion::read(const QString& text)
         }
         if (const auto m = transRx.match(line); m.hasMatch()) {
             const QString source = m.captured(1);
-            if (validIdRx().match(source).hasMatch() && !m_transitions.contains(source))
+            if (!validIdRx().match(source).hasMatch())
+                logDropped(lineNumber, line, "的转移起点不是状态ID");
+            else if (m_transitions.contains(source))
+                logDropped(lineNumber, line, "重复了该状态已有的转移");
+            else
                 m_transitions.insert(source, Transition{m.captured(2).trimmed(), m.captured(3).trimmed()});
             continue;
         }
+        logDropped(lineNumber, line, "不符合任何规则");
     }
 }
 

@@ -163,28 +163,26 @@ TEST_F(EncodingPaneTest, ChoosingARowMovesTheCursorToItsLine)
     EXPECT_TRUE(log.contains(QStringLiteral("编码列表选择注释/占位符行: // ========================================，跳过程序跳转")));
 }
 
-// Each switch-on adds a link of its own; one switch-off removes every link
-// of the row signal, the older row-for-line jump too.
-TEST_F(EncodingPaneTest, EachSwitchOnAddsALinkAndSwitchingOffRemovesAll)
+TEST_F(EncodingPaneTest, CorrespondenceConnectsOnceAndDisconnectsOnlyItself)
 {
     program->setPlainText(kProgram);
     showEncoded();
+    QSignalSpy otherReceiver(pane->encodingList(), &QListWidget::currentRowChanged);
     pane->enableCodeCorrespondence();
     pane->enableCodeCorrespondence();
     EXPECT_TRUE(pane->isCodeCorrespondenceEnabled());
     {
         testsupport::LogCapture log;
         pane->encodingList()->setCurrentRow(pane->rowOfLine(1));
-        EXPECT_EQ(log.texts(QStringLiteral("debug")).filter(QStringLiteral("编码列表选择变化")).size(), 2);
+        EXPECT_EQ(log.texts(QStringLiteral("debug")).filter(QStringLiteral("编码列表选择变化")).size(), 1);
     }
-    pane->connectCodeToProgramJump();
     pane->disableCodeCorrespondence();
     EXPECT_FALSE(pane->isCodeCorrespondenceEnabled());
     program->setTextCursor(QTextCursor(program->document()->findBlockByNumber(0)));
-    testsupport::LogCapture log;
-    pane->encodingList()->setCurrentRow(2);
-    EXPECT_EQ(program->textCursor().blockNumber(), 0);
-    EXPECT_TRUE(log.texts(QStringLiteral("debug")).filter(QStringLiteral("编码列表选择变化")).isEmpty());
+    const int heard = int(otherReceiver.count());
+    pane->encodingList()->setCurrentRow(pane->rowOfLine(3));
+    EXPECT_EQ(program->textCursor().blockNumber(), 0);   // the pane's handler is gone
+    EXPECT_EQ(otherReceiver.count(), heard + 1);         // the other receiver still hears
 }
 
 TEST_F(EncodingPaneTest, EncodingTextIsShownLineByLine)

@@ -67,16 +67,18 @@ TEST_P(StateDiagramConversion, GivesTheProgramLines)
 INSTANTIATE_TEST_SUITE_P(Diagrams, StateDiagramConversion, ::testing::ValuesIn(kConversionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Dropped lines leave no trace: the conversion runs at every pause in the
-// typing, and the repeated-id check is what tells the user.
-TEST(StateDiagramConversionLog, DropsLinesQuietly)
+TEST(StateDiagramConversionLog, NamesEveryDroppedLine)
 {
     testsupport::LogCapture log;
-    const QString program = stateDiagramToProgram(
-        QStringLiteral("[*] --> L1_1\nL1_1 : 状态_A\nL1_1 : 状态_B\nl1_2 : 状态_C\n"
-                       "note right of L1_1\nL1_1 --> L1_2\nL1_1 --> L1_3\nBlk --> L1_1"));
-    EXPECT_EQ(program, QStringLiteral("A[1_1_状态]-->"));
-    EXPECT_TRUE(log.texts(QStringLiteral("warning")).isEmpty());
+    stateDiagramToProgram(QStringLiteral("[*] --> L1_1\nL1_1 : 状态_A\nL1_1 : 状态_B\nl1_2 : 状态_C\n"
+                                         "note right of L1_1\nL1_1 --> L1_2\nL1_1 --> L1_3\nBlk --> L1_1"));
+    EXPECT_EQ(log.texts(QStringLiteral("warning")),
+              (QStringList{QStringLiteral("状态图转换: 第1行不符合任何规则，已忽略: [*] --> L1_1"),
+                           QStringLiteral("状态图转换: 第3行重复描述已有的状态ID，已忽略: L1_1 : 状态_B"),
+                           QStringLiteral("状态图转换: 第4行的状态ID无效，已忽略: l1_2 : 状态_C"),
+                           QStringLiteral("状态图转换: 第5行不符合任何规则，已忽略: note right of L1_1"),
+                           QStringLiteral("状态图转换: 第7行重复了该状态已有的转移，已忽略: L1_1 --> L1_3"),
+                           QStringLiteral("状态图转换: 第8行的转移起点不是状态ID，已忽略: Blk --> L1_1")}));
 }
 
 TEST(StateDiagramConversionLog, ReportsBlockRepairs)
