@@ -5,6 +5,7 @@
 
 #include "encoding/instruction_decoder_support.h"
 #include "encoding/numeric_text.h"
+#include "language/field_rules.h"
 
 #include <QHash>
 
@@ -52,6 +53,12 @@ QString lettersOf(LetterTable table, int code)
 QString registerText(LetterTable table, int code, int index)
 {
     return lettersOf(table, code) + QString::number(index);
+}
+
+QString wordOf(const WordChoice& words, int code, const char* other)
+{
+    const QString word = words.textOf(code);
+    return word.isEmpty() ? QString::fromUtf8(other) : word;
 }
 
 QString relationWord(int code)

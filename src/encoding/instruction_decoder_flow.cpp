@@ -4,6 +4,8 @@
 
 #include "encoding/instruction_decoder_support.h"
 #include "encoding/signal_operands.h"
+#include "language/family_frame_loop.h"
+#include "language/family_pipe.h"
 
 #include "variables/typed_variable_manager.h"
 
@@ -116,9 +118,7 @@ QString decodeFrameLoopRecord(const RecordFields& f)
     const bool combinational = f.number(3) == kCombinationalFrameLoop;
     const QString head = QStringLiteral("%1%2_%3").arg(combinational ? QStringLiteral("C") : QStringLiteral("L"),
                                                        n(f.number(1)), n(f.number(2)));
-    auto action = [](int code) {
-        return code == 0 ? QStringLiteral("暂停") : code == 2 ? QStringLiteral("停止") : QStringLiteral("运行");
-    };
+    auto action = [](int code) { return wordOf(frameLoopFamily().actions, code, "运行"); };
     QString kind;
     QString parameters = QStringLiteral("0_0");
     switch (f.number(4)) {
@@ -160,7 +160,7 @@ QString decodePipeRecord(const RecordFields& f)
         if (f.size() < 7)
             return QString();
         return QStringLiteral("%1%2[%2_%3_管道_状态移位_B%4_%5_B%6]-->")
-            .arg(prefix, thread, frame, n(f.number(6)), f.number(5) == 1 ? QStringLiteral("右移") : QStringLiteral("左移"),
+            .arg(prefix, thread, frame, n(f.number(6)), wordOf(pipeFamily().directions, f.number(5), "左移"),
                  n(f.number(7)));
     case 1: {
         if (combinational || f.size() < 9)

@@ -1,7 +1,11 @@
 // Decoders of the records over registers and axes: motion, slow press,
 // logic and operation.
 #include "encoding/instruction_decoder_support.h"
+#include "language/family_encode.h"
+#include "language/family_interpolation.h"
 #include "language/family_logic.h"
+#include "language/family_motion.h"
+#include "language/family_slow_press.h"
 
 #include <algorithm>
 
@@ -18,21 +22,6 @@ QString operand(const RecordFields& f, int field)
     return registerText(kOperandLetters, f.number(field), f.number(field + 1));
 }
 
-QString wordOf(std::initializer_list<const char*> words, int code, const char* other)
-{
-    if (code >= 0 && code < int(words.size()))
-        return QString::fromUtf8(words.begin()[code]);
-    return QString::fromUtf8(other);
-}
-
-// A word of the calculation families by the code a record carries; `other`
-// for a code the family does not know.
-QString wordOf(const WordChoice& words, int code, const char* other)
-{
-    const QString word = words.textOf(code);
-    return word.isEmpty() ? QString::fromUtf8(other) : word;
-}
-
 } // namespace
 
 QString decodeMotionRecord(const RecordFields& f)
@@ -40,6 +29,8 @@ QString decodeMotionRecord(const RecordFields& f)
     if (f.size() < 6)
         return QString();
     const QString head = QStringLiteral("L%1_%2").arg(n(f.number(1)), n(f.number(2)));
+    // The words of manners, directions, states and operations by their codes.
+    const MotionFamily& motion = motionFamily();
     auto axes = [&f](int from, int count) {
         QStringList list;
         for (int i = 0; i < count; ++i)
@@ -79,8 +70,8 @@ QString decodeMotionRecord(const RecordFields& f)
             return QString();
         const int mode = f.number(modeField);
         return QStringLiteral("%1[运动_单轴运动_%2_%3_%4_%5_%6]-->")
-            .arg(head, axes(5, count), wordOf({"普通增量", "普通绝对", "DMA增量", "DMA绝对"}, f.number(modeField - 2), "普通增量"),
-                 f.number(modeField - 1) == 1 ? QStringLiteral("反向") : QStringLiteral("正向"),
+            .arg(head, axes(5, count), wordOf(motion.manners, f.number(modeField - 2), "普通增量"),
+                 wordOf(motion.directions, f.number(modeField - 1), "正向"),
                  mode == 1 ? QStringLiteral("寄存器") : QStringLiteral("常数值"), value(modeField + 1, mode != 0));
     }
     case 2: {   // axis wait: count, axes, axis state
@@ -88,21 +79,20 @@ QString decodeMotionRecord(const RecordFields& f)
         if (f.size() < 6 + count)
             return QString();
         return QStringLiteral("%1[运动_单轴等待_%2_%3]-->")
-            .arg(head, axes(6, count), wordOf({"运行状态", "停止状态", "正转状态", "反转状态"}, f.number(6 + count), "运行状态"));
+            .arg(head, axes(6, count), wordOf(motion.axisStates, f.number(6 + count), "运行状态"));
     }
     case 3: {   // axis operation: count, axes, operation (homing: its mode and side)
         const int count = std::max(f.number(5), 0);
         const int op = 6 + count;
         if (f.size() < op)
             return QString();
-        QString operation = wordOf({"减速停止", "紧急停止", "回零", "恢复运行", "暂停运行"}, f.number(op), "减速停止");
+        QString operation = wordOf(motion.operations, f.number(op), "减速停止");
         if (f.number(op) == 2 && f.size() >= op + 2) {
             const bool here = f.number(op + 1) == 1;
-            const QString side = f.number(op + 2) == 1 ? QStringLiteral("反向") : QStringLiteral("正向");
+            const QString side = wordOf(motion.directions, f.number(op + 2), "正向");
             operation += here && f.number(op + 2) == 0 ? QStringLiteral("_以当前位置为原点")
-                                                      : QStringLiteral("_%1_%2").arg(here ? QStringLiteral("以当前位置为原点")
-                                                                                          : QStringLiteral("机械回零"),
-                                                                                     side);
+                                                      : QStringLiteral("_%1_%2").arg(
+                                                            wordOf(motion.homingModes, f.number(op + 1), "机械回零"), side);
         }
         return QStringLiteral("%1[运动_单轴操作_%2_%3]-->").arg(head, axes(6, count), operation);
     }
@@ -124,8 +114,8 @@ QString decodeMotionRecord(const RecordFields& f)
         }
         return QStringLiteral("%1[运动_多轴运动_%2_%3_%4_%5_%6]-->")
             .arg(head, axisNumbers.join(QStringLiteral("，")),
-                 wordOf({"普通增量", "普通绝对", "DMA增量", "DMA绝对"}, f.number(6), "普通增量"),
-                 f.number(7) == 1 ? QStringLiteral("反向") : QStringLiteral("正向"),
+                 wordOf(motion.manners, f.number(6), "普通增量"),
+                 wordOf(motion.directions, f.number(7), "正向"),
                  fromRegister ? QStringLiteral("寄存器值") : QStringLiteral("常数值"), values.join(QLatin1Char('_')));
     }
     case 5: {   // EtherCAT PP mode: axis, speed or position control, options, value
@@ -167,11 +157,11 @@ QString decodeInterpolationRecord(const RecordFields& f)
             coordinates << (i <= f.size() ? f.text(i) : QStringLiteral("0"));
         tail = coordinates.join(QLatin1Char(','));
     } else {
-        tail = wordOf({"IJ 相对起点", "Ra 半径+角度", "3P 3点作圆"}, f.number(9), "IJ 相对起点");
+        tail = wordOf(interpolationFamily().circleMethods, f.number(9), "IJ 相对起点");
     }
     return QStringLiteral("%1[插补_%2_%3_%4_K%5_%6]-->")
-        .arg(head, wordOf({"线性插补", "顺圆插补", "逆圆插补", "坐标切换"}, mode, "线性插补"),
-             f.number(5) == 1 ? QStringLiteral("相对坐标") : QStringLiteral("绝对坐标"), n(f.number(6)), n(f.number(8)),
+        .arg(head, wordOf(interpolationFamily().modes, mode, "线性插补"),
+             wordOf(interpolationFamily().coordinateForms, f.number(5), "绝对坐标"), n(f.number(6)), n(f.number(8)),
              tail);
 }
 
@@ -185,7 +175,7 @@ QString decodeEncodeRecord(const RecordFields& f)
         return f.number(field) == 1 ? n(f.number(field + 1)) : registerText(ratioLetters, f.number(field), f.number(field + 1));
     };
     return QStringLiteral("L%1_%2[编码_%3_%4_E%5_%6_%7]-->")
-        .arg(n(f.number(1)), n(f.number(2)), f.number(4) == 1 ? QStringLiteral("位置跟随") : QStringLiteral("速度跟随"),
+        .arg(n(f.number(1)), n(f.number(2)), wordOf(encodeFamily().modes, f.number(4), "速度跟随"),
              n(f.number(5)), n(f.number(6)), ratio(7), ratio(9));
 }
 
@@ -197,7 +187,7 @@ QString decodeSlowPressRecord(const RecordFields& f)
         return QString();
     return QStringLiteral("L%1_%2[慢压指令_%3_%4_%5]-->")
         .arg(n(f.number(1)), n(f.number(2)), n(f.number(5)),
-             f.number(6) == 1 ? QStringLiteral("正向") : QStringLiteral("负向"),
+             wordOf(slowPressFamily().directions, f.number(6), "负向"),
              registerText(slowPressLetters, f.number(7), f.number(8)));
 }
 

@@ -4,6 +4,8 @@
 
 #include "encoding/instruction_decoder_support.h"
 #include "encoding/signal_operands.h"
+#include "language/family_if.h"
+#include "language/family_trigger.h"
 
 using namespace encoding;
 using namespace encoding::decoding;
@@ -117,13 +119,11 @@ QString InstructionEncoder::decodeTriggerInstruction(const QString& line)
     const int operation = range && f.size() >= 8 ? f.number(8) : f.number(7);
     const QString kind = m_tables->objectTypes.names.value(f.number(4), QStringLiteral("未知"));
 
+    // 线网 is an operation of combinational triggers only.
     auto operationWord = [&]() {
-        static const char16_t* const words[] = {u"断", u"通", u"取反", u"存入", u"取出"};
-        if (operation >= 0 && operation < 5)
-            return QString::fromUtf16(words[operation]);
-        if (operation == 5 && combinational)
-            return QStringLiteral("线网");
-        return QStringLiteral("通");
+        if (operation == 5 && !combinational)
+            return QStringLiteral("通");
+        return wordOf(triggerFamily().operations, operation, "通");
     };
     QString target;
     QString word;
@@ -226,8 +226,9 @@ QString InstructionEncoder::decodeIfInstruction(const QString& line)
     if (!objectStates.isEmpty()) {
         stateText = stateAt(objectStates, state);
     } else {
-        static const char16_t* const words[] = {u"断", u"通", u"上升沿", u"下降沿"};
-        stateText = state >= 0 && state < 4 ? QString::fromUtf16(words[state]) : QStringLiteral("状态%1").arg(state);
+        stateText = ifFamily().states.textOf(state);
+        if (stateText.isEmpty())
+            stateText = QStringLiteral("状态%1").arg(state);
     }
     QString body = QStringLiteral("%1_%2_%3").arg(kind, signal, stateText);
     if (f.number(7) != 0)

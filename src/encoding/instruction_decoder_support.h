@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 
+class WordChoice;
+
 // Pieces shared by the decoders of numeric code: the fields of one record
 // and the register letter tables that name a register type code.
 namespace encoding::decoding {
@@ -45,6 +47,10 @@ extern const LetterTable kHoldLetters;
 QString lettersOf(LetterTable table, int code);
 // Letters followed by the index; a constant of kOperandLetters as its value.
 QString registerText(LetterTable table, int code, int index);
+
+// The word a family's table gives a record's code; `other` for a code the
+// family does not know.
+QString wordOf(const WordChoice& words, int code, const char* other);
 
 // The word of a relation code (与, 或, 非); 与 for any other code.
 QString relationWord(int code);
