@@ -195,9 +195,9 @@ QString InstructionEncoder::decodeIfInstruction(const QString& line)
     const QString frame = n(f.number(2));
     const QString head = frame;
 
-    static const char16_t* const kinds[] = {u"输入", u"输入", u"输出", u"标志", u"传感器", u"对象", u"状态"};
-    const int type = f.number(4);
-    const QString kind = QString::fromUtf16(kinds[type >= 0 && type <= 6 ? type : 0]);
+    const IfFamily& family = ifFamily();
+    // A code the family does not know reads as an input.
+    const QString kind = wordOf(family.objectTypes, f.number(4), "输入");
     const int index = f.number(5);
     QString signal;
     if (kind == QStringLiteral("输入"))
@@ -213,8 +213,7 @@ QString InstructionEncoder::decodeIfInstruction(const QString& line)
 
     if (f.size() >= 8) {
         // The layout with branch targets: type, index, state, true and false target.
-        const QString body = QStringLiteral("%1_%2_%3").arg(kind, signal, f.number(6) == 1 ? QStringLiteral("通")
-                                                                                              : QStringLiteral("断"));
+        const QString body = QStringLiteral("%1_%2_%3").arg(kind, signal, wordOf(family.sensorStates, f.number(6), "断"));
         return QStringLiteral("%1[%2_%3_如果_%4]\n%1-->|真|%5\n%1-->|假|%6\n%1-->")
             .arg(head, thread, frame, body, getNodeHeadFromCode(f.number(7)), getNodeHeadFromCode(f.number(8)));
     }
@@ -226,7 +225,7 @@ QString InstructionEncoder::decodeIfInstruction(const QString& line)
     if (!objectStates.isEmpty()) {
         stateText = stateAt(objectStates, state);
     } else {
-        stateText = ifFamily().states.textOf(state);
+        stateText = family.states.textOf(state);
         if (stateText.isEmpty())
             stateText = QStringLiteral("状态%1").arg(state);
     }

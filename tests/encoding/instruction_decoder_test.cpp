@@ -245,6 +245,33 @@ TEST_F(DecoderWorld, AxisInterpolationEncodeControlAndClockRecords)
     });
 }
 
+// Records are decoded with the families' word tables; a code no table holds
+// still gives the word the record's form falls back to.
+TEST_F(DecoderWorld, CodesOutsideTheFamiliesWordsGiveTheFallbackWord)
+{
+    struct Case {
+        const char* code;
+        const char* decoded;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"1,2,9,7,3,9,5,6", "2[1_2_如果_输入_DI0.3_断]\n2-->|真|A5\n2-->|假|A6\n2-->"},
+             {"1,2,9,0,3,4,0", "2[1_2_如果_输入_DI0.3_状态4]-->"},
+             {"1,2,4,2,0,1,5", "N1_2[触发_DO0.0_通]-->"},
+             {"1,2,18,2,0,1,5", "C1_2[触发_DO0.0_线网]-->"},
+             {"1,2,4,3,0,4,9", "N1_2[触发_B4_通]-->"},
+             {"1,2,13,2,0,4,7", "L1_2[帧环_控制_单线程操作_4_运行]-->"},
+             {"1,2,19,0,5,3,4", "L1[1_2_管道_状态移位_B3_左移_B4]-->"},
+             {"1,2,22,1,2,7,4,10", "L1_2[慢压指令_2_负向_V10]-->"},
+             {"1,2,14,2,1,3,9", "L1_2[运动_单轴等待_3_运行状态]-->"},
+             {"1,2,14,3,1,3,9", "L1_2[运动_单轴操作_3_减速停止]-->"},
+             {"1,2,14,3,1,3,2,5,5", "L1_2[运动_单轴操作_3_回零_机械回零_正向]-->"},
+             {"1,2,14,4,1,9,5,0,1,100", "L1_2[运动_多轴运动_1_普通增量_正向_常数值_1:100]-->"},
+             {"1,2,21,5,1,1,1,10,1,20", "L1_2[编码_速度跟随_1_E1_10_20]-->"},
+         }) {
+        EXPECT_EQ(encoder.decodeNumericToInstruction(QString::fromUtf8(c.code)).toStdString(), c.decoded) << c.code;
+    }
+}
+
 TEST_F(DecoderWorld, ShortAndUnknownRecordsGiveNoText)
 {
     for (const char* code : {"1,2", "1,2,99,1", "1,2,26,0,1,0,0,1,10", "1,2,1,3", "1,2,3,1,2,1,100,0,0", "1,2,6,1,4,1",
