@@ -72,7 +72,7 @@ QString decodeMotionRecord(const RecordFields& f)
         return QStringLiteral("%1[运动_单轴运动_%2_%3_%4_%5_%6]-->")
             .arg(head, axes(5, count), wordOf(motion.manners, f.number(modeField - 2), "普通增量"),
                  wordOf(motion.directions, f.number(modeField - 1), "正向"),
-                 mode == 1 ? QStringLiteral("寄存器") : QStringLiteral("常数值"), value(modeField + 1, mode != 0));
+                 wordOf(motion.displacementSources, mode, "常数值"), value(modeField + 1, mode != 0));
     }
     case 2: {   // axis wait: count, axes, axis state
         const int count = std::max(f.number(5), 0);
@@ -125,12 +125,12 @@ QString decodeMotionRecord(const RecordFields& f)
             return QString();
         const bool fromRegister = f.number(mode) == 1;
         QString control = position ? QStringLiteral("位置控制_%1_%2_%3")
-                                         .arg(f.number(7) == 1 ? QStringLiteral("立即") : QStringLiteral("非立即"),
-                                              f.number(8) == 1 ? QStringLiteral("相对位置") : QStringLiteral("绝对位置"),
-                                              f.number(9) == 1 ? QStringLiteral("反向") : QStringLiteral("正向"))
+                                         .arg(wordOf(motion.ethercatUpdateModes, f.number(7), "非立即"),
+                                              wordOf(motion.ethercatPositionCommands, f.number(8), "绝对位置"),
+                                              wordOf(motion.directions, f.number(9), "正向"))
                                    : QStringLiteral("速度控制");
         return QStringLiteral("%1[运动_EtherCAT运动_PP模式_%2_%3_%4_%5]-->")
-            .arg(head, n(f.number(5)), control, fromRegister ? QStringLiteral("寄存器") : QStringLiteral("常数值"),
+            .arg(head, n(f.number(5)), control, wordOf(motion.ethercatSources, f.number(mode), "常数值"),
                  value(mode + 1, fromRegister));
     }
     default:

@@ -267,6 +267,8 @@ TEST_F(DecoderWorld, CodesOutsideTheFamiliesWordsGiveTheFallbackWord)
              {"1,2,14,3,1,3,2,5,5", "L1_2[运动_单轴操作_3_回零_机械回零_正向]-->"},
              {"1,2,14,4,1,9,5,0,1,100", "L1_2[运动_多轴运动_1_普通增量_正向_常数值_1:100]-->"},
              {"1,2,21,5,1,1,1,10,1,20", "L1_2[编码_速度跟随_1_E1_10_20]-->"},
+             {"1,2,14,5,1,1,5,5,5,0,100", "L1_2[运动_EtherCAT运动_PP模式_1_位置控制_非立即_绝对位置_正向_常数值_100]-->"},
+             {"1,2,14,1,3,9,5,1,3,7", "L1_2[运动_单轴运动_3_普通增量_正向_寄存器_W7]-->"},
          }) {
         EXPECT_EQ(encoder.decodeNumericToInstruction(QString::fromUtf8(c.code)).toStdString(), c.decoded) << c.code;
     }
