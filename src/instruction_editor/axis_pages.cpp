@@ -152,8 +152,15 @@ InterpolationPage::InterpolationPage(PageContext* context, QWidget* parent) : Re
         {"mode", modeCombo}, {"coordForm", formCombo}, {"axisCount", axisCountSpin}, {"coordVar", coordVarEdit},
         {"x", xEdit},        {"y", yEdit},             {"z", zEdit},                 {"u", uEdit},
         {"endValue", endValueEdit}, {"circleMethod", arcMethodCombo}, {"switchValues", switchValuesEdit}};
-    for (const auto& [key, widget] : fields)
-        registerField(QString::fromLatin1(key), widget);
+    // Only the coordinate variable refreshes the line as it is typed; the
+    // mode, the form, the arc method and the end value reach it through the
+    // update command.
+    for (const auto& [key, widget] : fields) {
+        if (widget == coordVarEdit)
+            registerField(QString::fromLatin1(key), widget);
+        else
+            registerUnmarkedField(QString::fromLatin1(key), widget);
+    }
 
     RegisterFieldRule rule;
     rule.style = RegisterFieldStyle::Motion;

@@ -180,9 +180,17 @@ LogicPage::LogicPage(int type, PageContext* context, QWidget* parent) : RecordPa
         {"compare", compareEdit},    {"enableMode", enableCombo},      {"flagMap", flagCombo},
         {"frameJump", frameJumpCombo}, {"relation", relationCombo},    {"expression", expressionEdit},
     };
-    for (const auto& [key, widget] : fields)
-        if (widget)
+    // The multiplier, the function, the flag map and the jump frame reach the
+    // line through the update command only; every other field refreshes it.
+    const QList<QWidget*> unmarked{factorEdit, functionCombo, flagCombo, frameJumpCombo};
+    for (const auto& [key, widget] : fields) {
+        if (!widget)
+            continue;
+        if (unmarked.contains(widget))
+            registerUnmarkedField(QString::fromLatin1(key), widget);
+        else
             registerField(QString::fromLatin1(key), widget);
+    }
 
     // Register checks and pickers, each field with the letters its family
     // lets it name.

@@ -228,6 +228,12 @@ void RecordPage::registerField(const QString& key, QWidget* input)
     markEditsOf(input);
 }
 
+void RecordPage::registerUnmarkedField(const QString& key, QWidget* input)
+{
+    input->setObjectName(key);
+    m_inputs.insert(key, input);
+}
+
 void RecordPage::registerModeField(const QString& key, QComboBox* input)
 {
     input->setObjectName(key);

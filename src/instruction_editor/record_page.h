@@ -92,6 +92,9 @@ protected:
     // parameter group.
     QVBoxLayout* buildBaseRow(QVBoxLayout* pageLayout, const QString& head, int sequence, int frame, bool withSequence = true);
     void registerField(const QString& key, QWidget* input);
+    // A field the writer reads whose changes are no edit of the page: the
+    // line takes them when the user updates the instruction, not by itself.
+    void registerUnmarkedField(const QString& key, QWidget* input);
     // A mode selector: its changes report modeEdited instead of fieldEdited.
     void registerModeField(const QString& key, QComboBox* input);
     // The 跳转目标 and 选其他帧号 fields, under the keys of the jump target.

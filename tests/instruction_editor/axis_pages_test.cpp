@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
@@ -183,6 +184,30 @@ TEST_F(AxisPagesTest, InterpolationModesAndTheChosenCoordinate)
     EXPECT_EQ(p->xEdit->text(), QString());
     EXPECT_EQ(dialogs->asked,
               QStringList{S("warning|坐标变量 输入不合法|格式不正确！\n只能输入以下格式：\n  寄存器类型+序号，例如：K5\n")});
+}
+
+// Typing the coordinate variable refreshes the line at the cursor; the mode,
+// the form, the arc method and the end value wait for the update command.
+TEST_F(AxisPagesTest, OnlyTheCoordinateVariableMarksAnInterpolationEdit)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor();
+    auto* p = open<InterpolationPage>(*editor, Interpolation);
+    const std::pair<const char*, std::function<void()>> quiet[] = {
+        {"end value", [p] { p->endValueEdit->setText(S("25")); }},
+        {"form", [p] { p->formCombo->setCurrentText(S("相对坐标")); }},
+        {"arc mode", [p] { p->modeCombo->setCurrentIndex(2); }},
+        {"arc method", [p] { p->arcMethodCombo->setCurrentIndex(1); }},
+        {"coordinate switch", [p] { p->modeCombo->setCurrentIndex(3); }},
+    };
+    for (const auto& [name, change] : quiet) {
+        SCOPED_TRACE(name);
+        QSignalSpy edited(p, &RecordPage::fieldEdited);
+        change();
+        EXPECT_EQ(edited.count(), 0);
+    }
+    QSignalSpy edited(p, &RecordPage::fieldEdited);
+    p->coordVarEdit->setText(S("K2"));
+    EXPECT_GT(edited.count(), 0);
 }
 
 // A ratio field takes a G or V register or a whole number as typed (compile

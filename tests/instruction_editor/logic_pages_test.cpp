@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -514,6 +515,51 @@ TEST_F(LogicPagesTest, MissingOperandIsOfferedForCreation)
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->nodeId, S("4"));
     EXPECT_FALSE(created->isGlobal);
+}
+
+// Which changes are edits that refresh the line at the cursor: the register
+// fields, the operators and the modes are; the multiplier, the function, the
+// flag map and the jump frame wait for the update command.
+struct EditMarkCase {
+    const char* name;
+    int type;
+    std::function<void(LogicPage*)> prepare;
+    std::function<void(LogicPage*)> change;
+    bool marks;
+};
+
+const EditMarkCase kEditMarkCases[] = {
+    {"a register field typed", Logic, [](LogicPage*) {}, [](LogicPage* p) { p->param1Edit->setText(S("G3")); }, true},
+    {"another operator", Logic, [](LogicPage*) {}, [](LogicPage* p) { p->operatorCombo->setCurrentText(S("-")); }, true},
+    {"the function sub-mode", Logic, [](LogicPage*) {}, [](LogicPage* p) { p->subModeCombo->setCurrentIndex(1); }, true},
+    {"the multiplier typed", Logic, [](LogicPage* p) { p->subModeCombo->setCurrentIndex(1); },
+     [](LogicPage* p) { p->factorEdit->setText(S("3")); }, false},
+    {"another function", Logic, [](LogicPage* p) { p->subModeCombo->setCurrentIndex(1); },
+     [](LogicPage* p) { p->functionCombo->setCurrentText(S("sqrt")); }, false},
+    {"the flag-map mode", Logic, [](LogicPage* p) { p->modeCombo->setCurrentIndex(1); },
+     [](LogicPage* p) { p->enableCombo->setCurrentIndex(1); }, true},
+    {"another flag", Logic, [](LogicPage* p) { p->modeCombo->setCurrentIndex(1); p->enableCombo->setCurrentIndex(1); },
+     [](LogicPage* p) { p->flagCombo->setCurrentText(S("B5")); }, false},
+    {"another jump frame", Logic,
+     [](LogicPage* p) { p->modeCombo->setCurrentIndex(1); p->enableCombo->setCurrentIndex(2); },
+     [](LogicPage* p) { p->frameJumpCombo->setCurrentText(S("4")); }, false},
+    {"another combinational function", CombLogic, [](LogicPage* p) { p->subModeCombo->setCurrentIndex(1); },
+     [](LogicPage* p) { p->functionCombo->setCurrentText(S("cos")); }, false},
+    {"another combinational relation", CombLogic, [](LogicPage* p) { p->modeCombo->setCurrentIndex(1); },
+     [](LogicPage* p) { p->relationCombo->setCurrentText(S("或")); }, true},
+};
+
+TEST_F(LogicPagesTest, OnlyTheFieldsThatRefreshTheLineMarkAnEdit)
+{
+    for (const EditMarkCase& c : kEditMarkCases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<InstructionEditor> editor = makeEditor(c.type == CombLogic);
+        LogicPage* p = open(*editor, c.type);
+        c.prepare(p);
+        QSignalSpy edited(p, &RecordPage::fieldEdited);
+        c.change(p);
+        EXPECT_EQ(edited.count() > 0, c.marks);
+    }
 }
 
 }  // namespace
