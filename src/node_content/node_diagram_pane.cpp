@@ -97,11 +97,15 @@ void NodeDiagramPane::connectToDialog()
             fillStateDiagramView();
         scheduleMermaidRefresh();
     });
-    if (widgets().stateDiagramView)
+    if (widgets().stateDiagramView) {
         connect(widgets().stateDiagramView, &QTextEdit::textChanged, this, [this]() {
             if (!m_fillingView)
                 scheduleMermaidRefresh();
         });
+        // A refill of the view counts as a change too: the diagram drawn at
+        // once on the switch is drawn again from the settled view.
+        connect(widgets().stateDiagramView, &QTextEdit::textChanged, this, &NodeDiagramPane::scheduleMermaidRefresh);
+    }
     if (widgets().formatTabs)
         connect(widgets().formatTabs, &QTabWidget::currentChanged, this, &NodeDiagramPane::onFormatTabChanged);
 }

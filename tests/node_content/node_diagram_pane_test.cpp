@@ -108,11 +108,14 @@ TEST_F(DiagramPaneTest, StateDiagramTabShowsTheStateDiagramView)
     program->setPlainText(kProgram);
     QSignalSpy rendered(pane->preview(), &MermaidPreviewWidget::renderCompleted);
     QSignalSpy failed(pane->preview(), &MermaidPreviewWidget::renderError);
+    pane->refreshTimer()->stop();
     formatTabs->setCurrentIndex(1);
     EXPECT_EQ(stateView->toPlainText(), programToStateDiagramView(kProgram));
     EXPECT_EQ(pane->lastDiagramSource(), stateView->toPlainText());
     EXPECT_EQ(rendered.count(), 1);
     EXPECT_EQ(failed.count(), 0);
+    // The refilled view is a change of the view: one more drawing follows.
+    EXPECT_TRUE(pane->refreshTimer()->isActive());
     // Program edits keep the view current.
     program->setPlainText(QStringLiteral("甲[1_1_状态]-->"));
     EXPECT_EQ(stateView->toPlainText(), QStringLiteral("stateDiagram-v2\n[*] --> 甲\n甲 --> [*]"));
