@@ -133,9 +133,9 @@ public:
     QStackedWidget* getCentralStack() const { return centralStack; }
     QWidget* getNodeEditorPage() const { return nodeEditorPage; }
     // The text editor a node's program is edited in: kind 0 that of its
-    // sequential instruction editor, 1 of its combinational one; null for
-    // any other kind (the content has no text editor of its own) or when
-    // the editor is not bound.
+    // sequential instruction editor, 1 of its combinational one, 2 the
+    // program editor of the node's edit dialog; null for any other kind or
+    // when that editor is not there.
     static QTextEdit* getNodeInstructionEditor(const std::shared_ptr<Node>& node, int kind);
     QGraphicsView* getView() const;
     QTextEdit* getLogView() const { return logView; }

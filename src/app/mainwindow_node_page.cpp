@@ -317,6 +317,8 @@ QTextEdit* MainWindow::getNodeInstructionEditor(const std::shared_ptr<Node>& nod
         return nullptr;
     // Asking for an editor that was not made yet makes it; unbound, it has
     // no text editor.
+    if (kind == 2)
+        return content->dialogProgramEdit();
     InstructionEditor* editor = nullptr;
     if (kind == 0)
         editor = content->getSequentialEditor();

@@ -787,6 +787,11 @@ void QDMNodeContentWidget::setEditDialogFields(QWidget* dialog, QLineEdit* title
     applyErrorLineHighlights();
 }
 
+QTextEdit* QDMNodeContentWidget::dialogProgramEdit() const
+{
+    return m_dialogProgramEdit;
+}
+
 void QDMNodeContentWidget::setErrorLines(const QList<int>& lines)
 {
     m_model.setErrorLines(lines);

@@ -217,6 +217,8 @@ public:
     void setUserDialogs(std::shared_ptr<UserDialogs> dialogs) { m_dialogs.set(std::move(dialogs)); }
     // The dialog's fields that the getters read while the dialog is shown.
     void setEditDialogFields(QWidget* dialog, QLineEdit* title, QTextEdit* description, QTextEdit* program);
+    // The edit dialog's program editor; null while no dialog has been made.
+    QTextEdit* dialogProgramEdit() const;
 
     // The edit dialog's state and action tables. The dialog writes them back
     // into the model as a whole, so they must show what the model holds: the

@@ -146,8 +146,13 @@ TEST_F(NodeEditorPageTest, InstructionTextEditorsOfANode)
     content->getCombinationalEditor()->setTextEditor(&combinational);
     EXPECT_EQ(MainWindow::getNodeInstructionEditor(a, 0), &sequential);
     EXPECT_EQ(MainWindow::getNodeInstructionEditor(a, 1), &combinational);
-    EXPECT_EQ(MainWindow::getNodeInstructionEditor(a, 2), nullptr);
+    EXPECT_EQ(MainWindow::getNodeInstructionEditor(a, 2), nullptr) << "no edit dialog yet";
+    QTextEdit dialogProgram;
+    content->setEditDialogFields(nullptr, nullptr, nullptr, &dialogProgram);
+    EXPECT_EQ(MainWindow::getNodeInstructionEditor(a, 2), &dialogProgram);
     EXPECT_EQ(MainWindow::getNodeInstructionEditor(a, 7), nullptr);
+    EXPECT_EQ(MainWindow::getNodeInstructionEditor(a, -1), nullptr);
+    content->setEditDialogFields(nullptr, nullptr, nullptr, nullptr);
     content->getSequentialEditor()->setTextEditor(nullptr);
     content->getCombinationalEditor()->setTextEditor(nullptr);
 }
