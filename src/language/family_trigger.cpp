@@ -183,10 +183,8 @@ WriteResult writeTriggerLine(const InstructionRecord& r, LineValues& v)
     if (t == QStringLiteral("动作") && o == QStringLiteral("多轴"))
         return lineFrom(v, QStringLiteral("{label}[触发-{signal}]-->"));
     if (t == QStringLiteral("对象") && o.startsWith(QLatin1Char('S'))) {
-        // The state trigger of an S object stands after a ">" instead of a "[",
-        // as the older state triggers do.
         v.put(QStringLiteral("operation"), a, QStringLiteral("信号"));
-        return lineOfForm(v, family.stateOfObject, true, QLatin1Char('>'));
+        return lineOfForm(v, family.stateOfObject, true);
     }
     if (multi && (t == QStringLiteral("标志") || t == QStringLiteral("输出"))) {
         // Each end is checked on its own, then the range is one target.

@@ -24,9 +24,9 @@ void readRegisterDisplay(RecordFiller& f, const ReadContext& ctx, const QString&
         f.text(key, QString());
 }
 
-WriteResult lineOfForm(LineValues& values, const InstructionForm& form, bool restIsOneField, QChar opening)
+WriteResult lineOfForm(LineValues& values, const InstructionForm& form, bool restIsOneField)
 {
-    QString tmpl = QStringLiteral("{label}") + opening;
+    QString tmpl = QStringLiteral("{label}[");
     for (const LinePattern::Piece& piece : form.pattern.pieces()) {
         if (!piece.slot) {
             tmpl += piece.text;

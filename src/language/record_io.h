@@ -187,10 +187,8 @@ inline WriteResult refuse(const QString& title, const QString& text)
 
 // A line of one form: "{label}[" and the form's text with its slots filled.
 // A slot that takes the rest of a body may hold "_", unless the page's value
-// there is one field of the line (restIsOneField). A form written after
-// another opening than "[" names it.
-WriteResult lineOfForm(LineValues& values, const InstructionForm& form, bool restIsOneField = false,
-                       QChar opening = QLatin1Char('['));
+// there is one field of the line (restIsOneField).
+WriteResult lineOfForm(LineValues& values, const InstructionForm& form, bool restIsOneField = false);
 
 inline WriteResult lineFrom(const LineValues& values, const QString& tmpl)
 {

@@ -59,6 +59,8 @@ const Case kCases[] = {
      "L2_9[触发_输出_DO0.0_通]-->", "objectType portMode object signal"},
     {"trigger flag without signal", Trigger, "L", 2, 9, {{"objectType", "标志"}, {"object", "B3"}, {"signal", ""}},
      "L2_9[触发_标志_B3]-->", "objectType object signal"},
+    {"trigger object state (balanced)", Trigger, "L", 1, 2, {{"objectType", "对象"}, {"object", "S1"}, {"signal", "运行"}},
+     "L1_2[触发_状态_运行]-->", "objectType signal"},
     {"trigger no action", Trigger, "L", 1, 2, {{"objectType", "对象"}, {"object", "门"}, {"signal", "该对象暂无动作"}},
      "L1_2[触发_对象_没有检测到对象_该对象暂无动作]-->", "objectType signal"},
     // delay

@@ -229,9 +229,6 @@ TEST(LineWriter, OtherForms)
         {"trigger calc", makeRecord(Trigger, "L", 1, 2, {{"objectType", "动作"}, {"object", "运算"}, {"signal", "G1=G2"}}), "L1_2[运算G1=G2]-->"},
         {"trigger multi axis", makeRecord(Trigger, "L", 1, 2, {{"objectType", "动作"}, {"object", "多轴"}, {"signal", "A1"}}), "L1_2[触发-A1]-->"},
         {"trigger bare action", makeRecord(Trigger, "L", 1, 2, {{"objectType", "动作"}, {"object", "x"}, {"signal", "A1"}}), "L1_2[动作]-->"},
-        // The state trigger of an S object has ">" after its label; no form reads it back.
-        {"trigger object state", makeRecord(Trigger, "L", 1, 2, {{"objectType", "对象"}, {"object", "S1"}, {"signal", "运行"}}),
-         "L1_2>触发_状态_运行]-->"},
         {"trigger without object", makeRecord(Trigger, "L", 1, 2, {{"objectType", "执行器"}, {"object", ""}}), "L1_2[触发_执行器_触发对象]-->"},
         {"empty range start", makeRecord(Trigger, "L", 1, 2, {{"objectType", "输出"}, {"portMode", "多端口模式"}, {"rangeStart", ""}, {"rangeEnd", "DO0.1"}}),
          "L1_2[触发_~DO0.1_通]-->"},
