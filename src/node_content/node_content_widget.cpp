@@ -48,8 +48,8 @@ std::string ptr(const void* p) { return fmt::format("{}", p); }
 // The set of live content widgets; created on first use.
 QSet<QDMNodeContentWidget*>& sharedNodeContentRegistry()
 {
-    static QSet<QDMNodeContentWidget*> registry;
-    return registry;
+    static QSet<QDMNodeContentWidget*> s_registry;
+    return s_registry;
 }
 
 QDMNodeContentWidget::SelectionHint& selectionHint()
@@ -810,7 +810,7 @@ void QDMNodeContentWidget::applyErrorLineHighlights()
         return;
     // The error bands are the editor's only extra selections: they replace
     // any other highlight, and no error lines clear them all.
-    static const QColor errorBackground(255, 70, 70, 110);
+    static const QColor errorBg(255, 70, 70, 110);
     QList<QTextEdit::ExtraSelection> selections;
     QTextDocument* document = m_dialogProgramEdit->document();
     for (int line : m_model.errorLines()) {
@@ -819,7 +819,7 @@ void QDMNodeContentWidget::applyErrorLineHighlights()
             continue;
         QTextEdit::ExtraSelection mark;
         mark.cursor = QTextCursor(block);
-        mark.format.setBackground(errorBackground);
+        mark.format.setBackground(errorBg);
         mark.format.setProperty(QTextFormat::FullWidthSelection, true);
         selections << mark;
     }

@@ -1851,20 +1851,26 @@ void NodeEditDialog::chooseCustomColor()
 
 namespace {
 
-int& sharedProgramFontSize()
+int& sharedProgramFontPointSize()
 {
     // Memory only: every start of the program begins at 10 points.
-    static int points = 10;
-    return points;
+    static int s_fontPointSize = 10;
+    return s_fontPointSize;
+}
+
+// The editors of every open dialog take the shared size together.
+void broadcastProgramFontSizeToAllNodes()
+{
+    for (NodeEditDialog* dialog : dialogRegistry())
+        dialog->applyProgramEditorFontSize();
 }
 
 }  // namespace
 
-int NodeEditDialog::programFontSize() { return sharedProgramFontSize(); }
+int NodeEditDialog::programFontSize() { return sharedProgramFontPointSize(); }
 
 void NodeEditDialog::setProgramFontSize(int points)
 {
-    sharedProgramFontSize() = points;
-    for (NodeEditDialog* dialog : dialogRegistry())
-        dialog->applyProgramEditorFontSize();
+    sharedProgramFontPointSize() = points;
+    broadcastProgramFontSizeToAllNodes();
 }
