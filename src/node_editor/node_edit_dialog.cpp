@@ -1525,7 +1525,7 @@ bool NodeEditDialog::eventFilter(QObject* watched, QEvent* event)
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && isVisible()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);
-        if (widget && widget->window() == this && key->modifiers() == Qt::ControlModifier
+        if (widget && widget->window() == this && key->modifiers().testFlag(Qt::ControlModifier)
             && (key->key() == Qt::Key_Z || key->key() == Qt::Key_Y)) {
             if (event->type() == QEvent::ShortcutOverride) {
                 // Claim the keys so no shortcut fires; the key press follows.

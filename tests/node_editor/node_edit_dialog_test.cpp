@@ -371,6 +371,11 @@ TEST_F(NodeEditDialogTest, UndoAndRedoPutWholeSnapshotsBack)
     EXPECT_EQ(dialog->programEdit()->toPlainText(), S("运行[1_9_状态]-->"));
     QTest::keyClick(dialog->programEdit(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(rowTexts(dialog->statesTable(), 1), QStringList{S("停止")});
+    // Control with Shift held too is still the dialog's undo and redo.
+    QTest::keyClick(dialog->programEdit(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(rowTexts(dialog->statesTable(), 1), QStringList());
+    QTest::keyClick(dialog->programEdit(), Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(rowTexts(dialog->statesTable(), 1), QStringList{S("停止")});
     dialog->onRedoAction();
     EXPECT_EQ(rowTexts(dialog->actionsTable(), 1), QStringList{S("启动")});
     EXPECT_EQ(node->content().getActions().keys(), QStringList{S("启动")});
