@@ -274,8 +274,14 @@ EncodePage::EncodePage(PageContext* context, QWidget* parent) : RecordPage(Encod
                                                        {"encoderNo", encoderEdit},
                                                        {"axisRatio", axisRatioEdit},
                                                        {"encoderRatio", encoderRatioEdit}};
-    for (const auto& [key, widget] : fields)
-        registerField(QString::fromLatin1(key), widget);
+    // Only the two ratio fields refresh the line as they are typed; the mode,
+    // the axis and the encoder reach it through the update command.
+    for (const auto& [key, widget] : fields) {
+        if (widget == axisRatioEdit || widget == encoderRatioEdit)
+            registerField(QString::fromLatin1(key), widget);
+        else
+            registerUnmarkedField(QString::fromLatin1(key), widget);
+    }
 
     const RegisterFieldHost host{context, [this] { emit fieldEdited(); }};
     for (const auto& [field, label] : {std::pair{axisRatioEdit, "轴速度比"}, std::pair{encoderRatioEdit, "编码器速度比"}}) {

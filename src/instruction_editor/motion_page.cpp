@@ -389,8 +389,11 @@ MotionPage::MotionPage(PageContext* context, std::function<int()> axisLimit, QWi
         {"spRegIndex", slowPressRegIndexSpin},
         {"spMore", slowPressMoreEdit},
     };
+    // What the line takes from these fields reaches it through the update
+    // command; only the register fields' typing and the EtherCAT control and
+    // source selectors (below) refresh it by themselves.
     for (const auto& [key, widget] : fields)
-        registerField(QString::fromLatin1(key), widget);
+        registerUnmarkedField(QString::fromLatin1(key), widget);
     ecSpeedRegister.typeHolder->setObjectName(QStringLiteral("ecSpeedRegType"));
     ecPosRegister.typeHolder->setObjectName(QStringLiteral("ecPosRegType"));
     ecSpeedRegister.indexHolder->setObjectName(QStringLiteral("ecSpeedRegIndex"));

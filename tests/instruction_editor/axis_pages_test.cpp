@@ -210,6 +210,29 @@ TEST_F(AxisPagesTest, OnlyTheCoordinateVariableMarksAnInterpolationEdit)
     EXPECT_GT(edited.count(), 0);
 }
 
+// On the encode page only the two ratio fields refresh the line by themselves.
+TEST_F(AxisPagesTest, OnlyTheRatioFieldsMarkAnEncodeEdit)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor();
+    auto* p = open<EncodePage>(*editor, Encode);
+    const std::pair<const char*, std::function<void()>> quiet[] = {
+        {"mode", [p] { p->modeCombo->setCurrentIndex(1); }},
+        {"axis", [p] { p->axisSpin->setValue(2); }},
+        {"encoder", [p] { p->encoderEdit->setText(S("E2")); }},
+    };
+    for (const auto& [name, change] : quiet) {
+        SCOPED_TRACE(name);
+        QSignalSpy edited(p, &RecordPage::fieldEdited);
+        change();
+        EXPECT_EQ(edited.count(), 0);
+    }
+    for (QLineEdit* ratio : {p->axisRatioEdit, p->encoderRatioEdit}) {
+        QSignalSpy edited(p, &RecordPage::fieldEdited);
+        ratio->setText(S("3"));
+        EXPECT_GT(edited.count(), 0);
+    }
+}
+
 // A ratio field takes a G or V register or a whole number as typed (compile
 // judges its range: 0..65535); a decimal or another register is refused.
 TEST_F(AxisPagesTest, EncodeFieldsTakeWholeNumbersAndTheirRegisters)

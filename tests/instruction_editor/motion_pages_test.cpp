@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
@@ -269,6 +270,38 @@ TEST_F(MotionPageTest, AHomingModeChosenAnewStartsFromTheForwardSide)
     emit page->homingModeCombo->activated(page->homingModeCombo->currentIndex());
     EXPECT_FALSE(page->homingDirectionRow->isVisibleTo(page));
     EXPECT_EQ(editor->generateCurrentInstruction(), S("L1_2[运动_单轴操作_1_回零_以当前位置为原点]-->"));
+}
+
+// The motion page refreshes the line by itself only for typing in a register
+// field and for the EtherCAT control and source selectors; every other field
+// waits for the update command.
+TEST_F(MotionPageTest, OnlyRegisterFieldsAndEthercatSelectorsMarkAnEdit)
+{
+    const std::pair<const char*, std::function<void()>> quiet[] = {
+        {"mode", [this] { page->modeCombo->setCurrentIndex(1); }},
+        {"single axis", [this] { page->singleAxisEdit->setText(S("1")); }},
+        {"direction", [this] { page->directionCombo->setCurrentIndex(1); }},
+        {"displacement value", [this] { page->dispValueSpin->setValue(25); }},
+        {"speed axes", [this] { page->speedAxisEdit->setText(S("1")); }},
+        {"EtherCAT axis", [this] { page->ecAxisSpin->setValue(2); }},
+    };
+    for (const auto& [name, change] : quiet) {
+        SCOPED_TRACE(name);
+        QSignalSpy edited(page, &RecordPage::fieldEdited);
+        change();
+        EXPECT_EQ(edited.count(), 0);
+    }
+    const std::pair<const char*, std::function<void()>> marking[] = {
+        {"ratio register", [this] { page->ratioRegister.field->setText(S("G3")); }},
+        {"EtherCAT control", [this] { page->ecControlCombo->setCurrentIndex(1); }},
+        {"EtherCAT speed source", [this] { page->ecSpeedSourceCombo->setCurrentIndex(1); }},
+    };
+    for (const auto& [name, change] : marking) {
+        SCOPED_TRACE(name);
+        QSignalSpy edited(page, &RecordPage::fieldEdited);
+        change();
+        EXPECT_GT(edited.count(), 0);
+    }
 }
 
 TEST_F(MotionPageTest, AxisFieldsFollowTheAxisLimit)
