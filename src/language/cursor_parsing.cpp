@@ -86,10 +86,13 @@ JumpSource jumpSourceOfLine(const QString& line)
                             !parsed.field(QStringLiteral("comparator")).isEmpty() &&
                             !parsed.field(QStringLiteral("compare")).isEmpty() &&
                             !parsed.field(QStringLiteral("mapping")).isEmpty();
-        // The line carries the frame number alone; one that carries an F
-        // names no frame (FF4) and so shows no hint.
-        if (parsed.is(logicFamily().compareWithTail) && parsed.field(QStringLiteral("enableMode")) == jumpWord && filled)
-            take("逻辑比较指令", parsed.threadText(), QStringLiteral("F") + parsed.trimmedField(QStringLiteral("mapping")));
+        if (parsed.is(logicFamily().compareWithTail) && parsed.field(QStringLiteral("enableMode")) == jumpWord && filled) {
+            // The writer may already carry the F of the target.
+            QString frame = parsed.trimmedField(QStringLiteral("mapping"));
+            if (frame.startsWith(QLatin1Char('F')) || frame.startsWith(QLatin1Char('f')))
+                frame = frame.mid(1);
+            take("逻辑比较指令", parsed.threadText(), QStringLiteral("F") + frame);
+        }
     } else if (family == &frameLoopFamily()) {
         // The target thread and frame are numbers.
         const QStringView thread = parsed.field(QStringLiteral("thread"));
