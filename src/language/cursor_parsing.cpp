@@ -203,7 +203,9 @@ QString parseFailureDiagnosis(const QString& line)
                                    : QStringLiteral("✓ 检测到指令类型：%1 \n").arg(keyword);
     if (line.contains(QLatin1Char('-')) && !line.contains(QLatin1String("-->")))
         diagnosis += QStringLiteral("⚠️ 检测到横线 '-'，应使用下划线 '_' 分隔参数 \n");
-    if (diagnosis.isEmpty())
+    // The keyword line is a finding, not a fault: with no fault found the
+    // user learns that the form looks right.
+    if (!diagnosis.contains(QStringLiteral("❌")) && !diagnosis.contains(QStringLiteral("⚠️")))
         diagnosis += QStringLiteral("未检测到明显的格式错误，可能是参数数量或顺序不正确。 \n");
     return diagnosis;
 }

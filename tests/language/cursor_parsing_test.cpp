@@ -114,9 +114,10 @@ TEST(ParseFailure, DiagnosisLines)
         {"L1_2[等待_X]", "❌ 缺少结束符 '-->' \n✓ 检测到指令类型：等待 \n"},
         {"L1_2【延时_1】-->", "❌ 缺少方括号 '[' 或 ']' \n❌ 使用了中文括号，应使用英文括号 \n✓ 检测到指令类型：延时 \n"},
         {"L1-2[延时-1]", "❌ 缺少结束符 '-->' \n✓ 检测到指令类型：延时 \n⚠️ 检测到横线 '-'，应使用下划线 '_' 分隔参数 \n"},
-        // The keyword line is always there, so it stands alone for a line
-        // whose only fault lies in its fields.
-        {"L1_2[延时_数值模式_x]-->", "✓ 检测到指令类型：延时 \n"},
+        // The keyword line is always there; with no fault found beside it
+        // the user is told that the form looks right.
+        {"L1_2[延时_数值模式_x]-->",
+         "✓ 检测到指令类型：延时 \n未检测到明显的格式错误，可能是参数数量或顺序不正确。 \n"},
     };
     for (const auto& [line, diagnosis] : cases)
         EXPECT_EQ(parseFailureDiagnosis(QString::fromUtf8(line)), QString::fromUtf8(diagnosis)) << line;
