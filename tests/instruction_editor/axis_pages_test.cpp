@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "edit_marks.h"
 #include "language/grammar_support.h"
 #include "instruction_editor/axis_pages.h"
 #include "instruction_editor/instruction_editor.h"
@@ -192,22 +193,14 @@ TEST_F(AxisPagesTest, OnlyTheCoordinateVariableMarksAnInterpolationEdit)
 {
     std::unique_ptr<InstructionEditor> editor = makeEditor();
     auto* p = open<InterpolationPage>(*editor, Interpolation);
-    const std::pair<const char*, std::function<void()>> quiet[] = {
-        {"end value", [p] { p->endValueEdit->setText(S("25")); }},
-        {"form", [p] { p->formCombo->setCurrentText(S("相对坐标")); }},
-        {"arc mode", [p] { p->modeCombo->setCurrentIndex(2); }},
-        {"arc method", [p] { p->arcMethodCombo->setCurrentIndex(1); }},
-        {"coordinate switch", [p] { p->modeCombo->setCurrentIndex(3); }},
-    };
-    for (const auto& [name, change] : quiet) {
-        SCOPED_TRACE(name);
-        QSignalSpy edited(p, &RecordPage::fieldEdited);
-        change();
-        EXPECT_EQ(edited.count(), 0);
-    }
-    QSignalSpy edited(p, &RecordPage::fieldEdited);
-    p->coordVarEdit->setText(S("K2"));
-    EXPECT_GT(edited.count(), 0);
+    editmarks::expectEditMarks(p, {
+                           {"end value", [p] { p->endValueEdit->setText(S("25")); }, false},
+                           {"form", [p] { p->formCombo->setCurrentText(S("相对坐标")); }, false},
+                           {"arc mode", [p] { p->modeCombo->setCurrentIndex(2); }, false},
+                           {"arc method", [p] { p->arcMethodCombo->setCurrentIndex(1); }, false},
+                           {"coordinate switch", [p] { p->modeCombo->setCurrentIndex(3); }, false},
+                           {"coordinate variable", [p] { p->coordVarEdit->setText(S("K2")); }, true},
+                       });
 }
 
 // On the encode page only the two ratio fields refresh the line by themselves.
@@ -215,22 +208,13 @@ TEST_F(AxisPagesTest, OnlyTheRatioFieldsMarkAnEncodeEdit)
 {
     std::unique_ptr<InstructionEditor> editor = makeEditor();
     auto* p = open<EncodePage>(*editor, Encode);
-    const std::pair<const char*, std::function<void()>> quiet[] = {
-        {"mode", [p] { p->modeCombo->setCurrentIndex(1); }},
-        {"axis", [p] { p->axisSpin->setValue(2); }},
-        {"encoder", [p] { p->encoderEdit->setText(S("E2")); }},
-    };
-    for (const auto& [name, change] : quiet) {
-        SCOPED_TRACE(name);
-        QSignalSpy edited(p, &RecordPage::fieldEdited);
-        change();
-        EXPECT_EQ(edited.count(), 0);
-    }
-    for (QLineEdit* ratio : {p->axisRatioEdit, p->encoderRatioEdit}) {
-        QSignalSpy edited(p, &RecordPage::fieldEdited);
-        ratio->setText(S("3"));
-        EXPECT_GT(edited.count(), 0);
-    }
+    editmarks::expectEditMarks(p, {
+                           {"mode", [p] { p->modeCombo->setCurrentIndex(1); }, false},
+                           {"axis", [p] { p->axisSpin->setValue(2); }, false},
+                           {"encoder", [p] { p->encoderEdit->setText(S("E2")); }, false},
+                           {"axis ratio", [p] { p->axisRatioEdit->setText(S("3")); }, true},
+                           {"encoder ratio", [p] { p->encoderRatioEdit->setText(S("3")); }, true},
+                       });
 }
 
 // A ratio field takes a G or V register or a whole number as typed (compile

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "edit_marks.h"
 #include "language/grammar_support.h"
 #include "instruction_editor/instruction_editor.h"
 #include "instruction_editor/motion_page.h"
@@ -277,31 +278,17 @@ TEST_F(MotionPageTest, AHomingModeChosenAnewStartsFromTheForwardSide)
 // waits for the update command.
 TEST_F(MotionPageTest, OnlyRegisterFieldsAndEthercatSelectorsMarkAnEdit)
 {
-    const std::pair<const char*, std::function<void()>> quiet[] = {
-        {"mode", [this] { page->modeCombo->setCurrentIndex(1); }},
-        {"single axis", [this] { page->singleAxisEdit->setText(S("1")); }},
-        {"direction", [this] { page->directionCombo->setCurrentIndex(1); }},
-        {"displacement value", [this] { page->dispValueSpin->setValue(25); }},
-        {"speed axes", [this] { page->speedAxisEdit->setText(S("1")); }},
-        {"EtherCAT axis", [this] { page->ecAxisSpin->setValue(2); }},
-    };
-    for (const auto& [name, change] : quiet) {
-        SCOPED_TRACE(name);
-        QSignalSpy edited(page, &RecordPage::fieldEdited);
-        change();
-        EXPECT_EQ(edited.count(), 0);
-    }
-    const std::pair<const char*, std::function<void()>> marking[] = {
-        {"ratio register", [this] { page->ratioRegister.field->setText(S("G3")); }},
-        {"EtherCAT control", [this] { page->ecControlCombo->setCurrentIndex(1); }},
-        {"EtherCAT speed source", [this] { page->ecSpeedSourceCombo->setCurrentIndex(1); }},
-    };
-    for (const auto& [name, change] : marking) {
-        SCOPED_TRACE(name);
-        QSignalSpy edited(page, &RecordPage::fieldEdited);
-        change();
-        EXPECT_GT(edited.count(), 0);
-    }
+    editmarks::expectEditMarks(page, {
+                              {"mode", [this] { page->modeCombo->setCurrentIndex(1); }, false},
+                              {"single axis", [this] { page->singleAxisEdit->setText(S("1")); }, false},
+                              {"direction", [this] { page->directionCombo->setCurrentIndex(1); }, false},
+                              {"displacement value", [this] { page->dispValueSpin->setValue(25); }, false},
+                              {"speed axes", [this] { page->speedAxisEdit->setText(S("1")); }, false},
+                              {"EtherCAT axis", [this] { page->ecAxisSpin->setValue(2); }, false},
+                              {"ratio register", [this] { page->ratioRegister.field->setText(S("G3")); }, true},
+                              {"EtherCAT control", [this] { page->ecControlCombo->setCurrentIndex(1); }, true},
+                              {"EtherCAT speed source", [this] { page->ecSpeedSourceCombo->setCurrentIndex(1); }, true},
+                          });
 }
 
 TEST_F(MotionPageTest, AxisFieldsFollowTheAxisLimit)
