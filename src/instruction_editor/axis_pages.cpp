@@ -237,10 +237,6 @@ void InterpolationPage::apply(const InstructionRecord& record)
 
 // ---- encode -----------------------------------------------------------------
 
-namespace {
-constexpr int kEncodeAxesOffered = 4;
-}  // namespace
-
 EncodePage::EncodePage(PageContext* context, QWidget* parent) : RecordPage(Encode, context, parent)
 {
     auto* layout = new QVBoxLayout(this);
@@ -250,9 +246,6 @@ EncodePage::EncodePage(PageContext* context, QWidget* parent) : RecordPage(Encod
     modeCombo = combo(group, describedItems(Encode, QStringLiteral("mode")));
     row(rows, QStringLiteral("模式:"), modeCombo);
     axisSpin = describedSpinBox(Encode, QStringLiteral("axis"), group);
-    // A new line follows with one of the four axes; one read with another
-    // axis keeps it (apply).
-    axisSpin->setRange(1, kEncodeAxesOffered);
     axisSpin->setFixedWidth(100);
     row(rows, QStringLiteral("轴号:"), axisSpin);
     encoderEdit = new QLineEdit(QStringLiteral("E1"), group);
@@ -297,15 +290,6 @@ EncodePage::EncodePage(PageContext* context, QWidget* parent) : RecordPage(Encod
     connect(encoderEdit, &QLineEdit::editingFinished, this, &EncodePage::checkEncoder);
 }
 
-void EncodePage::apply(const InstructionRecord& record)
-{
-    if (record.has(QStringLiteral("axis"))) {
-        const int axis = record.number(QStringLiteral("axis"), 1);
-        axisSpin->setRange(qMin(1, axis), qMax(kEncodeAxesOffered, axis));
-    }
-    RecordPage::apply(record);
-}
-
 void EncodePage::checkEncoder()
 {
     // The encoder is E<number>; "_", "[" or "]" would end the line's field
@@ -339,42 +323,6 @@ void EncodePage::checkEncoder()
 
 // ---- FPGA -------------------------------------------------------------------
 
-namespace {
-
-// The values a new FPGA line takes, within what the line may carry: the
-// FPGA axes 7 to 16 (7 to 14 for the interpolations), the controller's
-// speeds, levels, positions, radius and angles. Register ids keep the range
-// of their W block.
-std::pair<qint64, qint64> offeredRange(int mode, const FpgaParameter& p)
-{
-    struct Offered {
-        const char* name;
-        qint64 minimum;
-        qint64 maximum;
-    };
-    static const Offered offered[] = {
-        {"第一速度", 0, 200000},      {"第二速度(分频)", 0, 10000}, {"加减速等级", 0, 9},
-        {"目标速度", 0, 200000},      {"目标位置", -2147483647, 2147483647},
-        {"X轴位置", -2147483647, 2147483647}, {"Y轴位置", -2147483647, 2147483647},
-        {"Z轴位置", -2147483647, 2147483647}, {"半径", 0, 100000000},
-        {"起始角度", 0, 360},          {"结束角度", 0, 360},
-    };
-    qint64 lo = p.minimum;
-    qint64 hi = p.maximum;
-    if (p.name == QStringLiteral("轴号")) {
-        lo = 7;
-        hi = mode < 2 ? 16 : 14;
-    }
-    for (const Offered& o : offered)
-        if (p.name == QString::fromUtf8(o.name)) {
-            lo = o.minimum;
-            hi = o.maximum;
-        }
-    return {qMax(lo, p.minimum), qMin(hi, p.maximum)};
-}
-
-}  // namespace
-
 FpgaPage::FpgaPage(PageContext* context, QWidget* parent) : RecordPage(Fpga, context, parent)
 {
     auto* layout = new QVBoxLayout(this);
@@ -387,8 +335,7 @@ FpgaPage::FpgaPage(PageContext* context, QWidget* parent) : RecordPage(Fpga, con
     modeCombo->setFixedWidth(200);
     row(rows, QStringLiteral("FPGA模式:"), modeCombo);
     modeStack = new QStackedWidget;
-    for (int modeIndex = 0; modeIndex < modes.size(); ++modeIndex) {
-        const QString& mode = modes.at(modeIndex);
+    for (const QString& mode : modes) {
         auto* form = new QWidget;
         auto* formLayout = new QFormLayout(form);
         formLayout->setContentsMargins(6, 6, 6, 6);
@@ -398,10 +345,8 @@ FpgaPage::FpgaPage(PageContext* context, QWidget* parent) : RecordPage(Fpga, con
             QWidget* input = nullptr;
             if (p.kind == FieldKind::Number) {
                 auto* spin = new QSpinBox(form);
-                const auto [lo, hi] = offeredRange(modeIndex, p);
-                spin->setRange(int(lo), int(hi));
-                spin->setValue(int(qBound(lo, p.initial, hi)));
-                m_offered.insert(spin, {int(lo), int(hi)});
+                spin->setRange(int(p.minimum), int(p.maximum));
+                spin->setValue(int(qBound(p.minimum, p.initial, p.maximum)));
                 if (p.name.contains(QStringLiteral("角度")))
                     spin->setSuffix(QStringLiteral(" °"));
                 else if (p.name.endsWith(QStringLiteral("速度")))
@@ -467,13 +412,8 @@ void FpgaPage::apply(const InstructionRecord& record)
         const QString key = QStringLiteral("p%1").arg(i + 1);
         if (!record.has(key))
             continue;
-        if (auto* spin = qobject_cast<QSpinBox*>(widgets.at(i))) {
-            // A line read with a value beyond the offered range keeps it.
-            const int value = record.value(key).trimmed().toInt();
-            const std::pair<int, int> offered = m_offered.value(spin, {spin->minimum(), spin->maximum()});
-            spin->setRange(qMin(offered.first, value), qMax(offered.second, value));
-            spin->setValue(value);
-        }
+        if (auto* spin = qobject_cast<QSpinBox*>(widgets.at(i)))
+            spin->setValue(record.value(key).trimmed().toInt());
         else if (auto* selector = qobject_cast<QComboBox*>(widgets.at(i)))
             selectOrKeepText(selector, record.value(key));
     }

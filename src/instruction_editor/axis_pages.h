@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QHash>
-
 #include "instruction_editor/record_page.h"
 
 class QComboBox;
@@ -44,8 +42,6 @@ class EncodePage : public RecordPage {
 public:
     explicit EncodePage(PageContext* context, QWidget* parent = nullptr);
 
-    void apply(const InstructionRecord& record) override;
-
     QComboBox* modeCombo = nullptr;
     QSpinBox* axisSpin = nullptr;
     QLineEdit* encoderEdit = nullptr;
@@ -78,5 +74,4 @@ public:
 
 private:
     QList<QList<QWidget*>> m_parameters;  // per mode, in parameter order
-    QHash<QSpinBox*, std::pair<int, int>> m_offered;  // the range a new line takes
 };

@@ -13,9 +13,11 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "edit_marks.h"
+#include "language/family_fpga.h"
 #include "language/grammar_support.h"
 #include "instruction_editor/axis_pages.h"
 #include "instruction_editor/instruction_editor.h"
@@ -260,24 +262,6 @@ TEST_F(AxisPagesTest, EncodeFieldsTakeWholeNumbersAndTheirRegisters)
     }
 }
 
-// New lines follow with one of axes 1 to 4; a line read with another axis
-// keeps it, and the next line read brings the four back.
-TEST_F(AxisPagesTest, EncodeAxisOffersFourAxesAndKeepsAReadOne)
-{
-    std::unique_ptr<InstructionEditor> editor = makeEditor();
-    auto* p = open<EncodePage>(*editor, Encode);
-    EXPECT_EQ(p->axisSpin->minimum(), 1);
-    EXPECT_EQ(p->axisSpin->maximum(), 4);
-    p->axisSpin->setValue(9);
-    EXPECT_EQ(p->axisSpin->value(), 4);
-
-    ASSERT_TRUE(editor->parseInstructionString(S("L1_1[编码_速度跟随_9_E1_G4_G4]-->")));
-    EXPECT_EQ(p->axisSpin->value(), 9);
-    EXPECT_EQ(editor->generateCurrentInstruction(), S("L1_1[编码_速度跟随_9_E1_G4_G4]-->"));
-    ASSERT_TRUE(editor->parseInstructionString(S("L1_1[编码_速度跟随_2_E1_G4_G4]-->")));
-    EXPECT_EQ(p->axisSpin->maximum(), 4);
-}
-
 // ---- FPGA -------------------------------------------------------------------
 
 void setParameter(FpgaPage* p, int index, const QString& value)
@@ -322,38 +306,38 @@ TEST_F(AxisPagesTest, FpgaLinesOfEveryModeRoundTrip)
     }
 }
 
-// A new FPGA line takes the FPGA axes and the controller's value ranges; a
-// line read with a value beyond them widens the box (written back below).
-TEST_F(AxisPagesTest, FpgaPageOffersTheControllersRanges)
+// The boxes of the FPGA page and the encode page's axis take the ranges the
+// families describe, for a new line as for a read one: the encode axis runs
+// from 0, and the FPGA axis takes any number the line may carry.
+TEST_F(AxisPagesTest, FpgaAndEncodeBoxesTakeTheFamiliesRanges)
 {
-    struct Case {
-        int mode;
-        int index;
-        int minimum;
-        int maximum;
-    };
-    const Case cases[] = {
-        {0, 0, 7, 16},        {1, 0, 7, 16},       {2, 0, 7, 14},         {3, 0, 7, 14},
-        {0, 7, 0, 200000},    {0, 8, 0, 10000},    {0, 9, 0, 9},          {1, 6, -2147483647, 2147483647},
-        {2, 6, 0, 200000},    {2, 9, -2147483647, 2147483647},            {3, 10, 0, 100000000},
-        {3, 11, 0, 360},      {3, 12, 0, 360},
-    };
     std::unique_ptr<InstructionEditor> editor = makeEditor();
-    auto* p = open<FpgaPage>(*editor, Fpga);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " parameter " << c.index);
-        auto* spin = qobject_cast<QSpinBox*>(p->parameterWidget(c.mode, c.index));
-        ASSERT_NE(spin, nullptr);
-        EXPECT_EQ(spin->minimum(), c.minimum);
-        EXPECT_EQ(spin->maximum(), c.maximum);
+    auto* fpga = open<FpgaPage>(*editor, Fpga);
+    const QStringList modes = fpgaFamily().modeWords();
+    int checked = 0;
+    for (int mode = 0; mode < modes.size(); ++mode) {
+        const QList<FpgaParameter>& parameters = fpgaParameters(modes.at(mode));
+        for (int index = 0; index < parameters.size(); ++index) {
+            const FpgaParameter& p = parameters.at(index);
+            if (p.kind != FieldKind::Number)
+                continue;
+            SCOPED_TRACE((modes.at(mode) + QLatin1Char(' ') + p.name).toStdString());
+            auto* spin = qobject_cast<QSpinBox*>(fpga->parameterWidget(mode, index));
+            ASSERT_NE(spin, nullptr);
+            EXPECT_EQ(spin->minimum(), int(p.minimum));
+            EXPECT_EQ(spin->maximum(), int(p.maximum));
+            ++checked;
+        }
     }
-    ASSERT_TRUE(editor->parseInstructionString(
-        S("L1_1[FPGA_回零参数设置_3_统一设置_方向负_有效侧正_是_启动_10_300000_200_3]-->")));
-    auto* axis = qobject_cast<QSpinBox*>(p->parameterWidget(0, 0));
-    EXPECT_EQ(axis->value(), 3);
-    ASSERT_TRUE(editor->parseInstructionString(
-        S("L1_1[FPGA_回零参数设置_9_统一设置_方向负_有效侧正_是_启动_10_1000_200_3]-->")));
-    EXPECT_EQ(axis->minimum(), 7);
+    EXPECT_GT(checked, 0);
+    auto* fpgaAxis = qobject_cast<QSpinBox*>(fpga->parameterWidget(0, 0));
+    ASSERT_NE(fpgaAxis, nullptr);
+    EXPECT_LE(fpgaAxis->minimum(), 1);
+    EXPECT_GE(fpgaAxis->maximum(), 17);
+
+    auto* encode = open<EncodePage>(*editor, Encode);
+    EXPECT_EQ(encode->axisSpin->minimum(), 0);
+    EXPECT_EQ(encode->axisSpin->maximum(), std::numeric_limits<int>::max());
 }
 
 // Lines the program check and the encoder take, read into a fresh page and
