@@ -38,9 +38,7 @@ public:
     };
     Q_ENUM(ActuatorType)
 
-    // Held as an int: a saved run state is taken as it stands, also a
-    // number that names none of these, and is written back unchanged.
-    enum ActuatorState : int {
+    enum ActuatorState {
         IDLE = 0,
         ACTIVE = 1,
         ACTUATOR_ERROR = 2,

@@ -49,9 +49,7 @@ public:
     };
     Q_ENUM(SensorType)
 
-    // Held as an int: a saved run state is taken as it stands, also a
-    // number that names none of these, and is written back unchanged.
-    enum SensorState : int {
+    enum SensorState {
         IDLE = 0,
         READING = 1,
         SENSOR_ERROR = 2,

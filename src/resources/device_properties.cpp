@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonValue>
 
+#include <spdlog/spdlog.h>
+
 namespace {
 
 using IoConfigList = QList<ComponentConfigDialog::IoConfig>;
@@ -39,6 +41,14 @@ IoConfigList ioConfigsFromJson(const QJsonArray& array)
 }
 
 } // namespace
+
+bool DeviceProperties::isRunState(const QMetaEnum& states, int value, const QString& deviceId)
+{
+    if (states.valueToKey(value))
+        return true;
+    spdlog::warn("设备 {} 的运行状态 {} 无效，已忽略", deviceId.toStdString(), value);
+    return false;
+}
 
 bool DeviceProperties::assign(QString& field, const QString& text)
 {

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QMetaEnum>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,8 @@ public:
     // The members of a saved "parameters" object as the device stores them,
     // in key order ("ioConfigs" given as an array becomes IO point records).
     static QList<QPair<QString, QVariant>> parametersFromJson(const QJsonObject& parameters);
+    // Whether a stored run state is one of `states`; warns when it is not.
+    static bool isRunState(const QMetaEnum& states, int value, const QString& deviceId);
 
     // "ID", "Name", "Type", "State", "Enabled" lines, and the optional
     // "Description" and "Location" lines that close the list.
@@ -57,8 +60,9 @@ public:
 // is optional (a missing key keeps the current value) and goes through the
 // device's own setters, so their signals follow in the order of the keys.
 
-// "name", "description", "location", "enabled", "state". The run state is
-// taken as saved, without a range test.
+// "name", "description", "location", "enabled", "state". A "state" that
+// names no run state of the device is refused with a warning: the device
+// keeps the state it has (a loaded device its default).
 template <class Device>
 void readIdentityJson(Device& device, const QJsonObject& json)
 {
@@ -74,7 +78,9 @@ void readIdentityJson(Device& device, const QJsonObject& json)
         device.setEnabled(at("enabled").toBool(false));
     if (has("state")) {
         using State = decltype(device.getState());
-        device.setState(static_cast<State>(at("state").toInt(0)));
+        const int state = at("state").toInt(0);
+        if (DeviceProperties::isRunState(QMetaEnum::fromType<State>(), state, device.getId()))
+            device.setState(static_cast<State>(state));
     }
 }
 

@@ -7,7 +7,6 @@
 #include "support/log_capture.h"
 
 #include <QJsonObject>
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -249,23 +248,35 @@ TYPED_TEST(DeviceStateTest, StoredCurrentStateIsRestoredOnlyFromAnAcceptedConfig
     EXPECT_TRUE(device->getCurrentState().isEmpty());
 }
 
-TYPED_TEST(DeviceStateTest, StoredRunStateIsTakenAsSaved)
+TYPED_TEST(DeviceStateTest, StoredRunStateMustBeOneOfTheDevicesStates)
 {
     using Device = typename TypeParam::Device;
     const int last = int(Device::MAINTENANCE);   // the highest run state of either kind
-    // Numbers that name no run state too: the device holds them and writes
-    // them back as they were saved.
-    const int stored[] = {0, 3, last, last + 1, 8, -1, std::numeric_limits<int>::max()};
-    for (const int value : stored) {
+    struct Case {
+        int stored;
+        int loaded;   // what the device holds and writes back
+    };
+    const Case cases[] = {
+        {0, 0}, {3, 3}, {last, last}, {last + 1, 0}, {8, 0}, {-1, 0}, {std::numeric_limits<int>::max(), 0},
+    };
+    for (const Case& c : cases) {
         auto device = TypeParam::make();
-        QSignalSpy changes(device.get(), &Device::stateChanged);
         testsupport::LogCapture capture;
-        device->deserialize(QJsonObject{{"state", value}});
-        EXPECT_EQ(int(device->getState()), value) << value;
-        EXPECT_EQ(device->serialize().value("state").toInt(-100), value) << value;
-        EXPECT_EQ(changes.size(), value == 0 ? 0 : 1) << value;
-        EXPECT_TRUE(capture.texts(QStringLiteral("warning")).isEmpty()) << value;
+        device->deserialize(QJsonObject{{"state", c.stored}});
+        EXPECT_EQ(int(device->getState()), c.loaded) << c.stored;
+        EXPECT_EQ(device->serialize().value("state").toInt(-100), c.loaded) << c.stored;
+        const QStringList warnings = capture.texts(QStringLiteral("warning"));
+        if (c.stored == c.loaded)
+            EXPECT_TRUE(warnings.isEmpty()) << c.stored;
+        else
+            EXPECT_EQ(warnings, QStringList{QStringLiteral("设备 Dev_1 的运行状态 %1 无效，已忽略").arg(c.stored)});
     }
+
+    // A refused value leaves a state the device already has.
+    auto device = TypeParam::make();
+    device->deserialize(QJsonObject{{"state", 1}});
+    device->deserialize(QJsonObject{{"state", 99}});
+    EXPECT_EQ(int(device->getState()), 1);
 }
 
 TEST(ActuatorState, NewConfigurationMakesDefaultCurrentWithoutChangeSignal)

@@ -308,7 +308,8 @@ TEST_F(ResourcesDocumentTest, ReadingTellsOnlyWhatTheDevicesDidNotKeep)
     };
     const Case cases[] = {
         {"a name that is a number", {{"id", "m"}, {"name", 5}, {"type", "Motor"}}, {"执行器“m”的“name”为 5，已改为“”"}},
-        {"a run state it does not have is kept", {{"id", "m"}, {"name", "M"}, {"type", "Motor"}, {"state", 42}}, {}},
+        {"a run state it does not have", {{"id", "m"}, {"name", "M"}, {"type", "Motor"}, {"state", 42}},
+         {"执行器“m”的“state”为 42，已改为 0"}},
         {"an integer setting that is no number",
          {{"id", "m"}, {"name", "M"}, {"type", "Motor"}, {"config", QJsonObject{{"axisNumber", "two"}}}},
          {"执行器“m”的“config.axisNumber”为“two”，已改为 0"}},
