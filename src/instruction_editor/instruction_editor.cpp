@@ -1707,6 +1707,46 @@ QPushButton* logicParameterButton(LogicPage& page, const char* operationKey, con
 
 }  // namespace
 
+void InstructionEditor::onSelectDelayRegisterVariable()
+{
+    pressPickerButton<DelayPage>(Delay, [](DelayPage& p) { return p.regSelectButton; });
+}
+
+void InstructionEditor::onSelectDelayRegTimeVariable()
+{
+    pressPickerButton<DelayPage>(Delay, [](DelayPage& p) { return p.regTimeSelectButton; });
+}
+
+void InstructionEditor::onSelectCountRegisterVariable()
+{
+    pressPickerButton<CountPage>(Count, [](CountPage& p) { return p.regSelectButton; });
+}
+
+void InstructionEditor::onSelectCombCountRegisterVariable()
+{
+    pressPickerButton<CombCountPage>(CombCount, [](CombCountPage& p) { return p.regSelectButton; });
+}
+
+void InstructionEditor::onSelectHoldVariable()
+{
+    pressPickerButton<HoldPage>(Hold, [](HoldPage& p) { return p.selectButton; });
+}
+
+void InstructionEditor::onSelectPipeConvertVariable()
+{
+    pressPickerButton<PipePage>(Pipe, [](PipePage& p) { return p.dataRegisterButton; });
+}
+
+void InstructionEditor::onSelectPipeInputVariable()
+{
+    pressPickerButton<PipePage>(Pipe, [](PipePage& p) { return p.inSelectButton; });
+}
+
+void InstructionEditor::onSelectPipeOutputVariable()
+{
+    pressPickerButton<PipePage>(Pipe, [](PipePage& p) { return p.outSelectButton; });
+}
+
 void InstructionEditor::onSelectVarButtonClicked()
 {
     pressPickerButton<InterpolationPage>(Interpolation, [](InterpolationPage& p) { return p.selectButton; });

@@ -4,7 +4,6 @@
 // members build the page when needed and hand the call on.
 #include "instruction_editor/instruction_editor.h"
 
-#include <QPushButton>
 
 #include "instruction_editor/axis_pages.h"
 #include "instruction_editor/data_pages.h"
@@ -20,12 +19,6 @@ template <typename Page>
 Page* pageOf(const InstructionEditor& editor, int type)
 {
     return qobject_cast<Page*>(editor.page(type));
-}
-
-void click(QPushButton* button)
-{
-    if (button)
-        button->click();
 }
 
 }  // namespace
@@ -162,54 +155,6 @@ void InstructionEditor::refreshDelayUnitDisplay()
     // The project's delay unit may have changed since the page was last shown.
     if (nodeHooks.delayUnitMs)
         setDelayUnit(nodeHooks.delayUnitMs());
-}
-
-void InstructionEditor::onSelectDelayRegisterVariable()
-{
-    if (auto* delay = pageOf<DelayPage>(*this, Delay))
-        click(delay->regSelectButton);
-}
-
-void InstructionEditor::onSelectDelayRegTimeVariable()
-{
-    if (auto* delay = pageOf<DelayPage>(*this, Delay))
-        click(delay->regTimeSelectButton);
-}
-
-void InstructionEditor::onSelectCountRegisterVariable()
-{
-    if (auto* count = pageOf<CountPage>(*this, Count))
-        click(count->regSelectButton);
-}
-
-void InstructionEditor::onSelectCombCountRegisterVariable()
-{
-    if (auto* count = pageOf<CombCountPage>(*this, CombCount))
-        click(count->regSelectButton);
-}
-
-void InstructionEditor::onSelectHoldVariable()
-{
-    if (auto* hold = pageOf<HoldPage>(*this, Hold))
-        click(hold->selectButton);
-}
-
-void InstructionEditor::onSelectPipeConvertVariable()
-{
-    if (auto* pipe = pageOf<PipePage>(*this, Pipe))
-        click(pipe->dataRegisterButton);
-}
-
-void InstructionEditor::onSelectPipeInputVariable()
-{
-    if (auto* pipe = pageOf<PipePage>(*this, Pipe))
-        click(pipe->inSelectButton);
-}
-
-void InstructionEditor::onSelectPipeOutputVariable()
-{
-    if (auto* pipe = pageOf<PipePage>(*this, Pipe))
-        click(pipe->outSelectButton);
 }
 
 void InstructionEditor::refreshClockSummary()
