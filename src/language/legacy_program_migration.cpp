@@ -1,5 +1,7 @@
 #include "language/legacy_program_migration.h"
 
+#include "language/program_text_lines.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -183,7 +185,8 @@ QString runForm(const QString& text, const RewriteForm& form)
         || !text.contains(form.needle))
         return text;
 
-    QStringList lines = text.split(u'\n');
+    ProgramLinesWithEnds split = splitProgramLinesKeepingEnds(text);
+    QStringList& lines = split.lines;
     std::vector<int> candidates(size_t(lines.size()));
     for (int i = 0; i < lines.size(); ++i)
         candidates[size_t(i)] = i;
@@ -192,7 +195,7 @@ QString runForm(const QString& text, const RewriteForm& form)
         candidates = runFormRound(lines, candidates, form);
         any = any || !candidates.empty();
     }
-    return any ? lines.join(u'\n') : text;
+    return any ? split.joined() : text;
 }
 
 QString runForms(QString text, std::initializer_list<const RewriteForm*> forms)
@@ -208,8 +211,8 @@ QString replaceInCode(const QString& text, const QRegularExpression& rx, const Q
 {
     if (!text.contains(needle))
         return text;
-    QStringList lines = text.split(u'\n');
-    for (QString& line : lines) {
+    ProgramLinesWithEnds split = splitProgramLinesKeepingEnds(text);
+    for (QString& line : split.lines) {
         if (!line.contains(needle))
             continue;
         const qsizetype len = codeLength(line);
@@ -217,7 +220,7 @@ QString replaceInCode(const QString& text, const QRegularExpression& rx, const Q
         code.replace(rx, replacement);
         line = code + line.mid(len);
     }
-    return lines.join(u'\n');
+    return split.joined();
 }
 
 // The bracket family: only thread and frame leave the bracket.
@@ -314,9 +317,11 @@ QString convertOldConditionFormat(const QString& text)
         return code + line.mid(len);
     };
 
-    QStringList lines = text.split(u'\n');
-    QStringList out;
-    out.reserve(lines.size());
+    const ProgramLinesWithEnds split = splitProgramLinesKeepingEnds(text);
+    const QStringList& lines = split.lines;
+    ProgramLinesWithEnds out;
+    out.lines.reserve(lines.size());
+    out.ends.reserve(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
         QString line = joinEscapedBreaks(lines.at(i));
         // A line whose code ends in a branch tail, followed (past blank lines)
@@ -336,9 +341,11 @@ QString convertOldConditionFormat(const QString& text)
             line = joinEscapedBreaks(head + QStringLiteral("-->") + next.mid(4));
             i = j;
         }
-        out << line;
+        // A joined line ends as the continuation line that it took in did.
+        out.lines << line;
+        out.ends << split.ends.at(i);
     }
-    return out.join(u'\n');
+    return out.joined();
 }
 
 // ---------------------------------------------------------------------------
@@ -730,9 +737,10 @@ QString LegacyProgramMigration::convertOldSectionHeaderFormat(const QString& tex
     // Only a head whose two numbers differ can be rewritten; a text whose
     // heads all repeat their number (every current text) is left as it is
     // without reading it line by line. Equal digits give equal numbers, so
-    // the test never skips a text the step would change.
+    // the test never skips a text the step would change. "^" follows each of
+    // the three line ends ((*ANYCRLF)), as the lines are split below.
     static const QRegularExpression headWithTwoNumbers(
-        QStringLiteral("^\\s*[LC](\\d+)_T(?!\\1(?!\\d))\\d"), QRegularExpression::MultilineOption);
+        QStringLiteral("(*ANYCRLF)^\\s*[LC](\\d+)_T(?!\\1(?!\\d))\\d"), QRegularExpression::MultilineOption);
     if (!text.contains(QStringLiteral("_T")) || !headWithTwoNumbers.match(text).hasMatch())
         return text;
 
@@ -748,7 +756,8 @@ QString LegacyProgramMigration::convertOldSectionHeaderFormat(const QString& tex
     // C); instruction lines belong to the latest open head of either kind.
     // One stack per kind keeps every line's work constant, however many
     // heads stay open.
-    QStringList lines = text.split(u'\n');
+    ProgramLinesWithEnds split = splitProgramLinesKeepingEnds(text);
+    QStringList& lines = split.lines;
     std::vector<SectionInfo> sections;
     std::vector<size_t> openSequential;
     std::vector<size_t> openCombinational;
@@ -822,7 +831,7 @@ QString LegacyProgramMigration::convertOldSectionHeaderFormat(const QString& tex
         rewrite(s.headLine, headRx);
         rewrite(s.footLine, footRx);
     }
-    return changed ? lines.join(u'\n') : text;
+    return changed ? split.joined() : text;
 }
 
 // ---------------------------------------------------------------------------
@@ -838,14 +847,15 @@ QString LegacyProgramMigration::convertOldNodeHeadFormat(const QString& text)
         QStringLiteral("(^|-->)(\\d+)\\[(\\d+_\\d+)_([^\\]_]+)"));
     // The same head anywhere in the text, comments included: without one no
     // line can change, and a current text needs no walk through its sections.
-    static const QRegularExpression anyNumericHead(QStringLiteral("(?:^|-->)\\d+\\[\\d+_\\d+_[^\\]_]"),
+    // A line starts after each of the three line ends ((*ANYCRLF)).
+    static const QRegularExpression anyNumericHead(QStringLiteral("(*ANYCRLF)(?:^|-->)\\d+\\[\\d+_\\d+_[^\\]_]"),
                                                    QRegularExpression::MultilineOption);
     if (!anyNumericHead.match(text).hasMatch())
         return text;
 
-    QStringList lines = text.split(u'\n');
+    ProgramLinesWithEnds split = splitProgramLinesKeepingEnds(text);
     QString letter;
-    for (QString& line : lines) {
+    for (QString& line : split.lines) {
         const QString code = stripInlineUserComment(line);
         const QString trimmed = code.trimmed();
         if (isSkippedLine(trimmed))
@@ -876,5 +886,5 @@ QString LegacyProgramMigration::convertOldNodeHeadFormat(const QString& text)
                 line = rebuilt + code.mid(pos) + line.mid(code.size());
         }
     }
-    return lines.join(u'\n');
+    return split.joined();
 }

@@ -11,9 +11,10 @@
 // unchanged, and running the chain twice gives the same text as running it
 // once.
 //
-// All steps work line by line and only on the code part of a line (the text
-// before the user comment marker "-----"); comments, line endings and blank
-// lines pass through untouched. A line that a step recognises but cannot
+// All steps work line by line, a line ending where every reader of a program
+// ends it ("\n", "\r\n" or a lone "\r"), and only on the code part of a
+// line (the text before the user comment marker "-----"); comments, line
+// endings and blank lines pass through untouched. A line that a step recognises but cannot
 // bring to the current form without losing a value is left as it is and a
 // warning is logged.
 

@@ -14,3 +14,20 @@
 QStringList splitProgramLines(const QString& text, Qt::SplitBehavior behavior = Qt::KeepEmptyParts);
 // The same lines as views into `text`, which must outlive them.
 QList<QStringView> splitProgramLineViews(QStringView text, Qt::SplitBehavior behavior = Qt::KeepEmptyParts);
+
+// Where the line that holds position `from` of `text` ends: the position of
+// its line end, or the size of the text for the last line.
+qsizetype programLineEnd(QStringView text, qsizetype from);
+
+// The lines of splitProgramLines (empty ones kept), each with the end that
+// closed it in the text, for a reader that rewrites some lines of a program
+// and must give back every other line, and every line end, as the text had
+// them: joined() of an unchanged split is the text itself.
+struct ProgramLinesWithEnds {
+    QStringList lines;
+    // ends[i] closes lines[i]: "\n", "\r\n" or "\r"; empty after the last line.
+    QStringList ends;
+
+    QString joined() const;
+};
+ProgramLinesWithEnds splitProgramLinesKeepingEnds(const QString& text);

@@ -50,10 +50,7 @@ TextRange locate(const QString& text, const QString& line)
     const int start = int(text.indexOf(line));
     if (start < 0)
         return {};
-    int end = int(text.indexOf(u'\n', start));
-    if (end < 0)
-        end = int(text.size());
-    return {start, end};
+    return {start, int(programLineEnd(text, start))};
 }
 
 }  // namespace variableindex

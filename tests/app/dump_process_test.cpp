@@ -97,11 +97,26 @@ TEST_F(DumpProcessTest, BundledExampleDumpsWithoutADisplay)
 }
 
 // A program whose lines end in "\r\n", in a lone "\r" or in a mix of the
-// three dumps as the same image as with "\n": no line is cut off.
+// three dumps as the same image as with "\n": no line is cut off, and a line
+// of an older form that stands behind a line with an inline comment is
+// brought to its current form as with "\n" (the rows of 传送带 with older
+// forms give the image of the same program written in current forms).
 TEST_F(DumpProcessTest, EveryLineEndOfAProgramGivesTheSameImage)
 {
-    const ProcessResult lf = run({"--dump-raw", write("lf.json", example())});
-    expectImageLine(lf, "LF");
+    const auto withProgram = [](QJsonObject project, const QString& title, const QStringList& lines) {
+        QJsonArray nodes = project.value("nodes").toArray();
+        for (QJsonValueRef node : nodes) {
+            QJsonObject object = node.toObject();
+            if (object.value("title").toString() != title)
+                continue;
+            QJsonObject content = object.value("Content").toObject();
+            content.insert("program_code", lines.join(QLatin1Char('\n')));
+            object.insert("Content", content);
+            node = object;
+        }
+        project.insert("nodes", nodes);
+        return project;
+    };
     const auto withLineEnds = [](const QJsonObject& project, const std::function<QString(const QStringList&)>& join) {
         QJsonObject changed = project;
         QJsonArray nodes = project.value("nodes").toArray();
@@ -115,10 +130,42 @@ TEST_F(DumpProcessTest, EveryLineEndOfAProgramGivesTheSameImage)
         changed.insert("nodes", nodes);
         return QJsonDocument(changed).toJson();
     };
+    // Each older form the reader rewrites stands below a line with a note.
+    const QStringList olderForms = {
+        "L1_T1([时序逻辑_段头])-->",
+        "L1_1[延时_数值模式_10]-->-----注释",
+        "L1_2[延时_寄存器时分模式_G20]-->",
+        "L1_3[触发_DO0.0_通]-->-----电机上电",
+        "L1_4[触发_标志_B0~B3_翻转]-->",
+        "L1_5[等待_输入_DI0.1_通_0]-->-----等待到位光电",
+        "L[1_6_等待_输入_DI0.0_通]-->",
+        "运行[1_7_状态]-->-----运行中",
+        "L[1_8_延时_单寄存器模式_G_21]-->",
+        "L1_9[延时_数值模式_5]-->-----再等",
+        "L[1_10_跳转]-->F1",
+        "E1_T1([时序逻辑_段尾])",
+    };
+    QStringList currentForms = olderForms;
+    currentForms[2] = "L1_2[延时_寄存器时分模式_G20_0:0:0:0]-->";
+    currentForms[4] = "L1_4[触发_标志_B0~B3_取反]-->";
+    currentForms[6] = "L1_6[等待_输入_DI0.0_通_0_B0]-->";
+    currentForms[8] = "L1_8[延时_单寄存器模式_G21]-->";
+    currentForms[10] = "L1_10[跳转]-->F1";
+
+    const struct {
+        const char* what;
+        QJsonObject project;
+        QJsonObject sameImageAs;
+    } projects[] = {
+        {"example", exampleObject(), exampleObject()},
+        {"older forms", withProgram(exampleObject(), "传送带", olderForms),
+         withProgram(exampleObject(), "传送带", currentForms)},
+    };
     const struct {
         const char* what;
         std::function<QString(const QStringList&)> join;
     } endings[] = {
+        {"LF", [](const QStringList& lines) { return lines.join(QLatin1Char('\n')); }},
         {"CRLF", [](const QStringList& lines) { return lines.join(QStringLiteral("\r\n")); }},
         {"CR", [](const QStringList& lines) { return lines.join(QLatin1Char('\r')); }},
         {"mixed",
@@ -129,12 +176,22 @@ TEST_F(DumpProcessTest, EveryLineEndOfAProgramGivesTheSameImage)
              return text;
          }},
     };
-    for (const auto& ending : endings) {
-        const QByteArray project = withLineEnds(exampleObject(), ending.join);
-        ASSERT_TRUE(project.contains("\\r")) << ending.what;  // the escape the file holds
-        const ProcessResult r = run({"--dump-raw", write(QStringLiteral("%1.json").arg(ending.what), project)});
-        expectImageLine(r, ending.what);
-        EXPECT_EQ(r.out, lf.out) << ending.what;
+    for (const auto& project : projects) {
+        const QString name = QString::fromUtf8(project.what).replace(u' ', u'-');
+        const ProcessResult expected =
+            run({"--dump-raw", write(name + QStringLiteral("-expected.json"), QJsonDocument(project.sameImageAs).toJson())});
+        expectImageLine(expected, project.what);
+        for (const auto& ending : endings) {
+            const std::string what = std::string(project.what) + ", " + ending.what;
+            const QByteArray file = withLineEnds(project.project, ending.join);
+            if (ending.what != std::string("LF")) {
+                ASSERT_TRUE(file.contains("\\r")) << what;  // the escape the file holds
+            }
+            const ProcessResult r =
+                run({"--dump-raw", write(QStringLiteral("%1-%2.json").arg(name, QString::fromUtf8(ending.what)), file)});
+            expectImageLine(r, what.c_str());
+            EXPECT_EQ(r.out, expected.out) << what;
+        }
     }
 }
 

@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,10 @@ const Case kStepCases[] = {
     {"join CRLF with blanks", convertOldConditionFormat,
      "L[1_3_条件_DI0.1]-->|通|F1  \r\n   L-->\r\nL1_4[跳转]-->A1",
      "L[1_3_条件_DI0.1]-->|通|F1-->\r\nL1_4[跳转]-->A1"},
+    {"join CR keeps the continuation's end", convertOldConditionFormat,
+     "L[1_3_条件_DI0.1]-->|通|F1\r  L-->\rL1_4[跳转]-->A1", "L[1_3_条件_DI0.1]-->|通|F1-->\rL1_4[跳转]-->A1"},
+    {"join over mixed ends", convertOldConditionFormat, "L[1_3_条件_DI0.1]-->|通|F1\r\n\rL-->\nL1_4[跳转]-->A1",
+     "L[1_3_条件_DI0.1]-->|通|F1-->\nL1_4[跳转]-->A1"},
     {"join escaped break", convertOldConditionFormat, "L[1_3_条件_DI0.1]-->|通|F1\\nL-->",
      "L[1_3_条件_DI0.1]-->|通|F1-->"},
     {"no continuation", convertOldConditionFormat, "L[1_3_条件_DI0.1]-->|通|F1\nL1_4[跳转]-->A1",
@@ -261,6 +267,54 @@ TEST_P(ChainCases, MigratesInOneRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(Legacy, ChainCases, ::testing::ValuesIn(kChainCases));
+
+// Every old form of the tables above, behind a line with an inline comment
+// and before another, in a program whose lines end in "\r\n", in a lone
+// "\r" or in a mix of the three: its step and the whole chain rewrite it as
+// with "\n", and every line keeps the end it had.
+TEST(LegacyMigration, EveryLineEndMigratesAsLineFeeds)
+{
+    using Ends = std::function<QString(int line)>;
+    const struct {
+        const char* what;
+        Ends end;
+        bool sameForEveryLine;
+    } endings[] = {
+        {"CRLF", [](int) { return QStringLiteral("\r\n"); }, true},
+        {"CR", [](int) { return QStringLiteral("\r"); }, true},
+        {"mixed", [](int i) { return QString::fromLatin1(i % 3 == 0 ? "\r" : i % 3 == 1 ? "\r\n" : "\n"); }, false},
+    };
+    const auto joined = [](const QStringList& lines, const Ends& end) {
+        QString text;
+        for (int i = 0; i < lines.size(); ++i)
+            text += lines.at(i) + (i + 1 < lines.size() ? end(i) : QString());
+        return text;
+    };
+    std::vector<Case> rows(std::begin(kStepCases), std::end(kStepCases));
+    rows.insert(rows.end(), std::begin(kChainCases), std::end(kChainCases));
+    testsupport::LogCapture quiet;
+    for (const Case& c : rows) {
+        const QString input = QString::fromUtf8(c.input);
+        if (input.contains(u'\r'))
+            continue;  // a row about line ends of its own
+        const QStringList lines = QStringList{QStringLiteral("L1_1[延时_数值模式_10]-->-----注释")}
+            + input.split(u'\n') + QStringList{QStringLiteral("L1_9[停止_时序停止]-->-----原为 L[1_9_停止_时序停止]-->")};
+        const QString lf = lines.join(u'\n');
+        for (const Step step : {c.step, &M::migrate}) {
+            if (!step)
+                continue;
+            const QStringList expected = step(lf).split(u'\n');
+            for (const auto& ending : endings) {
+                SCOPED_TRACE(std::string(c.name) + ", " + ending.what + (step == &M::migrate ? ", chain" : ", step"));
+                // A join leaves the ends of the lines it took in; only one
+                // end for every line then tells where each line ends.
+                if (expected.size() != lines.size() && !ending.sameForEveryLine)
+                    continue;
+                EXPECT_EQ(step(joined(lines, ending.end)).toStdString(), joined(expected, ending.end).toStdString());
+            }
+        }
+    }
+}
 
 // Texts that an earlier chain changed again on the next open: old forms
 // that overlap, continuation lines that follow a joined line. One run brings

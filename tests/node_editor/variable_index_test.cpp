@@ -55,13 +55,21 @@ TEST(VariableIndex, FindsNothingForBlankKeywordsOrNonInstructions)
 
 TEST(VariableIndex, LocatesTheFirstOccurrenceToTheEndOfItsLine)
 {
-    const QString text = S("L1_1[A]-->\nL1_2[B]-->x\nL1_2[B]-->x");
+    const char* text = "L1_1[A]-->\nL1_2[B]-->x\nL1_2[B]-->x";
     struct Case {
+        const char* text;
         const char* line;
         int start, end;
-    } cases[] = {{"L1_2[B]-->", 11, 22}, {"L1_1[A]-->", 0, 10}, {"l1_2[b]-->", -1, -1}, {"", -1, -1}};
+    } cases[] = {{text, "L1_2[B]-->", 11, 22},
+                 {text, "L1_1[A]-->", 0, 10},
+                 {text, "l1_2[b]-->", -1, -1},
+                 {text, "", -1, -1},
+                 // A line ends at a lone CR and at CR LF as at LF.
+                 {"L1_1[A]-->\rL1_2[B]-->x\rL1_2[B]-->x", "L1_2[B]-->", 11, 22},
+                 {"L1_1[A]-->\r\nL1_2[B]-->x\r\n", "L1_1[A]-->", 0, 10},
+                 {"L1_1[A]-->\r\nL1_2[B]-->x\r\n", "L1_2[B]-->", 12, 23}};
     for (const Case& c : cases) {
-        const auto range = variableindex::locate(text, S(c.line));
+        const auto range = variableindex::locate(S(c.text), S(c.line));
         EXPECT_EQ(range.start, c.start) << c.line;
         EXPECT_EQ(range.end, c.end) << c.line;
     }
