@@ -7,6 +7,7 @@
 #include "graph/node_scene.h"
 #include "node_model/node_content.h"
 #include "project_tree/system_parameters.h"
+#include "project_tree/within_group_moves.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -105,6 +106,8 @@ void ProjectManager::setupTreeWidget()
     treeWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     treeWidget->setSelectionMode(QAbstractItemView::SingleSelection);
     treeWidget->setDragDropMode(QAbstractItemView::InternalMove);
+    // A dragged row moves among its siblings only.
+    new WithinGroupMoves(treeWidget);
     treeWidget->header()->setStretchLastSection(true);
     treeWidget->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
@@ -222,6 +225,7 @@ void ProjectManager::setupItemData(QTreeWidgetItem* item, const ProjectItemData&
     if (!item)
         return;
     const QSignalBlocker blocker(treeWidget.data());
+    WithinGroupMoves::closeToDrops(item);
     item->setData(0, Qt::DisplayRole, record.name);
     item->setData(0, Qt::ToolTipRole, record.description);
     item->setData(0, Qt::DecorationRole, getNodeIcon(record.type));
