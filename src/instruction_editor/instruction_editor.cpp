@@ -690,11 +690,20 @@ int InstructionEditor::cursorBlockNumber() const
 
 QString InstructionEditor::generateCurrentInstruction()
 {
+    return writePageLine(std::nullopt);
+}
+
+QString InstructionEditor::writePageLine(const std::optional<LabelNumbers>& label)
+{
     const int type = currentInstructionType();
     RecordPage* p = page(type);
     if (!p)
         return QString();
     InstructionRecord record = p->record();
+    if (label) {
+        record.thread = label->thread;
+        record.frame = label->frame;
+    }
     const QStringList lines = documentLines();
     record.head = processNodeHead(record.head, textEditor ? &lines : nullptr, cursorBlockNumber(), headPrefix);
 

@@ -10,10 +10,12 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "dialogs/user_dialogs.h"
 #include "instruction_editor/editor_hooks.h"
 #include "instruction_editor/ethercat_registers.h"
+#include "language/cursor_parsing.h"
 #include "language/instruction_record.h"
 #include "language/instruction_types.h"
 
@@ -344,6 +346,9 @@ private:
     int cursorBlockNumber() const;
     void showWarning(const QString& title, const QString& text);
     void applyRecord(const InstructionRecord& record);
+    // The current page's line; with `label`, under that thread and frame
+    // instead of the page's.
+    QString writePageLine(const std::optional<LabelNumbers>& label);
     // The selector item of a type among those the editor offers; -1 for none.
     int offeredItemOfType(int type) const;
     // Shows the page of a type, on its offered item or on an item made for a

@@ -619,7 +619,10 @@ void InstructionEditor::refreshCurrentInstruction()
     QScrollBar* horizontal = textEditor->horizontalScrollBar();
     const int savedV = vertical ? vertical->value() : -1;
     const int savedH = horizontal ? horizontal->value() : -1;
-    const QString line = generateCurrentInstruction();
+    // The line keeps the thread and frame it carries: the renumbering may
+    // have changed them since the page read it (an inserted line is read
+    // before it is renumbered), and the page's would point it elsewhere.
+    const QString line = writePageLine(labelNumbersOfLine(block.text()));
     if (line.isEmpty() || textEditor->textCursor().blockNumber() != editingLine)
         return;
     const QString text = block.text();

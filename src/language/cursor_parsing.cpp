@@ -16,6 +16,7 @@
 #include "language/family_pipe.h"
 #include "language/family_trigger.h"
 #include "language/family_wait.h"
+#include "language/field_rules.h"
 #include "language/instruction_line_frame.h"
 #include "language/line_pattern.h"
 #include "language/parsed_line.h"
@@ -178,6 +179,20 @@ QString categoryOfLine(const QString& line)
     static const QRegularExpression instructionTypeRegex(QStringLiteral("\\[(?:\\d+_\\d+_)?([^_\\]\\[]+)[_\\]]"));
     const QRegularExpressionMatch m = instructionTypeRegex.match(codePartOfLine(line));
     return m.hasMatch() ? m.captured(1) : QString();
+}
+
+std::optional<LabelNumbers> labelNumbersOfLine(const QString& line)
+{
+    const ParsedLine parsed(line);
+    if (!parsed.isInstruction())
+        return std::nullopt;
+    bool threadRead = false;
+    bool frameRead = false;
+    const qint64 thread = parsed.threadText().toLongLong(&threadRead);
+    const qint64 frame = parsed.frameText().toLongLong(&frameRead);
+    if (!threadRead || !frameRead || !kThreadNumbers.contains(thread) || !kFrameNumbers.contains(frame))
+        return std::nullopt;
+    return LabelNumbers{int(thread), int(frame)};
 }
 
 QString parseFailureDiagnosis(const QString& line)

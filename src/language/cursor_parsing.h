@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The plain pieces of reading the cursor line into the pages: how much of a
 // line the reader gets, the jump-target hint, the category a refresh may
 // rewrite and the explanation of a line that cannot be read.
@@ -39,6 +41,15 @@ QString refreshCategoryOfType(int type);
 // to the first "_" or "]" (the third field in the older "[t_f_word_…]"
 // notation); empty when the line has no bracketed body.
 QString categoryOfLine(const QString& line);
+
+// The thread and frame in the label of an instruction line as the line
+// stands ("L1_5[…" gives 1 and 5); nothing for a line without such a label
+// or with a number a line's record cannot carry.
+struct LabelNumbers {
+    int thread = 0;
+    int frame = 0;
+};
+std::optional<LabelNumbers> labelNumbersOfLine(const QString& line);
 
 // What the "刷新解析" command says about a line the reader did not take.
 QString parseFailureDiagnosis(const QString& line);

@@ -7,13 +7,17 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <functional>
 #include <memory>
 
 #include "language/grammar_support.h"
 #include "language/instruction_line_checker.h"
 #include "instruction_editor/logic_pages.h"
+#include "instruction_editor/motion_page.h"
 #include "instruction_editor/page_helpers.h"
 #include "page_test_support.h"
 #include "support/case_name.h"
@@ -559,6 +563,89 @@ TEST_F(LogicPagesTest, OnlyTheFieldsThatRefreshTheLineMarkAnEdit)
         QSignalSpy edited(p, &RecordPage::fieldEdited);
         c.change(p);
         EXPECT_EQ(edited.count() > 0, c.marks);
+    }
+}
+
+// A line the insert command wrote is read into its page before the
+// renumbering gives it its frame; a field changed afterwards refreshes the
+// line under the thread and frame the line carries, not the page's stale
+// ones (frame 9 here, which would leave a jump to F1 without its target).
+struct InsertedLineRefreshCase {
+    const char* name;
+    int type;
+    std::function<void(RecordPage*)> fill;
+    std::function<void(RecordPage*)> change;
+    const char* inserted;
+    const char* refreshed;
+};
+
+const InsertedLineRefreshCase kInsertedLineRefreshCases[] = {
+    {"logic operator", Logic,
+     [](RecordPage* p) {
+         auto* l = static_cast<LogicPage*>(p);
+         finishEdit(l->assignEdit, S("G2"));
+         finishEdit(l->param1Edit, S("G2"));
+         finishEdit(l->param2Edit, S("1"));
+     },
+     [](RecordPage* p) { static_cast<LogicPage*>(p)->operatorCombo->setCurrentText(S("-")); },
+     "L1_1[逻辑_赋值运算_运算_G2_=_G2_+_1]-->", "L1_1[逻辑_赋值运算_运算_G2_=_G2_-_1]-->"},
+    {"logic comparison typed", Logic,
+     [](RecordPage* p) {
+         auto* l = static_cast<LogicPage*>(p);
+         l->modeCombo->setCurrentText(S("逻辑比较"));
+         finishEdit(l->baseEdit, S("G5"));
+         finishEdit(l->compareEdit, S("3"));
+     },
+     [](RecordPage* p) { static_cast<LogicPage*>(p)->compareEdit->setText(S("4")); },
+     "L1_1[逻辑_逻辑比较__G5_==_3]-->", "L1_1[逻辑_逻辑比较__G5_==_4]-->"},
+    {"operation register", CombLogic,
+     [](RecordPage* p) {
+         auto* l = static_cast<LogicPage*>(p);
+         finishEdit(l->assignEdit, S("G2"));
+         finishEdit(l->param1Edit, S("G3"));
+         finishEdit(l->param2Edit, S("G5"));
+     },
+     [](RecordPage* p) { static_cast<LogicPage*>(p)->param2Edit->setText(S("V1")); },
+     "C1_1[运算_赋值运算_运算_G2_=_G3_+_G5]-->", "C1_1[运算_赋值运算_运算_G2_=_G3_+_V1]-->"},
+    {"motion ratio register", Motion,
+     [](RecordPage* p) {
+         auto* m = static_cast<MotionPage*>(p);
+         m->speedTypeCombo->setCurrentText(S("DMA速度"));
+         m->ratioSourceCombo->setCurrentText(S("寄存器模式"));
+         finishEdit(m->ratioRegister.field, S("G5"));
+     },
+     [](RecordPage* p) { finishEdit(static_cast<MotionPage*>(p)->ratioRegister.field, S("G3")); },
+     "L1_1[运动_速度控制_1_DMA速度_G5]-->", "L1_1[运动_速度控制_1_DMA速度_G3]-->"},
+    {"delay value", Delay, [](RecordPage*) {},
+     [](RecordPage* p) { qobject_cast<QSpinBox*>(p->fieldWidget(QStringLiteral("value")))->setValue(200); },
+     "L1_1[延时_数值模式_100]-->", "L1_1[延时_数值模式_200]-->"},
+};
+
+TEST_F(LogicPagesTest, ARefreshKeepsTheFrameTheRenumberingGaveAnInsertedLine)
+{
+    for (const InsertedLineRefreshCase& c : kInsertedLineRefreshCases) {
+        SCOPED_TRACE(c.name);
+        const bool combinational = c.type == CombLogic;
+        std::unique_ptr<InstructionEditor> editor = makeEditor(combinational);
+        editor->setMotionAxisCountProvider([] { return 4; });
+        QTextEdit program;
+        program.setPlainText(combinational ? S("C1_T1((组合逻辑_段头))-->\n\nF1_T1((组合逻辑_段尾))")
+                                           : S("L1_T1([时序逻辑_段头])-->\n\nE1_T1([时序逻辑_段尾])"));
+        editor->setTextEditor(&program);
+        program.setTextCursor(QTextCursor(program.document()->findBlockByNumber(1)));
+        editor->typeCombo->setCurrentIndex(editor->typeCombo->findData(c.type));
+        RecordPage* p = editor->page(c.type);
+        ASSERT_NE(p, nullptr);
+        p->frameSpin()->setValue(9);
+        c.fill(p);
+        editor->onInsertInstruction();
+        ASSERT_EQ(program.document()->findBlockByNumber(1).text(), S(c.inserted));
+        ASSERT_TRUE(editor->isEditingCurrentLine());
+        ASSERT_EQ(p->frameSpin()->value(), 9);
+
+        c.change(p);
+        editor->refreshCurrentInstruction();
+        EXPECT_EQ(program.document()->findBlockByNumber(1).text(), S(c.refreshed));
     }
 }
 
