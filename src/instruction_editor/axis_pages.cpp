@@ -326,7 +326,9 @@ void EncodePage::checkEncoder()
 FpgaPage::FpgaPage(PageContext* context, QWidget* parent) : RecordPage(Fpga, context, parent)
 {
     auto* layout = new QVBoxLayout(this);
-    spaceLikeParameterGroup(buildBaseRow(layout, QStringLiteral("L"), 1, 1));
+    // The page only holds values for the update and insert commands: none
+    // of its widgets marks an edit, and the mode only turns the stack.
+    spaceLikeParameterGroup(buildBaseRow(layout, QStringLiteral("L"), 1, 1, true, BaseRowEdits::Unmarked));
     QVBoxLayout* rows = nullptr;
     QGroupBox* group = parameterGroup(this, layout, QStringLiteral("FPGA 参数"), &rows);
     const QStringList modes = fpgaFamily().modeWords();
@@ -357,7 +359,6 @@ FpgaPage::FpgaPage(PageContext* context, QWidget* parent) : RecordPage(Fpga, con
                 selector->addItems(p.items);
                 input = selector;
             }
-            markEditsOf(input);
             formLayout->addRow(p.name + QLatin1Char(':'), input);
             widgets << input;
         }
@@ -370,7 +371,7 @@ FpgaPage::FpgaPage(PageContext* context, QWidget* parent) : RecordPage(Fpga, con
     rows->addWidget(scroll);
     layout->addWidget(group);
     layout->addStretch();
-    registerField(QStringLiteral("mode"), modeCombo);
+    registerUnmarkedField(QStringLiteral("mode"), modeCombo);
     connect(modeCombo, &QComboBox::currentIndexChanged, modeStack, &QStackedWidget::setCurrentIndex);
 }
 

@@ -181,24 +181,29 @@ RecordPage::RecordPage(int type, PageContext* context, QWidget* parent) : QWidge
 {
 }
 
-QVBoxLayout* RecordPage::buildBaseRow(QVBoxLayout* pageLayout, const QString& head, int sequence, int frame, bool withSequence)
+QVBoxLayout* RecordPage::buildBaseRow(QVBoxLayout* pageLayout, const QString& head, int sequence, int frame, bool withSequence,
+                                      BaseRowEdits edits)
 {
     auto* group = new QGroupBox(QStringLiteral("基础参数"), this);
     auto* rows = new QVBoxLayout(group);
     auto* first = new QHBoxLayout;
     auto* second = new QHBoxLayout;
-    auto spin = [this](int lo, int hi, int value) {
+    const auto mark = [this, edits](QWidget* input) {
+        if (edits == BaseRowEdits::Marked)
+            markEditsOf(input);
+    };
+    auto spin = [this, &mark](int lo, int hi, int value) {
         auto* box = new QSpinBox(this);
         box->setRange(lo, hi);
         box->setValue(value);
         box->setFixedWidth(100);
-        markEditsOf(box);
+        mark(box);
         return box;
     };
     first->addWidget(new QLabel(QStringLiteral("节点头:"), group));
     m_headEdit = new QLineEdit(head, group);
     m_headEdit->setFixedWidth(100);
-    markEditsOf(m_headEdit);
+    mark(m_headEdit);
     first->addWidget(m_headEdit);
     if (withSequence) {
         first->addWidget(new QLabel(QStringLiteral("序号:"), group));

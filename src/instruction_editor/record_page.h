@@ -87,10 +87,14 @@ signals:
 protected:
     // For the real pages: nothing is built yet.
     RecordPage(int type, PageContext* context, QWidget* parent);
+    // Whether the base row's node head, sequence, thread and frame mark the
+    // page edited when they change.
+    enum class BaseRowEdits { Marked, Unmarked };
     // The group "基础参数" with its two rows, added to the page layout; the
     // rows' layout is returned for pages that space the frame like their
     // parameter group.
-    QVBoxLayout* buildBaseRow(QVBoxLayout* pageLayout, const QString& head, int sequence, int frame, bool withSequence = true);
+    QVBoxLayout* buildBaseRow(QVBoxLayout* pageLayout, const QString& head, int sequence, int frame, bool withSequence = true,
+                              BaseRowEdits edits = BaseRowEdits::Marked);
     void registerField(const QString& key, QWidget* input);
     // A field the writer reads whose changes are no edit of the page: the
     // line takes them when the user updates the instruction, not by itself.

@@ -306,6 +306,36 @@ TEST_F(AxisPagesTest, FpgaLinesOfEveryModeRoundTrip)
     }
 }
 
+// The FPGA page only holds values: no widget of it marks an edit (the line
+// at the cursor is never refreshed from it), and its mode only turns the
+// stack of parameter forms.
+TEST_F(AxisPagesTest, NoFieldMarksAnFpgaEdit)
+{
+    std::unique_ptr<InstructionEditor> editor = makeEditor();
+    auto* p = open<FpgaPage>(*editor, Fpga);
+    std::vector<editmarks::Change> changes = {
+        {"node head", [p] { p->headEdit()->setText(S("L2")); }, false},
+        {"sequence", [p] { p->sequenceSpin()->setValue(3); }, false},
+        {"thread", [p] { p->threadSpin()->setValue(3); }, false},
+        {"frame", [p] { p->frameSpin()->setValue(3); }, false},
+        {"mode", [p] { p->modeCombo->setCurrentIndex(2); }, false},
+    };
+    static const char* const kModes[] = {"homing", "motion", "linear", "circular"};
+    for (int mode = 0; mode < p->modeStack->count(); ++mode) {
+        for (int index = 0; QWidget* w = p->parameterWidget(mode, index); ++index) {
+            const auto change = [w] {
+                if (auto* spin = qobject_cast<QSpinBox*>(w))
+                    spin->setValue(spin->value() == spin->maximum() ? spin->minimum() : spin->value() + 1);
+                else if (auto* selector = qobject_cast<QComboBox*>(w))
+                    selector->setCurrentIndex((selector->currentIndex() + 1) % selector->count());
+            };
+            changes.push_back({std::string(kModes[mode]) + " parameter " + std::to_string(index), change, false});
+        }
+    }
+    editmarks::expectEditMarks(p, changes);
+    EXPECT_EQ(p->modeStack->currentIndex(), 2);
+}
+
 // The boxes of the FPGA page and the encode page's axis take the ranges the
 // families describe, for a new line as for a read one: the encode axis runs
 // from 0, and the FPGA axis takes any number the line may carry.
