@@ -15,6 +15,7 @@
 #include "language/state_diagram_program.h"
 #include "node_content/state_diagram_view.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -95,6 +96,10 @@ public:
             }
         }
         const QAction* chosen = menu.exec(mapToGlobal(QPoint(0, height())));
+        // On the canvas the menu's closing leaves the keyboard with no item
+        // of the scene; it goes back to the box, as a combo's own list gives
+        // it back, so the next key reaches the box again.
+        setFocus(Qt::PopupFocusReason);
         if (!chosen)
             return;
         const int index = chosen->data().toInt();
@@ -485,6 +490,7 @@ void QDMNodeContentWidget::setupBasicInfo()
     m_nodeTypeCombo->addItems({QStringLiteral("普通类型"), QStringLiteral("暂停类型"), QStringLiteral("急停类型")});
     m_nodeTypeCombo->setMinimumWidth(90);
     m_nodeTypeCombo->setFocusPolicy(Qt::StrongFocus);
+    m_nodeTypeCombo->view()->setFocusPolicy(Qt::StrongFocus);
     titleLayout->addWidget(label(QStringLiteral("标题:")));
     titleLayout->addWidget(m_titleEdit);
     titleLayout->addWidget(label(QStringLiteral("类型:")));

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QGraphicsView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -316,6 +317,45 @@ TEST_F(NodeContentWidgetTest, NodeTypeComboOpensItsMenu)
     close.start(10);
     QTest::keyClick(box, Qt::Key_Space);
     close.stop();
+    EXPECT_EQ(node->nodeType, S("FLOWCHART"));
+}
+
+// On the canvas the keyboard reaches the type box through the view: a menu
+// opened with Space and closed with Escape leaves the keyboard on the box,
+// so the next Space opens the menu again; the box's list takes the focus
+// from the keyboard as the box does.
+TEST_F(NodeContentWidgetTest, NodeTypeMenuClosedWithEscapeKeepsTheKeyboardOnTheBox)
+{
+    auto node = makeNode(S("N"));
+    QComboBox* box = content(node)->panelNodeTypeCombo();
+    EXPECT_EQ(box->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(box->view()->focusPolicy(), Qt::StrongFocus);
+
+    QGraphicsView view(scene->getFcScene());
+    view.resize(1000, 800);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(box->hasFocus());
+
+    int opened = 0;
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&]() {
+        auto* menu = box->findChild<QMenu*>();
+        if (!menu || !menu->isVisible())
+            return;
+        ++opened;
+        QTest::keyClick(&view, Qt::Key_Escape);
+    });
+    escape.start(10);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        QTest::keyClick(&view, Qt::Key_Space);
+        EXPECT_EQ(opened, round);
+        EXPECT_TRUE(box->hasFocus());
+    }
+    escape.stop();
     EXPECT_EQ(node->nodeType, S("FLOWCHART"));
 }
 
