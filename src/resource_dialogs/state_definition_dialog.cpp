@@ -67,7 +67,11 @@ StateDefinitionDialog::StateDefinitionDialog(StateConfigType type, DeviceMode mo
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
     window_size::setMinimumWithinScreen(this, {360, 300});
     setSizeGripEnabled(true);
-    window_size::resizeWithinScreen(this, {500, 400});
+    // 500 x 400 grown to what the groups ask for: at 500 x 400 alone the
+    // display and exclusion groups shrank to slivers and the wrapped hints
+    // lost their second lines (the minimum set above lets the layout go
+    // below what it needs).
+    window_size::resizeWithinScreen(this, QSize(500, 400).expandedTo(sizeHint()));
 }
 
 StateDefinitionDialog::~StateDefinitionDialog() = default;
