@@ -145,6 +145,29 @@ void setDeviceEnabled(ResourceManager& registry, RegistryTable<Device>& table, c
     emit (registry.*kind.stateChanged)(id, enabled);
 }
 
+// A saved flag, read after its device read its whole object: the registry
+// takes the flag over and tells it as any change, but the device's setter
+// runs only where the device holds another flag. Run anyway, it would undo
+// what a kind reads beside the flag: a data pipeline's setter also sets the
+// pipeline's own flag, so a new pipeline saved with "pipelineEnabled"
+// false came back enabled.
+template <class Device>
+void takeReadFlag(ResourceManager& registry, RegistryTable<Device>& table, const QString& id, bool enabled,
+                  const RegistryKind& kind)
+{
+    const auto device = table.devices.value(id);
+    if (device && device->isEnabled() != enabled) {
+        setDeviceEnabled(registry, table, id, enabled, kind);
+        return;
+    }
+    table.enabled.insert(id, enabled);
+    emit (registry.*kind.stateChanged)(id, enabled);
+}
+
+const RegistryKind& kindOf(const RegistryTable<BaseActuator>&) { return kActuatorKind; }
+const RegistryKind& kindOf(const RegistryTable<BaseSensor>&) { return kSensorKind; }
+const RegistryKind& kindOf(const RegistryTable<BaseComponent>&) { return kComponentKind; }
+
 // One call per registered device in id order, also where the flag does not
 // change. The id list is copied first: a listener may change the maps.
 template <class Device>
@@ -690,21 +713,20 @@ void ResourceManager::deserialize(const QJsonDocument& document, QStringList* re
 void ResourceManager::readActuators(const QJsonValue& section, QStringList* repairs)
 {
     readSection(section, {"actuators", "执行器"}, repairs, m_actuators, &BaseActuator::createActuator,
-                &BaseActuator::stringToActuatorType, &ResourceManager::registerActuator,
-                &ResourceManager::setActuatorEnabled);
+                &BaseActuator::stringToActuatorType, &ResourceManager::registerActuator);
 }
 
 void ResourceManager::readSensors(const QJsonValue& section, QStringList* repairs)
 {
     readSection(section, {"sensors", "传感器"}, repairs, m_sensors, &BaseSensor::createSensor,
-                &BaseSensor::stringToSensorType, &ResourceManager::registerSensor, &ResourceManager::setSensorEnabled);
+                &BaseSensor::stringToSensorType, &ResourceManager::registerSensor);
 }
 
 void ResourceManager::readComponents(const QJsonValue& section, QStringList* repairs)
 {
     readSection(section, {"components", "组件"}, repairs, m_components, &BaseComponent::createComponent,
                 &BaseComponent::stringToComponentType, &ResourceManager::registerComponent,
-                &ResourceManager::setComponentEnabled, &ResourceManager::bindComponentMembers);
+                &ResourceManager::bindComponentMembers);
 }
 
 // Each element is built from its type, id and name, reads the rest of its
@@ -719,7 +741,6 @@ void ResourceManager::readSection(const QJsonValue& section, const SectionWords&
                                   std::shared_ptr<Device> (*create)(Type, const QString&, const QString&),
                                   Type (*typeFromText)(const QString&),
                                   bool (ResourceManager::*registerOne)(std::shared_ptr<Device>),
-                                  void (ResourceManager::*setEnabledOne)(const QString&, bool),
                                   void (ResourceManager::*bind)(Device&, const QJsonObject&))
 {
     const QString noun = QString::fromUtf8(words.noun);
@@ -735,8 +756,7 @@ void ResourceManager::readSection(const QJsonValue& section, const SectionWords&
         device->deserialize(element.object);
         if (bind)
             (this->*bind)(*device, element.object);
-        // What the device's own reading kept, before the registry applies
-        // the saved flag (a data pipeline's own flag follows that one).
+        // What the device's own reading kept.
         const QStringList notKept =
             repairs ? valuesNotKept(element.object, device->serialize(), kOptionalDeviceKeys) : QStringList();
         const QString id = device->getId();
@@ -752,7 +772,7 @@ void ResourceManager::readSection(const QJsonValue& section, const SectionWords&
         if (timesRead[id]++ == 0)
             readOrder.append(id);
         if (element.object.contains(QLatin1String("enabled")))
-            (this->*setEnabledOne)(id, element.object.value(QLatin1String("enabled")).toBool(false));
+            takeReadFlag(*this, table, id, element.object.value(QLatin1String("enabled")).toBool(false), kindOf(table));
         table.configs.insert(id, device->getConfig());
         for (const QString& line : notKept)
             tell(repairs, QStringLiteral("%1的%2").arg(named, line));

@@ -150,7 +150,6 @@ private:
                      std::shared_ptr<Device> (*create)(Type, const QString&, const QString&),
                      Type (*typeFromText)(const QString&),
                      bool (ResourceManager::*registerOne)(std::shared_ptr<Device>),
-                     void (ResourceManager::*setEnabledOne)(const QString&, bool),
                      void (ResourceManager::*bind)(Device&, const QJsonObject&) = nullptr);
     // Binds a component just read to the registry's devices named by its
     // saved member ids; see the definition.

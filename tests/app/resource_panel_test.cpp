@@ -392,6 +392,42 @@ TEST_F(ResourcePanelTest, ComponentsAreAddedListedAndRemovedWithTheirDevices)
     EXPECT_EQ(components()->topLevelItemCount(), 0);
 }
 
+// A data pipeline added from the panel, saved, opened through 打开项目 and
+// saved again is written as it was, and its row still says 状态: 禁用: the
+// pipeline's own flag starts off while the registry's is on.
+TEST_F(ResourcePanelTest, AnAddedPipelineReopensAsItWasSaved)
+{
+    dialogs->dialogAnswers.push_back([](QDialog& dialog) {
+        auto& component = dynamic_cast<ComponentConfigurationDialog&>(dialog);
+        component.idField()->setText("1");
+        component.nameField()->setText(S("管道1"));
+        return int(QDialog::Accepted);
+    });
+    button(S("添加组件"))->click();
+    ASSERT_TRUE(registry().isComponentExists("1"));
+    const auto components = [](const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QJsonObject resources = QJsonDocument::fromJson(file.readAll()).object().value("resources").toObject();
+        return QString::fromUtf8(QJsonDocument(resources.value("components").toArray()).toJson());
+    };
+    const auto status = [this] {
+        QTreeWidgetItem* row = itemOf(window->getComponentTree(), "1");
+        return row ? row->text(2) : QString();
+    };
+    EXPECT_TRUE(status().endsWith(S("状态: 禁用"))) << status().toStdString();
+
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.json");
+    ASSERT_TRUE(window->writeProjectFile(first));
+    EXPECT_TRUE(components(first).contains(S("\"pipelineEnabled\": false")));
+    open(first);
+    EXPECT_TRUE(status().endsWith(S("状态: 禁用"))) << status().toStdString();
+    const QString second = dir.filePath("second.json");
+    ASSERT_TRUE(window->writeProjectFile(second));
+    EXPECT_EQ(components(second), components(first));
+}
+
 // A row whose device the registry no longer has: the question names the
 // row, and the removal itself says it failed.
 TEST_F(ResourcePanelTest, RemovingARowWhoseDeviceIsGoneAsksThenSaysItFailed)

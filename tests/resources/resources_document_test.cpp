@@ -2,6 +2,7 @@
 
 #include "qt_print.h"
 #include "registry_fixture.h"
+#include "resources/component_kinds.h"
 #include "support/log_capture.h"
 #include "support/test_paths.h"
 
@@ -12,6 +13,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -101,6 +104,61 @@ TEST_F(ResourcesDocumentTest, DeviceSwitchedOffDirectlyComesBackOff)
     EXPECT_FALSE(registry()->getActuator("m")->isEnabled());
     EXPECT_FALSE(registry()->isActuatorEnabled("m"));
     EXPECT_FALSE(registry()->getComponent("s")->isEnabled());
+}
+
+// Saved, read back into an empty registry and saved again, a data
+// pipeline's element is the one first written and its status text what it
+// was: the pipeline keeps a flag of its own beside the registry's, so a new
+// one is saved with "pipelineEnabled" false and "enabled" true.
+TEST_F(ResourcesDocumentTest, APipelineReadBackIsSavedAsItWas)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> fill;
+        const char* status;
+    };
+    const auto pipe = [] {
+        auto made = std::make_shared<DataPipelineComponent>("pipe", "管道1");
+        registry()->registerComponent(made);
+        return made;
+    };
+    const Case cases[] = {
+        {"a new pipeline", [&] { pipe(); }, "禁用"},
+        {"switched on through the registry",
+         [&] {
+             pipe();
+             registry()->setComponentEnabled("pipe", true);
+         },
+         "启用"},
+        {"switched off through the registry",
+         [&] {
+             pipe();
+             registry()->setComponentEnabled("pipe", false);
+         },
+         "禁用"},
+        {"its own flag on while the registry's is off",
+         [&] {
+             QJsonObject element = pipe()->serialize();
+             element.insert("enabled", false);
+             element.insert("pipelineEnabled", true);
+             registry()->resetForTesting();
+             registry()->deserialize(documentOf({{"components", QJsonArray{element}}}));
+         },
+         "启用"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        registry()->resetForTesting();
+        c.fill();
+        const QByteArray saved = registry()->serialize().toJson();
+        const QString status = registry()->getComponent("pipe")->getStatusString();
+        EXPECT_TRUE(status.endsWith(QStringLiteral("状态: %1").arg(QString::fromUtf8(c.status))))
+            << status.toStdString();
+
+        saveClearLoad();
+        EXPECT_EQ(registry()->serialize().toJson(), saved);
+        EXPECT_EQ(registry()->getComponent("pipe")->getStatusString(), status);
+    }
 }
 
 // After a load the component works on the registry's own devices, so an
