@@ -1,7 +1,8 @@
 // Editing a description of one paragraph in the whole text's editor, as
 // "编辑全文…" opens it: the text shown (each piece laid out as it comes into
-// view), one key typed at its end, select all and Delete, and the text read
-// back for 确定, at 25,000 characters and at 1 Mi and 10 Mi. The open grows
+// view; also a text of short lines ended by CRLF), one key typed at its
+// end, select all and Delete, and the text read back for 确定, at 25,000
+// characters and at 1 Mi and 10 Mi. The open grows
 // with the text (its pieces are made once); a key and the clear cost about
 // the same at every length, as only the pieces in view are laid out again.
 
@@ -43,6 +44,22 @@ struct ShownEditor {
 void BM_OpenInEditor(benchmark::State& state)
 {
     const QString text = paragraphOf(state.range(0));
+    ShownEditor shown;
+    for (auto _ : state) {
+        shown.editor.setText(text);
+        shown.settle();
+    }
+}
+
+// A text of lines of 80 characters, each ended by CRLF, as a description
+// written on Windows: each line a paragraph of its own that keeps its end.
+void BM_OpenCrLfLinesInEditor(benchmark::State& state)
+{
+    const QString line = paragraphOf(80) + QStringLiteral("\r\n");
+    QString text;
+    text.reserve(state.range(0) + line.size());
+    while (text.size() < state.range(0))
+        text += line;
     ShownEditor shown;
     for (auto _ : state) {
         shown.editor.setText(text);
@@ -94,6 +111,7 @@ void lengths(benchmark::internal::Benchmark* bench)
 }
 
 BENCHMARK(BM_OpenInEditor)->Apply(lengths);
+BENCHMARK(BM_OpenCrLfLinesInEditor)->Apply(lengths);
 BENCHMARK(BM_KeyAtTheEnd)->Apply(lengths);
 BENCHMARK(BM_ClearAndReadBack)->Apply(lengths);
 BENCHMARK(BM_ReadBack)->Apply(lengths);

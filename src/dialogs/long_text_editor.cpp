@@ -7,39 +7,82 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QVariant>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
 
-// Set on a paragraph that continues the one before it without a line break.
-constexpr int kContinues = QTextFormat::UserProperty + 1;
+// What stands before a paragraph: the index in kLineEnds of the line end
+// that ends the line before it, or kContinues where the paragraph continues
+// that line without a break. A paragraph without the property follows a
+// line feed.
+constexpr int kBreakBefore = QTextFormat::UserProperty + 1;
+constexpr int kContinues = -1;
+constexpr int kLineFeed = 0;
 const QString kContinuesMark = QStringLiteral("↩");
+
+// Everything the document ends a paragraph at: the line ends of a text
+// (the first kTypedLineEnds, the ones a new line break may get) and the two
+// marks of a frame's edges, which a paragraph cannot hold either. Each
+// paragraph keeps the one it followed, so the text comes back as it was.
+constexpr QStringView kLineEnds[] = {u"\n", u"\r\n", u"\r", u"\u2028", u"\u2029", u"\uFDD0", u"\uFDD1"};
+constexpr int kTypedLineEnds = 5;
+
+int breakBefore(const QTextBlock& block)
+{
+    const QVariant value = block.blockFormat().property(kBreakBefore);
+    return value.isValid() ? value.toInt() : kLineFeed;
+}
 
 bool continues(const QTextBlock& block)
 {
-    return block.blockFormat().boolProperty(kContinues);
+    return breakBefore(block) == kContinues;
 }
 
-QTextBlockFormat formatFor(QTextBlockFormat format, bool continuing)
+QTextBlockFormat formatFor(QTextBlockFormat format, int before)
 {
-    if (continuing)
-        format.setProperty(kContinues, true);
+    if (before == kLineFeed)
+        format.clearProperty(kBreakBefore);
     else
-        format.clearProperty(kContinues);
+        format.setProperty(kBreakBefore, before);
     return format;
 }
 
-// Line breaks as the document makes them: CRLF, CR and the paragraph
-// separator each end a line, as they do in every text field.
-QString withPlainLineEnds(QString text)
+// The line end that starts at `at`, or -1 where none does.
+int lineEndAt(QStringView text, qsizetype at)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
+    const QChar c = text.at(at);
+    int found = -1;
+    for (int end = 0; end < int(std::size(kLineEnds)); ++end)
+        if (kLineEnds[end].front() == c && text.mid(at).startsWith(kLineEnds[end])
+            && (found < 0 || kLineEnds[end].size() > kLineEnds[found].size()))
+            found = end;
+    return found;
+}
+
+// One line of a text and the line end after it (-1 after the last line).
+struct Line {
+    QStringView text;
+    int end;
+};
+
+std::vector<Line> linesOf(QStringView text)
+{
+    std::vector<Line> lines;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const int end = lineEndAt(text, at);
+        if (end < 0)
+            continue;
+        lines.push_back({text.mid(start, at - start), end});
+        at += kLineEnds[end].size() - 1;
+        start = at + 1;
+    }
+    lines.push_back({text.mid(start), -1});
+    return lines;
 }
 
 // The pieces of one line, a pair of surrogates kept together.
@@ -56,6 +99,43 @@ QStringList piecesOf(QStringView line)
     return pieces;
 }
 
+// The paragraphs of a text: each piece of each line and what stands
+// before it.
+struct Paragraph {
+    QString text;
+    int before;
+};
+
+std::vector<Paragraph> paragraphsOf(QStringView text)
+{
+    std::vector<Paragraph> paragraphs;
+    int before = kLineFeed;
+    for (const Line& line : linesOf(text)) {
+        const QStringList pieces = piecesOf(line.text);
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            paragraphs.push_back({pieces.at(i), i > 0 ? kContinues : before});
+        before = line.end;
+    }
+    return paragraphs;
+}
+
+// The line end a new line break in `block`'s line gets: the one that ends
+// the line, or for the last line the one before it, so that a text keeps
+// the line ends it has; a line feed in a text of one line.
+int lineEndForBreakIn(const QTextBlock& block)
+{
+    int end = -1;
+    for (QTextBlock next = block.next(); next.isValid() && end < 0; next = next.next())
+        if (!continues(next))
+            end = breakBefore(next);
+    QTextBlock first = block;
+    while (first.previous().isValid() && continues(first))
+        first = first.previous();
+    if (end < 0 && first.previous().isValid())
+        end = breakBefore(first);
+    return end >= 0 && end < kTypedLineEnds ? end : kLineFeed;
+}
+
 } // namespace
 
 LongTextEditor::LongTextEditor(QWidget* parent)
@@ -70,10 +150,20 @@ LongTextEditor::LongTextEditor(QWidget* parent)
 
 void LongTextEditor::readMarks()
 {
-    m_continues.clear();
-    m_continues.reserve(document()->blockCount());
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        m_continues.push_back(continues(block));
+    const QTextDocument* doc = document();
+    m_breaks.clear();
+    m_breaks.reserve(doc->blockCount());
+    // The paragraphs' characters, each paragraph's break counted by the
+    // line end it stands for (the first one's by nothing).
+    qsizetype length = doc->characterCount() - doc->blockCount();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const int before = breakBefore(block);
+        m_breaks.push_back(before);
+        if (block.blockNumber() > 0 && before != kContinues)
+            length += kLineEnds[before].size();
+    }
+    if (length != std::exchange(m_length, length))
+        emit textLengthChanged(m_length);
 }
 
 void LongTextEditor::keepMarkAt(int position)
@@ -85,11 +175,11 @@ void LongTextEditor::keepMarkAt(int position)
     const bool edited = std::exchange(m_userEdited, false);
     const QTextBlock block = document()->findBlock(position);
     const auto number = static_cast<std::size_t>(block.blockNumber());
-    if (edited && block.isValid() && number < m_continues.size() && continues(block) != m_continues[number]) {
+    if (edited && block.isValid() && number < m_breaks.size() && breakBefore(block) != m_breaks[number]) {
         m_keepingMark = true;
         QTextCursor cursor(block);
         cursor.joinPreviousEditBlock();
-        cursor.setBlockFormat(formatFor(block.blockFormat(), m_continues[number]));
+        cursor.setBlockFormat(formatFor(block.blockFormat(), m_breaks[number]));
         cursor.endEditBlock();
         m_keepingMark = false;
         m_userEdited = false;
@@ -99,29 +189,33 @@ void LongTextEditor::keepMarkAt(int position)
 
 void LongTextEditor::setText(const QString& text)
 {
-    // The pieces go in as lines, which Qt reads at once; then the pieces
-    // that continue a line are marked, outside the undo steps.
-    QStringList lines;
-    QList<bool> continuing;
-    const QString plain = withPlainLineEnds(text);
-    for (QStringView line : QStringView(plain).split(QLatin1Char('\n'))) {
-        const QStringList pieces = piecesOf(line);
-        for (qsizetype i = 0; i < pieces.size(); ++i) {
-            lines << pieces.at(i);
-            continuing << (i > 0);
-        }
+    const std::vector<Paragraph> paragraphs = paragraphsOf(text);
+    // The paragraphs go in at once, each with the mark most of them have
+    // (so a text of many short lines marks none one by one); then the
+    // others are marked, all outside the undo steps.
+    std::vector<qsizetype> counts(std::size(kLineEnds) + 1);
+    QString joined;
+    joined.reserve(text.size() + qsizetype(paragraphs.size()));
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0)
+            joined += QLatin1Char('\n');
+        joined += paragraphs[i].text;
+        ++counts[std::size_t(paragraphs[i].before + 1)];
     }
+    const int common = int(std::max_element(counts.begin(), counts.end()) - counts.begin()) - 1;
     m_keepingMark = true;
-    setPlainText(lines.join(QLatin1Char('\n')));
+    setPlainText(QString());
     QTextDocument* doc = document();
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
-    qsizetype index = 0;
-    for (QTextBlock block = doc->begin(); block.isValid() && index < continuing.size(); block = block.next(), ++index)
-        if (continuing.at(index)) {
+    cursor.setBlockFormat(formatFor(cursor.blockFormat(), common));
+    cursor.insertText(joined);
+    std::size_t index = 0;
+    for (QTextBlock block = doc->begin(); block.isValid() && index < paragraphs.size(); block = block.next(), ++index)
+        if (paragraphs[index].before != common) {
             cursor.setPosition(block.position());
-            cursor.setBlockFormat(formatFor(block.blockFormat(), true));
+            cursor.setBlockFormat(formatFor(block.blockFormat(), paragraphs[index].before));
         }
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(true);
@@ -143,12 +237,11 @@ QString LongTextEditor::textBetween(int from, int to) const
          block = block.next()) {
         // The break before this paragraph lies between the two positions.
         if (block.position() > from && !continues(block))
-            text += QLatin1Char('\n');
+            text += kLineEnds[breakBefore(block)];
         const int start = std::max(from, block.position()) - block.position();
         const int end = std::min(to, block.position() + block.length() - 1) - block.position();
         text += QStringView(block.text()).mid(start, end - start);
     }
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
 }
 
@@ -159,9 +252,13 @@ void LongTextEditor::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTextCursor cursor = textCursor();
-    // A new line never continues the piece it was cut from.
+    // A new line never continues the piece it was cut from; it ends as the
+    // lines around it do.
     if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator)) {
-        cursor.insertBlock(formatFor(cursor.blockFormat(), false));
+        cursor.beginEditBlock();
+        cursor.removeSelectedText();
+        cursor.insertBlock(formatFor(cursor.blockFormat(), lineEndForBreakIn(cursor.block())));
+        cursor.endEditBlock();
         setTextCursor(cursor);
         ensureCursorVisible();
         return;
@@ -195,15 +292,11 @@ void LongTextEditor::insertPlain(const QString& text)
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     bool first = true;
-    const QString plain = withPlainLineEnds(text);
-    for (QStringView line : QStringView(plain).split(QLatin1Char('\n'))) {
-        const QStringList pieces = piecesOf(line);
-        for (qsizetype i = 0; i < pieces.size(); ++i) {
-            if (!first)
-                cursor.insertBlock(formatFor(cursor.blockFormat(), i > 0));
-            first = false;
-            cursor.insertText(pieces.at(i));
-        }
+    for (const Paragraph& paragraph : paragraphsOf(text)) {
+        if (!first)
+            cursor.insertBlock(formatFor(cursor.blockFormat(), paragraph.before));
+        first = false;
+        cursor.insertText(paragraph.text);
     }
     cursor.endEditBlock();
     setTextCursor(cursor);

@@ -15,7 +15,9 @@ class QMimeData;
 // it without a line break. text() joins them again; a piece that continues
 // on the next line ends in a grey "↩" on screen. Typing, Backspace and
 // Delete at a piece's edge, Enter, copy, cut, paste and drops treat the
-// pieces as the one line they are.
+// pieces as the one line they are. Each line keeps the end it has (LF,
+// CRLF, CR, U+2028 or U+2029): text() gives back what setText() was given,
+// character for character, and an edit changes only what it touches.
 class LongTextEditor : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -28,6 +30,11 @@ public:
     void setText(const QString& text);
     // The text as the user edited it.
     QString text() const;
+    // The length of text(), kept as the user edits.
+    qsizetype textLength() const { return m_length; }
+
+signals:
+    void textLengthChanged(qsizetype length);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -37,14 +44,17 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    // Keeps the paragraph at an edit's position continuing (or not) as it did
-    // before: where an edit takes out an empty paragraph, Qt keeps the mark
-    // of the one after it.
+    // Keeps the paragraph at an edit's position marked as it was before:
+    // where an edit takes out an empty paragraph, Qt keeps the mark of the
+    // one after it.
     void keepMarkAt(int position);
+    // Reads every paragraph's mark and the text's length.
     void readMarks();
 
-    // Whether each paragraph continues the one before, as of the last edit.
-    std::vector<bool> m_continues;
+    // What stands before each paragraph, as of the last edit: the line end
+    // that ends the line before, or none where it continues that line.
+    std::vector<int> m_breaks;
+    qsizetype m_length = 0;
     bool m_keepingMark = false;
     bool m_userEdited = false;
 

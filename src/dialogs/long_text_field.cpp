@@ -157,13 +157,18 @@ void editWholeText(Field* field, const UserDialogsHolder& dialogs)
     QDialog dialog(windowOf(field));
     dialog.setWindowTitle(QStringLiteral("编辑全文"));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* note = new QLabel(
-        QStringLiteral("全文共 %1 个字符。很长的一行分段显示，行尾的 ↩ 表示该行与下一行相连，不是换行。").arg(whole.size()),
-        &dialog);
+    auto* note = new QLabel(&dialog);
     note->setWordWrap(true);
     layout->addWidget(note);
     auto* editor = new LongTextEditor(&dialog);
+    // The count follows the text as the user edits it.
+    const auto showCount = [note](qsizetype length) {
+        note->setText(
+            QStringLiteral("全文共 %1 个字符。很长的一行分段显示，行尾的 ↩ 表示该行与下一行相连，不是换行。").arg(length));
+    };
+    QObject::connect(editor, &LongTextEditor::textLengthChanged, note, showCount);
     editor->setText(whole);
+    showCount(editor->textLength());
     layout->addWidget(editor, 1);
     auto* buttons = new QDialogButtonBox(&dialog);
     buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);

@@ -37,14 +37,24 @@ protected:
         WindowTest::TearDown();
     }
 
-    void openWithDescription(qsizetype length)
+    // A description of the given length, one sentence repeated.
+    static QString descriptionOfLength(qsizetype length)
+    {
+        QString text;
+        text.reserve(length);
+        while (text.size() < length)
+            text += S("传送带把工件送到分拣位，");
+        text.truncate(length);
+        return text;
+    }
+
+    void openWithDescription(qsizetype length) { openWith(descriptionOfLength(length)); }
+
+    void openWith(const QString& text)
     {
         ASSERT_TRUE(dir.isValid());
         NodeEditDialog::setDefaultUserDialogs(dialogs);
-        description.reserve(length);
-        while (description.size() < length)
-            description += S("传送带把工件送到分拣位，");
-        description.truncate(length);
+        description = text;
         QJsonObject project = exampleProject();
         editNode(project, 0, [this](QJsonObject& node) {
             QJsonObject content = node.value("Content").toObject();
@@ -182,10 +192,15 @@ struct EditCase {
     Edit edit;
 };
 
-std::string nameOf(const EditCase& c)
+std::string nameOf(Place place)
 {
     const char* places[] = {"Card", "Dialog", "Page"};
-    return std::string(places[int(c.place)]) + (c.edit == Edit::Clear ? "Clear" : "ShortenAndCorrect")
+    return places[int(place)];
+}
+
+std::string nameOf(const EditCase& c)
+{
+    return nameOf(c.place) + (c.edit == Edit::Clear ? "Clear" : "ShortenAndCorrect")
         + std::to_string(c.length);
 }
 
@@ -321,5 +336,75 @@ std::vector<EditCase> editCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, LongDescriptionEditTest, ::testing::ValuesIn(editCases()), caseName);
+
+// 编辑全文 and its 确定 without an edit change nothing, whatever ends the
+// description's lines: the node keeps its text, the project is not marked
+// modified, and the saved file holds what the opened one held.
+class UneditedWholeTextTest : public LongDescriptionWindow, public ::testing::WithParamInterface<Place> {};
+
+TEST_P(UneditedWholeTextTest, OkWithoutAnEditChangesNothing)
+{
+    // 30 lines of 999 characters, each ended by CRLF (but one by CR, one by
+    // U+2029).
+    QString text;
+    for (int line = 0; line < 30; ++line)
+        text += descriptionOfLength(999) + (line == 7 ? S("\r") : line == 8 ? S("\u2029") : S("\r\n"));
+    openWith(text);
+    ASSERT_FALSE(window->isProjectModified());
+    QDMNodeContentWidget* content = QDMNodeContentWidget::of(*belt);
+    ASSERT_NE(content, nullptr);
+    dialogs->dialogAnswers.push_back([](QDialog& dialog) {
+        auto* box = dialog.findChild<QDialogButtonBox*>();
+        if (!box)
+            return int(QDialog::Rejected);
+        box->buttons().constFirst()->click();
+        return dialog.result();
+    });
+    QWidget* field = nullptr;
+    NodeEditDialog* dialog = nullptr;
+    switch (GetParam()) {
+    case Place::Card: field = content->panelDescriptionEdit(); break;
+    case Place::Dialog:
+        content->showEditDialog();
+        dialog = NodeEditDialog::existingFor(content);
+        ASSERT_NE(dialog, nullptr);
+        field = dialog->descriptionEdit();
+        break;
+    case Place::Page: {
+        window->showNodeEditor(belt);
+        auto* area = window->getNodeEditorPage()->findChild<QScrollArea*>("editorScrollArea");
+        ASSERT_NE(area, nullptr);
+        field = area->widget()->findChild<QPlainTextEdit*>();
+        break;
+    }
+    }
+    ASSERT_NE(field, nullptr);
+    QAbstractButton* button = longtextfield::wholeTextButton(field);
+    ASSERT_TRUE(button && !button->isHidden());
+    button->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->asked, QStringList{S("dialog|编辑全文")});
+    // The dialog's 确定 and the page's 应用 take over what the field holds.
+    if (dialog) {
+        dialog->okButton()->click();
+        QCoreApplication::processEvents();
+    }
+    if (GetParam() == Place::Page)
+        for (QPushButton* apply : window->getNodeEditorPage()->findChildren<QPushButton*>())
+            if (apply->text() == S("应用(&A)"))
+                apply->click();
+    EXPECT_FALSE(window->isProjectModified());
+    EXPECT_FALSE(window->windowTitle().endsWith(S("*"))) << window->windowTitle().toStdString();
+    EXPECT_TRUE(belt->content().description() == description);
+    EXPECT_TRUE(savedDescription() == description);
+}
+
+std::string placeName(const ::testing::TestParamInfo<Place>& info)
+{
+    return nameOf(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, UneditedWholeTextTest, ::testing::Values(Place::Card, Place::Dialog, Place::Page),
+                         placeName);
 
 } // namespace

@@ -61,11 +61,12 @@ TEST_F(LongTextEditorTest, ALongLineIsHeldInPiecesAndGivenBackWhole)
              Case{"short lines", S("一\n\n二"), 3, S("一\n\n二")},
              Case{"a line of two and a half pieces and a short one", line + "\n" + S("尾"), 4, line + "\n" + S("尾")},
              Case{"a pair of surrogates at a piece's edge stays whole", pairAtTheEdge, 2, pairAtTheEdge},
-             Case{"CRLF and CR end lines as in every text field", S("甲\r\n乙\r丙"), 3, S("甲\n乙\n丙")},
+             Case{"CRLF and CR end lines and stay as they are", S("甲\r\n乙\r丙"), 3, S("甲\r\n乙\r丙")},
          }) {
         editor.setText(c.text);
         EXPECT_EQ(editor.document()->blockCount(), c.paragraphs) << c.what;
         EXPECT_EQ(editor.text(), c.given) << c.what;
+        EXPECT_EQ(editor.textLength(), c.given.size()) << c.what;
         EXPECT_FALSE(editor.document()->isUndoAvailable()) << c.what;
         for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next())
             EXPECT_FALSE(block.text().endsWith(QChar::highSurrogate(0x1F600))) << c.what;
@@ -139,13 +140,89 @@ TEST_F(LongTextEditorTest, EditsAtThePiecesEdgesAreEditsOfTheOneLine)
         editor.setText(start);
         c.edit();
         EXPECT_EQ(editor.text(), c.after) << c.what;
+        EXPECT_EQ(editor.textLength(), c.after.size()) << c.what;
         for (int i = 0; i < 50 && editor.document()->isUndoAvailable(); ++i)
             editor.undo();
         EXPECT_FALSE(editor.document()->isUndoAvailable()) << c.what;
         EXPECT_EQ(editor.text(), start) << c.what << ", undone";
+        EXPECT_EQ(editor.textLength(), start.size()) << c.what << ", undone";
         for (int i = 0; i < 50 && editor.document()->isRedoAvailable(); ++i)
             editor.redo();
         EXPECT_EQ(editor.text(), c.after) << c.what << ", redone";
+    }
+}
+
+// Each line keeps its own end, whichever it is: the editor gives back what
+// it was given, character for character, and an edit changes only the
+// lines it touches. Each case says where the cursor goes (paragraph and
+// offset), what the user does there, and the text after it; undo gives the
+// text back as it was.
+TEST_F(LongTextEditorTest, EachLineKeepsItsOwnEnd)
+{
+    const QString line = textOfLength(2 * kPiece + 500);
+    const QString crlf = S("甲\r\n乙\r\n丙\r\n");
+    const QString cr = S("甲\r乙\r丙");
+    const QString lineSeparators = S("甲\u2028乙\u2028丙");
+    const QString paragraphSeparators = S("甲\u2029乙\u2029丙");
+    // A long line in pieces, then lines ended in every way, an empty one
+    // among them.
+    const QString mixed = line + S("\r\n乙\r\r\n丙\u2029丁\n");
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&editor, k, modifiers);
+    };
+    const auto type = [this](const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(&editor, &press);
+    };
+    struct Case {
+        const char* what;
+        QString text;
+        std::function<void()> edit;
+        QString after;
+    };
+    const auto none = [] {};
+    const Case cases[] = {
+        {"CRLF, no edit", crlf, none, crlf},
+        {"CR, no edit", cr, none, cr},
+        {"U+2028, no edit", lineSeparators, none, lineSeparators},
+        {"U+2029, no edit", paragraphSeparators, none, paragraphSeparators},
+        {"mixed, no edit", mixed, none, mixed},
+        {"the marks Qt takes for a frame's edges, no edit", S("甲\uFDD0乙\uFDD1丙"), none, S("甲\uFDD0乙\uFDD1丙")},
+        {"CRLF, typed in the second line", crlf, [&] { place(1, 1); type(S("改")); }, S("甲\r\n乙改\r\n丙\r\n")},
+        {"CR, the last character taken", cr, [&] { place(2, 1); key(Qt::Key_Backspace); }, S("甲\r乙\r")},
+        {"U+2028, a character of the first line taken", lineSeparators, [&] { place(0, 0); key(Qt::Key_Delete); },
+         S("\u2028乙\u2028丙")},
+        {"U+2029, typed at the start", paragraphSeparators, [&] { place(0, 0); type(S("改")); },
+         S("改甲\u2029乙\u2029丙")},
+        {"mixed, typed at a piece's edge", mixed, [&] { place(1, 0); type(S("改")); },
+         line.left(kPiece) + S("改") + line.mid(kPiece) + S("\r\n乙\r\r\n丙\u2029丁\n")},
+        {"mixed, the empty line taken out by Backspace after it", mixed, [&] { place(5, 0); key(Qt::Key_Backspace); },
+         line + S("\r\n乙\r丙\u2029丁\n")},
+        {"mixed, the empty line taken out by Delete in it", mixed, [&] { place(4, 0); key(Qt::Key_Delete); },
+         line + S("\r\n乙\r丙\u2029丁\n")},
+        {"CRLF, a line break taken out", crlf, [&] { place(1, 0); key(Qt::Key_Backspace); }, S("甲乙\r\n丙\r\n")},
+        {"CRLF, Enter breaks a line as the others end", crlf, [&] { place(1, 1); key(Qt::Key_Return); },
+         S("甲\r\n乙\r\n\r\n丙\r\n")},
+        {"CR, Enter in the last line", cr, [&] { place(2, 0); key(Qt::Key_Return); }, S("甲\r乙\r\r丙")},
+        {"a single line, Enter breaks it with a line feed", S("甲乙"), [&] { place(0, 1); key(Qt::Key_Return); },
+         S("甲\n乙")},
+        {"pasted lines keep their ends", cr, [&] {
+             QApplication::clipboard()->setText(S("贴\r\n上\u2029"));
+             place(1, 1);
+             editor.paste();
+         },
+         S("甲\r乙贴\r\n上\u2029\r丙")},
+        {"select all and Delete", mixed, [&] { key(Qt::Key_A, Qt::ControlModifier); key(Qt::Key_Delete); }, QString()},
+    };
+    for (const Case& c : cases) {
+        editor.setText(c.text);
+        c.edit();
+        EXPECT_TRUE(editor.text() == c.after) << c.what;
+        EXPECT_EQ(editor.textLength(), c.after.size()) << c.what;
+        for (int i = 0; i < 50 && editor.document()->isUndoAvailable(); ++i)
+            editor.undo();
+        EXPECT_TRUE(editor.text() == c.text) << c.what << ", undone";
+        EXPECT_EQ(editor.textLength(), c.text.size()) << c.what << ", undone";
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -168,6 +169,54 @@ TYPED_TEST(LongTextFieldTest, TheWholeTextIsEditedInAnEditorOfItsOwn)
     longtextfield::show(&field, whole);
     EXPECT_FALSE(button->isVisible());
     EXPECT_TRUE(field.toPlainText().contains(QStringLiteral("不能在此编辑")));
+}
+
+// 确定 without an edit leaves the field as it was, whatever ends its lines:
+// nothing is shown anew and no reader is woken. The count above the editor
+// follows what the user types.
+TYPED_TEST(LongTextFieldTest, OkWithoutAnEditChangesNothingAndTheCountFollowsTheText)
+{
+    auto dialogs = std::make_shared<ScriptedUserDialogs>();
+    UserDialogsHolder holder;
+    holder.set(dialogs);
+    TypeParam field;
+    field.resize(300, 80);
+    field.show();
+    int changes = 0;
+    QObject::connect(&field, &TypeParam::textChanged, [&] { ++changes; });
+    longtextfield::offerWholeText(&field, holder);
+    const QString line = textOfLength(999);
+    for (const QString& lineEnd : {QStringLiteral("\r\n"), QStringLiteral("\r"), QStringLiteral("\u2028"),
+                                  QStringLiteral("\u2029")}) {
+        const QString whole = QStringList(30, line).join(lineEnd) + lineEnd;
+        longtextfield::show(&field, whole);
+        QStringList counts;
+        dialogs->dialogAnswers.push_back([&counts](QDialog& dialog) {
+            auto* editor = dialog.findChild<LongTextEditor*>();
+            auto* box = dialog.findChild<QDialogButtonBox*>();
+            auto* note = dialog.findChild<QLabel*>();
+            if (!editor || !box || !note)
+                return int(QDialog::Rejected);
+            counts << note->text().section(QStringLiteral("。"), 0, 0);
+            QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("改动"));
+            QApplication::sendEvent(editor, &typed);
+            counts << note->text().section(QStringLiteral("。"), 0, 0);
+            editor->undo();
+            counts << note->text().section(QStringLiteral("。"), 0, 0);
+            box->buttons().constFirst()->click();
+            return dialog.result();
+        });
+        changes = 0;
+        longtextfield::wholeTextButton(&field)->click();
+        const QString count = QStringLiteral("全文共 %1 个字符");
+        EXPECT_EQ(counts.join(QStringLiteral(" / ")).toStdString(),
+                  QStringList({count.arg(whole.size()), count.arg(whole.size() + 2), count.arg(whole.size())})
+                      .join(QStringLiteral(" / "))
+                      .toStdString())
+            << lineEnd.front().unicode();
+        EXPECT_EQ(changes, 0) << lineEnd.front().unicode();
+        EXPECT_TRUE(longtextfield::textOf(&field) == whole) << lineEnd.front().unicode();
+    }
 }
 
 TEST(LongTextPreviewTest, LongTextsAreCutWithTheirLength)
