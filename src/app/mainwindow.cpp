@@ -12,6 +12,7 @@
 #include "graph/node_edge.h"
 #include "graph/node_node.h"
 #include "graph/node_scene.h"
+#include "node_editor/node_edit_dialog.h"
 #include "project_tree/project_manager.h"
 #include "resources/resource_manager.h"
 #include "variable_dialogs/typed_variable_dialog.h"
@@ -425,8 +426,15 @@ void MainWindow::closeAllSubWindows()
         if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
             visibleDialogs.append(dialog);
     }
-    for (QDialog* dialog : std::as_const(visibleDialogs))
-        dialog->close();
+    for (QDialog* dialog : std::as_const(visibleDialogs)) {
+        // The save question before this named what a node edit dialog holds
+        // back, and the window goes on only once the user dropped it: the
+        // dialog's own close would ask about it a second time.
+        if (auto* editor = qobject_cast<NodeEditDialog*>(dialog))
+            editor->closeForWindow();
+        else
+            dialog->close();
+    }
 }
 
 void MainWindow::revealWidgetInTabStack(QWidget* widget)

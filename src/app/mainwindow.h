@@ -65,6 +65,8 @@ public:
     static QString productTitle();
 
     std::shared_ptr<Scene> getScene() const { return scene; }
+    // Closes every other window of the program; only after askSaveChanges
+    // agreed, which asks about every edit a node edit dialog holds back.
     void closeAllSubWindows();
     static void revealWidgetInTabStack(QWidget* widget);
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -882,7 +883,6 @@ void NodeEditDialog::connectSignals()
     connect(m_outputCount, qOverload<int>(&QSpinBox::valueChanged), this, &NodeEditDialog::scheduleAutoSave);
     connect(m_propertiesTable, &QTreeWidget::itemChanged, this, &NodeEditDialog::scheduleAutoSave);
     connect(m_objectsTable, &QTreeWidget::itemChanged, this, &NodeEditDialog::scheduleAutoSave);
-    connect(this, &QDialog::rejected, this, &NodeEditDialog::onEditDialogRejected);
 }
 
 // ---------------------------------------------------------------------------
@@ -1311,11 +1311,31 @@ void NodeEditDialog::onEditDialogAccepted()
         hide();
 }
 
-void NodeEditDialog::onEditDialogRejected()
+void NodeEditDialog::onEditDialogRejected() { reject(); }
+
+void NodeEditDialog::reject()
 {
+    // Not QDialog's reject: it hides the dialog before its rejected signal
+    // is sent, and what a hidden dialog held back is gone by then.
     applyDialogChanges(true);
     if (mayDropHeldEdit())
         hide();
+}
+
+void NodeEditDialog::closeEvent(QCloseEvent* event)
+{
+    // close() from code, Alt+F4 and a window manager's close button end here.
+    // QDialog would reject; the dialog stays open (the close is refused)
+    // where the user goes back to the edit it holds back.
+    if (isVisible())
+        reject();
+    event->setAccepted(!isVisible());
+}
+
+void NodeEditDialog::closeForWindow()
+{
+    applyDialogChanges(true);
+    hide();
 }
 
 bool NodeEditDialog::mayDropHeldEdit()
@@ -1346,8 +1366,7 @@ void NodeEditDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Escape is 取消's shortcut; one that reaches the dialog all the same
-    // closes it as 取消 does, not through QDialog's reject, which hides
-    // the dialog before anything could be asked.
+    // closes it as 取消 does.
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();
         onEditDialogRejected();

@@ -189,9 +189,17 @@ public:
 public slots:
     // 确定: writes back and hides; refused, it says why and stays open.
     void onEditDialogAccepted();
-    // 取消 and Escape: writes back quietly and hides.
+    // 取消, Escape and every close of the window (close(), Alt+F4, a window
+    // manager's close button): writes back quietly and hides. Over an edit
+    // it holds back it first tells what would be lost and stays open unless
+    // the user drops it.
     void onEditDialogRejected();
+    void reject() override;
     void closeEditDialog();
+    // The main window's closing of its dialogs, after its save question
+    // named every edit a dialog holds back and the user chose to drop them:
+    // writes back quietly what can be stored and hides, asking nothing more.
+    void closeForWindow();
     void scheduleAutoSave();
     void onAutoSaveTriggered();
     void saveCurrentState();
@@ -251,6 +259,7 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

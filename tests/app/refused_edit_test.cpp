@@ -151,6 +151,8 @@ public:
     using RefusedEditFixture::folder;
     using RefusedEditFixture::projectPath;
     using RefusedEditFixture::window;
+    using RefusedEditFixture::saveQuestion;
+    using RefusedEditFixture::expectFileHoldsTheStoredNode;
 
     // Compile told the refusal as the dialog's 确定 tells it, in the log,
     // and marked the line; nothing was written.
@@ -187,6 +189,14 @@ public:
         EXPECT_EQ(window->getCurrentProjectPath(), projectPath);
     }
     void answerSave() { dialogs->saveChangesAnswers = {QMessageBox::Save}; }
+    // The window's title bar close, with the application's event loop
+    // running, answered `answer`; the exit code, 7 when the loop went on.
+    int closeWindowAnswering(QMessageBox::StandardButton answer)
+    {
+        window->show();
+        dialogs->saveChangesAnswers = {answer};
+        return runEventLoopFrom(window.get(), [this] { window->close(); });
+    }
 };
 
 TEST_P(RefusedEditTest, TheUserIsToldWhatIsNotStored)
@@ -232,6 +242,27 @@ const Command kCommands[] = {
          EXPECT_FALSE(t.window->close());
      },
      [](RefusedEditTest& t, const RefusedEdit& e) { t.expectAskedSavedAndStayed(e); }},
+    // The save question named the held edit; dropped there, the window
+    // closes its dialogs without asking again, and the program ends.
+    {"close window, dropped",
+     [](RefusedEditTest& t, const RefusedEdit&) { EXPECT_EQ(t.closeWindowAnswering(QMessageBox::Discard), 0); },
+     [](RefusedEditTest& t, const RefusedEdit& e) {
+         EXPECT_EQ(t.dialogs->asked, QStringList{RefusedEditTest::saveQuestion(e)});
+         EXPECT_FALSE(t.window->isVisible());
+         ASSERT_FALSE(t.dialog.isNull());
+         EXPECT_FALSE(t.dialog->isVisible());
+         t.expectFileHoldsTheStoredNode(t.projectPath);
+     }},
+    {"close window, cancelled",
+     [](RefusedEditTest& t, const RefusedEdit&) { EXPECT_EQ(t.closeWindowAnswering(QMessageBox::Cancel), 7); },
+     [](RefusedEditTest& t, const RefusedEdit& e) {
+         EXPECT_EQ(t.dialogs->asked, QStringList{RefusedEditTest::saveQuestion(e)});
+         EXPECT_TRUE(t.window->isVisible());
+         ASSERT_FALSE(t.dialog.isNull());
+         EXPECT_TRUE(t.dialog->isVisible());
+         EXPECT_TRUE(t.dialog->programEdit()->toPlainText().contains(S(e.typed)));
+         EXPECT_EQ(t.window->getScene()->heldEdits().size(), 1);
+     }},
     {"new project",
      [](RefusedEditTest& t, const RefusedEdit&) {
          t.answerSave();

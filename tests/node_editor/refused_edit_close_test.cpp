@@ -1,9 +1,12 @@
 // An edit the node edit dialog refuses to write back (a jump or condition
 // without its target) is never dropped without the user's word: 确定 says
-// why and leaves the edit in view as typed; 取消, Escape and the title bar's
-// ✕ over it say what would be lost and let the user go back to it or drop
-// it. An edit that is not refused still closes as before, written back
-// without a question.
+// why and leaves the edit in view as typed; 取消, Escape, the title bar's ✕
+// and every close of the window (close(), Alt+F4 or a window manager's close
+// button) over it say what would be lost and let the user go back to it or
+// drop it. The main window closes its dialogs only after its own save
+// question named the edit and the user dropped it, so that closing asks
+// nothing more. An edit that is not refused still closes as before, written
+// back without a question.
 #include "edit_dialog_fixture.h"
 
 #include "graph/node_editor_title_bar.h"
@@ -17,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <memory>
 #include <ostream>
@@ -48,7 +52,10 @@ public:
     std::vector<std::pair<QMessageBox::StandardButtons, QMessageBox::StandardButton>> offered;
 };
 
-enum class Gesture { Ok, Cancel, Escape, TitleBarClose };
+// Close: close() from code; WindowManagerClose: the close request of the
+// window system, which Alt+F4 and a window manager's close button send;
+// WindowClosesDialogs: the main window's closing of its dialogs.
+enum class Gesture { Ok, Cancel, Escape, TitleBarClose, Close, WindowManagerClose, WindowClosesDialogs };
 
 // No answer queued: the answer of a user who closes the box.
 enum class Answer { None, GoBack, Drop };
@@ -100,6 +107,9 @@ protected:
             break;
         }
         case Gesture::TitleBarClose: dialog->titleBar()->closeButton()->click(); break;
+        case Gesture::Close: dialog->close(); break;
+        case Gesture::WindowManagerClose: dialog->windowHandle()->close(); break;
+        case Gesture::WindowClosesDialogs: dialog->closeForWindow(); break;
         }
     }
 
@@ -196,7 +206,29 @@ INSTANTIATE_TEST_SUITE_P(
                   {S("ok"), S("ask"), S("ask")},
                   false,
                   kStored},
+        CloseCase{"close(), box closed", kJumpF0, false, {{G::Close, A::None}}, {S("ask")}, true, kStored},
+        CloseCase{"close(), back to the edit", kJumpF0, true, {{G::Close, A::GoBack}}, {S("ask")}, true, kStored},
+        CloseCase{"close(), dropped", kJumpF0, false, {{G::Close, A::Drop}}, {S("ask")}, false, kStored},
+        CloseCase{"window manager close, back to the edit", kConditionF0, false, {{G::WindowManagerClose, A::GoBack}},
+                  {S("ask")}, true, kStored},
+        CloseCase{"window manager close, dropped", kJumpF0, true, {{G::WindowManagerClose, A::Drop}}, {S("ask")},
+                  false, kStored},
+        CloseCase{"window manager close, back, then again, dropped",
+                  kJumpF0,
+                  false,
+                  {{G::WindowManagerClose, A::GoBack}, {G::WindowManagerClose, A::Drop}},
+                  {S("ask"), S("ask")},
+                  false,
+                  kStored},
+        // The window asked before it closes its dialogs: nothing more is asked.
+        CloseCase{"the window closes its dialogs", kJumpF0, true, {{G::WindowClosesDialogs, A::None}}, {}, false,
+                  kStored},
         // Not refused: each closes as before, the edit written back unasked.
+        CloseCase{"close(), not refused", kJumpF1, true, {{G::Close, A::None}}, {}, false, kJumpF1},
+        CloseCase{"window manager close, not refused", kJumpF1, true, {{G::WindowManagerClose, A::None}}, {}, false,
+                  kJumpF1},
+        CloseCase{"the window closes its dialogs, not refused", kJumpF1, true, {{G::WindowClosesDialogs, A::None}}, {},
+                  false, kJumpF1},
         CloseCase{"取消, not refused", kJumpF1, true, {{G::Cancel, A::None}}, {}, false, kJumpF1},
         CloseCase{"Escape, not refused", kJumpF1, true, {{G::Escape, A::None}}, {}, false, kJumpF1},
         CloseCase{"title bar close, not refused", kJumpF1, true, {{G::TitleBarClose, A::None}}, {}, false, kJumpF1},
