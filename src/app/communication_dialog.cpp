@@ -280,7 +280,7 @@ void CommunicationDialog::setTransportTcp(const QString& host, quint16 port, qui
     m_tcpHost = host;
     m_tcpPort = port;
     m_tcpUnitId = unitId;
-    setWindowTitle(QStringLiteral("网口下载 - %1:%2").arg(host).arg(port));
+    setWindowTitle(QStringLiteral("网口下载 - %1:%2").arg(host, QString::number(port)));
     setMinimumHeight(120);
     for (QWidget* control : {static_cast<QWidget*>(m_portBox), static_cast<QWidget*>(m_baudBox),
                              static_cast<QWidget*>(m_parityBox), static_cast<QWidget*>(m_dataBitsBox),
@@ -303,7 +303,7 @@ bool CommunicationDialog::startTcpDownload()
     m_tcpClient = new ModbusTcpClient(this);
     if (!m_tcpClient->connectToDevice(m_tcpHost, m_tcpPort, 3000)) {
         delete m_tcpClient;
-        dialogs().critical(this, kErrorTitle, QStringLiteral("TCP 连接失败：%1:%2").arg(m_tcpHost).arg(m_tcpPort));
+        dialogs().critical(this, kErrorTitle, QStringLiteral("TCP 连接失败：%1:%2").arg(m_tcpHost, QString::number(m_tcpPort)));
         return false;
     }
     m_exchange.setTcpClient(m_tcpClient);

@@ -138,9 +138,7 @@ ClockOutcome calibrate(const ClockRequest& request, const QDateTime& time)
     };
     if (!manager.openPort(config)) {
         outcome.lastError = QStringLiteral("无法打开串口 %1（波特率=%2，校验位=%3）。请检查串口是否被占用或权限是否足够。")
-                                .arg(request.portName)
-                                .arg(request.baudRate)
-                                .arg(request.parityText);
+                                .arg(request.portName, QString::number(request.baudRate), request.parityText);
         cleanUp();
         return outcome;
     }
@@ -174,19 +172,11 @@ QString successText(const ClockOutcome& o)
     const ClockRegisters& r = o.registers;
     return QStringLiteral("校准时间指令下发成功！\n\n当前系统时间：\n  %1\n\n写入时间寄存器 284~290：\n  年=%2  月=%3  日=%4\n"
                           "  时=%5  分=%6  秒=%7\n  星期(ISO)=%8\n\n写入触发寄存器 280 = %9 %10\n串口：%11  站号：%12  波特率：%13\n")
-        .arg(timeText(o.time))
-        .arg(r.year)
-        .arg(r.month)
-        .arg(r.day)
-        .arg(r.hour)
-        .arg(r.minute)
-        .arg(r.second)
-        .arg(r.isoWeekday)
-        .arg(triggerValue(o.request.initial))
-        .arg(o.request.initial ? QStringLiteral("（初始校时：清除补偿时间）") : QString())
-        .arg(o.request.portName)
-        .arg(o.request.station)
-        .arg(o.request.baudRate);
+        .arg(timeText(o.time), QString::number(r.year), QString::number(r.month), QString::number(r.day),
+             QString::number(r.hour), QString::number(r.minute), QString::number(r.second),
+             QString::number(r.isoWeekday), QString::number(triggerValue(o.request.initial)),
+             o.request.initial ? QStringLiteral("（初始校时：清除补偿时间）") : QString(), o.request.portName,
+             QString::number(o.request.station), QString::number(o.request.baudRate));
 }
 
 QString failureText(const ClockOutcome& o)

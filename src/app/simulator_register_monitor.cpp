@@ -157,8 +157,8 @@ QString RegisterMonitorDialog::toolTipOf(int index, bool* named) const
     *named = true;
     const QString scope = entry->isGlobal ? QStringLiteral("全局") : QStringLiteral("局部(%1)").arg(entry->nodeId);
     QString tip = QStringLiteral("%1\n变量名: %2\n作用域: %3\n地址: %4")
-                      .arg(QStringLiteral("%1%2").arg(code).arg(index), entry->name, scope)
-                      .arg(entry->address);
+                      .arg(QStringLiteral("%1%2").arg(code).arg(index), entry->name, scope,
+                           QString::number(entry->address));
     if (!entry->description.isEmpty())
         tip += QStringLiteral("\n描述: %1").arg(entry->description);
     return tip;

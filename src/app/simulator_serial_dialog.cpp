@@ -216,9 +216,8 @@ void SimulatorSerialDialog::apply()
     const bool secondStarted = m_simulator->startModbusSlave(2, second);
     auto summary = [](int n, bool started, const SerialConfig& c) {
         return QStringLiteral("[从机%1]%2 %3@%4")
-            .arg(n)
-            .arg(started ? QStringLiteral("启动成功") : QStringLiteral("启动失败"), c.portName)
-            .arg(c.baudRate);
+            .arg(QString::number(n), started ? QStringLiteral("启动成功") : QStringLiteral("启动失败"), c.portName,
+                 QString::number(c.baudRate));
     };
     const QString one = summary(1, firstStarted, first);
     const QString two = summary(2, secondStarted, second);

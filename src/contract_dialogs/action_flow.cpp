@@ -131,10 +131,7 @@ void AnswerCheck::checkRange(const QString& key, const QJsonObject& effect)
     // walking the assistant's numbers would stall the dialog.
     if (to - from >= kMaxSignalExpansion) {
         add(QStringLiteral("behavior %1：范围 %2%3~%4 超过 %5 个信号，不可能都是真实信号，请按程序里的范围写")
-                .arg(key, prefix)
-                .arg(from)
-                .arg(to)
-                .arg(kMaxSignalExpansion));
+                .arg(key, prefix, QString::number(from), QString::number(to), QString::number(kMaxSignalExpansion)));
     } else {
         int known = 0;
         for (qint64 n = from; n <= to; ++n) {
@@ -146,12 +143,13 @@ void AnswerCheck::checkRange(const QString& key, const QJsonObject& effect)
                 add(QStringLiteral("behavior %1：%2 是只读输入，不能写").arg(key, id));
         }
         if (known == 0)
-            add(QStringLiteral("behavior %1：范围 %2%3~%4 里没有任何存在的信号").arg(key, prefix).arg(from).arg(to));
+            add(QStringLiteral("behavior %1：范围 %2%3~%4 里没有任何存在的信号")
+                    .arg(key, prefix, QString::number(from), QString::number(to)));
     }
     if (effect.contains(QStringLiteral("value")))
         checkValue(effect.value(QStringLiteral("value")).toObject(), QStringLiteral("behavior %1 的范围写 %2").arg(key, prefix));
     else
-        add(QStringLiteral("behavior %1：范围写 %2%3~%4 缺 value").arg(key, prefix).arg(from).arg(to));
+        add(QStringLiteral("behavior %1：范围写 %2%3~%4 缺 value").arg(key, prefix, QString::number(from), QString::number(to)));
 }
 
 void AnswerCheck::checkWrites(const QString& key, const QJsonArray& effects)
@@ -339,9 +337,8 @@ void AnswerCheck::checkEdges(const QJsonArray& edges, const QJsonArray& nodes)
         }
     }
     m_checked.debugLine = QStringLiteral("【调试】start=%1 end=%2 nodes=%3 bwd=%4")
-                              .arg(startId, endId)
-                              .arg(m_nodeIds.size())
-                              .arg(backward.size());
+                              .arg(startId, endId, QString::number(m_nodeIds.size()),
+                                   QString::number(backward.size()));
     for (const QString& id : order) {
         if (!forward.contains(id))
             add(QStringLiteral("节点 %1 从开始节点走不到").arg(id));

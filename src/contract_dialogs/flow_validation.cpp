@@ -48,14 +48,11 @@ QString issueList(const QJsonObject& report)
 QString reportText(const QJsonObject& report, int corrections)
 {
     return QStringLiteral("校验结果：%1（自动修正 %2 轮）\n状态 %3 个，迁移 %4 条，动作图 %5 个，行为 %6 个\n错误 %7 个，警告 %8 个\n\n【错误】\n")
-               .arg(report.value(QStringLiteral("result")).toString())
-               .arg(corrections)
-               .arg(count(report, "state_count"))
-               .arg(count(report, "transition_count"))
-               .arg(count(report, "action_flow_count"))
-               .arg(count(report, "behavior_count"))
-               .arg(count(report, "error_count"))
-               .arg(count(report, "warning_count")) +
+               .arg(report.value(QStringLiteral("result")).toString(), QString::number(corrections),
+                    QString::number(count(report, "state_count")), QString::number(count(report, "transition_count")),
+                    QString::number(count(report, "action_flow_count")),
+                    QString::number(count(report, "behavior_count")), QString::number(count(report, "error_count")),
+                    QString::number(count(report, "warning_count"))) +
            lines(report, "errors", QStringLiteral("  ✗ ")) + QStringLiteral("\n【警告】\n") +
            lines(report, "warnings", QStringLiteral("  ⚠ "));
 }

@@ -228,9 +228,8 @@ void checkProtective(const QList<StInfo>& infos, const QJsonObject& evidence, QS
     }
     if (!misplaced.isEmpty() || protective.size() > inEmergency)
         problems->append(QStringLiteral("急停保护线程的段必须整体放在 emergency 状态里。不该出现在其他状态的段：%1；emergency 里现有 %2/%3 段。")
-                             .arg(misplaced.isEmpty() ? QStringLiteral("无") : firstOf(misplaced, 10).join(kJoin))
-                             .arg(inEmergency)
-                             .arg(protective.size()));
+                             .arg(misplaced.isEmpty() ? QStringLiteral("无") : firstOf(misplaced, 10).join(kJoin),
+                                  QString::number(inEmergency), QString::number(protective.size())));
 }
 
 void checkIdenticalSegments(const QList<StInfo>& infos, const SegmentTables& tables, QStringList* problems)
@@ -282,8 +281,7 @@ void checkNesting(const QList<StInfo>& infos, QStringList* problems)
                                      .arg(outer.name, inner.name));
             } else if (outer.name.size() >= inner.name.size() + 2 && outer.name.endsWith(inner.name) && shared >= 2) {
                 problems->append(QStringLiteral("“%1”和“%2”是同一个形态的两种粒度（名字嵌套，共用 %3 个段）。程序里只有一个形态：外壳只是在这段时间里等内核，请合并成一个状态，不要拆成两个。")
-                                     .arg(outer.name, inner.name)
-                                     .arg(shared));
+                                     .arg(outer.name, inner.name, QString::number(shared)));
             }
         }
     }

@@ -356,7 +356,7 @@ QString TransitionSelection::readKeepAnswer(const QString& reply)
     }
     if (!badIds.isEmpty()) {
         m_keptIndexes.clear();
-        return QStringLiteral("保留了候选池里不存在的编号：%1（只有 c1~c%2）").arg(badIds.join(QStringLiteral("、"))).arg(n);
+        return QStringLiteral("保留了候选池里不存在的编号：%1（只有 c1~c%2）").arg(badIds.join(QStringLiteral("、")), QString::number(n));
     }
     return QString();
 }
@@ -591,9 +591,7 @@ void TransitionSelection::addReachabilityFallback(QStringList* log)
                 continue;
             addTransition(c.from, c.to, c.condition, log, &c);
             log->append(QStringLiteral("\n【可达性兜底】%1 从初始状态走不到，补回候选 c%2：%3 → %4 | %5")
-                            .arg(name)
-                            .arg(k + 1)
-                            .arg(c.from, c.to, c.condition));
+                            .arg(name, QString::number(k + 1), c.from, c.to, c.condition));
             break;
         }
     }

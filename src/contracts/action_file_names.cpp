@@ -43,7 +43,7 @@ QMap<QString, QString> forActions(const QStringList& actionNames)
         const QString base = cleaned(name);
         QString candidate = base;
         for (int k = 2; used.contains(candidate.toLower()); ++k)
-            candidate = QStringLiteral("%1_%2").arg(base).arg(k);
+            candidate = QStringLiteral("%1_%2").arg(base, QString::number(k));
         used.insert(candidate.toLower());
         files.insert(name, candidate + QStringLiteral(".mmd"));
     }

@@ -75,7 +75,7 @@ QMap<QString, QString> machine_graph_builder::buildActionFlows(const MgProgram& 
             name = index.contains(entry.segId) ? index.value(entry.segId)->threadId : QStringLiteral("动作%1").arg(p + 1);
         const QString base = name;
         for (int k = 2; usedNames.contains(name); ++k)
-            name = QStringLiteral("%1_%2").arg(base).arg(k);
+            name = QStringLiteral("%1_%2").arg(base, QString::number(k));
         usedNames.insert(name);
 
         QStringList queue{entry.segId};

@@ -282,8 +282,6 @@ void machine_graph_builder::buildSegments(MgProgram& program) const
 QString machine_graph_builder::cleanSegLabel(const MgSeg& seg)
 {
     return QStringLiteral("帧%1-%2 %3 动作%4条")
-        .arg(seg.firstFrame)
-        .arg(seg.lastFrame)
-        .arg(seg.dwellKind.isEmpty() ? QStringLiteral("无停驻") : seg.dwellKind)
-        .arg(seg.actions.size());
+        .arg(QString::number(seg.firstFrame), QString::number(seg.lastFrame),
+             seg.dwellKind.isEmpty() ? QStringLiteral("无停驻") : seg.dwellKind, QString::number(seg.actions.size()));
 }

@@ -595,11 +595,8 @@ QJsonObject signal_contract_generator::generate(const QList<VariableEntry*>& var
             continue;
         if (l - b > kMaxSignalExpansion) {
             warn(QStringLiteral("寄存器表 %1（%2=%3 至 %4=%5）超出变量池（%6 字节），已跳过")
-                     .arg(block.cursor, block.base)
-                     .arg(b)
-                     .arg(block.limit)
-                     .arg(l)
-                     .arg(kMaxSignalExpansion));
+                     .arg(block.cursor, block.base, QString::number(b), block.limit, QString::number(l),
+                          QString::number(kMaxSignalExpansion)));
             continue;
         }
         const QString prefix = block.cursor.left(1);

@@ -326,9 +326,7 @@ CommInterfaceEncoding::Result CommInterfaceEncoding::encode(const CommInterfaceC
     if (rows.size() > kMaxRows) {
         return {QByteArray(),
                 QStringLiteral("通信接口“%1”有 %2 个配置行，超过每个接口最多 %3 行，无法编码")
-                    .arg(name)
-                    .arg(rows.size())
-                    .arg(kMaxRows)};
+                    .arg(name, QString::number(rows.size()), QString::number(kMaxRows))};
     }
 
     QByteArray out;
@@ -344,9 +342,7 @@ CommInterfaceEncoding::Result CommInterfaceEncoding::encode(const CommInterfaceC
     if (body > kMaxRecordBody) {
         return {QByteArray(),
                 QStringLiteral("通信接口“%1”的编码长度为 %2 字节，超过 %3 字节，无法编码")
-                    .arg(name)
-                    .arg(body)
-                    .arg(kMaxRecordBody)};
+                    .arg(name, QString::number(body), QString::number(kMaxRecordBody))};
     }
     out[0] = char((body >> 8) & 0xFF);
     out[1] = char(body & 0xFF);

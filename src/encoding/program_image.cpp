@@ -197,8 +197,7 @@ QByteArray assembleImage(const ImageParts& parts, QStringList* problems)
         if (qint64(parts.actions.size()) * kActionEntrySize > 0xFFFFFF) {
             const qsizetype first = 0xFFFFFF / kActionEntrySize;
             problems->append(QStringLiteral("%1: 条目偏移量超出3字节范围 (%2 个条目)")
-                                 .arg(actionName(parts.actions.at(first)))
-                                 .arg(parts.actions.size()));
+                                 .arg(actionName(parts.actions.at(first)), QString::number(parts.actions.size())));
         }
     }
 

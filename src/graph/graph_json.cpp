@@ -81,7 +81,7 @@ QStringList repeatedKeyTexts(const rapidjson::Value& object, const LazyText& par
     if (!hasRepeatedKeys(object))
         return texts;
     for (const auto& [key, count] : repeatedKeys(object))
-        texts << QStringLiteral("%1中的“%2”出现了 %3 次，只读取了第一个").arg(part(), key).arg(count);
+        texts << QStringLiteral("%1中的“%2”出现了 %3 次，只读取了第一个").arg(part(), key, QString::number(count));
     return texts;
 }
 

@@ -9,7 +9,7 @@ namespace {
 // "节点「传送带」（ID 1）"
 QString nodeName(const Node& node)
 {
-    return QStringLiteral("节点「%1」（ID %2）").arg(node.getTitle()).arg(node.id);
+    return QStringLiteral("节点「%1」（ID %2）").arg(node.getTitle(), QString::number(node.id));
 }
 
 } // namespace

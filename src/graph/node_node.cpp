@@ -654,7 +654,7 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
         for (const rapidjson::Value& element : inputs->GetArray()) {
             ++position;
             const graphjson::LazyText socketName(
-                [&] { return QStringLiteral("节点 %1的第 %2 个输入连接点").arg(shown()).arg(position); });
+                [&] { return QStringLiteral("节点 %1的第 %2 个输入连接点").arg(shown(), QString::number(position)); });
             if (!element.IsObject()) {
                 note(socketName() + QStringLiteral("不是JSON对象，已丢弃"));
                 continue;
@@ -679,9 +679,7 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
                 const int placed = int(inputPosition(index));
                 if (placed != socketPosition && graphjson::member(element, "position"))
                     note(QStringLiteral("%1的位置“position” %2 与它在列表中的次序不符，已改为 %3")
-                             .arg(socketName())
-                             .arg(socketPosition)
-                             .arg(placed));
+                             .arg(socketName(), QString::number(socketPosition), QString::number(placed)));
                 socketPosition = placed;
             }
             auto socket = readSocket(element, index, static_cast<SOCKETPOS>(socketPosition), static_cast<SOCKETTYPE>(type));
@@ -709,7 +707,7 @@ void Node::deserializePost(const rapidjson::Value& value, QStringList* repairs, 
         for (const rapidjson::Value& element : outputs->GetArray()) {
             ++position;
             const graphjson::LazyText socketName(
-                [&] { return QStringLiteral("节点 %1的第 %2 个输出连接点").arg(shown()).arg(position); });
+                [&] { return QStringLiteral("节点 %1的第 %2 个输出连接点").arg(shown(), QString::number(position)); });
             if (!element.IsObject()) {
                 note(socketName() + QStringLiteral("不是JSON对象，已丢弃"));
                 continue;

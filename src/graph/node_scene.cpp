@@ -760,7 +760,8 @@ void Scene::repairNodeIds()
                                     QString::number(node.id)));
             } else if (held.heldOtherwise) {
                 spdlog::warn("[Scene] 节点 #{}「{}」的ID不是非负整数，改用新ID={}", i, node.getTitle().toStdString(), node.id);
-                noteRepair(QStringLiteral("节点「%1」的ID“id”不是非负整数，已改为 %2").arg(node.getTitle()).arg(node.id));
+                noteRepair(QStringLiteral("节点「%1」的ID“id”不是非负整数，已改为 %2")
+                               .arg(node.getTitle(), QString::number(node.id)));
             }
             continue;
         }
@@ -769,10 +770,8 @@ void Scene::repairNodeIds()
             spdlog::warn("[Scene] 节点 #{}「{}」的ID={} 按旧编号减去 {}，读作 {}", i, node.getTitle().toStdString(), *fileId,
                          nodeids::kLegacyOffset, node.id);
             noteRepair(QStringLiteral("节点「%1」的ID %2 大于 %3，已按旧编号减去 %3，改为 %4")
-                           .arg(node.getTitle())
-                           .arg(*fileId)
-                           .arg(nodeids::kLegacyOffset)
-                           .arg(node.id));
+                           .arg(node.getTitle(), QString::number(*fileId), QString::number(nodeids::kLegacyOffset),
+                                QString::number(node.id)));
             continue;
         }
         if (change->keptBy >= 0) {

@@ -7,7 +7,7 @@ namespace {
 
 QString markedLine(const QString& name, int thread, int frame, const QString& word)
 {
-    return QStringLiteral("%1[%2_%3_%4]-->").arg(name).arg(thread).arg(frame).arg(word);
+    return QStringLiteral("%1[%2_%3_%4]-->").arg(name, QString::number(thread), QString::number(frame), word);
 }
 
 }  // namespace

@@ -250,7 +250,7 @@ void machine_graph_dialog::onStateSelected()
         return;
     shownActionFlow = text;
     actionPreview->updateMermaidCode(shownActionFlow);
-    setStatus(QStringLiteral("动作图：%1（%2 行）").arg(item->text()).arg(text.count(QLatin1Char('\n'))));
+    setStatus(QStringLiteral("动作图：%1（%2 行）").arg(item->text(), QString::number(text.count(QLatin1Char('\n')))));
 }
 
 void machine_graph_dialog::onExportGraphs()

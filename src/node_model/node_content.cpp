@@ -601,7 +601,7 @@ void NodeContent::fromJson(const rapidjson::Value& content, QStringList* repairs
             insertInOrder(*list.map, (*texts)[0], qMakePair((*texts)[1], (*texts)[2]));
         });
         repeats.tellEach([&](const QString& name, int count) {
-            read.tell(QStringLiteral("%1“%2”出现了 %3 次，只保留了最后一个").arg(QString::fromUtf8(list.noun), name).arg(count));
+            read.tell(QStringLiteral("%1“%2”出现了 %3 次，只保留了最后一个").arg(QString::fromUtf8(list.noun), name, QString::number(count)));
         });
     };
     readPairs({"properties", "属性列表“properties”", "属性", "value", "type", &m_properties});
@@ -633,8 +633,7 @@ void NodeContent::fromJson(const rapidjson::Value& content, QStringList* repairs
             if (names.size() != qsizetype(mutex->Size()))
                 read.tell([&] {
                     return QStringLiteral("%1的互斥列表“mutex”中有 %2 项不是字符串，已丢弃")
-                        .arg(state())
-                        .arg(qsizetype(mutex->Size()) - names.size());
+                        .arg(state(), QString::number(qsizetype(mutex->Size()) - names.size()));
                 });
             m_stateMutex.insert(name, names);
         }
@@ -643,7 +642,8 @@ void NodeContent::fromJson(const rapidjson::Value& content, QStringList* repairs
             m_stateTriggered.insert(name, *triggered);
     });
     stateRepeats.tellEach([&](const QString& name, int count) {
-        read.tell(QStringLiteral("状态“%1”出现了 %2 次，已合并为一个（保留第一次的位置、最后一次的描述）").arg(name).arg(count));
+        read.tell(QStringLiteral("状态“%1”出现了 %2 次，已合并为一个（保留第一次的位置、最后一次的描述）")
+                      .arg(name, QString::number(count)));
     });
 
     Repeats actionRepeats;
@@ -667,7 +667,7 @@ void NodeContent::fromJson(const rapidjson::Value& content, QStringList* repairs
         insertInOrder(m_actions, name, withoutBrackets((*texts)[1]));
     });
     actionRepeats.tellEach([&](const QString& name, int count) {
-        read.tell(QStringLiteral("动作“%1”出现了 %2 次，只保留了最后一个").arg(name).arg(count));
+        read.tell(QStringLiteral("动作“%1”出现了 %2 次，只保留了最后一个").arg(name, QString::number(count)));
     });
 
     readPairs({"objects", "对象列表“objects”", "对象", "type", "description", &m_objects});

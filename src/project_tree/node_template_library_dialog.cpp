@@ -52,9 +52,8 @@ void appendDependencies(QStringList& lines, const QString& heading, const QJsonA
                                                          textOf(item, "description"));
         else
             lines << QStringLiteral("    - %1 × %2  %3")
-                         .arg(textOf(item, "name"))
-                         .arg(item.value(QStringLiteral("count")).toInt(0))
-                         .arg(textOf(item, "description"));
+                         .arg(textOf(item, "name"), QString::number(item.value(QStringLiteral("count")).toInt(0)),
+                              textOf(item, "description"));
     }
 }
 

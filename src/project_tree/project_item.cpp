@@ -80,9 +80,8 @@ QString formatNodeInfo(std::shared_ptr<Node> node)
         return QStringLiteral("无效节点");
     const QPointF pos = node->getPos();
     return QStringLiteral("节点: %1\n位置: (%2, %3)\n输入: %4\n输出: %5")
-        .arg(node->getTitle(), exactNumber(pos.x()), exactNumber(pos.y()))
-        .arg(node->getConfigurableInputSocketCount())
-        .arg(node->getOutputs().size());
+        .arg(node->getTitle(), exactNumber(pos.x()), exactNumber(pos.y()),
+             QString::number(node->getConfigurableInputSocketCount()), QString::number(node->getOutputs().size()));
 }
 
 QString formatConnectionInfo(std::shared_ptr<Edge> edge)

@@ -355,9 +355,8 @@ QString ProjectManager::getNodeDescription(std::shared_ptr<Node> node) const
     if (!description.isEmpty())
         return longtextfield::preview(description);
     return QStringLiteral("%1 - 输入:%2, 输出:%3")
-        .arg(node->getTitle())
-        .arg(node->getConfigurableInputSocketCount())
-        .arg(node->getOutputs().size());
+        .arg(node->getTitle(), QString::number(node->getConfigurableInputSocketCount()),
+             QString::number(node->getOutputs().size()));
 }
 
 std::shared_ptr<Node> ProjectManager::getNodeFromItem(QTreeWidgetItem* item)

@@ -264,7 +264,7 @@ void ProjectManager::updateGroupCounts()
         QString base = itemDataMap.value(connectionGroupItem).name;
         if (base.isEmpty())
             base = QStringLiteral("连接");
-        connectionGroupItem->setText(0, QStringLiteral("%1 (%2)").arg(base).arg(connectionItems.size()));
+        connectionGroupItem->setText(0, QStringLiteral("%1 (%2)").arg(base, QString::number(connectionItems.size())));
     }
 }
 

@@ -43,8 +43,7 @@ void ComponentPreviewWidget::updatePreview(const QString& name, const QString& t
                                            const QList<ComponentConfigDialog::DeviceConfig>& sensors)
 {
     m_summary->setText(QStringLiteral("<b>组件：%1</b><br>类型：%2<br>执行器数量：%3<br>传感器数量：%4")
-                           .arg((name.isEmpty() ? QStringLiteral("未命名") : name).toHtmlEscaped(), type.toHtmlEscaped())
-                           .arg(actuators.size())
-                           .arg(sensors.size()));
+                           .arg((name.isEmpty() ? QStringLiteral("未命名") : name).toHtmlEscaped(), type.toHtmlEscaped(),
+                                QString::number(actuators.size()), QString::number(sensors.size())));
     fillComponentTree(m_tree, {name, type, deviceRows(actuators), deviceRows(sensors)});
 }

@@ -23,8 +23,8 @@ DeviceRecordWindow::DeviceRecordWindow(const QString& kindWord, const QString& d
     auto* layout = new QVBoxLayout(this);
 
     m_summary = new QLabel(QStringLiteral("<b>%1名称：</b>%2<br><b>信号类型：</b>%3<br><b>编码长度：</b>%4 字节")
-                               .arg(kindWord, deviceName.toHtmlEscaped(), signalTypeText.toHtmlEscaped())
-                               .arg(record.size()),
+                               .arg(kindWord, deviceName.toHtmlEscaped(), signalTypeText.toHtmlEscaped(),
+                                    QString::number(record.size())),
                            this);
     m_summary->setTextFormat(Qt::RichText);
     m_summary->setWordWrap(true);

@@ -145,9 +145,7 @@ AppliedReferences applyToNode(Node& node, const DeviceChoice& actuators, const D
 QString appliedMessage(const QString& nodeTitle, const AppliedReferences& applied)
 {
     QString text = QStringLiteral("已为节点 '%1' 添加 %2 个执行器和 %3 个传感器引用")
-                       .arg(nodeTitle)
-                       .arg(applied.actuators)
-                       .arg(applied.sensors);
+                       .arg(nodeTitle, QString::number(applied.actuators), QString::number(applied.sensors));
     const QStringList refused = applied.refusedActuators + applied.refusedSensors;
     if (!refused.isEmpty())
         text += QStringLiteral("\n未添加（设备未注册或ID无效）: %1").arg(refused.join(QStringLiteral(", ")));

@@ -779,7 +779,7 @@ void ResourceManager::readSection(const QJsonValue& section, const SectionWords&
     }
     for (const QString& id : readOrder) {
         if (timesRead.value(id) > 1)
-            tell(repairs, QStringLiteral("%1“%2”出现了 %3 次，只保留了最后一个").arg(noun, id).arg(timesRead.value(id)));
+            tell(repairs, QStringLiteral("%1“%2”出现了 %3 次，只保留了最后一个").arg(noun, id, QString::number(timesRead.value(id))));
     }
 }
 

@@ -51,11 +51,11 @@ void compare(const QJsonValue& saved, const QJsonValue& written, const QString& 
         const QJsonArray from = saved.toArray();
         const QJsonArray to = written.toArray();
         if (from.size() != to.size()) {
-            lines << QStringLiteral("“%1”有 %2 项，已读取 %3 项").arg(path).arg(from.size()).arg(to.size());
+            lines << QStringLiteral("“%1”有 %2 项，已读取 %3 项").arg(path, QString::number(from.size()), QString::number(to.size()));
             return;
         }
         for (qsizetype i = 0; i < from.size(); ++i)
-            compare(from.at(i), to.at(i), QStringLiteral("%1[%2]").arg(path).arg(i + 1), lines);
+            compare(from.at(i), to.at(i), QStringLiteral("%1[%2]").arg(path, QString::number(i + 1)), lines);
         return;
     }
     if (saved == written || sameNumber(saved, written))

@@ -51,10 +51,8 @@ bool ModbusSlave::startWithConfig(const SerialConfig& config, int slaveAddress)
     m_accumulator.clear();
     m_waiting = false;
     emit logMessage(QStringLiteral("[Modbus从机%1] 串口%2@%3已启动，帧超时=%4ms")
-                        .arg(m_slaveNumber)
-                        .arg(config.portName)
-                        .arg(config.baudRate)
-                        .arg(m_frameTimeout));
+                        .arg(QString::number(m_slaveNumber), config.portName, QString::number(config.baudRate),
+                             QString::number(m_frameTimeout)));
     return true;
 }
 

@@ -40,7 +40,7 @@ QString copyName(TypedVariableManager& store, const QString& sourceName)
 {
     QString candidate = sourceName + QStringLiteral("_copy");
     for (int counter = 1; store.findVariable(candidate); ++counter)
-        candidate = QStringLiteral("%1_copy%2").arg(sourceName).arg(counter);
+        candidate = QStringLiteral("%1_copy%2").arg(sourceName, QString::number(counter));
     return candidate;
 }
 

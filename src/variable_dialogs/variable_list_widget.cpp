@@ -484,9 +484,9 @@ void VariableListWidget::onShowUsageInfo()
     const VariableEntry& v = *selected.first();
     dialogs().information(this, QStringLiteral("使用情况"),
                           QStringLiteral("变量: %1\n别名: %2\n类型: %3\n引用次数: %4\n使用节点: %5\n")
-                              .arg(v.name, v.alias.isEmpty() ? QStringLiteral("-") : v.alias, v.typeCode)
-                              .arg(v.referenceCount)
-                              .arg(v.usedByNodes.isEmpty() ? QStringLiteral("无") : v.usedByNodes.join(", ")));
+                              .arg(v.name, v.alias.isEmpty() ? QStringLiteral("-") : v.alias, v.typeCode,
+                                   QString::number(v.referenceCount),
+                                   v.usedByNodes.isEmpty() ? QStringLiteral("无") : v.usedByNodes.join(", ")));
 }
 
 void VariableListWidget::onSelectionChanged()

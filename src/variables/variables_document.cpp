@@ -149,9 +149,8 @@ void TypedVariableTable::deserialize(const QJsonObject& json, QStringList* repai
                     // Such an index would name another type's registers, and
                     // the numbering of new variables would run on from it.
                     noteRepair(repairs, QStringLiteral("变量 %1 的序号 %2 超出范围（%3），已丢弃")
-                                            .arg(shownName(entry))
-                                            .arg(entry.index)
-                                            .arg(RegisterMap::indexRangeText(entry.typeCode)));
+                                            .arg(shownName(entry), QString::number(entry.index),
+                                                 RegisterMap::indexRangeText(entry.typeCode)));
                 } else {
                     variables.append(entry);
                 }

@@ -145,6 +145,11 @@ TEST(CommInterfaceEncodingTest, RefusesWhatTheRecordCannotHold)
     EXPECT_FALSE(can.ok());
     EXPECT_EQ(can.error, S("通信接口“C”有 6000 个配置行，超过每个接口最多 255 行，无法编码"));
 
+    // The interface's name is told as it is, "%2" and all.
+    CommInterfaceConfig named = serialMaster(256);
+    named.insert(QStringLiteral("name"), S("主站%2"));
+    EXPECT_EQ(CommInterfaceEncoding::encode(named).error, S("通信接口“主站%2”有 256 个配置行，超过每个接口最多 255 行，无法编码"));
+
     // A slave's rows are not encoded, so any number of them is fine.
     CommInterfaceConfig slave = serialMaster(400);
     slave["devmode"] = S("从机");

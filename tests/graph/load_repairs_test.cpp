@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 using namespace graphtest;
 
 namespace {
@@ -417,6 +419,93 @@ INSTANTIATE_TEST_SUITE_P(
                   {"组件“arm1”的“parameters.dof”为 9，已改为 6"}},
         ValueCase{"sensors as an object", R"("sensors": [])", R"("sensors": {})",
                   {"设备资源中的传感器列表“sensors”不是数组，其中的传感器未读取"}}));
+
+// A title or a name holding "%1" or "%2" is named as it is in what the load
+// tells, wherever the text around it holds numbers of its own. NAME stands
+// for the name in each case: node B's title, or the name the case gives.
+struct NamedCase {
+    const char* what;
+    const char* find;
+    const char* replace;
+    QStringList repairs;
+};
+
+void PrintTo(const NamedCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
+
+struct Name {
+    const char* text;
+};
+
+void PrintTo(const Name& n, std::ostream* out) { testsupport::printCaseName(out, n.text); }
+
+class NamesAsTheyAreTest : public GraphTest, public ::testing::WithParamInterface<std::tuple<Name, NamedCase>> {
+protected:
+    void SetUp() override
+    {
+        GraphTest::SetUp();
+        installFakeContent();
+        ASSERT_TRUE(dir.isValid());
+    }
+    QTemporaryDir dir;
+};
+
+TEST_P(NamesAsTheyAreTest, EachRepairNamesItAsItIs)
+{
+    const auto& [name, c] = GetParam();
+    const QString named = QString::fromUtf8(name.text);
+    QString text = edited(kValuesProject, R"({"id": 2, "title": "B",)", R"({"id": 2, "title": "NAME",)");
+    text.replace(QStringLiteral(R"({"object_title": "B", )"), QStringLiteral(R"({"object_title": "NAME", )"));
+    ASSERT_TRUE(text.contains(QString::fromUtf8(c.find))) << c.what;
+    text.replace(QString::fromUtf8(c.find), QString::fromUtf8(c.replace));
+    text.replace(QStringLiteral("NAME"), named);
+    QFile file(dir.filePath(QStringLiteral("named.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+
+    testsupport::LogCapture quiet;
+    const projectloader::LoadedProject loaded = projectloader::load(file.fileName(), scene);
+    ASSERT_TRUE(loaded) << c.what << ": " << loaded.error.toStdString();
+    QStringList repairs = c.repairs;
+    repairs.replaceInStrings(QStringLiteral("NAME"), named);
+    EXPECT_EQ(scene->loadRepairs(), repairs) << c.what << ": " << scene->loadRepairs().join('|').toStdString();
+}
+
+const Name kNames[] = {{"阀%1"}, {"阀%2"}, {"%2%1"}};
+
+const NamedCase kNamedCases[] = {
+    {"a node id that is no integer", R"({"id": 2, "title")", R"({"id": "x", "title")",
+     {"节点「NAME」的ID“id”不是非负整数，已改为 2"}},
+    {"a node id of the older numbering", R"({"id": 2, "title")", R"({"id": 10002, "title")",
+     {"节点「NAME」的ID 10002 大于 10000，已按旧编号减去 10000，改为 2"}},
+    {"a title twice", R"("title": "NAME",)", R"("title": "NAME", "title": "NAME",)",
+     {"节点 #2「NAME」中的“title”出现了 2 次，只读取了第一个"}},
+    {"an input that is no object", R"({"id": 22, "index": 1, "position": 1, "socket_Type": 1})", "7",
+     {"节点 #2「NAME」的第 2 个输入连接点不是JSON对象，已丢弃", "节点 #2「NAME」缺少固定输入连接点（暂停输入），已补齐"}},
+    {"an input out of its place", R"({"id": 22, "index": 1, "position": 1)", R"({"id": 22, "index": 1, "position": 3)",
+     {"节点 #2「NAME」的第 2 个输入连接点的位置“position” 3 与它在列表中的次序不符，已改为 1"}},
+    {"an output that is no object", R"("outputs": [],)", R"("outputs": [7],)",
+     {"节点 #2「NAME」的第 1 个输出连接点不是JSON对象，已丢弃"}},
+    {"a state named twice", R"({"object_title": "NAME", )",
+     R"({"object_title": "NAME", "states": [{"name": "NAME", "description": "1"}, {"name": "NAME", "description": "2"}], )",
+     {"节点 #2「NAME」的状态“NAME”出现了 2 次，已合并为一个（保留第一次的位置、最后一次的描述）"}},
+    {"a mutex list with a number", R"({"object_title": "NAME", )",
+     R"({"object_title": "NAME", "states": [{"name": "NAME", "description": "1", "mutex": [7]}], )",
+     {"节点 #2「NAME」的状态“NAME”的互斥列表“mutex”中有 1 项不是字符串，已丢弃"}},
+    {"an action named twice", R"({"object_title": "NAME", )",
+     R"({"object_title": "NAME", "actions": [{"name": "NAME", "description": "1"}, {"name": "NAME", "description": "2"}], )",
+     {"节点 #2「NAME」的动作“NAME”出现了 2 次，只保留了最后一个"}},
+    {"a property named twice", R"({"object_title": "NAME", )",
+     R"({"object_title": "NAME", "properties": [{"name": "NAME", "value": "1", "type": "int"},
+                                             {"name": "NAME", "value": "2", "type": "int"}], )",
+     {"节点 #2「NAME」的属性“NAME”出现了 2 次，只保留了最后一个"}},
+    {"an actuator id twice", R"({"id": "m1", "name": "电机")",
+     R"({"id": "NAME", "name": "电机", "type": "Motor"}, {"id": "NAME", "name": "电机")",
+     {"执行器“NAME”出现了 2 次，只保留了最后一个"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, NamesAsTheyAreTest,
+                         ::testing::Combine(::testing::ValuesIn(kNames), ::testing::ValuesIn(kNamedCases)));
 
 // Every project the checkout holds, fixtures and examples alike, is read as
 // it is, both by the document alone and with the content layer installed (as

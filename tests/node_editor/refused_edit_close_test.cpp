@@ -79,7 +79,7 @@ struct CloseCase {
 
 void PrintTo(const CloseCase& c, std::ostream* out) { testsupport::printCaseName(out, c.what); }
 
-class RefusedEditCloseTest : public EditDialogFixture, public ::testing::WithParamInterface<CloseCase> {
+class RefusedEditCloseFixture : public EditDialogFixture {
 protected:
     void SetUp() override
     {
@@ -115,6 +115,8 @@ protected:
 
     std::shared_ptr<OfferRecordingDialogs> recording = std::make_shared<OfferRecordingDialogs>();
 };
+
+class RefusedEditCloseTest : public RefusedEditCloseFixture, public ::testing::WithParamInterface<CloseCase> {};
 
 // The question names the node, what of it is not stored and why, as the
 // window's save question does.
@@ -233,5 +235,35 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"Escape, not refused", kJumpF1, true, {{G::Escape, A::None}}, {}, false, kJumpF1},
         CloseCase{"title bar close, not refused", kJumpF1, true, {{G::TitleBarClose, A::None}}, {}, false, kJumpF1},
         CloseCase{"确定, not refused", kJumpF1, true, {{G::Ok, A::None}}, {}, false, kJumpF1}));
+
+// The question names the node by its title as it is, also where the title
+// holds "%1" or "%2".
+struct Title {
+    const char* text;
+};
+
+void PrintTo(const Title& t, std::ostream* out) { testsupport::printCaseName(out, t.text); }
+
+class DropQuestionTitleTest : public RefusedEditCloseFixture, public ::testing::WithParamInterface<Title> {};
+
+TEST_P(DropQuestionTitleTest, NamesTheTitleAsItIs)
+{
+    const QString title = S(GetParam().text);
+    auto node = makeNode(title);
+    node->content().setProgramCode(S(kStored));
+    NodeEditDialog* dialog = open(node);
+    ASSERT_NE(dialog, nullptr);
+    dialog->programEdit()->setPlainText(S(kJumpF0));
+    recording->questionAnswers = {QMessageBox::Cancel};
+    perform(dialog, Gesture::Cancel);
+    // Put together without QString::arg, which would read the title's "%".
+    EXPECT_EQ(recording->asked,
+              QStringList{S("ask|关闭编辑窗口|以下修改未能写入节点，关闭编辑窗口将丢弃它们：\n\n节点「") + title
+                          + S("」（ID ") + QString::number(node->id) + S("）的编辑窗口中，程序代码未写入节点：\n")
+                          + S(kJumpReason) + S("\n\n丢弃则关闭编辑窗口，不再保留它们；取消则回到编辑窗口继续修改。")});
+    dialog->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, DropQuestionTitleTest, ::testing::Values(Title{"阀%1"}, Title{"阀%2"}, Title{"%2%1"}));
 
 } // namespace

@@ -59,6 +59,9 @@ TEST_F(ProjectStructureTest, NodeToolTipFallsBackToItsSockets)
     EXPECT_EQ(manager->getNodeDescription(plain), "P - 输入:2, 输出:1");
     EXPECT_EQ(manager->getNodeDescription(described), "送料站");
     EXPECT_EQ(manager->getNodeDescription(nullptr), "无效节点");
+    // A title holding "%1" or "%2" is shown as it is.
+    EXPECT_EQ(manager->getNodeDescription(makeNode("阀%1", 2, 1)), "阀%1 - 输入:2, 输出:1");
+    EXPECT_EQ(manager->getNodeDescription(makeNode("阀%2", 2, 1)), "阀%2 - 输入:2, 输出:1");
 }
 
 TEST_F(ProjectStructureTest, OnlyNodeAndConnectionItemsYieldTheirObjects)
@@ -117,6 +120,9 @@ TEST_F(ProjectStructureTest, InfoTextsOfANodeAndAConnection)
     auto b = makeNode("B");
     a->setPos(10.5, 20);
     EXPECT_EQ(ProjectManagerUtils::formatNodeInfo(a), "节点: A\n位置: (10.5, 20)\n输入: 2\n输出: 1");
+    auto odd = makeNode("阀%4", 2, 1);
+    odd->setPos(10.5, 20);
+    EXPECT_EQ(ProjectManagerUtils::formatNodeInfo(odd), "节点: 阀%4\n位置: (10.5, 20)\n输入: 2\n输出: 1");
     EXPECT_EQ(ProjectManagerUtils::formatConnectionInfo(connect(a, b)), "连接: A → B");
 }
 

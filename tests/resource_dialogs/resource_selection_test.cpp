@@ -146,6 +146,8 @@ TEST_F(ResourceSelectionTest, ApplyingCountsOnlyTheReferencesTheNodeTook)
               QStringLiteral("已为节点 '上料' 添加 1 个执行器和 1 个传感器引用\n未添加（设备未注册或ID无效）: gone"));
     EXPECT_EQ(appliedMessage("n", AppliedReferences{2, 1, {}, {}}),
               QStringLiteral("已为节点 'n' 添加 2 个执行器和 1 个传感器引用"));
+    EXPECT_EQ(appliedMessage("阀%2", AppliedReferences{2, 1, {}, {}}),
+              QStringLiteral("已为节点 '阀%2' 添加 2 个执行器和 1 个传感器引用"));
 }
 
 TEST_F(ResourceSelectionTest, SummaryProposedIdsAndTakenIds)
