@@ -12,6 +12,7 @@
 #include "graph/node_scene.h"
 #include "node_content/node_content_widget.h"
 
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -148,9 +149,17 @@ void MainWindow::showNodeEditor(const std::shared_ptr<Node>& node)
     auto* editor = new QWidget;
     auto* editorLayout = new QVBoxLayout(editor);
     editorLayout->setContentsMargins(10, 10, 10, 10);
-    auto* columns = new QHBoxLayout;
+    // The columns scroll on their own, so that the button row below them
+    // stays in view where the page is narrower or lower than the columns
+    // (at 1024 x 768 the docks leave the page about 320 px of their 800).
+    auto* columnsArea = new QScrollArea(editor);
+    columnsArea->setWidgetResizable(true);
+    columnsArea->setFrameShape(QFrame::NoFrame);
+    auto* columnsWidget = new QWidget(columnsArea);
+    auto* columns = new QHBoxLayout(columnsWidget);
+    columns->setContentsMargins(0, 0, 0, 0);
 
-    auto* left = new QWidget(editor);
+    auto* left = new QWidget(columnsWidget);
     left->setMaximumWidth(380);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setSpacing(10);
@@ -202,7 +211,7 @@ void MainWindow::showNodeEditor(const std::shared_ptr<Node>& node)
     leftLayout->addWidget(data);
     columns->addWidget(left);
 
-    auto* right = new QTabWidget(editor);
+    auto* right = new QTabWidget(columnsWidget);
     right->setMinimumWidth(400);
     auto* codePanel = new QWidget(right);
     auto* codeLayout = new QVBoxLayout(codePanel);
@@ -227,7 +236,8 @@ void MainWindow::showNodeEditor(const std::shared_ptr<Node>& node)
     connect(assistant, &NodeAIAssistant::codeGenerated, this, &MainWindow::offerAssistantCode);
     right->addTab(assistant, QStringLiteral("🤖 AI助手"));
     columns->addWidget(right, 1);
-    editorLayout->addLayout(columns);
+    columnsArea->setWidget(columnsWidget);
+    editorLayout->addWidget(columnsArea, 1);
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();

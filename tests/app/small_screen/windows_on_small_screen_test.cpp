@@ -50,6 +50,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
@@ -344,6 +345,38 @@ void settle()
 {
     for (int round = 0; round < 3; ++round)
         QApplication::processEvents();
+}
+
+// ---- the node editor page's buttons -----------------------------------------------
+
+// 应用, 确定 and 取消 lie whole in the part of the page's scroll area that is
+// in view as the page opens, without scrolling: the columns above them may
+// be wider and higher than the page, the buttons stay where they are seen.
+TEST_F(SmallScreenWindowTest, TheNodeEditorPagesButtonsLieInView)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->showNodeEditor(window->getScene()->getNodes().first());
+    settle();
+    auto* area = window->getNodeEditorPage()->findChild<QScrollArea*>(S("editorScrollArea"));
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->isVisible());
+    const QRect viewport(area->viewport()->mapTo(window.get(), QPoint(0, 0)), area->viewport()->size());
+    EXPECT_TRUE(window->rect().contains(viewport));
+    for (const char* text : {"应用(&A)", "确定(&O)", "取消(&C)"}) {
+        SCOPED_TRACE(text);
+        QPushButton* button = nullptr;
+        for (QPushButton* candidate : area->widget()->findChildren<QPushButton*>())
+            if (candidate->text() == S(text))
+                button = candidate;
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        const QRect shown(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+        EXPECT_TRUE(viewport.contains(shown) && visibleArea(button, window.get()).contains(shown))
+            << "at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height()
+            << " in a view at " << viewport.x() << "," << viewport.y() << " " << viewport.width() << "x"
+            << viewport.height();
+    }
 }
 
 // ---- the node edit dialog's assistant -----------------------------------------------
