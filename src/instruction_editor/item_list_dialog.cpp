@@ -163,8 +163,32 @@ void ItemListDialog::warnAboutStaleName(const QString& term, const QString& oldN
 
 void ItemListDialog::warnAfterEdit(const QString& text)
 {
-    QMetaObject::invokeMethod(
-        this, [this, text] { m_dialogs.warning(list, QStringLiteral("提示"), text); }, Qt::QueuedConnection);
+    m_pendingWarnings << text;
+    if (m_pendingWarnings.size() == 1)
+        QMetaObject::invokeMethod(this, &ItemListDialog::showPendingWarnings, Qt::QueuedConnection);
+}
+
+void ItemListDialog::showPendingWarnings()
+{
+    // Taken first: a box runs the event loop, and whatever is told under it
+    // comes after.
+    while (!m_pendingWarnings.isEmpty())
+        m_dialogs.warning(list, QStringLiteral("提示"), m_pendingWarnings.takeFirst());
+}
+
+void ItemListDialog::done(int result)
+{
+    if (!m_pendingWarnings.isEmpty()) {
+        // A rebuild the edit left waiting may run under the box and leave no
+        // row current; the dialog still ends on the row that was chosen.
+        QTreeWidgetItem* current = list->currentItem();
+        const QString chosen = current ? current->text(kNameColumn) : QString();
+        showPendingWarnings();
+        if (!chosen.isEmpty() && !list->currentItem())
+            if (QTreeWidgetItem* row = rowNamed(chosen))
+                list->setCurrentItem(row);
+    }
+    QDialog::done(result);
 }
 
 bool ItemListDialog::askDelete(const QString& title, const QString& text)

@@ -24,6 +24,10 @@ public:
     // The current row's name (trimmed); empty without a current row.
     QString currentName() const;
     bool hasCurrentRow() const;
+    // 确定, 取消, a double click or closing the window: a click on 确定 or
+    // 取消 first ends the cell edit it took the focus from, and what that
+    // edit has to tell is told before the dialog goes.
+    void done(int result) override;
     void renameCurrent();
     void describeCurrent();
 
@@ -63,11 +67,15 @@ protected:
     // A box shown from an in-place edit waits until the list's cell editor
     // has finished committing: a modal box runs the event loop, and a rebuild
     // of the list run by it would destroy the editor the commit still uses.
+    // The boxes wait here, not in the event queue, so that a dialog ending
+    // first still shows them.
     void warnAfterEdit(const QString& text);
+    void showPendingWarnings();
     bool askDelete(const QString& title, const QString& text);
 
     NodeItems& m_items;
     UserDialogs& m_dialogs;
     ProgramLines m_lines;
     bool m_editing = false;  // an in-place edit is changing the node
+    QStringList m_pendingWarnings;
 };

@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "language/grammar_support.h"
@@ -28,6 +29,7 @@
 #include "node_model/node_content.h"
 #include "dialog_answers.h"
 #include "support/drawn_list_rows.h"
+#include "support/event_wait.h"
 #include "support/log_capture.h"
 #include "support/scripted_user_dialogs.h"
 
@@ -366,6 +368,121 @@ TEST_F(ItemDialogTest, RenameInTheCellEditorTellsTheProgramLineAndKeepsTheDialog
         EXPECT_NE(rowOf(d->list, QStringLiteral("S7")), nullptr);
         EXPECT_EQ(openCellEditor(d->list), nullptr);
     }
+}
+
+// Runs a dialog for real, modally, with `script` acting in it as the user
+// does once it is up; the boxes are answered as ModalBoxes answers them.
+// The script runs from a timer of the event loop, as the window system's
+// input comes, outside the loop's posted events: what a mouse press posts
+// waits for the loop's next pass, as it does when the release of the same
+// click comes along with it and ends the dialog first.
+class RunningDialogs : public ModalBoxes {
+public:
+    std::function<void(QDialog&)> script;
+
+    int exec(QDialog& dialog) override
+    {
+        asked << "dialog|" + dialog.windowTitle();
+        QTimer start;
+        start.setSingleShot(true);
+        start.setInterval(0);
+        QObject::connect(&start, &QTimer::timeout, &dialog, [this, &dialog] {
+            if (script)
+                script(dialog);
+            // A script that failed leaves the dialog open: end it, not the test run.
+            if (dialog.isVisible()) {
+                ADD_FAILURE() << "the dialog is still open";
+                dialog.reject();
+            }
+        });
+        start.start();
+        return dialog.exec();
+    }
+};
+
+QPushButton* buttonReading(QWidget* dialog, const QString& text)
+{
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// A rename the program still uses is told however its cell edit ends: with
+// Enter (the dialog stays), or by a click on 确定 or 取消 that takes the
+// focus from the cell editor, so that the click commits the edit and ends
+// the dialog at once. The rename stays in the node either way; only 确定
+// inserts, and it inserts the row the user chose, under its new name.
+TEST_F(ItemDialogTest, RenameIsToldHoweverTheCellEditEnds)
+{
+    enum class End { Enter, ClickOk, ClickCancel };
+    struct Case {
+        const char* what;
+        bool state;
+        End end;
+        const char* inserted;  // the line 确定 adds under the program's, or nothing
+    };
+    const Case cases[] = {
+        {"state, Enter", true, End::Enter, nullptr},
+        {"state, 确定 clicked", true, End::ClickOk, "XSTOP[1_7_状态]-->"},
+        {"state, 取消 clicked", true, End::ClickCancel, nullptr},
+        {"action, Enter", false, End::Enter, nullptr},
+        {"action, 确定 clicked", false, End::ClickOk, "XSTOP[1_7_动作]-->"},
+        {"action, 取消 clicked", false, End::ClickCancel, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString term = c.state ? QStringLiteral("状态") : QStringLiteral("动作");
+        ModelNodeItems nodeItems;
+        NodeHooks hooks;
+        hooks.nodeType = [] { return QStringLiteral("FLOWCHART"); };
+        hooks.items = [&nodeItems]() -> NodeItems* { return &nodeItems; };
+        editor.setNodeHooks(hooks);
+        auto running = std::make_shared<RunningDialogs>();
+        editor.setUserDialogs(running);
+        const QString line = QStringLiteral("停止[1_6_%1]-->").arg(term);
+        setProgram(line, 0);
+        for (const char* name : {"运行", "停止"}) {
+            if (c.state)
+                nodeItems.model.addState(name, QStringLiteral("d"));
+            else
+                nodeItems.model.addAction(name, QStringLiteral("d"));
+        }
+        const QString told =
+            QStringLiteral("warning|提示|程序中仍有指令使用旧的%1名称 '停止'（第1行），请一并修改这些指令。").arg(term);
+
+        running->script = [&](QDialog& dialog) {
+            auto& d = dynamic_cast<ItemListDialog&>(dialog);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            d.list->setCurrentItem(rowOf(d.list, QStringLiteral("停止")));
+            QTest::mouseClick(d.renameButton, Qt::LeftButton);
+            QLineEdit* cell = openCellEditor(d.list);
+            ASSERT_NE(cell, nullptr);
+            ASSERT_TRUE(cell->hasFocus());
+            QTest::keyClicks(cell, QStringLiteral("XSTOP"));
+            if (c.end == End::Enter) {
+                QTest::keyClick(cell, Qt::Key_Return);
+                QTRY_COMPARE_WITH_TIMEOUT(running->askedOf("warning"), QStringList{told}, testsupport::kEventWaitMs);
+                EXPECT_TRUE(d.isVisible());
+                EXPECT_EQ(openCellEditor(d.list), nullptr);
+            }
+            QTest::mouseClick(buttonReading(&d, c.end == End::ClickOk ? QStringLiteral("确定") : QStringLiteral("取消")),
+                              Qt::LeftButton);
+        };
+        if (c.state)
+            editor.onInsertState();
+        else
+            editor.onInsertAction();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(running->askedOf("warning"), QStringList{told});
+        const QStringList names = c.state ? QStringList{nodeItems.model.getStates().keys()}
+                                          : QStringList{nodeItems.model.getActions().keys()};
+        EXPECT_EQ(names, (QStringList{QStringLiteral("XSTOP"), QStringLiteral("运行")}));
+        EXPECT_EQ(program.toPlainText(), c.inserted ? line + u'\n' + QString::fromUtf8(c.inserted) + u'\n' : line);
+    }
+    editor.setUserDialogs(dialogs);
+    setNodeType(QStringLiteral("FLOWCHART"));
 }
 
 // ---- states --------------------------------------------------------------------
