@@ -167,11 +167,16 @@ void InstructionEditor::onDocumentContentsChange(int position, int charsRemoved,
 {
     if (applyingOwnChange || !textEditor || !formatTimer)
         return;
-    if (charsAdded == 0 && charsRemoved > 0)
-        deletionPending = true;
     QTextDocument* document = textEditor->document();
     if (!document)
         return;
+    // A text set whole (the edit dialog loading the node's program) first
+    // empties the document, which reads as a change that only removed text.
+    // It deleted nothing the user wrote, and an emptied document has nothing
+    // to renumber: were it taken for a deletion, the next pass would
+    // renumber the program just loaded, or the user's first keystroke in it.
+    if (charsAdded == 0 && charsRemoved > 0 && !document->isEmpty())
+        deletionPending = true;
     QTextBlock first = document->findBlock(position);
     if (!first.isValid())
         first = document->firstBlock();

@@ -313,8 +313,11 @@ void Renumbering::numberInstruction(int i, LineParts parts)
     } else if (actionOrState && (m = actionStateInstructionPattern.match(parts.code)).hasMatch()) {
         const NewPlace place = allocate(parseIntOrZero(m.captured(2)), parseIntOrZero(m.captured(3)));
         const QString kind = parts.code.contains(QStringLiteral("_动作]")) ? QStringLiteral("动作") : QStringLiteral("状态");
+        // What stands after the arrow is the user's: it stays, as the comment
+        // part does, and the line check judges it.
         code = m.captured(1) + QLatin1Char('[') + QString::number(place.thread) + QLatin1Char('_') +
-               QString::number(place.frame) + QLatin1Char('_') + kind + QStringLiteral("]-->");
+               QString::number(place.frame) + QLatin1Char('_') + kind + QStringLiteral("]-->") +
+               parts.code.mid(m.capturedEnd(0));
         rewrite = true;
     } else if (leadingDigits && (m = ifFirstLinePattern.match(parts.code)).hasMatch()) {
         rewrite = parseIntOrZero(m.captured(2)) != m_plainNumber + 1;

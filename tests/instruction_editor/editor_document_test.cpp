@@ -106,6 +106,26 @@ TEST_F(DocumentTest, ChangesQueueTheirBlocks)
     EXPECT_TRUE(editor.isDeletionPending());
 }
 
+// A text set whole (as the edit dialog loads a node's program) deletes
+// nothing: the next pass leaves the lines as they came, out-of-order frames
+// and the text behind a state line included, and so does the first
+// keystroke after it.
+TEST_F(DocumentTest, ATextSetWholeIsNoDeletion)
+{
+    setProgram(QString());
+    const QString loaded = QStringLiteral("L1_5[停止_时序停止]-->\n停止[1_9_状态]-->X1");
+    for (const QString& text : {loaded, loaded + QStringLiteral("\nL1_7[停止_时序停止]-->")}) {
+        program.setPlainText(text);
+        EXPECT_FALSE(editor.isDeletionPending());
+        editor.flushPendingFormat();
+        EXPECT_EQ(program.toPlainText(), text);
+    }
+    placeCursor(1);
+    QTest::keyClicks(&program, QStringLiteral("2"));
+    editor.flushPendingFormat();
+    EXPECT_EQ(program.document()->findBlockByNumber(1).text(), QStringLiteral("停止[1_9_状态]-->X12"));
+}
+
 TEST_F(DocumentTest, PasteOfCodeAtTheEndOfALineStartsANewLine)
 {
     struct Case {
