@@ -13,6 +13,7 @@
 #include "language/family_hold.h"
 #include "language/family_jump.h"
 #include "language/family_pipe.h"
+#include "language/instruction_line_frame.h"
 #include "language/parsed_line.h"
 #include "language/program_text_lines.h"
 
@@ -421,6 +422,14 @@ QString InstructionEncoder::encodeJumpInstruction(const QString& line)
 
 QString InstructionEncoder::encodeJumpLine(const ParsedLine& line)
 {
+    // The target runs to the end of the line: a note behind it ("-----" and
+    // free text, as the pages write a 用户注解) is no part of it, and the
+    // line is encoded as it would be without the note.
+    if (line.text().contains(QLatin1String("-----"))) {
+        const QString code = stripInlineUserComment(line.text());
+        if (!code.trimmed().isEmpty())
+            return encodeJumpLine(ParsedLine(code));
+    }
     const JumpFamily& j = jumpFamily();
     // The target is everything after the arrow, blanks included.
     ParsedLine bare = line;

@@ -37,15 +37,21 @@ std::optional<ConditionTarget> conditionTarget(const ParsedLine& line)
     if (!line.is(conditionFamily().branch))
         return std::nullopt;
     // The form reads the target to its first arrow; the line's target runs
-    // to the last arrow before the next blank.
+    // to the last arrow before the next blank or the note ("-----"), whose
+    // text may hold arrows of its own.
     const QString& text = line.text();
     const QStringView first = line.field(QStringLiteral("target"));
     const qsizetype start = first.data() - text.constData();
+    const qsizetype note = text.indexOf(QLatin1String("-----"), start);
+    const qsizetype limit = note < 0 ? text.size() : note;
     qsizetype end = start;
-    while (end < text.size() && !isBlank(text.at(end)))
+    while (end < limit && !isBlank(text.at(end)))
         ++end;
     const QStringView run = QStringView(text).mid(start, end - start);
     const qsizetype arrow = run.lastIndexOf(u"-->");
+    // The form's arrow stood in the note: the code has no complete tail.
+    if (arrow < 0)
+        return std::nullopt;
     return ConditionTarget{run.left(arrow), QStringView(text).mid(start + arrow + 3)};
 }
 

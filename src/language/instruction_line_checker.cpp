@@ -3,6 +3,7 @@
 #include "language/instruction_line_checker_context.h"
 
 #include "language/family_declarations.h"
+#include "language/instruction_line_frame.h"
 #include "node_model/node_content.h"
 #include "language/section_lines.h"
 #include "language/state_diagram_program.h"
@@ -419,6 +420,20 @@ void InstructionLineChecker::useProgramLines(const CheckedNodePtr& node, const Q
 }
 
 QString InstructionLineChecker::check(const ParsedLine& line, const CheckedNodePtr& node) const
+{
+    // A note behind the code ("-----" and free text, as the insert and update
+    // commands write a page's 用户注解) is a comment to every family: the line
+    // is judged as its code alone. A line that is nothing but a note is left
+    // to the chain as it stands.
+    if (line.text().contains(QLatin1String("-----"))) {
+        const QString code = stripInlineUserComment(line.text());
+        if (!code.trimmed().isEmpty())
+            return checkCode(ParsedLine(code), node);
+    }
+    return checkCode(line, node);
+}
+
+QString InstructionLineChecker::checkCode(const ParsedLine& line, const CheckedNodePtr& node) const
 {
     using Check = FamilyResult (*)(const Context&);
     // The families in the order they are tried: the first that claims the

@@ -43,10 +43,10 @@ public:
     TypedVariableManager* variableStore() const { return m_store; }
     ResourceManager* resourceManager() const { return m_registry; }
 
-    // The program of `node` as the caller checks it, and its lines split at
-    // "\n": the checks of the node's lines read the program from here, not
-    // from what the node stores (an open editor may show a newer text), and
-    // do not split it again.
+    // The program of `node` as the caller checks it, and its lines as
+    // splitProgramLines gives them: the checks of the node's lines read the
+    // program from here, not from what the node stores (an open editor may
+    // show a newer text), and do not split it again.
     void useProgramLines(const linecheck::CheckedNodePtr& node, const QString& program,
                          const QStringList& lines) const;
 
@@ -57,6 +57,9 @@ public:
     QString check(const ParsedLine& line, const linecheck::CheckedNodePtr& node) const;
 
 private:
+    // The chain of families over a line without its note.
+    QString checkCode(const ParsedLine& line, const linecheck::CheckedNodePtr& node) const;
+
     std::shared_ptr<const linecheck::CheckedProject> m_scene;
     // The scene's nodes and edges, read on the first line that needs them.
     mutable std::optional<linecheck::SceneIndex> m_sceneIndex;

@@ -48,6 +48,9 @@ TEST_F(LineCheckerTest, LogicAssignment)
         {"L1_2[逻辑_赋值运算]-->", fallback},
         {"L1_2[逻辑_赋值运算_运算_G1_=_G2_+_]-->", fallback},
         {"L1_2[逻辑_赋值运算_运算_G1_=_G2_+_5]--> 备注", fallback},
+        // A 用户注解 behind the arrow is a comment: the line is judged without it.
+        {"L1_2[逻辑_赋值运算_运算_G1_=_G2_+_5]-->-----x", ""},
+        {"L1_2[逻辑_赋值运算_运算_G1_=_G2_+_]-->-----x", fallback},
         {"C1_2[逻辑_赋值运算_运算_G1_=_G2_+_5]-->", fallback},
         // The logic page's custom expression is checked like the operation
         // page's, in the words of its own family.

@@ -174,6 +174,9 @@ TEST_F(LineCheckerTest, InterpolationAndEncodeLines)
         {"L1_3[插补_坐标切换_绝对坐标_2_K7_1,2,3]-->", ""},
         {"L1_2[插补_线性插补_anything]-->", kInterpolationForms},
         {"L1_2[插补_x]-->之后随意", kInterpolationForms},
+        // A 用户注解 behind the arrow is a comment: the line is judged without it.
+        {"L1_3[插补_线性插补_绝对坐标_2_K1_100]-->-----两轴插补到放料位", ""},
+        {"L1_2[插补_x]-->-----两轴插补到放料位", kInterpolationForms},
         {"L1_3[插补_线性插补_绝对坐标_2_K1_2.5]-->", "插补格式错误：终止值\"2.5\"应为 -128~255 的整数"},
         {"L1_3[插补_斜线插补_半坐标_2_X1_100]-->",
          "插补格式错误：插补方式\"斜线插补\"无效（应为 线性插补/顺圆插补/逆圆插补/坐标切换）；"

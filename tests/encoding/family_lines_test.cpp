@@ -237,6 +237,11 @@ TEST(JumpAndHoldLines, TargetsAndRegisters)
         {"L1_2[跳转]-->运行", "1,2,8,2,9", nullptr, nullptr},
         {"L2_2[跳转]-->启动", "2,2,8,2,3", nullptr, nullptr},
         {"L1_2[跳转]-->F5 // 回到开头", "", nullptr, "目标帧「F5 // 回到开头」不是帧号"},
+        // A note behind the target, as the pages write a 用户注解, is no part of it.
+        {"L1_2[跳转]-->F5-----回到开头", "1,2,8,2,5", nullptr, nullptr},
+        {"L1_2[跳转]-->运行 -----回去", "1,2,8,2,9", nullptr, nullptr},
+        {"L1_2[跳转]-->复位-----运行", "", nullptr, "线程 1 中找不到目标「复位」"},
+        {"L1_2[跳转]-->-----F5", "", nullptr, "跳转指令格式无法识别"},
         {"L1_2[跳转]-->Fx", "", nullptr, "目标帧「Fx」不是帧号"},
         {"L1_2[跳转]-->复位", "", nullptr, "线程 1 中找不到目标「复位」"},
         {"L1_2[跳转]-->", "", nullptr, "跳转指令格式无法识别"},
@@ -411,6 +416,9 @@ TEST(ConditionLines, SignalsObjectsAndTargets)
              {"L1_5[条件_S2]-->|通|F3-->", "1,5,6,4,2,1,3", nullptr, nullptr},
              {"L1_5[条件_泵A]-->|运行|F3-->", "1,5,6,5,4,2,3", "00 01 05 06 05 00 04 02 00 03", nullptr},
              {"L1_5[条件_泵A]-->|断|F3-->", "1,5,6,5,4,0,3", nullptr, nullptr},
+             // A note behind the line, arrows and all, is no part of its target.
+             {"L1_5[条件_DI0.3]-->|通|F3-->-----成功-->F9", "1,5,6,1,4,1,3", nullptr, nullptr},
+             {"L1_5[条件_DI0.3]-->|通|F3-----x-->", "", nullptr, "条件指令格式无法识别"},
              {"名称[1_5_条件_DI0.3]-->|通|F3 \\n 名称-->", "1,5,6,1,4,1,3", nullptr, nullptr},
              // The older one-line form without blanks at its break, and the
              // current form under a head that is no section letter.
