@@ -3,6 +3,8 @@
 #include "communication/modbus_crc.h"
 
 #include <QDebug>
+#include <QEventLoop>
+#include <QTimer>
 #include <spdlog/spdlog.h>
 
 namespace {
@@ -18,17 +20,74 @@ QByteArray pduOf(const QByteArray& frame)
     return frame.mid(6, modbusWordAt(frame, 4));
 }
 
+// The code with which the client's own wake-ups end a waiting request's
+// event loop; any other code means someone else ended every loop (the
+// application is quitting).
+constexpr int kWoken = 0x574B;
+
 } // namespace
+
+// The one request the client serves, on the stack of the call that makes
+// it. While a register request waits in the event loop anything may run:
+// a close of the connection, another request, the deletion of the client.
+// What ends the wait is recorded here, where the waiting call can still
+// read it after the client is gone.
+class ModbusTcpClient::PendingRequest {
+public:
+    enum Style { InEventLoop, InSocket };
+
+    PendingRequest(ModbusTcpClient& client, Style how) : style(how), m_client(client) { client.m_request = this; }
+    ~PendingRequest()
+    {
+        if (!clientGone)
+            m_client.m_request = nullptr;
+    }
+    PendingRequest(const PendingRequest&) = delete;
+    PendingRequest& operator=(const PendingRequest&) = delete;
+
+    void wake() { loop.exit(kWoken); }
+
+    const Style style;
+    QEventLoop loop;
+    bool replyTimeUp = false;
+    bool connectionEnded = false;   // closed or replaced by the client's owner
+    bool clientGone = false;
+
+private:
+    ModbusTcpClient& m_client;
+};
 
 ModbusTcpClient::ModbusTcpClient(QObject* parent) : QObject(parent) {}
 
 ModbusTcpClient::~ModbusTcpClient()
 {
+    if (m_request) {
+        m_request->clientGone = true;
+        m_request->wake();
+        m_request = nullptr;
+    }
     disconnectFromDevice();
+}
+
+bool ModbusTcpClient::mayStart(const char* what) const
+{
+    if (!m_request)
+        return true;
+    spdlog::warn("[ModbusTCP Tx] {} 未发送：上一个请求仍在等待应答", what);
+    return false;
+}
+
+void ModbusTcpClient::endWaitingRequest()
+{
+    if (m_request) {
+        m_request->connectionEnded = true;
+        m_request->wake();
+    }
 }
 
 bool ModbusTcpClient::connectToDevice(const QString& host, quint16 port, int timeoutMs)
 {
+    endWaitingRequest();
     if (m_connected)
         disconnectFromDevice();
     m_host = host;
@@ -50,6 +109,7 @@ bool ModbusTcpClient::connectToDevice(const QString& host, quint16 port, int tim
 
 void ModbusTcpClient::disconnectFromDevice()
 {
+    endWaitingRequest();
     if (m_socket) {
         QTcpSocket* socket = m_socket;
         // A graceful close: the socket reports it (the flag is cleared and
@@ -154,7 +214,8 @@ bool ModbusTcpClient::writeFrame(const QByteArray& frame)
     return true;
 }
 
-QByteArray ModbusTcpClient::awaitReply(uint16_t transactionId, int timeoutMs, const char** reason)
+QByteArray ModbusTcpClient::awaitReply(PendingRequest& request, uint16_t transactionId, int timeoutMs,
+                                       const char** reason)
 {
     // Frames of other transactions are dropped; a peer that repeats them
     // gets one log line for the whole exchange, not one per frame.
@@ -165,11 +226,36 @@ QByteArray ModbusTcpClient::awaitReply(uint16_t transactionId, int timeoutMs, co
             spdlog::warn("[ModbusTCP Rx] Transaction ID mismatch: expected={}, got={}, frames dropped={}", transactionId,
                          firstDropped, dropped);
     };
+    auto fail = [&](const char* why) {
+        reportDropped();
+        *reason = why;
+        return QByteArray();
+    };
+    const bool inEventLoop = request.style == PendingRequest::InEventLoop;
+    // In the event loop one single-shot timer bounds the whole wait; every
+    // arrival of data wakes the loop after onReadyRead (connected first) has
+    // put it into the buffer, and so do the socket's errors and its close.
+    QTimer deadline;
+    bool interrupted = false;
+    if (inEventLoop) {
+        deadline.setSingleShot(true);
+        deadline.setTimerType(Qt::PreciseTimer);
+        connect(&deadline, &QTimer::timeout, &request.loop, [&request]() {
+            request.replyTimeUp = true;
+            request.wake();
+        });
+        auto wake = [&request]() { request.wake(); };
+        connect(m_socket, &QTcpSocket::readyRead, &request.loop, wake);
+        connect(m_socket, &QTcpSocket::disconnected, &request.loop, wake);
+        connect(m_socket, &QTcpSocket::errorOccurred, &request.loop, wake);
+        deadline.start(timeoutMs);
+    }
     QElapsedTimer clock;
     clock.start();
     for (;;) {
         // Take every complete frame from the front of the buffer; keep the
-        // one that answers this request.
+        // one that answers this request. A reply may come in pieces: the
+        // wait goes on until it is whole.
         int taken = 0;
         while (m_receiveBuffer.size() - taken >= kMbapHeaderSize) {
             const int length = modbusWordAt(m_receiveBuffer, taken + 4);
@@ -177,9 +263,7 @@ QByteArray ModbusTcpClient::awaitReply(uint16_t transactionId, int timeoutMs, co
                 // No Modbus reply is that long: the stream cannot be trusted
                 // past this header.
                 m_receiveBuffer.clear();
-                reportDropped();
-                *reason = "oversized frame";
-                return {};
+                return fail("oversized frame");
             }
             const int total = kMbapHeaderSize + length;
             if (m_receiveBuffer.size() - taken < total)
@@ -196,31 +280,56 @@ QByteArray ModbusTcpClient::awaitReply(uint16_t transactionId, int timeoutMs, co
             taken += total;
         }
         m_receiveBuffer.remove(0, taken);
-        const qint64 remaining = timeoutMs - clock.elapsed();
-        if (remaining < 1) {
-            reportDropped();
-            *reason = "timeout(total)";
-            return {};
-        }
-        if (m_socket && m_socket->waitForReadyRead(static_cast<int>(remaining))) {
+
+        if (inEventLoop) {
+            if (request.connectionEnded)
+                return fail("connection closed");
+            if (!socketConnected())
+                return fail("peer disconnected");
+            if (request.replyTimeUp)
+                return fail("timeout(total)");
+            if (interrupted)
+                return fail("wait ended");
+            interrupted = request.loop.exec() != kWoken;
+            if (request.clientGone) {
+                *reason = "client deleted";
+                return {};
+            }
             if (m_socket && m_socket->bytesAvailable() > 0)
                 onReadyRead();
             continue;
         }
-        if (!socketConnected()) {
-            reportDropped();
-            *reason = "peer disconnected";
-            return {};
+
+        const qint64 remaining = timeoutMs - clock.elapsed();
+        if (remaining < 1)
+            return fail("timeout(total)");
+        if (m_socket && m_socket->waitForReadyRead(static_cast<int>(remaining))) {
+            if (m_socket && m_socket->bytesAvailable() > 0)
+                onReadyRead();
+            if (request.clientGone) {
+                *reason = "client deleted";
+                return {};
+            }
+            continue;
         }
-        if (clock.elapsed() >= timeoutMs) {
-            reportDropped();
-            *reason = "timeout(wait)";
-            return {};
-        }
+        if (!socketConnected())
+            return fail("peer disconnected");
+        if (clock.elapsed() >= timeoutMs)
+            return fail("timeout(wait)");
     }
 }
 
-int ModbusTcpClient::judgeWriteReply(const QByteArray& reply, const QByteArray& request) const
+QByteArray ModbusTcpClient::exchangeRegisters(const QByteArray& frame, uint16_t timeoutMs)
+{
+    PendingRequest request(*this, PendingRequest::InEventLoop);
+    discardStaleBytes();
+    if (!writeFrame(frame))
+        return {};
+    const char* reason = "";
+    return awaitReply(request, modbusWordAt(frame, 0), timeoutMs + m_timing.registerReplyMarginMs, &reason);
+}
+
+int ModbusTcpClient::judgeWriteReply(const QByteArray& reply, const QByteArray& request)
 {
     // Request and reply are whole frames; the header and the unit
     // identifier, function, address and count or value sit at the same
@@ -243,19 +352,16 @@ int ModbusTcpClient::judgeWriteReply(const QByteArray& reply, const QByteArray& 
 int ModbusTcpClient::readHoldingRegisters(uint8_t unitId, uint16_t start, uint16_t count, int16_t* values,
                                           uint16_t timeoutMs)
 {
+    if (!mayStart("readHoldingRegisters"))
+        return -4;
     if (!socketConnected())
         return -2;
     const QByteArray frame = buildRequestFrame(unitId, 0x03, start, count);
-    const uint16_t transactionId = modbusWordAt(frame, 0);
     spdlog::info("[ModbusTCP Tx] readHoldingRegisters stn={} start={} count={} | {}", unitId, start, count,
                  toHexText(frame).toStdString());
     qDebug().noquote() << "[ModbusTCP Tx]" << "stn=" << unitId << "start=" << start << "count=" << count
                        << toHexText(frame);
-    discardStaleBytes();
-    if (!writeFrame(frame))
-        return -2;
-    const char* reason = "";
-    const QByteArray reply = awaitReply(transactionId, timeoutMs + 2000, &reason);
+    const QByteArray reply = exchangeRegisters(frame, timeoutMs);
     if (reply.isEmpty())
         return -2;
     if (modbusWordAt(reply, 2) != 0)
@@ -267,6 +373,8 @@ int ModbusTcpClient::readHoldingRegisters(uint8_t unitId, uint16_t start, uint16
 
 int ModbusTcpClient::writeSingleRegister(uint8_t unitId, uint16_t address, int16_t value, uint16_t timeoutMs)
 {
+    if (!mayStart("writeSingleRegister"))
+        return -4;
     if (!socketConnected())
         return -2;
     QByteArray pdu;
@@ -280,6 +388,8 @@ int ModbusTcpClient::writeSingleRegister(uint8_t unitId, uint16_t address, int16
 int ModbusTcpClient::writeMultipleRegisters(uint8_t unitId, uint16_t start, uint16_t count, const uint16_t* values,
                                             uint16_t timeoutMs)
 {
+    if (!mayStart("writeMultipleRegisters"))
+        return -4;
     if (!socketConnected())
         return -2;
     if (count > 123)
@@ -297,13 +407,8 @@ int ModbusTcpClient::writeMultipleRegisters(uint8_t unitId, uint16_t start, uint
 
 int ModbusTcpClient::sendWrite(const QByteArray& pdu, uint16_t timeoutMs)
 {
-    const uint16_t transactionId = takeTransactionId();
-    const QByteArray request = mbap(transactionId, pdu);
-    discardStaleBytes();
-    if (!writeFrame(request))
-        return -2;
-    const char* reason = "";
-    return judgeWriteReply(awaitReply(transactionId, timeoutMs + 2000, &reason), request);
+    const QByteArray request = mbap(takeTransactionId(), pdu);
+    return judgeWriteReply(exchangeRegisters(request, timeoutMs), request);
 }
 
 int ModbusTcpClient::parseResponse(const QByteArray& frame, uint8_t expectedFunction, int16_t* values, uint16_t count)
@@ -327,6 +432,8 @@ int ModbusTcpClient::parseResponse(const QByteArray& frame, uint8_t expectedFunc
 int ModbusTcpClient::sendCustomPdu(const QByteArray& request, QByteArray& reply, int timeoutMs)
 {
     reply.clear();
+    if (!mayStart("sendCustomPdu"))
+        return -4;
     if (!socketConnected())
         return -2;
     if (request.size() < 2)
@@ -335,6 +442,7 @@ int ModbusTcpClient::sendCustomPdu(const QByteArray& request, QByteArray& reply,
     const QByteArray frame = mbap(transactionId, request);
     spdlog::info("[ModbusTCP Tx] TxID={} Len={} | {}", transactionId, request.size(), toHexText(frame).toStdString());
     qDebug().noquote() << "[ModbusTCP Tx] TxID=" << transactionId << "Len=" << request.size() << toHexText(frame);
+    PendingRequest pending(*this, PendingRequest::InSocket);
     discardStaleBytes();
     if (!writeFrame(frame))
         return -2;
@@ -342,7 +450,9 @@ int ModbusTcpClient::sendCustomPdu(const QByteArray& request, QByteArray& reply,
     QElapsedTimer clock;
     clock.start();
     const char* reason = "";
-    const QByteArray answer = awaitReply(transactionId, timeoutMs, &reason);
+    const QByteArray answer = awaitReply(pending, transactionId, timeoutMs, &reason);
+    if (pending.clientGone)
+        return -2;
     if (answer.isEmpty()) {
         spdlog::warn("[ModbusTCP Rx] {}: TxID={} elapsed={}ms rx={}B | {}", reason, transactionId, clock.elapsed(),
                      m_receiveBuffer.size(), toHexText(m_receiveBuffer).toStdString());

@@ -5,7 +5,9 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -214,6 +216,155 @@ TEST(ModbusTcpClient, FloodOfOtherTransactionsIsLoggedOnce)
         mismatchLines += text.contains(QStringLiteral("Transaction ID mismatch")) ? 1 : 0;
     EXPECT_EQ(mismatchLines, 1);
     EXPECT_TRUE(capture.containsPart("[ModbusTCP Rx] Transaction ID mismatch: expected=1, got=32769, frames dropped=20000"));
+}
+
+// The register requests wait for their reply in the event loop. Each case
+// makes one request against the scripted peer with a reply margin of 400 ms
+// (so it waits at most 100 + 400 ms); a timer set to fire 10 ms into the
+// wait must find the request still waiting, which it cannot while the
+// request blocks in the socket.
+struct RegisterWaitCase {
+    const char* name;
+    QStringList peerArguments;   // behaviour and its options
+    int result;
+    int minMs;   // how long the request took at least, and below what
+    int maxMs;
+};
+
+class RegisterWaitTest : public ::testing::TestWithParam<RegisterWaitCase> {};
+
+TEST_P(RegisterWaitTest, EventLoopRunsWhileTheRequestWaits)
+{
+    const RegisterWaitCase& c = GetParam();
+    const uint16_t two[2] = {1, 2};
+    const std::pair<const char*, std::function<int(ModbusTcpClient&)>> requests[] = {
+        {"read",
+         [](ModbusTcpClient& client) {
+             int16_t values[2];
+             return client.readHoldingRegisters(1, 0, 2, values, 100);
+         }},
+        {"single write", [](ModbusTcpClient& client) { return client.writeSingleRegister(1, 5, 9, 100); }},
+        {"multiple write", [&](ModbusTcpClient& client) { return client.writeMultipleRegisters(1, 5, 2, two, 100); }},
+    };
+    QTemporaryDir dir;
+    PeerProcess peer(python(), QStringList{peerScript("scripted_peer.py"), "--tcp", "--log", dir.filePath("log"),
+                                           "--behaviour"} + c.peerArguments);
+    ASSERT_TRUE(peer.ok());
+    for (const auto& [what, request] : requests) {
+        ModbusTcpClient client;
+        client.setTiming({400});
+        ASSERT_TRUE(client.connectToDevice("127.0.0.1", peer.port(), 2000)) << what;
+        QObject context;
+        bool ranWhileWaiting = false;
+        QTimer::singleShot(10, &context, [&]() { ranWhileWaiting = client.isWaiting(); });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(request(client), c.result) << what;
+        const qint64 took = clock.elapsed();
+        EXPECT_TRUE(ranWhileWaiting) << what;
+        EXPECT_FALSE(client.isWaiting()) << what;
+        EXPECT_GE(took, c.minMs) << what;
+        EXPECT_LT(took, c.maxMs) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModbusTcpClient, RegisterWaitTest,
+    ::testing::Values(RegisterWaitCase{"silent", {"silent"}, -2, 490, 1500},
+                      RegisterWaitCase{"late", {"late", "--delay-ms", "150"}, 1, 140, 490},
+                      RegisterWaitCase{"hangup", {"hangup", "--delay-ms", "100"}, -2, 90, 400}),
+    [](const ::testing::TestParamInfo<RegisterWaitCase>& info) { return std::string(info.param.name); });
+
+// A peer in this very process can only answer while the request lets the
+// event loop run; it sends its reply in two pieces 30 ms apart, and the
+// request waits for the second.
+TEST(ModbusTcpClient, PeerInThisProcessAnswersInPiecesDuringTheWait)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server]() {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket]() {
+            const QByteArray request = socket->readAll();
+            const QByteArray reply = request.left(2) + hex("0000 0007 0103 04 0102 0304");
+            socket->write(reply.left(7));
+            QTimer::singleShot(30, socket, [socket, reply]() { socket->write(reply.mid(7)); });
+        });
+    });
+    ModbusTcpClient client;
+    ASSERT_TRUE(client.connectToDevice("127.0.0.1", server.serverPort(), 2000));
+    int16_t values[2] = {};
+    EXPECT_EQ(client.readHoldingRegisters(1, 0, 2, values, 100), 1);
+    EXPECT_EQ(values[0], 0x0102);
+    EXPECT_EQ(values[1], 0x0304);
+}
+
+// The client serves one request at a time: whatever runs while a request
+// waits gets -4 for every request of its own, and nothing of them is sent.
+TEST(ModbusTcpClient, RequestsWhileOneWaitsAreRefused)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath("log");
+    PeerProcess peer(python(), {peerScript("scripted_peer.py"), "--tcp", "--behaviour", "late", "--delay-ms", "150",
+                                "--log", log});
+    ASSERT_TRUE(peer.ok());
+    ModbusTcpClient client;
+    ASSERT_TRUE(client.connectToDevice("127.0.0.1", peer.port(), 2000));
+    testsupport::LogCapture capture;
+    QList<int> refused;
+    QObject context;
+    QTimer::singleShot(10, &context, [&]() {
+        int16_t value = 0;
+        const uint16_t one = 1;
+        QByteArray reply;
+        refused << client.readHoldingRegisters(1, 0, 1, &value, 100) << client.writeSingleRegister(1, 0, 1, 100)
+                << client.writeMultipleRegisters(1, 0, 1, &one, 100)
+                << client.sendCustomPdu(hex("0170020003"), reply, 100);
+    });
+    int16_t values[2] = {1, 1};
+    EXPECT_EQ(client.readHoldingRegisters(1, 0, 2, values, 100), 1);
+    EXPECT_EQ(values[0], 0);
+    EXPECT_EQ(refused, (QList<int>{-4, -4, -4, -4}));
+    EXPECT_TRUE(capture.containsPart(QStringLiteral("writeSingleRegister 未发送：上一个请求仍在等待应答")));
+    EXPECT_EQ(readLines(log), QStringList{"010300000002"});   // the first request only
+    EXPECT_EQ(client.writeSingleRegister(1, 0, 1, 100), 1);   // the next one after the wait is served
+}
+
+// Closing the connection or deleting the client while a request waits ends
+// the wait at once (-2), long before its 2100 ms are over; the request then
+// touches nothing of the client.
+TEST(ModbusTcpClient, ClosingOrDeletingTheClientEndsTheWait)
+{
+    QTemporaryDir dir;
+    PeerProcess peer(python(), {peerScript("scripted_peer.py"), "--tcp", "--behaviour", "silent", "--log",
+                                dir.filePath("log")});
+    ASSERT_TRUE(peer.ok());
+    struct Ending {
+        const char* what;
+        std::function<void(ModbusTcpClient*&)> end;
+    };
+    const Ending endings[] = {
+        {"disconnectFromDevice", [](ModbusTcpClient*& client) { client->disconnectFromDevice(); }},
+        {"connectToDevice elsewhere",
+         [&](ModbusTcpClient*& client) { client->connectToDevice("127.0.0.1", peer.port(), 2000); }},
+        {"delete",
+         [](ModbusTcpClient*& client) {
+             delete client;
+             client = nullptr;
+         }},
+    };
+    for (const Ending& ending : endings) {
+        auto* client = new ModbusTcpClient;
+        ASSERT_TRUE(client->connectToDevice("127.0.0.1", peer.port(), 2000)) << ending.what;
+        QObject context;
+        QTimer::singleShot(20, &context, [&]() { ending.end(client); });
+        int16_t values[2] = {};
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(client->readHoldingRegisters(1, 0, 2, values, 100), -2) << ending.what;
+        EXPECT_LT(clock.elapsed(), 1000) << ending.what;
+        delete client;
+    }
 }
 
 } // namespace

@@ -14,8 +14,9 @@ request) before it answers, so tests can count attempts.
 --first N applies the behaviour to the first N requests only, --after N
 only from request N + 1 on; the others get a proper acknowledgement.  TCP mode prints "PORT <n>" when listening.
 
-Behaviours beyond the plain ones: "truncated" drops the acknowledgement's
-last byte (the CRC is made over what is left), "protocol" answers over TCP
+Behaviours beyond the plain ones: "hangup" closes the connection (after
+--delay-ms), "truncated" drops the acknowledgement's last byte (the CRC is
+made over what is left), "protocol" answers over TCP
 with protocol identifier 1, "fixed" sends the bytes of --reply-file as they
 are (over TCP with the request's transaction identifier put in), "flood"
 sends --count frames of another transaction before the acknowledgement
@@ -133,7 +134,7 @@ class Peer:
         if behaviour == "late":
             return [(delay, ack)]
         if behaviour == "hangup":
-            return [(0, None)]
+            return [(delay, None)]
         if behaviour == "truncated":
             return [(0, ack[:-1])]
         if behaviour == "protocol":
@@ -184,10 +185,10 @@ def run_serial(args, peer):
             request, buf = buf[:length - 2], buf[length:]
             peer.log(request)
             for delay, body in peer.plan(request):
+                time.sleep(delay)
                 if body is None:
                     port.close()
                     return
-                time.sleep(delay)
                 pieces = rtu_frame(args, body)
                 for index, piece in enumerate(pieces):
                     if index:
@@ -242,11 +243,11 @@ def run_tcp(args, peer):
                 peer.log(request)
                 hung_up = False
                 for delay, body in peer.plan(request):
+                    time.sleep(delay)
                     if body is None:
                         conn.close()
                         hung_up = True
                         break
-                    time.sleep(delay)
                     for index, piece in enumerate(tcp_frames(args, tid, body)):
                         if index:
                             time.sleep(0.04)
