@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/default_devices.h"
+#include "app/network_download.h"
+#include "communication/modbus_tcp_timing.h"
 #include "encoding/comm_interface_list.h"
 #include "dialogs/user_dialogs.h"
 #include "graph/held_edit.h"
@@ -25,6 +27,7 @@ class ComponentConfigurationDialog;
 class AIChatWidget;
 enum class ProjectItemType : int;
 class GlobalInstructionSearchPanel;
+class ModbusTcpClient;
 class Node;
 class Scene;
 class Edge;
@@ -320,6 +323,8 @@ public slots:
 
     // The network download after the address dialog (mainwindow_deploy.cpp).
     bool performNetworkDownload(const QString& address, quint16 port);
+    // The waits of the network download's address check; tests shorten them.
+    void setNetworkCheckTiming(const ModbusTcpTiming& timing) { networkCheckTiming = timing; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -380,9 +385,18 @@ private:
     bool openProjectFile(const QString& path);
     void showStatus(const QString& text);
     UserDialogs& dialogs() { return userDialogs.get(); }
+    // The network download in two steps: the check of the entries and of
+    // the controller's own address over `client` (which stays connected),
+    // then, after the address dialog has closed, the report of a failed
+    // check or the encoding and the download.
+    NetworkDownload::CheckResult checkNetworkController(ModbusTcpClient& client, const QString& address,
+                                                        quint16 port);
+    bool finishNetworkDownload(ModbusTcpClient& client, const QString& address, quint16 port,
+                               const NetworkDownload::CheckResult& check);
 
     std::shared_ptr<Scene> scene;
     QPointer<QGraphicsView> view;
+    ModbusTcpTiming networkCheckTiming;
     QStackedWidget* centralStack = nullptr;
     QWidget* nodeEditorPage = nullptr;
 

@@ -208,19 +208,50 @@ void MainWindow::exportDownloadPackage()
 
 void MainWindow::onNetworkDownload()
 {
-    auto* addressDialog = new NetworkAddressDialog(this, dialogs());
+    ModbusTcpClient checkClient(this);
+    std::optional<NetworkDownload::CheckResult> check;
+    const QPointer<NetworkAddressDialog> addressDialog = new NetworkAddressDialog(this, dialogs());
+    // The controller's address is read while the dialog is still up: it is
+    // modal, so the window takes no other command while the check waits.
+    addressDialog->setControllerCheck([this, &checkClient, &check](const QString& address, uint16_t port) {
+        check = checkNetworkController(checkClient, address, port);
+    });
     const int result = dialogs().exec(*addressDialog);
+    if (!addressDialog)
+        return;
     const QString address = addressDialog->address();
     const quint16 port = addressDialog->port();
+    addressDialog->setControllerCheck({});
     addressDialog->deleteLater();
-    if (result == QDialog::Accepted)
-        performNetworkDownload(address, port);
+    if (result == QDialog::Accepted && check)
+        finishNetworkDownload(checkClient, address, port, *check);
 }
 
 bool MainWindow::performNetworkDownload(const QString& address, quint16 port)
 {
-    spdlog::info("开始网口下载，IP: {}, 端口: {}", utf8(address), port);
     ModbusTcpClient checkClient(this);
+    return finishNetworkDownload(checkClient, address, port, checkNetworkController(checkClient, address, port));
+}
+
+NetworkDownload::CheckResult MainWindow::checkNetworkController(ModbusTcpClient& client, const QString& address,
+                                                                quint16 port)
+{
+    spdlog::info("开始网口下载，IP: {}, 端口: {}", utf8(address), port);
+    const std::optional<std::array<uint16_t, 4>> octets = NetworkDownload::parseAddress(address);
+    if (!octets)
+        return {QStringLiteral("IP地址格式不正确"), QStringLiteral("网口下载失败：IP地址格式不正确")};
+    if (!scene)
+        return {kNoScene, QString()};
+    client.setTiming(networkCheckTiming);
+    if (!client.connectToDevice(address, port, 3000))
+        return {QStringLiteral("无法连接到设备，请检查IP地址和端口号是否正确"),
+                QStringLiteral("网口下载失败：无法连接到设备")};
+    return NetworkDownload::checkControllerAddress(client, *octets, port, address);
+}
+
+bool MainWindow::finishNetworkDownload(ModbusTcpClient& checkClient, const QString& address, quint16 port,
+                                       const NetworkDownload::CheckResult& check)
+{
     auto fail = [&](const QString& text, const QString& logLine) {
         dialogs().warning(this, kErrorTitle, text);
         if (!logLine.isEmpty())
@@ -229,17 +260,6 @@ bool MainWindow::performNetworkDownload(const QString& address, quint16 port)
             checkClient.disconnectFromDevice();
         return false;
     };
-
-    const std::optional<std::array<uint16_t, 4>> octets = NetworkDownload::parseAddress(address);
-    if (!octets)
-        return fail(QStringLiteral("IP地址格式不正确"), QStringLiteral("网口下载失败：IP地址格式不正确"));
-    if (!scene)
-        return fail(kNoScene, QString());
-    if (!checkClient.connectToDevice(address, port, 3000))
-        return fail(QStringLiteral("无法连接到设备，请检查IP地址和端口号是否正确"),
-                    QStringLiteral("网口下载失败：无法连接到设备"));
-    const NetworkDownload::CheckResult check =
-        NetworkDownload::checkControllerAddress(checkClient, *octets, port, address);
     if (!check.ok())
         return fail(check.problem, check.logLine);
 

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -65,6 +66,8 @@ NetworkAddressDialog::NetworkAddressDialog(QWidget* parent, UserDialogs& dialogs
 
 void NetworkAddressDialog::onDownloadClicked()
 {
+    if (m_checking)
+        return;
     const QString address = m_addressBox->currentText().trimmed();
     const QString portText = m_portBox->currentText().trimmed();
     const QString title = QStringLiteral("错误");
@@ -83,5 +86,29 @@ void NetworkAddressDialog::onDownloadClicked()
     settings.sync();
     m_address = address;
     m_port = *port;
+    if (m_check) {
+        // Copies: whatever runs while the check waits may delete the dialog.
+        const ControllerCheck check = m_check;
+        const QPointer<NetworkAddressDialog> alive(this);
+        setChecking(true);
+        check(address, *port);
+        if (!alive)
+            return;
+        setChecking(false);
+    }
     accept();
+}
+
+void NetworkAddressDialog::reject()
+{
+    if (!m_checking)
+        QDialog::reject();
+}
+
+void NetworkAddressDialog::setChecking(bool checking)
+{
+    m_checking = checking;
+    for (QWidget* control : {static_cast<QWidget*>(m_addressBox), static_cast<QWidget*>(m_portBox),
+                             static_cast<QWidget*>(m_downloadButton), static_cast<QWidget*>(m_cancelButton)})
+        control->setEnabled(!checking);
 }

@@ -8,6 +8,7 @@
 #include "variables/typed_variable_manager.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QJsonArray>
 #include <QSettings>
@@ -226,6 +227,80 @@ TEST_F(NetworkDownloadTest, CommandRunsTheDownloadWithWhatTheUserEntered)
     EXPECT_TRUE(addressesFixed());
     peer->stop();
     EXPECT_EQ(readJson(dumpPath()).value("image").toString().toStdString(), projectImage().toHex().toStdString());
+}
+
+// The address check reads the controller while the address dialog is still
+// up, and lets the event loop run while it waits: against a controller that
+// accepts the connection and never answers, the window's timers run during
+// the check, and nothing closes the dialog under it; once the check is over
+// it closes and the failure is told. A dialog deleted meanwhile ends the
+// command without a word and without touching what is gone.
+TEST_F(NetworkDownloadTest, AddressDialogCannotBeClosedWhileTheCheckWaits)
+{
+    QTcpServer silent;   // accepts, never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    window->setNetworkCheckTiming({150});   // each read waits 100 + 150 ms
+    struct Case {
+        const char* how;
+        std::function<void(NetworkAddressDialog*&)> close;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"reject", [](NetworkAddressDialog*& dialog) { dialog->reject(); }, false},
+        {"close", [](NetworkAddressDialog*& dialog) { dialog->close(); }, false},
+        {"Escape",
+         [](NetworkAddressDialog*& dialog) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(dialog, &escape);
+         },
+         false},
+        {"取消", [](NetworkAddressDialog*& dialog) { dialog->cancelButton()->click(); }, false},
+        {"delete",
+         [](NetworkAddressDialog*& dialog) {
+             delete dialog;
+             dialog = nullptr;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        dialogs->asked.clear();
+        struct Seen {
+            bool ran = false;
+            bool checking = false;
+            bool entriesEnabled = true;
+            bool openAfterClose = false;
+        } seen;
+        QObject row;   // ends the timer with the row
+        whenModal<NetworkAddressDialog>([&](NetworkAddressDialog* dialog) {
+            dialog->addressBox()->setCurrentText("127.0.0.1");
+            dialog->portBox()->setCurrentText(QString::number(silent.serverPort()));
+            QTimer::singleShot(20, &row, [&seen, &c, dialog]() mutable {
+                seen.ran = true;
+                seen.checking = dialog->isChecking();
+                seen.entriesEnabled = dialog->addressBox()->isEnabled() || dialog->downloadButton()->isEnabled()
+                                      || dialog->cancelButton()->isEnabled();
+                c.close(dialog);
+                seen.openAfterClose = dialog && dialog->isVisible();
+            });
+            dialog->downloadButton()->click();
+        });
+        {
+            testsupport::LogCapture quiet;
+            window->onNetworkDownload();
+        }
+        EXPECT_TRUE(seen.ran) << c.how;
+        EXPECT_TRUE(seen.checking) << c.how;
+        EXPECT_FALSE(seen.entriesEnabled) << c.how;
+        EXPECT_FALSE(addressesFixed()) << c.how;
+        if (c.deleted) {
+            EXPECT_EQ(dialogs->askedOf("warning"), QStringList()) << c.how;
+            continue;
+        }
+        EXPECT_TRUE(seen.openAfterClose) << c.how;
+        EXPECT_EQ(dialogs->askedOf("warning"), QStringList{S("warning|错误|无法读取设备IP地址，TCP连接已断开或超时")}) << c.how;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<NetworkAddressDialog*>(widget) && widget->isVisible()) << c.how;
+    }
 }
 
 } // namespace
