@@ -1390,6 +1390,7 @@ void InstructionEditor::onInsertInstruction()
         parseTimer->stop();
         parseInstructionAtCursor();
         renumberAllInstructionsImpl(false);
+        showRenumberedLineNumbers();
         // Back onto the written line, which renumbering may have moved off.
         seatCursorOnInstructionLine(*textEditor);
         showCursor(textEditor, textEditor->textCursor(), true);
@@ -1966,6 +1967,7 @@ bool InstructionEditor::insertMultiAxisLine(const QString& parameters)
     parseTimer->stop();
     parseInstructionAtCursor();
     renumberAllInstructionsImpl(false);
+    showRenumberedLineNumbers();
     // Back onto the written line (renumbering may have moved the cursor).
     seatCursorOnInstructionLine(*textEditor);
     emit instructionInserted();

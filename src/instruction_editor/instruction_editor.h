@@ -349,6 +349,10 @@ private:
     // The current page's line; with `label`, under that thread and frame
     // instead of the page's.
     QString writePageLine(const std::optional<LabelNumbers>& label);
+    // After a renumbering: the page that shows the line at the cursor
+    // shows the thread and frame the line now carries, so that updating or
+    // generating the line writes them and not those it was read with.
+    void showRenumberedLineNumbers();
     // The selector item of a type among those the editor offers; -1 for none.
     int offeredItemOfType(int type) const;
     // Shows the page of a type, on its offered item or on an item made for a

@@ -425,6 +425,18 @@ void InstructionEditor::renumberAllInstructionsImpl(bool showMessage)
         dialogs().information(this, QStringLiteral("整理完成"), renumberResultMessage(result));
 }
 
+void InstructionEditor::showRenumberedLineNumbers()
+{
+    if (!textEditor || !isEditingLine || editingLine < 0 || textEditor->textCursor().blockNumber() != editingLine)
+        return;
+    RecordPage* shown = page(currentInstructionType());
+    if (!shown || !shown->threadSpin() || !shown->frameSpin())
+        return;
+    const QTextBlock block = textEditor->document()->findBlockByNumber(editingLine);
+    if (const std::optional<LabelNumbers> label = labelNumbersOfLine(block.text()))
+        shown->showLineNumbers(label->thread, label->frame);
+}
+
 void InstructionEditor::renumberSubsequentInstructions()
 {
     if (!textEditor)
@@ -472,8 +484,10 @@ void InstructionEditor::onRenumberInstructions()
         dialogs().exec(*renumberEmptyNotice(this));
         return;
     }
-    if (dialogs().exec(*renumberConfirmation(this)) == QDialog::Accepted)
+    if (dialogs().exec(*renumberConfirmation(this)) == QDialog::Accepted) {
         renumberAllInstructionsImpl(true);
+        showRenumberedLineNumbers();
+    }
 }
 
 void InstructionEditor::advanceFrameIdForStateDiagram()

@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <utility>
+
 RecordPage::RecordPage(int type, QWidget* parent) : QWidget(parent), m_type(type)
 {
     const PageSchema& schema = pageSchema(type);
@@ -162,6 +164,14 @@ void RecordPage::apply(const InstructionRecord& record)
     for (auto it = record.fields.constBegin(); it != record.fields.constEnd(); ++it)
         if (m_inputs.contains(it.key()))
             setFieldText(it.key(), it.value());
+}
+
+void RecordPage::showLineNumbers(int thread, int frame)
+{
+    for (const auto& [spin, value] : {std::pair{m_threadSpin, thread}, std::pair{m_frameSpin, frame}}) {
+        const QSignalBlocker blocker(spin);
+        spin->setValue(value);
+    }
 }
 
 void RecordPage::clearFields()

@@ -72,6 +72,10 @@ public:
     QSpinBox* threadSpin() const { return m_threadSpin; }
     QSpinBox* frameSpin() const { return m_frameSpin; }
     QWidget* fieldWidget(const QString& key) const { return m_inputs.value(key); }
+    // Shows the thread and frame that the line the page shows carries now
+    // (a renumbering under the line gave it other ones): what the line holds
+    // already, so no edit of the page, and the line is not refreshed for it.
+    void showLineNumbers(int thread, int frame);
     // The text of a field as the record carries it.
     virtual QString fieldText(const QString& key) const;
     void setFieldText(const QString& key, const QString& text);

@@ -567,9 +567,11 @@ TEST_F(LogicPagesTest, OnlyTheFieldsThatRefreshTheLineMarkAnEdit)
 }
 
 // A line the insert command wrote is read into its page before the
-// renumbering gives it its frame; a field changed afterwards refreshes the
-// line under the thread and frame the line carries, not the page's stale
-// ones (frame 9 here, which would leave a jump to F1 without its target).
+// renumbering gives it its frame; the page then shows the line's numbers,
+// and should it hold others all the same (frame 9 here, put there without
+// an edit of the page), a field changed afterwards still refreshes the line
+// under the thread and frame the line carries: frame 9 would leave a jump
+// to F1 without its target.
 struct InsertedLineRefreshCase {
     const char* name;
     int type;
@@ -641,7 +643,11 @@ TEST_F(LogicPagesTest, ARefreshKeepsTheFrameTheRenumberingGaveAnInsertedLine)
         editor->onInsertInstruction();
         ASSERT_EQ(program.document()->findBlockByNumber(1).text(), S(c.inserted));
         ASSERT_TRUE(editor->isEditingCurrentLine());
-        ASSERT_EQ(p->frameSpin()->value(), 9);
+        ASSERT_EQ(p->frameSpin()->value(), 1);
+        {
+            const QSignalBlocker quiet(p->frameSpin());
+            p->frameSpin()->setValue(9);
+        }
 
         c.change(p);
         editor->refreshCurrentInstruction();
