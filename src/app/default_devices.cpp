@@ -3,6 +3,7 @@
 #include "graph/node_node.h"
 #include "resources/base_actuator.h"
 #include "resources/base_sensor.h"
+#include "resources/device_properties.h"
 #include "resources/resource_manager.h"
 #include "variables/typed_variable_manager.h"
 
@@ -260,6 +261,9 @@ std::shared_ptr<Device> prepare(std::shared_ptr<Device> device, const QString& s
         return nullptr;
     device->setParameter(QStringLiteral("plcSignalType"), signalType);
     device->setConfig(config);
+    // The configuration carries the signal type, as a saved default device
+    // reads back.
+    mirrorParametersIntoConfig(*device);
     return device;
 }
 

@@ -6,6 +6,7 @@
 #include "resources/base_component.h"
 #include "resources/base_sensor.h"
 #include "resources/component_kinds.h"
+#include "resources/device_properties.h"
 #include "resources/resource_manager.h"
 
 #include <spdlog/spdlog.h>
@@ -251,6 +252,7 @@ QString addDevice(const DeviceRecord& record)
         return QString::fromUtf8(S::texts.buildFailed);
     applyRecord(*device, record);
     device->setConfig(record.config);
+    mirrorParametersIntoConfig(*device);
     if (record.hasStateConfig)
         device->setStateConfig(record.stateConfig);
     // A registration under a taken id would replace the registered device.
@@ -303,6 +305,9 @@ QString editDevice(const QString& id, const DeviceRecord& record)
     device->setName(record.name);
     applyRecord(*device, record);
     S::storeConfig(id, record.config);
+    // Also the settings of the device's former kind, which its parameters
+    // keep and a reopened project would show in its configuration.
+    mirrorParametersIntoConfig(*device);
     if (record.hasStateConfig)
         device->setStateConfig(record.stateConfig);
     else

@@ -6,6 +6,7 @@
 #include "resource_dialogs/device_edit_dialog.h"
 #include "resources/base_actuator.h"
 #include "resources/base_sensor.h"
+#include "resources/device_properties.h"
 #include "resources/resource_manager.h"
 
 #include <QApplication>
@@ -118,6 +119,9 @@ void applyDialog(Device& device, const DeviceEditDialog& dialog)
     device.setConfig(dialog.getDeviceConfig());
     device.setEnabled(dialog.isDeviceEnabled());
     device.setParameter(kSignalTypeKey, dialog.getDeviceType());
+    // The settings of the device's former kind stay among its parameters;
+    // a reopened project would show them in its configuration too.
+    mirrorParametersIntoConfig(device);
     if (dialog.hasStateConfig())
         device.setStateConfig(dialog.getStateConfig());
     else

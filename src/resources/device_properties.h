@@ -4,6 +4,7 @@
 #include "resources/state_config.h"
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QMetaEnum>
@@ -93,6 +94,24 @@ void readSettingsJson(Device& device, const QJsonObject& json)
     if (json.contains(QLatin1String("parameters"))) {
         const QJsonObject parameters = json.value(QLatin1String("parameters")).toObject();
         for (const auto& [key, value] : DeviceProperties::parametersFromJson(parameters))
+            device.setParameter(key, value);
+    }
+}
+
+// Every parameter into the configuration again, as reading the device's
+// saved object mirrors each saved parameter: `setConfig` replaces the
+// configuration whole and leaves out the parameters it does not name (the
+// signal type a command set before it, a setting of the device's former
+// kind), which a project saved and opened again would then carry in its
+// configuration as well. A command that gives a device its parameters and
+// configuration calls this last, so that what it saves reads back the same.
+template <class Device>
+void mirrorParametersIntoConfig(Device& device)
+{
+    const QJsonObject config = device.getConfig();
+    for (const QString& key : device.getParameterKeys()) {
+        const QVariant value = device.getParameter(key);
+        if (config.value(key) != QJsonValue::fromVariant(value))
             device.setParameter(key, value);
     }
 }

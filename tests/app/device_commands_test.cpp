@@ -151,12 +151,16 @@ TEST_P(DeviceEditTest, EditMovesOnlyTheEditableChannel)
     QStringList after = deviceVariables();
     after.sort();
     EXPECT_EQ(after, c.after) << c.label;
-    // The id never changes; the other values follow the dialog.
+    // The id never changes; the other values follow the dialog. The
+    // configuration also carries the device's parameters, its signal type
+    // among them, as the device reads back from a saved project.
     DeviceRecord now;
     ASSERT_TRUE(DeviceCommands::read(c.deviceClass, "edited", &now));
     EXPECT_EQ(now.name, "ignored_id_name");
     EXPECT_EQ(now.signalType, c.newType);
-    EXPECT_EQ(now.config, c.newConfig);
+    for (auto it = c.newConfig.begin(); it != c.newConfig.end(); ++it)
+        EXPECT_EQ(now.config.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(now.config.value("plcSignalType").toString(), c.newType);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -338,6 +339,29 @@ TEST_F(ResourceSelectionDialogTest, EditingKeepsTheIdAndUpdatesTheRow)
     EXPECT_FALSE(registry()->isSensorExists("other"));
     EXPECT_EQ(item(dialog->sensorWidgets().list, "t1")->text(0), name);
     EXPECT_EQ(boxes->asked.last(), QStringLiteral("information|成功|传感器信息已更新"));
+}
+
+// An axis edited into an output keeps its axis settings among its
+// parameters; saved and read back, the device is the one that was saved.
+TEST_F(ResourceSelectionDialogTest, ADeviceEditedIntoAnotherKindReadsBackAsSaved)
+{
+    auto dialog = make(node);
+    for (const char* kind : {"STEPPER", "DO"}) {
+        select(dialog->actuatorWidgets().list, "m1");
+        boxes->dialogAnswers.push_back([kind](QDialog& shown) {
+            auto& device = dynamic_cast<DeviceEditDialog&>(shown);
+            const bool axis = QLatin1String(kind) == QLatin1String("STEPPER");
+            device.setDeviceInfo("m1", QStringLiteral("设备"), kind, "",
+                                 axis ? QJsonObject{{"axisNumber", 3}} : QJsonObject{{"outputIndex", "DO0.2"}}, true);
+            return int(QDialog::Accepted);
+        });
+        click(*dialog, QStringLiteral("编辑执行器"));
+    }
+    ASSERT_EQ(registry()->getActuator("m1")->getParameter("plcSignalType").toString(), "DO");
+    const QByteArray saved = registry()->serialize().toJson();
+    registry()->resetForTesting();
+    registry()->deserialize(QJsonDocument::fromJson(saved));
+    EXPECT_EQ(registry()->serialize().toJson().toStdString(), saved.toStdString());
 }
 
 TEST_F(ResourceSelectionDialogTest, SelfTestAndEditNeedOneRegisteredDevice)

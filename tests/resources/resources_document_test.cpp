@@ -161,6 +161,73 @@ TEST_F(ResourcesDocumentTest, APipelineReadBackIsSavedAsItWas)
     }
 }
 
+// A device given a parameter and then a configuration without it (a new
+// device's signal type before its settings, the settings of its former
+// kind after an edit to another one) reads back with the parameter in its
+// configuration as well. Mirrored into the configuration first, the device
+// is read back as it was saved, and its parameters stay what they were.
+TEST_F(ResourcesDocumentTest, ADeviceWithItsParametersMirroredReadsBackAsSaved)
+{
+    struct Case {
+        const char* what;
+        const char* section;
+        std::function<void()> fill;   // registers the device "d"
+    };
+    const auto actuator = [](BaseActuator::ActuatorType type) {
+        auto made = BaseActuator::createActuator(type, "d", "设备");
+        registry()->registerActuator(made);
+        return made;
+    };
+    const Case cases[] = {
+        {"an output given its signal type before its settings", "actuators",
+         [&] {
+             auto output = actuator(BaseActuator::LED);
+             output->setParameter("plcSignalType", "DO");
+             output->setConfig({{"outputIndex", "DO0.1"}, {"alias", ""}});
+         }},
+        {"an input given its signal type before its settings", "sensors",
+         [&] {
+             auto input = BaseSensor::createSensor(BaseSensor::PROXIMITY, "d", "设备");
+             registry()->registerSensor(input);
+             input->setParameter("plcSignalType", "DI");
+             input->setConfig({{"inputIndex", "DI0.3"}, {"alias", ""}});
+         }},
+        {"an axis whose settings an output's replaced", "actuators",
+         [&] {
+             auto axis = actuator(BaseActuator::MOTOR);
+             axis->setParameter("plcSignalType", "STEPPER");
+             axis->setConfig({{"axisNumber", 3}, {"speed", 1000}});
+             axis->setParameter("plcSignalType", "DO");
+             axis->setConfig({{"outputIndex", "DO0.2"}});
+         }},
+        {"a configuration holding another signal type than the parameter", "actuators",
+         [&] {
+             auto axis = actuator(BaseActuator::MOTOR);
+             axis->setParameter("plcSignalType", "STEPPER");
+             axis->setConfigValue("plcSignalType", "SERVO");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        registry()->resetForTesting();
+        c.fill();
+        const QJsonObject unmirrored = element(c.section, "d");
+        saveClearLoad();
+        EXPECT_NE(element(c.section, "d"), unmirrored);
+
+        registry()->resetForTesting();
+        c.fill();
+        if (auto device = registry()->getActuator("d"))
+            mirrorParametersIntoConfig(*device);
+        if (auto device = registry()->getSensor("d"))
+            mirrorParametersIntoConfig(*device);
+        const QJsonObject saved = element(c.section, "d");
+        EXPECT_EQ(saved.value("parameters"), unmirrored.value("parameters"));
+        saveClearLoad();
+        EXPECT_EQ(element(c.section, "d"), saved);
+    }
+}
+
 // After a load the component works on the registry's own devices, so an
 // edit made through it is what gets saved.
 TEST_F(ResourcesDocumentTest, LoadedComponentIsBoundToTheSavedDevices)
