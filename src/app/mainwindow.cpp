@@ -394,6 +394,7 @@ void MainWindow::connectSignals()
     connect(scene.get(), &Scene::documentChanged, this, &MainWindow::onPropertyChanged);
     // The title's mark follows what open node edit dialogs hold back.
     connect(scene.get(), &Scene::heldEditsChanged, this, &MainWindow::updateWindowTitle);
+    countBytesOnImageChanges();
 }
 
 // --- log panel and status bar ----------------------------------------------------

@@ -364,6 +364,10 @@ private:
     QWidget* createAIChatPanel(QWidget* dock);   // AI assistant
     void setupNodeEditorPage();
     void connectSignals();
+    // The program image holds the devices, components, variables and
+    // communication interfaces besides the nodes: their changes count its
+    // bytes again as the nodes' do.
+    void countBytesOnImageChanges();
     QGraphicsView* createCanvasView();
     // Keeps the properties panel on the open project: the scene page on its
     // name, counts and modified state, the node and connection pages on the

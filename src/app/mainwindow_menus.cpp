@@ -9,6 +9,8 @@
 #include "graph/FlowChartScene.h"
 #include "graph/FlowChartView.h"
 #include "graph/node_scene.h"
+#include "resources/resource_manager.h"
+#include "variables/typed_variable_manager.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -317,6 +319,28 @@ void MainWindow::setupStatusBar()
 int MainWindow::byteCountBuilds() const
 {
     return byteCount ? byteCount->builds() : 0;
+}
+
+void MainWindow::countBytesOnImageChanges()
+{
+    // Each reaches the deferred count, so a burst of them (an added device
+    // with its variables) still costs one image build.
+    ResourceManager* registry = ResourceManager::getInstance();
+    for (auto signal : {&ResourceManager::actuatorRegistered, &ResourceManager::actuatorUnregistered,
+                        &ResourceManager::sensorRegistered, &ResourceManager::sensorUnregistered,
+                        &ResourceManager::componentRegistered, &ResourceManager::componentUnregistered})
+        connect(registry, signal, this, &MainWindow::updateStatusBar);
+    for (auto signal : {&ResourceManager::actuatorStateChanged, &ResourceManager::sensorStateChanged,
+                        &ResourceManager::componentStateChanged})
+        connect(registry, signal, this, &MainWindow::updateStatusBar);
+    for (auto signal : {&ResourceManager::actuatorConfigChanged, &ResourceManager::sensorConfigChanged,
+                        &ResourceManager::componentConfigChanged})
+        connect(registry, signal, this, &MainWindow::updateStatusBar);
+    for (auto signal : {&ResourceManager::resourcesCleared, &ResourceManager::resourcesLoaded})
+        connect(registry, signal, this, &MainWindow::updateStatusBar);
+    connect(TypedVariableManager::getInstance(), &TypedVariableManager::contentEdited, this,
+            &MainWindow::updateStatusBar);
+    connect(scene.get(), &Scene::commInterfacesChanged, this, &MainWindow::updateStatusBar);
 }
 
 void MainWindow::updateStatusBar()

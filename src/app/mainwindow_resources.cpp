@@ -354,6 +354,8 @@ void MainWindow::afterResourceChange(const QString& statusText)
 {
     setProjectModified(true);
     updateWindowTitle();
+    // A component edited in place tells the registry nothing.
+    updateStatusBar();
     showStatus(statusText);
 }
 

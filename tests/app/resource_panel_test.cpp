@@ -1,3 +1,4 @@
+#include "app/deferred_byte_count.h"
 #include "app/device_commands.h"
 #include "app/image_text.h"
 #include "app/resource_panel_rules.h"
@@ -469,6 +470,77 @@ TEST_F(ResourcePanelTest, RemovingARowWhoseDeviceIsGoneAsksThenSaysItFailed)
         button(S(c.removeButton))->click();
         EXPECT_EQ(dialogs->asked, (QStringList{S(c.question), S(c.warning)}));
         EXPECT_FALSE(window->isProjectModified());
+    }
+}
+
+// The status bar's byte count follows every change of what the image holds,
+// the devices, components and variables as much as the nodes: each step
+// starts one count, which reads the size the encoder gives the project then
+// (a variable changes the image's contents, not its size).
+TEST_F(ResourcePanelTest, TheByteCountFollowsDeviceComponentAndVariableChanges)
+{
+    const auto settle = [this] {
+        const auto* count = window->findChild<DeferredByteCount*>();
+        ASSERT_NE(count, nullptr);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor([count] { return !count->isPending(); }, 10000));
+    };
+    const auto imageSize = [this] {
+        return programImageSize(window->getScene(), window->assembleCommInterfaceEncodings());
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"an axis added through 添加执行器",
+         [this] {
+             answerDeviceDialog("actuator_axis5", "STEPPER", {{"axisNumber", 5}});
+             button(S("添加执行器"))->click();
+         }},
+        {"a data pipeline added through 添加组件",
+         [this] {
+             dialogs->dialogAnswers.push_back([](QDialog& dialog) {
+                 auto& component = dynamic_cast<ComponentConfigurationDialog&>(dialog);
+                 component.idField()->setText("component_pipe");
+                 component.nameField()->setText(S("管道1"));
+                 return int(QDialog::Accepted);
+             });
+             button(S("添加组件"))->click();
+         }},
+        {"the axis edited into an output through 编辑执行器",
+         [this] {
+             select(actuators(), "actuator_axis5");
+             answerDeviceDialog("actuator_axis5", "DO", {{"outputIndex", "DO3.1"}});
+             button(S("编辑执行器"))->click();
+         }},
+        {"the pipeline renamed through 编辑组件",
+         [this] {
+             select(components(), "component_pipe");
+             dialogs->dialogAnswers.push_back([](QDialog& dialog) {
+                 dynamic_cast<ComponentConfigurationDialog&>(dialog).nameField()->setText(S("管道2"));
+                 return int(QDialog::Accepted);
+             });
+             button(S("编辑组件"))->click();
+         }},
+        {"the pipeline removed through 移除组件",
+         [this] {
+             select(components(), "component_pipe");
+             dialogs->questionAnswers.push_back(QMessageBox::Yes);
+             button(S("移除组件"))->click();
+         }},
+        {"a variable added to the store",
+         [] { TypedVariableManager::getInstance()->addVariable("K", "K7", S("坐标"), true, QString(), 7); }},
+    };
+    settle();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int builds = window->byteCountBuilds();
+        step.change();
+        settle();
+        EXPECT_EQ(window->byteCountBuilds(), builds + 1) << "one count per change, taken after it";
+        EXPECT_EQ(window->getTotalBytesLabel()->text().toStdString(),
+                  S("总字节数: %1").arg(imageSize()).toStdString());
     }
 }
 
