@@ -470,6 +470,9 @@ void applyRecordTo(Device& device, const ComponentCommands::DeviceConfig& record
     device.setEnabled(record.enabled);
     device.setConfig(record.config);
     device.setParameter(kSignalType, record.type);
+    // A member given another kind keeps its former kind's settings among its
+    // parameters; a reopened project would show them in its configuration.
+    mirrorParametersIntoConfig(device);
     if (record.hasStateConfig)
         device.setStateConfig(record.stateConfig);
 }

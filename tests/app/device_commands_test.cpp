@@ -313,6 +313,27 @@ TEST_F(ComponentCommandsTest, DeviceRecordsAreAddedUpdatedAndRemoved)
     EXPECT_TRUE(component->getSensorIds().isEmpty());
 }
 
+// A member edited into another kind holds in its configuration every
+// parameter it keeps, as a project saved and opened again reads it: the
+// configuration is what the file's "config" gives back.
+TEST_F(ComponentCommandsTest, AMemberEditedIntoAnotherKindCarriesItsParametersInItsConfiguration)
+{
+    auto axis = config("c_act", "STEPPER");
+    axis.config = {{"axisNumber", 3}, {"speed", 1000}};
+    ASSERT_EQ(ComponentCommands::applyDevices(*component, {axis}, {}), QString());
+    auto output = config("c_act", "DO");
+    output.config = {{"outputIndex", "DO0.2"}};
+    ASSERT_EQ(ComponentCommands::applyDevices(*component, {output}, {}), QString());
+    const auto actuator = registry().getActuator("c_act");
+    ASSERT_TRUE(actuator);
+    const QJsonObject stored = actuator->getConfig();
+    for (const QString& key : actuator->getParameterKeys()) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(stored.value(key), QJsonValue::fromVariant(actuator->getParameter(key)));
+    }
+    EXPECT_EQ(stored.value("outputIndex"), "DO0.2");
+}
+
 TEST_F(ComponentCommandsTest, ANewRecordNamingADeviceOutsideIsRefusedWholly)
 {
     add(DeviceClass::Actuator, "outside_act", "DO");
