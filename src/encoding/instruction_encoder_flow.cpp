@@ -425,11 +425,8 @@ QString InstructionEncoder::encodeJumpLine(const ParsedLine& line)
     // The target runs to the end of the line: a note behind it ("-----" and
     // free text, as the pages write a 用户注解) is no part of it, and the
     // line is encoded as it would be without the note.
-    if (line.text().contains(QLatin1String("-----"))) {
-        const QString code = stripInlineUserComment(line.text());
-        if (!code.trimmed().isEmpty())
-            return encodeJumpLine(ParsedLine(code));
-    }
+    if (const std::optional<QString> code = codeBeforeNote(line.text()))
+        return encodeJumpLine(ParsedLine(*code));
     const JumpFamily& j = jumpFamily();
     // The target is everything after the arrow, blanks included.
     ParsedLine bare = line;

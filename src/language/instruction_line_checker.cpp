@@ -425,11 +425,8 @@ QString InstructionLineChecker::check(const ParsedLine& line, const CheckedNodeP
     // commands write a page's 用户注解) is a comment to every family: the line
     // is judged as its code alone. A line that is nothing but a note is left
     // to the chain as it stands.
-    if (line.text().contains(QLatin1String("-----"))) {
-        const QString code = stripInlineUserComment(line.text());
-        if (!code.trimmed().isEmpty())
-            return checkCode(ParsedLine(code), node);
-    }
+    if (const std::optional<QString> code = codeBeforeNote(line.text()))
+        return checkCode(ParsedLine(*code), node);
     return checkCode(line, node);
 }
 

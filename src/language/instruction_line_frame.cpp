@@ -120,6 +120,17 @@ QString stripInlineUserComment(const QString& line)
     return cut >= 0 ? line.left(cut) : line;
 }
 
+std::optional<QString> codeBeforeNote(const QString& line)
+{
+    const int cut = line.indexOf(QLatin1String("-----"));
+    if (cut < 0)
+        return std::nullopt;
+    QString code = line.left(cut);
+    if (code.trimmed().isEmpty())
+        return std::nullopt;
+    return code;
+}
+
 QString extractInlineUserComment(const QString& line, const QString* nextLine)
 {
     const int cut = line.indexOf(QLatin1String("-----"));

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Pieces of the instruction line that every type shares: the node head, the
 // inline user comment, the legacy port names and the template filler.
 
@@ -25,6 +27,12 @@ QString convertOldPortFormat(const QString& text);
 
 // The line before its first "-----" (untrimmed), or the whole line.
 QString stripInlineUserComment(const QString& line);
+
+// The code of a line that carries a note behind it ("-----" and free text,
+// as the pages write a 用户注解): the line before the note, which the check
+// and the encoder judge in the line's place. Nothing for a line without a
+// note, and for one that is nothing but a note.
+std::optional<QString> codeBeforeNote(const QString& line);
 
 // The comment after "-----" on the line, else the older comment line below
 // it (nextLine null when there is none), else empty.
